@@ -1,0 +1,36 @@
+# make run   set up, build the release programs and start varno
+# make test  set up, build with sanitizers and run every test
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build test run bench clean format
+
+all: build
+
+setup:
+	@scripts/setup
+
+build: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+test: setup
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test
+	@ctest --preset test -j $(JOBS)
+
+run: build
+	@if [ -x build/release/bin/varno ]; then \
+	  exec build/release/bin/varno; \
+	else \
+	  echo "varno: the main window is not built yet; 'make test' runs what exists." >&2; \
+	  exit 1; \
+	fi
+
+bench: build
+	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
+
+clean:
+	rm -rf build

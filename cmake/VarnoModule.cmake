@@ -1,0 +1,48 @@
+# One static library per folder. Sources are the folder's .cpp files; files
+# ending in _test.cpp form the folder's test program, files ending in
+# _bench.cpp its benchmark program, and files ending in _main.cpp are left
+# to the folder's own CMakeLists (programs and tools).
+#
+#   varno_module(NAME compose DEPS ... [SOURCES extra generated files])
+#
+# Includes are written from the repository root: #include "main/compose/units.h".
+function(varno_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;SOURCES" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(lib_sources ${M_SOURCES})
+  set(test_sources)
+  set(bench_sources)
+  foreach(f ${all})
+    if(f MATCHES "_test\\.cpp$")
+      list(APPEND test_sources ${f})
+    elseif(f MATCHES "_bench\\.cpp$")
+      list(APPEND bench_sources ${f})
+    elseif(NOT f MATCHES "_main\\.cpp$")
+      list(APPEND lib_sources ${f})
+    endif()
+  endforeach()
+
+  set(lib vn_${M_NAME})
+  add_library(${lib} STATIC ${lib_sources})
+  target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(${lib} PUBLIC ${M_DEPS})
+
+  if(VARNO_TESTS AND test_sources)
+    add_executable(${M_NAME}_test ${test_sources})
+    set_target_properties(${M_NAME}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    target_link_libraries(${M_NAME}_test PRIVATE ${lib} ${M_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${M_NAME}_test PRIVATE
+      VARNO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VARNO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${M_NAME}_test DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+
+  if(VARNO_BENCHMARKS AND bench_sources)
+    add_executable(${M_NAME}_bench ${bench_sources})
+    set_target_properties(${M_NAME}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+    target_link_libraries(${M_NAME}_bench PRIVATE ${lib} ${M_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${M_NAME}_bench PRIVATE
+      VARNO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VARNO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  endif()
+endfunction()
