@@ -21,9 +21,9 @@ struct width_entry {
 // An entry of the installed-font lists (Japanese faces and Latin faces),
 // built once at start-up.
 struct installed_font {
-    std::string path;  // font file path, UTF-8
-    std::string face;  // face name, UTF-8, at most 100 bytes
-    int32_t index = 0;  // collection index within the file
+    std::string path;    // font file path, UTF-8
+    std::string face;    // face name, UTF-8, at most 100 bytes
+    int32_t index = 0;   // collection index within the file
     int32_t value2 = 0;  // 0 for the publisher's fonts
 };
 
@@ -35,8 +35,8 @@ constexpr int kMaxUsedFonts = 50;
 // on the first width request and never reloaded.
 struct used_font {
     int32_t use_count = 0;
-    std::string key;   // the font file path, or "_font1" … "_font11" for a publisher font
-    std::string face;  // face name
+    std::string key;    // the font file path, or "_font1" … "_font11" for a publisher font
+    std::string face;   // face name
     int32_t index = 0;  // collection index
     int32_t units_per_em = 0;
     std::vector<width_entry> h_widths;
@@ -47,3 +47,50 @@ struct used_font {
     bool used_vertical = false;
     bool v_failed = false;
 };
+
+// The publisher's key of a face: "Kelda Kigou1" gives "_font1" … "Ombrel
+// Kigou" "_font11". Returns 0 and the key, or -1 (key untouched) for a face
+// that is not one of the eleven publisher faces.
+int publisher_font_key(std::string& key, std::string_view face);
+
+// One publisher face with its key and the file the program carries for it,
+// in the order of installation.
+struct publisher_face {
+    std::string_view face;
+    std::string_view key;
+    std::string_view file;
+};
+extern const publisher_face publisher_faces[11];
+
+// Resolves a comma-separated list of face names in the used-font table of a
+// composition. Faces beginning "Kelda" or "Ombrel" are publisher faces, keyed
+// "_fontN" with collection index 0; every other face is looked up in the
+// installed-font list. The first name that resolves is used: an equal entry
+// (key, collection index and face) has its use count raised, otherwise a new
+// entry is appended, used in horizontal text. With kMaxUsedFonts entries
+// already in use, entry 0 stands in. Returns the entry's index, or -1 when no
+// name resolves.
+int register_font(const std::vector<installed_font>& list, std::string_view names,
+                  std::vector<used_font>& table);
+
+// 1 when the Japanese font of a style sets the character, else 0. Mode 2
+// also gives Greek to the Japanese font; option A, B and C move the double
+// quotes and Hangul to the Latin font (every caller passes 0 for them).
+int is_jfont_char(uint32_t code, int mode, int option_a, int option_b, int option_c);
+
+// 1 for hiragana and katakana (U+3041-U+3094, U+309B-U+309E, U+30A1-U+30FA,
+// U+30FC-U+30FE), else 0.
+int is_kana(uint32_t code);
+
+// The folder into which the publisher's fonts are written (at most 259 bytes);
+// the main program sets it at start.
+void set_fonts_folder(const std::filesystem::path& folder);
+const std::filesystem::path& get_fonts_folder();
+
+// Reads a whole text file. A UTF-8 byte order mark (EF BB BF, or EF BF BE) is
+// removed and reported in bom; newline receives "\r\n", "\n", "\r" or "" by the
+// first convention found in the order CR LF, LF, CR. Returns 0, or -1 with the
+// message for a file that cannot be opened or read, is empty or holds a zero
+// byte.
+int read_text_file(std::string& text, const std::filesystem::path& path, std::string& newline, int& bom,
+                   std::string& msg);

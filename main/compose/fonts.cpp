@@ -1,0 +1,185 @@
+// The used-font table of one composition, the publisher's face keys, the
+// Japanese-or-Latin decision and the whole-file text reader.
+#include "main/compose/fonts.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+const publisher_face publisher_faces[11] = {
+    {"Kelda Kigou1", "_font1", "font1.ttf"},     {"Kelda Kigou1 New", "_font2", "font2.ttf"},
+    {"Kelda Kigou2", "_font3", "font3.ttf"},     {"Kelda Kigou2 New", "_font4", "font4.ttf"},
+    {"Kelda Roman Bold", "_font5", "font5.ttf"}, {"Kelda Roman Italic", "_font6", "font6.ttf"},
+    {"Kelda Roman", "_font7", "font7.ttf"},      {"Kelda-J Roman Italic", "_font8", "font8.ttf"},
+    {"Kelda icon", "_font9", "font9.ttf"},       {"Ombrel icon", "_font10", "font10.ttf"},
+    {"Ombrel Kigou", "_font11", "font11.ttf"},
+};
+
+int publisher_font_key(std::string& key, std::string_view face) {
+    for (const auto& p : publisher_faces) {
+        if (p.face == face) {
+            key = p.key;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+// A face name resolved to the key of the used-font table.
+struct resolved_face {
+    std::string key;
+    std::string face;
+    int32_t index = 0;
+};
+
+bool resolve_face(const std::vector<installed_font>& list, std::string_view name, resolved_face& out) {
+    if (name.starts_with("Kelda") || name.starts_with("Ombrel")) {
+        if (publisher_font_key(out.key, name) != 0) return false;
+        out.face = name;
+        out.index = 0;
+        return true;
+    }
+    for (const auto& f : list) {
+        if (f.face == name) {
+            out.key = f.path;
+            out.face = f.face;
+            out.index = f.index;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int register_font(const std::vector<installed_font>& list, std::string_view names,
+                  std::vector<used_font>& table) {
+    resolved_face found;
+    bool ok = false;
+    std::size_t pos = 0;
+    while (!ok) {
+        std::size_t comma = names.find(',', pos);
+        std::string_view name = names.substr(pos, comma == std::string_view::npos ? names.npos : comma - pos);
+        ok = resolve_face(list, name, found);
+        if (comma == std::string_view::npos) break;
+        pos = comma + 1;
+    }
+    if (!ok) return -1;
+
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        used_font& u = table[i];
+        if (u.key == found.key && u.index == found.index && u.face == found.face) {
+            ++u.use_count;
+            return static_cast<int>(i);
+        }
+    }
+    if (table.size() >= static_cast<std::size_t>(kMaxUsedFonts)) {
+        ++table[0].use_count;
+        return 0;
+    }
+    used_font& u = table.emplace_back();
+    u.use_count = 1;
+    u.key = std::move(found.key);
+    u.face = std::move(found.face);
+    u.index = found.index;
+    u.used_horizontal = true;
+    return static_cast<int>(table.size() - 1);
+}
+
+int is_jfont_char(uint32_t c, int mode, int option_a, int option_b, int option_c) {
+    if (option_b == 1) {
+        if ((c >= 0xAC00 && c <= 0xD7FF) || (c >= 0x3130 && c <= 0x318F)) return 0;
+    } else if (option_c == 1) {
+        if (c == 0x201C || c == 0x201D) return 0;
+    }
+    if (c == 0x2010 || c == 0x2013) return 0;
+    if (option_a == 1 && c == 0x201C) return 0;
+    if (c == 0x201E || (c >= 0x25B4 && c <= 0x25BB) || (c >= 0x25BE && c <= 0x25C5)) return 0;
+    if (c >= 0x2000) return 1;
+    if (mode == 2 && c >= 0x0370 && c <= 0x03FF) return 1;
+    if (c >= 0x0600 && c <= 0x1DFF) return 1;
+    if (c == 0x00D7) return 1;
+    return 0;
+}
+
+int is_kana(uint32_t c) {
+    return (c >= 0x3041 && c <= 0x3094) || (c >= 0x309B && c <= 0x309E) || (c >= 0x30A1 && c <= 0x30FA) ||
+                   (c >= 0x30FC && c <= 0x30FE)
+               ? 1
+               : 0;
+}
+
+namespace {
+
+std::filesystem::path& fonts_folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::string quoted_message(const char* before, const std::filesystem::path& path, const char* after) {
+    return std::string(before) + path.string() + after;
+}
+
+struct file_closer {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+
+}  // namespace
+
+void set_fonts_folder(const std::filesystem::path& folder) {
+    fonts_folder() = folder;
+}
+
+const std::filesystem::path& get_fonts_folder() {
+    return fonts_folder();
+}
+
+int read_text_file(std::string& text, const std::filesystem::path& path, std::string& newline, int& bom,
+                   std::string& msg) {
+    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        msg = quoted_message("(5)Can't open \"", path, "\" as input!(1)");
+        return -1;
+    }
+    std::string data;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0)
+        data.append(buf, n);
+    if (std::ferror(file.get())) {
+        msg = quoted_message("Can't read \"", path, "\"\n");
+        return -1;
+    }
+    if (data.empty()) {
+        msg = quoted_message("File \"", path, "\" is empty!");
+        return -1;
+    }
+    if (data.find('\0') != std::string::npos) {
+        msg = quoted_message("File \"", path, "\" is a binary file!");
+        return -1;
+    }
+    bom = 0;
+    if (data.starts_with("\xEF\xBB\xBF") || data.starts_with("\xEF\xBF\xBE")) {
+        data.erase(0, 3);
+        bom = 1;
+    }
+    if (data.find("\r\n") != std::string::npos) {
+        newline = "\r\n";
+    } else if (data.find('\n') != std::string::npos) {
+        newline = "\n";
+    } else if (data.find('\r') != std::string::npos) {
+        newline = "\r";
+    } else {
+        newline.clear();
+    }
+    if (std::fclose(file.release()) != 0) {
+        msg = quoted_message("Can't close \"", path, "\"!");
+        return -1;
+    }
+    text = std::move(data);
+    return 0;
+}
