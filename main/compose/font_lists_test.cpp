@@ -45,9 +45,17 @@ TEST(OutputFontList, LanguageStyleAndEncodingFilter) {
 // The installed fonts are those of this machine: the setup script installs the
 // IPA fonts, which stand for the original system's Japanese faces.
 TEST(BuildFontLists, OriginalFaceNamesResolveToIpaFonts) {
+    set_program_fonts_folder(std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts");
     std::vector<installed_font> j, l;
     std::string msg;
     ASSERT_EQ(build_font_lists(j, l, msg), 0) << msg;
+    EXPECT_EQ(msg, "");
+    const installed_font* roman = find(l, "Kelda Roman");
+    ASSERT_NE(roman, nullptr);
+    EXPECT_TRUE(roman->path.ends_with("bin/fonts/font7.ttf"));
+    EXPECT_EQ(l.back().face, "Ombrel Kigou");
+    uninstall_publisher_fonts();
+    set_program_fonts_folder({});
 
     struct {
         const char* face;

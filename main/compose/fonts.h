@@ -143,3 +143,36 @@ int install_publisher_fonts(std::vector<installed_font>& list, std::string& msg)
 // Ends the registration of the publisher's fonts. The files stay in the fonts
 // folder, as another running instance may still use them.
 void uninstall_publisher_fonts();
+
+// The built-in width text of one publisher font key: comma-separated
+// decimals, the number of entries N, the units per em, then N triples of
+// code, second metric and advance in ascending code order. Generated at build
+// time from the fonts the program carries.
+struct pseudo_pitch_text {
+    std::string_view key;
+    std::string_view text;
+};
+extern const pseudo_pitch_text pseudo_pitch_texts[11];
+
+// The width table of a publisher font key ("_font1" … "_font11") from its
+// built-in text. Returns N, or -1 with "\"%s\"は未定義のフォント名です" for
+// another key.
+int makePseudoPitchTable(std::string_view key, std::vector<width_entry>& table, int& units_per_em,
+                         std::string& msg);
+
+// Writing directions of get_char_width.
+constexpr int kWritingHorizontal = 0;
+constexpr int kWritingVertical = 1;
+
+// The advance of a character in the used font at an index, in the units of
+// the font size (1/100 point). Width tables load on first use (vertical ones
+// only for characters of the Japanese font in vertical writing; a vertical
+// table that cannot be read is not tried again and the horizontal one
+// serves). A code the table lacks is one em wide, except in the icon and
+// symbol fonts "_font9" … "_font11", where it is 0. The glyph width is
+// size * width / units per em; the advance is half the size for a
+// Japanese-font character other than kana whose class flags hold 0x0080,
+// 0x0100, 0x2000 or 0x4000, else the glyph width. Returns -1 with the
+// message when a width table cannot be loaded.
+int get_char_width(std::vector<used_font>& table, uint32_t code, int direction, uint32_t class_flags,
+                   int index, int size, int& glyph_width, std::string& msg);
