@@ -13,13 +13,15 @@ std::u16string worksheet_text() {
         u"次の方程式を解きなさい。（１）2x+3=7　（２）x²−5x+6=0 ただし、xは実数とする。"
         u"関数y=ax²のグラフが点(2, 8)を通るとき、定数aの値を求めよ。三角形ABCにおいて∠A=60°である。";
     std::u16string text;
-    while (text.size() < 10000) text += sample;
+    while (text.size() < 10000)
+        text += sample;
     text.resize(10000);
     return text;
 }
 
 void BM_CharWidths(benchmark::State& state) {
-    std::vector<installed_font> list = {{"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "ＭＳ 明朝", 0, 0}};
+    std::vector<installed_font> list = {
+        {"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "ＭＳ 明朝", 0, 0}};
     std::vector<used_font> table;
     int jfont = register_font(list, "ＭＳ 明朝", table);
     int lfont = register_font(list, "Kelda Roman", table);
