@@ -21,7 +21,8 @@ std::optional<std::u16string> utf8_to_ucs2(std::string_view src) {
             i += 2;
         } else if (b0 >= 0xE0 && b0 <= 0xEF) {
             if (i + 2 >= n || p[i + 1] == 0 || p[i + 2] == 0) break;
-            out.push_back(static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
+            out.push_back(
+                static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
             i += 3;
         } else {
             // 0x80-0xBF in lead position, 0xF0-0xFD (characters beyond 16 bits), 0xFE, 0xFF.
@@ -51,8 +52,12 @@ void put_utf8(std::string& out, char32_t c) {
     }
 }
 
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_high_surrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool is_low_surrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // The Shift-JIS bytes that ucs2_to_sjis writes for one character: a single
 // byte, a double-byte code, or a decimal character reference. Returns the
@@ -60,12 +65,24 @@ bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 std::size_t sjis_bytes_of(char16_t c, char out[8]) {
     uint16_t code;
     switch (c) {
-        case 0x00A0: code = 0x20; break;
-        case 0x30FB: code = 0x8145; break;
-        case 0x25CB: code = 0x819B; break;
-        case 0x25EF: code = 0x81FC; break;
-        case 0x9AD9: code = 0xFBFC; break;
-        case 0x00A5: code = 0x5C; break;
+        case 0x00A0:
+            code = 0x20;
+            break;
+        case 0x30FB:
+            code = 0x8145;
+            break;
+        case 0x25CB:
+            code = 0x819B;
+            break;
+        case 0x25EF:
+            code = 0x81FC;
+            break;
+        case 0x9AD9:
+            code = 0xFBFC;
+            break;
+        case 0x00A5:
+            code = 0x5C;
+            break;
         default:
             if (c < 0x80) {
                 code = c;
@@ -111,7 +128,8 @@ std::string ucs2_to_utf8(std::u16string_view src) {
 
 std::string sjis_to_utf8(std::string_view sjis) {
     std::u16string codes = sjis_to_codes(sjis);
-    for (char16_t& u : codes) u = cp932_table[u];
+    for (char16_t& u : codes)
+        u = cp932_table[u];
     return ucs2_to_utf8(codes);
 }
 
@@ -150,7 +168,8 @@ std::string codes_to_sjis(std::u16string_view codes) {
 
 std::size_t ucs2_len(const char16_t* s) {
     std::size_t n = 0;
-    while (s[n] != 0) ++n;
+    while (s[n] != 0)
+        ++n;
     return n;
 }
 
@@ -164,7 +183,8 @@ char16_t* ucs2_cpy(char16_t* dst, const char16_t* src) {
 
 int ucs2_cmp(const char16_t* left, const char16_t* right) {
     std::size_t i = 0;
-    while (left[i] != 0 && left[i] == right[i]) ++i;
+    while (left[i] != 0 && left[i] == right[i])
+        ++i;
     if (left[i] == right[i]) return 0;
     return static_cast<uint16_t>(left[i]) < static_cast<uint16_t>(right[i]) ? -1 : 1;
 }
@@ -177,7 +197,15 @@ long append_str(std::string& buffer, std::size_t capacity, std::string_view text
 
 // The expressions are evaluated in single precision, as the layout has always
 // rounded them, so that pixel positions stay the same everywhere.
-int pt100_to_pixel(int length, float zoom) { return static_cast<int>(length * zoom * 4 / 300); }
-int pixel_to_pt100(int pixels, float zoom) { return static_cast<int>(pixels * 300.0f / (zoom * 4)); }
-float pt100_to_pixel_f(float length, float zoom) { return length * zoom * 4 / 300; }
-float pixel_to_pt100_f(float pixels, float zoom) { return pixels * 300 / (zoom * 4); }
+int pt100_to_pixel(int length, float zoom) {
+    return static_cast<int>(length * zoom * 4 / 300);
+}
+int pixel_to_pt100(int pixels, float zoom) {
+    return static_cast<int>(pixels * 300.0f / (zoom * 4));
+}
+float pt100_to_pixel_f(float length, float zoom) {
+    return length * zoom * 4 / 300;
+}
+float pixel_to_pt100_f(float pixels, float zoom) {
+    return pixels * 300 / (zoom * 4);
+}

@@ -9,7 +9,8 @@ namespace {
 
 std::string bytes(std::initializer_list<unsigned> list) {
     std::string s;
-    for (unsigned b : list) s.push_back(static_cast<char>(b));
+    for (unsigned b : list)
+        s.push_back(static_cast<char>(b));
     return s;
 }
 
@@ -21,7 +22,8 @@ bool iconv_decode(iconv_t cd, unsigned code, char16_t& out) {
     char* op = reinterpret_cast<char*>(buf);
     size_t il = 2, ol = sizeof buf;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0 || sizeof buf - ol != 2) return false;
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0 || sizeof buf - ol != 2)
+        return false;
     out = static_cast<char16_t>(buf[0] << 8 | buf[1]);
     return true;
 }
@@ -98,12 +100,12 @@ TEST(Ucs2ToUtf8, RoundTripsTheBasicPlane) {
 }
 
 TEST(SjisToUtf8, Cases) {
-    EXPECT_EQ(sjis_to_utf8("\x82\xA0"), "\xE3\x81\x82");       // あ
-    EXPECT_EQ(sjis_to_utf8("\x82\x20"), "\xE3\x80\x93 ");      // broken pair: geta mark, blank
+    EXPECT_EQ(sjis_to_utf8("\x82\xA0"), "\xE3\x81\x82");   // あ
+    EXPECT_EQ(sjis_to_utf8("\x82\x20"), "\xE3\x80\x93 ");  // broken pair: geta mark, blank
     EXPECT_EQ(sjis_to_utf8("\x5C"), "\\");
     EXPECT_EQ(sjis_to_utf8("\xA0\xFF"), "\xE3\x80\x93\xE3\x80\x93");
-    EXPECT_EQ(sjis_to_utf8("\x85\x40"), "\xE3\x83\xBB");       // undefined: U+30FB
-    EXPECT_EQ(sjis_to_utf8("\xB1"), "\xEF\xBD\xB1");           // half-width ア
+    EXPECT_EQ(sjis_to_utf8("\x85\x40"), "\xE3\x83\xBB");  // undefined: U+30FB
+    EXPECT_EQ(sjis_to_utf8("\xB1"), "\xEF\xBD\xB1");      // half-width ア
 }
 
 TEST(Ucs2ToSjis, SpecialCasesAndReferences) {
@@ -126,7 +128,8 @@ TEST(Ucs2ToSjis, SpecialCasesAndReferences) {
         {u"\u2170", "&#8560;"},            // small roman numeral: only in the IBM rows
         {u"\U0001F600", "&#55357;&#56832;"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ucs2_to_sjis(c.in), c.out) << std::hex << unsigned(c.in[0]);
+    for (const auto& c : cases)
+        EXPECT_EQ(ucs2_to_sjis(c.in), c.out) << std::hex << unsigned(c.in[0]);
 }
 
 TEST(Ucs2ToSjis, NeverExceedsCapacity) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/pdf/font_dir.h"
+
 // One glyph's metrics, sorted by ascending code within a table.
 struct width_entry {
     uint16_t code = 0;
@@ -94,3 +96,83 @@ const std::filesystem::path& get_fonts_folder();
 // byte.
 int read_text_file(std::string& text, const std::filesystem::path& path, std::string& newline, int& bom,
                    std::string& msg);
+
+// Start-up font lists. The installed fonts are every font file that the
+// system's font configuration lists; the original system's face names
+// ("ＭＳ 明朝" …) are added as aliases of the installed fonts that stand for
+// them, and the publisher's fonts join the Latin list.
+
+// Reads every installed font file, sorts the records by face name and keeps
+// those named in Japanese (1041, 11) or English (1033), one per face name: the
+// first, except that a kept English record gives way to a later Japanese one.
+// Returns the number kept, or -1 with the message.
+int list_installed_fonts(std::vector<font_dir_entry>& records, std::string& msg);
+
+// Appends the kept records of one list to it: for the Japanese list those
+// named in Japanese (11, 1041), for the Latin list those named in English
+// (1033); in both only records with Unicode names (encoding 1) whose style has
+// neither italic nor bold (fsSelection 0x21). Fails with "Too short font name
+// array(output_font_list)" when more match than capacity allows. Returns the
+// list's new size or -1.
+int output_font_list(std::vector<installed_font>& list, int capacity,
+                     const std::vector<font_dir_entry>& records, bool japanese, std::string& msg);
+
+// Builds both lists (room for 1,000 Japanese and 4,000 Latin faces): the
+// installed fonts, the face aliases, and the publisher's fonts, installed for
+// this run. Returns 0, or -1 with the message (the caller then stops the
+// start-up with M0025). On success msg holds the paths of publisher fonts that
+// could not be registered, one a line, for the caller's "ERROR" message box.
+int build_font_lists(std::vector<installed_font>& jfonts, std::vector<installed_font>& lfonts,
+                     std::string& msg);
+
+// The folder of the program's own copies of "font1.ttf" … "font11.ttf": by
+// default "fonts" beside the program's executable, where the build puts them
+// (bin/fonts).
+void set_program_fonts_folder(const std::filesystem::path& folder);
+std::filesystem::path get_program_fonts_folder();
+
+// Installs the eleven publisher fonts in table order: a face already in the
+// list is left alone; a file missing from the fonts folder is written from the
+// program's copy (to a temporary name, renamed); the file is registered for
+// this process and then appended to the list (index 0). Without a fonts
+// folder the program's copies are registered where they are. The path of each
+// font that could not be registered goes into msg, one a line, for the
+// caller's "ERROR" message box. Returns the list's new size.
+int install_publisher_fonts(std::vector<installed_font>& list, std::string& msg);
+
+// Ends the registration of the publisher's fonts. The files stay in the fonts
+// folder, as another running instance may still use them.
+void uninstall_publisher_fonts();
+
+// The built-in width text of one publisher font key: comma-separated
+// decimals, the number of entries N, the units per em, then N triples of
+// code, second metric and advance in ascending code order. Generated at build
+// time from the fonts the program carries.
+struct pseudo_pitch_text {
+    std::string_view key;
+    std::string_view text;
+};
+extern const pseudo_pitch_text pseudo_pitch_texts[11];
+
+// The width table of a publisher font key ("_font1" … "_font11") from its
+// built-in text. Returns N, or -1 with "\"%s\"は未定義のフォント名です" for
+// another key.
+int makePseudoPitchTable(std::string_view key, std::vector<width_entry>& table, int& units_per_em,
+                         std::string& msg);
+
+// Writing directions of get_char_width.
+constexpr int kWritingHorizontal = 0;
+constexpr int kWritingVertical = 1;
+
+// The advance of a character in the used font at an index, in the units of
+// the font size (1/100 point). Width tables load on first use (vertical ones
+// only for characters of the Japanese font in vertical writing; a vertical
+// table that cannot be read is not tried again and the horizontal one
+// serves). A code the table lacks is one em wide, except in the icon and
+// symbol fonts "_font9" … "_font11", where it is 0. The glyph width is
+// size * width / units per em; the advance is half the size for a
+// Japanese-font character other than kana whose class flags hold 0x0080,
+// 0x0100, 0x2000 or 0x4000, else the glyph width. Returns -1 with the
+// message when a width table cannot be loaded.
+int get_char_width(std::vector<used_font>& table, uint32_t code, int direction, uint32_t class_flags,
+                   int index, int size, int& glyph_width, std::string& msg);

@@ -17,8 +17,10 @@ std::size_t str_to_upper(std::string& s) {
 void trim_blanks(std::string& s) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::size_t b = 0, e = s.size();
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     s.erase(e);
     s.erase(0, b);
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Accumulates a run of decimal digits; false on overflow past limit.
 bool add_digits(int64_t& v, std::string_view digits, int64_t limit) {
@@ -44,13 +46,15 @@ double c_strtod(const std::string& s) {
 // digits; 0 when there are none. Saturates at the 32-bit range.
 int32_t c_atoi(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
     int64_t v = 0;
     for (; i < s.size() && is_digit(s[i]); ++i) {
         v = v * 10 + (s[i] - '0');
-        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1) v = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            v = int64_t(std::numeric_limits<int32_t>::max()) + 1;
     }
     if (neg) v = -v;
     if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
@@ -71,7 +75,8 @@ int parse_number(int64_t& value, std::string_view text) {
     int64_t v = 0;
     if (!add_digits(v, whole, kMax / 1000)) return -1;
     int64_t f = 0;
-    for (std::size_t i = 0; i < 3; ++i) f = f * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        f = f * 10 + (i < frac.size() ? frac[i] - '0' : 0);
     value = v * 1000 + f;
     return 0;
 }
@@ -95,7 +100,8 @@ int32_t parse_length(std::string_view text, int32_t font_size, std::string_view 
     bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
     std::size_t n = 0;
-    while (n < text.size() && (is_digit(text[n]) || text[n] == '.')) ++n;
+    while (n < text.size() && (is_digit(text[n]) || text[n] == '.'))
+        ++n;
     std::string_view number = text.substr(0, n);
     std::string_view unit = text.substr(n);
     if (unit.empty()) unit = default_unit;
@@ -108,13 +114,26 @@ int32_t parse_length(std::string_view text, int32_t font_size, std::string_view 
     // Thousandths of a point, computed wide enough that no text can overflow.
     __int128 t = v, f = font_size;
     switch (code) {
-        case UNIT_PX: t = (t * 1000 + 666) / 1333; break;
-        case UNIT_PT: break;
-        case UNIT_PC: t = t * 12; break;
-        case UNIT_IN: t = t * 72; break;
-        case UNIT_MM: t = (t * 1417 + 250) / 500; break;
-        case UNIT_CM: t = (t * 1417 + 25) / 50; break;
-        case UNIT_Q: t = (t * 1417 + 250) / 2000; break;
+        case UNIT_PX:
+            t = (t * 1000 + 666) / 1333;
+            break;
+        case UNIT_PT:
+            break;
+        case UNIT_PC:
+            t = t * 12;
+            break;
+        case UNIT_IN:
+            t = t * 72;
+            break;
+        case UNIT_MM:
+            t = (t * 1417 + 250) / 500;
+            break;
+        case UNIT_CM:
+            t = (t * 1417 + 25) / 50;
+            break;
+        case UNIT_Q:
+            t = (t * 1417 + 250) / 2000;
+            break;
         case UNIT_EM:
             if (f != 0) t = (f * t + 50) / 100;
             break;
@@ -175,7 +194,8 @@ std::string float_to_str(float value) {
     auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 4);
     std::string s(buf, r.ec == std::errc{} ? r.ptr : buf);
     if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
     return s;
@@ -184,12 +204,14 @@ std::string float_to_str(float value) {
 namespace {
 
 template <typename T, typename Convert>
-int split_values(std::vector<T>& values, std::string_view text, int max_count, char separator, Convert convert) {
+int split_values(std::vector<T>& values, std::string_view text, int max_count, char separator,
+                 Convert convert) {
     values.clear();
     std::size_t pos = 0;
     for (;;) {
         std::size_t end = text.find(separator, pos);
-        std::string_view piece = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view piece =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         if (static_cast<int>(values.size()) >= max_count) return -1;
         T v{};
         if (!convert(v, piece)) return -1;

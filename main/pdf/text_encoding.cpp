@@ -16,7 +16,8 @@ std::optional<std::u16string> utf8_to_ucs2_strict(std::string_view src, std::str
             i += 2;
         } else if (b0 >= 0xE0 && b0 <= 0xEF) {
             if (i + 2 >= n || p[i + 1] == 0 || p[i + 2] == 0) break;
-            out.push_back(static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
+            out.push_back(
+                static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
             i += 3;
         } else if (b0 >= 0xF0 && b0 <= 0xFD) {
             msg = "This document contains some UCS-4 characters. Can't process.";
