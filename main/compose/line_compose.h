@@ -9,6 +9,7 @@
 
 #include "main/compose/compose_state.h"
 #include "main/compose/page_style.h"
+#include "main/compose/placement_info.h"
 #include "main/compose/segments.h"
 #include "main/compose/xml_parser.h"
 
@@ -25,12 +26,16 @@ struct line_buffer {
     line_buffer& operator=(const line_buffer&) = delete;
 };
 
-// Builds the pair-spacing and character-class tables once in the program's
-// life. Returns 0, or -1.
+// Builds the pair-spacing and character-class tables on the first call in
+// the program's life; later calls return at once. Returns 0, or -1.
 int init_line_tables(std::string& msg);
 
-// Composes the element at a level into the line buffer. Returns 0, 1 when the
-// level reached the line limit and was cut there, 2 on failure with a message.
-int frame_compose(fcmini_ctx& ctx, compose_state& state, const page_style& settings, int level,
-                  line_buffer& lines, const para_style& style, const xml_element* element, int32_t frame_no,
-                  int strict_width, std::string& msg, int debug);
+// Composes the element at a level into the line buffer, with the frame's
+// paragraph style, the formula placements and the problem id of the frame.
+// strict_width makes a formula or figure part wider than the line fail the
+// frame. Returns 0, 1 when the level reached the line limit and was cut
+// there, 2 on failure with a message.
+int frame_compose(fcmini_ctx& ctx, compose_state& state, const para_style& style, int level,
+                  line_buffer& lines, const xml_element* element,
+                  const std::vector<placement_rec>& placements, int placement_count, int32_t frame_no,
+                  int32_t problem_id, int strict_width, std::string& msg, int debug);
