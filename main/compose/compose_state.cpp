@@ -26,8 +26,10 @@ int register_key(compose_state& state, std::string_view key) {
 
 std::string format_colour_key(const colour_rec& colour) {
     std::string s = std::to_string(colour.model);
-    for (int32_t c : colour.c)
-        s += "_" + std::to_string(c);
+    for (int32_t c : colour.c) {
+        s += '_';
+        s += std::to_string(c);
+    }
     return s;
 }
 
