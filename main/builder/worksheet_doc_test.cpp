@@ -2,29 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "main/compose/xml_parser.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 // The block elements of a document as the composer's reader sees them.
-struct blocks {
-    element_pool epool;
-    attribute_pool apool;
-    xml_document doc;
-    int result = -1;
-    explicit blocks(const std::string& text) {
-        wf_initEbt(epool, 1000);
-        wf_initAbt(apool, 1000);
-        int enc = 0;
-        std::string msg;
-        result = loadDocument(doc, epool, apool, text, enc, msg);
-        EXPECT_EQ(result, 0) << msg;
-    }
-    ~blocks() {
-        free_document(doc, epool, apool);
-        free_element_pool(epool);
-        free_attribute_pool(apool);
-    }
+struct blocks : parsed_xml {
+    explicit blocks(const std::string& text) : parsed_xml(text) { EXPECT_EQ(result, 0) << msg; }
     std::vector<const xml_element*> list() const {
         std::vector<const xml_element*> out;
         for (const xml_element* e = doc.root ? doc.root->first_child : nullptr; e; e = e->next_sibling)

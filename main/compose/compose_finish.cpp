@@ -61,36 +61,60 @@ bool takes_part(const fseg& s) {
     return fseg_base_kind(s.kind) == FSEG_FRAME && s.frame.mondai_id > 0;
 }
 
+// The body frames: a big frame (seq 0) belongs to the big question (the big
+// question itself to nothing), a small frame to the big frame of its kind.
+constexpr struct {
+    int type;
+    int32_t body_frames::*big;
+    int32_t body_frames::*small;
+    int32_t body_frames::*big_owner;
+} kBodyKinds[] = {
+    {FRAME_MONDAI, &body_frames::big_mondai, &body_frames::small_mondai, nullptr},
+    {FRAME_KAITO, &body_frames::big_kaito, &body_frames::small_kaito, &body_frames::big_mondai},
+    {FRAME_KOTAE, &body_frames::big_kotae, &body_frames::small_kotae, &body_frames::big_mondai},
+};
+
 // Remembers the body frame f when it is one; returns the frame it belongs
 // to for a body frame, or -1 when f is not one.
 int32_t remember_body(body_frames& b, const fseg& f) {
-    const int32_t no = f.frame.frame_no;
-    const bool big = f.frame.seq == 0;
-    switch (f.frame.frame_type) {
-        case FRAME_MONDAI:
-            if (big) {
-                b.big_mondai = no;
-                return 0;
-            }
-            b.small_mondai = no;
-            return b.big_mondai;
-        case FRAME_KAITO:
-            if (big) {
-                b.big_kaito = no;
-                return b.big_mondai;
-            }
-            b.small_kaito = no;
-            return b.big_kaito;
-        case FRAME_KOTAE:
-            if (big) {
-                b.big_kotae = no;
-                return b.big_mondai;
-            }
-            b.small_kotae = no;
-            return b.big_kotae;
-        default:
-            return -1;
+    for (const auto& k : kBodyKinds) {
+        if (k.type != f.frame.frame_type) continue;
+        if (f.frame.seq == 0) {
+            b.*k.big = f.frame.frame_no;
+            return k.big_owner ? b.*k.big_owner : 0;
+        }
+        b.*k.small = f.frame.frame_no;
+        return b.*k.big;
     }
+    return -1;
+}
+
+// Headers get the body frame that follows them, footers (and the teacher's
+// text blocks) the one before them.
+constexpr struct {
+    int type;
+    bool header;
+    int32_t body_frames::*frame;
+} kHeadersAndFooters[] = {
+    {FRAME_B_QU_HEADER, true, &body_frames::big_mondai},
+    {FRAME_S_QU_HEADER, true, &body_frames::small_mondai},
+    {FRAME_B_AN_HEADER, true, &body_frames::big_kaito},
+    {FRAME_S_AN_HEADER, true, &body_frames::small_kaito},
+    {FRAME_B_KO_HEADER, true, &body_frames::big_kotae},
+    {FRAME_S_KO_HEADER, true, &body_frames::small_kotae},
+    {FRAME_B_QU_FOOTER, false, &body_frames::big_mondai},
+    {FRAME_TEXT, false, &body_frames::big_mondai},
+    {FRAME_S_QU_FOOTER, false, &body_frames::small_mondai},
+    {FRAME_B_AN_FOOTER, false, &body_frames::big_kaito},
+    {FRAME_S_AN_FOOTER, false, &body_frames::small_kaito},
+    {FRAME_B_KO_FOOTER, false, &body_frames::big_kotae},
+    {FRAME_S_KO_FOOTER, false, &body_frames::small_kotae},
+};
+
+// Links a header (header true) or footer frame to its body frame.
+void link_to_body(fseg& f, const body_frames& b, bool header) {
+    for (const auto& link : kHeadersAndFooters)
+        if (link.type == f.frame.frame_type && link.header == header) f.frame.body_frame = b.*link.frame;
 }
 
 }  // namespace
@@ -120,29 +144,7 @@ void link_body_frames(std::vector<fseg>& segs, int count) {
             f.frame.body_frame = owner;
             continue;
         }
-        switch (f.frame.frame_type) {
-            case FRAME_B_QU_FOOTER:
-            case FRAME_TEXT:
-                f.frame.body_frame = b.big_mondai;
-                break;
-            case FRAME_S_QU_FOOTER:
-                f.frame.body_frame = b.small_mondai;
-                break;
-            case FRAME_B_AN_FOOTER:
-                f.frame.body_frame = b.big_kaito;
-                break;
-            case FRAME_S_AN_FOOTER:
-                f.frame.body_frame = b.small_kaito;
-                break;
-            case FRAME_B_KO_FOOTER:
-                f.frame.body_frame = b.big_kotae;
-                break;
-            case FRAME_S_KO_FOOTER:
-                f.frame.body_frame = b.small_kotae;
-                break;
-            default:
-                break;
-        }
+        link_to_body(f, b, false);
     }
 
     // Backward: headers, which open the frame after them.
@@ -153,28 +155,7 @@ void link_body_frames(std::vector<fseg>& segs, int count) {
         if (f.frame.mondai_id != id) b = body_frames{};
         id = f.frame.mondai_id;
         if (remember_body(b, f) >= 0) continue;
-        switch (f.frame.frame_type) {
-            case FRAME_B_QU_HEADER:
-                f.frame.body_frame = b.big_mondai;
-                break;
-            case FRAME_S_QU_HEADER:
-                f.frame.body_frame = b.small_mondai;
-                break;
-            case FRAME_B_AN_HEADER:
-                f.frame.body_frame = b.big_kaito;
-                break;
-            case FRAME_S_AN_HEADER:
-                f.frame.body_frame = b.small_kaito;
-                break;
-            case FRAME_B_KO_HEADER:
-                f.frame.body_frame = b.big_kotae;
-                break;
-            case FRAME_S_KO_HEADER:
-                f.frame.body_frame = b.small_kotae;
-                break;
-            default:
-                break;
-        }
+        link_to_body(f, b, true);
     }
 
     // Answers: the nearest earlier question of the same problem and seq.

@@ -10,19 +10,15 @@
 #include "main/compose/xml_parser.h"
 #include "main/document/print_style.h"
 #include "main/search/mondai.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A work folder of its own under the build tree.
-struct work_folder {
-    fs::path root;
-    explicit work_folder(const char* name) : root(fs::path(VARNO_BINARY_DIR) / "test_work" / name) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~work_folder() { fs::remove_all(root); }
+// A work folder with the process's own folder in it.
+struct work_folder : test_folder {
+    using test_folder::test_folder;
     fs::path process() const {
         char pid[16];
         std::snprintf(pid, sizeof pid, "%04d", int(getpid()));
@@ -34,22 +30,8 @@ struct work_folder {
     }
 };
 
-struct parsed {
-    element_pool epool;
-    attribute_pool apool;
-    xml_document doc;
-    explicit parsed(const std::string& text) {
-        wf_initEbt(epool, 1000);
-        wf_initAbt(apool, 1000);
-        int enc = 0;
-        std::string msg;
-        EXPECT_EQ(loadDocument(doc, epool, apool, text, enc, msg), 0) << msg;
-    }
-    ~parsed() {
-        free_document(doc, epool, apool);
-        free_element_pool(epool);
-        free_attribute_pool(apool);
-    }
+struct parsed : parsed_xml {
+    explicit parsed(const std::string& text) : parsed_xml(text) { EXPECT_EQ(result, 0) << msg; }
 };
 
 // "ＭＳ 明朝" and "Kelda Roman" written as hex UTF-16 units.

@@ -4,29 +4,11 @@
 
 #include <random>
 
+#include "tests/support/fixtures.h"
+
 namespace {
 
-// A parse with its own pools.
-struct parse {
-    element_pool epool;
-    attribute_pool apool;
-    xml_document doc;
-    std::string msg;
-    int encoding = XML_ENC_UNKNOWN;
-    int result = -1;
-
-    explicit parse(std::string_view text, int32_t elements = 1000, int32_t attributes = 1000) {
-        wf_initEbt(epool, elements);
-        wf_initAbt(apool, attributes);
-        result = loadDocument(doc, epool, apool, text, encoding, msg);
-    }
-    ~parse() {
-        free_document(doc, epool, apool);
-        free_element_pool(epool);
-        free_attribute_pool(apool);
-    }
-    const xml_element* root() const { return doc.root; }
-};
+using parse = parsed_xml;
 
 std::vector<const xml_element*> children(const xml_element* e) {
     std::vector<const xml_element*> out;

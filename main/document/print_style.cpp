@@ -208,6 +208,17 @@ struct style_writer {
         num("margin-bottom", bottom);
         num("margin-left", left);
     }
+    // The font, size, indent and line-gap keys of the problem or answer text.
+    void part_fonts(const std::string& part, const std::u16string& jfont, const std::u16string& lfont,
+                    float size, float findent, float gyokan, bool sizes) {
+        str(part + "-jfont", jfont);
+        str(part + "-lfont", lfont);
+        if (sizes) {
+            num(part + "-size", size);
+            num(part + "-findent", findent);
+        }
+        num(part + "-gyokan", gyokan);
+    }
     void order(int32_t v) { pair("order", v >= 1 && v <= 4 ? kOrderNames[v - 1] : "?????"); }
     void position(int32_t v) { pair("nombre-pos", v >= 1 && v <= 6 ? kPositionNames[v - 1] : "??"); }
 };
@@ -217,29 +228,19 @@ struct style_writer {
 // sizes and indents of the assembled form.
 void write_style_keys(style_writer& w, const varno_page_style* page, const varno_style& font,
                       const varno_style& layout, bool sizes) {
-    if (page) {
-        w.str("paper-size", page->paper_size);
-        w.orientation(page->orientation);
+    w.str("paper-size", page ? page->paper_size : layout.paper_size);
+    w.orientation(page ? page->orientation : layout.orientation);
+    if (page)
         w.margins(float(page->margin_top), float(page->margin_right), float(page->margin_bottom),
                   float(page->margin_left));
-        w.flag("show-nombre", page->show_nombre);
-    } else {
-        w.str("paper-size", layout.paper_size);
-        w.orientation(layout.orientation);
+    else
         w.margins(layout.margin_top, layout.margin_right, layout.margin_bottom, layout.margin_left);
-        w.flag("show-nombre", layout.show_nombre);
-    }
+    w.flag("show-nombre", page ? page->show_nombre : layout.show_nombre);
     w.num("size", layout.size);
     w.num("gyokan", layout.gyokan);
-    if (page) {
-        w.integer("dansu", page->dansu);
-        w.flag("dankan-kei", page->dankan_kei);
-        w.num("dankan", page->dankan);
-    } else {
-        w.integer("dansu", layout.dansu);
-        w.flag("dankan-kei", layout.dankan_kei);
-        w.num("dankan", layout.dankan);
-    }
+    w.integer("dansu", page ? page->dansu : layout.dansu);
+    w.flag("dankan-kei", page ? page->dankan_kei : layout.dankan_kei);
+    w.num("dankan", page ? page->dankan : layout.dankan);
     w.flag("show-maintitle", layout.show_maintitle);
     w.str("maintitle-text", layout.maintitle_text);
     w.str("maintitle-jfont", layout.maintitle_jfont);
@@ -257,20 +258,10 @@ void write_style_keys(style_writer& w, const varno_page_style* page, const varno
     w.num("shomon-gap", layout.shomon_gap);
     // The problem and answer fonts are written by both forms: a style file
     // without them would lose the teacher's choice on the next read.
-    w.str("mondai-jfont", font.mondai_jfont);
-    w.str("mondai-lfont", font.mondai_lfont);
-    if (sizes) {
-        w.num("mondai-size", font.mondai_size);
-        w.num("mondai-findent", font.mondai_findent);
-    }
-    w.num("mondai-gyokan", font.mondai_gyokan);
-    w.str("kaito-jfont", font.kaito_jfont);
-    w.str("kaito-lfont", font.kaito_lfont);
-    if (sizes) {
-        w.num("kaito-size", font.kaito_size);
-        w.num("kaito-findent", font.kaito_findent);
-    }
-    w.num("kaito-gyokan", font.kaito_gyokan);
+    w.part_fonts("mondai", font.mondai_jfont, font.mondai_lfont, font.mondai_size, font.mondai_findent,
+                 font.mondai_gyokan, sizes);
+    w.part_fonts("kaito", font.kaito_jfont, font.kaito_lfont, font.kaito_size, font.kaito_findent,
+                 font.kaito_gyokan, sizes);
     w.str("daimon-jfont", font.daimon_jfont);
     w.str("daimon-lfont", font.daimon_lfont);
     w.num("daimon-size", font.daimon_size);

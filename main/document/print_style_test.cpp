@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "main/document/scrambler.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct folder {
-    fs::path root;
-    explicit folder(const char* name) : root(fs::path(VARNO_BINARY_DIR) / "test_work" / name) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~folder() { fs::remove_all(root); }
-};
+using folder = test_folder;
 
 // A style as the settings dialogs write it, every key set.
 const char* kFullStyle =

@@ -6,18 +6,13 @@
 #include <iterator>
 #include <set>
 
+#include "tests/support/fixtures.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct folder {
-    fs::path root;
-    explicit folder(const char* name) : root(fs::path(VARNO_BINARY_DIR) / "test_work" / name) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~folder() { fs::remove_all(root); }
-};
+using folder = test_folder;
 
 std::string bytes_of(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
