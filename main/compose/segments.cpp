@@ -1,7 +1,5 @@
 #include "main/compose/segments.h"
 
-#include <cstring>
-
 namespace {
 
 bool known_kind(int32_t kind) {
