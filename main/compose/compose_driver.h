@@ -1,0 +1,97 @@
+// Composition of a worksheet document: the one entry fcmini_make_fsegs, the
+// per-frame step fcmini_compose that page composition calls for every frame,
+// and the driver's own steps, each a function of its own.
+//
+// The driver, in order: parse the document, read the character placement of
+// every formula part, read the page style, fix the page geometry, compose the
+// frames into pages and columns (compose_frames), end the segment array, copy
+// the tables the readers need into the context and link header and footer
+// frames to their body frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/compose/compose_state.h"
+#include "main/compose/page_style.h"
+#include "main/compose/placement_info.h"
+#include "main/compose/segments.h"
+#include "main/compose/xml_parser.h"
+
+struct mondai_array;
+struct varno_style;
+
+// Results of fcmini_make_fsegs.
+enum : int { FSEGS_DONE = 0, FSEGS_CUT = 1, FSEGS_FAILED = 2 };
+
+// The capacities the print document passes. The font copy holds every used
+// font and the terminator, so that no character's font lies past the table.
+constexpr int kKeyCopyCapacity = 2000;
+constexpr int kFontCopyCapacity = kMaxUsedFonts + 1;
+
+// Composes the document (internal form, root `fctext`) into ctx.segs.
+// layout_mode 1 is the single-problem view; body_width 0 keeps the page's
+// body width, any other value (1/100 pt) replaces it. Returns 0 composed, 1
+// composed with at least one frame cut at the line limit, 2 failed with a
+// message (segs and seg_count are then not to be trusted).
+int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_capacity,
+                      int key_copy_capacity, int font_copy_capacity, std::string_view document,
+                      int layout_mode, int32_t body_width, std::string& msg, const mondai_array& problems,
+                      int debug);
+
+// Composes one frame at the current position from index first and returns
+// the index after its last segment, or -1 with a message.
+int fcmini_compose(std::vector<fseg>& segs, int first, int capacity, const xml_element* frame,
+                   const para_style& style, compose_state& state,
+                   const std::vector<placement_rec>& placements, int placement_count, fcmini_ctx& ctx,
+                   const std::string& folder, const colour_rec* background, int32_t frame_no,
+                   std::string_view problem_id, int hidden, int32_t original_flg, std::string& msg,
+                   int debug);
+
+// The parsed document of one composition with the pools its records come
+// from; the tree is returned and the pools released when it goes.
+struct parsed_document {
+    element_pool epool;
+    attribute_pool apool;
+    xml_document doc;
+    parsed_document() = default;
+    parsed_document(const parsed_document&) = delete;
+    parsed_document& operator=(const parsed_document&) = delete;
+    ~parsed_document();
+    void release();
+};
+
+// Step 3: opens the pools and parses the document. Returns 0, or -1 with the
+// driver's message.
+int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg);
+
+// Step 4: one placement record per formula part of the document, read from
+// the parts' placement files. Returns the number of parts, or -1.
+int compose_read_placements(std::vector<placement_rec>& placements, const parsed_document& parsed,
+                            compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
+                            const varno_style* print_style, std::string& msg);
+
+// Step 6: body width, columns and column width of the ordinary text, and the
+// page size (into the page style and the context). A body width replaces the
+// page's body width and leaves one column.
+void fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width);
+
+// Step 7: whether any source-line item is shown, and the problem-text mode.
+void mark_source_items(page_style& ps, const varno_style* print_style);
+
+// Step 9: ends the array composed up to index n with the end-of-array
+// segment; in the single-problem view the page becomes as tall as the
+// content. Returns 0, or -1 with "Final segments capacity over(2)" when no
+// room is left for the end segment.
+int end_segment_array(fcmini_ctx& ctx, page_style& ps, int n, int capacity, int32_t content_height,
+                      std::string& msg);
+
+// Copies the style keys and the used fonts into the context for the readers.
+void copy_tables_to_context(fcmini_ctx& ctx, const compose_state& state, int key_copy_capacity,
+                            int font_copy_capacity);
+
+// Sets `body_frame` of every frame segment: headers and footers get the
+// frame they open or close, answers the question they answer.
+void link_body_frames(std::vector<fseg>& segs, int count);

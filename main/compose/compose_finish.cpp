@@ -1,0 +1,173 @@
+// The driver's finishing steps: the end of the array, the tables the readers
+// need, and the links from headers, footers and answers to their frames.
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "main/compose/compose_driver.h"
+#include "main/compose/frame_types.h"
+
+int end_segment_array(fcmini_ctx& ctx, page_style& ps, int n, int capacity, int32_t content_height,
+                      std::string& msg) {
+    fseg* end = n < capacity ? fseg_slot(ctx.segs, n, capacity) : nullptr;
+    if (!end) {
+        msg = "Final segments capacity over(2)";
+        return -1;
+    }
+    if (ctx.doc_mode == 1) {
+        // The single-problem view is one page as tall as its content.
+        int32_t height = std::max<int32_t>(content_height + 8000, 119081);
+        ps.height = height;
+        ctx.page_height = height;
+        ctx.segs[0].height = height;
+    }
+    init_fseg(&ctx.segs[static_cast<std::size_t>(n)], FSEG_ARRAY_END, 0, 0, 0, 0, 0);
+    ctx.seg_count = n + 1;
+    return 0;
+}
+
+void copy_tables_to_context(fcmini_ctx& ctx, const compose_state& state, int key_copy_capacity,
+                            int font_copy_capacity) {
+    ctx.style_keys.clear();
+    if (key_copy_capacity >= 1) {
+        int n = std::min<int>(static_cast<int>(state.keys.size()), key_copy_capacity - 1);
+        for (int i = 0; i < n; ++i)
+            ctx.style_keys.push_back({n, state.keys[static_cast<std::size_t>(i)].text});
+        ctx.style_keys.push_back({0, std::string()});
+    }
+    ctx.fonts.clear();
+    if (font_copy_capacity >= 1) {
+        int n = std::min<int>(static_cast<int>(state.fonts.size()), font_copy_capacity - 1);
+        for (int i = 0; i < n; ++i) {
+            const used_font& f = state.fonts[static_cast<std::size_t>(i)];
+            ctx.fonts.push_back({n, f.used_horizontal || f.used_vertical ? f.face : std::string()});
+        }
+        ctx.fonts.push_back({0, std::string()});
+    }
+    ctx.objects.clear();
+    for (const used_font& f : state.fonts)
+        ctx.objects.push_back({f.key, f.face, f.index});
+    ctx.object_count = static_cast<int32_t>(ctx.objects.size());
+}
+
+namespace {
+
+// The frames a header, footer or answer can belong to.
+struct body_frames {
+    int32_t big_mondai = 0, small_mondai = 0, big_kaito = 0, small_kaito = 0, big_kotae = 0, small_kotae = 0;
+};
+
+bool takes_part(const fseg& s) {
+    return fseg_base_kind(s.kind) == FSEG_FRAME && s.frame.mondai_id > 0;
+}
+
+// The body frames: a big frame (seq 0) belongs to the big question (the big
+// question itself to nothing), a small frame to the big frame of its kind.
+constexpr struct {
+    int type;
+    int32_t body_frames::*big;
+    int32_t body_frames::*small;
+    int32_t body_frames::*big_owner;
+} kBodyKinds[] = {
+    {FRAME_MONDAI, &body_frames::big_mondai, &body_frames::small_mondai, nullptr},
+    {FRAME_KAITO, &body_frames::big_kaito, &body_frames::small_kaito, &body_frames::big_mondai},
+    {FRAME_KOTAE, &body_frames::big_kotae, &body_frames::small_kotae, &body_frames::big_mondai},
+};
+
+// Remembers the body frame f when it is one; returns the frame it belongs
+// to for a body frame, or -1 when f is not one.
+int32_t remember_body(body_frames& b, const fseg& f) {
+    for (const auto& k : kBodyKinds) {
+        if (k.type != f.frame.frame_type) continue;
+        if (f.frame.seq == 0) {
+            b.*k.big = f.frame.frame_no;
+            return k.big_owner ? b.*k.big_owner : 0;
+        }
+        b.*k.small = f.frame.frame_no;
+        return b.*k.big;
+    }
+    return -1;
+}
+
+// Headers get the body frame that follows them, footers (and the teacher's
+// text blocks) the one before them.
+constexpr struct {
+    int type;
+    bool header;
+    int32_t body_frames::*frame;
+} kHeadersAndFooters[] = {
+    {FRAME_B_QU_HEADER, true, &body_frames::big_mondai},
+    {FRAME_S_QU_HEADER, true, &body_frames::small_mondai},
+    {FRAME_B_AN_HEADER, true, &body_frames::big_kaito},
+    {FRAME_S_AN_HEADER, true, &body_frames::small_kaito},
+    {FRAME_B_KO_HEADER, true, &body_frames::big_kotae},
+    {FRAME_S_KO_HEADER, true, &body_frames::small_kotae},
+    {FRAME_B_QU_FOOTER, false, &body_frames::big_mondai},
+    {FRAME_TEXT, false, &body_frames::big_mondai},
+    {FRAME_S_QU_FOOTER, false, &body_frames::small_mondai},
+    {FRAME_B_AN_FOOTER, false, &body_frames::big_kaito},
+    {FRAME_S_AN_FOOTER, false, &body_frames::small_kaito},
+    {FRAME_B_KO_FOOTER, false, &body_frames::big_kotae},
+    {FRAME_S_KO_FOOTER, false, &body_frames::small_kotae},
+};
+
+// Links a header (header true) or footer frame to its body frame.
+void link_to_body(fseg& f, const body_frames& b, bool header) {
+    for (const auto& link : kHeadersAndFooters)
+        if (link.type == f.frame.frame_type && link.header == header) f.frame.body_frame = b.*link.frame;
+}
+
+}  // namespace
+
+void link_body_frames(std::vector<fseg>& segs, int count) {
+    count = std::min<int>(count, static_cast<int>(segs.size()));
+    std::vector<int> frames;
+    bool any_body = false;
+    for (int i = 0; i < count; ++i) {
+        const fseg& s = segs[static_cast<std::size_t>(i)];
+        if (fseg_base_kind(s.kind) != FSEG_FRAME) continue;
+        int t = s.frame.frame_type;
+        if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE || t == FRAME_TEXT) any_body = true;
+        if (takes_part(s)) frames.push_back(i);
+    }
+    if (!any_body) return;
+
+    // Forward: body frames and footers, which close the frame before them.
+    body_frames b;
+    int32_t id = 0;
+    for (int i : frames) {
+        fseg& f = segs[static_cast<std::size_t>(i)];
+        if (f.frame.mondai_id != id) b = body_frames{};
+        id = f.frame.mondai_id;
+        int32_t owner = remember_body(b, f);
+        if (owner >= 0) {
+            f.frame.body_frame = owner;
+            continue;
+        }
+        link_to_body(f, b, false);
+    }
+
+    // Backward: headers, which open the frame after them.
+    b = body_frames{};
+    id = 0;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        fseg& f = segs[static_cast<std::size_t>(*it)];
+        if (f.frame.mondai_id != id) b = body_frames{};
+        id = f.frame.mondai_id;
+        if (remember_body(b, f) >= 0) continue;
+        link_to_body(f, b, true);
+    }
+
+    // Answers: the nearest earlier question of the same problem and seq.
+    std::map<std::pair<int32_t, int32_t>, int32_t> questions;
+    for (int i : frames) {
+        fseg& f = segs[static_cast<std::size_t>(i)];
+        std::pair<int32_t, int32_t> key{f.frame.mondai_id, f.frame.seq};
+        if (f.frame.frame_type == FRAME_MONDAI) {
+            questions[key] = f.frame.frame_no;
+        } else if (f.frame.frame_type == FRAME_KAITO || f.frame.frame_type == FRAME_KOTAE) {
+            auto q = questions.find(key);
+            if (q != questions.end()) f.frame.body_frame = q->second;
+        }
+    }
+}

@@ -1,0 +1,90 @@
+// The driver's preparing steps: parsing, formula placement, page geometry.
+#include <new>
+
+#include "main/compose/compose_driver.h"
+#include "main/document/print_style.h"
+
+parsed_document::~parsed_document() {
+    release();
+}
+
+void parsed_document::release() {
+    free_document(doc, epool, apool);
+    free_element_pool(epool);
+    free_attribute_pool(apool);
+}
+
+int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg) {
+    parsed.release();
+    if (wf_initEbt(parsed.epool, kElementPoolSize) < 0) {
+        msg = "関数 wf_initEbt() が異常終了しました";
+        return -1;
+    }
+    if (wf_initAbt(parsed.apool, kAttributePoolSize) < 0) {
+        msg = "関数 wf_initAbt() が異常終了しました";
+        return -1;
+    }
+    int encoding = XML_ENC_UNKNOWN;
+    std::string inner;
+    if (loadDocument(parsed.doc, parsed.epool, parsed.apool, document, encoding, inner) < 0) {
+        msg = "文字列\"fctext_str\"のloadDocument()でエラーが発生しました";
+        return -1;
+    }
+    return 0;
+}
+
+int compose_read_placements(std::vector<placement_rec>& placements, const parsed_document& parsed,
+                            compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
+                            const varno_style* print_style, std::string& msg) {
+    ctx.ptheader_mode = 0;
+    ctx.header_count = 0;
+    placements.clear();
+    try {
+        placements.resize(static_cast<std::size_t>(count_formula_parts(parsed.doc.root)));
+    } catch (const std::bad_alloc&) {
+        msg = "Insufficient memory to process(fcmini_make_fsegs)";
+        return -1;
+    }
+    return read_frame_info(placements, parsed.doc.root, ctx.temp_root, state, msg, problems, ctx,
+                           print_style);
+}
+
+void fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {
+    int32_t column_width, gap, body;
+    if (body_width == 0) {
+        body = ps.width - ps.margin_left - ps.margin_right;
+        // A style without a sensible column count composes one column.
+        int32_t n = ps.body.columns;
+        if (n <= 1) {
+            gap = 0;
+            column_width = body;
+        } else {
+            gap = static_cast<int32_t>(ps.body.column_gap * float(ps.body.font.size));
+            column_width = (body + gap) / n - gap;
+        }
+    } else {
+        column_width = body = body_width;
+        gap = 0;
+        if (ctx.doc_mode != 1) {
+            ps.width = body_width + 8504;
+            ps.height = 127585;
+        } else if (body_width > 51037) {
+            ps.width = body_width + 8504;
+        }
+    }
+    ps.body.column_width = column_width;
+    ps.body.column_gap_width = gap;
+    ps.body.body_width = body;
+    ctx.page_width = ps.width;
+    ctx.page_height = ps.height;
+}
+
+void mark_source_items(page_style& ps, const varno_style* s) {
+    ps.source_line_shown = 0;
+    ps.ismondaitext = 0;
+    if (!s) return;
+    for (int32_t flag :
+         {s->src_book, s->src_page, s->src_class, s->src_mno, s->src_univ, s->src_pref, s->src_point})
+        if (flag == 1) ps.source_line_shown = 1;
+    ps.ismondaitext = s->ismondaitext;
+}

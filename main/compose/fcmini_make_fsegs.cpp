@@ -1,0 +1,59 @@
+// The composition driver.
+#include <new>
+
+#include "main/compose/compose_driver.h"
+#include "main/compose/page_compose.h"
+
+namespace {
+
+int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_capacity, int key_copy_capacity,
+                     int font_copy_capacity, std::string_view document, int layout_mode, int32_t body_width,
+                     std::string& msg, const mondai_array& problems, int debug, page_style& ps) {
+    compose_state state;
+    state.folder = ctx.marker_folder;
+    parsed_document parsed;
+    std::vector<placement_rec> placements;
+
+    // Parse the worksheet document.
+    if (compose_parse_document(parsed, document, msg) < 0) return FSEGS_FAILED;
+    // Read where the characters of every formula part lie.
+    int parts = compose_read_placements(placements, parsed, state, ctx, problems, print_style, msg);
+    if (parts < 0) return FSEGS_FAILED;
+    // The page style: built-in defaults, then the teacher's print style.
+    if (read_page_style(ps, print_style, ctx, layout_mode, msg) < 0) return FSEGS_FAILED;
+    // Paper, body and columns.
+    fix_page_geometry(ps, ctx, body_width);
+    mark_source_items(ps, print_style);
+    // Compose the frames into pages and columns.
+    int n = compose_frames(state, placements, parts, ctx, parsed.doc, ps, state.folder, ctx.segs,
+                           seg_capacity, print_style, msg, debug);
+    if (n < 0) return FSEGS_FAILED;
+    // End the array; the single-problem view's page is as tall as what was
+    // composed on it.
+    if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg) < 0) return FSEGS_FAILED;
+    // What the readers need after this run.
+    copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
+    link_body_frames(ctx.segs, ctx.seg_count);
+    ctx.column_width = ps.body.column_width;
+    return state.line_limit ? FSEGS_CUT : FSEGS_DONE;
+}
+
+}  // namespace
+
+int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_capacity,
+                      int key_copy_capacity, int font_copy_capacity, std::string_view document,
+                      int layout_mode, int32_t body_width, std::string& msg, const mondai_array& problems,
+                      int debug) {
+    msg.clear();
+    page_style ps;
+    int result = FSEGS_FAILED;
+    try {
+        result = compose_document(ctx, print_style, seg_capacity, key_copy_capacity, font_copy_capacity,
+                                  document, layout_mode, body_width, msg, problems, debug, ps);
+    } catch (const std::bad_alloc&) {
+        msg = "Insufficient memory to process(fcmini_make_fsegs)";
+        result = FSEGS_FAILED;
+    }
+    ctx.column_width_last = ps.body.column_width;
+    return result;
+}

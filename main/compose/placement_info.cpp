@@ -1,0 +1,368 @@
+#include "main/compose/placement_info.h"
+
+#include <unistd.h>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "main/compose/compose_state.h"
+#include "main/compose/encoding.h"
+#include "main/compose/segments.h"
+#include "main/compose/xml_parser.h"
+#include "main/document/print_style.h"
+#include "main/search/mondai.h"
+
+namespace {
+
+constexpr std::size_t kLineBytes = 511;
+
+bool digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool hex4(std::string_view s, uint16_t& v) {
+    if (s.size() != 4) return false;
+    v = 0;
+    for (char c : s) {
+        int d = hex_digit(c);
+        if (d < 0) return false;
+        v = uint16_t(v * 16 + d);
+    }
+    return true;
+}
+
+std::string printf_number(const char* format, int32_t v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Splits "a,b" into exactly two pieces.
+bool split_pair(std::string_view text, std::string_view& a, std::string_view& b) {
+    std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) return false;
+    a = text.substr(0, comma);
+    b = text.substr(comma + 1);
+    return true;
+}
+
+// The lines of a placement file as the reader takes them: at most 511
+// bytes, the line end (LF or CR LF) dropped.
+struct line_reader {
+    std::ifstream in;
+    explicit line_reader(const std::filesystem::path& p) : in(p, std::ios::binary) {}
+    bool next(std::string& line) {
+        line.clear();
+        char c;
+        while (line.size() < kLineBytes && in.get(c)) {
+            if (c == '\n') {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                return true;
+            }
+            line += c;
+        }
+        if (line.size() >= kLineBytes) return true;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return !line.empty();
+    }
+};
+
+struct font_pair {
+    int32_t handle;
+    int32_t key;
+};
+
+std::string format_error(std::string_view line) {
+    return "Character placement info file format error → " + std::string(line);
+}
+
+// Reads one placement file into rec.
+int read_one(placement_rec& rec, const part_path_rec& part, compose_state& state, std::string& msg) {
+    const std::string path = part.path.string();
+    const std::string cant_open = "Can't open \"" + path + "\" as input";
+    std::vector<font_pair> pairs;
+    std::string line;
+    {
+        line_reader r(part.path);
+        if (!r.in) {
+            msg = cant_open;
+            return -1;
+        }
+        while (r.next(line)) {
+            if (!starts_with(line, "Fndf ")) continue;
+            std::string_view rest = std::string_view(line).substr(5);
+            std::size_t sp = rest.find(' ');
+            std::string face;
+            if (sp == std::string_view::npos || !digits(rest.substr(0, sp)) ||
+                !hex_face_to_utf8(face, rest.substr(sp + 1))) {
+                msg = format_error(line);
+                return -1;
+            }
+            int32_t handle = 0;
+            auto res = std::from_chars(rest.data(), rest.data() + sp, handle);
+            if (res.ec != std::errc()) {
+                msg = format_error(line);
+                return -1;
+            }
+            int key = register_key(state, face);
+            if (key < 0) {
+                msg = "Too many fonts in character placement info file(2)";
+                return -1;
+            }
+            bool known = false;
+            for (const font_pair& p : pairs)
+                known = known || (p.handle == handle && p.key == key);
+            if (known) continue;
+            if (int(pairs.size()) >= kMaxPlacementFonts) {
+                msg = "Too many fonts in character placement info file(1)";
+                return -1;
+            }
+            pairs.push_back({handle, key});
+        }
+    }
+    line_reader r(part.path);
+    if (!r.in) {
+        msg = cant_open;
+        return -1;
+    }
+    int32_t font = -1;
+    std::vector<placement_char> chars;
+    while (r.next(line)) {
+        std::string_view l = line;
+        if (starts_with(l, "PRect ")) {
+            if (parse_prect(rec.paper_rect, l.substr(6)) < 0) {
+                msg = "Format error in \"PRect\" → \"" + std::string(l.substr(6)) + "\"";
+                return -1;
+            }
+        } else if (starts_with(l, "Rect ")) {
+            if (parse_rect(rec.frame_rect, l.substr(5)) < 0) {
+                msg = "Format error in \"Rect\" → \"" + std::string(l.substr(5)) + "\"";
+                return -1;
+            }
+        } else if (starts_with(l, "Fnrf ")) {
+            int32_t handle = 0;
+            std::string_view h = l.substr(5);
+            if (std::from_chars(h.data(), h.data() + h.size(), handle).ec != std::errc()) continue;
+            for (const font_pair& p : pairs)
+                if (p.handle == handle) {
+                    font = p.key;
+                    break;
+                }
+        } else if (starts_with(l, "Char ")) {
+            if (int(chars.size()) >= kMaxPlacementChars) {
+                msg = "Too many characters in a math formula(" + path + ")";
+                return -1;
+            }
+            placement_char ch;
+            std::string_view rest = l.substr(5);
+            std::size_t sp = rest.find(' ');
+            bool ok = sp != std::string_view::npos && hex4(rest.substr(0, sp), ch.code);
+            std::string_view box = ok ? rest.substr(sp + 1) : std::string_view{};
+            for (int i = 0; ok && i < 4; ++i) {
+                std::size_t comma = box.find(',');
+                if ((i < 3) != (comma != std::string_view::npos)) ok = false;
+                std::string_view piece = box.substr(0, comma);
+                std::string_view num = !piece.empty() && piece[0] == '-' ? piece.substr(1) : piece;
+                int64_t v = 0;
+                ok = ok && digits(num) && num.size() <= 7 &&
+                     std::from_chars(piece.data(), piece.data() + piece.size(), v).ec == std::errc();
+                ch.box[i] = static_cast<int32_t>(v * 75);
+                if (comma != std::string_view::npos) box = box.substr(comma + 1);
+            }
+            if (!ok) {
+                msg = format_error(line);
+                return -1;
+            }
+            if (font < 0) {
+                msg = "Font no reference error in character placement file(" + path + ")(2)";
+                return -1;
+            }
+            ch.font = font;
+            chars.push_back(ch);
+        }
+    }
+    rec.chars = std::move(chars);
+    rec.problem_no = part.problem_no;
+    rec.part_index = part.part_index;
+    return 0;
+}
+
+// The parts folder of the formula parts of problem text p.
+std::filesystem::path parts_folder(std::string_view p, int32_t problem_no, const std::string& temp_root,
+                                   const mondai_array& problems, const fcmini_ctx& ctx) {
+    std::filesystem::path base = std::filesystem::path(temp_root) / printf_number("%04d", int32_t(getpid()));
+    const std::string print_no = printf_number("%03d", ctx.answer_print_no);
+    if (ctx.doc_mode == 3) {
+        if (ctx.ptheader_mode != 0) return base / "Printhead" / print_no / "AnswerSheetHead";
+        return base / "AnswerPrint" / print_no / "Parts";
+    }
+    const std::string pd = std::string(p) + "_D";
+    auto begins = [&](std::string_view s, std::string_view prefix) {
+        return s.substr(0, prefix.size()) == prefix;
+    };
+    std::string folder;
+    bool original = false;
+    if (begins(p, "921") || begins(p, "922") || problem_no < 1) {
+        folder = "00000000";
+    } else if (begins(p, "90") || begins(p, "91")) {
+        original = true;
+    } else {
+        int32_t i = find_mondai(problems, p);
+        if (i < 0)
+            original = true;
+        else {
+            const Mondai& m = problems.entries[static_cast<std::size_t>(i)];
+            if (begins(m.id, "90") || begins(m.id, "91"))
+                original = true;
+            else
+                folder = sjis_to_utf8(m.folder_name);
+        }
+    }
+    if (original) return base / "Original" / "Parts" / pd;
+    if (ctx.doc_mode == 2) {
+        if (ctx.ptheader_mode == 0) return base / folder / "Parts" / pd;
+        int32_t n = begins(p, "921") ? problem_no - 92100000 : begins(p, "922") ? problem_no - 92200000 : 0;
+        return base / "Printhead" / printf_number("%03d", n) /
+               (ctx.ptheader_mode == 1 ? "QuestHead" : "AnswerHead");
+    }
+    return base / folder / "Parts2" / pd;
+}
+
+bool formula_part(const xml_element* e, int32_t& problem_no, int32_t& part_number) {
+    if (e->name != "mobj") return false;
+    std::string id;
+    if (!get_attribute(e, "id", id)) return false;
+    return parse_formula_part_id(id, problem_no, part_number);
+}
+
+}  // namespace
+
+bool parse_formula_part_id(std::string_view id, int32_t& problem_no, int32_t& part_number) {
+    if (id.size() != 15 || id[8] != '_' || id.substr(9, 3) != "frm") return false;
+    std::string_view p = id.substr(0, 8), n = id.substr(12, 3);
+    if (!digits(p) || !digits(n)) return false;
+    std::from_chars(p.data(), p.data() + p.size(), problem_no);
+    std::from_chars(n.data(), n.data() + n.size(), part_number);
+    return part_number >= 1;
+}
+
+int count_formula_parts(const xml_element* element) {
+    int n = 0;
+    for (const xml_element* c = element ? element->first_child : nullptr; c; c = c->next_sibling) {
+        int32_t p, k;
+        if (formula_part(c, p, k)) ++n;
+        n += count_formula_parts(c);
+    }
+    return n;
+}
+
+namespace {
+
+void walk_parts(std::vector<part_path_rec>& paths, const xml_element* e, const std::string& temp_root,
+                const mondai_array& problems, fcmini_ctx& ctx, const varno_style* print_style) {
+    for (; e; e = e->next_sibling) {
+        if (e->name == "frame") {
+            std::string type;
+            get_attribute(e, "type", type);
+            ctx.ptheader_mode = type == "ptheader" ? 1 : type == "zenkaito" ? 2 : 0;
+            bool show_mondai = print_style && print_style->show_mondai == 1;
+            if (type == (show_mondai ? "ptheader" : "zenkaito")) ++ctx.header_count;
+        }
+        int32_t problem_no, part_number;
+        if (formula_part(e, problem_no, part_number)) {
+            char p[16], name[16];
+            std::snprintf(p, sizeof p, "%08d", problem_no);
+            std::snprintf(name, sizeof name, "frm%03d", part_number);
+            std::filesystem::path folder = parts_folder(p, problem_no, temp_root, problems, ctx);
+            paths.push_back({problem_no, part_number - 1, folder / (std::string(name) + ".txt")});
+        }
+        walk_parts(paths, e->first_child, temp_root, problems, ctx, print_style);
+    }
+}
+
+}  // namespace
+
+void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* root,
+                        const std::string& temp_root, const mondai_array& problems, fcmini_ctx& ctx,
+                        const varno_style* print_style) {
+    paths.clear();
+    walk_parts(paths, root, temp_root, problems, ctx, print_style);
+}
+
+int read_frame_info(std::vector<placement_rec>& recs, const xml_element* root, const std::string& temp_root,
+                    compose_state& state, std::string& msg, const mondai_array& problems, fcmini_ctx& ctx,
+                    const varno_style* print_style) {
+    std::vector<part_path_rec> paths;
+    find_formula_parts(paths, root, temp_root, problems, ctx, print_style);
+    if (recs.size() < paths.size()) recs.resize(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (read_one(recs[i], paths[i], state, msg) < 0) return -1;
+    return static_cast<int>(paths.size());
+}
+
+bool hex_face_to_utf8(std::string& out, std::string_view hex) {
+    if (hex.size() % 4 != 0) return false;
+    std::u16string units;
+    for (std::size_t i = 0; i < hex.size(); i += 4) {
+        uint16_t v;
+        if (!hex4(hex.substr(i, 4), v)) return false;
+        units += char16_t(v);
+    }
+    out = ucs2_to_utf8(units);
+    return true;
+}
+
+int parse_prect_number(int32_t& value, std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
+        ++end;
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + end, v);
+    if (end == 0 || r.ec != std::errc() || r.ptr != text.data() + end) return -1;
+    std::string_view unit = text.substr(end);
+    if (unit == "in")
+        v *= 72;
+    else if (!unit.empty() && unit != "pt")
+        return -1;
+    v *= 100;
+    if (v > 2147483647.0) return -1;
+    value = static_cast<int32_t>(v);
+    return 0;
+}
+
+int parse_prect(int32_t rect[4], std::string_view text) {
+    std::string_view w, h;
+    int32_t wv, hv;
+    if (!split_pair(text, w, h) || parse_prect_number(wv, w) < 0 || parse_prect_number(hv, h) < 0) return -1;
+    rect[0] = rect[1] = 0;
+    rect[2] = wv;
+    rect[3] = hv;
+    return 0;
+}
+
+int parse_rect(int32_t rect[4], std::string_view text) {
+    std::string_view w, h;
+    if (!split_pair(text, w, h) || !digits(w) || !digits(h) || w.size() > 9 || h.size() > 9) return -1;
+    int64_t wv = 0, hv = 0;
+    std::from_chars(w.data(), w.data() + w.size(), wv);
+    std::from_chars(h.data(), h.data() + h.size(), hv);
+    rect[0] = rect[1] = 0;
+    rect[2] = static_cast<int32_t>((wv * 2835 + 500) / 1000);
+    rect[3] = static_cast<int32_t>((hv * 2835 + 500) / 1000);
+    return 0;
+}

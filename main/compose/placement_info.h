@@ -1,0 +1,75 @@
+// Character placement of formula parts. Every formula part of a worksheet is
+// a pair of files in a parts folder of the work folder: the rendered
+// "frm%03d.emf" and beside it a ".txt" file, written by the formula editor,
+// that lists the formula's fonts, its size and the box of every character
+// drawn. Line composition looks a formula's record up by problem number and
+// part index to know where its characters lie.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct compose_state;
+struct fcmini_ctx;
+struct mondai_array;
+struct varno_style;
+struct xml_element;
+
+struct placement_char {
+    int32_t font = 0;     // index of the face name in the style-key table
+    uint16_t code = 0;    // UTF-16 code unit
+    int32_t box[4] = {};  // left, top, right, bottom in 1/100 pt
+};
+
+// The placement of one formula part.
+struct placement_rec {
+    int32_t problem_no = 0;
+    int32_t part_index = 0;      // the number of "frm%03d" minus one
+    int32_t paper_rect[4] = {};  // 0, 0, width, height from "PRect"
+    int32_t frame_rect[4] = {};  // 0, 0, width, height from "Rect"
+    std::vector<placement_char> chars;
+};
+
+// One formula part found in the document and the file that places it.
+struct part_path_rec {
+    int32_t problem_no = 0;
+    int32_t part_index = 0;
+    std::filesystem::path path;
+};
+
+// Limits of one placement file.
+constexpr int kMaxPlacementFonts = 6000;
+constexpr int kMaxPlacementChars = 6000;
+
+// Splits a `mobj` id of the formula-part form: eight digits, "_", "frm" and
+// three digits ("00012345_frm001"). Any other id names no formula part, so
+// document text can never choose a path.
+bool parse_formula_part_id(std::string_view id, int32_t& problem_no, int32_t& part_number);
+
+// The number of formula-part `mobj` elements below the element.
+int count_formula_parts(const xml_element* element);
+
+// Walks the document in order and fills one path record per formula part.
+// It keeps the context's `ptheader_mode` and `header_count` up to date.
+void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* root,
+                        const std::string& temp_root, const mondai_array& problems, fcmini_ctx& ctx,
+                        const varno_style* print_style);
+
+// Reads the placement file of every formula part of the document into
+// recs, one record per part in document order; face names go into the
+// style-key table. Returns the number of parts read, or -1 with a message.
+int read_frame_info(std::vector<placement_rec>& recs, const xml_element* root, const std::string& temp_root,
+                    compose_state& state, std::string& msg, const mondai_array& problems, fcmini_ctx& ctx,
+                    const varno_style* print_style);
+
+// A face name written as UTF-16 units of four hex digits, as UTF-8; false
+// for a length not a multiple of four or a digit that is not hex.
+bool hex_face_to_utf8(std::string& out, std::string_view hex);
+// "w,h" with the units "pt" (default) or "in", into 0, 0, w, h in 1/100 pt.
+int parse_prect(int32_t rect[4], std::string_view text);
+int parse_prect_number(int32_t& value, std::string_view text);
+// "w,h" of digits in 0.01 mm, into 0, 0, w, h in 1/100 pt.
+int parse_rect(int32_t rect[4], std::string_view text);

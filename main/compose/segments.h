@@ -1,0 +1,341 @@
+// The composed worksheet: one flat array of segments (`fseg`) in the single
+// composition context `fcmini_ctx`. The worksheet view, hit-testing, caret
+// movement, printing and the PDF export read only this array and the tables
+// the context keeps beside it.
+//
+// Lengths and positions are 1/100 point. The paper and frame segments hold
+// page coordinates (origin top-left of the paper, y downwards, one coordinate
+// system per page); every other segment of a frame is relative to the frame
+// segment before it, and segments inside a table cell or nested block are
+// relative to that cell or block.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "main/compose/fonts.h"
+
+struct xml_element;
+
+// Segment kinds. Segments of the page-number frame carry their kind plus 100
+// (their end marks stay 12 and 13); readers take the kind modulo 100 then.
+enum : int32_t {
+    FSEG_PAPER = 1,
+    FSEG_FRAME = 2,
+    FSEG_LINE = 3,
+    FSEG_CHAR = 4,
+    FSEG_IMAGE = 5,
+    FSEG_BOX = 6,
+    FSEG_PEN = 7,
+    FSEG_TABLE = 8,
+    FSEG_CELL = 9,
+    FSEG_NEST = 10,
+    FSEG_FORMULA = 11,
+    FSEG_END = 12,        // end of a segment list (the document, a cell, a nested block)
+    FSEG_ARRAY_END = 13,  // end of the whole array; always the last element
+    FSEG_FIGURE = 14,
+    FSEG_JIDORI = 15,
+    FSEG_NOMBRE_BASE = 100,
+    FSEG_COLUMN_RULE = 107,  // vertical rule between columns
+};
+
+// The kind a reader switches on: kinds of 100 and more less 100.
+inline int32_t fseg_base_kind(int32_t kind) {
+    return kind >= 100 ? kind - 100 : kind;
+}
+
+// The paragraph-end mark as a character segment stores it.
+constexpr int32_t kParaEndMark = 0x21B2;
+
+// Kind-specific fields. Every field is a signed 32-bit integer; a field not
+// listed for a kind is 0.
+struct fseg_frame {
+    int32_t writing_mode;  // 1 vertical lines, anything else horizontal
+    int32_t frame_no;      // digits after "f" of the frame's id, 0 without one
+    int32_t mondai_id;     // the frame's problem id as a number
+    int32_t page_start;    // this frame part begins a new page
+    int32_t page_no;       // the number the page-number frame shows on this page
+    int32_t bg_r, bg_g, bg_b;
+    int32_t column_start;
+    int32_t multicol;    // spans all columns
+    int32_t nest_width;  // on the frame segment opening a nested block's content
+    int32_t scale;       // percent, 100 by default
+    int32_t frame_type;  // code of frame_types.h
+    int32_t hidden;
+    int32_t orig_flg;
+    int32_t body_frame;   // frame_no of the body frame a header, footer or answer belongs to
+    int32_t seq;          // 0 for a big question, greater for its small questions
+    int32_t break_lines;  // 1 column-break lines only, 2 page-break lines only, 3 both
+    int32_t continued;    // 1 split at the end of a page or column, 2 at a page-break line
+    int32_t column_no;    // 1-based
+    int32_t column_top;   // this part's top fixes the top of the columns on its page
+    int32_t page_index;   // pages begun up to and including this one
+};
+
+struct fseg_line {
+    int32_t align_used;
+    int32_t line_centre;  // across the writing direction, in frame coordinates
+    int32_t float_side_used;
+    int32_t first_line_mark;  // first line of an all-answers heading
+    int32_t label_push;
+    int32_t overflow;  // something in the line is wider than the line
+    int32_t page_break_line, column_break_line;
+    int32_t para_margin_left;  // the paragraph's left margin times 100
+    int32_t line_space_before, line_space_after, line_gap;
+    int32_t float_group;
+    int32_t split_done, group_split;
+    int32_t icon_line;
+};
+
+struct fseg_char {
+    int32_t font;  // index into the context's `fonts`
+    int32_t char_width;
+    int32_t font_size;
+    int32_t advance;
+    int32_t pair_class;
+    int32_t shift_y;
+    int32_t colour;  // red + green * 256 + blue * 65536
+    int32_t x_shift;
+    int32_t bold, italic;
+    int32_t char_count;  // 1 as composed; readers accept up to 5
+    // codes[0] the code unit (paragraph end U+21B2, closing marks of nested
+    // runs U+3000); codes[1] latin_mode, codes[2] first_rec, codes[3]
+    // last_rec, codes[4] break_mark.
+    int32_t codes[5];
+    int32_t enc_scale, enc_shift;
+    int32_t number_aster, number_seq;
+    int32_t object_link;  // the jidori segment around the character
+    int32_t object_first, object_last;
+};
+
+struct fseg_image {
+    int32_t image_key;  // index into `style_keys`
+    int32_t margin_top, margin_right, margin_bottom, margin_left;
+};
+
+// Rule values are 0 for none; rule colours index `style_keys`, -1 none.
+struct fseg_box {
+    int32_t top_rule, top_colour, right_rule, right_colour, bottom_rule, bottom_colour, left_rule,
+        left_colour;
+    int32_t box_margin[4];
+    int32_t number_aster, number_seq;
+    int32_t end_object, first_char, last_char, para_end;
+};
+
+struct fseg_pen {
+    int32_t pen_width;  // always 34 (0.34 pt)
+    int32_t pen_colour;
+    int32_t pen_style;  // 1 to 4
+    int32_t pen_flag;   // 3 for an underline inside a jidori run
+    int32_t pen_scale;
+};
+
+struct fseg_table {
+    int32_t first_cell;  // -1 when none
+    int32_t top_rule, top_colour, right_rule, right_colour, bottom_rule, bottom_colour, left_rule,
+        left_colour;
+    int32_t row_count, col_count;
+    int32_t table_margin[4];
+    int32_t obj_style;
+};
+
+struct fseg_cell {
+    int32_t next_cell;  // -1 for the last
+    int32_t top_rule, top_colour, right_rule, right_colour, bottom_rule, bottom_colour, left_rule,
+        left_colour;
+    int32_t diag1_rule, diag1_colour, diag2_rule, diag2_colour;
+    int32_t bg_colour;
+    int32_t cell_key;  // (row+1) << 24 | (col+1) << 16 | row span << 8 | col span
+    int32_t row_no, col_no, row_span, col_span;
+    int32_t has_bg;
+    int32_t table_index;
+    int32_t valign;
+    int32_t pad_top, pad_right, pad_bottom, pad_left;
+};
+
+struct fseg_nest {
+    int32_t nest_kind;  // 1 enclosed characters, 2 kakomi, 3 jidori, 0 others
+    int32_t object_index;
+    int32_t target_width;
+    int32_t enc_flag;
+};
+
+struct fseg_formula {
+    int32_t problem_no, part_index;
+    int32_t formula_size;
+    int32_t margin_top, margin_right, margin_bottom, margin_left;
+    int32_t formula_attr_a, formula_attr_b;
+};
+
+struct fseg_figure {
+    int32_t problem_no, part_index;
+    int32_t margin_top, margin_right, margin_bottom, margin_left;
+};
+
+struct fseg_jidori {
+    int32_t anchor_copy;  // the segment's `anchor`
+    int32_t jidori_em;    // target width in 1/100 em
+    int32_t first_char, last_char, after_last;
+};
+
+constexpr int kFsegSpecFields = 26;
+
+struct fseg {
+    int32_t kind = 0;
+    int32_t x = 0, y = 0;
+    int32_t width = 0, height = 0;
+    int32_t anchor = 0;  // the segment this one hangs from; 0 and negative mean none
+    int32_t next = 0;    // reading-order successor when not index + 1; 0 or negative mean index + 1
+    union {
+        int32_t spec[kFsegSpecFields] = {};
+        fseg_frame frame;
+        fseg_line line;
+        fseg_char chr;
+        fseg_image image;
+        fseg_box box;
+        fseg_pen pen;
+        fseg_table table;
+        fseg_cell cell;
+        fseg_nest nest;
+        fseg_formula formula;
+        fseg_figure figure;
+        fseg_jidori jidori;
+    };
+    int32_t owner_frame = 0;
+    int32_t moji_id = 0;
+    int32_t para_no = 0, para_sub = 0;
+    const xml_element* node = nullptr;       // cells and nested blocks, valid only while composing
+    int32_t nest_depth = 0, line_index = 0;  // written by the view
+    int32_t caret_mark = 0;
+    int32_t no_caret = 0;
+    int32_t drawn_x = 0, drawn_y = 0, drawn_w = 0, drawn_h = 0, view_mark = 0, cell_selected = 0;
+    int32_t line_obj_attr = 0;
+    int32_t float_side = 0;
+    int32_t run_flag = 0;  // 1 problem-number run, 2 source-line run, 3 icon mark
+};
+
+// The segment array's capacity as the main window allocates it.
+constexpr int kSegmentCapacity = 200000;
+
+// Clears the segment and sets kind, position, size and anchor; a frame gets
+// scale 100, a table or cell -1 in `first_cell` / `next_cell`. Nothing
+// happens for a null segment.
+void init_fseg(fseg* seg, int32_t kind, int32_t x, int32_t y, int32_t width, int32_t height, int32_t anchor);
+
+// The segment at index, growing the array to hold it, or null when index is
+// outside 0 .. capacity - 1. Segments are allocated as composition reaches
+// them rather than all 200,000 up front.
+fseg* fseg_slot(std::vector<fseg>& segs, int index, int capacity);
+
+// Checks the invariants of a composed array of count segments: it begins
+// with the paper segment and ends with the one end-of-array segment, every
+// kind is known, and every link (`next`, `anchor`, cell and table links,
+// character and box links) stays inside the array. Returns 0, or -1 with a
+// description of the first violation.
+int fseg_validate(const std::vector<fseg>& segs, int count, std::string& msg);
+
+// The caret or the selection anchor. An anchor whose x and y are both 0 means
+// no selection.
+struct caret_pos {
+    int32_t x = 0, y = 0;
+    int32_t height = 0;  // 0 until set; completed records use 1050
+    int32_t seg = 0;
+    int32_t side = 0;  // 1 before seg, 2 after seg, 0 on a line without caret stops
+    fseg seg_copy;
+};
+
+// One entry of the frame-info table: a root frame or break element of the
+// document in document order, with what page composition needs to reuse
+// the segments of an unchanged frame.
+struct frame_info_entry {
+    int32_t state = 0;  // 1 compose, 2 reuse the previous composition's segments
+    int32_t first_seg = 0, last_seg = 0;
+    int32_t kind = 0;  // frame type code or break code
+    int32_t mondai_id = 0;
+    int32_t edit_flg = 0;
+    int32_t height = 0;
+    int32_t space_after = 0, space_before = 0;
+    int32_t page_no = 0, column_no = 0;
+    int32_t has_column_rules = 0, has_page_number = 0;
+    int32_t hidden = 0;
+    int32_t break_after_hidden = 0;
+    int32_t spanning = 0;
+    int32_t follows_spanning = 0;
+    int32_t break_line_count = 0;
+    // Saved position of the element for the next composition.
+    int32_t cur_page_no = 0, cur_column_no = 0, cur_anchor_seg = 0;
+    int32_t prev_page_no = 0, prev_column_no = 0, prev_anchor_seg = 0;
+};
+
+// An entry of the style-key copy: the number of entries and the key text (at
+// most 151 bytes). The copy ends with an entry of count 0 and empty text.
+struct style_key_copy {
+    int32_t count = 0;
+    std::string key;
+};
+
+// An entry of the used-font copy: the number of entries and the face name.
+struct font_copy {
+    int32_t count = 0;
+    std::string face;
+};
+
+// A used-font record as kept after composition: face key, face name and the
+// collection index.
+struct font_object {
+    std::string key;
+    std::string face;
+    int32_t value = 0;
+};
+
+// The one composition context.
+struct fcmini_ctx {
+    float zoom = 1.0f;  // scale of the view's screen fonts
+    caret_pos anchor_rec, caret_rec;
+    int32_t mouse_point[2] = {0, 0};  // x, y in page units
+
+    // Installed fonts, built once at start-up.
+    std::vector<installed_font> jfont_list;
+    int32_t jfont_count = 0;
+    std::vector<installed_font> lfont_list;
+    int32_t lfont_count = 0;
+
+    std::string temp_root;      // under which the per-process work folders lie
+    std::string marker_folder;  // the marker images; handed to the per-frame composition
+
+    int32_t edit_marks = 0;
+    int32_t ctx_mode = 0;  // 3 makes every character a caret stop
+
+    std::vector<fseg> segs;  // grown up to the caller's capacity
+    int32_t seg_count = 0;   // the final kind 13 included
+
+    std::vector<style_key_copy> style_keys;
+    std::vector<font_copy> fonts;
+
+    int32_t page_width = 0, page_height = 0;
+    int32_t show_explanation = 0, show_answers = 0;
+    int32_t answer_switch_a = 0, answer_switch_b = 0;
+    int32_t doc_mode = 0;  // 1 single-problem view, 2 worksheet print, 3 answer sheet
+
+    std::vector<frame_info_entry> frames, prev_frames;
+    int32_t frame_count = 0, prev_frame_count = 0;
+    int32_t full_recompose = 0;
+
+    std::vector<font_object> objects;
+    int32_t object_count = 0;
+
+    // A width error of a table cell or nested block (-14, -16, -18, -10, -11)
+    // with the width it needs; the print document clears these four fields
+    // together.
+    int32_t cell_error = 0;
+    int32_t cell_error_seg = 0;
+    int32_t cell_error_shown = 0;
+    int32_t column_width = 0;       // of the last successful composition
+    int32_t column_width_last = 0;  // of the last composition, whatever its result
+
+    int32_t last_error = 0;
+    int32_t answer_print_no = 0;
+    int32_t ptheader_mode = 0, header_count = 0;
+    int32_t current_key = 0;  // 37 Left, 8 Backspace, 0 otherwise
+};
