@@ -104,7 +104,9 @@ TEST(PublisherFontGlyphs, EveryFixedCodeHasAGlyph) {
             }
             ++checked;
         }
-        if (kind == "roman") EXPECT_TRUE(f.symbol.empty()) << name << " is read through its Unicode cmap";
+        if (kind == "roman") {
+            EXPECT_TRUE(f.symbol.empty()) << name << " is read through its Unicode cmap";
+        }
     }
     EXPECT_GT(checked, 400u);
 }

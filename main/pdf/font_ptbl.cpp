@@ -79,7 +79,7 @@ int make_ptbl(std::vector<ptbl_entry>& table, int capacity, int direction, font_
             e.code = sjis ? static_cast<uint16_t>(cp932_table[code]) : static_cast<uint16_t>(code);
             e.advance = m.advance;
             e.side_bearing = m.side_bearing;
-            if (truetype && g + 1 < loca.size() && loca[g] < loca[g + 1]) {
+            if (truetype && static_cast<std::size_t>(g) + 1 < loca.size() && loca[g] < loca[g + 1]) {
                 std::vector<uint8_t> box;
                 uint64_t at = uint64_t{dir.entries[glyf_at].offset} + loca[g] + 2;
                 if (loca[g + 1] - loca[g] >= 10 && file.read_bytes(at, 8, box)) {
