@@ -199,6 +199,9 @@ class gdi_dc {
     // outlive it), or none when this device cannot make one.
     virtual std::unique_ptr<gdi_dc> create_compatible_dc(gdi_bitmap& bitmap);
 
+    // The engine that measures text on this device.
+    gdi_font_engine& measure_engine() { return font_engine(); }
+
     // Device width of the selected pen: 0 for the one-pixel pen.
     double device_pen_width() const;
     // The selected font mapped to device units.

@@ -78,6 +78,47 @@ gdi_region gdi_region::from_bands(std::vector<band> bands) {
     return r;
 }
 
+gdi_region gdi_region::from_rects(std::span<const gdi_rect> rects) {
+    std::vector<gdi_rect> rs;
+    std::vector<int32_t> ys;
+    for (const auto& r : rects) {
+        if (r.empty()) continue;
+        rs.push_back(r);
+        ys.push_back(r.top);
+        ys.push_back(r.bottom);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(rs.begin(), rs.end(), [](const gdi_rect& a, const gdi_rect& b) { return a.top < b.top; });
+    // Sweep down the slabs between the edges, keeping the rectangles that
+    // cover the current slab.
+    std::vector<band> bands;
+    std::vector<const gdi_rect*> active;
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    size_t next = 0;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        int32_t top = ys[i], bottom = ys[i + 1];
+        while (next < rs.size() && rs[next].top <= top)
+            active.push_back(&rs[next++]);
+        std::erase_if(active, [top](const gdi_rect* r) { return r->bottom <= top; });
+        spans.clear();
+        for (const gdi_rect* r : active)
+            spans.push_back({r->left, r->right});
+        std::sort(spans.begin(), spans.end());
+        band b{top, bottom, {}};
+        for (auto [l, r] : spans) {
+            if (!b.spans.empty() && l <= b.spans.back())
+                b.spans.back() = std::max(b.spans.back(), r);
+            else {
+                b.spans.push_back(l);
+                b.spans.push_back(r);
+            }
+        }
+        if (!b.spans.empty()) bands.push_back(std::move(b));
+    }
+    return from_bands(std::move(bands));
+}
+
 gdi_rect gdi_region::bounding_box() const {
     if (bands_.empty()) return {};
     gdi_rect r{std::numeric_limits<int32_t>::max(), bands_.front().top, std::numeric_limits<int32_t>::min(),

@@ -31,6 +31,8 @@ class gdi_region {
 
     // Builds a region from bands already in order; adjacent equal bands merge.
     static gdi_region from_bands(std::vector<band> bands);
+    // The union of any rectangles (empty ones are dropped).
+    static gdi_region from_rects(std::span<const gdi_rect> rects);
 
   private:
     std::vector<band> bands_;
