@@ -1,0 +1,32 @@
+// For the tests of code that draws through the Qt back end: one
+// QGuiApplication for the whole test program (fonts need it), created on
+// first use. Tests run with QT_QPA_PLATFORM=offscreen.
+#pragma once
+
+#include <QGuiApplication>
+#include <algorithm>
+
+#include "platform/gdi/gdi_types.h"
+
+inline void gdi_qt_test_app() {
+    static int argc = 1;
+    static char name[] = "varno-test";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance()) return;
+    static QGuiApplication app(argc, argv);
+}
+
+// The bounding box of the pixels of a bitmap that differ from a colour, or
+// an empty rectangle when there are none.
+inline gdi_rect gdi_ink_box(const gdi_bitmap& b, uint32_t background = 0xFFFFFFFF) {
+    gdi_rect r{b.width, b.height, 0, 0};
+    for (int32_t y = 0; y < b.height; ++y)
+        for (int32_t x = 0; x < b.width; ++x)
+            if (b.at(x, y) != background) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r.empty() ? gdi_rect{} : r;
+}
