@@ -4,10 +4,11 @@
 // bitmap region at 100 % zoom.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/gdi/qt/qt_dc.h"
-#include "platform/gdi/qt/qt_test_support.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ emf_file formula_picture(gdi_dc& attribute) {
 }
 
 void BM_PlayFormula(benchmark::State& state) {
-    gdi_qt_test_app();
+    // Fonts need an application object; it lives until the program ends.
+    static int argc = 1;
+    static char name[] = "emf_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
     gdi_bitmap page(800, 600);
     gdi_qt_dc dc(page);
     emf_file f = formula_picture(dc);

@@ -65,7 +65,9 @@ TEST_F(QtDc, XorTwiceRestoresAndNotInverts) {
         dc.rectangle(5, 5, 25, 25);
         dc.move_to(0, 29);
         dc.line_to(29, 0);
-        if (pass == 0) EXPECT_NE(b.pixels, before.pixels);
+        if (pass == 0) {
+            EXPECT_NE(b.pixels, before.pixels);
+        }
     }
     EXPECT_EQ(b.pixels, before.pixels);
     dc.set_rop2(GDI_R2_NOT);
@@ -230,4 +232,50 @@ TEST_F(QtDc, BitmapsStretchPixelsAndCompatibleDevicesDraw) {
     empty.rectangle(0, 0, 10, 10);
     empty.text_out(0, 0, u"x");
     EXPECT_EQ(empty.get_pixel(0, 0), GDI_CLR_INVALID);
+}
+
+namespace {
+
+// The faces of the original documents resolve onto installed font files.
+class file_resolver : public gdi_face_resolver {
+  public:
+    bool resolve(std::string_view face, gdi_face_target& out) override {
+        ++calls;
+        if (face != "ＭＳ 明朝") return false;
+        out.file = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
+        return true;
+    }
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(QtDc, FacesResolveThroughTheResolver) {
+    file_resolver resolver;
+    gdi_qt_font_engine fonts(&resolver);
+    gdi_bitmap b(120, 60);
+    gdi_qt_dc dc(b, &fonts);
+    gdi_font f;
+    f.face = "ＭＳ 明朝";
+    f.height = -30;
+    dc.select_font(f);
+    EXPECT_EQ(dc.text_extent(u"国a").cx, 45);
+    dc.set_bk_mode(GDI_TRANSPARENT);
+    dc.text_out(0, 0, u"国");
+    EXPECT_FALSE(gdi_ink_box(b).empty());
+    EXPECT_EQ(fonts.lookup(dc.device_font()).font.family(), "IPAMincho");
+    dc.text_out(40, 0, u"国");
+    EXPECT_EQ(resolver.calls, 1);  // looked up once per face
+    // Rotated text runs up the page from its reference point.
+    gdi_bitmap r(80, 80);
+    gdi_qt_dc rdc(r, &fonts);
+    f.escapement = 900;
+    rdc.select_font(f);
+    rdc.set_bk_mode(GDI_TRANSPARENT);
+    rdc.set_text_align(GDI_TA_BASELINE);
+    rdc.text_out(40, 70, u"国国");
+    gdi_rect ink = gdi_ink_box(r);
+    EXPECT_LE(ink.right, 42);
+    EXPECT_GT(ink.height(), 45);
+    EXPECT_LE(ink.bottom, 71);
 }

@@ -70,6 +70,11 @@ const gdi_qt_font_engine::entry& gdi_qt_font_engine::lookup(const gdi_device_fon
     return fonts_.emplace(key, std::move(e)).first->second;
 }
 
+void gdi_qt_font_engine::clear() {
+    fonts_.clear();
+    families_.clear();
+}
+
 gdi_font_metrics gdi_qt_font_engine::metrics(const gdi_device_font& font) {
     return lookup(font).metrics;
 }

@@ -27,6 +27,8 @@ class gdi_qt_font_engine : public gdi_font_engine {
     };
     // The Qt font and metrics for a device font (cached).
     const entry& lookup(const gdi_device_font& font);
+    // Drops every font (before the application object goes).
+    void clear();
 
   private:
     QString family_of(const std::string& face);

@@ -1,19 +1,35 @@
 // For the tests of code that draws through the Qt back end: one
 // QGuiApplication for the whole test program (fonts need it), created on
-// first use. Tests run with QT_QPA_PLATFORM=offscreen.
+// first use and deleted when the tests end, while Qt's own state still
+// lives. Tests run with QT_QPA_PLATFORM=offscreen.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <algorithm>
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/qt/qt_font_engine.h"
+
+class gdi_qt_test_environment : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        gdi_qt_default_font_engine().clear();
+        delete app;
+        app = nullptr;
+    }
+    QGuiApplication* app = nullptr;
+};
 
 inline void gdi_qt_test_app() {
     static int argc = 1;
     static char name[] = "varno-test";
     static char* argv[] = {name, nullptr};
     if (QGuiApplication::instance()) return;
-    static QGuiApplication app(argc, argv);
+    auto* env = new gdi_qt_test_environment;
+    env->app = new QGuiApplication(argc, argv);
+    ::testing::AddGlobalTestEnvironment(env);
 }
 
 // The bounding box of the pixels of a bitmap that differ from a colour, or
