@@ -96,7 +96,7 @@ bool decode_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_b
     int64_t rows = h < 0 ? -int64_t(h) : h;
     if (int64_t(w) * rows > EMF_MAX_BITMAP_PIXELS) return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
-    if (mono && bpp != 1) return false;
+    if (mono && (bpp != 1 || int64_t(w) * rows > EMF_MAX_PATTERN_PIXELS)) return false;
     uint64_t stride = ((uint64_t(w) * bpp + 31) / 32) * 4;
     if (stride * uint64_t(rows) > cb_bits) return false;
     // Colour table (RGB quads) of the palette bitmaps.

@@ -172,8 +172,10 @@ bool emf_decode_text(emf_bytes rec, emr_text& out);
 bool emf_decode_region(emf_bytes rec, emr_region& out);
 bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out);
 
-// Largest bitmap, in pixels, that a picture may carry.
+// Largest bitmap, in pixels, that a picture may carry, and largest brush
+// pattern (patterns are small tiles).
 constexpr int64_t EMF_MAX_BITMAP_PIXELS = int64_t(1) << 26;
+constexpr int64_t EMF_MAX_PATTERN_PIXELS = 256 * 256;
 
 // Record writers: each appends one whole record.
 void emf_put_header(std::vector<uint8_t>& out, const emf_header& h);

@@ -270,6 +270,11 @@ TEST(EmfReader, RefusesRecordsWhoseInnerCountsOverflow) {
         auto bpp = r;
         bpp[36 + 14] = 8;
         cases.push_back({"pattern depth", bpp});
+        // A pattern far larger than a tile, its bits all present.
+        auto big = std::make_shared<gdi_pattern>(gdi_pattern{300, 300, std::vector<uint8_t>(90000, 0)});
+        std::vector<uint8_t> wide;
+        emf_put_create_mono_brush(wide, {1, {GDI_BS_PATTERN, 0, 0, big}});
+        cases.push_back({"pattern size", wide});
     }
     for (auto& [what, rec] : cases) {
         emf_file f;

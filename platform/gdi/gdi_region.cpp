@@ -59,6 +59,8 @@ const std::vector<int32_t>* spans_at(const std::vector<gdi_region::band>& bands,
     return &it->spans;
 }
 
+constexpr size_t kMaxLooseRects = 20000;
+
 }  // namespace
 
 gdi_region::gdi_region(const gdi_rect& r) {
@@ -79,6 +81,35 @@ gdi_region gdi_region::from_bands(std::vector<band> bands) {
 }
 
 gdi_region gdi_region::from_rects(std::span<const gdi_rect> rects) {
+    // Region data as regions store it (bands from the top, rectangles from
+    // the left, nothing overlapping) is taken as it stands.
+    std::vector<band> banded;
+    bool in_order = true;
+    for (const auto& r : rects) {
+        if (r.empty()) continue;
+        if (!banded.empty() && banded.back().top == r.top && banded.back().bottom == r.bottom) {
+            if (r.left < banded.back().spans.back()) {
+                in_order = false;
+                break;
+            }
+            if (r.left == banded.back().spans.back())
+                banded.back().spans.back() = r.right;
+            else {
+                banded.back().spans.push_back(r.left);
+                banded.back().spans.push_back(r.right);
+            }
+        } else if (banded.empty() || r.top >= banded.back().bottom) {
+            banded.push_back({r.top, r.bottom, {r.left, r.right}});
+        } else {
+            in_order = false;
+            break;
+        }
+    }
+    if (in_order) return from_bands(std::move(banded));
+    // Any other rectangles: a sweep whose work grows with the rectangles
+    // that overlap, so very many of them in no order are refused (empty).
+    if (rects.size() > kMaxLooseRects) return {};
+
     std::vector<gdi_rect> rs;
     std::vector<int32_t> ys;
     for (const auto& r : rects) {

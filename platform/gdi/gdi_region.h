@@ -31,7 +31,8 @@ class gdi_region {
 
     // Builds a region from bands already in order; adjacent equal bands merge.
     static gdi_region from_bands(std::vector<band> bands);
-    // The union of any rectangles (empty ones are dropped).
+    // The union of rectangles (empty ones are dropped). More than 20,000
+    // rectangles that are not in region order give an empty region.
     static gdi_region from_rects(std::span<const gdi_rect> rects);
 
   private:

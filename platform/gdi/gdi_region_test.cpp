@@ -62,3 +62,19 @@ TEST(GdiRegion, DegenerateAndHugePolygonsStayBounded) {
     EXPECT_EQ(h.bounding_box(), (gdi_rect{0, -(1 << 24), 3, 1 << 24}));
     EXPECT_EQ(h.rects().size(), 1u);
 }
+
+TEST(GdiRegion, FromRectangles) {
+    // In region order: taken as bands, touching spans joined.
+    gdi_rect ordered[] = {{0, 0, 5, 2}, {5, 0, 8, 2}, {10, 0, 12, 2}, {0, 2, 12, 4}};
+    gdi_region r = gdi_region::from_rects(ordered);
+    EXPECT_EQ(r.rects(), (std::vector<gdi_rect>{{0, 0, 8, 2}, {10, 0, 12, 2}, {0, 2, 12, 4}}));
+    // Overlapping, in any order: the union.
+    gdi_rect loose[] = {{5, 5, 15, 15}, {0, 0, 10, 10}, {3, 3, 3, 9}};
+    EXPECT_EQ(gdi_region::from_rects(loose),
+              gdi_region_combine(gdi_region({0, 0, 10, 10}), gdi_region({5, 5, 15, 15}), GDI_RGN_OR));
+    // Very many overlapping rectangles are refused rather than swept.
+    std::vector<gdi_rect> many;
+    for (int i = 0; i < 20001; ++i)
+        many.push_back({0, 20001 - i, 10, 40000});
+    EXPECT_TRUE(gdi_region::from_rects(many).empty());
+}

@@ -197,14 +197,14 @@ QPen gdi_qt_dc::stroke_pen(QColor color) const {
     double w = device_pen_width();
     uint32_t style = effective_pen_style();
     QPen pen(color);
-    if (w <= 1.0) {
+    if (!(w > 1.0)) {
         pen.setWidth(0);
         pen.setCosmetic(true);
         // A line excludes its last pixel.
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
     } else {
-        pen.setWidthF(w);
+        pen.setWidthF(std::min(w, 30000.0));  // Qt takes widths below 2^15
         uint32_t cap = state_.pen.style & GDI_PS_ENDCAP_MASK, join = state_.pen.style & GDI_PS_JOIN_MASK;
         pen.setCapStyle(cap == GDI_PS_ENDCAP_SQUARE ? Qt::SquareCap
                         : cap == GDI_PS_ENDCAP_FLAT ? Qt::FlatCap
