@@ -29,6 +29,19 @@ int32_t to_mu(double px) {
     return int32_t(std::lround(std::clamp(v, -2e9, 2e9)));
 }
 
+// The smallest rectangle holding the points, right and bottom inclusive.
+gdi_rect points_box(std::span<const gdi_point> pts) {
+    gdi_rect b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (auto q : pts)
+        b = {std::min(b.left, q.x), std::min(b.top, q.y), std::max(b.right, q.x), std::max(b.bottom, q.y)};
+    return b;
+}
+
+gdi_rect unite(const gdi_rect& a, const gdi_rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 bool fits16(gdi_point p) {
     return p.x >= INT16_MIN && p.x <= INT16_MAX && p.y >= INT16_MIN && p.y <= INT16_MAX;
 }
@@ -72,10 +85,7 @@ void emf_recorder::add_bounds(const gdi_rect& r, int32_t margin) {
         has_bounds_ = true;
         return;
     }
-    bounds_.left = std::min(bounds_.left, m.left);
-    bounds_.top = std::min(bounds_.top, m.top);
-    bounds_.right = std::max(bounds_.right, m.right);
-    bounds_.bottom = std::max(bounds_.bottom, m.bottom);
+    bounds_ = unite(bounds_, m);
 }
 
 void emf_recorder::add_points(std::span<const gdi_point> pts, int32_t margin) {
@@ -286,13 +296,7 @@ void emf_recorder::device_polyline(std::span<const gdi_pointf> points, bool clos
         size_t end = std::min(pts.size(), start + kPolylineChunk);
         emr_points rec;
         rec.points.assign(pts.begin() + long(start), pts.begin() + long(end));
-        rec.bounds = {rec.points[0].x, rec.points[0].y, rec.points[0].x, rec.points[0].y};
-        for (auto q : rec.points) {
-            rec.bounds.left = std::min(rec.bounds.left, q.x);
-            rec.bounds.top = std::min(rec.bounds.top, q.y);
-            rec.bounds.right = std::max(rec.bounds.right, q.x);
-            rec.bounds.bottom = std::max(rec.bounds.bottom, q.y);
-        }
+        rec.bounds = points_box(rec.points);
         emf_put_points(out_, false, rec);
     }
 }
@@ -315,11 +319,7 @@ void emf_recorder::device_polygons(std::span<const std::vector<gdi_pointf>> poly
         emr_points rec;
         rec.points = polys[0];
         add_points(rec.points, stroke ? pen_margin() : 0);
-        gdi_rect b{rec.points[0].x, rec.points[0].y, rec.points[0].x, rec.points[0].y};
-        for (auto q : rec.points)
-            b = {std::min(b.left, q.x), std::min(b.top, q.y), std::max(b.right, q.x),
-                 std::max(b.bottom, q.y)};
-        rec.bounds = b;
+        rec.bounds = points_box(rec.points);
         emf_put_points(out_, true, rec);
         return;
     }
@@ -348,22 +348,21 @@ void emf_recorder::device_polygons(std::span<const std::vector<gdi_pointf>> poly
             device_polyline(poly, true);
 }
 
-void emf_recorder::device_rectangle(const gdi_rectf& box) {
+void emf_recorder::box_figure(uint32_t type, const gdi_rectf& box) {
     if (!active()) return;
     use_pen(recorded_pen());
     use_brush(brush());
     gdi_rect r = mu_box(box);
     add_bounds(r, pen_margin());
-    emf_put_rect(out_, EMR_RECTANGLE, r);
+    emf_put_rect(out_, type, r);
+}
+
+void emf_recorder::device_rectangle(const gdi_rectf& box) {
+    box_figure(EMR_RECTANGLE, box);
 }
 
 void emf_recorder::device_ellipse(const gdi_rectf& box) {
-    if (!active()) return;
-    use_pen(recorded_pen());
-    use_brush(brush());
-    gdi_rect r = mu_box(box);
-    add_bounds(r, pen_margin());
-    emf_put_rect(out_, EMR_ELLIPSE, r);
+    box_figure(EMR_ELLIPSE, box);
 }
 
 void emf_recorder::device_arc(int kind, const gdi_rectf& box, gdi_pointf start, gdi_pointf end) {
@@ -406,11 +405,10 @@ void emf_recorder::device_text(const gdi_device_text& t) {
                              {top.x + along.x * w, top.y + along.y * w},
                              {top.x + down.x * h, top.y + down.y * h},
                              {top.x + along.x * w + down.x * h, top.y + along.y * w + down.y * h}};
-    gdi_rect b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (auto c : corners) {
-        gdi_point p = mu(c);
-        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
-    }
+    gdi_point mu_corners[4];
+    for (int i = 0; i < 4; ++i)
+        mu_corners[i] = mu(corners[i]);
+    gdi_rect b = points_box(mu_corners);
     rec.bounds = {b.left, b.top, b.right - 1, b.bottom - 1};
     if (!t.text.empty()) add_bounds(rec.bounds, 0);
     if (rec.options & GDI_ETO_OPAQUE) add_bounds(rec.rect, 0);
@@ -429,8 +427,7 @@ void emf_recorder::device_fill_rects(std::span<const gdi_rectf> rects, const gdi
     use_brush(b);
     gdi_rect bb = rec.rects.front();
     for (const auto& q : rec.rects)
-        bb = {std::min(bb.left, q.left), std::min(bb.top, q.top), std::max(bb.right, q.right),
-              std::max(bb.bottom, q.bottom)};
+        bb = unite(bb, q);
     rec.bounds = {bb.left, bb.top, bb.right - 1, bb.bottom - 1};
     add_bounds(rec.bounds, 0);
     emf_put_paint_region(out_, rec);

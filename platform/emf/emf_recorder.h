@@ -90,6 +90,8 @@ class emf_recorder : public gdi_dc {
     void select(uint32_t& slot, uint32_t index);
     void ref(uint32_t index);
     void unref(uint32_t index);
+    // A rectangle or an ellipse with the selected pen and brush.
+    void box_figure(uint32_t type, const gdi_rectf& box);
     void add_bounds(const gdi_rect& r, int32_t margin);
     void add_points(std::span<const gdi_point> pts, int32_t margin);
     int32_t pen_margin() const;

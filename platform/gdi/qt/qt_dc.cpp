@@ -95,6 +95,15 @@ gdi_device_caps bitmap_caps(const gdi_bitmap& b) {
     return c;
 }
 
+// Printers and other vector devices have no raster operations: they copy.
+void set_mode(QPainter& p, QPainter::CompositionMode mode) {
+    QPaintEngine* engine = p.paintEngine();
+    if (mode != QPainter::CompositionMode_SourceOver && engine &&
+        !engine->hasFeature(QPaintEngine::RasterOpModes))
+        mode = QPainter::CompositionMode_SourceOver;
+    p.setCompositionMode(mode);
+}
+
 void prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -184,12 +193,7 @@ bool gdi_qt_dc::begin_mix(int rop2, QColor& color) {
             mode = QPainter::RasterOp_NotSourceOrNotDestination;
             break;
     }
-    // Printers and other vector devices have no raster operations: they copy.
-    QPaintEngine* engine = p_->paintEngine();
-    if (mode != QPainter::CompositionMode_SourceOver && engine &&
-        !engine->hasFeature(QPaintEngine::RasterOpModes))
-        mode = QPainter::CompositionMode_SourceOver;
-    p_->setCompositionMode(M(mode));
+    set_mode(*p_, M(mode));
     return true;
 }
 
@@ -425,16 +429,12 @@ void gdi_qt_dc::device_blt(const gdi_rectf& dest, const gdi_bitmap& src, const g
             mode = QPainter::RasterOp_NotSource;
             break;
     }
-    QPaintEngine* engine = p_->paintEngine();
-    if (mode != QPainter::CompositionMode_SourceOver && engine &&
-        !engine->hasFeature(QPaintEngine::RasterOpModes))
-        mode = QPainter::CompositionMode_SourceOver;
     QImage img = gdi_qt_image(src).copy(s.left, s.top, s.width(), s.height());
     bool flip_x = dest.right < dest.left, flip_y = dest.bottom < dest.top;
     if (flip_x || flip_y) img = img.mirrored(flip_x, flip_y);
     QRect target = pixel_rect(dest);
     if (target.width() <= 0 || target.height() <= 0 || img.isNull()) return;
-    p_->setCompositionMode(mode);
+    set_mode(*p_, mode);
     p_->drawImage(target, img);
 }
 
