@@ -1,0 +1,456 @@
+#include "platform/gdi/qt/qt_dc.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int to_int(double v) {
+    return int(std::lround(std::clamp(v, -1e9, 1e9)));
+}
+
+QColor qcolor(gdi_color c) {
+    return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
+}
+
+QPoint qpoint(gdi_pointf p) {
+    return QPoint(to_int(p.x), to_int(p.y));
+}
+
+// The rectangle of whole pixels from (left, top) up to, not including,
+// (right, bottom).
+QRect pixel_rect(const gdi_rectf& r) {
+    int l = to_int(std::min(r.left, r.right)), t = to_int(std::min(r.top, r.bottom));
+    int rr = to_int(std::max(r.left, r.right)), b = to_int(std::max(r.top, r.bottom));
+    return QRect(l, t, rr - l, b - t);
+}
+
+// Dash patterns of the one-pixel pens, in pixels.
+QList<qreal> dash_pattern(uint32_t style) {
+    switch (style) {
+        case GDI_PS_DASH:
+            return {18, 6};
+        case GDI_PS_DOT:
+            return {3, 3};
+        case GDI_PS_DASHDOT:
+            return {9, 6, 3, 6};
+        case GDI_PS_DASHDOTDOT:
+            return {9, 3, 3, 3, 3, 3};
+    }
+    return {};
+}
+
+// 8 x 8 hatch cells: true where the hatch line runs.
+bool hatch_bit(uint32_t hatch, int x, int y) {
+    bool h = y == 0, v = x == 0, fd = x == y, bd = x + y == 7;
+    switch (hatch) {
+        case GDI_HS_HORIZONTAL:
+            return h;
+        case GDI_HS_VERTICAL:
+            return v;
+        case GDI_HS_FDIAGONAL:
+            return fd;
+        case GDI_HS_BDIAGONAL:
+            return bd;
+        case GDI_HS_CROSS:
+            return h || v;
+        case GDI_HS_DIAGCROSS:
+            return fd || bd;
+    }
+    return false;
+}
+
+}  // namespace
+
+QImage gdi_qt_image(const gdi_bitmap& bitmap) {
+    if (bitmap.width <= 0 || bitmap.height <= 0) return {};
+    return QImage(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                  bitmap.width * 4, QImage::Format_RGB32);
+}
+
+gdi_device_caps gdi_qt_device_caps(const QPaintDevice& device) {
+    gdi_device_caps c;
+    c.dpi_x = device.logicalDpiX();
+    c.dpi_y = device.logicalDpiY();
+    c.width_px = device.width();
+    c.height_px = device.height();
+    c.mm_per_pixel_x = device.width() > 0 && device.widthMM() > 0 ? double(device.widthMM()) / device.width()
+                                                                  : 25.4 / c.dpi_x;
+    c.mm_per_pixel_y = device.height() > 0 && device.heightMM() > 0
+                           ? double(device.heightMM()) / device.height()
+                           : 25.4 / c.dpi_y;
+    return c;
+}
+
+namespace {
+
+gdi_device_caps bitmap_caps(const gdi_bitmap& b) {
+    gdi_device_caps c;
+    c.width_px = b.width;
+    c.height_px = b.height;
+    return c;
+}
+
+// Printers and other vector devices have no raster operations: they copy.
+void set_mode(QPainter& p, QPainter::CompositionMode mode) {
+    QPaintEngine* engine = p.paintEngine();
+    if (mode != QPainter::CompositionMode_SourceOver && engine &&
+        !engine->hasFeature(QPaintEngine::RasterOpModes))
+        mode = QPainter::CompositionMode_SourceOver;
+    p.setCompositionMode(mode);
+}
+
+void prepare(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+}  // namespace
+
+gdi_qt_dc::gdi_qt_dc(QPainter& painter, const gdi_device_caps& caps, gdi_qt_font_engine* fonts)
+    : gdi_dc(caps), p_(&painter), fonts_(fonts ? fonts : &gdi_qt_default_font_engine()) {
+    prepare(*p_);
+}
+
+gdi_qt_dc::gdi_qt_dc(gdi_bitmap& bitmap, gdi_qt_font_engine* fonts)
+    : gdi_qt_dc(bitmap, bitmap_caps(bitmap), fonts) {}
+
+gdi_qt_dc::gdi_qt_dc(gdi_bitmap& bitmap, const gdi_device_caps& caps, gdi_qt_font_engine* fonts)
+    : gdi_dc(caps), fonts_(fonts ? fonts : &gdi_qt_default_font_engine()) {
+    state_.mapping.caps.width_px = bitmap.width;
+    state_.mapping.caps.height_px = bitmap.height;
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        image_ = QImage(reinterpret_cast<uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                        bitmap.width * 4, QImage::Format_RGB32);
+        bitmap_ = &bitmap;
+        own_ = std::make_unique<QPainter>(&image_);
+        p_ = own_.get();
+        prepare(*p_);
+    }
+}
+
+gdi_qt_dc::~gdi_qt_dc() {
+    if (own_) own_->end();
+}
+
+std::unique_ptr<gdi_dc> gdi_qt_dc::create_compatible_dc(gdi_bitmap& bitmap) {
+    return std::make_unique<gdi_qt_dc>(bitmap, caps(), fonts_);
+}
+
+bool gdi_qt_dc::begin_mix(int rop2, QColor& color) {
+    using M = QPainter::CompositionMode;
+    M mode = QPainter::CompositionMode_SourceOver;
+    switch (rop2) {
+        case GDI_R2_NOP:
+            return false;
+        case GDI_R2_BLACK:
+            color = Qt::black;
+            break;
+        case GDI_R2_WHITE:
+            color = Qt::white;
+            break;
+        case GDI_R2_COPYPEN:
+            break;
+        case GDI_R2_NOTCOPYPEN:
+            mode = QPainter::RasterOp_NotSource;
+            break;
+        case GDI_R2_XORPEN:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case GDI_R2_NOTXORPEN:
+            mode = QPainter::RasterOp_NotSourceXorDestination;
+            break;
+        case GDI_R2_MASKPEN:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case GDI_R2_MERGEPEN:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case GDI_R2_NOT:
+            mode = QPainter::RasterOp_NotDestination;
+            break;
+        case GDI_R2_MASKNOTPEN:
+            mode = QPainter::RasterOp_NotSourceAndDestination;
+            break;
+        case GDI_R2_MASKPENNOT:
+            mode = QPainter::RasterOp_SourceAndNotDestination;
+            break;
+        case GDI_R2_MERGENOTPEN:
+            mode = QPainter::RasterOp_NotSourceOrDestination;
+            break;
+        case GDI_R2_MERGEPENNOT:
+            mode = QPainter::RasterOp_SourceOrNotDestination;
+            break;
+        case GDI_R2_NOTMERGEPEN:
+            mode = QPainter::RasterOp_NotSourceAndNotDestination;
+            break;
+        case GDI_R2_NOTMASKPEN:
+            mode = QPainter::RasterOp_NotSourceOrNotDestination;
+            break;
+    }
+    set_mode(*p_, M(mode));
+    return true;
+}
+
+QPen gdi_qt_dc::stroke_pen(QColor color) const {
+    double w = device_pen_width();
+    uint32_t style = effective_pen_style();
+    QPen pen(color);
+    if (!(w > 1.0)) {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        // A line excludes its last pixel.
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+    } else {
+        pen.setWidthF(std::min(w, 30000.0));  // Qt takes widths below 2^15
+        uint32_t cap = state_.pen.style & GDI_PS_ENDCAP_MASK, join = state_.pen.style & GDI_PS_JOIN_MASK;
+        pen.setCapStyle(cap == GDI_PS_ENDCAP_SQUARE ? Qt::SquareCap
+                        : cap == GDI_PS_ENDCAP_FLAT ? Qt::FlatCap
+                                                    : Qt::RoundCap);
+        pen.setJoinStyle(join == GDI_PS_JOIN_BEVEL   ? Qt::BevelJoin
+                         : join == GDI_PS_JOIN_MITER ? Qt::MiterJoin
+                                                     : Qt::RoundJoin);
+    }
+    if (auto dashes = dash_pattern(style); !dashes.isEmpty()) pen.setDashPattern(dashes);
+    return pen;
+}
+
+QBrush gdi_qt_dc::fill_brush(const gdi_brush& b, QColor color) const {
+    if (b.style == GDI_BS_HATCHED) {
+        QImage cell(8, 8, QImage::Format_ARGB32);
+        QRgb bg = state_.bk_mode == GDI_OPAQUE ? qcolor(state_.bk_color).rgba() : qRgba(0, 0, 0, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                cell.setPixel(x, y, hatch_bit(b.hatch, x, y) ? color.rgba() : bg);
+        return QBrush(cell);
+    }
+    if (b.style == GDI_BS_PATTERN && b.pattern && b.pattern->width > 0 && b.pattern->height > 0 &&
+        b.pattern->bits.size() >= size_t(b.pattern->width) * size_t(b.pattern->height)) {
+        const gdi_pattern& pat = *b.pattern;
+        QImage cell(pat.width, pat.height, QImage::Format_RGB32);
+        QRgb fg = qcolor(state_.text_color).rgb(), bg = qcolor(state_.bk_color).rgb();
+        for (int y = 0; y < pat.height; ++y)
+            for (int x = 0; x < pat.width; ++x)
+                cell.setPixel(x, y, pat.bits[size_t(y) * size_t(pat.width) + size_t(x)] ? bg : fg);
+        return QBrush(cell);
+    }
+    return QBrush(color);
+}
+
+void gdi_qt_dc::stroke_styled(const QPainterPath& path) {
+    QColor color = qcolor(state_.pen.color);
+    if (!begin_mix(state_.rop2, color)) return;
+    p_->setBrush(Qt::NoBrush);
+    QPen pen = stroke_pen(color);
+    if (pen.style() == Qt::CustomDashLine && state_.bk_mode == GDI_OPAQUE) {
+        // The gaps of a dashed line take the background colour.
+        QPen back = pen;
+        back.setStyle(Qt::SolidLine);
+        back.setColor(qcolor(state_.bk_color));
+        p_->setPen(back);
+        p_->drawPath(path);
+    }
+    p_->setPen(pen);
+    p_->drawPath(path);
+}
+
+void gdi_qt_dc::device_polyline(std::span<const gdi_pointf> points, bool closed) {
+    if (!p_ || points.empty() || state_.pen.is_null()) return;
+    QPainterPath path;
+    path.moveTo(qpoint(points[0]));
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo(qpoint(points[i]));
+    if (closed) path.lineTo(qpoint(points[0]));
+    stroke_styled(path);
+}
+
+void gdi_qt_dc::device_polygons(std::span<const std::vector<gdi_pointf>> polygons, int fill_mode, bool fill,
+                                bool stroke) {
+    if (!p_) return;
+    if (fill && !state_.brush.is_null()) {
+        QPainterPath path;
+        path.setFillRule(fill_mode == GDI_WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        for (const auto& poly : polygons) {
+            if (poly.size() < 3) continue;
+            QPolygon q;
+            for (auto pt : poly)
+                q << qpoint(pt);
+            path.addPolygon(q);
+            path.closeSubpath();
+        }
+        QColor color = qcolor(state_.brush.color);
+        if (begin_mix(state_.rop2, color)) {
+            p_->setPen(Qt::NoPen);
+            p_->setBrush(fill_brush(state_.brush, color));
+            p_->drawPath(path);
+        }
+    }
+    if (stroke)
+        for (const auto& poly : polygons)
+            device_polyline(poly, true);
+}
+
+void gdi_qt_dc::device_rectangle(const gdi_rectf& box) {
+    if (!p_) return;
+    QRect r = pixel_rect(box);
+    // The figure covers its left and top edges, not its right and bottom ones:
+    // the outline runs on the last pixels inside, the fill within it.
+    if (r.width() < 1 || r.height() < 1) return;
+    if (!state_.brush.is_null() && r.width() > 1 && r.height() > 1) {
+        gdi_rectf inner{double(r.left()), double(r.top()), double(r.left() + r.width() - 1),
+                        double(r.top() + r.height() - 1)};
+        device_fill_rects({&inner, 1}, state_.brush, state_.rop2);
+    }
+    if (!state_.pen.is_null()) {
+        double l = r.left(), t = r.top(), rr = r.left() + r.width() - 1, b = r.top() + r.height() - 1;
+        gdi_pointf pts[4] = {{l, t}, {rr, t}, {rr, b}, {l, b}};
+        device_polyline(pts, true);
+    }
+}
+
+void gdi_qt_dc::device_ellipse(const gdi_rectf& box) {
+    if (!p_) return;
+    QRect r = pixel_rect(box);
+    if (r.width() < 1 || r.height() < 1) return;
+    QRect inner(r.left(), r.top(), r.width() - 1, r.height() - 1);
+    if (!state_.brush.is_null()) {
+        QColor color = qcolor(state_.brush.color);
+        if (begin_mix(state_.rop2, color)) {
+            p_->setPen(Qt::NoPen);
+            p_->setBrush(fill_brush(state_.brush, color));
+            p_->drawEllipse(inner);
+        }
+    }
+    if (!state_.pen.is_null()) {
+        QPainterPath path;
+        path.addEllipse(QRectF(inner));
+        stroke_styled(path);
+    }
+}
+
+void gdi_qt_dc::device_text(const gdi_device_text& t) {
+    if (!p_) return;
+    const auto& e = fonts_->lookup(t.font);
+    p_->save();
+    p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (t.options & GDI_ETO_CLIPPED) p_->setClipRect(pixel_rect(t.rect), Qt::IntersectClip);
+    if (t.options & GDI_ETO_OPAQUE) p_->fillRect(pixel_rect(t.rect), qcolor(state_.bk_color));
+    double total = t.total_advance();
+    if (t.angle == 0) {
+        // Whole-pixel glyph positions, as on the original devices.
+        double x0 = std::round(t.origin.x), y0 = std::round(t.origin.y);
+        if (state_.bk_mode == GDI_OPAQUE && total > 0)
+            p_->fillRect(QRectF(x0, y0 - std::round(t.metrics.ascent), std::round(total),
+                                std::round(t.metrics.ascent) + std::round(t.metrics.descent)),
+                         qcolor(state_.bk_color));
+        p_->setFont(e.font);
+        p_->setPen(qcolor(state_.text_color));
+        double cum = 0;
+        for (size_t i = 0; i < t.text.size(); ++i) {
+            size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
+            QString s = QString::fromUtf16(t.text.data() + i, qsizetype(n));
+            p_->drawText(QPointF(x0 + std::round(cum), y0), s);
+            for (size_t k = 0; k < n; ++k)
+                cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
+            i += n - 1;
+        }
+    } else {
+        p_->translate(t.origin.x, t.origin.y);
+        p_->rotate(-t.angle);
+        if (state_.bk_mode == GDI_OPAQUE && total > 0)
+            p_->fillRect(QRectF(0, -t.metrics.ascent, total, t.metrics.ascent + t.metrics.descent),
+                         qcolor(state_.bk_color));
+        p_->setFont(e.font);
+        p_->setPen(qcolor(state_.text_color));
+        double cum = 0;
+        for (size_t i = 0; i < t.text.size(); ++i) {
+            size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
+            p_->drawText(QPointF(cum, 0), QString::fromUtf16(t.text.data() + i, qsizetype(n)));
+            for (size_t k = 0; k < n; ++k)
+                cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
+            i += n - 1;
+        }
+    }
+    p_->restore();
+}
+
+void gdi_qt_dc::device_fill_rects(std::span<const gdi_rectf> rects, const gdi_brush& brush, int rop2) {
+    if (!p_ || brush.is_null()) return;
+    QColor color = qcolor(brush.color);
+    if (!begin_mix(rop2, color)) return;
+    QBrush b = fill_brush(brush, color);
+    for (const auto& r : rects) {
+        QRect q = pixel_rect(r);
+        if (q.width() > 0 && q.height() > 0) p_->fillRect(q, b);
+    }
+}
+
+gdi_color gdi_qt_dc::device_set_pixel(gdi_pointf p, gdi_color c) {
+    if (!p_) return GDI_CLR_INVALID;
+    int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+    if (state_.clip && !state_.clip->contains(x, y)) return GDI_CLR_INVALID;
+    if (bitmap_) {
+        if (x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return GDI_CLR_INVALID;
+        bitmap_->at(x, y) = gdi_color_to_pixel(c);
+        return c & 0xFFFFFF;
+    }
+    p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p_->fillRect(QRect(x, y, 1, 1), qcolor(c));
+    return c & 0xFFFFFF;
+}
+
+gdi_color gdi_qt_dc::device_get_pixel(gdi_pointf p) {
+    if (!bitmap_) return GDI_CLR_INVALID;
+    int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+    if (x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return GDI_CLR_INVALID;
+    return gdi_pixel_to_color(bitmap_->at(x, y));
+}
+
+void gdi_qt_dc::device_blt(const gdi_rectf& dest, const gdi_bitmap& src, const gdi_rect& s, uint32_t rop) {
+    if (!p_) return;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+        case GDI_SRCAND:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case GDI_SRCPAINT:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case GDI_SRCINVERT:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case GDI_NOTSRCCOPY:
+            mode = QPainter::RasterOp_NotSource;
+            break;
+    }
+    QImage img = gdi_qt_image(src).copy(s.left, s.top, s.width(), s.height());
+    bool flip_x = dest.right < dest.left, flip_y = dest.bottom < dest.top;
+    if (flip_x || flip_y) img = img.mirrored(flip_x, flip_y);
+    QRect target = pixel_rect(dest);
+    if (target.width() <= 0 || target.height() <= 0 || img.isNull()) return;
+    set_mode(*p_, mode);
+    p_->drawImage(target, img);
+}
+
+void gdi_qt_dc::device_clip_changed() {
+    if (!p_) return;
+    if (!state_.clip) {
+        p_->setClipping(false);
+        return;
+    }
+    std::vector<QRect> rects;
+    for (const auto& r : state_.clip->rects())
+        rects.emplace_back(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    QRegion region;
+    if (!rects.empty()) region.setRects(rects.data(), int(rects.size()));
+    // An empty clip region would switch clipping off; a rectangle outside
+    // every device clips everything away.
+    if (region.isEmpty()) region = QRegion(-10, -10, 1, 1);
+    p_->setClipRegion(region);
+}

@@ -1,0 +1,103 @@
+#include "platform/gdi/qt/qt_font_engine.h"
+
+#include <QFontDatabase>
+#include <QRawFont>
+#include <algorithm>
+#include <cmath>
+
+gdi_qt_font_engine::gdi_qt_font_engine(gdi_face_resolver* resolver) : resolver_(resolver) {}
+
+gdi_qt_font_engine::~gdi_qt_font_engine() = default;
+
+QString gdi_qt_font_engine::family_of(const std::string& face) {
+    auto it = families_.find(face);
+    if (it != families_.end()) return it->second;
+    QString family = QString::fromStdString(face);
+    gdi_face_target target;
+    if (resolver_ && resolver_->resolve(face, target)) {
+        if (!target.file.empty()) {
+            int id = QFontDatabase::addApplicationFont(QString::fromStdString(target.file));
+            QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+            if (!names.isEmpty()) family = names.front();
+        } else if (!target.family.empty()) {
+            family = QString::fromStdString(target.family);
+        }
+    }
+    families_.emplace(face, family);
+    return family;
+}
+
+const gdi_qt_font_engine::entry& gdi_qt_font_engine::lookup(const gdi_device_font& df) {
+    const gdi_font& f = df.font;
+    // Device fonts have whole-pixel heights.
+    long h = std::lround(df.height), w = std::lround(std::fabs(df.width));
+    std::string key = f.face + '\x1f' + std::to_string(h) + '/' + std::to_string(w) + '/' +
+                      std::to_string(f.weight) + (f.italic ? "i" : "") + (f.underline ? "u" : "") +
+                      (f.strikeout ? "s" : "");
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    // Pictures played at many sizes make many fonts; the cache starts over
+    // rather than growing without end (callers hold no entry across calls).
+    if (fonts_.size() >= 1024) fonts_.clear();
+
+    entry e;
+    QFont q(family_of(f.face));
+    q.setKerning(false);
+    q.setStyleStrategy(QFont::PreferAntialias);
+    q.setWeight(QFont::Weight(std::clamp(f.weight > 0 ? f.weight : 400, 1, 1000)));
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strikeout);
+    q.setPixelSize(100);
+    QFontMetricsF ref(q);
+    double per_em_cell = (ref.ascent() + ref.descent()) / 100.0;
+    double em = h < 0 ? double(-h) : h > 0 ? h / (per_em_cell > 0 ? per_em_cell : 1) : 16;
+    q.setPixelSize(std::max(1, int(std::lround(em))));
+    if (w > 0) {
+        QFontMetricsF natural(q);
+        double ave = natural.averageCharWidth();
+        if (ave > 0) q.setStretch(std::clamp(int(std::lround(w / ave * 100)), 1, 4000));
+    }
+    e.font = q;
+    e.fm = std::make_unique<QFontMetricsF>(q);
+    e.metrics.em = q.pixelSize();
+    e.metrics.ascent = e.fm->ascent();
+    e.metrics.descent = e.fm->descent();
+    e.metrics.internal_leading = std::max(0.0, e.fm->ascent() + e.fm->descent() - q.pixelSize());
+    e.metrics.external_leading = std::max(0.0, e.fm->leading());
+    e.metrics.ave_char_width = e.fm->averageCharWidth();
+    e.metrics.max_char_width = e.fm->maxWidth();
+    return fonts_.emplace(key, std::move(e)).first->second;
+}
+
+void gdi_qt_font_engine::clear() {
+    fonts_.clear();
+    families_.clear();
+}
+
+gdi_font_metrics gdi_qt_font_engine::metrics(const gdi_device_font& font) {
+    return lookup(font).metrics;
+}
+
+void gdi_qt_font_engine::advances(const gdi_device_font& font, std::u16string_view text,
+                                  std::vector<double>& out) {
+    const entry& e = lookup(font);
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            QString pair = QString::fromUtf16(text.data() + i, 2);
+            out.push_back(e.fm->horizontalAdvance(pair));
+            out.push_back(0);
+            ++i;
+            continue;
+        }
+        out.push_back(e.fm->horizontalAdvance(QChar(c)));
+    }
+}
+
+gdi_qt_font_engine& gdi_qt_default_font_engine() {
+    static gdi_qt_font_engine engine;
+    return engine;
+}
