@@ -65,6 +65,7 @@ bool answer_block(build_run& r, const answer_block_request& request, std::string
 // The arrangements by answer order.
 bool arrange_mondai_only(build_run& r);
 bool arrange_mondai_then_kaito(build_run& r);
-bool arrange_alternate(build_run& r);
-bool arrange_alternate_by_sub(build_run& r);
+// ALTERNATE; by_sub: question, short answer and explanation alternate per
+// sub-problem.
+bool arrange_alternate(build_run& r, bool by_sub);
 bool arrange_kaito_only(build_run& r);

@@ -384,36 +384,22 @@ bool arrange_mondai_then_kaito(build_run& r) {
     return true;
 }
 
-bool arrange_alternate(build_run& r) {
+bool arrange_alternate(build_run& r, bool by_sub) {
     const varno_style& s = r.style();
     for (int pos = 0; pos < static_cast<int>(r.order.size()); ++pos) {
         const int index = r.order[static_cast<std::size_t>(pos)];
         Mondai& p = r.problem(index);
         if (!print_start(r, pos)) return false;
-        add_first_title(r, pos, p, "left");
+        add_first_title(r, pos, p, by_sub ? "right" : "left");
         start_alternate_problem(r);
-        const int32_t number = number_problem(r, p, true);
-        if (s.show_mondai == 1 && !question_part(r, index, number, -1, "output_mondai(3)")) return false;
-        if (!whole_answer_blocks(r, index, number, pos == 0, "output_single(3)", "output_single(4)"))
-            return false;
-    }
-    return true;
-}
-
-bool arrange_alternate_by_sub(build_run& r) {
-    const varno_style& s = r.style();
-    for (int pos = 0; pos < static_cast<int>(r.order.size()); ++pos) {
-        const int index = r.order[static_cast<std::size_t>(pos)];
-        Mondai& p = r.problem(index);
-        if (!print_start(r, pos)) return false;
-        add_first_title(r, pos, p, "right");
-        start_alternate_problem(r);
-        if (has_subs(p) && !subs_in_order(p).empty()) {
+        if (by_sub && has_subs(p) && !subs_in_order(p).empty()) {
             if (!alternate_sub_problems(r, pos, index)) return false;
             continue;
         }
         const int32_t number = number_problem(r, p, true);
-        if (s.show_mondai == 1 && !question_part(r, index, number, -1, "output_mondai(7)")) return false;
+        if (s.show_mondai == 1 &&
+            !question_part(r, index, number, -1, by_sub ? "output_mondai(7)" : "output_mondai(3)"))
+            return false;
         if (!whole_answer_blocks(r, index, number, pos == 0, "output_single(3)", "output_single(4)"))
             return false;
     }

@@ -55,9 +55,14 @@ int set_frame_attribute(std::string_view name, int value, std::string_view frame
             start = find_first_of_patterns(
                 text, {"<frame mondai-id=\"", "<frame type=\"mondai\" mondai-id=\""}, matched);
         if (start == std::string::npos) return -1;
-        text.erase(0, start);
-        if (text.find(key) != std::string::npos) {
-            if (!replace_value(text, key, 0, std::to_string(value))) return -1;
+        // The output begins at the frame's start tag (a bare id keeps the
+        // text whole).
+        if (matched.starts_with("<frame")) {
+            text.erase(0, start);
+            start = 0;
+        }
+        if (text.find(key, start) != std::string::npos) {
+            if (!replace_value(text, key, start, std::to_string(value))) return -1;
             out = text;
             return 0;
         }
@@ -75,7 +80,7 @@ int set_frame_attribute(std::string_view name, int value, std::string_view frame
         if (start == std::string::npos) return -1;
     }
     // The closing quote of the id is written again behind the new attribute.
-    const std::size_t id = (question ? 0 : start) + matched.size();
+    const std::size_t id = start + matched.size();
     if (id + kIdDigits >= text.size()) return -1;
     text.replace(id + kIdDigits, 1, inserted);
     out = text;

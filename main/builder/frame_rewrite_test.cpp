@@ -28,6 +28,8 @@ TEST(FrameRewrite, SeqAndShow) {
     EXPECT_EQ(out, "<frame mondai-id=\"00012345\" type=\"mondai\" show=\"1\" seq=\"3\">");
     EXPECT_EQ(set_frame_show(0, "<frame type=\"kaito\" mondai-id=\"00012345\" seq=\"2\">", out, 0), 0);
     EXPECT_EQ(out, "<frame type=\"kaito\" mondai-id=\"00012345\" show=\"0\" seq=\"2\">");
+    EXPECT_EQ(set_frame_show(1, "<frame seq=\"1\" mondai-id=\"00012345\">", out, 1), 0);
+    EXPECT_EQ(out, "<frame seq=\"1\" mondai-id=\"00012345\" show=\"1\">");
     out = "untouched";
     EXPECT_EQ(set_frame_seq(2, "<frame type=\"kotae\" mondai-id=\"00012345\">", out, 0), -1);
     EXPECT_EQ(out, "untouched");

@@ -15,43 +15,18 @@ struct number_style_code {
 };
 
 number_style_code read_style_code(std::u16string_view code_text) {
+    // Codes 1 to 11; 0 and every other code are written as code 1.
+    static constexpr struct {
+        shape form;
+        std::u16string_view text;
+    } kCodes[] = {{BRACKET, u"【1】"}, {BRACKET, u"【1】"}, {BRACKET, u"［1］"}, {BRACKET, u"（1）"},
+                  {BRACKET, u"〔1〕"}, {BRACKET, u"《1》"}, {BRACKET, u"(1)"},   {BRACKET, u"[1]"},
+                  {ENCLOSED, u"□"},    {ENCLOSED, u"■"},    {DOUBLE_BOX, u""},   {ENCLOSED, u"○"}};
     number_style_code s;
     s.code = leading_int(code_text);
-    switch (s.code) {
-        case 2:
-            s.text = u"［1］";
-            break;
-        case 3:
-            s.text = u"（1）";
-            break;
-        case 4:
-            s.text = u"〔1〕";
-            break;
-        case 5:
-            s.text = u"《1》";
-            break;
-        case 6:
-            s.text = u"(1)";
-            break;
-        case 7:
-            s.text = u"[1]";
-            break;
-        case 8:
-            s.form = ENCLOSED, s.text = u"□";
-            break;
-        case 9:
-            s.form = ENCLOSED, s.text = u"■";
-            break;
-        case 10:
-            s.form = DOUBLE_BOX;
-            break;
-        case 11:
-            s.form = ENCLOSED, s.text = u"○";
-            break;
-        default:
-            s.text = u"【1】";
-            break;
-    }
+    const auto& entry = s.code >= 1 && s.code <= 11 ? kCodes[s.code] : kCodes[1];
+    s.form = entry.form;
+    s.text = entry.text;
     return s;
 }
 
@@ -124,11 +99,6 @@ std::u16string assemble(const number_style_code& style, const mark_fonts& f, std
             append_wide(count, f.fd, m);
             append_wide(count, n, m);
             append_wide(count, u"</jidori></kakomi>", m);
-            if (run_form) {
-                append_wide(count, f.fd, m);
-                if (asterisk) append_wide(count, u"*", m);
-                append_wide(count, u" ", m);
-            }
             break;
         case ENCLOSED:
             append_wide(count, f.fs, m);
@@ -137,12 +107,12 @@ std::u16string assemble(const number_style_code& style, const mark_fonts& f, std
             append_wide(count, style.code == 9 ? f.fw : f.fd, m);
             append_wide(count, n, m);
             append_wide(count, u"</enc>", m);
-            if (run_form) {
-                append_wide(count, f.fd, m);
-                if (asterisk) append_wide(count, u"*", m);
-                append_wide(count, u" ", m);
-            }
             break;
+    }
+    if (style.form != BRACKET && run_form) {
+        append_wide(count, f.fd, m);
+        if (asterisk) append_wide(count, u"*", m);
+        append_wide(count, u" ", m);
     }
     return m;
 }

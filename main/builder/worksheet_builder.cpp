@@ -233,31 +233,32 @@ int32_t number_problem(build_run& r, const Mondai& p, bool alternate) {
     return number;
 }
 
-bool question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag) {
-    if (!r.b.env.writers.question_part) return true;
-    int result = r.b.env.writers.question_part(r.b, problem, number, sub_filter, r.msg);
+namespace {
+
+// Runs one part writer when the environment has it; a non-zero result stops
+// the build with the location tag.
+template <typename Writer, typename... Args>
+bool run_writer(build_run& r, const Writer& writer, std::string_view tag, Args&&... args) {
+    if (!writer) return true;
+    const int result = writer(r.b, std::forward<Args>(args)..., r.msg);
     if (result == 0) return true;
     r.result = result;
     r.tag = tag;
     return false;
+}
+
+}  // namespace
+
+bool question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag) {
+    return run_writer(r, r.b.env.writers.question_part, tag, problem, number, sub_filter);
 }
 
 bool output_mondai(build_run& r, const output_mondai_request& request, std::string_view tag) {
-    if (!r.b.env.writers.output_mondai) return true;
-    int result = r.b.env.writers.output_mondai(r.b, request, r.msg);
-    if (result == 0) return true;
-    r.result = result;
-    r.tag = tag;
-    return false;
+    return run_writer(r, r.b.env.writers.output_mondai, tag, request);
 }
 
 bool answer_block(build_run& r, const answer_block_request& request, std::string_view tag) {
-    if (!r.b.env.writers.answer_block) return true;
-    int result = r.b.env.writers.answer_block(r.b, request, r.pass, r.msg);
-    if (result == 0) return true;
-    r.result = result;
-    r.tag = tag;
-    return false;
+    return run_writer(r, r.b.env.writers.answer_block, tag, request, r.pass);
 }
 
 int mndb_make_print_xml(std::string_view title_label, std::string_view title_caption, std::string& out,
@@ -297,7 +298,7 @@ int mndb_make_print_xml(std::string_view title_label, std::string_view title_cap
             arranged = arrange_mondai_then_kaito(r);
             break;
         case ALTERNATE:
-            arranged = style.alternate_shomon == 1 ? arrange_alternate_by_sub(r) : arrange_alternate(r);
+            arranged = arrange_alternate(r, style.alternate_shomon == 1);
             break;
         case KAITOONLY:
             arranged = arrange_kaito_only(r);

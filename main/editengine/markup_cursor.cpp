@@ -41,6 +41,33 @@ void CMarkupCursor::clear_found() {
     tag_begin_ = tag_end_ = content_begin_ = content_end_ = end_tag_begin_ = end_tag_end_ = -1;
 }
 
+int CMarkupCursor::take_element(int begin, int after_name, bool empty, bool any, std::u16string& start_tag,
+                                std::u16string& content) {
+    if (empty) {
+        int m = wfind(text, u"/>", after_name);
+        if (m < 0) return 0;
+        set_found(begin, m + 1, -1, -1, -1, -1, m + 2);
+        start_tag = text.substr(begin, m + 2 - begin);
+        content.clear();
+        return 1;
+    }
+    int g = wfind(text, u'>', after_name);
+    if (g < 0) return 0;
+    const std::u16string close = u"</" + tag_name_ + u">";
+    int f = wfind(text, close, g + 1);
+    if (f < 0) return 0;
+    const int end_end = f + static_cast<int>(close.size()) - 1;
+    start_tag = text.substr(begin, g + 1 - begin);
+    content = text.substr(g + 1, f - g - 1);
+    // A search by name reports an element without content as having none;
+    // a search for any element gives its (empty) content positions.
+    if (any || !content.empty())
+        set_found(begin, g, g + 1, f - 1, f, end_end, end_end + 1);
+    else
+        set_found(begin, g, -1, -1, f, end_end, end_end + 1);
+    return 1;
+}
+
 int CMarkupCursor::FindTagStart(std::u16string_view pattern) {
     const int length = static_cast<int>(text.size());
     if (resume_ < 0 || resume_ > length) return -1;
@@ -62,30 +89,7 @@ int CMarkupCursor::FindElement(std::string_view name, int empty_mode, std::u16st
         start_tag.clear();
         return 0;
     }
-    const int after_name = b + static_cast<int>(open.size());
-    if (empty_mode) {
-        int m = wfind(text, u"/>", after_name);
-        if (m < 0) return 0;
-        set_found(b, m + 1, -1, -1, -1, -1, m + 2);
-        start_tag = text.substr(b, m + 2 - b);
-        content.clear();
-        return 1;
-    }
-    int g = wfind(text, u'>', after_name);
-    if (g < 0) return 0;
-    const std::u16string close = u"</" + tag_name_ + u">";
-    int f = wfind(text, close, g + 1);
-    if (f < 0) return 0;
-    const int end_end = f + static_cast<int>(close.size()) - 1;
-    start_tag = text.substr(b, g + 1 - b);
-    if (g + 1 <= f - 1) {
-        set_found(b, g, g + 1, f - 1, f, end_end, end_end + 1);
-        content = text.substr(g + 1, f - g - 1);
-    } else {
-        set_found(b, g, -1, -1, f, end_end, end_end + 1);
-        content.clear();
-    }
-    return 1;
+    return take_element(b, b + static_cast<int>(open.size()), empty_mode != 0, false, start_tag, content);
 }
 
 int CMarkupCursor::FindAnyTagStart(std::u16string& name, int& empty) {
@@ -118,25 +122,7 @@ int CMarkupCursor::FindAnyElement(std::u16string& start_tag, std::u16string& con
         start_tag.clear();
         return 0;
     }
-    const int after_name = l + 1 + static_cast<int>(name.size());
-    if (empty) {
-        int m = wfind(text, u"/>", after_name);
-        if (m < 0) return 0;
-        set_found(l, m + 1, -1, -1, -1, -1, m + 2);
-        start_tag = text.substr(l, m + 2 - l);
-        content.clear();
-        return 1;
-    }
-    int g = wfind(text, u'>', after_name);
-    if (g < 0) return 0;
-    const std::u16string close = u"</" + name + u">";
-    int f = wfind(text, close, g + 1);
-    if (f < 0) return 0;
-    const int end_end = f + static_cast<int>(close.size()) - 1;
-    set_found(l, g, g + 1, f - 1, f, end_end, end_end + 1);
-    start_tag = text.substr(l, g + 1 - l);
-    content = text.substr(g + 1, f - g - 1);
-    return 1;
+    return take_element(l, l + 1 + static_cast<int>(name.size()), empty != 0, true, start_tag, content);
 }
 
 int CMarkupCursor::FindFontTag(int& boxed, std::u16string& start_tag, std::u16string& content) {

@@ -79,6 +79,10 @@ class CMarkupCursor {
     void set_found(int tag_begin, int tag_end, int content_begin, int content_end, int end_begin, int end_end,
                    int resume);
     void clear_found();
+    // The element whose "<" is at begin: its start tag (through "/>" when
+    // empty) and, for a start tag, its end tag and content.
+    int take_element(int begin, int after_name, bool empty, bool any, std::u16string& start_tag,
+                     std::u16string& content);
 
     int resume_ = 0;
     int tag_begin_ = 0, tag_end_ = 0;
