@@ -1,0 +1,332 @@
+#include "main/builder/worksheet_builder.h"
+
+#include <new>
+
+#include "main/builder/build_run.h"
+#include "main/builder/headings.h"
+#include "main/builder/worksheet_doc.h"
+#include "main/compose/fonts.h"
+#include "main/compose/segments.h"
+#include "main/compose/units.h"
+#include "main/document/print_style.h"
+#include "main/editengine/wide_text.h"
+#include "main/search/mondai.h"
+
+namespace {
+
+constexpr std::string_view kNoMemory = "[M0008] メモリ不足で実行できません。";
+constexpr std::string_view kTooMuchData =
+    "[M0179] 1プリントに追加可能なデータ数を超過しました。データ数を減らして再度実行してください。";
+
+std::string escaped_unit(char16_t c) {
+    if (c == u'<') return "&lt;";
+    if (c == u'>') return "&gt;";
+    return to_utf8(std::u16string_view(&c, 1));
+}
+
+// The problem indexes in print order.
+std::vector<int> print_order(const mondai_array& problems) {
+    const int count = std::min<int>(problems.count, static_cast<int>(problems.entries.size()));
+    std::vector<int> slots(static_cast<std::size_t>(std::max(count, 0)), -1);
+    for (int i = 0; i < count; ++i) {
+        int p = problems.entries[static_cast<std::size_t>(i)].print_position;
+        if (p >= 0 && p < count) slots[static_cast<std::size_t>(p)] = i;
+    }
+    std::vector<int> order;
+    for (int i : slots)
+        if (i >= 0) order.push_back(i);
+    return order;
+}
+
+bool put_label_block(build_run& r, std::string_view caption) {
+    return put(r, title_frame_start(false) + "\r\n") &&
+           put(r,
+               "<p text-align=\"center\" space-after=\"20pt\"><font size=\"12pt\" /><ul-s frame=\"thin\" "
+               "/>［" +
+                   std::string(r.label) + "］" + std::string(caption) + "<ul-e /></p>\r\n") &&
+           put(r, kFrameEnd);
+}
+
+std::string name_box(int type) {
+    if (type == 1)
+        return "<p text-align=\"right\"><font name=\"ＭＳ 明朝\" size=\"10.5pt\" /><ul-s frame=\"thin\" />"
+               "　　年　　組　　番　名前　　　　　　　　　　｜　　　点<ul-e /></p>";
+    if (type != 2) return {};
+    return "<table colsep=\"1\" rowsep=\"1\" frame=\"none\" align=\"right\">"
+           "<tgroup colsep=\"1\" rowsep=\"1\" cols=\"3\">"
+           "<colspec colname=\"1\" colnum=\"1\" colwidth=\"120pt\" />"
+           "<colspec colname=\"2\" colnum=\"2\" colwidth=\"40pt\" />"
+           "<colspec colname=\"3\" colnum=\"3\" colwidth=\"300pt\" />"
+           "<tbody valign=\"top\"><row>"
+           "<entry colname=\"1\" valign=\"middle\" colsep-l=\"1\" rowsep-t=\"1\" colsep=\"0\" rowsep=\"1\">"
+           "<para text-align=\"right\"><font name=\"ＭＳ 明朝\" size=\"10.5pt\" "
+           "/>年　　組　　番　</para></entry>"
+           "<entry colname=\"2\" valign=\"middle\" colsep-l=\"1\" rowsep-t=\"1\" colsep=\"0\" rowsep=\"1\">"
+           "<para text-align=\"center\"><font name=\"ＭＳ 明朝\" size=\"10.5pt\" />名 前</para></entry>"
+           "<entry colname=\"3\" valign=\"middle\" colsep-l=\"1\" rowsep-t=\"1\" colsep=\"1\" rowsep=\"1\">"
+           "<para text-align=\"right\"><font name=\"ＭＳ 明朝\" size=\"24pt\" />　<font name=\"ＭＳ 明朝\" "
+           "size=\"10.5pt\" />点　</para></entry>"
+           "</row></tbody></tgroup></table>";
+}
+
+// The title frame of a new worksheet from the print style: the main title,
+// each character in the Japanese or the Latin title font, and the name box.
+bool put_default_title_frame(build_run& r) {
+    const varno_style& s = r.style();
+    const std::string size = float_to_str(s.maintitle_size);
+    const std::string jfont = "<font name=\"" + to_utf8(s.maintitle_jfont) + "\" size=\"" + size + "pt\" />";
+    const std::string lfont = "<font name=\"" + to_utf8(s.maintitle_lfont) + "\" size=\"" + size + "pt\" />";
+    std::string frame = title_frame_start(true) + "\r\n";
+    if (s.maintitle_text.empty()) {
+        frame += "<p text-align=\"left\" space-after=\"20pt\"><font size=\"12pt\" /></p>\r\n";
+    } else if (s.show_maintitle == 1) {
+        frame += "<p text-align=\"center\" space-after=\"20pt\">";
+        for (char16_t c : s.maintitle_text)
+            frame += (is_jfont_char(c, 0, 0, 0, 0) ? jfont : lfont) + escaped_unit(c);
+        frame += "</p>\r\n";
+    }
+    if (r.label.empty() && s.order != KAITOONLY && s.show_namebox == 1) frame += name_box(s.namebox_type);
+    frame += kFrameEnd;
+    return put(r, frame);
+}
+
+std::string trimmed_utf8(std::u16string_view text) {
+    return to_utf8(trim_white(text));
+}
+
+bool any_problem_opens_a_print(build_run& r) {
+    for (int i : r.order)
+        if (r.problem(i).print_header_index >= 0) return true;
+    return false;
+}
+
+// Steps 3 and 4: the first title block, and the block of an empty worksheet.
+bool first_title_block(build_run& r, std::string_view caption) {
+    builder_env& env = r.b.env;
+    const varno_style& s = r.style();
+    const bool mydb = env.view.work_mode == WORK_MODE_MYDB;
+    const bool empty = r.order.empty();
+    r.tag = "output_zenkaito_midashi";
+    if (r.titles_at_start > 0) {
+        env.doc.new_worksheet = 0;
+        const std::string title0 = trimmed_utf8(env.headers.titles[0].frameXml);
+        if (empty) {
+            if (s.show_mondai == 1 && !put_line(r, title0)) return false;
+        } else if (!r.label.empty()) {
+            if (!put_label_block(r, caption)) return false;
+        } else if (any_problem_opens_a_print(r)) {
+            // That problem's print start writes the title.
+        } else if (s.show_mondai == 1) {
+            if (!mydb) {
+                if (!put_line(r, title0)) return false;
+                r.current_title = 0;
+            }
+        } else {
+            if (!put_heading(r, 1, 0, r.tag)) return false;
+            r.heading_in_title_block = true;
+            r.current_title = 0;
+        }
+    } else if (!r.label.empty()) {
+        if (!put_label_block(r, caption)) return false;
+    } else if (env.doc.new_worksheet == 1) {
+        if (!put_default_title_frame(r)) return false;
+    } else if (s.show_mondai != 1) {
+        if (empty) {
+            if (!put_heading(r, 1, 0, r.tag)) return false;
+            r.heading_in_title_block = true;
+        }
+    } else if (!mydb) {
+        if (!put_daimon_title_frame(r)) return false;
+    }
+
+    if (empty) {
+        if (s.show_mondai == 1) {
+            if (!put_empty_question_frame(r)) return false;
+        } else if (!r.heading_in_title_block) {
+            if (!put_heading(r, 1, 0, r.tag)) return false;
+        }
+        r.current_title = 0;
+    }
+    r.tag = "none";
+    return true;
+}
+
+}  // namespace
+
+long output_str(std::string& out, std::string_view text) {
+    if (out.size() + text.size() + 1 > kDocumentCapacity) return -1;
+    out.append(text);
+    return static_cast<long>(out.size());
+}
+
+int find_tag_lines(std::string_view tag, const line_range& range, line_range& result,
+                   const std::vector<std::string>& lines) {
+    const std::string open = "<" + std::string(tag) + ">";
+    const std::string close = "</" + std::string(tag) + ">";
+    const int32_t size = static_cast<int32_t>(lines.size());
+    const int32_t last = std::min(range.last, size - 1);
+    for (int32_t i = std::max(range.first, 0); i < range.last && i < size; ++i) {
+        if (lines[static_cast<std::size_t>(i)] != open) continue;
+        if (i + 1 < size && lines[static_cast<std::size_t>(i) + 1] == close) return 0;
+        result.first = i + 1;
+        for (int32_t j = i + 1; j <= last; ++j) {
+            if (lines[static_cast<std::size_t>(j)] == close) {
+                result.last = j - 1;
+                return 1;
+            }
+        }
+        return 0;
+    }
+    return 0;
+}
+
+Mondai& build_run::problem(int index) {
+    return b.problems.entries[static_cast<std::size_t>(index)];
+}
+
+bool build_run::toggles_on() const {
+    return ctx.show_explanation != 0 || ctx.show_answers != 0;
+}
+
+bool put(build_run& r, std::string_view text) {
+    if (output_str(r.b.out, text) >= 0) return true;
+    r.result = BUILD_FULL;
+    return false;
+}
+
+bool put_line(build_run& r, std::string_view text) {
+    return text.empty() || (put(r, text) && put(r, "\r\n"));
+}
+
+bool put_heading(build_run& r, int show, int index, std::string_view tag) {
+    std::string heading_msg;
+    if (zenkaito_midashi(r.b.env.headers, heading_msg, r.b.out, show, index) == 0) return true;
+    // A heading fails only when the document is full.
+    r.result = BUILD_FULL;
+    r.tag = tag;
+    return false;
+}
+
+bool put_empty_question_frame(build_run& r) {
+    return put(r, kEmptyQuestionFrame);
+}
+
+bool put_daimon_title_frame(build_run& r) {
+    const varno_style& s = r.style();
+    return put(r, title_frame_start(true) + "\r\n") &&
+           put(r, "<p text-align=\"left\"><font name=\"" + to_utf8(s.daimon_jfont) + "\" size=\"" +
+                      float_to_str(s.daimon_size) + "pt\" /></p>\r\n") &&
+           put(r, kFrameEnd);
+}
+
+int32_t number_problem(build_run& r, const Mondai& p, bool alternate) {
+    const bool counted = p.shown == 1 && (p.edit_state == 0 || p.edit_state == 1);
+    const int32_t before = r.previous;
+    int32_t number = r.previous;
+    if (counted && p.id.substr(0, 2) != "91") {
+        number = ++r.previous;
+    } else if (counted) {
+        number = ++r.text_blocks;
+    }
+    // The worksheet's first numbered block has no space before it.
+    if (r.text_blocks + number <= 1 && (!alternate || before == 0)) r.b.style.spacing_state = 0;
+    return number;
+}
+
+namespace {
+
+// Runs one part writer when the environment has it; a non-zero result stops
+// the build with the location tag.
+template <typename Writer, typename... Args>
+bool run_writer(build_run& r, const Writer& writer, std::string_view tag, Args&&... args) {
+    if (!writer) return true;
+    const int result = writer(r.b, std::forward<Args>(args)..., r.msg);
+    if (result == 0) return true;
+    r.result = result;
+    r.tag = tag;
+    return false;
+}
+
+}  // namespace
+
+bool question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag) {
+    return run_writer(r, r.b.env.writers.question_part, tag, problem, number, sub_filter);
+}
+
+bool output_mondai(build_run& r, const output_mondai_request& request, std::string_view tag) {
+    return run_writer(r, r.b.env.writers.output_mondai, tag, request);
+}
+
+bool answer_block(build_run& r, const answer_block_request& request, std::string_view tag) {
+    return run_writer(r, r.b.env.writers.answer_block, tag, request, r.pass);
+}
+
+int mndb_make_print_xml(std::string_view title_label, std::string_view title_caption, std::string& out,
+                        varno_style& style, mondai_array& problems, id_set& ids, std::string& msg,
+                        const fcmini_ctx& ctx, builder_env& env) {
+    out.clear();
+    build_run r(worksheet_build{out, style, problems, ids, env}, ctx, title_label, msg);
+    auto finish = [&](int result) {
+        msg = r.tag;
+        return result;
+    };
+
+    // 1. The problems in print order.
+    try {
+        r.order = print_order(problems);
+    } catch (const std::bad_alloc&) {
+        r.tag = "calloc";
+        return finish(BUILD_NO_MEMORY);
+    }
+    r.titles_at_start = static_cast<int>(env.headers.titles.size());
+
+    // 2. Declaration, root and the page-number frame.
+    style.spacing_state = 0;
+    if (!put(r, kXmlDeclaration) || !put(r, kRootStart)) return finish(r.result);
+    if (style.show_nombre == 1 && output_nombre(style, out) < 0) return finish(BUILD_FULL);
+
+    // 3, 4. The first title block.
+    if (!first_title_block(r, title_caption)) return finish(r.result);
+
+    // 5. The problems by answer order, then the prints left without problems.
+    bool arranged = true, known_order = true;
+    switch (style.order) {
+        case MONDAIONLY:
+            arranged = arrange_mondai_only(r);
+            break;
+        case MONDAITHENKAITO:
+            arranged = arrange_mondai_then_kaito(r);
+            break;
+        case ALTERNATE:
+            arranged = arrange_alternate(r, style.alternate_shomon == 1);
+            break;
+        case KAITOONLY:
+            arranged = arrange_kaito_only(r);
+            break;
+        default:
+            known_order = false;
+            break;
+    }
+    if (!arranged) return finish(r.result);
+    if (known_order && !trailing_prints(r)) return finish(r.result);
+    if (!put(r, kRootEnd)) return finish(r.result);
+    return finish(BUILD_DONE);
+}
+
+int rebuild_worksheet_document(std::string& document, varno_style& style, mondai_array& problems, id_set& ids,
+                               const fcmini_ctx& ctx, builder_env& env, std::string& msg) {
+    std::string fresh, tag;
+    int result = BUILD_NO_MEMORY;
+    try {
+        result = mndb_make_print_xml("", "", fresh, style, problems, ids, tag, ctx, env);
+    } catch (const std::bad_alloc&) {
+        result = BUILD_NO_MEMORY;
+    }
+    if (result == BUILD_DONE) {
+        document = std::move(fresh);
+        msg.clear();
+        return BUILD_DONE;
+    }
+    msg = result == BUILD_FULL ? kTooMuchData : kNoMemory;
+    return result;
+}

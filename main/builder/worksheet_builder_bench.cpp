@@ -1,0 +1,66 @@
+// Building the document of a 100-problem worksheet (the stand-in part
+// writers put one frame with its number mark per part), in the questions-only
+// order and in the questions-then-answers order with three prints.
+#include <benchmark/benchmark.h>
+
+#include "main/builder/worksheet_builder.h"
+#include "main/compose/id_set.h"
+#include "main/compose/segments.h"
+#include "tests/support/builder_writers.h"
+
+namespace {
+
+void build_worksheet(benchmark::State& state, int order) {
+    worksheet_view_state view;
+    PrintHeaderSet headers;
+    worksheet_doc_fields doc;
+    pending_start_number pending;
+    builder_env env{view, headers, doc, pending, {}, sample_writers::make()};
+    mondai_array problems;
+    id_set ids;
+    fcmini_ctx ctx;
+    varno_style style;
+    style.order = order;
+    style.show_mondai = style.show_kotae = style.show_kaisetsu = style.show_nombre = 1;
+    style.nombre_font = u"Century";
+    style.nombre_size = 10.5f;
+    style.nombre_format = u"―1―";
+    style.daimon_num = u"3";
+    style.daimon_jfont = u"ＭＳ 明朝";
+    style.daimon_lfont = u"Kelda Roman";
+    style.daimon_size = 10.5f;
+    for (int p = 0; p < 3; ++p)
+        headers.titles.push_back({p ? u"<ptbreak reset-page=\"false\" reset-daimon=\"true\" />" : u"",
+                                  u"<frame type=\"ptheader\"><p>プリント</p></frame>", p ? 1 : 0, 0});
+    for (int i = 0; i < 100; ++i) {
+        Mondai m;
+        char id[16];
+        std::snprintf(id, sizeof id, "%08d", 1000 + i);
+        m.id = id;
+        m.shown = 1;
+        m.print_position = i;
+        m.print_header_index = i % 34 == 0 ? i / 34 : -1;
+        m.lines = {"次の方程式を解きなさい。<font name=\"Kelda Roman\" />x + 3 = 5"};
+        problems.entries.push_back(m);
+    }
+    problems.count = 100;
+    std::string out, msg;
+    for (auto _ : state) {
+        int result = mndb_make_print_xml("", "", out, style, problems, ids, msg, ctx, env);
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+
+void BM_Build100QuestionsOnly(benchmark::State& state) {
+    build_worksheet(state, MONDAIONLY);
+}
+void BM_Build100QuestionsThenAnswers(benchmark::State& state) {
+    build_worksheet(state, MONDAITHENKAITO);
+}
+
+BENCHMARK(BM_Build100QuestionsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Build100QuestionsThenAnswers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
