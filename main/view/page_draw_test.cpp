@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <fstream>
 
 #include "main/compose/frame_types.h"
 #include "main/view/cell_borders.h"
@@ -329,7 +330,19 @@ TEST_F(PageDraw, HideSwitchesKeepVerticalRulesOfExplanations) {
     canvas.draw();
     EXPECT_FALSE(canvas.ink(canvas.px(1500, 1500, 2100, 1050)).empty());
     EXPECT_TRUE(canvas.ink(canvas.px(1500, 4400, 15000, 200)).empty());
-    EXPECT_EQ(at(f).frame.frame_type, FRAME_KAITO);
+    // Answers hide with their own switch; a hidden frame never draws.
+    at(f).frame.frame_type = FRAME_KOTAE;
+    canvas.view.display_state = DISPLAY_PRINT;
+    canvas.view.hide_explanations = 0;
+    canvas.draw();
+    EXPECT_FALSE(canvas.ink(canvas.px(1500, 1500, 2100, 1050)).empty());
+    canvas.view.hide_answers = 1;
+    canvas.draw();
+    EXPECT_TRUE(canvas.ink(canvas.px(1500, 1500, 2100, 1050)).empty());
+    canvas.view.hide_answers = 0;
+    at(f).frame.hidden = 1;
+    canvas.draw(1);
+    EXPECT_TRUE(canvas.ink().empty());
 }
 
 TEST_F(PageDraw, ParagraphMarksAndBreakLabelsOnlyWhileEditing) {
@@ -375,6 +388,107 @@ TEST_F(PageDraw, ColumnRulesAtMostPerPageAndColumn) {
         EXPECT_EQ(canvas.ink({x - 1, 30, x + 2, 60}).empty(), k == 3) << k;
     }
     EXPECT_EQ(at(f + 5).drawn_x, 1500 + 12000);
+}
+
+TEST_F(PageDraw, EnclosedAndScaledCharacterContents) {
+    // An enclosed number squeezed to half into its circle, and a character
+    // whose content is drawn at 50 %.
+    int enc = b.add(FSEG_NEST, 0, 0, 0, 0);
+    at(enc).nest.nest_kind = 1;
+    int ef = b.frame(175, 175, 700, 700, 0);
+    at(ef).frame.nest_width = 1400;
+    b.line(0, 0, 1400, 700);
+    int e0 = b.text(u"12", 0, 0, 700, mincho);
+    b.end();
+    int ruby = b.add(FSEG_NEST, 0, 0, 0, 0);
+    int rf = b.frame(0, 0, 2100, 1050, 0);
+    at(rf).frame.scale = 50;
+    b.line(0, 0, 2100, 1050);
+    int r0 = b.text(u"かな", 0, 0, 1050, mincho);
+    b.end();
+    page_frame();
+    int circle = b.chr(u'○', 0, 0, 1050, mincho);
+    at(circle).anchor = enc;
+    int base = b.chr(u'字', 3000, 0, 1050, mincho);
+    at(base).anchor = ruby;
+    b.end();
+    b.finish();
+    canvas.draw();
+    gdi_rect c = canvas.px(1500, 1500, 1050, 1050);
+    EXPECT_FALSE(canvas.ink(c).empty());
+    EXPECT_EQ(canvas.ink({c.right, c.top - 4, c.right + 20, c.bottom + 4}), gdi_rect{});
+    for (int k = 0; k < 2; ++k) {
+        // Placed at half their natural places and widths inside the circle.
+        EXPECT_EQ(at(e0 + k).drawn_x, int32_t(0.5 * (175 + 700 * k)) + 1500) << k;
+        EXPECT_EQ(at(e0 + k).drawn_w, 350);
+        EXPECT_EQ(at(r0 + k).drawn_x, int32_t(0.5 * 1050 * k) + 4500) << k;
+        EXPECT_EQ(at(r0 + k).drawn_w, 525);
+        EXPECT_EQ(at(r0 + k).nest_depth, 1);
+    }
+    gdi_rect r = canvas.px(4500, 1500, 1050, 1050);
+    EXPECT_FALSE(canvas.ink(r).empty());
+    EXPECT_TRUE(canvas.ink({r.right, r.top, r.right + 30, r.bottom}).empty());
+}
+
+TEST_F(PageDraw, ScaledJidoriRunsKeepTheirUnderlinesOnThePage) {
+    int head = b.add(FSEG_NEST, 0, 0, 0, 0);
+    at(head).nest.nest_kind = 3;
+    int nf = b.frame(0, 0, 4200, 1050, 0);
+    at(nf).frame.scale = 50;
+    b.line(0, 0, 4200, 1050);
+    b.text(u"あいうえ", 0, 0, 1050, mincho);
+    int ul = rule(0, 1200, 2100, 0, RULE_SINGLE);
+    at(ul).pen.pen_flag = 3;
+    at(ul).pen.pen_scale = 50;
+    b.end();
+    page_frame();
+    int run = b.add(FSEG_JIDORI, 750, 0, 2100, 1050, head);
+    b.end();
+    b.finish();
+    canvas.draw();
+    EXPECT_EQ(canvas.view.anchored_rect, (gdi_rect{2250, 1500, 4350, 2550}));
+    gdi_rect r = canvas.px(2250, 1500, 2100, 1050);
+    EXPECT_FALSE(canvas.ink(r).empty());
+    // The underline lies on the page under the run, drawn with the page's
+    // device context.
+    int32_t y = canvas.px(0, 1500 + 1200, 0, 0).top;
+    EXPECT_EQ(runs(r.left - 2, y, r.width() + 4, false), (std::vector<int>{2, r.width(), 2}));
+    EXPECT_EQ(at(run).drawn_w, 2100);
+    EXPECT_EQ(at(ul).drawn_y, 1500 + 1200);
+}
+
+TEST_F(PageDraw, PrintTitlePartsComeFromTheirPrintHeads) {
+    test_folder dir("page_draw_heads");
+    ctx.temp_root = dir.root.string();
+    ctx.doc_mode = 2;
+    canvas.view.paths.process_id = 7;
+    canvas.view.paths.prints = {{3, 1}, {8, 1}};
+    const std::filesystem::path heads = dir.root / "0007" / "Printhead";
+    std::filesystem::create_directories(heads / "003" / "QuestHead");
+    std::filesystem::create_directories(heads / "008" / "QuestHead");
+    {
+        std::ofstream broken(heads / "003" / "QuestHead" / "frm001.emf", std::ios::binary);
+        broken << "\x01 not a metafile";
+    }
+    const int32_t side = int32_t(30 * EMF_UNITS_PER_PIXEL);
+    gdi_rect frame{0, 0, side, side};
+    emf_recorder rec(&frame);
+    rec.fill_rect({0, 0, 30, 30}, {GDI_BS_SOLID, gdi_rgb(0, 160, 0), 0, {}});
+    std::string msg;
+    ASSERT_EQ(rec.save(heads / "008" / "QuestHead" / "frm001.emf", msg), 0) << msg;
+
+    b.frame(1500, 1500, 27000, 3000, FRAME_PTHEADER, 1);
+    int p1 = b.add(FSEG_FORMULA, 0, 0, 1500, 1500);
+    b.frame(1500, 6000, 27000, 3000, FRAME_PTHEADER);
+    int p2 = b.add(FSEG_FORMULA, 0, 0, 1500, 1500);
+    at(p1).formula.problem_no = at(p2).formula.problem_no = 92100003;
+    b.end();
+    b.finish();
+    canvas.draw();
+    EXPECT_TRUE(canvas.ink(canvas.px(1500, 1500, 1500, 1500)).empty());  // the broken picture
+    gdi_rect q = canvas.px(1500, 6000, 1500, 1500);
+    EXPECT_EQ(canvas.colour((q.left + q.right) / 2, (q.top + q.bottom) / 2), gdi_rgb(0, 160, 0));
+    EXPECT_EQ(at(p1).drawn_w, 1500);
 }
 
 }  // namespace
