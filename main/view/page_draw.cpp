@@ -92,21 +92,14 @@ class page_pass {
             case FSEG_PEN:
                 rule(s);
                 break;
-            case FSEG_LINE:
-            case FSEG_CHAR:
-            case FSEG_IMAGE:
-            case FSEG_BOX:
-            case FSEG_TABLE:
-            case FSEG_FORMULA:
-            case FSEG_FIGURE:
-            case FSEG_JIDORI:
+            default:
+                // Paper, cells, nested heads and end marks draw nothing.
+                if (kind != FSEG_LINE && !is_text_bearing(kind)) break;
                 if (!visible()) break;
                 if (kind == FSEG_LINE) line_index_ = i;
                 s.line_index = line_index_;
                 objects(i, s, r, kind, first);
                 break;
-            default:
-                break;  // paper, cells, nested heads and end marks draw nothing
         }
     }
 

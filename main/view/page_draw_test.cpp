@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <fstream>
+#include <functional>
 
 #include "main/compose/frame_types.h"
 #include "main/view/cell_borders.h"
@@ -43,6 +44,21 @@ struct PageDraw : ::testing::Test {
         at(r).pen.pen_style = style;
         return r;
     }
+    // A nested block: its head, its frame with one line of text, its end.
+    // Returns the head; first_char receives the text's first segment.
+    int block(int32_t nest_kind, gdi_rect frame, int32_t scale, std::u16string_view text, int32_t em,
+              int& first_char, const std::function<void()>& more = {}) {
+        int head = b.add(FSEG_NEST, 0, 0, 0, 0);
+        at(head).nest.nest_kind = nest_kind;
+        int f = b.frame(frame.left, frame.top, frame.width(), frame.height(), 0);
+        at(f).frame.scale = scale;
+        b.line(0, 0, frame.width(), em);
+        first_char = b.text(text, 0, 0, em, mincho);
+        if (more) more();
+        b.end();
+        return head;
+    }
+
     // The runs of dark and light pixels along a row or a column.
     std::vector<int> runs(int32_t x0, int32_t y0, int32_t n, bool down) {
         std::vector<int> out;
@@ -204,19 +220,9 @@ TEST_F(PageDraw, CellBordersInEveryStyle) {
 TEST_F(PageDraw, NestedBlocksScaledAndUnscaled) {
     // Box contents come before the frame: a block squeezed to half its width
     // and a block at full size, offset by the box's margin.
-    int half = b.add(FSEG_NEST, 0, 0, 0, 0);
-    at(half).nest.nest_kind = 2;
-    int hf = b.frame(0, 0, 4200, 1050, 0);
-    at(hf).frame.scale = 50;
-    b.line(0, 0, 4200, 1050);
-    int h0 = b.text(u"あいうえ", 0, 0, 1050, mincho);
-    b.end();
-    int full = b.add(FSEG_NEST, 0, 0, 0, 0);
-    at(full).nest.nest_kind = 2;
-    b.frame(300, 300, 2100, 1050, 0);
-    b.line(0, 0, 2100, 1050);
-    int f0 = b.text(u"かき", 0, 0, 1050, mincho);
-    b.end();
+    int h0 = 0, f0 = 0;
+    int half = block(2, {0, 0, 4200, 1050}, 50, u"あいうえ", 1050, h0);
+    int full = block(2, {300, 300, 2400, 1350}, 100, u"かき", 1050, f0);
     page_frame(FRAME_MONDAI, 6000);
     int box1 = b.add(FSEG_BOX, 0, 0, 2100, 1050, half);
     at(box1).box.top_rule = 1;
@@ -393,19 +399,10 @@ TEST_F(PageDraw, ColumnRulesAtMostPerPageAndColumn) {
 TEST_F(PageDraw, EnclosedAndScaledCharacterContents) {
     // An enclosed number squeezed to half into its circle, and a character
     // whose content is drawn at 50 %.
-    int enc = b.add(FSEG_NEST, 0, 0, 0, 0);
-    at(enc).nest.nest_kind = 1;
-    int ef = b.frame(175, 175, 700, 700, 0);
-    at(ef).frame.nest_width = 1400;
-    b.line(0, 0, 1400, 700);
-    int e0 = b.text(u"12", 0, 0, 700, mincho);
-    b.end();
-    int ruby = b.add(FSEG_NEST, 0, 0, 0, 0);
-    int rf = b.frame(0, 0, 2100, 1050, 0);
-    at(rf).frame.scale = 50;
-    b.line(0, 0, 2100, 1050);
-    int r0 = b.text(u"かな", 0, 0, 1050, mincho);
-    b.end();
+    int e0 = 0, r0 = 0;
+    int enc = block(1, {175, 175, 875, 875}, 100, u"12", 700, e0);
+    at(enc + 1).frame.nest_width = 1400;
+    int ruby = block(0, {0, 0, 2100, 1050}, 50, u"かな", 1050, r0);
     page_frame();
     int circle = b.chr(u'○', 0, 0, 1050, mincho);
     at(circle).anchor = enc;
@@ -431,16 +428,13 @@ TEST_F(PageDraw, EnclosedAndScaledCharacterContents) {
 }
 
 TEST_F(PageDraw, ScaledJidoriRunsKeepTheirUnderlinesOnThePage) {
-    int head = b.add(FSEG_NEST, 0, 0, 0, 0);
-    at(head).nest.nest_kind = 3;
-    int nf = b.frame(0, 0, 4200, 1050, 0);
-    at(nf).frame.scale = 50;
-    b.line(0, 0, 4200, 1050);
-    b.text(u"あいうえ", 0, 0, 1050, mincho);
-    int ul = rule(0, 1200, 2100, 0, RULE_SINGLE);
-    at(ul).pen.pen_flag = 3;
-    at(ul).pen.pen_scale = 50;
-    b.end();
+    int c0 = 0, ul = 0;
+    // The run's underline, scaled by the composer.
+    int head = block(3, {0, 0, 4200, 1050}, 50, u"あいうえ", 1050, c0, [&] {
+        ul = rule(0, 1200, 2100, 0, RULE_SINGLE);
+        at(ul).pen.pen_flag = 3;
+        at(ul).pen.pen_scale = 50;
+    });
     page_frame();
     int run = b.add(FSEG_JIDORI, 750, 0, 2100, 1050, head);
     b.end();

@@ -31,21 +31,6 @@ struct offscreen {
     }
 };
 
-bool is_text_bearing(int32_t kind) {
-    switch (fseg_base_kind(kind)) {
-        case FSEG_CHAR:
-        case FSEG_IMAGE:
-        case FSEG_BOX:
-        case FSEG_TABLE:
-        case FSEG_FORMULA:
-        case FSEG_FIGURE:
-        case FSEG_JIDORI:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The drawn rectangles of the nested layout after the head, as drawn in the
 // bitmap, moved to where the stretched bitmap puts them on the page.
 void move_drawn_rects(const FCAccess& access, int head, double scale, const gdi_rect& place) {
@@ -78,6 +63,21 @@ const fseg* segment(const FCAccess& access, int i) {
 }
 
 }  // namespace
+
+bool is_text_bearing(int32_t kind) {
+    switch (fseg_base_kind(kind)) {
+        case FSEG_CHAR:
+        case FSEG_IMAGE:
+        case FSEG_BOX:
+        case FSEG_TABLE:
+        case FSEG_FORMULA:
+        case FSEG_FIGURE:
+        case FSEG_JIDORI:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int32_t glyph_baseline(const fseg& seg) {
     return seg.chr.shift_y + int32_t(0.88 * seg.chr.font_size);

@@ -38,6 +38,10 @@ void DrawSqueezedCharacter(gdi_dc& dc, const gdi_rect& place, page_view& view, c
 void DrawSegmentGlyphs(gdi_dc& dc, const FCAccess& access, const fseg& seg, std::u16string_view text,
                        int32_t x, int32_t baseline, gdi_color color);
 
+// 1 for the kinds that stand in the text: characters, pictures, boxes,
+// tables, formula and figure parts and jidori runs.
+bool is_text_bearing(int32_t kind);
+
 // The baseline of a character below its box's top, 1/100 pt: its vertical
 // shift and 0.88 of its size.
 int32_t glyph_baseline(const fseg& seg);
