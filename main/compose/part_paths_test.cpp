@@ -71,7 +71,8 @@ TEST_F(PartPaths, PartNamesAndPictures) {
     EXPECT_EQ(MakeFormulaPartPath(ctx, view, 12345678, 0).string(),
               "/work/Temp/0077/10000001/Parts/12345678_D/frm001.zqe");
     std::filesystem::path figure = MakeFigurePartPath(ctx, view, 12345678, 1);
-    EXPECT_EQ(ReplaceExtensionWithEmf(figure).string(), "/work/Temp/0077/10000001/Parts/12345678_D/frm002.emf");
+    EXPECT_EQ(ReplaceExtensionWithEmf(figure).string(),
+              "/work/Temp/0077/10000001/Parts/12345678_D/frm002.emf");
     EXPECT_EQ(ReplaceExtensionWithEmf("zqd").string(), ".emf");
     EXPECT_EQ(ReplaceExtensionWithEmf("図形.zqd").string(), "図形.emf");
 }

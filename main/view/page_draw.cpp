@@ -15,7 +15,6 @@
 namespace {
 
 constexpr gdi_color kMarkGrey = gdi_rgb(152, 152, 152);
-constexpr gdi_color kLabelLineGrey = gdi_rgb(214, 214, 214);
 constexpr gdi_color kBlack = 0;
 
 // Box styles (the rule value of a box segment).
@@ -38,7 +37,7 @@ bool is_head_frame(int32_t type) {
 class page_pass {
   public:
     page_pass(gdi_dc& dc, const FCAccess& access, page_view& view, gdi_point origin, int printing, int depth,
-              int page, int nested, int frame_mode, int print_ordinal)
+              int page, int frame_mode, int print_ordinal)
         : dc_(dc),
           access_(access),
           view_(view),
@@ -49,9 +48,7 @@ class page_pass {
           page_(page),
           frame_mode_arg_(frame_mode),
           frame_mode_(frame_mode),
-          print_ordinal_(print_ordinal) {
-        (void)nested;
-    }
+          print_ordinal_(print_ordinal) {}
 
     void run(int first) {
         set_up();
@@ -505,8 +502,10 @@ class page_pass {
 
 void DrawPage(gdi_dc& dc, const FCAccess& access, page_view& view, int first, gdi_point origin, int printing,
               int depth, int page, int nested, int frame_mode, int print_ordinal) {
+    // A nested call is known by its depth; the flag is the callers' record.
+    (void)nested;
     if (depth > kMaxDrawDepth) return;
-    page_pass(dc, access, view, origin, printing, depth, page, nested, frame_mode, print_ordinal).run(first);
+    page_pass(dc, access, view, origin, printing, depth, page, frame_mode, print_ordinal).run(first);
 }
 
 void DrawImageInRect(const gdi_bitmap& image, gdi_dc& dc, const gdi_rect& rect) {
