@@ -1,0 +1,17 @@
+#include "main/view/page_fonts.h"
+
+#include "platform/fonts/font_aliases.h"
+
+bool page_face_resolver::resolve(std::string_view face, gdi_face_target& out) {
+    for (const auto* list : {&ctx_.jfont_list, &ctx_.lfont_list})
+        for (const installed_font& f : *list)
+            if (f.face == face && !f.path.empty()) {
+                out.file = f.path;
+                return true;
+            }
+    if (const face_alias* alias = find_face_alias(face)) {
+        out.family = std::string(alias->targets[0]);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,66 @@
+// For the tests and benchmarks of the page drawing: a layout drawn into a
+// bitmap through the Qt back end, with the faces of the layout resolved as
+// the view resolves them, and helpers that read the pixels back.
+#pragma once
+
+#include <memory>
+
+#include "main/compose/layout_access.h"
+#include "main/view/page_draw.h"
+#include "main/view/page_fonts.h"
+#include "platform/gdi/qt/qt_dc.h"
+#include "platform/gdi/qt/qt_font_engine.h"
+
+// "ＭＳ 明朝" as the composer's font list gives it.
+inline void add_mincho_alias(fcmini_ctx& ctx) {
+    ctx.jfont_list.push_back({"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "ＭＳ 明朝", 0, 0});
+    ctx.jfont_count = int32_t(ctx.jfont_list.size());
+}
+
+struct page_canvas {
+    fcmini_ctx& ctx;
+    page_view view;
+    page_face_resolver resolver{ctx};
+    gdi_qt_font_engine fonts{&resolver};
+    gdi_bitmap bitmap;
+
+    explicit page_canvas(fcmini_ctx& c) : ctx(c) {}
+
+    // Draws page n (1-based) at the context's zoom into a page-sized bitmap.
+    void draw(int n = 1, int printing = 0) {
+        FCAccess access(&ctx, &view.paths);
+        int32_t w = 0, h = 0;
+        access.GetPageSize(w, h);
+        bitmap = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
+        gdi_qt_dc dc(bitmap, &fonts);
+        DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, printing, 0, printing ? 0 : n, 0, 0,
+                 0);
+    }
+
+    // A rectangle of 1/100 pt as pixels at the context's zoom.
+    gdi_rect px(int32_t x, int32_t y, int32_t w, int32_t h) const {
+        FCAccess access(&ctx);
+        return {access.ToDevice(x), access.ToDevice(y), access.ToDevice(x + w), access.ToDevice(y + h)};
+    }
+
+    // The bounding box of the pixels in an area that are not white.
+    gdi_rect ink(const gdi_rect& area) const {
+        gdi_rect r{area.right, area.bottom, area.left, area.top};
+        for (int32_t y = std::max(0, area.top); y < std::min(bitmap.height, area.bottom); ++y)
+            for (int32_t x = std::max(0, area.left); x < std::min(bitmap.width, area.right); ++x)
+                if (bitmap.at(x, y) != 0xFFFFFFFF) {
+                    r.left = std::min(r.left, x);
+                    r.top = std::min(r.top, y);
+                    r.right = std::max(r.right, x + 1);
+                    r.bottom = std::max(r.bottom, y + 1);
+                }
+        return r.empty() ? gdi_rect{} : r;
+    }
+    gdi_rect ink() const { return ink({0, 0, bitmap.width, bitmap.height}); }
+
+    gdi_color colour(int32_t x, int32_t y) const { return gdi_pixel_to_color(bitmap.at(x, y)); }
+    bool dark(int32_t x, int32_t y) const {
+        gdi_color c = colour(x, y);
+        return gdi_red(c) + gdi_green(c) + gdi_blue(c) < 3 * 128;
+    }
+};

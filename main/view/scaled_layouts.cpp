@@ -1,0 +1,166 @@
+#include "main/view/scaled_layouts.h"
+
+#include <memory>
+
+#include "main/view/page_draw.h"
+
+namespace {
+
+// Largest off-screen bitmap of one scaled layout, in pixels.
+constexpr int64_t kMaxOffscreenPixels = int64_t(1) << 24;
+
+// An off-screen bitmap with a device context of the target's kind, filled
+// with the frame brush.
+struct offscreen {
+    gdi_bitmap bitmap;
+    std::unique_ptr<gdi_dc> dc;
+
+    offscreen(gdi_dc& target, int32_t w, int32_t h, const gdi_brush& fill) {
+        if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxOffscreenPixels) return;
+        bitmap = gdi_bitmap(w, h);
+        dc = target.create_compatible_dc(bitmap);
+        if (dc && !fill.is_null()) dc->fill_rect({0, 0, w, h}, fill);
+    }
+    explicit operator bool() const { return dc != nullptr; }
+
+    // Stretches the part [0, from) of every row over [0, to).
+    void stretch_within(int32_t from, int32_t to) {
+        if (from <= 0 || from == to) return;
+        gdi_bitmap copy = bitmap;
+        dc->stretch_blt(0, 0, to, bitmap.height, copy, 0, 0, from, bitmap.height, GDI_SRCCOPY);
+    }
+};
+
+// The drawn rectangles of the nested layout after the head, as drawn in the
+// bitmap, moved to where the stretched bitmap puts them on the page.
+void move_drawn_rects(const FCAccess& access, int head, double scale, const gdi_rect& place) {
+    for (int i = head + 1, n = access.SegmentCount(); i < n; ++i) {
+        fseg& s = *access.GetSegment(i);
+        if (s.kind == FSEG_END || s.kind == FSEG_ARRAY_END) break;
+        if (!is_text_bearing(s.kind)) continue;
+        bool chr = fseg_base_kind(s.kind) == FSEG_CHAR;
+        s.drawn_x = int32_t(scale * s.drawn_x) + place.left;
+        s.drawn_y += place.top;
+        s.drawn_w = int32_t(scale * (chr ? s.chr.advance : s.width));
+        s.drawn_h = chr ? s.chr.font_size : s.height;
+        if (chr && s.chr.pair_class != 0) {
+            // A half-width glyph sits in the right half of its box.
+            int32_t w = s.drawn_w;
+            s.drawn_x += w / 2;
+            s.drawn_w = w - w / 2;
+        }
+    }
+}
+
+void draw_nested(gdi_dc& dc, page_view& view, const FCAccess& access, int nested_frame,
+                 const nested_pass& pass) {
+    DrawPage(dc, access, view, nested_frame, {0, 0}, pass.printing, pass.depth + 1, 0, 1, pass.frame_mode,
+             pass.print_ordinal);
+}
+
+const fseg* segment(const FCAccess& access, int i) {
+    return access.GetSegment(i);
+}
+
+}  // namespace
+
+bool is_text_bearing(int32_t kind) {
+    switch (fseg_base_kind(kind)) {
+        case FSEG_CHAR:
+        case FSEG_IMAGE:
+        case FSEG_BOX:
+        case FSEG_TABLE:
+        case FSEG_FORMULA:
+        case FSEG_FIGURE:
+        case FSEG_JIDORI:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int32_t glyph_baseline(const fseg& seg) {
+    return seg.chr.shift_y + int32_t(0.88 * seg.chr.font_size);
+}
+
+void DrawSegmentGlyphs(gdi_dc& dc, const FCAccess& access, const fseg& seg, std::u16string_view text,
+                       int32_t x, int32_t baseline, gdi_color color) {
+    if (text.empty()) return;
+    gdi_font font;
+    if (access.CreateSegmentFont(seg, kPageFontDivisor, font) < 0) return;
+    gdi_font old_font = dc.select_font(font);
+    gdi_color old_color = dc.set_text_color(color);
+    uint32_t old_align = dc.set_text_align(GDI_TA_LEFT | GDI_TA_BASELINE);
+    dc.text_out(x, baseline, text);
+    dc.set_text_align(old_align);
+    dc.set_text_color(old_color);
+    dc.select_font(old_font);
+}
+
+void DrawScaledBlockLayout(gdi_dc& dc, const gdi_rect& place, page_view& view, const FCAccess& access,
+                           int owner, int nested_frame, const nested_pass& pass) {
+    const fseg* s = segment(access, owner);
+    const fseg* n = segment(access, nested_frame);
+    if (!s || !n || n->frame.scale <= 0) return;
+    const int32_t scale = n->frame.scale;
+    int32_t w = access.ToDevice(s->width), h = access.ToDevice(s->height);
+    offscreen off(dc, int32_t(int64_t(w) * 100 / scale), h, pass.frame_brush);
+    if (!off) return;
+    draw_nested(*off.dc, view, access, nested_frame, pass);
+    move_drawn_rects(access, nested_frame - 1, scale / 100.0, place);
+    dc.stretch_blt(access.ToDevice(place.left), access.ToDevice(place.top), w, h, off.bitmap, 0, 0,
+                   off.bitmap.width, h, GDI_SRCCOPY);
+}
+
+void DrawScaledCharacterLayout(gdi_dc& dc, const gdi_rect& place, page_view& view, const FCAccess& access,
+                               int owner, int nested_frame, const nested_pass& pass) {
+    const fseg* s = segment(access, owner);
+    const fseg* n = segment(access, nested_frame);
+    const fseg* head = segment(access, nested_frame - 1);
+    if (!s || !n || !head || n->frame.scale <= 0) return;
+    const int32_t scale = n->frame.scale;
+    int32_t cw = access.ToDevice(s->chr.advance), fh = access.ToDevice(s->chr.font_size);
+    int32_t wide = int32_t(int64_t(cw) * 100 / scale);
+    offscreen off(dc, wide, fh, pass.frame_brush);
+    if (!off) return;
+    const std::u16string text = access.GetSegmentText(*s);
+    const int32_t baseline = access.ToDevice(int32_t(0.88 * s->chr.font_size));
+    off.dc->set_bk_mode(GDI_TRANSPARENT);
+    // The owner's glyph keeps its width: it is drawn widened by the inverse
+    // of the scale that the final stretch applies, unless the layout asks
+    // for it to be scaled with the content.
+    if (head->nest.enc_flag != 0) {
+        DrawSegmentGlyphs(*off.dc, access, *s, text, 0, baseline, gdi_color(s->chr.colour));
+    } else {
+        DrawSegmentGlyphs(*off.dc, access, *s, text, -(cw / 15), baseline, gdi_color(s->chr.colour));
+        off.stretch_within(cw, wide);
+    }
+    draw_nested(*off.dc, view, access, nested_frame, pass);
+    move_drawn_rects(access, nested_frame - 1, scale / 100.0, place);
+    dc.stretch_blt(access.ToDevice(place.left), access.ToDevice(place.top), cw, fh, off.bitmap, 0, 0, wide,
+                   fh, GDI_SRCCOPY);
+}
+
+void DrawSqueezedCharacter(gdi_dc& dc, const gdi_rect& place, page_view& view, const FCAccess& access,
+                           int owner, int nested_frame, const nested_pass& pass) {
+    const fseg* s = segment(access, owner);
+    const fseg* n = segment(access, nested_frame);
+    if (!s || !n) return;
+    int32_t w = access.ToDevice(s->chr.shift_y != 0 ? s->chr.font_size : s->chr.char_width);
+    // The squeeze: the block's width over the natural width of its content.
+    double r = n->width < n->frame.nest_width && n->frame.nest_width > 0
+                   ? double(n->width) / n->frame.nest_width
+                   : 1.0;
+    if (r <= 0) return;
+    int32_t wide = int32_t(w / r), fh = access.ToDevice(s->chr.font_size);
+    offscreen off(dc, wide, fh, pass.frame_brush);
+    if (!off) return;
+    off.dc->set_bk_mode(view.display_state == DISPLAY_PROBLEM ? GDI_TRANSPARENT : GDI_OPAQUE);
+    const int32_t baseline = access.ToDevice(int32_t(0.88 * s->chr.font_size));
+    DrawSegmentGlyphs(*off.dc, access, *s, access.GetSegmentText(*s), 0, baseline, gdi_color(s->chr.colour));
+    if (r != 1.0) off.stretch_within(w, wide);
+    draw_nested(*off.dc, view, access, nested_frame, pass);
+    move_drawn_rects(access, nested_frame - 1, r, place);
+    dc.stretch_blt(access.ToDevice(place.left), access.ToDevice(place.top + s->chr.shift_y),
+                   access.ToDevice(s->chr.advance), fh, off.bitmap, 0, 0, wide, fh, GDI_SRCCOPY);
+}
