@@ -478,7 +478,9 @@ int line_builder::build_line(int& i) {
         }
     }
     // A paragraph end never begins a line.
-    if (end + 1 < count_ && array_[static_cast<std::size_t>(end + 1)].para_end) ++end;
+    if (!array_[static_cast<std::size_t>(end)].para_end && end + 1 < count_ &&
+        array_[static_cast<std::size_t>(end + 1)].para_end)
+        ++end;
     if (end < start) end = start;
     i = end + 1;
 

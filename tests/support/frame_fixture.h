@@ -99,5 +99,21 @@ struct composed_frame {
         return out;
     }
 
+    // Closes the array after the frame and checks its invariants.
+    int validate(std::string& why) {
+        ctx.segs.resize(static_cast<std::size_t>(end) + 2);
+        init_fseg(&ctx.segs[static_cast<std::size_t>(end)], FSEG_END, 0, 0, 0, 0, 0);
+        init_fseg(&ctx.segs[static_cast<std::size_t>(end) + 1], FSEG_ARRAY_END, 0, 0, 0, 0, 0);
+        return fseg_validate(ctx.segs, end + 2, why);
+    }
+
+    // The indices of the frame's segments of a kind.
+    std::vector<int> of_kind(int32_t kind) const {
+        std::vector<int> out;
+        for (int i = first; i < end; ++i)
+            if (seg(i).kind == kind) out.push_back(i);
+        return out;
+    }
+
     std::unique_ptr<parsed_xml> parsed;
 };
