@@ -170,7 +170,7 @@ class line_builder {
     void collect_positions(const line_rec& ref, const cpos_set& set, std::vector<int32_t>& out);
     const placement_rec* placement_of(const char_rec& r) const;
     void bracket_pass(char_rec* recs, int n);
-    int align_line(line_rec& line, int32_t w, bool cpos_applied, bool ends_para);
+    int align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed);
     void set_gaps(line_rec& line, const char_rec* recs);
 };
 
@@ -431,7 +431,7 @@ int line_builder::build_line(int& i) {
         }
         x += earlier->fixed_space + earlier->space + r.width;
         if (r.in_enc) x = -100000;
-        if (r.para_end) {
+        if (r.code == CODE_PARA_END) {
             why = END_LINE_END;
             break;
         }
@@ -478,8 +478,8 @@ int line_builder::build_line(int& i) {
         }
     }
     // A paragraph end never begins a line.
-    if (!array_[static_cast<std::size_t>(end)].para_end && end + 1 < count_ &&
-        array_[static_cast<std::size_t>(end + 1)].para_end)
+    if (array_[static_cast<std::size_t>(end)].code != CODE_PARA_END && end + 1 < count_ &&
+        array_[static_cast<std::size_t>(end + 1)].code == CODE_PARA_END)
         ++end;
     if (end < start) end = start;
     i = end + 1;
@@ -496,9 +496,12 @@ int line_builder::build_line(int& i) {
         --n;
         recs = lines_.recs.data() + line.first;
     }
+    // A paragraph end or a line break closes the line; a closed line is not
+    // spread over the measure.
     const bool ends_para = recs[n - 1].para_end != 0;
+    const bool closed = recs[n - 1].code == CODE_PARA_END;
     char_rec& last = recs[n - 1];
-    if (ends_para) {
+    if (closed) {
         last.size = style_.size;
         last.size_x = style_.size_x;
         last.size_y = style_.size_y;
@@ -518,7 +521,7 @@ int line_builder::build_line(int& i) {
 
     // Brackets in their final widths, then alignment of the free space.
     bracket_pass(recs, n);
-    if (align_line(line, w, cpos_applied, ends_para) < 0) return -1;
+    if (align_line(line, w, cpos_applied, closed) < 0) return -1;
     recs = lines_.recs.data() + line.first;
     n = line.rec_count;
     if (beside_left) recs[0].fixed_space += reg_.width + reg_.margin[3] + line.float_text_offset;
@@ -580,13 +583,13 @@ void line_builder::bracket_pass(char_rec* recs, int n) {
 int32_t natural_width(const char_rec* recs, int n) {
     int32_t sum = 0;
     for (int k = 0; k < n; ++k) {
-        if (!(k == n - 1 && recs[k].para_end)) sum += recs[k].width;
+        if (!(k == n - 1 && recs[k].code == CODE_PARA_END)) sum += recs[k].width;
         if (k < n - 1) sum += recs[k].fixed_space + recs[k].space;
     }
     return sum;
 }
 
-int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool ends_para) {
+int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed) {
     char_rec* recs = lines_.line_records(line);
     int n = line.rec_count;
     line.natural_width = natural_width(recs, n);
@@ -626,7 +629,7 @@ int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool 
     else if (first.para.text_align != 0)
         align = first.para.text_align;
     else
-        align = ends_para ? (style_.last_align ? style_.last_align : ALIGN_JUSTIFY) : style_.align;
+        align = closed ? (style_.last_align ? style_.last_align : ALIGN_JUSTIFY) : style_.align;
     line.align_used = align;
     switch (align) {
         case ALIGN_LEFT:
@@ -639,7 +642,7 @@ int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool 
             recs[0].fixed_space = 0;
             break;
         case ALIGN_DISTRIBUTED: {
-            int m = ends_para ? n - 2 : n - 1;  // the characters, a closing paragraph end not counted
+            int m = closed ? n - 2 : n - 1;  // the characters, a closing paragraph end not counted
             int32_t total = free;
             for (int k = 0; k < n - 1; ++k) {
                 total += recs[k].space;
@@ -656,7 +659,7 @@ int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool 
             break;
         }
         default:
-            if (!ends_para) justify_line(recs, n, free);
+            if (!closed) justify_line(recs, n, free);
             break;
     }
     return 0;

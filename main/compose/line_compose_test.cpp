@@ -190,6 +190,16 @@ TEST(LineCompose, Alignments) {
     }
 }
 
+TEST(LineCompose, ALineBreakClosesItsLine) {
+    composed_frame f;
+    ASSERT_GT(f.compose("<p>あいう<br />え</p>"), 0) << f.msg;
+    const auto lines = f.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 4u);
+    EXPECT_EQ(f.seg(lines[0][2]).x, 2000);  // not spread over the measure
+    EXPECT_EQ(f.seg(lines[1][0]).chr.codes[0], u'え');
+}
+
 TEST(LineCompose, VerticalLinesAdvanceDownwards) {
     composed_frame f;
     f.style.wdir = 1;

@@ -56,7 +56,7 @@ void measure_line(line_rec& line, const char_rec* recs, int wdir) {
 // between them, a closing paragraph end and the space before it not counted.
 int32_t content_width(const char_rec* recs, int n) {
     int last = n - 1;
-    if (last >= 1 && recs[last].para_end) --last;
+    if (last >= 1 && recs[last].code == CODE_PARA_END) --last;
     int32_t sum = 0;
     for (int k = 0; k <= last; ++k) {
         sum += recs[k].width;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "main/compose/char_array.h"
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_types.h"
 #include "main/editengine/internal_form.h"
@@ -56,6 +57,11 @@ struct composed_frame {
         std::string internal;
         std::string m;
         EXPECT_EQ(fcmini_int_xml(doc, internal, doc.size() * 9 + 64, m), 0) << m;
+        return compose_internal(internal);
+    }
+
+    // Composes the first frame of a document already in internal form.
+    int compose_internal(std::string_view internal) {
         parsed = std::make_unique<parsed_xml>(internal, 20000, 50000);
         EXPECT_EQ(parsed->result, 0) << parsed->msg;
         const xml_element* frame = parsed->root()->first_child;
@@ -95,6 +101,16 @@ struct composed_frame {
             for (int i : l)
                 if (seg(i).kind == FSEG_CHAR) t += static_cast<char16_t>(seg(i).chr.codes[0]);
             out.push_back(t);
+        }
+        return out;
+    }
+
+    // The records of the frame's own level as line composition left them.
+    std::vector<char_rec> records() const {
+        std::vector<char_rec> out;
+        for (const char_rec& r : level_array(1)) {
+            out.push_back(r);
+            if (r.last_rec) break;
         }
         return out;
     }
