@@ -74,6 +74,17 @@ std::vector<char_rec>& level_array(int level) {
     return arrays[static_cast<std::size_t>(level)];
 }
 
+int32_t clamp_length(double value) {
+    if (!(value == value)) return 0;
+    return static_cast<int32_t>(
+        std::clamp(value, -static_cast<double>(kMaxLength), static_cast<double>(kMaxLength)));
+}
+
+int32_t length_attr(std::string_view text, int32_t size, std::string_view default_unit) {
+    const int32_t v = parse_length(text, size, default_unit);
+    return v == -1 ? -1 : clamp_length(v);
+}
+
 char_rec* record_slot(std::vector<char_rec>& array, int count) {
     if (count < 0 || count >= kCharArrayCapacity) return nullptr;
     if (static_cast<std::size_t>(count) >= array.size()) {
@@ -267,7 +278,7 @@ int get_para_info(compose_ctx& cc, int level, const xml_element* element, para_i
     for (const xml_attribute* a = element ? element->first_attr : nullptr; a; a = a->next) {
         const std::string& v = a->value;
         if (a->name == "space-before" || a->name == "space-after") {
-            int32_t len = parse_length(v, style.size, "pt");
+            int32_t len = length_attr(v, style.size, "pt");
             if (len != -1) (a->name == "space-before" ? para.space_before : para.space_after) = len;
         } else if (a->name == "text-align") {
             para.text_align = text_align_code(v);
@@ -356,7 +367,7 @@ void read_margin_list(int32_t out[4], std::string_view text, int32_t size) {
         std::size_t comma = text.find(',', pos);
         std::string_view piece =
             text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-        int32_t v = parse_length(piece, size, "mm");
+        int32_t v = length_attr(piece, size, "mm");
         if (piece.empty() || v == -1) break;
         out[i] = v < 0 ? 0 : v;
         if (comma == std::string_view::npos) break;

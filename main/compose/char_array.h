@@ -295,6 +295,15 @@ void replace_entities(std::u16string& chars);
 int get_para_info(compose_ctx& cc, int level, const xml_element* element, para_info& para,
                   const char_style& style, std::string& msg);
 
+// No length of frame text is taken beyond 10,000 pt either way, so that
+// sums over a frame stay within 32 bits.
+constexpr int32_t kMaxLength = 1000000;
+// A computed length cut to that range (0 for a value that is not a number).
+int32_t clamp_length(double value);
+// A length attribute read as the length parser does (-1 when unreadable),
+// cut to that range.
+int32_t length_attr(std::string_view text, int32_t size, std::string_view default_unit);
+
 // Up to four margins in mm separated by ",": top, right, bottom, left. A
 // missing or unreadable value ends the list and leaves 0; negative values
 // become 0.

@@ -109,8 +109,8 @@ void prepare_tables(std::vector<char_rec>& array, int count, const char_style& s
                 while (top > 0 && !array[static_cast<std::size_t>(top)].para_start)
                     --top;
                 const para_info& p = array[static_cast<std::size_t>(top)].para;
-                t.table_indent1 = static_cast<int32_t>(std::fabs(style.size * p.indent));
-                t.table_indent2 = static_cast<int32_t>(std::fabs(style.size * p.indent2));
+                t.table_indent1 = clamp_length(std::fabs(static_cast<double>(style.size) * p.indent));
+                t.table_indent2 = clamp_length(std::fabs(static_cast<double>(style.size) * p.indent2));
             }
         }
         if (t.wrap_side == 0) continue;

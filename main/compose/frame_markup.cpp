@@ -1,5 +1,6 @@
 // The markup of frame text as the composer reads it: every element of a
 // frame's content and what it adds to the character array of its level.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -121,8 +122,8 @@ class markup_reader {
         if (n == "csize") return char_size(style, e);
         if (n == "font") return font(style, e);
         if (n == "fscale") {
-            cc_.hscale = has_attr(e, "x") ? to_int(attr(e, "x")) : 100;
-            cc_.vscale = has_attr(e, "y") ? to_int(attr(e, "y")) : 100;
+            cc_.hscale = has_attr(e, "x") ? std::clamp(to_int(attr(e, "x")), 0, 10000) : 100;
+            cc_.vscale = has_attr(e, "y") ? std::clamp(to_int(attr(e, "y")), 0, 10000) : 100;
             return 0;
         }
         if (n == "cpos") return alignment_set(e);
@@ -306,7 +307,7 @@ class markup_reader {
             style.size_y = cc_.base_style.size_y;
             return 0;
         }
-        int32_t size = to_int(v);
+        int32_t size = clamp_length(to_int(v));
         if (size < 1) return 0;
         style.size = style.size_x = style.size_y = size;
         return 0;
@@ -330,7 +331,7 @@ class markup_reader {
             }
         }
         if (has_attr(e, "size")) {
-            int32_t size = parse_length(attr(e, "size"), style.size, "pt");
+            int32_t size = length_attr(attr(e, "size"), style.size, "pt");
             if (size > 0) style.size = style.size_x = style.size_y = size;
         }
         if (has_attr(e, "color")) {
@@ -459,7 +460,7 @@ class markup_reader {
     int part_object(const char_style& style, const xml_element* e, uint32_t code) {
         const std::string& id = attr(e, "id");
         int32_t object_no = 0, part_no = 0;
-        const int32_t fw = to_int(attr(e, "fw")), fh = to_int(attr(e, "fh"));
+        const int32_t fw = clamp_length(to_int(attr(e, "fw"))), fh = clamp_length(to_int(attr(e, "fh")));
         if (!parse_part_id(id, object_no, part_no) || object_no < 0 || fw < 1 || fh < 1) return 0;
         const int side = float_side(attr(e, "float"));
         int key = -1;
@@ -506,8 +507,8 @@ class markup_reader {
     }
 
     int image(const char_style& style, const xml_element* e) {
-        int32_t w = parse_length(attr(e, "width"), style.size, "pt");
-        int32_t h = parse_length(attr(e, "height"), style.size, "pt");
+        int32_t w = length_attr(attr(e, "width"), style.size, "pt");
+        int32_t h = length_attr(attr(e, "height"), style.size, "pt");
         const std::string& src = attr(e, "src");
         if (w <= 0 || h <= 0 || src.empty()) return 0;
         const int image_key = register_key(state(), src);
@@ -559,8 +560,8 @@ class markup_reader {
 
     int float_window(const char_style& style, const xml_element* e) {
         char_style s = style;
-        if (has_attr(e, "width")) s.size_x = parse_length(attr(e, "width"), style.size, "pt");
-        if (has_attr(e, "height")) s.size_y = parse_length(attr(e, "height"), style.size, "pt");
+        if (has_attr(e, "width")) s.size_x = length_attr(attr(e, "width"), style.size, "pt");
+        if (has_attr(e, "height")) s.size_y = length_attr(attr(e, "height"), style.size, "pt");
         const int before = count_;
         if (single_char(s, e, 0x3000) < 0) return -1;
         if (count_ == before) return 0;

@@ -199,3 +199,52 @@ TEST(CharsEdit, AnswerFramesDropTrailingEmptyParagraphs) {
 }
 
 }  // namespace
+
+// Documents come from packages and the clipboard: whatever their frames
+// hold, composition ends with segments or with a failure.
+TEST(FrameMarkup, MalformedFramesComposeOrFail) {
+    std::string deep;
+    for (int i = 0; i < 12; ++i)
+        deep += "<kakomi>";
+    deep += "あ";
+    for (int i = 0; i < 12; ++i)
+        deep += "</kakomi>";
+    const char* cases[] = {
+        "<p><jidori width=\"1e30em\">あ</jidori></p>",
+        "<p><jidori width=\"-3em\">あ</jidori></p>",
+        "<p><csize size=\"2147483647\" />あいう<csize size=\"-5\" />え</p>",
+        "<p><font size=\"1e30pt\" />あ<font size=\"-1pt\" color=\",,,,\" />い</p>",
+        "<p indent=\"1e38em\" indent2=\"-1e38em\" margin-left=\"nan\" "
+        "gyokan=\"1e30\">あいうえおかきくけこ</p>",
+        "<p space-before=\"99999999pt\" space-after=\"-99999999pt\">あ</p><p>い</p>",
+        "<p><figure src=\"a\" width=\"1e9pt\" height=\"1e9pt\" float=\"right\" />あ</p>",
+        "<p><mobj id=\"00000001_frm001\" fw=\"2147483647\" fh=\"-1\" /></p>",
+        "<p><mobj id=\"00000001_frm001\" fw=\"2147483647\" fh=\"2147483647\" float=\"left\" margin=\"-1,x\" "
+        "/>い</p>",
+        "<p><fscale x=\"99999999\" />○<enc>123</enc></p>",
+        "<p><align-right leaderfill=\"singledot\"><csize size=\"1\" />あ</align-right></p>",
+        "<p><mlg size=\"0.01pt\" lines=\"99\">あいうえおかきくけこ</mlg></p>",
+        "<p><ruby dist-mode=\"x\"><rb></rb><rt></rt></ruby></p>",
+        "<p><overstrike><osb>あ</osb><ost ratio=\"-50%\">い</ost></overstrike></p>",
+        "<p><table><tgroup cols=\"2\"><tbody><row><entry namest=\"2\" nameend=\"-9\" "
+        "morerows=\"99\">あ</entry>"
+        "<entry /><entry /></row><row /></tbody></tgroup></table></p>",
+        "<p><table text-wrap=\"true\" align=\"left\"><tgroup cols=\"1\"><colspec colnum=\"1\" "
+        "colwidth=\"20pt\" />"
+        "<tbody><row><entry>あ</entry></row></tbody></tgroup></table></p><p>いうえおかきくけこさしすせそ</p>",
+        "<p><tab /><tab /><tab />*<tab /><rindent />あ<cpos moji=\"\" />い</p>",
+        "<p><float-box width=\"-1pt\" height=\"1e9pt\">あ</float-box><float-win width=\"0\" /></p>",
+        "<cbreak /><pgbreak /><caret /><caret />",
+    };
+    for (const char* c : cases) {
+        composed_frame f;
+        f.style.column_width = 6000;
+        const int r = f.compose(c);
+        EXPECT_TRUE(r > 0 || r == -1) << c;
+        std::string why;
+        if (r > 0) EXPECT_EQ(f.validate(why), 0) << c << " " << why;
+    }
+    composed_frame f;
+    EXPECT_EQ(f.compose("<p>" + deep + "</p>"), -1);
+    EXPECT_EQ(f.msg, "Nesting of blocks deeper than 9 levels(frame_compose)");
+}

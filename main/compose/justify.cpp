@@ -200,7 +200,9 @@ int fill_leader(line_buffer& lines, line_rec& line, int k, int32_t free_space, c
         code = 0x2026;
         leader_width = s;
     }
-    const int32_t m = leader_width > 0 && free_space > 0 ? free_space / leader_width : 0;
+    // A line holds no more records than a level's array.
+    int32_t m = leader_width > 0 && free_space > 0 ? free_space / leader_width : 0;
+    m = std::min(m, std::max(kCharArrayCapacity - n, 0));
     if (m == 0) {
         recs[k - 1].space += free_space;
         return 0;

@@ -90,7 +90,8 @@ bool too_wide_beside(const char_rec& r, int32_t w) {
     if (is_inline_object(r.code) || r.code == CODE_TABLE) {
         int32_t need = r.width;
         if (r.code == CODE_TABLE)
-            need += r.table_margin[1] + r.table_margin[3] + static_cast<int32_t>(r.para.indent2 * r.size);
+            need += r.table_margin[1] + r.table_margin[3] +
+                    clamp_length(static_cast<double>(r.para.indent2) * r.size);
         else if (!r.margins_added)
             need += object_margins(r)[1] + object_margins(r)[3];
         return need > w;
@@ -191,7 +192,7 @@ int line_builder::run() {
 int32_t line_builder::line_indent(const char_rec& first, int32_t w, bool beside_left) {
     const para_info& p = first.para;
     const float em = para_first_ ? p.margin_left + p.indent : p.margin_left + p.indent2;
-    int32_t indent = static_cast<int32_t>(style_.size * em);
+    int32_t indent = clamp_length(static_cast<double>(style_.size) * em);
     const int32_t margin = beside_left ? reg_.margin[1] : 0;
     indent += margin;
     if (w - indent < first.width) {
@@ -366,7 +367,7 @@ int line_builder::build_line(int& i) {
     ls.fixed_space = line_indent(first, w, beside_left);
     if (first.code == CODE_TABLE) {
         int32_t extra = first.table_margin[3];
-        int32_t own = static_cast<int32_t>(first.para.indent2 * first.size);
+        int32_t own = clamp_length(static_cast<double>(first.para.indent2) * first.size);
         if (own == 0) {
             const line_rec* prev = lines_.lines.empty() ? nullptr : &lines_.lines.back();
             if (prev && prev->rec_count > 1 && lines_.line_records(*prev)[1].code == CODE_TABLE)
@@ -381,7 +382,7 @@ int line_builder::build_line(int& i) {
 
     // Set records along the line until one passes the end.
     const int32_t size = style_.size;
-    int32_t x = 0;
+    int64_t x = 0;
     char_rec* earlier = &ls;
     bool cpos_applied = false;
     int k = start;
@@ -392,12 +393,10 @@ int line_builder::build_line(int& i) {
         r.space = 0;
         r.break_after = 0;
         if (r.code == '\t') {
-            const int32_t at = x + earlier->fixed_space - ls.fixed_space;
+            const int32_t at = clamp_length(static_cast<double>(x + earlier->fixed_space - ls.fixed_space));
             const int32_t first_stop = 2 * size;
             int32_t stop = first_stop;
-            if (size > 0)
-                while (stop <= at)
-                    stop += size;
+            if (size > 0 && at >= first_stop) stop = first_stop + ((at - first_stop) / size + 1) * size;
             r.width = stop - at;
             if (earlier->code == '*' && at > first_stop && at - first_stop < 100) r.width = first_stop - at;
             earlier->space = 0;
@@ -426,7 +425,7 @@ int line_builder::build_line(int& i) {
             earlier->space = 0;
         }
         if (r.cpos_ref > 0) {
-            const int32_t pos = x + earlier->fixed_space + earlier->space;
+            const int32_t pos = clamp_length(static_cast<double>(x + earlier->fixed_space + earlier->space));
             apply_cpos(*earlier, r, pos, cpos_applied);
         }
         x += earlier->fixed_space + earlier->space + r.width;
@@ -686,8 +685,8 @@ void line_builder::set_gaps(line_rec& line, const char_rec* recs) {
         } else {
             int32_t pitch, min_gap;
             if (f1.para.gyokan >= 0) {
-                pitch = static_cast<int32_t>(f1.para.gyokan * 100) + vsize;
-                min_gap = std::clamp(static_cast<int32_t>(f1.para.gyokan * 100), 0, 525);
+                pitch = clamp_length(static_cast<double>(f1.para.gyokan) * 100) + vsize;
+                min_gap = std::clamp(clamp_length(static_cast<double>(f1.para.gyokan) * 100), 0, 525);
             } else {
                 pitch = style_.line_gap + vsize;
                 min_gap = std::clamp(style_.line_gap, 0, 525);

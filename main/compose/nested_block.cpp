@@ -121,7 +121,7 @@ int build_kakomi(compose_ctx& cc, int level, const char_style& style, std::vecto
         for (int i = 0; i < 4; ++i) {
             std::size_t comma = v.find(',', pos);
             std::string_view piece = v.substr(pos, comma == std::string_view::npos ? comma : comma - pos);
-            int32_t len = parse_length(piece, style.size, "mm");
+            int32_t len = length_attr(piece, style.size, "mm");
             if (len == -1) break;  // an unreadable value keeps 0.5 pt and ends the list
             margin[i] = len;
             if (comma == std::string_view::npos) break;
@@ -174,8 +174,8 @@ int build_kakomi(compose_ctx& cc, int level, const char_style& style, std::vecto
 int build_float_box(compose_ctx& cc, int level, const char_style& style, std::vector<char_rec>& array,
                     int& count, const xml_element* element, int32_t frame_no, std::string& msg) {
     int32_t w = style.size_x, h = style.size_y;
-    if (const std::string* v = find_attribute(element, "width")) w = parse_length(*v, style.size, "pt");
-    if (const std::string* v = find_attribute(element, "height")) h = parse_length(*v, style.size, "pt");
+    if (const std::string* v = find_attribute(element, "width")) w = length_attr(*v, style.size, "pt");
+    if (const std::string* v = find_attribute(element, "height")) h = length_attr(*v, style.size, "pt");
     char_style inner = style;
     if (const std::string* v = find_attribute(element, "font-name"); v && !v->empty()) {
         int j = register_font(cc.ctx->jfont_list, *v, cc.state->fonts);
@@ -184,11 +184,11 @@ int build_float_box(compose_ctx& cc, int level, const char_style& style, std::ve
         if (l >= 0) inner.lfont = l;
     }
     if (const std::string* v = find_attribute(element, "font-size")) {
-        int32_t size = parse_length(*v, style.size, "pt");
+        int32_t size = length_attr(*v, style.size, "pt");
         if (size > 0) inner.size = inner.size_x = inner.size_y = size;
     }
     if (const std::string* v = find_attribute(element, "line-gap")) {
-        int32_t gap = parse_length(*v, style.size, "pt");
+        int32_t gap = length_attr(*v, style.size, "pt");
         if (gap >= 0) inner.line_gap = gap;
     }
     int32_t cw = 0, ch = 0;
@@ -260,7 +260,7 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
     f.width = c;
     f.frame.nest_width = c;
     for_block_chars(cc, block, [](fseg& s, int) { s.no_caret = 1; });
-    e.width = e.width * cc.hscale / 100;
+    e.width = clamp_length(static_cast<double>(e.width) * cc.hscale / 100);
     e.enclosure = 1;
     e.block_seg = block;
     return 0;
@@ -279,7 +279,7 @@ int build_jidori(compose_ctx& cc, int level, const char_style& style, std::vecto
             text = c;
         else if (c->name == "font")
             if (const std::string* s = find_attribute(c, "size")) {
-                int32_t size = parse_length(*s, style.size, "pt");
+                int32_t size = length_attr(*s, style.size, "pt");
                 if (size > 0) measured.size = measured.size_x = measured.size_y = size;
             }
     }
@@ -287,7 +287,7 @@ int build_jidori(compose_ctx& cc, int level, const char_style& style, std::vecto
         msg.clear();
         return -1;
     }
-    const int32_t target = static_cast<int32_t>(em * measured.size);
+    const int32_t target = clamp_length(static_cast<double>(em) * measured.size);
     if (target > cc.state->level_width[level]) {
         cc.ctx->cell_error = -18;
         cc.ctx->cell_error_seg = target;
@@ -319,7 +319,7 @@ int build_jidori(compose_ctx& cc, int level, const char_style& style, std::vecto
     f.frame.scale = scale;
     f.frame.nest_width = target;
     seg_at(cc, block).nest.nest_kind = 3;
-    const int32_t jem = static_cast<int32_t>(em * 100);
+    const int32_t jem = clamp_length(static_cast<double>(em) * 100);
     seg_at(cc, block).nest.target_width = jem;
     char_rec* r = append_object(cc, level, array, count, CODE_JIDORI, 14, moji_of(element), frame_no, msg);
     if (!r) return -1;
@@ -413,7 +413,7 @@ int build_mlg(compose_ctx& cc, int level, const char_style& style, std::vector<c
               const xml_element* element, int32_t frame_no, std::string& msg) {
     int32_t size = 600;
     if (const std::string* v = find_attribute(element, "size")) {
-        int32_t s = parse_length(*v, style.size, "pt");
+        int32_t s = length_attr(*v, style.size, "pt");
         if (s > 0) size = s;
     }
     int want = 2;

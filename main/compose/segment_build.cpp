@@ -152,7 +152,7 @@ int segment_writer::float_beside(const line_rec& l) {
         if (formula) {
             s->formula.problem_no = problem;
             s->formula.part_index = key_part_index(key);
-            s->formula.formula_size = static_cast<int32_t>(f.formula_size * 100);
+            s->formula.formula_size = clamp_length(static_cast<double>(f.formula_size) * 100);
             s->formula.margin_top = m[0];
             s->formula.margin_right = m[1];
             s->formula.margin_bottom = m[2];
@@ -214,7 +214,7 @@ int segment_writer::object(const line_rec& l, const char_rec& r, int32_t adv) {
             if (formula) {
                 s->formula.problem_no = problem;
                 s->formula.part_index = r.part_index;
-                s->formula.formula_size = static_cast<int32_t>(r.formula_size * 100);
+                s->formula.formula_size = clamp_length(static_cast<double>(r.formula_size) * 100);
                 s->formula.margin_top = r.formula_margin[0];
                 s->formula.margin_right = r.formula_margin[1];
                 s->formula.margin_bottom = r.formula_margin[2];
@@ -469,7 +469,7 @@ int segment_writer::line(int index) {
     s->line.line_space_before = l.space_before;
     s->line.line_space_after = l.space_after;
     s->line.line_gap = l.gap;
-    s->line.para_margin_left = static_cast<int32_t>(recs[1].para.margin_left * 100);
+    s->line.para_margin_left = clamp_length(static_cast<double>(recs[1].para.margin_left) * 100);
     s->line.float_group = l.float_side >= 1 ? l.float_group : 0;
     s->owner_frame = frame_no_;
     s->float_side = l.float_side;

@@ -110,7 +110,7 @@ int table_layout::columns(const xml_element* tgroup, int n) {
             msg_ = "Table structure error(4)";
             return -1;
         }
-        const int32_t w = parse_length(attr(c, "colwidth"), style_.size, "pt");
+        const int32_t w = length_attr(attr(c, "colwidth"), style_.size, "pt");
         if (w == -1) {
             msg_ = "Table structure error(5)";
             return -1;
@@ -180,7 +180,7 @@ int table_layout::entry(const xml_element* e, int row, int& col) {
         for (int i = 0; i < 4; ++i) {
             std::size_t comma = v.find(',', pos);
             std::string_view piece = v.substr(pos, comma == std::string_view::npos ? comma : comma - pos);
-            const int32_t len = parse_length(piece, style_.size, "mm");
+            const int32_t len = length_attr(piece, style_.size, "mm");
             if (piece.empty() || len == -1) break;
             if (len > 0) {
                 cell.pad[i] = len;
@@ -428,7 +428,7 @@ int build_table(compose_ctx& cc, int level, const char_style& style, std::vector
     r->para_start = 1;
     r->para.key_index = -1;
     r->para.wrap_width = r->para.wrap_height = 0;
-    const int32_t indent = parse_length(attr(element, "indent"), style.size, "pt");
+    const int32_t indent = length_attr(attr(element, "indent"), style.size, "pt");
     r->para.indent2 =
         indent > 0 && style.size > 0 ? static_cast<float>(indent) / static_cast<float>(style.size) : 0;
     r->obj_style = code;
