@@ -325,7 +325,7 @@ int line_builder::build_line(int& i) {
     }
     if (reg_.open) {
         w = region_width(reg_, w0_);
-        line.float_side = reg_.side;
+        line.float_side = line.float_side_used = reg_.side;
         line.float_group = reg_.number;
         line.float_x = reg_.x;
         line.float_y = reg_.margin[0];

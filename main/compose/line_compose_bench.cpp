@@ -26,8 +26,9 @@ std::string problem_frames(int n) {
              "<kakomi>ア</kakomi>に当てはまる語を、次の中から選び、記号で答えなさい。"
              "The quick brown fox jumps over the lazy dog, 1234567890 times.</p>";
     q += "</frame>";
-    std::string a = "<frame type=\"kaito\" seq=\"0\"><p>(1) x=2　(2) ア</p><p>解説：両辺から3を引いて2で割る。"
-                    "よって、x=2 となる。このような方程式を一次方程式という。</p></frame>";
+    std::string a =
+        "<frame type=\"kaito\" seq=\"0\"><p>(1) x=2　(2) ア</p><p>解説：両辺から3を引いて2で割る。"
+        "よって、x=2 となる。このような方程式を一次方程式という。</p></frame>";
     return q + a;
 }
 
@@ -41,7 +42,8 @@ struct worksheet {
 
     worksheet() {
         std::string text = "<fctext>";
-        for (int i = 1; i <= 40; ++i) text += problem_frames(i);
+        for (int i = 1; i <= 40; ++i)
+            text += problem_frames(i);
         text += "</fctext>";
         std::string msg;
         fcmini_int_xml(text, internal, text.size() * 9 + 64, msg);
@@ -92,8 +94,8 @@ void BM_ComposeWorksheetFrames(benchmark::State& state) {
         int index = 1;
         for (const xml_element* frame : sheet->frames) {
             cs.cur_frame_type = frame_type_code(frame->first_attr ? frame->first_attr->value : "");
-            index = fcmini_compose(ctx.segs, index, kSegmentCapacity, frame, style, cs, placements, 0, ctx, "",
-                                   nullptr, 1, "", 0, 0, msg, 0);
+            index = fcmini_compose(ctx.segs, index, kSegmentCapacity, frame, style, cs, placements, 0, ctx,
+                                   "", nullptr, 1, "", 0, 0, msg, 0);
             if (index < 0) {
                 state.SkipWithError(msg.c_str());
                 return;

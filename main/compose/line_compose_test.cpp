@@ -190,6 +190,22 @@ TEST(LineCompose, Alignments) {
     }
 }
 
+TEST(LineCompose, AlignmentUnderTheLineAbove) {
+    composed_frame f;
+    ASSERT_GT(f.compose("<p>あいう=1</p><p>x<cpos moji=\"=\" />=2</p>"
+                        "<p>あ</p><p>y<cpos moji=\"=\" prev-para=\"true\" />=3</p>"),
+              0)
+        << f.msg;
+    std::vector<int32_t> eq;
+    for (const auto& l : f.lines())
+        for (int i : l)
+            if (f.seg(i).chr.codes[0] == '=') eq.push_back(f.seg(i).x);
+    ASSERT_EQ(eq.size(), 3u);
+    EXPECT_EQ(eq[0], 3250);
+    EXPECT_EQ(eq[1], eq[0]);
+    EXPECT_EQ(eq[2], eq[1]);  // under the line before the one above
+}
+
 TEST(LineCompose, ALineBreakClosesItsLine) {
     composed_frame f;
     ASSERT_GT(f.compose("<p>あいう<br />え</p>"), 0) << f.msg;

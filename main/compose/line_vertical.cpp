@@ -107,6 +107,7 @@ void stack_lines(line_buffer& lines, const char_style& style, int multi_para_wra
                                                     f1.width > (vertical ? p.height : p.width));
         }
         if (below_float && l.float_side == 0 && t + g < float_bottom) g = float_bottom - t;
+        g += l.label_push;
         const int32_t pos = t + g + (i == 0 ? l.space_before + l.object_top : 0);
         if (vertical) {
             l.x = pos;
@@ -133,7 +134,6 @@ void stack_lines(line_buffer& lines, const char_style& style, int multi_para_wra
         } else {
             g = l.gap;
         }
-        t += l.label_push;
         max_width = std::max(max_width, content_width(recs, n));
         if (i == count - 1) {
             const int32_t gap = l.gap >= style.line_gap ? l.gap - style.line_gap : l.gap;

@@ -100,7 +100,7 @@ TEST(Enc, SetInsideTheEnclosingCharacter) {
 
 TEST(Ruby, SpreadsTheNarrowerText) {
     composed_frame f;
-    ASSERT_GT(f.compose("<p><ruby dist-mode=\"2\"><rb>漢</rb><rt>かんじ</rt></ruby></p>"), 0) << f.msg;
+    ASSERT_GT(f.compose("<p>あ<ruby dist-mode=\"2\"><rb>漢</rb><rt>かんじ</rt></ruby>い</p>"), 0) << f.msg;
     const auto b = blocks(f);
     ASSERT_EQ(b.size(), 2u);
     const int base = b[0], anno = b[1];
@@ -113,9 +113,27 @@ TEST(Ruby, SpreadsTheNarrowerText) {
     EXPECT_EQ(f.seg(anno + 1).y, -f.seg(anno + 1).height);
     // The ruby stands in the line as one character of the wider width.
     const auto l = f.lines()[0];
-    EXPECT_EQ(f.seg(l[0]).chr.codes[0], 0x3000);
-    EXPECT_EQ(f.seg(l[0]).chr.advance, 1500);
-    EXPECT_EQ(f.seg(base).nest.object_index, l[0]);
+    EXPECT_EQ(f.seg(l[1]).chr.codes[0], 0x3000);
+    EXPECT_EQ(f.seg(l[1]).chr.advance, 1500);
+    EXPECT_EQ(f.seg(base).nest.object_index, l[1]);
+}
+
+TEST(Ruby, AtTheLineEndsTheBaseMeetsTheEdge) {
+    const struct {
+        const char* text;
+        int32_t base_x, reading_x;
+    } cases[] = {
+        {"<p><ruby dist-mode=\"1\"><rb>漢</rb><rt>かんじ</rt></ruby>い</p>", 0, 0},
+        {"<p>あ<ruby dist-mode=\"1\"><rb>漢</rb><rt>かんじ</rt></ruby></p>", 500, -500},
+    };
+    for (const auto& c : cases) {
+        composed_frame f;
+        ASSERT_GT(f.compose(c.text), 0) << f.msg;
+        const auto b = blocks(f);
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(f.seg(b[0] + 3).x, c.base_x) << c.text;
+        EXPECT_EQ(f.seg(b[1] + 1).x, c.reading_x) << c.text;
+    }
 }
 
 TEST(Mlg, ReflowsToTheLinesAsked) {

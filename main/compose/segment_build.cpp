@@ -81,6 +81,11 @@ class segment_writer {
     }
     void link_box(int b);
     void link_jidori(int j);
+    int first_char_of_run(int block) const;
+    int last_char_of_run(int block) const;
+    void shift_run(int c, int32_t d);
+    void ruby_at_line_start(int ruby);
+    void ruby_at_line_end(int ruby);
 };
 
 void segment_writer::across_centre(const line_rec& l, int32_t adv, int32_t w, int32_t h, int32_t& x,
@@ -479,8 +484,16 @@ int segment_writer::line(int index) {
     const bool icon = icon_mark(l, index);
     if (icon) (recs[1].code == 'B' ? cc_.state->icon_mark_b : cc_.state->icon_mark_a) = 1;
     int32_t adv = recs[0].fixed_space + recs[0].space;
+    int first_ruby = -1, last_ruby = -1;  // ruby segments at the line's ends
+    int last_text = l.rec_count - 1;
+    while (last_text > 1 && recs[last_text].code == CODE_PARA_END)
+        --last_text;
     for (int k = 1; k < l.rec_count; ++k) {
         const char_rec& r = recs[k];
+        if (r.code == CODE_RUBY && r.block_seg > 0) {
+            if (k == 1) first_ruby = cur_.index;
+            if (k == last_text) last_ruby = cur_.index;
+        }
         const bool is_obj = r.code == CODE_FIGURE || r.code == CODE_MOBJ || r.code == CODE_DOBJ ||
                             r.code == CODE_TABLE || r.code == CODE_KAKOMI || r.code == CODE_FLOAT_WIN ||
                             r.code == CODE_FLOAT_BOX || r.code == CODE_ALIGN_LEFT ||
@@ -489,7 +502,75 @@ int segment_writer::line(int index) {
         if (is_obj ? object(l, r, adv) < 0 : character(l, line_seg, r, adv, icon && k == 1) < 0) return -1;
         adv += r.width + r.fixed_space + r.space;
     }
+    if (first_ruby >= 0) ruby_at_line_start(first_ruby);
+    if (last_ruby >= 0) ruby_at_line_end(last_ruby);
     return 0;
+}
+
+int segment_writer::first_char_of_run(int block) const {
+    const std::vector<fseg>& a = *cur_.segs;
+    for (int i = block + 1; i < cur_.index; ++i) {
+        const fseg& s = a[static_cast<std::size_t>(i)];
+        if (s.kind == FSEG_END) return -1;
+        if (s.kind == FSEG_CHAR) return s.chr.codes[0] == kParaEndMark ? -1 : i;
+    }
+    return -1;
+}
+
+int segment_writer::last_char_of_run(int block) const {
+    const std::vector<fseg>& a = *cur_.segs;
+    int last = -1;
+    for (int i = block + 1; i < cur_.index; ++i) {
+        const fseg& s = a[static_cast<std::size_t>(i)];
+        if (s.kind == FSEG_END || (s.kind == FSEG_CHAR && s.chr.codes[0] == kParaEndMark)) break;
+        if (s.kind == FSEG_CHAR) last = i;
+    }
+    return last;
+}
+
+// Moves the characters of a run from c up to its paragraph end along the line.
+void segment_writer::shift_run(int c, int32_t d) {
+    std::vector<fseg>& a = segs();
+    for (int i = c; i < cur_.index; ++i) {
+        fseg& s = a[static_cast<std::size_t>(i)];
+        if (s.kind == FSEG_END) break;
+        if (s.kind != FSEG_CHAR) continue;
+        if (s.chr.codes[0] == kParaEndMark) break;
+        s.x += d;
+    }
+}
+
+// A ruby that begins a line sets its base flush with the line's start; its
+// reading, hung from the base's first character, keeps its place.
+void segment_writer::ruby_at_line_start(int ruby) {
+    const int o = segs()[static_cast<std::size_t>(ruby)].anchor;
+    const int c = first_char_of_run(o);
+    if (c < 0) return;
+    const int32_t shift = segs()[static_cast<std::size_t>(c)].x;
+    if (shift <= 0) return;
+    shift_run(c, -shift);
+    const int b = segs()[static_cast<std::size_t>(c)].anchor;
+    if (b > 0 && b + 1 < cur_.index) segs()[static_cast<std::size_t>(b + 1)].x += shift;
+}
+
+// A ruby that ends a line sets its base flush with the end of its reading.
+void segment_writer::ruby_at_line_end(int ruby) {
+    const int o = segs()[static_cast<std::size_t>(ruby)].anchor;
+    const int c = first_char_of_run(o);
+    if (c < 0) return;
+    const int b = segs()[static_cast<std::size_t>(c)].anchor;
+    if (b <= 0 || b + 1 >= cur_.index) return;
+    const int base_last = last_char_of_run(o), anno_last = last_char_of_run(b + 1);
+    if (base_last < 0 || anno_last < 0) return;
+    const fseg& bl = segs()[static_cast<std::size_t>(base_last)];
+    const fseg& al = segs()[static_cast<std::size_t>(anno_last)];
+    const fseg& cs = segs()[static_cast<std::size_t>(c)];
+    const int32_t base_right = bl.x + bl.chr.advance;
+    const int32_t anno_right = cs.x + segs()[static_cast<std::size_t>(b + 1)].x + al.x + al.chr.advance;
+    const int32_t d = anno_right - base_right;
+    if (d <= 0) return;
+    shift_run(c, d);
+    segs()[static_cast<std::size_t>(b + 1)].x -= d;
 }
 
 }  // namespace

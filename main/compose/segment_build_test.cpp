@@ -230,3 +230,42 @@ TEST(BuildSegments, TableRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FcminiCompose, FailuresOfTheFrame) {
+    {
+        composed_frame f;
+        f.style.font.jfont = "ＭＳ ゴシック";
+        EXPECT_EQ(f.compose("<p>あ</p>"), -1);
+        EXPECT_EQ(f.msg, "Japanese font \"ＭＳ ゴシック\" is not found");
+    }
+    {
+        composed_frame f;
+        f.style.font.lfont = "Times";
+        EXPECT_EQ(f.compose("<p>a</p>"), -1);
+        EXPECT_EQ(f.msg, "Latin font \"Times\" is not found");
+    }
+    {
+        composed_frame f;
+        for (int i = 0; i < kMaxStyleKeys; ++i)
+            f.state.keys.push_back({1, "key" + std::to_string(i)});
+        EXPECT_EQ(f.compose("<p>a</p>"), -1);
+        EXPECT_EQ(f.msg, "Too many color value instances");
+    }
+    {
+        // Room for the frame segment, its line and one character only.
+        composed_frame f;
+        f.capacity = 4;
+        EXPECT_EQ(f.compose("<p>あい</p>"), -1);
+        EXPECT_EQ(f.msg, "Final segments capacity over(3)");
+    }
+    {
+        composed_frame f;
+        f.capacity = 1;
+        EXPECT_EQ(f.compose("<p><kakomi>あ</kakomi></p>"), -1);
+        EXPECT_EQ(f.msg, "Final segments capacity over(4)");
+    }
+}
+
+}  // namespace

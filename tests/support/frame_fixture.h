@@ -25,6 +25,7 @@ struct composed_frame {
     std::vector<placement_rec> placements;
     std::string msg;
     int first = 1;
+    int capacity = kSegmentCapacity;
     int end = -1;  // the index after the frame's segments, -1 on failure
 
     composed_frame() {
@@ -68,8 +69,8 @@ struct composed_frame {
         ctx.segs.clear();
         ctx.segs.resize(1);
         init_fseg(&ctx.segs[0], FSEG_PAPER, 0, 0, ctx.page_width, ctx.page_height, 0);
-        end = fcmini_compose(ctx.segs, first, kSegmentCapacity, frame, style, state, placements, 0, ctx, "",
-                             nullptr, 7, "", 0, 0, msg, 0);
+        end = fcmini_compose(ctx.segs, first, capacity, frame, style, state, placements, 0, ctx, "", nullptr,
+                             7, "", 0, 0, msg, 0);
         return end;
     }
 
