@@ -41,16 +41,6 @@ float leading_float(std::string_view text) {
     return static_cast<float>(std::strtod(s.c_str(), nullptr));
 }
 
-int16_t text_align_code(std::string_view value) {
-    std::string v(value);
-    str_to_lower(v);
-    if (v == "left") return ALIGN_LEFT;
-    if (v == "right") return ALIGN_RIGHT;
-    if (v == "center") return ALIGN_CENTER;
-    if (v == "justify") return ALIGN_JUSTIFY;
-    return ALIGN_OTHER;
-}
-
 }  // namespace
 
 void init_char_rec(char_rec& r, int16_t rec_kind, int32_t frame_tag, int32_t moji_id, int32_t para_no,
@@ -92,6 +82,27 @@ char_rec* record_slot(std::vector<char_rec>& array, int count) {
         array.resize(std::min<std::size_t>(n, kCharArrayCapacity));
     }
     return &array[static_cast<std::size_t>(count)];
+}
+
+const std::string& attr_text(const xml_element* element, std::string_view name) {
+    static const std::string empty;
+    const std::string* v = find_attribute(element, name);
+    return v ? *v : empty;
+}
+
+int32_t text_int(std::string_view text) {
+    std::string t(text);
+    return static_cast<int32_t>(std::clamp<long>(std::atol(t.c_str()), INT32_MIN, INT32_MAX));
+}
+
+int align_word_code(std::string_view word, int fallback) {
+    std::string v(word);
+    str_to_lower(v);
+    if (v == "left") return ALIGN_LEFT;
+    if (v == "right") return ALIGN_RIGHT;
+    if (v == "center") return ALIGN_CENTER;
+    if (v == "justify") return ALIGN_JUSTIFY;
+    return fallback;
 }
 
 const std::string* find_attribute(const xml_element* element, std::string_view name) {
@@ -281,7 +292,7 @@ int get_para_info(compose_ctx& cc, int level, const xml_element* element, para_i
             int32_t len = length_attr(v, style.size, "pt");
             if (len != -1) (a->name == "space-before" ? para.space_before : para.space_after) = len;
         } else if (a->name == "text-align") {
-            para.text_align = text_align_code(v);
+            para.text_align = align_word_code(v, ALIGN_OTHER);
         } else if (a->name == "indent") {
             para.indent = parse_em_value(v, "em");
         } else if (a->name == "indent2") {

@@ -311,6 +311,14 @@ void read_margin_list(int32_t out[4], std::string_view text, int32_t size);
 
 // An attribute's value, or null.
 const std::string* find_attribute(const xml_element* element, std::string_view name);
+// An attribute's value, or the empty text.
+const std::string& attr_text(const xml_element* element, std::string_view name);
+// A decimal integer as the C library reads it: blanks, a sign and the
+// leading digits; 0 when there are none.
+int32_t text_int(std::string_view text);
+// The alignment code of a word ("left", "right", "center", "justify", in any
+// letter case), or fallback for any other.
+int align_word_code(std::string_view word, int fallback);
 
 // A number of em with an optional "em" suffix (also pt with "pt"), as the
 // C library reads the leading decimal number.

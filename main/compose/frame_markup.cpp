@@ -21,20 +21,8 @@ constexpr std::size_t kMaxTextNodeBytes = 102399;
 // In a page-number frame only short texts take the page number.
 constexpr std::size_t kMaxNombreText = 501;
 
-const std::string kEmpty;
-
-const std::string& attr(const xml_element* e, std::string_view name) {
-    const std::string* v = find_attribute(e, name);
-    return v ? *v : kEmpty;
-}
-
 bool has_attr(const xml_element* e, std::string_view name) {
     return find_attribute(e, name) != nullptr;
-}
-
-int32_t to_int(std::string_view s) {
-    std::string t(s);
-    return static_cast<int32_t>(std::atol(t.c_str()));
 }
 
 std::string lower(std::string_view s) {
@@ -81,8 +69,8 @@ bool parse_part_id(std::string_view id, int32_t& object_no, int32_t& part_no) {
     if (m == std::string_view::npos || id.size() - m - 1 < 3) return false;
     std::size_t us = id.find('_');
     if (us == std::string_view::npos || id.substr(us + 1, 3) != "frm") return false;
-    object_no = to_int(id);
-    part_no = to_int(id.substr(us + 4));
+    object_no = text_int(id);
+    part_no = text_int(id.substr(us + 4));
     return true;
 }
 
@@ -122,8 +110,8 @@ class markup_reader {
         if (n == "csize") return char_size(style, e);
         if (n == "font") return font(style, e);
         if (n == "fscale") {
-            cc_.hscale = has_attr(e, "x") ? std::clamp(to_int(attr(e, "x")), 0, 10000) : 100;
-            cc_.vscale = has_attr(e, "y") ? std::clamp(to_int(attr(e, "y")), 0, 10000) : 100;
+            cc_.hscale = has_attr(e, "x") ? std::clamp(text_int(attr_text(e, "x")), 0, 10000) : 100;
+            cc_.vscale = has_attr(e, "y") ? std::clamp(text_int(attr_text(e, "y")), 0, 10000) : 100;
             return 0;
         }
         if (n == "cpos") return alignment_set(e);
@@ -196,7 +184,7 @@ class markup_reader {
         if (n == "dobj") return part_object(style, e, CODE_DOBJ);
         if (n == "number-s") {
             cc_.number_run = 1;
-            cc_.number_aster = lower(attr(e, "aster")) == "true" ? 1 : 0;
+            cc_.number_aster = lower(attr_text(e, "aster")) == "true" ? 1 : 0;
             return 0;
         }
         if (n == "number-e") {
@@ -269,7 +257,7 @@ class markup_reader {
     }
 
     int single_char(const char_style& style, const xml_element* e, char16_t c) {
-        std::vector<int32_t> id{to_int(attr(e, "moji-id"))};
+        std::vector<int32_t> id{text_int(attr_text(e, "moji-id"))};
         char16_t text[1] = {c};
         int n =
             char_inst(cc_, level_, style, array_, count_, std::u16string_view(text, 1), id, frame_no_, msg_);
@@ -289,7 +277,7 @@ class markup_reader {
     }
 
     int named_font(char_style& style, const xml_element* e, bool japanese) {
-        const std::string& name = attr(e, "name");
+        const std::string& name = attr_text(e, "name");
         if (name.empty()) {
             (japanese ? style.jfont : style.lfont) = japanese ? cc_.base_style.jfont : cc_.base_style.lfont;
             return 0;
@@ -300,21 +288,21 @@ class markup_reader {
     }
 
     int char_size(char_style& style, const xml_element* e) {
-        const std::string& v = attr(e, "size");
+        const std::string& v = attr_text(e, "size");
         if (v.empty()) {
             style.size = cc_.base_style.size;
             style.size_x = cc_.base_style.size_x;
             style.size_y = cc_.base_style.size_y;
             return 0;
         }
-        int32_t size = clamp_length(to_int(v));
+        int32_t size = clamp_length(text_int(v));
         if (size < 1) return 0;
         style.size = style.size_x = style.size_y = size;
         return 0;
     }
 
     int font(char_style& style, const xml_element* e) {
-        const std::string& name = attr(e, "name");
+        const std::string& name = attr_text(e, "name");
         if (!name.empty()) {
             if (face_in_list(ctx().jfont_list, name)) {
                 int index = register_font(ctx().jfont_list, name, state().fonts);
@@ -331,16 +319,16 @@ class markup_reader {
             }
         }
         if (has_attr(e, "size")) {
-            int32_t size = length_attr(attr(e, "size"), style.size, "pt");
+            int32_t size = length_attr(attr_text(e, "size"), style.size, "pt");
             if (size > 0) style.size = style.size_x = style.size_y = size;
         }
         if (has_attr(e, "color")) {
             int32_t c[3] = {0, 0, 0};
-            std::string_view v = attr(e, "color");
+            std::string_view v = attr_text(e, "color");
             std::size_t pos = 0;
             for (int i = 0; i < 3; ++i) {
                 std::size_t comma = v.find(',', pos);
-                c[i] = to_int(v.substr(pos, comma == std::string_view::npos ? comma : comma - pos));
+                c[i] = text_int(v.substr(pos, comma == std::string_view::npos ? comma : comma - pos));
                 if (c[i] > 255) {
                     msg_.clear();
                     return -1;
@@ -356,13 +344,13 @@ class markup_reader {
     }
 
     int alignment_set(const xml_element* e) {
-        std::string moji = replace_str_all(attr(e, "moji"), ",", "");
+        std::string moji = replace_str_all(attr_text(e, "moji"), ",", "");
         moji = replace_str_all(moji, "&lt;", "<＜");
         moji = replace_str_all(moji, "&gt;", ">＞");
         moji = replace_str_all(moji, "=", "=＝");
         std::u16string chars = utf8_to_ucs2(moji).value_or(u"");
         if (chars.size() > kMaxCposChars) chars.resize(kMaxCposChars);
-        const int32_t prev = lower(attr(e, "prev-para")) == "true" ? 1 : 0;
+        const int32_t prev = lower(attr_text(e, "prev-para")) == "true" ? 1 : 0;
         int index = -1;
         for (std::size_t i = 0; i < cc_.cpos_sets.size(); ++i)
             if (cc_.cpos_sets[i].chars == chars && cc_.cpos_sets[i].prev_para == prev)
@@ -381,7 +369,7 @@ class markup_reader {
     }
 
     int underline_on(const xml_element* e) {
-        const std::string& v = attr(e, "frame");
+        const std::string& v = attr_text(e, "frame");
         if (!v.empty()) {
             static constexpr std::string_view kStyles[] = {"thin", "double", "dotted", "dashed", "wavedash"};
             int style = -1;
@@ -404,7 +392,7 @@ class markup_reader {
         para.column_break = cc_.pending_column_break;
         para.page_break = cc_.pending_page_break;
         cc_.pending_column_break = cc_.pending_page_break = 0;
-        const std::string& fig = attr(e, "fig-only");
+        const std::string& fig = attr_text(e, "fig-only");
         l.fig_only_present = has_attr(e, "fig-only") ? 1 : 0;
         l.fig_only = lower(fig) == "true" ? 1 : 0;
         l.para = para;
@@ -416,7 +404,7 @@ class markup_reader {
         l.para_sub = 0;
         if (const std::string* id = find_attribute(e, "id")) {
             std::size_t dash = id->find('-');
-            if (dash != std::string::npos) l.para_sub = to_int(std::string_view(*id).substr(dash + 1));
+            if (dash != std::string::npos) l.para_sub = text_int(std::string_view(*id).substr(dash + 1));
         }
         // A table that does not wrap takes the number of the paragraph after it.
         if (count_ > 0) {
@@ -430,7 +418,7 @@ class markup_reader {
         // The paragraph end, with the moji-id of the paragraph's end mark.
         int32_t moji = 0;
         for (const xml_element* c = e->first_child; c; c = c->next_sibling)
-            if (c->name == "pend") moji = to_int(attr(c, "moji-id"));
+            if (c->name == "pend") moji = text_int(attr_text(c, "moji-id"));
         char_rec* r = record_slot(array_, count_);
         if (!r) {
             msg_ = "Character array capacit over(make_char_array)";
@@ -458,15 +446,16 @@ class markup_reader {
     }
 
     int part_object(const char_style& style, const xml_element* e, uint32_t code) {
-        const std::string& id = attr(e, "id");
+        const std::string& id = attr_text(e, "id");
         int32_t object_no = 0, part_no = 0;
-        const int32_t fw = clamp_length(to_int(attr(e, "fw"))), fh = clamp_length(to_int(attr(e, "fh")));
+        const int32_t fw = clamp_length(text_int(attr_text(e, "fw"))),
+                      fh = clamp_length(text_int(attr_text(e, "fh")));
         if (!parse_part_id(id, object_no, part_no) || object_no < 0 || fw < 1 || fh < 1) return 0;
-        const int side = float_side(attr(e, "float"));
+        const int side = float_side(attr_text(e, "float"));
         int key = -1;
         if (side) {
-            std::string k =
-                (code == CODE_MOBJ ? ";b:" : ";d:") + id + "," + attr(e, "fw") + "," + attr(e, "fh");
+            std::string k = (code == CODE_MOBJ ? ";b:" : ";d:") + id + "," + attr_text(e, "fw") + "," +
+                            attr_text(e, "fh");
             key = register_key(state(), k);
             if (key < 0) {
                 msg_ = "[set_anchored_object]ERR_(make_char_array)";
@@ -474,17 +463,17 @@ class markup_reader {
             }
         }
         int32_t margin[4];
-        read_margin_list(margin, attr(e, "margin"), style.size);
+        read_margin_list(margin, attr_text(e, "margin"), style.size);
         int valign = code == CODE_MOBJ ? 1 : 0;
-        const std::string& va = attr(e, "valign");
+        const std::string& va = attr_text(e, "valign");
         if (va == "center") valign = 1;
         if (va == "top") valign = 2;
         if (va == "bottom") valign = 3;
         float cr = 0;
-        if (has_attr(e, "cr-size")) cr = static_cast<float>(std::atof(attr(e, "cr-size").c_str()));
+        if (has_attr(e, "cr-size")) cr = static_cast<float>(std::atof(attr_text(e, "cr-size").c_str()));
         const int32_t cpos_char = cc_.cpos_char_pending;
-        char_rec* r =
-            append_object(cc_, level_, array_, count_, code, 12, to_int(attr(e, "moji-id")), frame_no_, msg_);
+        char_rec* r = append_object(cc_, level_, array_, count_, code, 12, text_int(attr_text(e, "moji-id")),
+                                    frame_no_, msg_);
         if (!r) return -1;
         set_object_size(*r, fw, fh, style.wdir);
         r->object_no = object_no;
@@ -507,19 +496,19 @@ class markup_reader {
     }
 
     int image(const char_style& style, const xml_element* e) {
-        int32_t w = length_attr(attr(e, "width"), style.size, "pt");
-        int32_t h = length_attr(attr(e, "height"), style.size, "pt");
-        const std::string& src = attr(e, "src");
+        int32_t w = length_attr(attr_text(e, "width"), style.size, "pt");
+        int32_t h = length_attr(attr_text(e, "height"), style.size, "pt");
+        const std::string& src = attr_text(e, "src");
         if (w <= 0 || h <= 0 || src.empty()) return 0;
         const int image_key = register_key(state(), src);
         if (image_key < 0) {
             msg_ = "Too many keys(make_char_array)";
             return -1;
         }
-        const int side = float_side(attr(e, "float"));
+        const int side = float_side(attr_text(e, "float"));
         int key = -1;
         if (side) {
-            key = register_key(state(), src + "," + attr(e, "width") + "," + attr(e, "height"));
+            key = register_key(state(), src + "," + attr_text(e, "width") + "," + attr_text(e, "height"));
             if (key < 0) {
                 msg_ = "[set_anchored_object]ERR_(make_char_array)";
                 return -1;
@@ -538,14 +527,14 @@ class markup_reader {
             h = limit;
         }
         int32_t margin[4];
-        read_margin_list(margin, attr(e, "margin"), style.size);
+        read_margin_list(margin, attr_text(e, "margin"), style.size);
         int valign = 0;
-        const std::string& va = attr(e, "valign");
+        const std::string& va = attr_text(e, "valign");
         if (va == "center") valign = 1;
         if (va == "top") valign = 2;
         if (va == "bottom") valign = 3;
-        char_rec* r = append_object(cc_, level_, array_, count_, CODE_FIGURE, 12, to_int(attr(e, "moji-id")),
-                                    frame_no_, msg_);
+        char_rec* r = append_object(cc_, level_, array_, count_, CODE_FIGURE, 12,
+                                    text_int(attr_text(e, "moji-id")), frame_no_, msg_);
         if (!r) return -1;
         set_object_size(*r, w, h, style.wdir);
         r->image_key = image_key;
@@ -560,8 +549,8 @@ class markup_reader {
 
     int float_window(const char_style& style, const xml_element* e) {
         char_style s = style;
-        if (has_attr(e, "width")) s.size_x = length_attr(attr(e, "width"), style.size, "pt");
-        if (has_attr(e, "height")) s.size_y = length_attr(attr(e, "height"), style.size, "pt");
+        if (has_attr(e, "width")) s.size_x = length_attr(attr_text(e, "width"), style.size, "pt");
+        if (has_attr(e, "height")) s.size_y = length_attr(attr_text(e, "height"), style.size, "pt");
         const int before = count_;
         if (single_char(s, e, 0x3000) < 0) return -1;
         if (count_ == before) return 0;
@@ -571,7 +560,7 @@ class markup_reader {
         r.char_class = 12;
         r.category = 10;
         set_object_size(r, s.size_x, s.size_y, style.wdir);
-        int border = border_code(attr(e, "frame"));
+        int border = border_code(attr_text(e, "frame"));
         r.obj_style = r.box_border = border ? border : 1;
         return 0;
     }

@@ -15,20 +15,8 @@
 
 namespace {
 
-const std::string kEmpty;
-
-const std::string& attr(const xml_element* e, std::string_view name) {
-    const std::string* v = find_attribute(e, name);
-    return v ? *v : kEmpty;
-}
-
-int32_t to_int(std::string_view s) {
-    std::string t(s);
-    return static_cast<int32_t>(std::atol(t.c_str()));
-}
-
 int32_t moji_of(const xml_element* e) {
-    return to_int(attr(e, "moji-id"));
+    return text_int(attr_text(e, "moji-id"));
 }
 
 fseg& seg_at(compose_ctx& cc, int index) {
@@ -128,7 +116,7 @@ int build_kakomi(compose_ctx& cc, int level, const char_style& style, std::vecto
             pos = comma + 1;
         }
     }
-    int border = border_code(attr(element, "frame"));
+    int border = border_code(attr_text(element, "frame"));
     if (border == 0) border = 1;
     if (border == 3)
         for (int32_t& m : margin)
@@ -194,7 +182,7 @@ int build_float_box(compose_ctx& cc, int level, const char_style& style, std::ve
     int32_t cw = 0, ch = 0;
     int block = compose_block(cc, w, level, element, inner, ALIGN_JUSTIFY, frame_no, cw, ch, msg);
     if (block < 0) return -1;
-    int border = border_code(attr(element, "frame"));
+    int border = border_code(attr_text(element, "frame"));
     char_rec* r = append_object(cc, level, array, count, CODE_FLOAT_BOX, 12, moji_of(element), frame_no, msg);
     if (!r) return -1;
     set_object_size(*r, w, std::max(h, ch), style.wdir);
@@ -211,7 +199,7 @@ int build_align_object(compose_ctx& cc, int level, const char_style& style, std:
     int block = compose_block(cc, cc.state->level_width[level], level, element, style, ALIGN_LEFT, frame_no,
                               cw, ch, msg);
     if (block < 0) return -1;
-    std::string leader = attr(element, "leaderfill");
+    std::string leader = attr_text(element, "leaderfill");
     str_to_lower(leader);
     char_rec* r = append_object(cc, level, array, count, code, 12, moji_of(element), frame_no, msg);
     if (!r) return -1;
@@ -268,7 +256,7 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
 
 int build_jidori(compose_ctx& cc, int level, const char_style& style, std::vector<char_rec>& array,
                  int& count, const xml_element* element, int32_t frame_no, std::string& msg) {
-    std::string w = attr(element, "width");
+    std::string w = attr_text(element, "width");
     if (w.size() >= 2 && w.substr(w.size() - 2) == "em") w.resize(w.size() - 2);
     const float em = w.empty() ? 1.0f : static_cast<float>(std::atof(w.c_str()));
     // The size the width counts in: that of the fonts before the first text.
@@ -345,6 +333,23 @@ char_rec* block_record(compose_ctx& cc, int level, std::vector<char_rec>& array,
     return r;
 }
 
+// A parenthesis of multi-line text, set at the block's height, with its own
+// class for the pair table.
+int append_paren(compose_ctx& cc, int level, const char_style& style, std::vector<char_rec>& array,
+                 int& count, char16_t code, int16_t char_class, int16_t category, int32_t tie,
+                 int32_t frame_no, std::string& msg) {
+    const int n = char_inst(cc, level, style, array, count, std::u16string_view(&code, 1), {}, frame_no, msg);
+    if (n < 0) return -1;
+    if (n > count) {
+        char_rec& r = array[static_cast<std::size_t>(n - 1)];
+        r.char_class = char_class;
+        r.category = category;
+        r.tie = tie;
+    }
+    count = n;
+    return 0;
+}
+
 // The segment three places after a block's head (its first character) hangs
 // the second block from it.
 void link_second_block(compose_ctx& cc, int first, int second) {
@@ -368,9 +373,9 @@ int build_ruby(compose_ctx& cc, int level, const char_style& style, std::vector<
     small.size_y /= 2;
     int anno = compose_block(cc, avail, level, rt, small, ALIGN_LEFT, frame_no, aw, ah, msg);
     if (anno < 0) return -1;
-    int mode = to_int(attr(element, "dist-mode"));
+    int mode = text_int(attr_text(element, "dist-mode"));
     if (mode < 1 || mode > 3) mode = 1;
-    std::string kata = attr(element, "kata");
+    std::string kata = attr_text(element, "kata");
     str_to_lower(kata);
     const bool base_narrower = bw < aw;
     const int narrow = base_narrower ? base : anno;
@@ -391,7 +396,7 @@ int build_ruby(compose_ctx& cc, int level, const char_style& style, std::vector<
         }
     }
     const int32_t wide = std::max(bw, aw);
-    std::string side = attr(rt, "side");
+    std::string side = attr_text(rt, "side");
     str_to_lower(side);
     fseg& af = block_frame(cc, anno);
     if (style.wdir == 1) {
@@ -419,8 +424,8 @@ int build_mlg(compose_ctx& cc, int level, const char_style& style, std::vector<c
     int want = 2;
     if (const std::string* v = find_attribute(element, "lines");
         v && !v->empty() && v->find_first_not_of("0123456789") == std::string::npos)
-        want = std::max(1, to_int(*v));
-    std::string paren = attr(element, "paren");
+        want = std::max(1, text_int(*v));
+    std::string paren = attr_text(element, "paren");
     str_to_lower(paren);
     const char_style inner = with_sizes(style, size);
     const int mark = cc.seg_count;
@@ -450,35 +455,16 @@ int build_mlg(compose_ctx& cc, int level, const char_style& style, std::vector<c
     }
     const bool parens = paren != "false";
     const char_style at_height = with_sizes(style, style.wdir == 1 ? w : h);
-    std::vector<int32_t> none;
-    if (parens) {
-        int n = char_inst(cc, level, at_height, array, count, u"\uFF08", none, frame_no, msg);
-        if (n < 0) return -1;
-        if (n > count) {
-            char_rec& open = array[static_cast<std::size_t>(n - 1)];
-            open.char_class = 20;
-            open.category = 1;
-            open.tie = 2;
-        }
-        count = n;
-    }
+    if (parens && append_paren(cc, level, at_height, array, count, 0xFF08, 20, 1, 2, frame_no, msg) < 0)
+        return -1;
     char_rec* r = block_record(cc, level, array, count, CODE_MLG, element, style.wdir == 1 ? h : w,
                                style.wdir == 1 ? w : h, style.wdir, frame_no, msg);
     if (!r) return -1;
     r->block_seg = block;
     r->node = element;
     if (parens) r->tie = 2;
-    if (parens) {
-        int n = char_inst(cc, level, at_height, array, count, u"\uFF09", none, frame_no, msg);
-        if (n < 0) return -1;
-        if (n > count) {
-            char_rec& close = array[static_cast<std::size_t>(n - 1)];
-            close.char_class = 21;
-            close.category = 2;
-            close.tie = 1;
-        }
-        count = n;
-    }
+    if (parens && append_paren(cc, level, at_height, array, count, 0xFF09, 21, 2, 1, frame_no, msg) < 0)
+        return -1;
     return 0;
 }
 
@@ -486,9 +472,9 @@ int build_overstrike(compose_ctx& cc, int level, const char_style& style, std::v
                      int& count, const xml_element* element, int32_t frame_no, std::string& msg) {
     const xml_element* osb = element->first_child;
     const xml_element* ost = osb->next_sibling;
-    std::string ratio_text = attr(ost, "ratio");
+    std::string ratio_text = attr_text(ost, "ratio");
     if (!ratio_text.empty() && ratio_text.back() == '%') ratio_text.pop_back();
-    const int32_t ratio = ratio_text.empty() ? 100 : to_int(ratio_text);
+    const int32_t ratio = ratio_text.empty() ? 100 : text_int(ratio_text);
     const int32_t avail = cc.state->level_width[level];
     int32_t bw = 0, bh = 0, tw = 0, th = 0;
     int base = compose_block(cc, avail, level, osb, style, ALIGN_LEFT, frame_no, bw, bh, msg);

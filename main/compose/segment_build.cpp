@@ -130,6 +130,36 @@ void segment_writer::place_object(const line_rec& l, const char_rec& r, int32_t 
     }
 }
 
+void set_image(fseg& s, const char_rec& r) {
+    s.image.image_key = r.image_key;
+    s.image.margin_top = r.image_margin[0];
+    s.image.margin_right = r.image_margin[1];
+    s.image.margin_bottom = r.image_margin[2];
+    s.image.margin_left = r.image_margin[3];
+}
+
+// A formula part (kind 11) or figure part (kind 14) of a record.
+void set_part(fseg& s, const char_rec& r, int32_t problem, int32_t part_index) {
+    const bool formula = s.kind == FSEG_FORMULA;
+    const int32_t* m = formula ? r.formula_margin : r.part_margin;
+    if (formula) {
+        s.formula.problem_no = problem;
+        s.formula.part_index = part_index;
+        s.formula.formula_size = clamp_length(static_cast<double>(r.formula_size) * 100);
+        s.formula.margin_top = m[0];
+        s.formula.margin_right = m[1];
+        s.formula.margin_bottom = m[2];
+        s.formula.margin_left = m[3];
+    } else {
+        s.figure.problem_no = problem;
+        s.figure.part_index = part_index;
+        s.figure.margin_top = m[0];
+        s.figure.margin_right = m[1];
+        s.figure.margin_bottom = m[2];
+        s.figure.margin_left = m[3];
+    }
+}
+
 int32_t key_part_index(std::string_view key) {
     int32_t n = 0;
     if (key.size() > 15) std::from_chars(key.data() + 15, key.data() + key.size(), n);
@@ -149,36 +179,14 @@ int segment_writer::float_beside(const line_rec& l) {
     if (key.starts_with(";a:")) {
         if (build_table_segment(cur_, *cc_.state, x, y, w, h, f, cap_, msg_) < 0) return -1;
     } else if (key.starts_with(";b:") || key.starts_with(";d:")) {
-        const bool formula = key[1] == 'b';
-        fseg* s = next_seg(cur_, cap_, formula ? FSEG_FORMULA : FSEG_FIGURE, x, y, w, h, 0, msg_);
+        fseg* s = next_seg(cur_, cap_, key[1] == 'b' ? FSEG_FORMULA : FSEG_FIGURE, x, y, w, h, 0, msg_);
         if (!s) return -1;
-        const int32_t problem = problem_ != 0 ? problem_ : key_number(key);
-        const int32_t* m = formula ? f.formula_margin : f.part_margin;
-        if (formula) {
-            s->formula.problem_no = problem;
-            s->formula.part_index = key_part_index(key);
-            s->formula.formula_size = clamp_length(static_cast<double>(f.formula_size) * 100);
-            s->formula.margin_top = m[0];
-            s->formula.margin_right = m[1];
-            s->formula.margin_bottom = m[2];
-            s->formula.margin_left = m[3];
-        } else {
-            s->figure.problem_no = problem;
-            s->figure.part_index = key_part_index(key);
-            s->figure.margin_top = m[0];
-            s->figure.margin_right = m[1];
-            s->figure.margin_bottom = m[2];
-            s->figure.margin_left = m[3];
-        }
+        set_part(*s, f, problem_ != 0 ? problem_ : key_number(key), key_part_index(key));
     } else {
         fseg* s = next_seg(cur_, cap_, FSEG_IMAGE, x, y, w, h, 0, msg_);
         if (!s) return -1;
         // The picture is named by its own key, not by the float's.
-        s->image.image_key = f.image_key;
-        s->image.margin_top = f.image_margin[0];
-        s->image.margin_right = f.image_margin[1];
-        s->image.margin_bottom = f.image_margin[2];
-        s->image.margin_left = f.image_margin[3];
+        set_image(*s, f);
     }
     fseg& s = segs()[static_cast<std::size_t>(first)];
     s.owner_frame = frame_no_;
@@ -202,36 +210,16 @@ int segment_writer::object(const line_rec& l, const char_rec& r, int32_t adv) {
             place_object(l, r, adv, fw, fh, x, y);
             fseg* s = next_seg(cur_, cap_, FSEG_IMAGE, x, y, fw, fh, 0, msg_);
             if (!s) return -1;
-            s->image.image_key = r.image_key;
-            s->image.margin_top = r.image_margin[0];
-            s->image.margin_right = r.image_margin[1];
-            s->image.margin_bottom = r.image_margin[2];
-            s->image.margin_left = r.image_margin[3];
+            set_image(*s, r);
             break;
         }
         case CODE_MOBJ:
         case CODE_DOBJ: {
             place_object(l, r, adv, w, h, x, y);
-            const bool formula = r.code == CODE_MOBJ;
-            fseg* s = next_seg(cur_, cap_, formula ? FSEG_FORMULA : FSEG_FIGURE, x, y, w, h, 0, msg_);
+            fseg* s =
+                next_seg(cur_, cap_, r.code == CODE_MOBJ ? FSEG_FORMULA : FSEG_FIGURE, x, y, w, h, 0, msg_);
             if (!s) return -1;
-            const int32_t problem = problem_ != 0 ? problem_ : r.object_no;
-            if (formula) {
-                s->formula.problem_no = problem;
-                s->formula.part_index = r.part_index;
-                s->formula.formula_size = clamp_length(static_cast<double>(r.formula_size) * 100);
-                s->formula.margin_top = r.formula_margin[0];
-                s->formula.margin_right = r.formula_margin[1];
-                s->formula.margin_bottom = r.formula_margin[2];
-                s->formula.margin_left = r.formula_margin[3];
-            } else {
-                s->figure.problem_no = problem;
-                s->figure.part_index = r.part_index;
-                s->figure.margin_top = r.part_margin[0];
-                s->figure.margin_right = r.part_margin[1];
-                s->figure.margin_bottom = r.part_margin[2];
-                s->figure.margin_left = r.part_margin[3];
-            }
+            set_part(*s, r, problem_ != 0 ? problem_ : r.object_no, r.part_index);
             break;
         }
         case CODE_TABLE:

@@ -16,18 +16,6 @@ namespace {
 constexpr int kMaxTableColumns = 50;
 constexpr int kCellsPerColumn = 300;
 
-const std::string kEmpty;
-
-const std::string& attr(const xml_element* e, std::string_view name) {
-    const std::string* v = find_attribute(e, name);
-    return v ? *v : kEmpty;
-}
-
-int32_t to_int(std::string_view s) {
-    std::string t(s);
-    return static_cast<int32_t>(std::atol(t.c_str()));
-}
-
 bool is_text(const xml_element* e) {
     return e->name == "#PCDATA";
 }
@@ -55,16 +43,6 @@ struct open_cell {
     int32_t valign = 2;
     int content = 0;  // its content's frame segment
 };
-
-int align_code(std::string_view v) {
-    std::string s(v);
-    str_to_lower(s);
-    if (s == "center") return ALIGN_CENTER;
-    if (s == "left") return ALIGN_LEFT;
-    if (s == "right") return ALIGN_RIGHT;
-    if (s == "justify") return ALIGN_JUSTIFY;
-    return ALIGN_LEFT;
-}
 
 int valign_code(std::string_view v) {
     if (v == "middle") return 4;
@@ -105,12 +83,12 @@ int table_layout::columns(const xml_element* tgroup, int n) {
             msg_ = "要素 " + c->name + " には未対応です(compose_table)";
             return -1;
         }
-        const int num = to_int(attr(c, "colnum"));
+        const int num = text_int(attr_text(c, "colnum"));
         if (num < 1 || num > n) {
             msg_ = "Table structure error(4)";
             return -1;
         }
-        const int32_t w = length_attr(attr(c, "colwidth"), style_.size, "pt");
+        const int32_t w = length_attr(attr_text(c, "colwidth"), style_.size, "pt");
         if (w == -1) {
             msg_ = "Table structure error(5)";
             return -1;
@@ -153,13 +131,13 @@ int table_layout::entry(const xml_element* e, int row, int& col) {
     open_cell cell;
     cell.row = row;
     cell.col = start;
-    const int32_t st = to_int(attr(e, "namest")), en = to_int(attr(e, "nameend"));
+    const int32_t st = text_int(attr_text(e, "namest")), en = text_int(attr_text(e, "nameend"));
     if (find_attribute(e, "namest") && find_attribute(e, "nameend")) cell.col_span = std::max(en + 1 - st, 1);
-    const int32_t more = to_int(attr(e, "morerows"));
+    const int32_t more = text_int(attr_text(e, "morerows"));
     if (more > 0) cell.row_span = more + 1;
     char_style cs = style_;
-    cs.align = cs.last_align = align_code(attr(e, "align"));
-    cell.valign = valign_code(attr(e, "valign"));
+    cs.align = cs.last_align = align_word_code(attr_text(e, "align"), ALIGN_LEFT);
+    cell.valign = valign_code(attr_text(e, "valign"));
     int32_t reserve_right = 0, reserve_left = 0;
     if (const std::string* f = find_attribute(e, "frame")) {
         std::string_view v = *f;
@@ -330,7 +308,7 @@ int table_layout::run(const xml_element* table, int32_t& first_cell, int32_t& wi
         msg_ = "Table structure error(3)";
         return -1;
     }
-    const int n = to_int(attr(tgroup, "cols"));
+    const int n = text_int(attr_text(tgroup, "cols"));
     if (n > kMaxTableColumns) {
         msg_ = "cols_num（実際の列数）がMAX_COLS_NUMを超えています。";
         return -1;
@@ -407,35 +385,29 @@ int build_table(compose_ctx& cc, int level, const char_style& style, std::vector
     if (compose_table(cc, level, element, style, frame_no, first, w, h, msg) < 0) return -1;
     const int32_t avail = cc.state->level_width[level];
     if (level >= 2 && avail > 0 && w > avail) w = avail;
-    std::string align = attr(element, "align");
-    str_to_lower(align);
-    int code = ALIGN_OTHER;
-    if (align == "left") code = ALIGN_LEFT;
-    if (align == "right") code = ALIGN_RIGHT;
-    if (align == "center") code = ALIGN_CENTER;
-    if (align == "justify") code = ALIGN_JUSTIFY;
-    std::string wrap = attr(element, "text-wrap");
+    const int code = align_word_code(attr_text(element, "align"), ALIGN_OTHER);
+    std::string wrap = attr_text(element, "text-wrap");
     str_to_lower(wrap);
     int side = 0;
     if (wrap == "true" && code == ALIGN_LEFT) side = 1;
     if (wrap == "true" && code == ALIGN_RIGHT) side = 2;
     if (side && cc.wrap_tables.size() >= static_cast<std::size_t>(kMaxWrapTables)) side = 0;
     cc.para_start = 1;
-    char_rec* r = append_object(cc, level, array, count, CODE_TABLE, 12, to_int(attr(element, "moji-id")),
-                                frame_no, msg);
+    char_rec* r = append_object(cc, level, array, count, CODE_TABLE, 12,
+                                text_int(attr_text(element, "moji-id")), frame_no, msg);
     if (!r) return -1;
     set_object_size(*r, w, h, style.wdir);
     r->para_start = 1;
     r->para.key_index = -1;
     r->para.wrap_width = r->para.wrap_height = 0;
-    const int32_t indent = length_attr(attr(element, "indent"), style.size, "pt");
+    const int32_t indent = length_attr(attr_text(element, "indent"), style.size, "pt");
     r->para.indent2 =
         indent > 0 && style.size > 0 ? static_cast<float>(indent) / static_cast<float>(style.size) : 0;
     r->obj_style = code;
     r->wrap_side = side;
     r->block_seg = first;
     r->node = element;
-    read_margin_list(r->table_margin, attr(element, "margin"), style.size);
+    read_margin_list(r->table_margin, attr_text(element, "margin"), style.size);
     if (side) {
         wrap_table t;
         t.width = w;

@@ -6,13 +6,9 @@
 
 namespace {
 
-const std::string* attr(const xml_element* e, std::string_view name) {
-    return find_attribute(e, name);
-}
-
 int32_t int_attr(const xml_element* e, std::string_view name, int32_t fallback) {
-    const std::string* v = attr(e, name);
-    return v ? static_cast<int32_t>(std::atol(v->c_str())) : fallback;
+    const std::string* v = find_attribute(e, name);
+    return v ? text_int(*v) : fallback;
 }
 
 const xml_element* child_named(const xml_element* e, std::string_view name) {
@@ -67,7 +63,7 @@ void cell_rules(fseg& cell, const xml_element* entry, int32_t colsep, int32_t ro
         c.diag2_rule = 1;
         c.diag2_colour = black;
     }
-    if (const std::string* frame = attr(entry, "frame")) {
+    if (const std::string* frame = find_attribute(entry, "frame")) {
         int32_t* slots[6] = {&c.top_rule,  &c.right_rule, &c.bottom_rule,
                              &c.left_rule, &c.diag1_rule, &c.diag2_rule};
         std::string_view v = *frame;
@@ -108,7 +104,7 @@ int build_table_segment(seg_cursor& cursor, compose_state& state, int32_t x, int
     const xml_element* e = table.node;
     fseg_table& t = s->table;
     t.first_cell = table.block_seg > 0 ? table.block_seg : -1;
-    const std::string* frame = attr(e, "frame");
+    const std::string* frame = find_attribute(e, "frame");
     const int32_t outer = frame && *frame == "all" ? 1 : 0;
     t.top_rule = t.right_rule = t.bottom_rule = t.left_rule = outer;
     t.top_colour = t.right_colour = t.bottom_colour = t.left_colour = outer ? black : -1;
