@@ -92,16 +92,17 @@ TEST(LineCompose, TabStops) {
         {"<p>あ<tab />x</p>", 2000},
         {"<p>あいう<tab />x</p>", 4000},
         {"<p indent=\"1em\"><tab />x</p>", 3000},  // stops count from the indent
-        // After an asterisk that passes the first stop by less than 1 pt the
-        // tab snaps back to it.
-        {"<p><csize size=\"1980\" />あ<csize />*<csize size=\"60\" />*<csize /><tab />x</p>", -1},
+        // A problem number and a tab: the text starts at the stop.
+        {"<p><number-s type=\"major\" aster=\"false\" />(1)<number-e /><tab />x</p>", 2000},
+        {"<p><number-s type=\"major\" aster=\"true\" />(1)*<number-e /><tab />x</p>", 2000},
     };
     for (const auto& c : cases) {
         composed_frame f;
         ASSERT_GT(f.compose(c.text), 0) << f.msg;
-        if (c.x >= 0) EXPECT_EQ(x_of(f, u'x'), c.x) << c.text;
+        EXPECT_EQ(x_of(f, u'x'), c.x) << c.text;
     }
-    // The snap-back case on its own: "*" ends short of 1 pt past the stop.
+    // A tab after "*" that passes the first stop by less than 1 pt snaps
+    // back to it.
     composed_frame f;
     ASSERT_GT(f.compose("<p><csize size=\"1980\" />あ<csize size=\"60\" />*<csize /><tab />x</p>"), 0)
         << f.msg;
