@@ -1,38 +1,23 @@
 // The per-frame step of composition: one frame composed into lines and
 // written as segments at the current position.
 #include <charconv>
+#include <new>
 
 #include "main/compose/compose_driver.h"
+#include "main/compose/fonts.h"
 #include "main/compose/line_compose.h"
+#include "main/compose/nested_block.h"
 #include "main/compose/segment_build.h"
 
 namespace {
+
+// An image is never taller than the page less 7.5 mm and 10.5 pt.
+constexpr int32_t kImageHeightAllowance = 2126 + 1050;
 
 int32_t problem_number(std::string_view id) {
     int32_t n = 0;
     std::from_chars(id.data(), id.data() + id.size(), n);
     return n;
-}
-
-// Resolves the frame style's fonts in the used-font table and marks them
-// for the writing direction.
-int resolve_frame_fonts(const para_style& style, compose_state& state, const fcmini_ctx& ctx,
-                        std::string& msg) {
-    int jf = register_font(ctx.jfont_list, style.font.jfont, state.fonts);
-    if (jf < 0) {
-        msg = "Japanese font \"" + style.font.jfont + "\" is not found";
-        return -1;
-    }
-    int lf = register_font(ctx.lfont_list, style.font.lfont, state.fonts);
-    if (lf < 0) {
-        msg = "Latin font \"" + style.font.lfont + "\" is not found";
-        return -1;
-    }
-    for (int i : {jf, lf}) {
-        used_font& f = state.fonts[static_cast<std::size_t>(i)];
-        (style.wdir == 1 ? f.used_vertical : f.used_horizontal) = true;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -48,8 +33,15 @@ int fcmini_compose(std::vector<fseg>& segs, int first, int capacity, const xml_e
     // A frame starts with an empty work area at every nesting level.
     for (int level = 0; level < kComposeLevels; ++level)
         state.level_width[level] = state.level_height[level] = 0;
+    state.icon_mark_a = state.icon_mark_b = 0;
     // The typesetting tables, once in the program's life.
-    if (init_line_tables(msg) < 0) {
+    if (init_line_tables(msg) < 0) return -1;
+    // The frame's work tables: its text-wrapping tables and alignment sets.
+    compose_ctx cc;
+    try {
+        cc.wrap_tables.reserve(kMaxWrapTables);
+        cc.cpos_sets.reserve(kMaxCposSets);
+    } catch (const std::bad_alloc&) {
         msg = "Insufficient memory to process";
         return -1;
     }
@@ -58,20 +50,40 @@ int fcmini_compose(std::vector<fseg>& segs, int first, int capacity, const xml_e
         msg = "Too many color value instances";
         return -1;
     }
-    if (resolve_frame_fonts(style, state, ctx, msg) < 0) return -1;
-    // Break the frame into lines.
+    // The frame's fonts, marked for its writing direction.
+    char_style cs;
+    if (set_style_fonts(cs, state.fonts, ctx, style, msg) < 0) return -1;
+    for (int i : {cs.jfont, cs.lfont}) {
+        used_font& f = state.fonts[static_cast<std::size_t>(i)];
+        (style.wdir == 1 ? f.used_vertical : f.used_horizontal) = true;
+    }
+    cc.ctx = &ctx;
+    cc.state = &state;
+    cc.placements = &placements;
+    cc.placement_count = placement_count;
+    cc.problem_id = problem_number(problem_id);
+    cc.frame_no = frame_no;
+    cc.debug = debug;
+    cc.segs = &segs;
+    cc.seg_count = first;
+    cc.seg_capacity = capacity;
+    cc.base_style = cs;
+    cc.page_body_height =
+        ctx.page_height > kImageHeightAllowance ? ctx.page_height - kImageHeightAllowance : 0;
+    state.level_width[1] = style.column_width > 0 ? style.column_width : style.body_width;
+
+    // Break the frame into lines; its nested blocks go into the array first.
     state.cur_frame_height = 0;
-    const int32_t problem = problem_number(problem_id);
     line_buffer lines;
-    int r = frame_compose(ctx, state, style, 1, lines, frame, placements, placement_count, frame_no, problem,
-                          ctx.doc_mode == 1 ? 1 : 0, msg, debug);
+    int r = frame_compose(cc, 1, lines, cs, frame, frame_no, ctx.doc_mode == 1 ? 1 : 0, msg);
     if (r == 2) return -1;
     if (r == 1) state.line_limit = 1;
-    // Write the frame's segments.
-    state.cur_frame_seg = first;
-    seg_cursor cursor{&segs, first};
-    if (build_segments(cursor, lines, state, style.wdir, capacity, 0, background, frame_no, problem, hidden,
-                       original_flg, ctx, ctx.ctx_mode == 3 ? 1 : 0, msg) < 0)
+    // Write the frame's segments after them.
+    state.cur_frame_seg = cc.seg_count;
+    seg_cursor cursor{&segs, cc.seg_count};
+    frame_box box{state.cur_x, state.cur_y, state.level_width[1], lines.height};
+    if (build_segments(cursor, lines, cc, cs.wdir, capacity, 0, box, background, frame_no, cc.problem_id,
+                       hidden, original_flg, ctx.ctx_mode == 3 ? 1 : 0, msg) < 0)
         return -1;
     state.cur_frame_height = lines.height;
     return cursor.index;

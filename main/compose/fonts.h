@@ -75,6 +75,20 @@ extern const publisher_face publisher_faces[11];
 int register_font(const std::vector<installed_font>& list, std::string_view names,
                   std::vector<used_font>& table);
 
+struct char_style;
+struct fcmini_ctx;
+struct para_style;
+
+// The frame's base character style from its paragraph style: the writing
+// direction, the Japanese and Latin fonts registered in the used-font table
+// (from the context's installed Japanese and Latin lists), the sizes, the
+// line gap, the designated space, the formula spacing, the figure wrap
+// settings and the answer-frame paragraph switch, with both alignments left.
+// Returns 0, or -1 with "Japanese font \"%s\" is not found" or "Latin font
+// \"%s\" is not found".
+int set_style_fonts(char_style& cs, std::vector<used_font>& table, const fcmini_ctx& ctx,
+                    const para_style& style, std::string& msg);
+
 // 1 when the Japanese font of a style sets the character, else 0. Mode 2
 // also gives Greek to the Japanese font; option A, B and C move the double
 // quotes and Hangul to the Latin font (every caller passes 0 for them).

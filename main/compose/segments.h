@@ -126,7 +126,7 @@ struct fseg_box {
 struct fseg_pen {
     int32_t pen_width;  // always 34 (0.34 pt)
     int32_t pen_colour;
-    int32_t pen_style;  // 1 to 4
+    int32_t pen_style;  // the frame text's underline style: 0 thin, 1 double, 2 dotted, 3 dashed, 4 wavy
     int32_t pen_flag;   // 3 for an underline inside a jidori run
     int32_t pen_scale;
 };

@@ -1,0 +1,245 @@
+#include "main/compose/line_compose.h"
+
+#include <gtest/gtest.h>
+
+#include "main/compose/encoding.h"
+#include "tests/support/frame_fixture.h"
+
+namespace {
+
+// Classes the rules keep off a line start, and those kept off its end.
+bool kept_off_start(uint32_t code) {
+    const char_class_entry* e = find_char_class(code);
+    if (!e) return false;
+    return e->char_class == 2 || e->char_class == 3 || e->char_class == 6 || e->char_class == 8 ||
+           (e->flags & kNoBreakBefore);
+}
+bool kept_off_end(uint32_t code) {
+    const char_class_entry* e = find_char_class(code);
+    return e && (e->char_class == 1 || (e->flags & kNoBreakAfter));
+}
+
+constexpr const char* kParagraph =
+    "<p>「吾輩は猫である。」と彼は言った。名前はまだ無い。どこで生れたか（とんと）見当がつかぬ。"
+    "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。"
+    "Latin words and 2024年の数字、そして「かっこ」や『二重かっこ』も、ある。</p>";
+
+TEST(LineCompose, JapaneseParagraphKeepsTheRulesAndFillsTheMeasure) {
+    for (int32_t width = 10000; width <= 42000; width += 250) {
+        composed_frame f;
+        f.style.column_width = width;
+        ASSERT_GT(f.compose(kParagraph), 0) << f.msg;
+        const auto lines = f.lines();
+        ASSERT_GE(lines.size(), 2u);
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            SCOPED_TRACE("width " + std::to_string(width) + " line " + std::to_string(l) + " " +
+                         ucs2_to_utf8(f.line_texts()[l]));
+            const fseg& first = f.seg(lines[l].front());
+            int last_char = -1;
+            for (int i : lines[l])
+                if (f.seg(i).chr.codes[0] != kParaEndMark) last_char = i;
+            ASSERT_GE(last_char, 0);
+            const fseg& last = f.seg(last_char);
+            if (l > 0) EXPECT_FALSE(kept_off_start(static_cast<uint32_t>(first.chr.codes[0])));
+            EXPECT_FALSE(kept_off_end(static_cast<uint32_t>(last.chr.codes[0])));
+            if (l + 1 < lines.size()) EXPECT_EQ(last.x + last.chr.advance, width);
+        }
+    }
+}
+
+// The x of the first character segment of a code.
+int32_t x_of(const composed_frame& f, char16_t code) {
+    for (int i = f.frame_seg(); i < f.end; ++i)
+        if (f.seg(i).kind == FSEG_CHAR && f.seg(i).chr.codes[0] == code) return f.seg(i).x;
+    return -1;
+}
+
+TEST(LineCompose, BracketsAndStopsStayWithTheirNeighbours) {
+    const struct {
+        const char* text;
+        int32_t width;
+        std::u16string first_line, second_line;
+    } cases[] = {
+        // An opening parenthesis never ends a line: it goes on with what follows.
+        {"<p>あいうえ（お）か</p>", 5000, u"あいうえ", u"（お）か↲"},
+        // No break before a full stop after a closing bracket: the line ends
+        // earlier rather than begin with the full stop.
+        {"<p>あいう」。えお</p>", 4000, u"あい", u"う」。え"},
+        // A paragraph that ends at the line's end keeps its end mark there.
+        {"<p>あいうえお</p>", 5000, u"あいうえお↲", u""},
+    };
+    for (const auto& c : cases) {
+        composed_frame f;
+        f.style.column_width = c.width;
+        ASSERT_GT(f.compose(c.text), 0) << f.msg;
+        const auto texts = f.line_texts();
+        ASSERT_GE(texts.size(), 1u) << c.text;
+        EXPECT_EQ(ucs2_to_utf8(texts[0]), ucs2_to_utf8(c.first_line)) << c.text;
+        if (c.second_line.empty())
+            EXPECT_EQ(texts.size(), 1u) << c.text;
+        else
+            EXPECT_EQ(ucs2_to_utf8(texts[1]), ucs2_to_utf8(c.second_line)) << c.text;
+    }
+}
+
+TEST(LineCompose, TabStops) {
+    const struct {
+        const char* text;
+        int32_t x;  // of "x" after the tabs
+    } cases[] = {
+        {"<p><tab />x</p>", 2000},         // the first stop lies two sizes from the text start
+        {"<p><tab /><tab />x</p>", 3000},  // then one every size
+        {"<p>あ<tab />x</p>", 2000},
+        {"<p>あいう<tab />x</p>", 4000},
+        {"<p indent=\"1em\"><tab />x</p>", 3000},  // stops count from the indent
+        // A problem number and a tab: the text starts at the stop.
+        {"<p><number-s type=\"major\" aster=\"false\" />(1)<number-e /><tab />x</p>", 2000},
+        {"<p><number-s type=\"major\" aster=\"true\" />(1)*<number-e /><tab />x</p>", 2000},
+    };
+    for (const auto& c : cases) {
+        composed_frame f;
+        ASSERT_GT(f.compose(c.text), 0) << f.msg;
+        EXPECT_EQ(x_of(f, u'x'), c.x) << c.text;
+    }
+    // A tab after "*" that passes the first stop by less than 1 pt snaps
+    // back to it.
+    composed_frame f;
+    ASSERT_GT(f.compose("<p><csize size=\"1980\" />あ<csize size=\"60\" />*<csize /><tab />x</p>"), 0)
+        << f.msg;
+    int star = -1;
+    for (int i = f.frame_seg(); i < f.end; ++i)
+        if (f.seg(i).kind == FSEG_CHAR && f.seg(i).chr.codes[0] == '*') star = i;
+    ASSERT_GE(star, 0);
+    ASSERT_GT(f.seg(star).x + f.seg(star).chr.advance, 2000);
+    ASSERT_LT(f.seg(star).x + f.seg(star).chr.advance, 2100);
+    EXPECT_EQ(x_of(f, u'x'), 2000);
+}
+
+TEST(LineCompose, LeaderBeforeARightAlignedRun) {
+    composed_frame f;
+    f.style.column_width = 12000;
+    ASSERT_GT(f.compose("<p>あ<align-right leaderfill=\"twodot\">い</align-right></p>"), 0) << f.msg;
+    const auto texts = f.line_texts();
+    ASSERT_EQ(texts.size(), 1u);
+    // Ten em of free space at size 10 pt: ten two-dot leaders of one em.
+    EXPECT_EQ(ucs2_to_utf8(texts[0]), "あ‥‥‥‥‥‥‥‥‥‥↲");
+    int box = -1;
+    for (int i = f.frame_seg(); i < f.end; ++i)
+        if (f.seg(i).kind == FSEG_BOX) box = i;
+    ASSERT_GE(box, 0);
+    EXPECT_EQ(f.seg(box).x + f.seg(box).width, 12000);
+}
+
+TEST(LineCompose, FloatingImageBesideTheParagraph) {
+    composed_frame f;
+    f.style.column_width = 8000;
+    ASSERT_GT(f.compose("<p><figure src=\"cat.png\" width=\"30pt\" height=\"25pt\" float=\"left\" />"
+                        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも</p>"),
+              0)
+        << f.msg;
+    int image = -1;
+    std::vector<int> line_segs;
+    for (int i = f.frame_seg(); i < f.end; ++i) {
+        if (f.seg(i).kind == FSEG_IMAGE) image = i;
+        if (f.seg(i).kind == FSEG_LINE) line_segs.push_back(i);
+    }
+    ASSERT_GE(image, 0);
+    EXPECT_EQ(f.seg(image).x, 0);
+    EXPECT_EQ(f.seg(image).width, 3000);
+    EXPECT_EQ(f.seg(image).height, 2500);
+    // The picture is named by its own key.
+    EXPECT_EQ(f.state.keys[static_cast<std::size_t>(f.seg(image).image.image_key)].text, "cat.png");
+    const auto lines = f.lines();
+    ASSERT_GE(lines.size(), 3u);
+    // Lines beside the float start after it and are as long as the room there.
+    EXPECT_EQ(f.seg(line_segs[0]).x, 3000);
+    EXPECT_EQ(f.seg(lines[0][1]).x, 3000);
+    EXPECT_EQ(f.seg(line_segs[0]).line.float_group, 1);
+    EXPECT_EQ(f.line_texts()[0].size(), 5u);
+    // Below the float the lines take the whole width again.
+    const fseg& below = f.seg(line_segs[2]);
+    EXPECT_GE(below.y, 2500);
+    EXPECT_EQ(below.x, 0);
+    EXPECT_EQ(f.seg(lines[2].front()).x, 0);
+    EXPECT_EQ(f.line_texts()[2].size(), 8u);
+}
+
+TEST(LineCompose, Indents) {
+    composed_frame f;
+    f.style.column_width = 6000;
+    ASSERT_GT(
+        f.compose("<p indent=\"2em\" indent2=\"1em\" margin-left=\"0.5em\">あいうえおかきくけこさしすせ</p>"),
+        0)
+        << f.msg;
+    const auto lines = f.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(f.seg(lines[0].front()).x, 2500);
+    EXPECT_EQ(f.seg(lines[1].front()).x, 1500);
+    EXPECT_EQ(f.seg(lines[2].front()).x, 1500);
+}
+
+TEST(LineCompose, Alignments) {
+    const struct {
+        const char* align;
+        int32_t x;  // of the first character of a two-character line in six em
+    } cases[] = {{"left", 0}, {"right", 4000}, {"center", 2000}, {"justify", 0}};
+    for (const auto& c : cases) {
+        composed_frame f;
+        f.style.column_width = 6000;
+        ASSERT_GT(f.compose(std::string("<p text-align=\"") + c.align + "\">あい</p>"), 0) << f.msg;
+        EXPECT_EQ(f.seg(f.lines()[0].front()).x, c.x) << c.align;
+    }
+}
+
+TEST(LineCompose, AlignmentUnderTheLineAbove) {
+    composed_frame f;
+    ASSERT_GT(f.compose("<p>あいう=1</p><p>x<cpos moji=\"=\" />=2</p>"
+                        "<p>あ</p><p>y<cpos moji=\"=\" prev-para=\"true\" />=3</p>"),
+              0)
+        << f.msg;
+    std::vector<int32_t> eq;
+    for (const auto& l : f.lines())
+        for (int i : l)
+            if (f.seg(i).chr.codes[0] == '=') eq.push_back(f.seg(i).x);
+    ASSERT_EQ(eq.size(), 3u);
+    EXPECT_EQ(eq[0], 3250);
+    EXPECT_EQ(eq[1], eq[0]);
+    EXPECT_EQ(eq[2], eq[1]);  // under the line before the one above
+}
+
+TEST(LineCompose, ALineBreakClosesItsLine) {
+    composed_frame f;
+    ASSERT_GT(f.compose("<p>あいう<br />え</p>"), 0) << f.msg;
+    const auto lines = f.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 4u);
+    EXPECT_EQ(f.seg(lines[0][2]).x, 2000);  // not spread over the measure
+    EXPECT_EQ(f.seg(lines[1][0]).chr.codes[0], u'え');
+}
+
+TEST(LineCompose, VerticalLinesAdvanceDownwards) {
+    composed_frame f;
+    f.style.wdir = 1;
+    f.style.column_width = 4000;
+    ASSERT_GT(f.compose("<p>あいうえおかき</p>"), 0) << f.msg;
+    EXPECT_EQ(f.seg(f.frame_seg()).frame.writing_mode, 1);
+    const auto lines = f.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(f.seg(lines[0][k]).y, static_cast<int32_t>(k) * 1000);
+        EXPECT_EQ(f.seg(lines[0][k]).x, f.seg(lines[0][0]).x);
+    }
+    EXPECT_GT(f.seg(lines[1][0]).x, f.seg(lines[0][0]).x);
+}
+
+TEST(LineCompose, AFrameIsCutAtTheLineLimit) {
+    composed_frame f;
+    std::string text;
+    for (int i = 0; i < kMaxLinesPerLevel + 1; ++i)
+        text += "<p>あ</p>";
+    ASSERT_GT(f.compose(text), 0) << f.msg;
+    EXPECT_EQ(f.state.line_limit, 1);
+    EXPECT_EQ(f.lines().size(), static_cast<std::size_t>(kMaxLinesPerLevel));
+}
+
+}  // namespace
