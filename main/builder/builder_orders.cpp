@@ -126,7 +126,7 @@ bool answer_pass(build_run& r, std::pair<int, int> run, int32_t at_start, int pa
         const int32_t number = number_problem(r, p, false);
         if (!printed) continue;
         answer_block_request request{pass, s.order, index, number, r.text_blocks, pos == 0};
-        if (!answer_block(r, request, has_subs(p) ? sub_tag : tag)) return false;
+        if (!call_answer_block(r, request, has_subs(p) ? sub_tag : tag)) return false;
     }
     r.text_blocks = text_blocks;
     return true;
@@ -159,10 +159,10 @@ bool whole_answer_blocks(build_run& r, int index, int32_t number, bool first, st
                          std::string_view kaito_tag) {
     const varno_style& s = r.style();
     if (s.show_kotae == 1 &&
-        !answer_block(r, {ANSWER_PASS_KOTAE, s.order, index, number, r.text_blocks, first}, kotae_tag))
+        !call_answer_block(r, {ANSWER_PASS_KOTAE, s.order, index, number, r.text_blocks, first}, kotae_tag))
         return false;
     return s.show_kaisetsu != 1 ||
-           answer_block(r, {ANSWER_PASS_KAITO, s.order, index, number, r.text_blocks, first}, kaito_tag);
+           call_answer_block(r, {ANSWER_PASS_KAITO, s.order, index, number, r.text_blocks, first}, kaito_tag);
 }
 
 // The sub-problem entries of a problem in the order of their numbers.
@@ -198,7 +198,7 @@ bool own_explanation_body(build_run& r, int index, int32_t number) {
         request.number = number;
         request.number_format = s.daimon_num;
         request.problem = index;
-        return output_mondai(r, request, "output_single(5)");
+        return call_output_mondai(r, request, "output_single(5)");
     }
     int32_t title = 0, reset = 0;
     if (env.display_number && env.display_number(leading_int(std::string_view(p.id)), title) == 1 &&
@@ -238,12 +238,12 @@ bool later_sub_question(build_run& r, int index, int entry, int u) {
         request.number = u;
         request.sub_number = entry;
         request.large_number = r.pass.visible_subs;
-        return output_mondai(r, request, "output_mondai(5)");
+        return call_output_mondai(r, request, "output_mondai(5)");
     }
     if (find_tag_lines("problem", {sub.first_line, sub.last_line}, found, p.lines) == 1) {
         request.sub_number = u + 1;
         request.lines = &found;
-        return output_mondai(r, request, "output_mondai(5)");
+        return call_output_mondai(r, request, "output_mondai(5)");
     }
     std::string number_mark;
     make_mondai_number(p, number_mark, r.pass.visible_subs, "", s.shomon_num, s.shomon_jfont, s.shomon_lfont,
@@ -277,7 +277,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
         if (sub.shown == 1 && (sub.edit_state == 0 || sub.edit_state == 1)) ++r.pass.visible_subs;
         if (u == 0) {
             number = number_problem(r, p, true);
-            if (s.show_mondai == 1 && !question_part(r, index, number, entry, "output_mondai(4)"))
+            if (s.show_mondai == 1 && !call_question_part(r, index, number, entry, "output_mondai(4)"))
                 return false;
         } else if (s.show_mondai == 1 && !later_sub_question(r, index, entry, u)) {
             return false;
@@ -287,7 +287,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
             answer_block_request request{pass, s.order, index, number, r.text_blocks, pos == 0};
             if (u == 0) {
                 request.piece = ANSWER_HEADER;
-                if (!answer_block(r, request, "output_single(5)")) return false;
+                if (!call_answer_block(r, request, "output_single(5)")) return false;
                 if (pass == ANSWER_PASS_KAITO && p.own_process == 1) {
                     if (!own_explanation_body(r, index, number)) return false;
                     request.body_written = true;
@@ -296,7 +296,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
             request.piece = ANSWER_SUB;
             request.sub_entry = entry;
             request.sub_position = u;
-            if (!answer_block(r, request, "output_single(5)")) return false;
+            if (!call_answer_block(r, request, "output_single(5)")) return false;
         }
     }
 
@@ -312,13 +312,13 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
         if (find_tag_lines("qfooter", {p.first_line, p.last_line}, found, p.lines) == 1 && !p.q_footer_text &&
             p.own_question == 0)
             footer.lines = &found;
-        if (!output_mondai(r, footer, "output_mondai(5)")) return false;
+        if (!call_output_mondai(r, footer, "output_mondai(5)")) return false;
     }
     for (int pass : {ANSWER_PASS_KOTAE, ANSWER_PASS_KAITO}) {
         if ((pass == ANSWER_PASS_KOTAE ? s.show_kotae : s.show_kaisetsu) != 1) continue;
         answer_block_request request{pass, s.order, index, number, r.text_blocks, pos == 0};
         request.piece = ANSWER_FOOTER;
-        if (!answer_block(r, request, "output_single(5)")) return false;
+        if (!call_answer_block(r, request, "output_single(5)")) return false;
     }
     return true;
 }
@@ -357,7 +357,7 @@ bool arrange_mondai_only(build_run& r) {
         const int index = r.order[static_cast<std::size_t>(pos)];
         if (!print_start(r, pos)) return false;
         const int32_t number = number_problem(r, r.problem(index), false);
-        if (!question_part(r, index, number, -1, "output_mondai(1)")) return false;
+        if (!call_question_part(r, index, number, -1, "output_mondai(1)")) return false;
     }
     return true;
 }
@@ -370,7 +370,8 @@ bool arrange_mondai_then_kaito(build_run& r) {
         for (int pos = run.first; pos < run.second; ++pos) {
             const int index = r.order[static_cast<std::size_t>(pos)];
             const int32_t number = number_problem(r, r.problem(index), false);
-            if (s.show_mondai == 1 && !question_part(r, index, number, -1, "output_mondai(2)")) return false;
+            if (s.show_mondai == 1 && !call_question_part(r, index, number, -1, "output_mondai(2)"))
+                return false;
         }
         if ((s.show_mondai == 1 || r.titles_at_start == 0) && shows_answers(s)) {
             if (s.show_mondai == 1 && r.toggles_on() && !put(r, kBuilderPageBreak)) return false;
@@ -398,7 +399,7 @@ bool arrange_alternate(build_run& r, bool by_sub) {
         }
         const int32_t number = number_problem(r, p, true);
         if (s.show_mondai == 1 &&
-            !question_part(r, index, number, -1, by_sub ? "output_mondai(7)" : "output_mondai(3)"))
+            !call_question_part(r, index, number, -1, by_sub ? "output_mondai(7)" : "output_mondai(3)"))
             return false;
         if (!whole_answer_blocks(r, index, number, pos == 0, "output_single(3)", "output_single(4)"))
             return false;
