@@ -209,9 +209,12 @@ bool answer_block::questions_then_answers() {
                 return false;
             }
         } else {
+            // The first sub-problem of a problem given by sub-problem has had
+            // its stored text written by the call for the whole problem.
+            const bool written = u == 0 && id90() && own() != 1 && s.*k.sub_body;
             const bool stored = own() == 1 && s.*k.sub_body;
-            if (!call(PART_ONE_SUB, 0, 0, u + 1, stored ? first_range : nullptr,
-                      !stored && has_sub_body ? &sub_body : nullptr, stored ? pass.visible_subs : 0))
+            if (!written && !call(PART_ONE_SUB, 0, 0, u + 1, stored ? first_range : nullptr,
+                                  !stored && has_sub_body ? &sub_body : nullptr, pass.visible_subs))
                 return false;
             if (p.shown == 1) pass.answer_written = 1;
         }

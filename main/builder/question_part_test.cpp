@@ -55,7 +55,9 @@ TEST(QuestionPart, SourceLineItemsByKind) {
         worksheet_build b{w.out, w.style, w.problems, w.ids, w.env};
         const std::string line = make_source_line(b, p);
         EXPECT_EQ(plain(line), c.expected) << c.kind;
-        if (!c.expected.empty()) EXPECT_TRUE(line.starts_with("<source-s />")) << line;
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(line.starts_with("<source-s />")) << line;
+        }
         EXPECT_EQ(p.cached_page, c.page);
     }
 }
