@@ -3,10 +3,12 @@
 // the prints left without problems.
 #include <utility>
 
+#include "main/builder/answer_part.h"
 #include "main/builder/block_text.h"
 #include "main/builder/build_run.h"
 #include "main/builder/frame_rewrite.h"
 #include "main/builder/number_marks.h"
+#include "main/builder/part_text.h"
 #include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
@@ -165,27 +167,10 @@ bool whole_answer_blocks(build_run& r, int index, int32_t number, bool first, st
            call_answer_block(r, {ANSWER_PASS_KAITO, s.order, index, number, r.text_blocks, first}, kaito_tag);
 }
 
-// The sub-problem entries of a problem in the order of their numbers.
-std::vector<int> subs_in_order(const Mondai& p) {
-    std::vector<int> table(kMaxSubProblems, -1);
-    const int n = std::min<int>(p.sub_count, static_cast<int>(p.subs.size()));
-    for (int i = 0; i < n; ++i) {
-        const int32_t number = p.subs[static_cast<std::size_t>(i)].sub_number;
-        if (number >= 0 && number < kMaxSubProblems) table[static_cast<std::size_t>(number)] = i;
-    }
-    std::vector<int> entries;
-    for (int e : table)
-        if (e >= 0) entries.push_back(e);
-    return entries;
-}
-
-const std::string kPartMark = "<font color=\"0,0,0\" name=\"Kelda icon\" size=\"10.5pt\" />B";
-
 // ALTERNATE by sub-problem: the explanation body of a problem whose
 // explanation is the teacher's own, written after its header.
 bool own_explanation_body(build_run& r, int index, int32_t number) {
     Mondai& p = r.problem(index);
-    builder_env& env = r.b.env;
     varno_style& s = r.b.style;
     const int mark = r.pass.mark_placed == 0 && p.shown == 1 ? 1 : 0;
     if (mark) r.pass.mark_placed = 1;
@@ -200,24 +185,22 @@ bool own_explanation_body(build_run& r, int index, int32_t number) {
         request.problem = index;
         return call_output_mondai(r, request, "output_single(5)");
     }
-    int32_t title = 0, reset = 0;
-    if (env.display_number && env.display_number(leading_int(std::string_view(p.id)), title) == 1 &&
-        title >= 0 && static_cast<std::size_t>(title) < env.headers.titles.size())
-        reset = env.headers.titles[static_cast<std::size_t>(title)].resetDaimon;
     std::string number_mark;
-    make_mondai_number(p, number_mark, get_mondai_number(env.doc, env.pending, number, reset), "",
-                       s.daimon_num, s.daimon_jfont, s.daimon_lfont, s.daimon_size, 0, env.view.runs);
-    std::string frame = "<frame type=\"kaito\" mondai-id=\"" + p.id +
-                        "\" original-flg=\"1\" show=\"1\" space-before=\"7.75pt\"><p indent=\"-2.0em\" "
+    make_mondai_number(p, number_mark, large_display_number(r.b, p, number), "", s.daimon_num, s.daimon_jfont,
+                       s.daimon_lfont, s.daimon_size, 0, r.b.env.view.runs);
+    std::string frame = "<frame type=\"kaito\" mondai-id=\"" + p.id + "\" original-flg=\"1\" show=\"" +
+                        (p.shown == 1 ? "1" : "0") +
+                        "\" space-before=\"7.75pt\"><p indent=\"-2.0em\" "
                         "indent2=\"-1em\" margin-left=\"2em\">" +
                         number_mark + "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
     std::string spaced, lead_gone;
     if (set_frame_space(frame, s, spaced, s.spacing_state) == 0) frame = spaced;
     for (std::string_view open : {"<p >", "<p>"}) {
-        remove_frame_lead(frame, lead_gone, std::string(open) + kPartMark + "</p>");
+        remove_frame_lead(frame, lead_gone, std::string(open) + part_mark_font("kaito") + "</p>");
         frame = lead_gone;
     }
-    if (mark && insert_frame_lead(frame, lead_gone, "<p>" + kPartMark + "</p>") == 0) frame = lead_gone;
+    if (mark && insert_frame_lead(frame, lead_gone, "<p>" + part_mark_font("kaito") + "</p>") == 0)
+        frame = lead_gone;
     s.spacing_state = 1;
     return put(r, frame) && put(r, "\r\n");
 }
@@ -245,17 +228,7 @@ bool later_sub_question(build_run& r, int index, int entry, int u) {
         request.lines = &found;
         return call_output_mondai(r, request, "output_mondai(5)");
     }
-    std::string number_mark;
-    make_mondai_number(p, number_mark, r.pass.visible_subs, "", s.shomon_num, s.shomon_jfont, s.shomon_lfont,
-                       s.shomon_size, 0, r.b.env.view.runs);
-    std::string frame = "<frame mondai-id=\"" + p.id +
-                        "\" space-before=\"7.75pt\" original-flg=\"1\" type=\"mondai\" show=\"1\" seq=\"" +
-                        std::to_string(entry + 1) +
-                        "\"><p indent=\"-2.0em\" indent2=\"-1em\" margin-left=\"2em\">" + number_mark +
-                        "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
-    std::string spaced;
-    if (set_frame_space(frame, s, spaced, r.pass.visible_subs <= 1 ? SPACE_DAIMON : SPACE_SHOMON) == 0)
-        frame = spaced;
+    const std::string frame = sub_question_placeholder(r.b, p, entry, r.pass.visible_subs);
     s.spacing_state = 2;
     if (!put(r, frame) || !put(r, "\r\n")) {
         r.tag = "output_mondai(5)";
@@ -269,7 +242,7 @@ bool later_sub_question(build_run& r, int index, int entry, int u) {
 bool alternate_sub_problems(build_run& r, int pos, int index) {
     Mondai& p = r.problem(index);
     const varno_style& s = r.style();
-    const std::vector<int> entries = subs_in_order(p);
+    const std::vector<int> entries = subs_by_number(p);
     int32_t number = r.previous;
     for (int u = 0; u < static_cast<int>(entries.size()); ++u) {
         const int entry = entries[static_cast<std::size_t>(u)];
@@ -393,7 +366,7 @@ bool arrange_alternate(build_run& r, bool by_sub) {
         if (!print_start(r, pos)) return false;
         add_first_title(r, pos, p, by_sub ? "right" : "left");
         start_alternate_problem(r);
-        if (by_sub && has_subs(p) && !subs_in_order(p).empty()) {
+        if (by_sub && has_subs(p) && !subs_by_number(p).empty()) {
             if (!alternate_sub_problems(r, pos, index)) return false;
             continue;
         }

@@ -92,6 +92,20 @@ bool sub_counted(const Mondai& p, int entry) {
     return s.shown == 1 && (s.edit_state == 0 || s.edit_state == 1);
 }
 
+std::string sub_question_placeholder(worksheet_build& b, Mondai& p, int entry, int32_t visible) {
+    const varno_style& s = b.style;
+    std::string mark;
+    make_mondai_number(p, mark, visible, "", s.shomon_num, s.shomon_jfont, s.shomon_lfont, s.shomon_size, 0,
+                       b.env.view.runs);
+    const std::string frame =
+        "<frame mondai-id=\"" + p.id +
+        "\" space-before=\"7.75pt\" original-flg=\"1\" type=\"mondai\" show=\"1\" seq=\"" +
+        std::to_string(entry + 1) + "\"><p indent=\"-2.0em\" indent2=\"-1em\" margin-left=\"2em\">" + mark +
+        "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
+    return shown_as(respaced(frame, s, visible <= 1 ? SPACE_DAIMON : SPACE_SHOMON),
+                    p.subs[static_cast<std::size_t>(entry)].shown);
+}
+
 int GetProblemDisplayNumber(const mondai_array& problems, int32_t problem_id, int32_t& index) {
     const int count = std::min<int>(problems.count, static_cast<int>(problems.entries.size()));
     std::vector<const Mondai*> order(static_cast<std::size_t>(std::max(count, 0)), nullptr);

@@ -75,6 +75,12 @@ std::vector<int> subs_by_number(const Mondai& p);
 // A sub-problem is counted when shown with an edit state of 0 or 1.
 bool sub_counted(const Mondai& p, int entry);
 
+// The question frame of a sub-problem without a question of its own: its
+// place, seq and number (the count of shown sub-problems so far), spaced as
+// the first or a later sub-problem and hidden with a sub-problem that is not
+// printed.
+std::string sub_question_placeholder(worksheet_build& b, Mondai& p, int entry, int32_t visible);
+
 // The index of the title entry of the print that holds the problem with
 // that id: walks the problems on the worksheet in print order up to that
 // one and takes the last print_header_index of 0 or more. 1 with the index,

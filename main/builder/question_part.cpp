@@ -79,14 +79,12 @@ struct question_block {
 
     // The mark of a sub-problem: the count of shown sub-problems so far, a
     // hyphen while the worksheet's numbers are text.
-    std::string sub_mark(std::string_view asterisk, bool tab) {
+    std::string sub_mark(std::string_view asterisk) {
         const run_flags& runs = w.b.env.view.runs;
-        const bool as_text = runs.numbers_as_text == 1;
-        p.number_blank = as_text ? 1 : 0;
         std::string mark;
-        make_problem_number_mark(asterisk, s.shomon_num, mark, as_text ? 1000 : visible, s.shomon_jfont,
-                                 s.shomon_lfont, s.shomon_size, runs);
-        if (tab) AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark, s.spacing_state);
+        make_mondai_number(p, mark, visible, asterisk, s.shomon_num, s.shomon_jfont, s.shomon_lfont,
+                           s.shomon_size, 0, runs);
+        AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark, 2);
         return mark;
     }
 
@@ -211,9 +209,7 @@ bool question_block::sub_problem(int position, int entry) {
     const bool own_sub = p.own_question == 1 && sub.sub_own == 1;
     bool stored_written = false;
     if (sub.sub_q_body_text && (own_sub || id_starts(p.id, "90"))) {
-        std::string mark = sub_mark("", false);
-        AddNumberTab(w.b.env.view.runs, s.shomon_size, s.shomon_jfont, mark, 2);
-        std::string text = with_number(w.b, *sub.sub_q_body_text, mark), out;
+        std::string text = with_number(w.b, *sub.sub_q_body_text, sub_mark("")), out;
         remove_mode_new(text, out);
         text = out;
         if (set_frame_seq(entry + 1, text, out, 1) == 0) text = out;
@@ -270,19 +266,12 @@ bool question_block::generated_sub(int entry) {
         rules.keep_first_space = rules.keep_other_space = true;
         rules.fixed_first = !id_starts(p.id, "8");
         rules.fixed_indent = format_em_value(s.mondai_findent - 2);
-        rules.leading = [&](const para_line_info&) { return sub_mark(w.asterisk, true); };
+        rules.leading = [&](const para_line_info&) { return sub_mark(w.asterisk); };
         if (!lines_frame(start_tag(gap_attr, "mondai", sub.shown, seq), range, rules)) return false;
     } else {
         // A sub-problem without a question of its own keeps its place and
         // number.
-        const std::string frame =
-            "<frame mondai-id=\"" + p.id +
-            "\" space-before=\"7.75pt\" original-flg=\"1\" type=\"mondai\" show=\"1\" "
-            "seq=\"" +
-            std::to_string(seq) + "\"><p indent=\"-2.0em\" indent2=\"-1em\" margin-left=\"2em\">" +
-            sub_mark("", false) + "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
-        if (!w.put(respaced(frame, s, visible <= 1 ? SPACE_DAIMON : SPACE_SHOMON)) || !w.put("\r\n"))
-            return false;
+        if (!w.put(sub_question_placeholder(w.b, p, entry, visible)) || !w.put("\r\n")) return false;
     }
 
     const std::string footer_gap = gap(0);

@@ -144,7 +144,8 @@ TEST(QuestionPart, StoredTextsOfOwnProblemsTextBlocksAndSubProblems) {
 // Generated questions: an own problem keeps the look of its paragraphs, the
 // first paragraph of a book problem gets the hanging indent of the number;
 // the asterisk of a paragraph goes into the mark; a sub-problem without a
-// question keeps its place with a placeholder; a problem that is not printed
+// question keeps its place with a placeholder, hidden when the sub-problem
+// is not printed; a problem that is not printed
 // writes every frame hidden, its headers and footers too.
 TEST(QuestionPart, GeneratedFrames) {
     sheet w;
@@ -155,14 +156,17 @@ TEST(QuestionPart, GeneratedFrames) {
     part_set first, second;
     first.problem = {"<para text-indent=\"3em\" margin-left=\"4em\">小問1</para>"};
     second.qheader = {para("小問2の見出し")};
-    set_problem_text(w.add("00000001"), large, {first, second});
+    Mondai& book = w.add("00000001");
+    set_problem_text(book, large, {first, second, part_set{}});
+    book.subs[2].shown = 0;
     set_problem_text(w.add("80000001"), large, {first});
     set_problem_text(w.add("00000002", 0), large);
     ASSERT_EQ(w.build(), BUILD_DONE);
-    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "b-qu-header 01", "mondai 01", "mondai 01/1",
-                                  "s-qu-header 01/2", "mondai 01/2 ph", "b-qu-footer 01", "b-qu-header 01",
-                                  "mondai 01", "mondai 01/1", "b-qu-footer 01", "b-qu-header 02 hidden",
-                                  "mondai 02 hidden", "b-qu-footer 02 hidden"}));
+    EXPECT_EQ(w.blocks(),
+              (Blocks{"nombre", "ptheader", "b-qu-header 01", "mondai 01", "mondai 01/1", "s-qu-header 01/2",
+                      "mondai 01/2 ph", "mondai 01/3 ph hidden", "b-qu-footer 01", "b-qu-header 01",
+                      "mondai 01", "mondai 01/1", "b-qu-footer 01", "b-qu-header 02 hidden",
+                      "mondai 02 hidden", "b-qu-footer 02 hidden"}));
     // Book problem: the fixed first paragraph, the asterisked mark.
     EXPECT_NE(w.out.find("<p id=\"6-0\" indent=\"-1.0em\" indent2=\"-1em\" margin-left=\"2em\"><number-s "
                          "type=\"major\" aster=\"true\" />"),

@@ -1,7 +1,7 @@
 // A worksheet for the builder's tests: the view, the document fields, the
 // print headers and the problem array that the worksheet builder reads, a
-// print style with every part shown, problem texts in the loader's line
-// form, and the built document read back block by block.
+// print style with every part shown, and the built document read back block
+// by block.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "main/document/print_style.h"
 #include "main/search/mondai.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/problem_text.h"
 
 inline varno_style sheet_style(int order) {
     varno_style s;
@@ -45,58 +46,6 @@ inline varno_style sheet_style(int order) {
     s.daimon_gap1 = 2, s.daimon_gap2 = 1, s.shomon_gap = 1;
     s.mondai_findent = 1, s.kaito_findent = 1, s.kaito_gyokan = 5;
     return s;
-}
-
-// The content lines of the nine part elements of one set of a problem text.
-struct part_set {
-    std::vector<std::string> qheader, problem, qfooter, pheader, process, pfooter, cheader, conclusion,
-        cfooter;
-};
-
-// One set as the problem loader splits it: "<mset>", each part element with
-// its lines, "</mset>"; first and last get the lines of "<mset>" and
-// "</mset>".
-inline void append_set(std::vector<std::string>& lines, const part_set& set, int32_t& first, int32_t& last) {
-    first = static_cast<int32_t>(lines.size());
-    lines.push_back("<mset>");
-    const std::pair<const char*, const std::vector<std::string>*> parts[] = {
-        {"qheader", &set.qheader}, {"problem", &set.problem},       {"qfooter", &set.qfooter},
-        {"pheader", &set.pheader}, {"process", &set.process},       {"pfooter", &set.pfooter},
-        {"cheader", &set.cheader}, {"conclusion", &set.conclusion}, {"cfooter", &set.cfooter}};
-    for (const auto& [tag, content] : parts) {
-        lines.push_back("<" + std::string(tag) + ">");
-        lines.insert(lines.end(), content->begin(), content->end());
-        lines.push_back("</" + std::string(tag) + ">");
-    }
-    last = static_cast<int32_t>(lines.size());
-    lines.push_back("</mset>");
-}
-
-// Gives the problem its text: the large problem's set and one set per
-// sub-problem (numbered from 0 in order, shown).
-inline void set_problem_text(Mondai& p, const part_set& large, const std::vector<part_set>& subs = {}) {
-    p.lines = {"<major>"};
-    append_set(p.lines, large, p.first_line, p.last_line);
-    p.lines.push_back("</major>");
-    p.subs.clear();
-    if (!subs.empty()) {
-        p.lines.push_back("<minor>");
-        for (std::size_t i = 0; i < subs.size(); ++i) {
-            mondai_sub s;
-            s.sub_number = static_cast<int32_t>(i);
-            s.order = static_cast<int32_t>(i) + 1;
-            s.shown = 1;
-            append_set(p.lines, subs[i], s.first_line, s.last_line);
-            p.subs.push_back(s);
-        }
-        p.lines.push_back("</minor>");
-    }
-    p.sub_count = static_cast<int32_t>(p.subs.size());
-    p.line_count = static_cast<int32_t>(p.lines.size());
-}
-
-inline std::string para(std::string_view text) {
-    return "<para>" + std::string(text) + "</para>";
 }
 
 // A worksheet with its view, document and print headers, built with the
