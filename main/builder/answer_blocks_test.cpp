@@ -204,23 +204,7 @@ TEST(AnswerBlocks, SkippedProblemClearsItsOwnFlag) {
 // in sequence, with its number.
 TEST(AnswerBlocks, ProblemGivenBySubProblem) {
     sheet w(MONDAITHENKAITO);
-    Mondai& p = w.add("90000001");
-    p.subs.resize(2);
-    p.sub_count = 2;
-    for (int i = 0; i < 2; ++i) {
-        mondai_sub& s = p.subs[static_cast<std::size_t>(i)];
-        s.sub_number = i;
-        s.shown = 1;
-        s.sub_own = 1;
-        const std::string run = "<p><number-s type=\"minor\" aster=\"false\" />(9)<number-e />";
-        const std::string n = std::to_string(i + 1);
-        s.sub_q_body_text = "<frame mondai-id=\"90000001\" type=\"mondai\" show=\"1\" space-before=\"0pt\">" +
-                            run + "問" + n + "</p></frame>";
-        s.sub_c_body_text = "<frame type=\"kotae\" mondai-id=\"90000001\" show=\"1\" space-before=\"0pt\">" +
-                            run + "答" + n + "</p></frame>";
-        s.sub_p_body_text = "<frame type=\"kaito\" mondai-id=\"90000001\" show=\"1\" space-before=\"0pt\">" +
-                            run + "解説" + n + "</p></frame>";
-    }
+    set_stored_subs(w.add("90000001"), 2);
     ASSERT_EQ(w.build(), BUILD_DONE);
     EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "mondai 01/1", "mondai 01/2", "zenkaito hidden",
                                   "kotae 01/1 A", "kotae 01/2", "kaito 01/1 B", "kaito 01/2"}));

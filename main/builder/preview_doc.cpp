@@ -31,6 +31,35 @@ enum part_rule {
     SUB_PFOOTER,
 };
 
+// The question frame and the explanation frame: their starts (after the
+// problem id), labels, part elements and how each part's first paragraph is
+// set.
+struct preview_frame {
+    std::string_view start, label;
+    std::string_view head, body, foot;
+    part_rule large_body, sub_head, sub_body, sub_foot;
+};
+
+constexpr preview_frame kQuestionFrame{"space-before=\"20pt\" bgcolor=\"204,255,255\" type=\"mondai\">\r\n",
+                                       kQuestionLabel,
+                                       "qheader",
+                                       "problem",
+                                       "qfooter",
+                                       LARGE_EDGE,
+                                       SUB_QHEADER,
+                                       SUB_PROBLEM,
+                                       SUB_QFOOTER};
+constexpr preview_frame kExplanationFrame{
+    "space-before=\"28.35pt\" bgcolor=\"255,221,255\" type=\"kaito\">\r\n",
+    kExplanationLabel,
+    "pheader",
+    "process",
+    "pfooter",
+    LARGE_PROCESS,
+    SUB_PHEADER,
+    SUB_PROCESS,
+    SUB_PFOOTER};
+
 void hanging(p_tag_attrs& a) {
     a.indent = "-2em";
     a.margin_left = "2em";
@@ -132,46 +161,25 @@ struct preview {
         return true;
     }
 
-    std::string frame_start(std::string_view rest) const {
-        return p ? "<frame mondai-id=\"" + p->id + "\" " + std::string(rest) : "<frame " + std::string(rest);
-    }
-
-    bool question() {
-        if (!put(frame_start("space-before=\"20pt\" bgcolor=\"204,255,255\" type=\"mondai\">\r\n")) ||
-            !put(kQuestionLabel))
-            return false;
+    // One of the two frames: its start and label, the large problem's
+    // header and body, each sub-problem's three parts, the large problem's
+    // footer.
+    bool frame(const preview_frame& f) {
+        const std::string start = p ? "<frame mondai-id=\"" + p->id + "\" " + std::string(f.start)
+                                    : "<frame " + std::string(f.start);
+        if (!put(start) || !put(f.label)) return false;
         if (p) {
-            if (!part("qheader", p->first_line, p->last_line, LARGE_EDGE, 0) ||
-                !part("problem", p->first_line, p->last_line, LARGE_EDGE, 0))
+            if (!part(f.head, p->first_line, p->last_line, LARGE_EDGE, 0) ||
+                !part(f.body, p->first_line, p->last_line, f.large_body, 0))
                 return false;
             for (int e = 0; e < sub_entries(); ++e) {
                 const mondai_sub& s = p->subs[static_cast<std::size_t>(e)];
-                if (!part("qheader", s.first_line, s.last_line, SUB_QHEADER, e) ||
-                    !part("problem", s.first_line, s.last_line, SUB_PROBLEM, e) ||
-                    !part("qfooter", s.first_line, s.last_line, SUB_QFOOTER, e))
+                if (!part(f.head, s.first_line, s.last_line, f.sub_head, e) ||
+                    !part(f.body, s.first_line, s.last_line, f.sub_body, e) ||
+                    !part(f.foot, s.first_line, s.last_line, f.sub_foot, e))
                     return false;
             }
-            if (!part("qfooter", p->first_line, p->last_line, LARGE_EDGE, 0)) return false;
-        }
-        return put(kFrameEnd);
-    }
-
-    bool explanation() {
-        if (!put(frame_start("space-before=\"28.35pt\" bgcolor=\"255,221,255\" type=\"kaito\">\r\n")) ||
-            !put(kExplanationLabel))
-            return false;
-        if (p) {
-            if (!part("pheader", p->first_line, p->last_line, LARGE_EDGE, 0) ||
-                !part("process", p->first_line, p->last_line, LARGE_PROCESS, 0))
-                return false;
-            for (int e = 0; e < sub_entries(); ++e) {
-                const mondai_sub& s = p->subs[static_cast<std::size_t>(e)];
-                if (!part("pheader", s.first_line, s.last_line, SUB_PHEADER, e) ||
-                    !part("process", s.first_line, s.last_line, SUB_PROCESS, e) ||
-                    !part("pfooter", s.first_line, s.last_line, SUB_PFOOTER, e))
-                    return false;
-            }
-            if (!part("pfooter", p->first_line, p->last_line, LARGE_EDGE, 0)) return false;
+            if (!part(f.foot, p->first_line, p->last_line, LARGE_EDGE, 0)) return false;
         }
         return put(kFrameEnd);
     }
@@ -192,7 +200,8 @@ int mndb_make_mondai_xml(std::string& msg, const mondai_array& problems, std::st
             const int32_t index = find_mondai(problems, id);
             if (index >= 0) v.p = &problems.entries[static_cast<std::size_t>(index)];
         }
-        if (v.put(kXmlDeclaration) && v.put(kRootStart) && v.question() && v.explanation() && v.put(kRootEnd))
+        if (v.put(kXmlDeclaration) && v.put(kRootStart) && v.frame(kQuestionFrame) &&
+            v.frame(kExplanationFrame) && v.put(kRootEnd))
             return 1;
         msg = kTooShort;
         return 0;

@@ -111,19 +111,7 @@ TEST(QuestionPart, StoredTextsOfOwnProblemsTextBlocksAndSubProblems) {
     Mondai& block = w.add("91000001");
     block.text_block_text =
         "<frame type=\"text\" mondai-id=\"91000001\" show=\"0\" space-before=\"9pt\"><p>連絡</p></frame>";
-    Mondai& by_sub = w.add("90000001");
-    by_sub.subs.resize(2);
-    by_sub.sub_count = 2;
-    for (int i = 0; i < 2; ++i) {
-        mondai_sub& s = by_sub.subs[static_cast<std::size_t>(i)];
-        s.sub_number = i;
-        s.shown = 1;
-        s.sub_own = 1;
-        s.sub_q_body_text =
-            "<frame mondai-id=\"90000001\" type=\"mondai\" show=\"1\" space-before=\"0pt\">"
-            "<p><number-s type=\"minor\" aster=\"false\" />(9)<number-e />小問" +
-            std::to_string(i + 1) + "</p></frame>";
-    }
+    set_stored_subs(w.add("90000001"), 2);
     ASSERT_EQ(w.build(), BUILD_DONE);
     EXPECT_EQ(w.blocks(),
               (Blocks{"nombre", "ptheader", "mondai 01", "text 01", "mondai 01/1", "mondai 01/2"}));
@@ -137,7 +125,7 @@ TEST(QuestionPart, StoredTextsOfOwnProblemsTextBlocksAndSubProblems) {
     EXPECT_NE(w.out.find("<frame type=\"text\" mondai-id=\"91000001\" show=\"1\""), std::string::npos);
     EXPECT_EQ(w.numbers(), (std::vector<int>{1, 1, 2}));
     EXPECT_NE(w.out.find("<frame mondai-id=\"90000001\" seq=\"2\""), std::string::npos) << w.out;
-    EXPECT_NE(w.out.find("<number-e />小問2"), std::string::npos);
+    EXPECT_NE(w.out.find("<number-e />問2"), std::string::npos);
     EXPECT_EQ(w.out.find("(9)"), std::string::npos);
 }
 

@@ -23,23 +23,8 @@ void build_worksheet(benchmark::State& state, int order, bool own_writers) {
     mondai_array problems;
     id_set ids;
     fcmini_ctx ctx;
-    varno_style style;
-    style.order = order;
-    style.show_mondai = style.show_kotae = style.show_kaisetsu = style.show_nombre = 1;
-    style.nombre_font = u"Century";
-    style.nombre_size = 10.5f;
-    style.nombre_format = u"―1―";
+    varno_style style = sheet_style(order);
     style.daimon_num = u"3";
-    style.daimon_jfont = u"ＭＳ 明朝";
-    style.daimon_lfont = u"Kelda Roman";
-    style.daimon_size = 10.5f;
-    style.shomon_num = u"3";
-    style.shomon_jfont = u"ＭＳ 明朝";
-    style.shomon_lfont = u"Kelda Roman";
-    style.shomon_size = 10.5f;
-    style.size = 10.5f;
-    style.gyokan = 7;
-    style.daimon_gap1 = 2, style.daimon_gap2 = 1, style.shomon_gap = 1;
     for (int p = 0; p < 3; ++p)
         headers.titles.push_back({p ? u"<ptbreak reset-page=\"false\" reset-daimon=\"true\" />" : u"",
                                   u"<frame type=\"ptheader\"><p>プリント</p></frame>", p ? 1 : 0, 0});

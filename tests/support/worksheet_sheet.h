@@ -20,34 +20,6 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/problem_text.h"
 
-inline varno_style sheet_style(int order) {
-    varno_style s;
-    s.order = order;
-    s.show_mondai = s.show_kotae = s.show_kaisetsu = 1;
-    s.show_nombre = 1;
-    s.nombre_font = u"Century";
-    s.nombre_size = 10.5f;
-    s.nombre_format = u"―1―";
-    s.nombre_pos = 5;
-    s.show_maintitle = 1;
-    s.maintitle_text = u"数学A";
-    s.maintitle_jfont = u"ＭＳ ゴシック";
-    s.maintitle_lfont = u"Arial";
-    s.maintitle_size = 16;
-    s.show_namebox = 1;
-    s.namebox_type = 1;
-    s.daimon_num = u"1";
-    s.shomon_num = u"3";
-    s.daimon_jfont = s.shomon_jfont = u"ＭＳ 明朝";
-    s.daimon_lfont = s.shomon_lfont = u"Kelda Roman";
-    s.daimon_size = s.shomon_size = 10.5f;
-    s.size = 10.5f;
-    s.gyokan = 7;
-    s.daimon_gap1 = 2, s.daimon_gap2 = 1, s.shomon_gap = 1;
-    s.mondai_findent = 1, s.kaito_findent = 1, s.kaito_gyokan = 5;
-    return s;
-}
-
 // A worksheet with its view, document and print headers, built with the
 // program's part writers unless a test hands in others.
 struct sheet {
