@@ -214,4 +214,32 @@ TEST(AnswerBlocks, ProblemGivenBySubProblem) {
     EXPECT_EQ(check_worksheet_blocks(w.out, msg), 0) << msg;
 }
 
+// The teacher's own short answer and explanation come back from the
+// document after every edit: built again, they come out as they went in,
+// with one part mark and one number each.
+TEST(AnswerBlocks, OwnTextsComeBackUnchanged) {
+    sheet w(MONDAITHENKAITO);
+    Mondai& p = w.add("80000001");
+    set_problem_text(p, {});
+    p.own_conclusion = p.own_process = 1;
+    p.c_body_text =
+        "<frame type=\"kotae\" mondai-id=\"80000001\" mode=\"new\" show=\"1\" "
+        "space-before=\"0pt\"><p>答え</p></frame>";
+    p.p_body_text =
+        "<frame type=\"kaito\" mondai-id=\"80000001\" mode=\"new\" show=\"1\" space-before=\"0pt\">"
+        "<p>解説</p></frame>";
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    const std::string first = w.out;
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "zenkaito hidden", "kotae 01 A", "kaito 01 B"}));
+    // The frames as the next build finds them.
+    auto frame_of = [&](std::string_view type) {
+        const std::size_t at = first.find("<frame type=\"" + std::string(type) + "\"");
+        return first.substr(at, first.find("</frame>", at) + 8 - at);
+    };
+    w.problems.entries[0].c_body_text = frame_of("kotae");
+    w.problems.entries[0].p_body_text = frame_of("kaito");
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.out, first);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "main/builder/answer_part.h"
 
+#include <algorithm>
 #include <new>
 
 #include "main/builder/block_text.h"
@@ -505,6 +506,7 @@ int output_mondai(worksheet_build& build, const output_mondai_request& request, 
     if (!kind || request.problem < 0 ||
         static_cast<std::size_t>(request.problem) >= build.problems.entries.size())
         return PART_DONE;
+    const std::size_t start = build.out.size();
     try {
         Mondai& p = build.problems.entries[static_cast<std::size_t>(request.problem)];
         answer_piece piece(build, p, request, *kind);
@@ -526,6 +528,8 @@ int output_mondai(worksheet_build& build, const output_mondai_request& request, 
         }
         return piece.w.result();
     } catch (const std::bad_alloc&) {
+        // Nothing of the part stays.
+        build.out.resize(std::min(start, build.out.size()));
         msg = kPartNoMemory;
         return PART_NO_MEMORY;
     }

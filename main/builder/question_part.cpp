@@ -351,6 +351,7 @@ std::string make_source_line(worksheet_build& build, Mondai& p) {
 int output_question_part(worksheet_build& build, int problem, int32_t number, int sub_filter,
                          std::string& msg) {
     if (problem < 0 || static_cast<std::size_t>(problem) >= build.problems.entries.size()) return PART_DONE;
+    const std::size_t start = build.out.size();
     try {
         Mondai& p = build.problems.entries[static_cast<std::size_t>(problem)];
         question_block q(build, p, number);
@@ -369,6 +370,8 @@ int output_question_part(worksheet_build& build, int problem, int32_t number, in
         q.large_footer(sub_filter, last_entry);
         return q.w.result();
     } catch (const std::bad_alloc&) {
+        // Nothing of the part stays.
+        build.out.resize(std::min(start, build.out.size()));
         msg = kPartNoMemory;
         return PART_NO_MEMORY;
     }

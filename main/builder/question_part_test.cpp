@@ -188,6 +188,25 @@ TEST(QuestionPart, NumbersAsTextGiveHyphens) {
     EXPECT_EQ(w.problems.entries[0].number_blank, 1);
 }
 
+// The displayed number of a large problem: a start number pending in the
+// print settings counts, unless the problem's print restarts its numbers.
+TEST(QuestionPart, DisplayNumberByPrint) {
+    sheet w;
+    w.pending = {1, 5};
+    w.add_title(u"", u"<frame type=\"ptheader\"><p>A</p></frame>");
+    w.add_title(u"<ptbreak reset-page=\"false\" reset-daimon=\"true\" />",
+                u"<frame type=\"ptheader\"><p>B</p></frame>", 1);
+    part_set large;
+    large.problem = {para("問い")};
+    for (int print = 0; print < 2; ++print) {
+        Mondai& p = w.add("0000000" + std::to_string(print + 1));
+        set_problem_text(p, large);
+        p.print_header_index = print;
+    }
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.numbers(), (std::vector<int>{5, 1}));
+}
+
 // A question block that does not fit leaves the document as it was.
 TEST(QuestionPart, FullDocument) {
     sheet w;
