@@ -242,4 +242,16 @@ TEST(AnswerBlocks, OwnTextsComeBackUnchanged) {
     EXPECT_EQ(w.out, first);
 }
 
+// A problem given by sub-problem without sub-problems has its header once.
+TEST(AnswerBlocks, HeaderOfAProblemGivenBySubProblemOnce) {
+    sheet w(MONDAITHENKAITO);
+    w.style.show_kaisetsu = 0;
+    part_set whole;
+    whole.cheader = {para("答の見出し")};
+    whole.conclusion = {para("答")};
+    set_problem_text(w.add("90000001"), whole);
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "zenkaito hidden", "b-ko-header 01", "kotae 01"}));
+}
+
 }  // namespace
