@@ -58,9 +58,9 @@ bool trailing_prints(build_run& r);
 
 // Calls into the part writers; a non-zero result stops the build with the
 // location tag.
-bool question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag);
-bool output_mondai(build_run& r, const output_mondai_request& request, std::string_view tag);
-bool answer_block(build_run& r, const answer_block_request& request, std::string_view tag);
+bool call_question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag);
+bool call_output_mondai(build_run& r, const output_mondai_request& request, std::string_view tag);
+bool call_answer_block(build_run& r, const answer_block_request& request, std::string_view tag);
 
 // The arrangements by answer order.
 bool arrange_mondai_only(build_run& r);

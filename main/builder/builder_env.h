@@ -2,7 +2,8 @@
 // as one record instead of globals: the view's state and print header set,
 // the current document's fields, the print settings' pending start number,
 // the problem display index of the editing commands, and the writers of the
-// question and answer parts of one problem.
+// question and answer parts of one problem (the program's own unless a
+// caller hands in others).
 #pragma once
 
 #include <cstdint>
@@ -122,6 +123,11 @@ struct builder_part_writers {
         answer_block;
 };
 
+// The program's own writers: the question-part writer, the answer-part
+// writer and the answer blocks (question_part.h, answer_part.h,
+// answer_blocks.h).
+builder_part_writers default_part_writers();
+
 // The index of the title entry of the print that holds the problem with that
 // id: 1 with the index, or 0 with index 0 when no problem up to it opens a
 // print. Kept by the editing commands.
@@ -132,6 +138,8 @@ struct builder_env {
     PrintHeaderSet& headers;
     worksheet_doc_fields& doc;
     const pending_start_number& pending;
+    // Kept by the editing commands; without it the builders walk the
+    // problem array themselves.
     problem_display_number_fn display_number;
-    builder_part_writers writers;
+    builder_part_writers writers = default_part_writers();
 };

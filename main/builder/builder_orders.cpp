@@ -3,10 +3,12 @@
 // the prints left without problems.
 #include <utility>
 
+#include "main/builder/answer_part.h"
 #include "main/builder/block_text.h"
 #include "main/builder/build_run.h"
 #include "main/builder/frame_rewrite.h"
 #include "main/builder/number_marks.h"
+#include "main/builder/part_text.h"
 #include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
@@ -126,7 +128,7 @@ bool answer_pass(build_run& r, std::pair<int, int> run, int32_t at_start, int pa
         const int32_t number = number_problem(r, p, false);
         if (!printed) continue;
         answer_block_request request{pass, s.order, index, number, r.text_blocks, pos == 0};
-        if (!answer_block(r, request, has_subs(p) ? sub_tag : tag)) return false;
+        if (!call_answer_block(r, request, has_subs(p) ? sub_tag : tag)) return false;
     }
     r.text_blocks = text_blocks;
     return true;
@@ -159,33 +161,16 @@ bool whole_answer_blocks(build_run& r, int index, int32_t number, bool first, st
                          std::string_view kaito_tag) {
     const varno_style& s = r.style();
     if (s.show_kotae == 1 &&
-        !answer_block(r, {ANSWER_PASS_KOTAE, s.order, index, number, r.text_blocks, first}, kotae_tag))
+        !call_answer_block(r, {ANSWER_PASS_KOTAE, s.order, index, number, r.text_blocks, first}, kotae_tag))
         return false;
     return s.show_kaisetsu != 1 ||
-           answer_block(r, {ANSWER_PASS_KAITO, s.order, index, number, r.text_blocks, first}, kaito_tag);
+           call_answer_block(r, {ANSWER_PASS_KAITO, s.order, index, number, r.text_blocks, first}, kaito_tag);
 }
-
-// The sub-problem entries of a problem in the order of their numbers.
-std::vector<int> subs_in_order(const Mondai& p) {
-    std::vector<int> table(kMaxSubProblems, -1);
-    const int n = std::min<int>(p.sub_count, static_cast<int>(p.subs.size()));
-    for (int i = 0; i < n; ++i) {
-        const int32_t number = p.subs[static_cast<std::size_t>(i)].sub_number;
-        if (number >= 0 && number < kMaxSubProblems) table[static_cast<std::size_t>(number)] = i;
-    }
-    std::vector<int> entries;
-    for (int e : table)
-        if (e >= 0) entries.push_back(e);
-    return entries;
-}
-
-const std::string kPartMark = "<font color=\"0,0,0\" name=\"Kelda icon\" size=\"10.5pt\" />B";
 
 // ALTERNATE by sub-problem: the explanation body of a problem whose
 // explanation is the teacher's own, written after its header.
 bool own_explanation_body(build_run& r, int index, int32_t number) {
     Mondai& p = r.problem(index);
-    builder_env& env = r.b.env;
     varno_style& s = r.b.style;
     const int mark = r.pass.mark_placed == 0 && p.shown == 1 ? 1 : 0;
     if (mark) r.pass.mark_placed = 1;
@@ -198,26 +183,24 @@ bool own_explanation_body(build_run& r, int index, int32_t number) {
         request.number = number;
         request.number_format = s.daimon_num;
         request.problem = index;
-        return output_mondai(r, request, "output_single(5)");
+        return call_output_mondai(r, request, "output_single(5)");
     }
-    int32_t title = 0, reset = 0;
-    if (env.display_number && env.display_number(leading_int(std::string_view(p.id)), title) == 1 &&
-        title >= 0 && static_cast<std::size_t>(title) < env.headers.titles.size())
-        reset = env.headers.titles[static_cast<std::size_t>(title)].resetDaimon;
     std::string number_mark;
-    make_mondai_number(p, number_mark, get_mondai_number(env.doc, env.pending, number, reset), "",
-                       s.daimon_num, s.daimon_jfont, s.daimon_lfont, s.daimon_size, 0, env.view.runs);
-    std::string frame = "<frame type=\"kaito\" mondai-id=\"" + p.id +
-                        "\" original-flg=\"1\" show=\"1\" space-before=\"7.75pt\"><p indent=\"-2.0em\" "
+    make_mondai_number(p, number_mark, large_display_number(r.b, p, number), "", s.daimon_num, s.daimon_jfont,
+                       s.daimon_lfont, s.daimon_size, 0, r.b.env.view.runs);
+    std::string frame = "<frame type=\"kaito\" mondai-id=\"" + p.id + "\" original-flg=\"1\" show=\"" +
+                        (p.shown == 1 ? "1" : "0") +
+                        "\" space-before=\"7.75pt\"><p indent=\"-2.0em\" "
                         "indent2=\"-1em\" margin-left=\"2em\">" +
                         number_mark + "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
     std::string spaced, lead_gone;
     if (set_frame_space(frame, s, spaced, s.spacing_state) == 0) frame = spaced;
     for (std::string_view open : {"<p >", "<p>"}) {
-        remove_frame_lead(frame, lead_gone, std::string(open) + kPartMark + "</p>");
+        remove_frame_lead(frame, lead_gone, std::string(open) + part_mark_font("kaito") + "</p>");
         frame = lead_gone;
     }
-    if (mark && insert_frame_lead(frame, lead_gone, "<p>" + kPartMark + "</p>") == 0) frame = lead_gone;
+    if (mark && insert_frame_lead(frame, lead_gone, "<p>" + part_mark_font("kaito") + "</p>") == 0)
+        frame = lead_gone;
     s.spacing_state = 1;
     return put(r, frame) && put(r, "\r\n");
 }
@@ -238,24 +221,14 @@ bool later_sub_question(build_run& r, int index, int entry, int u) {
         request.number = u;
         request.sub_number = entry;
         request.large_number = r.pass.visible_subs;
-        return output_mondai(r, request, "output_mondai(5)");
+        return call_output_mondai(r, request, "output_mondai(5)");
     }
     if (find_tag_lines("problem", {sub.first_line, sub.last_line}, found, p.lines) == 1) {
         request.sub_number = u + 1;
         request.lines = &found;
-        return output_mondai(r, request, "output_mondai(5)");
+        return call_output_mondai(r, request, "output_mondai(5)");
     }
-    std::string number_mark;
-    make_mondai_number(p, number_mark, r.pass.visible_subs, "", s.shomon_num, s.shomon_jfont, s.shomon_lfont,
-                       s.shomon_size, 0, r.b.env.view.runs);
-    std::string frame = "<frame mondai-id=\"" + p.id +
-                        "\" space-before=\"7.75pt\" original-flg=\"1\" type=\"mondai\" show=\"1\" seq=\"" +
-                        std::to_string(entry + 1) +
-                        "\"><p indent=\"-2.0em\" indent2=\"-1em\" margin-left=\"2em\">" + number_mark +
-                        "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
-    std::string spaced;
-    if (set_frame_space(frame, s, spaced, r.pass.visible_subs <= 1 ? SPACE_DAIMON : SPACE_SHOMON) == 0)
-        frame = spaced;
+    const std::string frame = sub_question_placeholder(r.b, p, entry, r.pass.visible_subs);
     s.spacing_state = 2;
     if (!put(r, frame) || !put(r, "\r\n")) {
         r.tag = "output_mondai(5)";
@@ -269,7 +242,7 @@ bool later_sub_question(build_run& r, int index, int entry, int u) {
 bool alternate_sub_problems(build_run& r, int pos, int index) {
     Mondai& p = r.problem(index);
     const varno_style& s = r.style();
-    const std::vector<int> entries = subs_in_order(p);
+    const std::vector<int> entries = subs_by_number(p);
     int32_t number = r.previous;
     for (int u = 0; u < static_cast<int>(entries.size()); ++u) {
         const int entry = entries[static_cast<std::size_t>(u)];
@@ -277,7 +250,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
         if (sub.shown == 1 && (sub.edit_state == 0 || sub.edit_state == 1)) ++r.pass.visible_subs;
         if (u == 0) {
             number = number_problem(r, p, true);
-            if (s.show_mondai == 1 && !question_part(r, index, number, entry, "output_mondai(4)"))
+            if (s.show_mondai == 1 && !call_question_part(r, index, number, entry, "output_mondai(4)"))
                 return false;
         } else if (s.show_mondai == 1 && !later_sub_question(r, index, entry, u)) {
             return false;
@@ -287,7 +260,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
             answer_block_request request{pass, s.order, index, number, r.text_blocks, pos == 0};
             if (u == 0) {
                 request.piece = ANSWER_HEADER;
-                if (!answer_block(r, request, "output_single(5)")) return false;
+                if (!call_answer_block(r, request, "output_single(5)")) return false;
                 if (pass == ANSWER_PASS_KAITO && p.own_process == 1) {
                     if (!own_explanation_body(r, index, number)) return false;
                     request.body_written = true;
@@ -296,7 +269,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
             request.piece = ANSWER_SUB;
             request.sub_entry = entry;
             request.sub_position = u;
-            if (!answer_block(r, request, "output_single(5)")) return false;
+            if (!call_answer_block(r, request, "output_single(5)")) return false;
         }
     }
 
@@ -312,13 +285,13 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
         if (find_tag_lines("qfooter", {p.first_line, p.last_line}, found, p.lines) == 1 && !p.q_footer_text &&
             p.own_question == 0)
             footer.lines = &found;
-        if (!output_mondai(r, footer, "output_mondai(5)")) return false;
+        if (!call_output_mondai(r, footer, "output_mondai(5)")) return false;
     }
     for (int pass : {ANSWER_PASS_KOTAE, ANSWER_PASS_KAITO}) {
         if ((pass == ANSWER_PASS_KOTAE ? s.show_kotae : s.show_kaisetsu) != 1) continue;
         answer_block_request request{pass, s.order, index, number, r.text_blocks, pos == 0};
         request.piece = ANSWER_FOOTER;
-        if (!answer_block(r, request, "output_single(5)")) return false;
+        if (!call_answer_block(r, request, "output_single(5)")) return false;
     }
     return true;
 }
@@ -357,7 +330,7 @@ bool arrange_mondai_only(build_run& r) {
         const int index = r.order[static_cast<std::size_t>(pos)];
         if (!print_start(r, pos)) return false;
         const int32_t number = number_problem(r, r.problem(index), false);
-        if (!question_part(r, index, number, -1, "output_mondai(1)")) return false;
+        if (!call_question_part(r, index, number, -1, "output_mondai(1)")) return false;
     }
     return true;
 }
@@ -370,7 +343,8 @@ bool arrange_mondai_then_kaito(build_run& r) {
         for (int pos = run.first; pos < run.second; ++pos) {
             const int index = r.order[static_cast<std::size_t>(pos)];
             const int32_t number = number_problem(r, r.problem(index), false);
-            if (s.show_mondai == 1 && !question_part(r, index, number, -1, "output_mondai(2)")) return false;
+            if (s.show_mondai == 1 && !call_question_part(r, index, number, -1, "output_mondai(2)"))
+                return false;
         }
         if ((s.show_mondai == 1 || r.titles_at_start == 0) && shows_answers(s)) {
             if (s.show_mondai == 1 && r.toggles_on() && !put(r, kBuilderPageBreak)) return false;
@@ -392,13 +366,13 @@ bool arrange_alternate(build_run& r, bool by_sub) {
         if (!print_start(r, pos)) return false;
         add_first_title(r, pos, p, by_sub ? "right" : "left");
         start_alternate_problem(r);
-        if (by_sub && has_subs(p) && !subs_in_order(p).empty()) {
+        if (by_sub && has_subs(p) && !subs_by_number(p).empty()) {
             if (!alternate_sub_problems(r, pos, index)) return false;
             continue;
         }
         const int32_t number = number_problem(r, p, true);
         if (s.show_mondai == 1 &&
-            !question_part(r, index, number, -1, by_sub ? "output_mondai(7)" : "output_mondai(3)"))
+            !call_question_part(r, index, number, -1, by_sub ? "output_mondai(7)" : "output_mondai(3)"))
             return false;
         if (!whole_answer_blocks(r, index, number, pos == 0, "output_single(3)", "output_single(4)"))
             return false;

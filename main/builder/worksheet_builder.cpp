@@ -249,15 +249,15 @@ bool run_writer(build_run& r, const Writer& writer, std::string_view tag, Args&&
 
 }  // namespace
 
-bool question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag) {
+bool call_question_part(build_run& r, int problem, int32_t number, int sub_filter, std::string_view tag) {
     return run_writer(r, r.b.env.writers.question_part, tag, problem, number, sub_filter);
 }
 
-bool output_mondai(build_run& r, const output_mondai_request& request, std::string_view tag) {
+bool call_output_mondai(build_run& r, const output_mondai_request& request, std::string_view tag) {
     return run_writer(r, r.b.env.writers.output_mondai, tag, request);
 }
 
-bool answer_block(build_run& r, const answer_block_request& request, std::string_view tag) {
+bool call_answer_block(build_run& r, const answer_block_request& request, std::string_view tag) {
     return run_writer(r, r.b.env.writers.answer_block, tag, request, r.pass);
 }
 

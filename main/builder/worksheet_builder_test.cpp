@@ -12,117 +12,21 @@
 #include "main/editengine/internal_form.h"
 #include "tests/support/builder_writers.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/worksheet_sheet.h"
 
 namespace {
 
-varno_style sheet_style(int order) {
-    varno_style s;
-    s.order = order;
-    s.show_mondai = s.show_kotae = s.show_kaisetsu = 1;
-    s.show_nombre = 1;
-    s.nombre_font = u"Century";
-    s.nombre_size = 10.5f;
-    s.nombre_format = u"―1―";
-    s.nombre_pos = 5;
-    s.show_maintitle = 1;
-    s.maintitle_text = u"数学A";
-    s.maintitle_jfont = u"ＭＳ ゴシック";
-    s.maintitle_lfont = u"Arial";
-    s.maintitle_size = 16;
-    s.show_namebox = 1;
-    s.namebox_type = 1;
-    s.daimon_num = u"1";
-    s.shomon_num = u"3";
-    s.daimon_jfont = s.shomon_jfont = u"ＭＳ 明朝";
-    s.daimon_lfont = s.shomon_lfont = u"Kelda Roman";
-    s.daimon_size = s.shomon_size = 10.5f;
-    s.size = 10.5f;
-    s.gyokan = 7;
-    s.daimon_gap1 = 2, s.daimon_gap2 = 1, s.shomon_gap = 1;
-    return s;
-}
-
-// A worksheet with its view, document and print headers, built with the
-// stand-in part writers.
-struct sheet {
+// The builder with the stand-in part writers, which log their calls.
+struct logged_sheet : sheet {
     sample_writers::call_log log;
-    worksheet_view_state view;
-    PrintHeaderSet headers;
-    worksheet_doc_fields doc;
-    pending_start_number pending;
-    builder_env env{view, headers, doc, pending, {}, sample_writers::make(&log)};
-    mondai_array problems;
-    id_set ids;
-    fcmini_ctx ctx;
-    varno_style style;
-    std::string out, msg;
-
-    explicit sheet(int order = MONDAIONLY) : style(sheet_style(order)) {
-        // The print of a problem: the last print start up to it in print order.
-        env.display_number = [this](int32_t id, int32_t& index) {
-            int found = 0;
-            index = 0;
-            for (int pos = 0; pos < problems.count; ++pos)
-                for (const Mondai& p : problems.entries) {
-                    if (p.print_position != pos) continue;
-                    if (p.print_header_index >= 0) index = p.print_header_index, found = 1;
-                    if (std::atoi(p.id.c_str()) == id) return found;
-                }
-            return found;
-        };
-    }
-    Mondai& add(const std::string& id, int shown = 1) {
-        Mondai p;
-        p.id = id;
-        p.shown = shown;
-        p.print_position = problems.count;
-        p.lines = {"問題" + id.substr(6)};
-        problems.entries.push_back(p);
-        ++problems.count;
-        return problems.entries.back();
-    }
-    void add_title(std::u16string break_tag, std::u16string title, int reset_daimon = 0) {
-        headers.titles.push_back({std::move(break_tag), std::move(title), reset_daimon, 0});
-    }
-    int build(std::string_view label = "", std::string_view caption = "") {
-        return mndb_make_print_xml(label, caption, out, style, problems, ids, msg, ctx, env);
-    }
-    // The blocks inside the root: a frame as its type (and problem id), a
-    // break as its name.
-    std::vector<std::string> blocks() const {
-        parsed_xml parsed(out, 10000, 20000);
-        EXPECT_EQ(parsed.result, 0) << parsed.msg;
-        std::vector<std::string> list;
-        if (!parsed.root()) return list;
-        for (const xml_element* e = parsed.root()->first_child; e; e = e->next_sibling) {
-            if (e->name == "#PCDATA") continue;
-            std::string type, id, show;
-            get_attribute(e, "type", type);
-            get_attribute(e, "mondai-id", id);
-            get_attribute(e, "show", show);
-            std::string b = e->name == "frame" ? type : e->name;
-            if (!id.empty()) b += " " + id.substr(6);
-            if (show == "0") b += " hidden";
-            list.push_back(b);
-        }
-        return list;
-    }
-    // The numbers of the problem marks in document order.
-    std::vector<int> numbers() const {
-        std::vector<int> found;
-        const std::string digit_font = "name=\"Kelda Roman\" color=\"0,0,0\" />";
-        for (std::size_t at = out.find(digit_font); at != std::string::npos;
-             at = out.find(digit_font, at + 1))
-            found.push_back(std::atoi(out.c_str() + at + digit_font.size()));
-        return found;
-    }
+    explicit logged_sheet(int order = MONDAIONLY) : sheet(order) { env.writers = sample_writers::make(&log); }
 };
 
 using Blocks = std::vector<std::string>;
 
 TEST(WorksheetBuilder, ThreeQuestionsWithTitleFrameNameBoxAndPageNumbers) {
     for (std::u16string code : {u"1", u"3"}) {
-        sheet w;
+        logged_sheet w;
         w.style.daimon_num = code;
         w.doc.new_worksheet = 1;
         w.add("00000001"), w.add("00000002"), w.add("00000003");
@@ -145,7 +49,7 @@ TEST(WorksheetBuilder, ThreeQuestionsWithTitleFrameNameBoxAndPageNumbers) {
 
 TEST(WorksheetBuilder, ResetDaimonRestartsTheNumbers) {
     for (int reset : {1, 0}) {
-        sheet w;
+        logged_sheet w;
         w.add_title(u"", u"<frame type=\"ptheader\"><p>第1回</p></frame>");
         w.add_title(u"<ptbreak reset-page=\"false\" reset-daimon=\"true\" />",
                     u" <frame type=\"ptheader\"><p>第2回</p></frame>\r\n", reset);
@@ -161,19 +65,19 @@ TEST(WorksheetBuilder, ResetDaimonRestartsTheNumbers) {
 }
 
 TEST(WorksheetBuilder, EmptyWorksheets) {
-    sheet with_questions;
+    logged_sheet with_questions;
     ASSERT_EQ(with_questions.build(), BUILD_DONE);
     EXPECT_EQ(with_questions.blocks(), (Blocks{"nombre", "ptheader", "mondai hidden"}));
     EXPECT_TRUE(with_questions.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<fctext>\r\n"));
     EXPECT_TRUE(with_questions.out.ends_with("</frame>\r\n</fctext>\r\n"));
 
-    sheet answers_only;
+    logged_sheet answers_only;
     answers_only.style.show_mondai = 0;
     answers_only.style.show_nombre = 0;
     ASSERT_EQ(answers_only.build(), BUILD_DONE);
     EXPECT_EQ(answers_only.blocks(), (Blocks{"zenkaito"}));
 
-    sheet no_order;
+    logged_sheet no_order;
     no_order.style.order = 5;
     no_order.add("00000001");
     ASSERT_EQ(no_order.build(), BUILD_DONE);
@@ -181,7 +85,7 @@ TEST(WorksheetBuilder, EmptyWorksheets) {
 }
 
 TEST(WorksheetBuilder, TextBlocksAreNumberedAmongThemselves) {
-    sheet w;
+    logged_sheet w;
     w.add("00000001"), w.add("91000001"), w.add("00000002"), w.add("91000002"), w.add("00000003", 0);
     ASSERT_EQ(w.build(), BUILD_DONE);
     EXPECT_EQ(w.log.calls, (std::vector<std::string>{"Q 00000001 1 -1", "Q 91000001 1 -1", "Q 00000002 2 -1",
@@ -189,7 +93,7 @@ TEST(WorksheetBuilder, TextBlocksAreNumberedAmongThemselves) {
 }
 
 TEST(WorksheetBuilder, PrintWithoutProblemsBetweenTwoPrints) {
-    sheet w;
+    logged_sheet w;
     w.style.show_nombre = 0;
     w.add_title(u"", u"<frame type=\"ptheader\"><p>A</p></frame>");
     w.add_title(u"<ptbreak reset-page=\"false\" reset-daimon=\"false\" />",
@@ -211,7 +115,7 @@ TEST(WorksheetBuilder, PrintWithoutProblemsBetweenTwoPrints) {
 
 TEST(WorksheetBuilder, QuestionsThenAnswers) {
     for (int toggles : {0, 1}) {
-        sheet w(MONDAITHENKAITO);
+        logged_sheet w(MONDAITHENKAITO);
         w.ctx.show_answers = toggles;
         w.add("00000001"), w.add("00000002");
         ASSERT_EQ(w.build(), BUILD_DONE);
@@ -224,7 +128,7 @@ TEST(WorksheetBuilder, QuestionsThenAnswers) {
         EXPECT_EQ(w.numbers(), (std::vector<int>{1, 2, 1, 2, 1, 2}));
     }
 
-    sheet two_prints(MONDAITHENKAITO);
+    logged_sheet two_prints(MONDAITHENKAITO);
     two_prints.style.show_kaisetsu = 0;
     two_prints.add_title(u"", u"<frame type=\"ptheader\"><p>A</p></frame>");
     two_prints.add_title(u"<ptbreak reset-page=\"false\" reset-daimon=\"false\" />",
@@ -239,7 +143,7 @@ TEST(WorksheetBuilder, QuestionsThenAnswers) {
 }
 
 TEST(WorksheetBuilder, AnswersOnly) {
-    sheet w(KAITOONLY);
+    logged_sheet w(KAITOONLY);
     w.style.show_mondai = 0;
     w.add("00000001"), w.add("00000002");
     ASSERT_EQ(w.build(), BUILD_DONE);
@@ -247,7 +151,7 @@ TEST(WorksheetBuilder, AnswersOnly) {
 }
 
 TEST(WorksheetBuilder, AlternateAddsTheFirstTitle) {
-    sheet w(ALTERNATE);
+    logged_sheet w(ALTERNATE);
     w.add("00000001"), w.add("00000002");
     ASSERT_EQ(w.build(), BUILD_DONE);
     EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "mondai 01", "kotae 01", "kaito 01", "mondai 02",
@@ -258,7 +162,7 @@ TEST(WorksheetBuilder, AlternateAddsTheFirstTitle) {
 }
 
 TEST(WorksheetBuilder, AlternateBySubProblem) {
-    sheet w(ALTERNATE);
+    logged_sheet w(ALTERNATE);
     w.style.alternate_shomon = 1;
     Mondai& p = w.add("00000001");
     p.lines = {"<mset>", "</mset>", "<mset>", "<problem>", "<p>小問2</p>", "</problem>", "</mset>"};
@@ -284,7 +188,7 @@ TEST(WorksheetBuilder, AlternateBySubProblem) {
 }
 
 TEST(WorksheetBuilder, MainTitleLabelAndEscapes) {
-    sheet w;
+    logged_sheet w;
     w.doc.new_worksheet = 1;
     w.style.maintitle_text = u"数<A>";
     w.add("00000001");
@@ -295,7 +199,7 @@ TEST(WorksheetBuilder, MainTitleLabelAndEscapes) {
                          l + "&gt;</p>"),
               std::string::npos);
 
-    sheet labelled;
+    logged_sheet labelled;
     labelled.add("00000001");
     ASSERT_EQ(labelled.build("問1", "一次関数"), BUILD_DONE);
     EXPECT_EQ(labelled.blocks(), (Blocks{"nombre", "ptheader", "mondai 01"}));
@@ -304,7 +208,7 @@ TEST(WorksheetBuilder, MainTitleLabelAndEscapes) {
 }
 
 TEST(WorksheetBuilder, DocumentLimitIsAFailureThatKeepsThePreviousDocument) {
-    sheet w;
+    logged_sheet w;
     for (int i = 1; i <= 9; ++i)
         w.add("0000000" + std::to_string(i)).lines = {std::string(1000000, 'x')};
     EXPECT_EQ(w.build(), BUILD_FULL);
@@ -320,7 +224,7 @@ TEST(WorksheetBuilder, DocumentLimitIsAFailureThatKeepsThePreviousDocument) {
 
     // A heading of the first title block that no longer fits is the same
     // failure, not a success.
-    sheet heading;
+    logged_sheet heading;
     heading.style.show_mondai = 0;
     heading.add_title(u"", u"<frame type=\"ptheader\"><p>A</p></frame>");
     heading.headers.answerHeadings.push_back({std::u16string(kDocumentCapacity, u'x'), 0});
@@ -334,7 +238,7 @@ TEST(WorksheetBuilder, DocumentLimitIsAFailureThatKeepsThePreviousDocument) {
 }
 
 TEST(WorksheetBuilder, WriterFailuresStopWithTheirTag) {
-    sheet w(MONDAITHENKAITO);
+    logged_sheet w(MONDAITHENKAITO);
     w.add("00000001");
     w.env.writers.answer_block = [](worksheet_build&, const answer_block_request&, answer_pass_state&,
                                     std::string& msg) {
@@ -348,7 +252,7 @@ TEST(WorksheetBuilder, WriterFailuresStopWithTheirTag) {
     EXPECT_EQ(document, "previous");
     EXPECT_EQ(msg, "[M0008] メモリ不足で実行できません。");
 
-    sheet ok;
+    logged_sheet ok;
     ok.add("00000001");
     EXPECT_EQ(rebuild_worksheet_document(document, ok.style, ok.problems, ok.ids, ok.ctx, ok.env, msg), 0);
     EXPECT_TRUE(document.starts_with("<?xml"));
@@ -359,7 +263,7 @@ TEST(WorksheetBuilder, WriterFailuresStopWithTheirTag) {
 // tinyxml2 (package opening, print header harvest).
 TEST(WorksheetBuilder, EveryReaderTakesTheDocument) {
     for (int order : {MONDAIONLY, MONDAITHENKAITO, ALTERNATE, KAITOONLY}) {
-        sheet w(order);
+        logged_sheet w(order);
         w.ctx.show_explanation = 1;
         w.style.namebox_type = 2;
         w.doc.new_worksheet = 1;

@@ -1,0 +1,257 @@
+#include "main/builder/answer_blocks.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <tinyxml2.h>
+
+#include "main/builder/print_headers.h"
+#include "main/builder/worksheet_doc_check.h"
+#include "main/editengine/internal_form.h"
+#include "tests/support/worksheet_sheet.h"
+
+namespace {
+
+using Blocks = std::vector<std::string>;
+
+// Problem 1 has two sub-problems, the second without a short answer of its
+// own; problem 2 has none; problem 3 is on the worksheet but not printed.
+void three_problems(sheet& w) {
+    part_set large;
+    large.problem = {para("次の問いに答えなさい。")};
+    large.conclusion = {para("答の前書き")};
+    large.process = {para("解説の前書き")};
+    part_set first, second;
+    first.problem = {para("x + 3 = 5 を解け。")};
+    first.conclusion = {para("x = 2")};
+    first.process = {para("3 を移項する。")};
+    second.problem = {para("2x = 8 を解け。")};
+    second.process = {para("両辺を 2 で割る。")};
+    set_problem_text(w.add("00000001"), large, {first, second});
+
+    part_set whole;
+    whole.problem = {para("y = 2x のグラフをかけ。")};
+    whole.conclusion = {para("原点を通る直線")};
+    whole.process = {para("傾き 2 の直線。")};
+    set_problem_text(w.add("00000002"), whole);
+    set_problem_text(w.add("00000003", 0), whole);
+}
+
+struct order_case {
+    int order;
+    int alternate_shomon;
+    Blocks blocks;
+};
+
+// The frames of every answer order: questions with their sub-problems, the
+// all-answers section with its heading, the short answers with mark A and
+// the explanations with mark B in red, placeholders where a sub-problem has
+// no short answer, and the parts of a problem that is not printed hidden.
+TEST(AnswerBlocks, FramesOfEveryAnswerOrder) {
+    const Blocks questions{"mondai 01", "mondai 01/1", "mondai 01/2", "mondai 02", "mondai 03 hidden"};
+    const order_case cases[] = {
+        {MONDAIONLY,
+         0,
+         {"nombre", "ptheader", "mondai 01", "mondai 01/1", "mondai 01/2", "mondai 02", "mondai 03 hidden"}},
+        {MONDAITHENKAITO,
+         0,
+         {"nombre", "ptheader", "mondai 01", "mondai 01/1", "mondai 01/2", "mondai 02", "mondai 03 hidden",
+          "pbreak", "zenkaito", "kotae 01 A", "kotae 01/1", "kotae 01/2 ph", "kotae 02", "kaito 01 B red",
+          "kaito 01/1", "kaito 01/2", "kaito 02 red"}},
+        {ALTERNATE,
+         0,
+         {"nombre", "ptheader", "mondai 01", "mondai 01/1", "mondai 01/2", "kotae 01 A", "kotae 01/1",
+          "kotae 01/2 ph", "kaito 01 red", "kaito 01/1", "kaito 01/2", "mondai 02", "kotae 02 A",
+          "kaito 02 red", "mondai 03 hidden", "kotae 03 hidden", "kaito 03 red hidden"}},
+        {ALTERNATE,
+         1,
+         {"nombre", "ptheader", "mondai 01", "mondai 01/1", "kotae 01 A", "kotae 01/1", "kaito 01 red",
+          "kaito 01/1", "mondai 01/2", "kotae 01/2 ph", "kaito 01/2", "mondai 02", "kotae 02 A",
+          "kaito 02 red", "mondai 03 hidden", "kotae 03 hidden", "kaito 03 red hidden"}},
+        {KAITOONLY,
+         0,
+         {"nombre", "ptheader", "zenkaito", "kotae 01 A", "kotae 01/1", "kotae 01/2 ph", "kotae 02",
+          "kotae 03 hidden", "kaito 01 B red", "kaito 01/1", "kaito 01/2", "kaito 02 red",
+          "kaito 03 red hidden"}},
+    };
+    for (const order_case& c : cases) {
+        sheet w(c.order);
+        w.style.alternate_shomon = c.alternate_shomon;
+        w.ctx.show_answers = 1;
+        three_problems(w);
+        ASSERT_EQ(w.build(), BUILD_DONE) << c.order << ": " << w.msg;
+        EXPECT_EQ(w.msg, "none");
+        EXPECT_EQ(w.blocks(), c.blocks) << "order " << c.order << " by sub-problem " << c.alternate_shomon;
+        std::string msg;
+        EXPECT_EQ(check_worksheet_blocks(w.out, msg), 0) << c.order << ": " << msg;
+    }
+}
+
+// The numbers: problem 1 and 2 in the daimon style, the sub-problems in the
+// shomon style, and a placeholder with its sub-problem's number.
+TEST(AnswerBlocks, NumbersOfQuestionsAndAnswers) {
+    sheet w(MONDAITHENKAITO);
+    three_problems(w);
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    // Questions 1 (1) (2) 2 -; short answers 1 (1) (2) 2; explanations the
+    // same; the hidden problem 3 shows the number of the last counted one.
+    EXPECT_EQ(w.numbers(), (std::vector<int>{1, 1, 2, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}));
+    EXPECT_NE(
+        w.out.find("<frame type=\"kotae\" mondai-id=\"00000001\" seq=\"2\" original-flg=\"1\" show=\"1\" "
+                   "space-before=\"17.50pt\"><p indent=\"-2.0em\" indent2=\"-1em\" margin-left=\"2em\">"),
+        std::string::npos);
+}
+
+// Every reader of the program takes the document of every order: the
+// composer's reader and internal form, TinyXML (block operations) and
+// tinyxml2 (package opening, print header harvest).
+TEST(AnswerBlocks, EveryReaderTakesTheDocument) {
+    for (int order : {MONDAIONLY, MONDAITHENKAITO, ALTERNATE, KAITOONLY}) {
+        for (int by_sub : {0, 1}) {
+            sheet w(order);
+            w.style.alternate_shomon = by_sub;
+            w.ctx.show_explanation = 1;
+            w.doc.new_worksheet = 1;
+            three_problems(w);
+            w.add("91000001").text_block_text =
+                "<frame type=\"mondai\" mondai-id=\"91000001\" show=\"1\" "
+                "space-before=\"0pt\"><p>連絡</p></frame>";
+            ASSERT_EQ(w.build(), BUILD_DONE) << order;
+            std::string msg, internal;
+            EXPECT_EQ(check_worksheet_blocks(w.out, msg), 0) << order << ": " << msg;
+            EXPECT_EQ(fcmini_int_xml(w.out, internal, 9 * w.out.size() + 1, msg), 0) << msg;
+
+            TiXmlDocument tiny;
+            tiny.Parse(w.out.c_str(), nullptr, TIXML_ENCODING_UTF8);
+            EXPECT_FALSE(tiny.Error()) << tiny.ErrorDesc();
+
+            tinyxml2::XMLDocument tiny2;
+            ASSERT_EQ(tiny2.Parse(w.out.c_str(), w.out.size()), tinyxml2::XML_SUCCESS) << tiny2.ErrorStr();
+            int frames = 0;
+            for (auto* e = tiny2.RootElement()->FirstChildElement("frame"); e;
+                 e = e->NextSiblingElement("frame"))
+                ++frames;
+            PrintHeaderSet collected;
+            CollectDocumentFrames(collected, w.out);
+            EXPECT_EQ(static_cast<std::size_t>(frames), collected.frames.size());
+        }
+    }
+}
+
+// The part mark goes to one call of a pass, the first made for a printed
+// problem: with the first problem hidden, to the second one's frame. A
+// problem without a number (not counted) has its answers in plain frames,
+// without the explanation colour.
+TEST(AnswerBlocks, PartMarkGoesToTheFirstPrintedProblem) {
+    sheet w(KAITOONLY);
+    part_set whole;
+    whole.problem = {para("問い")};
+    whole.conclusion = {para("答")};
+    whole.process = {para("解説")};
+    set_problem_text(w.add("00000001", 0), whole);
+    set_problem_text(w.add("00000002"), whole);
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "zenkaito", "kotae 01 hidden", "kotae 02 A",
+                                  "kaito 01 hidden", "kaito 02 B red"}));
+
+    // Without explanations there is no mark to tell the passes apart.
+    sheet answers(KAITOONLY);
+    answers.style.show_kaisetsu = 0;
+    set_problem_text(answers.add("00000001"), whole);
+    ASSERT_EQ(answers.build(), BUILD_DONE);
+    EXPECT_EQ(answers.blocks(), (Blocks{"nombre", "ptheader", "zenkaito", "kotae 01"}));
+}
+
+// A sub-problem that is not printed keeps its placeholder hidden, and the
+// problem's own header and footer elements frame its answers.
+TEST(AnswerBlocks, HeadersFootersAndHiddenPlaceholders) {
+    sheet w(MONDAITHENKAITO);
+    w.style.show_kaisetsu = 0;
+    w.ctx.show_answers = 1;
+    part_set large;
+    large.problem = {para("問い")};
+    large.cheader = {para("答の見出し")};
+    large.cfooter = {para("答の結び")};
+    part_set first, second;
+    first.problem = {para("(1) の問い")};
+    first.conclusion = {para("(1) の答")};
+    second.problem = {para("(2) の問い")};
+    Mondai& p = w.add("00000001");
+    set_problem_text(p, large, {first, second});
+    p.subs[1].shown = 0;
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "mondai 01", "mondai 01/1", "mondai 01/2 hidden",
+                                  "pbreak", "zenkaito", "b-ko-header 01", "kotae 01", "kotae 01/1",
+                                  "kotae 01/2 ph hidden", "b-ko-footer 01"}));
+}
+
+// A problem taken off the worksheet without any text of its own writes no
+// answers, and its own short-answer flag is cleared.
+TEST(AnswerBlocks, SkippedProblemClearsItsOwnFlag) {
+    sheet w(MONDAITHENKAITO);
+    part_set whole;
+    whole.problem = {para("問い")};
+    whole.conclusion = {para("答")};
+    Mondai& p = w.add("00000001", 0);
+    set_problem_text(p, whole);
+    p.own_conclusion = 1;
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.problems.entries[0].own_conclusion, 0);
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "mondai 01 hidden", "zenkaito hidden"}));
+}
+
+// A problem given by sub-problem (90…) holds its sub-problems' questions,
+// short answers and explanations as stored frames: each is written once,
+// in sequence, with its number.
+TEST(AnswerBlocks, ProblemGivenBySubProblem) {
+    sheet w(MONDAITHENKAITO);
+    set_stored_subs(w.add("90000001"), 2);
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "mondai 01/1", "mondai 01/2", "zenkaito hidden",
+                                  "kotae 01/1 A", "kotae 01/2", "kaito 01/1 B", "kaito 01/2"}));
+    EXPECT_EQ(w.out.find("(9)"), std::string::npos);
+    EXPECT_EQ(w.numbers(), (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    std::string msg;
+    EXPECT_EQ(check_worksheet_blocks(w.out, msg), 0) << msg;
+}
+
+// The teacher's own short answer and explanation come back from the
+// document after every edit: built again, they come out as they went in,
+// with one part mark and one number each.
+TEST(AnswerBlocks, OwnTextsComeBackUnchanged) {
+    sheet w(MONDAITHENKAITO);
+    Mondai& p = w.add("80000001");
+    set_problem_text(p, {});
+    p.own_conclusion = p.own_process = 1;
+    p.c_body_text =
+        "<frame type=\"kotae\" mondai-id=\"80000001\" mode=\"new\" show=\"1\" "
+        "space-before=\"0pt\"><p>答え</p></frame>";
+    p.p_body_text =
+        "<frame type=\"kaito\" mondai-id=\"80000001\" mode=\"new\" show=\"1\" space-before=\"0pt\">"
+        "<p>解説</p></frame>";
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    const std::string first = w.out;
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "zenkaito hidden", "kotae 01 A", "kaito 01 B"}));
+    // The frames as the next build finds them.
+    auto frame_of = [&](std::string_view type) {
+        const std::size_t at = first.find("<frame type=\"" + std::string(type) + "\"");
+        return first.substr(at, first.find("</frame>", at) + 8 - at);
+    };
+    w.problems.entries[0].c_body_text = frame_of("kotae");
+    w.problems.entries[0].p_body_text = frame_of("kaito");
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.out, first);
+}
+
+// A problem given by sub-problem without sub-problems has its header once.
+TEST(AnswerBlocks, HeaderOfAProblemGivenBySubProblemOnce) {
+    sheet w(MONDAITHENKAITO);
+    w.style.show_kaisetsu = 0;
+    part_set whole;
+    whole.cheader = {para("答の見出し")};
+    whole.conclusion = {para("答")};
+    set_problem_text(w.add("90000001"), whole);
+    ASSERT_EQ(w.build(), BUILD_DONE);
+    EXPECT_EQ(w.blocks(), (Blocks{"nombre", "ptheader", "zenkaito hidden", "b-ko-header 01", "kotae 01"}));
+}
+
+}  // namespace
