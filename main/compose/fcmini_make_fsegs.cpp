@@ -31,8 +31,11 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     // End the array; the single-problem view's page is as tall as what was
     // composed on it.
     if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg) < 0) return FSEGS_FAILED;
-    // What the readers need after this run.
+    // What the readers need after this run. The document elements that
+    // cells and nested blocks came from go with the parsed document.
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
+    for (int i = 0; i < ctx.seg_count; ++i)
+        ctx.segs[static_cast<std::size_t>(i)].node = nullptr;
     link_body_frames(ctx.segs, ctx.seg_count);
     ctx.column_width = ps.body.column_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;
@@ -45,6 +48,7 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
                       int layout_mode, int32_t body_width, std::string& msg, const mondai_array& problems,
                       int debug) {
     msg.clear();
+    ctx.page_limit_cut = 0;
     page_style ps;
     int result = FSEGS_FAILED;
     try {
@@ -55,5 +59,11 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         result = FSEGS_FAILED;
     }
     ctx.column_width_last = ps.body.column_width;
+    if (result == FSEGS_FAILED) {
+        // The array is not to be trusted: the next composition composes
+        // every frame.
+        ctx.prev_frames.clear();
+        ctx.prev_frame_count = 0;
+    }
     return result;
 }
