@@ -87,8 +87,17 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         f.space_before = a.space_before;
         f.space_after = a.space_after;
         f.spanning = a.spanning;
+        // A normal frame after a spanning one fixes the columns' top; hidden
+        // frames between them (the builder's empty headers) take no room.
         const bool is_frame = a.kind < BLOCK_CBREAK;
-        f.follows_spanning = is_frame && !a.spanning && prev && prev->kind < BLOCK_CBREAK && prev->spanning;
+        const frame_info_entry* shown = nullptr;
+        for (std::size_t k = table.size() - 1; k-- > 0;) {
+            if (table[k].kind < BLOCK_CBREAK && table[k].hidden) continue;
+            shown = &table[k];
+            break;
+        }
+        f.follows_spanning = is_frame && !a.spanning && shown && shown->kind < BLOCK_CBREAK &&
+                             !shown->hidden && shown->spanning;
         f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
                                prev->kind < BLOCK_CBREAK && prev->hidden;
     }

@@ -414,6 +414,26 @@ TEST(ComposeFrames, NewBigQuestionsStartNewColumns) {
     }
 }
 
+TEST(ComposeFrames, HiddenHeadersAfterTheTitleTakeNoRoom) {
+    // The builder writes empty headers hidden; the question after them
+    // still fixes the columns' top, and its second part goes there.
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    std::vector<std::string> paras;
+    for (int k = 0; k < 10; ++k)
+        paras.push_back(sample_text(200, k));
+    ASSERT_EQ(w.compose({nombre_frame(), title_frame(),
+                         sheet_frame("type=\"b-qu-header\" mondai-id=\"90000001\" show=\"0\"", {""}),
+                         sample_question(1, paras)}),
+              FSEGS_DONE)
+        << w.msg;
+    std::vector<int> parts = w.parts_of(4);
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_EQ(w.seg(parts[0]).frame.column_top, 1);
+    EXPECT_EQ(w.seg(parts[1]).frame.column_no, 2);
+    EXPECT_EQ(w.seg(parts[1]).y, w.seg(parts[0]).y);
+}
+
 TEST(ComposeFrames, PageNumbersCountFromTheStyle) {
     composed_worksheet w;
     w.set_style(one_column_style_text() + "start-pagenum:3;");
