@@ -31,11 +31,8 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     // End the array; the single-problem view's page is as tall as what was
     // composed on it.
     if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg) < 0) return FSEGS_FAILED;
-    // What the readers need after this run. The document elements that
-    // cells and nested blocks came from go with the parsed document.
+    // What the readers need after this run.
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
-    for (int i = 0; i < ctx.seg_count; ++i)
-        ctx.segs[static_cast<std::size_t>(i)].node = nullptr;
     link_body_frames(ctx.segs, ctx.seg_count);
     ctx.column_width = ps.body.column_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;

@@ -201,10 +201,10 @@ void decide_reuse(page_run& r, const std::string& settings) {
     if (reusable == 0) return;
     r.table.front().state = 1;  // the first entry is always composed
     r.reuse = true;
-    r.old_segs.swap(r.segs);
-    r.old_segs.resize(static_cast<std::size_t>(old_count));
-    r.segs.clear();
-    r.segs.reserve(r.old_segs.size());
+    // The previous array is kept aside; this run writes into the buffer of
+    // the one before it.
+    std::swap(r.segs, c.spare_segs);
+    r.old_segs = &c.spare_segs;
     r.old_keys = std::move(c.style_keys);
     r.old_fonts = std::move(c.objects);
     c.style_keys.clear();
@@ -227,17 +227,18 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     // The segments, moved to the next free index.
     const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
     bool rules = false, nombre = false;
-    for (int i = lo; i < hi; ++i) {
-        fseg* d = fseg_slot(r.segs, r.next, r.capacity);
-        if (!d) return r.fail(PAGE_ERR_COMPOSE);
-        *d = r.old_segs[static_cast<std::size_t>(i)];
-        shift_links(*d, lo, hi, delta, true);
-        map_tables(r, *d);
-        clear_view_marks(*d);
-        rules = rules || d->kind == FSEG_COLUMN_RULE;
-        nombre = nombre || d->kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
-        ++r.next;
+    if (hi - lo > r.capacity - first || !fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity))
+        return r.fail(PAGE_ERR_COMPOSE);
+    std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
+    for (int i = first; i < first + (hi - lo); ++i) {
+        fseg& d = r.seg(i);
+        shift_links(d, lo, hi, delta, true);
+        map_tables(r, d);
+        clear_view_marks(d);
+        rules = rules || d.kind == FSEG_COLUMN_RULE;
+        nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
     }
+    r.next = first + (hi - lo);
     fi.first_seg = first;
     fi.last_seg = r.next - 1;
     fi.frame_seg = p.frame_seg + delta;

@@ -111,7 +111,7 @@ struct page_run {
 
     // Reuse of the previous composition.
     bool reuse = false;
-    std::vector<fseg> old_segs;
+    const std::vector<fseg>* old_segs = nullptr;  // the previous composition's array
     std::vector<style_key_copy> old_keys;
     std::vector<font_object> old_fonts;
     std::vector<int> key_map, font_map;

@@ -320,6 +320,10 @@ struct fcmini_ctx {
 
     std::vector<fseg> segs;  // grown up to the caller's capacity
     int32_t seg_count = 0;   // the final kind 13 included
+    // The array of the composition before the last one, kept as the buffer
+    // the next recomposition writes into while it copies unchanged frames
+    // from `segs`; its content means nothing.
+    std::vector<fseg> spare_segs;
 
     std::vector<style_key_copy> style_keys;
     std::vector<font_copy> fonts;
