@@ -4,16 +4,28 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
 #include "tools/sheet_tool.h"
 
-// Draws page n (1-based) of the sheet at the zoom (percent) into a bitmap
-// of the page's size. Needs a QGuiApplication. Returns false when there is
-// no such page.
-bool render_sheet_page(composed_sheet& sheet, int n, int zoom, gdi_bitmap& out);
+// Draws the pages of one composed sheet with the faces of its font lists;
+// the fonts are loaded once for all pages. Needs a QGuiApplication.
+class sheet_renderer {
+  public:
+    explicit sheet_renderer(composed_sheet& sheet);
+    ~sheet_renderer();
+    // Page n (1-based) at the zoom (percent) into a bitmap of the page's
+    // size; false when there is no such page.
+    bool page(int n, int zoom, gdi_bitmap& out);
+
+  private:
+    struct fonts;
+    composed_sheet& sheet_;
+    std::unique_ptr<fonts> fonts_;
+};
 
 // Writes every page as dir/page-001.png, page-002.png … Returns the number
 // of pages written, or -1 with a message.

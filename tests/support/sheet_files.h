@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "main/compose/fonts.h"
 #include "main/document/print_style.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
@@ -17,6 +18,8 @@ struct sheet_files : test_folder {
 
     sheet_files(const char* name, const std::vector<std::string>& blocks, const std::string& style_text)
         : test_folder(name), doc(root / "sheet.xml"), style(root / "style.vnsty"), parts(root / "parts") {
+        // The publisher's fonts of the build, as the tools beside them find them.
+        set_program_fonts_folder(std::filesystem::path(VARNO_BIN_DIR) / "fonts");
         std::ofstream(doc, std::ios::binary) << worksheet_text(blocks);
         std::string msg;
         EXPECT_EQ(write_varno_style(print_style_of(style_text), root, u"style", false, nullptr, msg), 1)
