@@ -169,7 +169,9 @@ TEST_F(RenderPages, EveryElementWhereItsSegmentsSay) {
         } else {
             EXPECT_GT(best, 0.9);
         }
-        if (k == 1) EXPECT_GE(rows, 2);  // thick
+        if (k == 1) {
+            EXPECT_GE(rows, 2);  // thick
+        }
         if (k == 2) {
             // Two lines with a gap between them.
             std::vector<bool> column;
