@@ -215,6 +215,60 @@ TEST(ComposeFrames, ATwoColumnWorksheet) {
     EXPECT_EQ(ruby_annotations, 1);
 }
 
+// Layout access over a composed worksheet: the pages and their walks, and
+// the files of the parts its segments name.
+TEST(ComposeFrames, LayoutAccessWalksTheComposedPages) {
+    test_folder work("two_column_access");
+    write_sample_placement(work.root / pid_folder(), 3);
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.temp_root = work.root.string();
+    std::vector<std::string> blocks = two_column_blocks();
+    blocks[2].insert(blocks[2].find("</p>"), "<figure src=\"pic.png\" width=\"20pt\" height=\"10pt\" />");
+    ASSERT_EQ(w.compose(blocks), FSEGS_DONE) << w.msg;
+    FCAccess a(&w.ctx);
+    ASSERT_EQ(a.CountPages(), 4);
+    int32_t pw = 0, ph = 0;
+    a.GetPageSize(pw, ph);
+    EXPECT_EQ(pw, 59541);
+    EXPECT_EQ(ph, 84207);
+    // Every frame part of the worksheet is met once, on the page it names.
+    std::vector<int> met;
+    for (int n = 1; n <= 4; ++n)
+        for (int i = a.GetPageStartIndex(n); i >= 0; i = a.NextSegment(i)) {
+            const fseg* s = a.GetSegment(i);
+            ASSERT_NE(s, nullptr);
+            if (s->kind == FSEG_FRAME) {
+                EXPECT_EQ(s->frame.page_index, n);
+                met.push_back(i);
+            }
+            EXPECT_NE(fseg_base_kind(s->kind), FSEG_NEST) << "a nested layout in the page walk";
+        }
+    EXPECT_EQ(met, w.frame_parts());
+    EXPECT_EQ(a.HasOverflowLine(), 0);
+
+    // The formula part's picture and the image, in print editing and in
+    // answer-sheet editing.
+    const fseg& formula = w.seg(w.of_kind(FSEG_FORMULA).at(0));
+    const fseg& image = w.seg(w.of_kind(FSEG_IMAGE).at(0));
+    part_path_view print_edit;
+    FCAccess edit(&w.ctx, &print_edit);
+    const std::filesystem::path own = work.root / pid_folder() / "Original" / "Parts";
+    EXPECT_EQ(edit.LoadPartMetafilePath(formula, 0, HEAD_KIND_BODY, 0), own / "90000003_D" / "frm001.emf");
+    std::string name;
+    std::filesystem::path path;
+    ASSERT_EQ(edit.GetImagePathIn(image, "", 90000001, name, path, HEAD_KIND_BODY, 0), 0);
+    EXPECT_EQ(name, "pic.png");
+    EXPECT_EQ(path, own / "90000001_D" / "pic.png");
+    part_path_view answer_sheet;
+    answer_sheet.work_mode = WORK_MODE_ANSWER_SHEET;
+    answer_sheet.prints = {{4, 1}, {7, 2}};
+    answer_sheet.print_choice = 7;
+    FCAccess sheet(&w.ctx, &answer_sheet);
+    EXPECT_EQ(sheet.LoadPartMetafilePath(formula, 0, HEAD_KIND_BODY, 0),
+              work.root / pid_folder() / "AnswerPrint" / "007" / "Parts" / "frm001.emf");
+}
+
 struct move_case {
     const char* name;
     int columns;
@@ -333,6 +387,44 @@ TEST(ComposeFrames, AFrameTallerThanTheSpaceRunsOnToTheNextPage) {
         last = i;
     EXPECT_EQ(w.seg(last).next, parts[1]);
     EXPECT_EQ(a.GetPageStartIndex(2), parts[1]);
+}
+
+// The nested layouts of a frame lie before its first part; when a table,
+// a box or a justified run moves on with the second part, the links to it
+// move too.
+TEST(ComposeFrames, LinksIntoASplitOffPartMoveWithIt) {
+    composed_worksheet w;
+    w.set_style(one_column_style_text());
+    std::vector<std::string> paras;
+    for (int k = 0; k < 14; ++k)
+        paras.push_back(sample_text(200, k));
+    paras.push_back(sample_table());
+    paras.push_back("<kakomi frame=\"thin\">枠</kakomi>と<jidori width=\"4\">均等</jidori>");
+    ASSERT_EQ(w.compose({nombre_frame(), title_frame(), sample_question(1, paras)}), FSEGS_DONE) << w.msg;
+    EXPECT_EQ(w.check(), "");
+    std::vector<int> parts = w.parts_of(3);
+    ASSERT_EQ(parts.size(), 2u);
+    const int second = parts[1];
+    std::vector<int> tables = w.of_kind(FSEG_TABLE), boxes = w.of_kind(FSEG_BOX),
+                     runs = w.of_kind(FSEG_JIDORI);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GT(tables[0], second);
+    for (int c = w.seg(tables[0]).table.first_cell; c >= 0; c = w.seg(c).cell.next_cell)
+        EXPECT_EQ(w.seg(c).cell.table_index, tables[0]);
+    const fseg& box = w.seg(boxes[0]);
+    EXPECT_GT(boxes[0], second);
+    EXPECT_EQ(w.seg(box.anchor).nest.object_index, boxes[0]);
+    const fseg& run = w.seg(runs[0]);
+    EXPECT_EQ(w.seg(run.anchor).nest.object_index, runs[0]);
+    int linked = 0;
+    for (int i = run.jidori.first_char; i > 0 && i <= run.jidori.last_char; ++i)
+        if (w.seg(i).kind == FSEG_CHAR) {
+            EXPECT_EQ(w.seg(i).chr.object_link, runs[0]);
+            ++linked;
+        }
+    EXPECT_EQ(linked, 2);
 }
 
 TEST(ComposeFrames, FailuresNameTheirCause) {

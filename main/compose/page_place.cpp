@@ -95,13 +95,11 @@ bool keeps_page(const page_run& r, int32_t kind) {
 }
 
 // Moves to the next page. Returns false when that would pass the page limit.
-bool next_page(page_run& r, int f, int32_t kind, bool hidden) {
-    if (!hidden) {
-        if (r.page_count + 1 > kMaxPages) return false;
-        ++r.page_no;
-        ++r.page_count;
-    }
-    if (!r.single_view() && !hidden && kind != FRAME_NOMBRE) {
+bool next_page(page_run& r, int f, int32_t kind) {
+    if (r.page_count + 1 > kMaxPages) return false;
+    ++r.page_no;
+    ++r.page_count;
+    if (!r.single_view() && kind != FRAME_NOMBRE) {
         r.nombre_pending = true;
         if (r.g.column_rule && r.g.columns > 1) r.rules_pending = true;
     }
@@ -182,7 +180,7 @@ int place_frame(page_run& r, int entry, const frame_attrs& a, int first, int fse
         if (!m.page && m.column > r.g.columns) m.page = true;
         bool paged = false;
         if (m.page) {
-            if (!next_page(r, f, a.kind, false)) {
+            if (!next_page(r, f, a.kind)) {
                 // Past the last page: what is not placed yet is left out.
                 r.cut = true;
                 r.next = last_linked < 0 ? first : f;
