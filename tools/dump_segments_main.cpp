@@ -9,38 +9,21 @@
 // with the composer's message and exit status 1; a worksheet cut at the page
 // limit is reported there too.
 #include <cstdio>
-#include <iostream>
 
 #include "tools/sheet_tool.h"
 
-namespace {
-
-int usage(const std::string& why) {
-    if (!why.empty()) std::cerr << "dump-segments: " << why << "\n";
-    std::cerr << "usage: dump-segments [--style FILE] [--parts DIR] DOC\n";
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::vector<std::pair<std::string, std::string>> options;
-    std::vector<std::string> args;
-    std::string msg;
-    if (!parse_tool_args(argc, argv, {"style", "parts"}, options, args, msg)) return usage(msg);
-    if (args.size() != 1) return usage("");
+    const tool_command command{"dump-segments", "[--style FILE] [--parts DIR] DOC", {}, 1};
     sheet_options o;
-    o.document = args[0];
-    for (const auto& [name, value] : options)
-        (name == "style" ? o.style : o.parts) = value;
+    std::vector<std::pair<std::string, std::string>> own;
+    std::vector<std::string> args;
+    if (const int r = parse_tool_command(argc, argv, command, o, own, args)) return r;
 
     composed_sheet sheet;
-    if (compose_sheet_file(sheet, o, msg) < 0) {
-        std::cerr << "dump-segments: " << msg << "\n";
-        return 1;
-    }
+    std::string msg;
+    if (compose_sheet_file(sheet, o, msg) < 0) return tool_failure(command, msg);
     const std::string warning = page_limit_warning(sheet.ctx);
-    if (!warning.empty()) std::cerr << "dump-segments: " << warning << "\n";
+    if (!warning.empty()) tool_failure(command, warning);
 
     const std::vector<int> pages = segment_pages(sheet.ctx);
     std::string out = "index,kind,page,x,y,width,height,code,advance\n";

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iostream>
 #include <random>
 
 #include "main/compose/compose_driver.h"
@@ -154,25 +156,39 @@ std::string page_limit_warning(const fcmini_ctx& ctx) {
     return "ページ数が100ページを超えたため、101ページ目以降は組版されていません。";
 }
 
-bool parse_tool_args(int argc, char** argv, const std::vector<std::string>& names,
-                     std::vector<std::pair<std::string, std::string>>& options,
-                     std::vector<std::string>& positional, std::string& msg) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            std::string name = a.substr(2);
-            if (std::find(names.begin(), names.end(), name) == names.end()) {
-                msg = "unknown option: " + a;
-                return false;
-            }
-            if (i + 1 >= argc) {
-                msg = "option " + a + " needs a value";
-                return false;
-            }
-            options.emplace_back(name, argv[++i]);
-        } else {
+int parse_tool_command(int argc, char** argv, const tool_command& command, sheet_options& sheet,
+                       std::vector<std::pair<std::string, std::string>>& own,
+                       std::vector<std::string>& positional) {
+    std::string why;
+    for (int i = 1; i < argc && why.empty(); ++i) {
+        const std::string a = argv[i];
+        if (a.size() <= 2 || a.compare(0, 2, "--") != 0) {
             positional.push_back(a);
+            continue;
         }
+        const std::string name = a.substr(2);
+        const auto& mine = command.own_options;
+        if (name != "style" && name != "parts" && std::find(mine.begin(), mine.end(), name) == mine.end())
+            why = "unknown option: " + a;
+        else if (i + 1 >= argc)
+            why = "option " + a + " needs a value";
+        else if (name == "style")
+            sheet.style = argv[++i];
+        else if (name == "parts")
+            sheet.parts = argv[++i];
+        else
+            own.emplace_back(name, argv[++i]);
     }
-    return true;
+    if (why.empty() && positional.size() == command.positional) {
+        sheet.document = positional.front();
+        return 0;
+    }
+    if (!why.empty()) std::cerr << command.name << ": " << why << "\n";
+    std::cerr << "usage: " << command.name << " " << command.usage << "\n";
+    return 2;
+}
+
+int tool_failure(const tool_command& command, const std::string& msg) {
+    std::cerr << command.name << ": " << msg << "\n";
+    return 1;
 }

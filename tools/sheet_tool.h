@@ -51,8 +51,22 @@ std::vector<int> segment_pages(const fcmini_ctx& ctx);
 // The warning that the page limit cut the worksheet, or an empty text.
 std::string page_limit_warning(const fcmini_ctx& ctx);
 
-// Parses "--name VALUE" options and positional arguments; false with a
-// message for an unknown option or one without its value.
-bool parse_tool_args(int argc, char** argv, const std::vector<std::string>& names,
-                     std::vector<std::pair<std::string, std::string>>& options,
-                     std::vector<std::string>& positional, std::string& msg);
+// The command line of a tool: "--style FILE" and "--parts DIR" for the
+// sheet, the tool's own "--name VALUE" options, and its positional
+// arguments, the first of them the document.
+struct tool_command {
+    const char* name;   // "dump-segments"
+    const char* usage;  // the arguments, for the usage line
+    std::vector<std::string> own_options;
+    std::size_t positional;
+};
+
+// Parses the command line into the sheet's options, the tool's own options
+// and the positional arguments. Returns 0, or 2 after printing the usage
+// (with the reason) to the standard error.
+int parse_tool_command(int argc, char** argv, const tool_command& command, sheet_options& sheet,
+                       std::vector<std::pair<std::string, std::string>>& own,
+                       std::vector<std::string>& positional);
+
+// Prints "name: message" to the standard error; returns 1.
+int tool_failure(const tool_command& command, const std::string& msg);
