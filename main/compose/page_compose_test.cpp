@@ -427,6 +427,43 @@ TEST(ComposeFrames, LinksIntoASplitOffPartMoveWithIt) {
     EXPECT_EQ(linked, 2);
 }
 
+// A floating picture and the lines beside it stay in one part, wherever
+// the end of the page falls.
+TEST(ComposeFrames, AFloatStaysWithTheLinesBesideIt) {
+    for (int lead = 9; lead <= 27; lead += 3) {
+        SCOPED_TRACE(lead);
+        composed_worksheet w;
+        w.set_style(one_column_style_text());
+        std::vector<std::string> paras;
+        for (int k = 0; k < lead; ++k)
+            paras.push_back(sample_text(90, k));
+        paras.push_back("<figure src=\"f.png\" width=\"80pt\" height=\"120pt\" float=\"left\" />" +
+                        sample_text(400, 3));
+        paras.push_back(sample_text(300, 5));
+        ASSERT_EQ(w.compose({nombre_frame(), title_frame(), sample_question(1, paras)}), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        std::vector<int> images = w.of_kind(FSEG_IMAGE);
+        ASSERT_EQ(images.size(), 1u);
+        int part = images[0];
+        while (w.seg(part).kind != FSEG_FRAME)
+            --part;
+        const fseg& image = w.seg(images[0]);
+        EXPECT_GT(image.line_obj_attr, 0);
+        EXPECT_LE(image.y + image.height, w.seg(part).height);
+        EXPECT_LE(w.seg(part).y + w.seg(part).height, kBottomLimit);
+        // The lines of its float region are in the same part.
+        const int32_t group = w.seg(images[0] - 1).line.float_group;
+        ASSERT_GT(group, 0);
+        for (int i : w.of_kind(FSEG_LINE)) {
+            if (w.seg(i).line.float_group != group || w.seg(i).owner_frame != 3) continue;
+            int owner = i;
+            while (w.seg(owner).kind != FSEG_FRAME)
+                --owner;
+            EXPECT_EQ(owner, part) << i;
+        }
+    }
+}
+
 TEST(ComposeFrames, FailuresNameTheirCause) {
     std::vector<std::string> lines(80, "答");
     const struct {
@@ -456,6 +493,44 @@ TEST(ComposeFrames, FailuresNameTheirCause) {
         // A failed composition is never reused.
         EXPECT_TRUE(w.ctx.prev_frames.empty());
     }
+}
+
+// Documents no builder writes compose or fail with a message, never
+// leaving a broken array.
+TEST(ComposeFrames, OddDocumentsComposeOrFailCleanly) {
+    const std::vector<std::vector<std::string>> documents = {
+        {sample_question(1, {"大きな空き"}, " space-before=\"99999999pt\" space-after=\"99999999pt\""),
+         sample_question(2, {"次"})},
+        {sample_question(1, {"巨大な文字"}, " font-size=\"100000pt\"")},
+        {"<cbreak />", "<pgbreak />", "<cbreak />"},
+        {sample_question(1, {"一"}), "<cbreak />", "<cbreak />", "<cbreak />", sample_question(2, {"二"})},
+        {sheet_frame("type=\"ptheader\"", {"題"}), "<cbreak />", sample_question(1, {"一"})},
+        {sample_question(1, {"<pgbreak />", "<pgbreak />", "<cbreak />"}), sample_question(2, {"二"})},
+        {sheet_frame("type=\"nombre\"", {"1"}), sheet_frame("type=\"nombre\"", {"2"}),
+         sample_question(1, {"一"})},
+        {sample_question(1,
+                         {"<table><tgroup cols=\"1\"><tbody><row><entry><pgbreak />あ</entry></row></tbody>"
+                          "</tgroup></table>"})},
+        {"<frame type=\"zenkaito\" show=\"1\">\r\n</frame>", sample_question(1, {""})},
+    };
+    for (const std::string& style :
+         {one_column_style_text(), two_column_style_text() + "daimon-pagebreak:TRUE;"})
+        for (size_t k = 0; k < documents.size(); ++k) {
+            SCOPED_TRACE(k);
+            composed_worksheet w;
+            w.set_style(style);
+            std::vector<std::string> blocks{nombre_frame()};
+            blocks.insert(blocks.end(), documents[k].begin(), documents[k].end());
+            const int r = w.compose(blocks);
+            if (r == FSEGS_FAILED) {
+                EXPECT_FALSE(w.msg.empty());
+                EXPECT_NE(w.ctx.last_error, 0);
+                continue;
+            }
+            EXPECT_EQ(w.check(), "");
+            for (int f : w.frame_parts())
+                EXPECT_LE(w.seg(f).frame.page_index, 100);
+        }
 }
 
 TEST(ComposeFrames, TheEndSegmentNeedsRoom) {
