@@ -19,7 +19,9 @@ namespace {
 constexpr char16_t kGeta = 0x3013;
 constexpr char16_t kUndefined = 0x30FB;
 
-bool is_lead_byte(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_lead_byte(unsigned b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The single-byte entries; `real` tells whether the byte is a character of the
 // code page rather than a filler.

@@ -45,6 +45,7 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
                       int layout_mode, int32_t body_width, std::string& msg, const mondai_array& problems,
                       int debug) {
     msg.clear();
+    ctx.page_limit_cut = 0;
     page_style ps;
     int result = FSEGS_FAILED;
     try {
@@ -55,5 +56,11 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         result = FSEGS_FAILED;
     }
     ctx.column_width_last = ps.body.column_width;
+    if (result == FSEGS_FAILED) {
+        // The array is not to be trusted: the next composition composes
+        // every frame.
+        ctx.prev_frames.clear();
+        ctx.prev_frame_count = 0;
+    }
     return result;
 }

@@ -266,6 +266,17 @@ struct frame_info_entry {
     // Saved position of the element for the next composition.
     int32_t cur_page_no = 0, cur_column_no = 0, cur_anchor_seg = 0;
     int32_t prev_page_no = 0, prev_column_no = 0, prev_anchor_seg = 0;
+    // Where the frame's parts lie: its first and its last frame part
+    // segment, the page (`page_index`) of its first part.
+    int32_t frame_seg = -1, last_part_seg = -1;
+    int32_t page_index = 0;
+    int32_t line_limit = 0;  // the frame was cut at the line limit
+    // The style keys and used fonts the element's composition and placement
+    // referred to, in table order, so that its segments can be copied into a
+    // later composition with the tables that composition would have built.
+    std::vector<std::string> keys;
+    std::vector<std::string> font_keys, font_faces;
+    std::vector<int32_t> font_indices;
 };
 
 // An entry of the style-key copy: the number of entries and the key text (at
@@ -309,6 +320,10 @@ struct fcmini_ctx {
 
     std::vector<fseg> segs;  // grown up to the caller's capacity
     int32_t seg_count = 0;   // the final kind 13 included
+    // The array of the composition before the last one, kept as the buffer
+    // the next recomposition writes into while it copies unchanged frames
+    // from `segs`; its content means nothing.
+    std::vector<fseg> spare_segs;
 
     std::vector<style_key_copy> style_keys;
     std::vector<font_copy> fonts;
@@ -321,6 +336,13 @@ struct fcmini_ctx {
     std::vector<frame_info_entry> frames, prev_frames;
     int32_t frame_count = 0, prev_frame_count = 0;
     int32_t full_recompose = 0;
+    // What the previous composition was composed with (the print style, the
+    // page geometry and the view's switches): frames are reused only under
+    // the same settings.
+    std::string compose_settings;
+    // 1 when the last composition needed more than 100 pages and was cut
+    // after page 100; the callers tell the teacher that pages are missing.
+    int32_t page_limit_cut = 0;
 
     std::vector<font_object> objects;
     int32_t object_count = 0;

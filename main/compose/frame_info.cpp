@@ -1,0 +1,105 @@
+#include "main/compose/frame_info.h"
+
+#include <charconv>
+
+#include "main/compose/char_array.h"
+#include "main/compose/frame_types.h"
+
+namespace {
+
+// A space or size attribute: a length with the default unit "pt"; missing or
+// unreadable lengths count as none.
+int32_t length_or_zero(const xml_element* e, std::string_view name) {
+    const std::string* v = find_attribute(e, name);
+    if (!v) return 0;
+    const int32_t n = length_attr(*v, 0, "pt");
+    return n > 0 ? n : 0;
+}
+
+int32_t frame_number(const xml_element* e) {
+    const std::string* id = find_attribute(e, "id");
+    if (!id || id->empty() || (*id)[0] != 'f') return 0;
+    int32_t n = 0;
+    std::from_chars(id->data() + 1, id->data() + id->size(), n);
+    return n;
+}
+
+bool is_text(const xml_element* e) {
+    return e->name == "#PCDATA";
+}
+
+}  // namespace
+
+int32_t problem_id_number(const std::string& id) {
+    int32_t n = 0;
+    std::from_chars(id.data(), id.data() + id.size(), n);
+    return n;
+}
+
+bool is_heading_frame(int32_t kind) {
+    return kind == FRAME_ZENKAITO || kind == FRAME_NOMBRE || kind == FRAME_PTHEADER;
+}
+
+int read_frame_attrs(const xml_element* e, frame_attrs& a) {
+    a = frame_attrs{};
+    if (const int b = break_kind(e->name)) {
+        a.kind = b;
+        a.reset = b == BLOCK_PTBREAK && attr_text(e, "reset-page") == "true";
+        return ROOT_BREAK_OR_NOMBRE;
+    }
+    if (e->name != "frame") return ROOT_OTHER;
+    a.kind = frame_type_code(attr_text(e, "type"));
+    a.frame_no = frame_number(e);
+    a.mondai_id = attr_text(e, "mondai-id");
+    if (a.mondai_id.size() > 511) a.mondai_id.resize(511);
+    const std::string* show = find_attribute(e, "show");
+    a.hidden = show && text_int(*show) == 0;
+    a.edit_flg = text_int(attr_text(e, "edit-flg"));
+    a.original_flg = text_int(attr_text(e, "original-flg"));
+    a.seq = text_int(attr_text(e, "seq"));
+    a.space_before = length_or_zero(e, "space-before");
+    a.space_after = length_or_zero(e, "space-after");
+    a.align = align_word_code(attr_text(e, "text-align"), 5);
+    a.font_size = length_or_zero(e, "font-size");
+    if (const std::string* bg = find_attribute(e, "bgcolor")) parse_colour(a.background, *bg);
+    a.spanning = attr_text(e, "multicol") == "true";
+    return a.kind == FRAME_NOMBRE ? ROOT_BREAK_OR_NOMBRE : ROOT_FRAME;
+}
+
+bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root) {
+    table.clear();
+    if (!root) return true;
+    frame_attrs a;
+    bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
+    for (const xml_element* e = root->first_child; e; e = e->next_sibling) {
+        if (is_text(e)) continue;
+        if (read_frame_attrs(e, a) == ROOT_OTHER) return false;
+        frame_info_entry& f = table.emplace_back();
+        const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;
+        f.state = 1;
+        f.kind = a.kind;
+        f.mondai_id = problem_id_number(a.mondai_id);
+        f.edit_flg = a.edit_flg;
+        const bool answer = a.kind == FRAME_ZENKAITO || a.kind == FRAME_KAITO || a.kind == FRAME_KOTAE;
+        if (answer && answers_hidden) a.hidden = 1;
+        if (a.kind == FRAME_ZENKAITO && a.hidden) answers_hidden = true;
+        f.hidden = a.hidden;
+        f.space_before = a.space_before;
+        f.space_after = a.space_after;
+        f.spanning = a.spanning;
+        // A normal frame after a spanning one fixes the columns' top; hidden
+        // frames between them (the builder's empty headers) take no room.
+        const bool is_frame = a.kind < BLOCK_CBREAK;
+        const frame_info_entry* shown = nullptr;
+        for (std::size_t k = table.size() - 1; k-- > 0;) {
+            if (table[k].kind < BLOCK_CBREAK && table[k].hidden) continue;
+            shown = &table[k];
+            break;
+        }
+        f.follows_spanning = is_frame && !a.spanning && shown && shown->kind < BLOCK_CBREAK &&
+                             !shown->hidden && shown->spanning;
+        f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
+                               prev->kind < BLOCK_CBREAK && prev->hidden;
+    }
+    return true;
+}

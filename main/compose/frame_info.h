@@ -1,0 +1,52 @@
+// The root elements of a worksheet document as page composition reads them:
+// the attribute record of one frame or break element, and the frame-info
+// table (one entry per root frame and break element, in document order) that
+// page composition keeps from one composition to the next to reuse the
+// segments of unchanged frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "main/compose/compose_state.h"
+#include "main/compose/segments.h"
+#include "main/compose/xml_parser.h"
+
+// What page composition reads of a root element.
+struct frame_attrs {
+    int32_t kind = 0;   // frame type code, or a break code (1000 to 1003)
+    int32_t reset = 0;  // a ptbreak whose reset-page is "true"
+    int32_t frame_no = 0;
+    std::string mondai_id;
+    int32_t hidden = 0;
+    int32_t edit_flg = 0, original_flg = 0, seq = 0;
+    int32_t space_before = 0, space_after = 0;
+    int32_t align = 5;  // 1 justify, 2 left, 3 right, 4 center, 5 anything else
+    int32_t font_size = 0;
+    colour_rec background;  // model 0 when the frame has none
+    int32_t spanning = 0;
+};
+
+// Results of read_frame_attrs.
+enum : int { ROOT_BREAK_OR_NOMBRE = 0, ROOT_FRAME = 1, ROOT_OTHER = 0x8000 };
+
+// Fills the record from a root element. Returns ROOT_FRAME for a frame other
+// than the page-number frame, ROOT_BREAK_OR_NOMBRE for a break element or the
+// page-number frame, ROOT_OTHER for any other element.
+int read_frame_attrs(const xml_element* element, frame_attrs& attrs);
+
+// The problem id text as a number (its leading digits; 0 without any).
+int32_t problem_id_number(const std::string& id);
+
+// True for the frames that stand outside the flow of questions and answers:
+// the all-answers heading, the page-number frame and the print title.
+bool is_heading_frame(int32_t kind);
+
+// The frame-info table of a document: one entry per root frame and break
+// element (text between them is skipped), with kind, problem id, edit flag,
+// hidden, spaces, spanning, follows-spanning and break-after-hidden set and
+// every entry to be composed. A hidden all-answers heading hides every
+// all-answers heading, explanation and answer frame after it. Returns false when the document has a root
+// element of another name (entries up to it are kept).
+bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root);

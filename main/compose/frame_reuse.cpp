@@ -1,0 +1,311 @@
+// Reuse of unchanged frames: every edit recomposes the whole worksheet, but
+// a frame that the edit did not touch (no `edit-flg`) and that stands where
+// it stood has its segments copied from the previous composition instead of
+// being composed again. The copy registers the frame's style keys and fonts
+// in the new tables in the order its composition did and moves every link it
+// holds, so that the array is the one a full composition would give.
+#include <algorithm>
+
+#include "main/compose/frame_types.h"
+#include "main/compose/page_run.h"
+
+namespace {
+
+int find_key(const compose_state& state, const std::string& text) {
+    for (std::size_t i = 0; i < state.keys.size(); ++i)
+        if (state.keys[i].text == text) return static_cast<int>(i);
+    return -1;
+}
+
+// The used-font entry of a font, appended (used in both directions) when
+// the table lacks it; entry 0 stands in for a full table.
+int reuse_font(compose_state& state, const std::string& key, const std::string& face, int32_t index) {
+    for (std::size_t i = 0; i < state.fonts.size(); ++i) {
+        used_font& u = state.fonts[i];
+        if (u.key == key && u.face == face && u.index == index) {
+            ++u.use_count;
+            return static_cast<int>(i);
+        }
+    }
+    if (state.fonts.size() >= static_cast<std::size_t>(kMaxUsedFonts)) {
+        if (!state.fonts.empty()) ++state.fonts[0].use_count;
+        return 0;
+    }
+    used_font& u = state.fonts.emplace_back();
+    u.use_count = 1;
+    u.key = key;
+    u.face = face;
+    u.index = index;
+    u.used_horizontal = u.used_vertical = true;
+    return static_cast<int>(state.fonts.size()) - 1;
+}
+
+// An old style-key index as an index of this run's table.
+void map_key(page_run& r, int32_t& key) {
+    if (key < 0 || static_cast<std::size_t>(key) >= r.old_keys.size()) return;
+    int& m = r.key_map[static_cast<std::size_t>(key)];
+    if (m < 0) {
+        const std::string& text = r.old_keys[static_cast<std::size_t>(key)].key;
+        m = find_key(r.state, text);
+        if (m < 0) m = register_key(r.state, text);
+    }
+    if (m >= 0) key = m;
+}
+
+void map_font(page_run& r, int32_t& font) {
+    if (font < 0 || static_cast<std::size_t>(font) >= r.old_fonts.size()) return;
+    int& m = r.font_map[static_cast<std::size_t>(font)];
+    if (m < 0) {
+        const font_object& o = r.old_fonts[static_cast<std::size_t>(font)];
+        m = reuse_font(r.state, o.key, o.face, o.value);
+    }
+    font = m;
+}
+
+void map_tables(page_run& r, fseg& s) {
+    switch (fseg_base_kind(s.kind)) {
+        case FSEG_CHAR:
+            map_font(r, s.chr.font);
+            break;
+        case FSEG_IMAGE:
+            map_key(r, s.image.image_key);
+            break;
+        case FSEG_PEN:
+            map_key(r, s.pen.pen_colour);
+            break;
+        case FSEG_BOX:
+            for (int32_t* k :
+                 {&s.box.top_colour, &s.box.right_colour, &s.box.bottom_colour, &s.box.left_colour})
+                map_key(r, *k);
+            break;
+        case FSEG_TABLE:
+            for (int32_t* k :
+                 {&s.table.top_colour, &s.table.right_colour, &s.table.bottom_colour, &s.table.left_colour})
+                map_key(r, *k);
+            break;
+        case FSEG_CELL:
+            for (int32_t* k :
+                 {&s.cell.top_colour, &s.cell.right_colour, &s.cell.bottom_colour, &s.cell.left_colour,
+                  &s.cell.diag1_colour, &s.cell.diag2_colour, &s.cell.bg_colour})
+                map_key(r, *k);
+            break;
+        default:
+            break;
+    }
+}
+
+// What the view wrote into a segment, and the caret, belong to the
+// previous composition; the document element is gone with it.
+void clear_view_marks(fseg& s) {
+    s.nest_depth = s.line_index = 0;
+    s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
+    s.view_mark = s.cell_selected = 0;
+    s.caret_mark = 0;
+    s.node = nullptr;
+}
+
+// True when no visible frame other than the headings stands before the entry.
+bool first_visible_frame(const page_run& r, int entry) {
+    for (int j = 0; j < entry; ++j) {
+        const frame_info_entry& e = r.table[static_cast<std::size_t>(j)];
+        if (e.kind < BLOCK_CBREAK && !e.hidden && !is_heading_frame(e.kind)) return false;
+    }
+    return true;
+}
+
+bool has_previous_segments(const page_run& r) {
+    return r.ctx.seg_count > 2 && r.segs.size() >= static_cast<std::size_t>(r.ctx.seg_count) &&
+           !r.ctx.prev_frames.empty();
+}
+
+}  // namespace
+
+void shift_links(fseg& s, int lo, int hi, int delta, bool outside_next) {
+    auto in = [lo, hi](int32_t v) { return v >= lo && v < hi; };
+    auto fix = [&](int32_t& v) {
+        if (v > 0 && in(v)) v += delta;
+    };
+    fix(s.anchor);
+    if (s.next > 0) {
+        // A `next` of the range's end (the last column rule's) moves with it.
+        if (in(s.next) || (outside_next && s.next == hi))
+            s.next += delta;
+        else if (outside_next)
+            s.next = 0;
+    }
+    switch (fseg_base_kind(s.kind)) {
+        case FSEG_CHAR:
+            fix(s.chr.object_link);
+            break;
+        case FSEG_BOX:
+            for (int32_t* v : {&s.box.end_object, &s.box.first_char, &s.box.last_char, &s.box.para_end})
+                fix(*v);
+            break;
+        case FSEG_TABLE:
+            if (s.table.first_cell >= 0 && in(s.table.first_cell)) s.table.first_cell += delta;
+            break;
+        case FSEG_CELL:
+            if (s.cell.next_cell >= 0 && in(s.cell.next_cell)) s.cell.next_cell += delta;
+            fix(s.cell.table_index);
+            break;
+        case FSEG_NEST:
+            fix(s.nest.object_index);
+            break;
+        case FSEG_JIDORI: {
+            // after_last is one past the run's last character.
+            const bool last_in = s.jidori.last_char > 0 && in(s.jidori.last_char);
+            fix(s.jidori.anchor_copy);
+            fix(s.jidori.first_char);
+            fix(s.jidori.last_char);
+            if (s.jidori.after_last > 0 && (last_in || in(s.jidori.after_last))) s.jidori.after_last += delta;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void decide_reuse(page_run& r, const std::string& settings) {
+    fcmini_ctx& c = r.ctx;
+    for (frame_info_entry& p : c.prev_frames)
+        p.state = 1;
+    r.reuse = false;
+    const bool candidate = !r.single_view() && !c.full_recompose && settings == c.compose_settings &&
+                           has_previous_segments(r) && c.prev_frames.size() == r.table.size();
+    c.full_recompose = 0;
+    c.compose_settings = settings;
+    if (!candidate) return;
+
+    bool title = false;
+    for (std::size_t i = 0; i < r.table.size(); ++i) {
+        const frame_info_entry& e = r.table[i];
+        const frame_info_entry& p = c.prev_frames[i];
+        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return;
+        const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
+        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return;
+        if (e.kind == FRAME_PTHEADER) title = true;
+    }
+    if (!title) return;
+
+    const int old_count = c.seg_count;
+    int reusable = 0;
+    for (std::size_t i = 0; i < r.table.size(); ++i) {
+        frame_info_entry& e = r.table[i];
+        const frame_info_entry& p = c.prev_frames[i];
+        const bool can = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind) &&
+                         p.first_seg > 0 && p.frame_seg >= p.first_seg && p.last_part_seg >= p.frame_seg &&
+                         p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1;
+        e.state = can ? 2 : 1;
+        reusable += can;
+    }
+    if (reusable == 0) return;
+    r.table.front().state = 1;  // the first entry is always composed
+    r.reuse = true;
+    // The previous array is kept aside; this run writes into the buffer of
+    // the one before it.
+    std::swap(r.segs, c.spare_segs);
+    r.old_segs = &c.spare_segs;
+    r.old_keys = std::move(c.style_keys);
+    r.old_fonts = std::move(c.objects);
+    c.style_keys.clear();
+    c.objects.clear();
+    r.key_map.assign(r.old_keys.size(), -1);
+    r.font_map.assign(r.old_fonts.size(), -1);
+}
+
+int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
+
+    // The tables as the frame's composition filled them.
+    for (const std::string& key : p.keys)
+        if (register_key(r.state, key) < 0) return r.fail(PAGE_ERR_COMPOSE);
+    for (std::size_t k = 0; k < p.font_keys.size(); ++k)
+        reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+    if (p.line_limit) r.state.line_limit = 1;
+
+    // The segments, moved to the next free index.
+    const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
+    bool rules = false, nombre = false;
+    if (hi - lo > r.capacity - first || !fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity))
+        return r.fail(PAGE_ERR_COMPOSE);
+    std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
+    for (int i = first; i < first + (hi - lo); ++i) {
+        fseg& d = r.seg(i);
+        shift_links(d, lo, hi, delta, true);
+        map_tables(r, d);
+        clear_view_marks(d);
+        rules = rules || d.kind == FSEG_COLUMN_RULE;
+        nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
+    }
+    r.next = first + (hi - lo);
+    fi.first_seg = first;
+    fi.last_seg = r.next - 1;
+    fi.frame_seg = p.frame_seg + delta;
+    fi.last_part_seg = p.last_part_seg + delta;
+    fi.height = p.height;
+    fi.break_line_count = p.break_line_count;
+    fi.page_no = p.page_no;
+    fi.column_no = p.column_no;
+    fi.page_index = p.page_index;
+    fi.has_column_rules = rules;
+    fi.has_page_number = nombre;
+    fi.line_limit = p.line_limit;
+    fi.keys = p.keys;
+    fi.font_keys = p.font_keys;
+    fi.font_faces = p.font_faces;
+    fi.font_indices = p.font_indices;
+    link_part(r, fi.frame_seg, fi.last_seg);
+    if (a.hidden) return 0;
+
+    // The position after its last part.
+    const fseg& last = r.seg(fi.last_part_seg);
+    r.cur_x = last.x;
+    r.cur_y = last.y + last.height + a.space_after;
+    r.page_no = last.frame.page_no;
+    r.column = last.frame.column_no;
+    r.page_count = last.frame.page_index;
+    for (int i = first; i < r.next; ++i) {
+        const fseg& s = r.seg(i);
+        if (s.kind == FSEG_FRAME && s.frame.column_top) {
+            r.column_top = s.y;
+            r.column_top_seg = i;
+        }
+    }
+    if (nombre) {
+        r.nombre_pending = false;
+        r.rules_pending = !rules && r.g.column_rule && r.g.columns > 1;
+    } else if (rules) {
+        r.rules_pending = false;
+    }
+    if (!r.nombre && first_visible_frame(r, entry)) r.nombre_pending = false;
+    const int before = nearest_visible_entry(r, entry);
+    if (before >= 0) mark_break(r, before);
+    return 0;
+}
+
+void take_uses(const page_run& r, table_uses& u) {
+    u.keys.resize(r.state.keys.size());
+    for (std::size_t i = 0; i < r.state.keys.size(); ++i)
+        u.keys[i] = r.state.keys[i].uses;
+    u.fonts.resize(r.state.fonts.size());
+    for (std::size_t i = 0; i < r.state.fonts.size(); ++i)
+        u.fonts[i] = r.state.fonts[i].use_count;
+}
+
+void record_uses(page_run& r, frame_info_entry& e, const table_uses& u) {
+    if (e.state == 2) return;  // a copied entry keeps what its composition used
+    e.keys.clear();
+    for (std::size_t i = 0; i < r.state.keys.size(); ++i)
+        if (i >= u.keys.size() || r.state.keys[i].uses != u.keys[i]) e.keys.push_back(r.state.keys[i].text);
+    e.font_keys.clear();
+    e.font_faces.clear();
+    e.font_indices.clear();
+    for (std::size_t i = 0; i < r.state.fonts.size(); ++i) {
+        const used_font& f = r.state.fonts[i];
+        if (i < u.fonts.size() && f.use_count == u.fonts[i]) continue;
+        e.font_keys.push_back(f.key);
+        e.font_faces.push_back(f.face);
+        e.font_indices.push_back(f.index);
+    }
+}

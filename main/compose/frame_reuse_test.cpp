@@ -1,0 +1,177 @@
+// Recomposition after an edit: frames the edit did not touch are copied
+// from the previous composition, and the array is the one a full
+// composition gives.
+#include <gtest/gtest.h>
+
+#include "tests/support/worksheet_samples.h"
+
+namespace {
+
+// Every field of a segment but the document element, which lives only
+// while composing.
+std::vector<int32_t> fields(const fseg& s) {
+    std::vector<int32_t> v{s.kind, s.x, s.y, s.width, s.height, s.anchor, s.next};
+    v.insert(v.end(), std::begin(s.spec), std::end(s.spec));
+    for (int32_t f : {s.owner_frame, s.moji_id, s.para_no, s.para_sub, s.nest_depth, s.line_index,
+                      s.caret_mark, s.no_caret, s.drawn_x, s.drawn_y, s.drawn_w, s.drawn_h, s.view_mark,
+                      s.cell_selected, s.line_obj_attr, s.float_side, s.run_flag})
+        v.push_back(f);
+    return v;
+}
+
+// The first difference of two composed layouts and their tables, or an
+// empty text.
+std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
+    if (a.seg_count != b.seg_count)
+        return "counts " + std::to_string(a.seg_count) + " and " + std::to_string(b.seg_count);
+    for (int i = 0; i < a.seg_count; ++i) {
+        std::vector<int32_t> fa = fields(a.segs[size_t(i)]), fb = fields(b.segs[size_t(i)]);
+        for (size_t k = 0; k < fa.size(); ++k)
+            if (fa[k] != fb[k])
+                return "segment " + std::to_string(i) + " field " + std::to_string(k) + ": " +
+                       std::to_string(fa[k]) + " and " + std::to_string(fb[k]);
+    }
+    if (a.style_keys.size() != b.style_keys.size()) return "key counts";
+    for (size_t k = 0; k < a.style_keys.size(); ++k)
+        if (a.style_keys[k].key != b.style_keys[k].key) return "key " + std::to_string(k);
+    if (a.fonts.size() != b.fonts.size()) return "font counts";
+    for (size_t k = 0; k < a.fonts.size(); ++k)
+        if (a.fonts[k].face != b.fonts[k].face) return "font " + std::to_string(k);
+    for (size_t k = 0; k < a.frames.size() && k < b.frames.size(); ++k)
+        if (a.frames[k].first_seg != b.frames[k].first_seg || a.frames[k].last_seg != b.frames[k].last_seg)
+            return "frame entry " + std::to_string(k);
+    return {};
+}
+
+// The entries that copied their previous segments.
+std::vector<int> reused(const composed_worksheet& w) {
+    std::vector<int> out;
+    for (size_t k = 0; k < w.ctx.frames.size(); ++k)
+        if (w.ctx.frames[k].state == 2) out.push_back(int(k));
+    return out;
+}
+
+// Marks a block as edited and replaces a text in it.
+std::string edited(std::string block, std::string_view from, std::string_view to) {
+    size_t at = block.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) block.replace(at, from.size(), to);
+    block.replace(0, 7, "<frame edit-flg=\"1\" ");
+    return block;
+}
+
+// Composes before, then after as a recomposition, and after alone.
+struct recomposition {
+    composed_worksheet incremental, full;
+    explicit recomposition(const std::string& style = two_column_style_text()) {
+        incremental.set_style(style);
+        full.set_style(style);
+    }
+    void run(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+        ASSERT_EQ(incremental.compose(before), FSEGS_DONE) << incremental.msg;
+        ASSERT_EQ(incremental.compose(after), FSEGS_DONE) << incremental.msg;
+        ASSERT_EQ(full.compose(after), FSEGS_DONE) << full.msg;
+        EXPECT_EQ(incremental.check(), "");
+        EXPECT_EQ(difference(incremental.ctx, full.ctx), "");
+    }
+};
+
+TEST(FrameReuse, AnEditedFrameIsComposedAndTheOthersCopied) {
+    // Blocks: page number, title, two short questions, four long problems,
+    // a print break, the second title and its question.
+    const std::vector<std::string> before = two_column_blocks(4, false);
+    std::vector<std::string> after = before;
+    after[5] = edited(after[5], "長い問題", "長い問題だ");
+    recomposition r;
+    r.run(before, after);
+    // The frames the edit left alone: the questions, the long problems but
+    // the edited one, the second print's question; the page number, titles,
+    // breaks and the edited frame are composed.
+    EXPECT_EQ(reused(r.incremental), (std::vector<int>{2, 3, 4, 6, 7, 10}));
+}
+
+TEST(FrameReuse, AFrameThatGrowsComposesEverythingAfterIt) {
+    const std::vector<std::string> before = two_column_blocks(4, false);
+    std::vector<std::string> after = before;
+    after[3] = edited(after[3], "の読みを書け。</p>", "の読みを書け。</p><p>" + sample_text(300) + "</p>");
+    recomposition r;
+    r.run(before, after);
+    EXPECT_EQ(reused(r.incremental), (std::vector<int>{2}));
+}
+
+TEST(FrameReuse, CopiedFramesTakeTheIndicesOfTheNewTables) {
+    // The edited frame drops an image name and a font that the first
+    // composition registered before those of the copied frame, so the
+    // copied frame's keys and fonts move down by one.
+    const std::string figure = "<figure src=\"%.png\" width=\"20pt\" height=\"10pt\" />";
+    auto fig = [&](const char* name) { return std::string(figure).replace(figure.find('%'), 1, name); };
+    const std::string first =
+        sample_question(1, {"図" + fig("a") + fig("c") + "<font name=\"ＭＳ ゴシック\" />ゴ" +
+                            "<font name=\"Kelda Roman Italic\" />y"});
+    const std::string second =
+        sample_question(2, {"表" + fig("d") + "<font name=\"Kelda Roman Bold\" />b",
+                            "<table><tgroup cols=\"1\"><colspec colnum=\"1\" colwidth=\"40pt\" /><tbody><row>"
+                            "<entry bgcolor=\"255,0,0\">赤</entry></row></tbody></tgroup></table>"});
+    const std::vector<std::string> before{nombre_frame(), title_frame(), first, second};
+    std::vector<std::string> after = before;
+    after[2] = edited(edited(first, fig("c"), fig("a")), "Kelda Roman Italic", "Kelda Roman");
+    recomposition r;
+    r.run(before, after);
+    EXPECT_EQ(reused(r.incremental), (std::vector<int>{3}));
+    // The copied image still names its own picture.
+    for (int i : r.incremental.of_kind(FSEG_IMAGE))
+        EXPECT_NE(r.incremental.ctx.style_keys[size_t(r.incremental.seg(i).image.image_key)].key, "c.png");
+}
+
+TEST(FrameReuse, WhenNothingIsReused) {
+    const std::vector<std::string> sheet = two_column_blocks(2, false);
+    std::vector<std::string> no_title = sheet;
+    no_title.erase(no_title.begin() + 1);
+    no_title.erase(no_title.begin() + 6);
+    std::vector<std::string> hidden = sheet;
+    hidden[2].replace(hidden[2].find("show=\"1\""), 8, "show=\"0\"");
+    std::vector<std::string> spaced = sheet;
+    spaced[4].replace(spaced[4].find("7.75pt"), 6, "9pt");
+    const struct {
+        const char* name;
+        std::vector<std::string> before, after;
+        std::string style_after;
+        int full;
+    } cases[] = {
+        {"unchanged, but without a title", no_title, no_title, "", 0},
+        {"a frame hidden", sheet, hidden, "", 0},
+        {"another space before a frame", sheet, spaced, "", 0},
+        {"another print style", sheet, sheet, two_column_style_text() + "size:12;", 0},
+        {"a full recomposition asked for", sheet, sheet, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        composed_worksheet w, full;
+        w.set_style(two_column_style_text());
+        ASSERT_EQ(w.compose(c.before), FSEGS_DONE) << w.msg;
+        if (!c.style_after.empty()) w.set_style(c.style_after);
+        full.set_style(c.style_after.empty() ? two_column_style_text() : c.style_after);
+        w.ctx.full_recompose = c.full;
+        ASSERT_EQ(w.compose(c.after), FSEGS_DONE) << w.msg;
+        EXPECT_TRUE(reused(w).empty());
+        EXPECT_EQ(w.ctx.full_recompose, 0);
+        ASSERT_EQ(full.compose(c.after), FSEGS_DONE) << full.msg;
+        EXPECT_EQ(difference(w.ctx, full.ctx), "");
+    }
+}
+
+TEST(FrameReuse, AnUnchangedWorksheetCopiesAllButItsFirstEntryTitlesAndBreaks) {
+    const std::vector<std::string> sheet = two_column_blocks(2, false);
+    recomposition r;
+    r.run(sheet, sheet);
+    // Blocks: page number, title, questions 1 and 2, two long problems, the
+    // print break, the second title, its question.
+    EXPECT_EQ(reused(r.incremental), (std::vector<int>{2, 3, 4, 5, 8}));
+    // What the view wrote belongs to the previous layout.
+    r.incremental.ctx.segs[5].drawn_x = 77;
+    r.incremental.ctx.segs[5].view_mark = 2;
+    ASSERT_EQ(r.incremental.compose(sheet), FSEGS_DONE);
+    EXPECT_EQ(difference(r.incremental.ctx, r.full.ctx), "");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Composition of a whole 20-page worksheet, and the recomposition after a
+// keystroke in a frame on page 10, which copies the frames the edit did not
+// touch from the previous composition.
+#include <benchmark/benchmark.h>
+
+#include "main/compose/compose_driver.h"
+#include "main/document/print_style.h"
+#include "main/editengine/internal_form.h"
+#include "main/search/mondai.h"
+
+namespace {
+
+// One problem: a question with its number, text, a boxed word, underlines
+// and a small table.
+std::string problem(int n, const char* extra = "") {
+    const std::string id = std::to_string(90000000 + n);
+    std::string q = "<frame mondai-id=\"" + id + "\" type=\"mondai\" show=\"1\"" + extra +
+                    " space-before=\"7.75pt\">\r\n<p>【" + std::to_string(n) +
+                    "】 次の文章を読んで、あとの問いに答えなさい。</p>\r\n";
+    for (int k = 0; k < 3; ++k)
+        q += "<p>"
+             "「吾輩は猫である。」名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした"
+             "所で"
+             "ニャーニャー泣いていた事だけは記憶している。(1) 2x+3=7 を解け。<ul-s />答えは x=2 である<ul-e "
+             "/>。"
+             "<kakomi frame=\"thin\">ア</kakomi>に当てはまる語を答えなさい。</p>\r\n";
+    q += "<p><table frame=\"all\"><tgroup cols=\"2\"><colspec colnum=\"1\" colwidth=\"60pt\" /><colspec "
+         "colnum=\"2\" "
+         "colwidth=\"60pt\" /><tbody><row><entry>x</entry><entry>y</entry></row><row><entry>1</entry><entry>3"
+         "</entry></row></tbody></tgroup></table></p>\r\n</frame>\r\n";
+    return q;
+}
+
+std::string worksheet(int problems, int edited, const char* mark) {
+    std::string doc =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<fctext>\r\n<frame type=\"nombre\">\r\n<p "
+        "text-align=\"center\">- "
+        "1 -</p>\r\n</frame>\r\n<frame space-after=\"20pt\" multicol=\"true\" type=\"ptheader\">\r\n<p>数学 "
+        "確認テスト"
+        "</p>\r\n</frame>\r\n";
+    for (int n = 1; n <= problems; ++n) {
+        std::string p = problem(n, n == edited ? " edit-flg=\"1\"" : "");
+        if (n == edited) p.replace(p.find("名前"), 6, mark);
+        doc += p;
+    }
+    return doc + "</fctext>\r\n";
+}
+
+std::string internal_form(const std::string& doc) {
+    std::string out, msg;
+    fcmini_int_xml(doc, out, doc.size() * 10 + 4096, msg);
+    return out;
+}
+
+struct bench_sheet {
+    fcmini_ctx ctx;
+    mondai_array problems;
+    varno_style style;
+    std::string msg;
+
+    bench_sheet() {
+        ctx.jfont_list = {{"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "ＭＳ 明朝", 0, 0}};
+        ctx.jfont_count = 1;
+        ctx.doc_mode = 2;
+        init_mondai_array(problems);
+        reda_varno_style_from_str(
+            style,
+            "paper-size:A4;orientation:PORTRAIT;margin-top:20;margin-right:20;margin-bottom:20;"
+            "margin-left:20;show-nombre:TRUE;size:10.5;gyokan:5;dansu:1;order:MONDAIONLY;"
+            "nombre-size:10.5;start-pagenum:1;",
+            msg);
+    }
+    int compose(const std::string& internal) {
+        return fcmini_make_fsegs(ctx, &style, kSegmentCapacity, kKeyCopyCapacity, kFontCopyCapacity, internal,
+                                 2, 0, msg, problems, 0);
+    }
+    int pages() const {
+        int n = 0;
+        for (int i = 0; i < ctx.seg_count; ++i)
+            n += ctx.segs[size_t(i)].kind == FSEG_FRAME && ctx.segs[size_t(i)].frame.page_start;
+        return n;
+    }
+};
+
+constexpr int kProblems = 92;  // twenty pages of the style above
+
+void BM_ComposeWorksheet20Pages(benchmark::State& state) {
+    bench_sheet s;
+    const std::string internal = internal_form(worksheet(kProblems, 0, ""));
+    for (auto _ : state) {
+        s.ctx.full_recompose = 1;
+        if (s.compose(internal) != FSEGS_DONE) {
+            state.SkipWithError(s.msg.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(s.ctx.seg_count);
+    }
+    state.counters["pages"] = s.pages();
+    state.counters["segments"] = s.ctx.seg_count;
+}
+BENCHMARK(BM_ComposeWorksheet20Pages)->Unit(benchmark::kMillisecond);
+
+void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
+    bench_sheet s;
+    const std::string base = internal_form(worksheet(kProblems, 0, ""));
+    if (s.compose(base) != FSEGS_DONE) {
+        state.SkipWithError(s.msg.c_str());
+        return;
+    }
+    // The problem that begins on page 10, edited in turn with one character
+    // and another, each time marked by the edit.
+    int edited = 0;
+    for (int i = 0; i < s.ctx.seg_count && !edited; ++i) {
+        const fseg& f = s.ctx.segs[size_t(i)];
+        if (f.kind == FSEG_FRAME && f.frame.page_index == 10 && f.frame.frame_type == 2 &&
+            f.frame.continued == 0)
+            edited = f.frame.mondai_id - 90000000;
+    }
+    const std::string edits[2] = {internal_form(worksheet(kProblems, edited, "名前は")),
+                                  internal_form(worksheet(kProblems, edited, "名前が"))};
+    int k = 0;
+    for (auto _ : state) {
+        if (s.compose(edits[k++ & 1]) != FSEGS_DONE) {
+            state.SkipWithError(s.msg.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(s.ctx.seg_count);
+    }
+    int reused = 0;
+    for (const frame_info_entry& e : s.ctx.frames)
+        reused += e.state == 2;
+    state.counters["pages"] = s.pages();
+    state.counters["reused_frames"] = reused;
+    state.counters["edited_problem"] = edited;
+}
+BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10)->Unit(benchmark::kMillisecond);
+
+}  // namespace

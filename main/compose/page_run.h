@@ -1,0 +1,196 @@
+// The state of one page composition run, shared by its stages: the root
+// loop (page_compose.cpp), the placement of one frame on pages and columns
+// (page_place.cpp), the split search (page_split.cpp), the page-number frame
+// and the column rules (page_marks.cpp) and the reuse of unchanged frames
+// from the previous composition (frame_reuse.cpp). Internal to page
+// composition.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/compose/compose_state.h"
+#include "main/compose/frame_info.h"
+#include "main/compose/page_style.h"
+#include "main/compose/placement_info.h"
+#include "main/compose/segments.h"
+#include "main/compose/xml_parser.h"
+
+struct varno_style;
+
+// Failure codes of a run (`last_error`); the messages are in page_compose.cpp.
+enum : int {
+    PAGE_ERR_COMPOSE = 1,
+    PAGE_ERR_NO_COLUMN_TOP = 2,
+    PAGE_ERR_SPLIT_INDEX = 3,
+    PAGE_ERR_FIRST_LINE = 4,
+    PAGE_ERR_RULES = 5,
+    PAGE_ERR_REST_NO_COLUMN_TOP = 6,
+    PAGE_ERR_PART_FRAME = 7,
+    PAGE_ERR_PART_SEGMENTS = 8,
+    PAGE_ERR_ROOT_ELEMENT = 9,
+    PAGE_ERR_END = 10,
+    PAGE_ERR_NOMBRE = 11,
+    PAGE_ERR_AFTER_HEADING = 12,
+    PAGE_ERR_HEADING = 13,
+    PAGE_ERR_TOO_TALL = 15,
+    PAGE_ERR_TABLE_MEMORY = 16,
+    PAGE_ERR_OLD_MEMORY = 17,
+    PAGE_ERR_ALL_ANSWERS = 18,
+};
+
+// A worksheet has at most this many pages; the rest is cut.
+constexpr int kMaxPages = 100;
+
+// The body of the page as the page style fixes it.
+struct page_geometry {
+    int32_t paper_width = 0, paper_height = 0;
+    int32_t top = 0, bottom = 0, left = 0, right = 0;
+    int32_t columns = 1;
+    int32_t column_width = 0, gap = 0, body_width = 0;
+    int32_t column_rule = 0;   // rules between columns
+    int32_t bottom_limit = 0;  // where the body ends, above the page number
+    int32_t usable_height = 0;
+};
+
+// How a frame part is split: not at all, where the space ends, at a line
+// with a column-break or a page-break request.
+enum : int { SPLIT_NONE = 0, SPLIT_OVERFLOW = 1, SPLIT_COLUMN_BREAK = 2, SPLIT_PAGE_BREAK = 3 };
+
+struct split_point {
+    int kind = SPLIT_NONE;
+    int index = 0;       // the segment the second part begins with (a line)
+    int32_t placed = 0;  // the height of the part that stays
+    bool beside_float = false;
+};
+
+// A range of segment indices, end exclusive.
+using seg_range = std::pair<int, int>;
+
+struct page_run {
+    // What the run works with.
+    compose_state& state;
+    const std::vector<placement_rec>& placements;
+    int placement_count;
+    fcmini_ctx& ctx;
+    page_style& ps;
+    const std::string& folder;
+    std::vector<fseg>& segs;
+    int capacity;
+    const varno_style* print_style;
+    std::string& msg;
+    int debug;
+
+    page_geometry g;
+    std::vector<frame_info_entry>& table;  // the context's frame-info table
+
+    // The page position.
+    int next = 1;  // the next free segment
+    int32_t cur_x = 0, cur_y = 0;
+    int32_t page_no = 0;     // shown by the page-number frame
+    int32_t page_count = 0;  // pages begun (`page_index`)
+    int32_t column = 1;
+    int32_t column_top = -1;  // -1 until known on the page
+    int column_top_seg = 0;
+    bool nombre_pending = true, rules_pending = false;
+    const xml_element* nombre = nullptr;  // the page-number frame element, once met
+    frame_attrs nombre_attrs;
+    int prev_last = -1;  // the last segment of the previous frame part
+    // New big questions (`daimon-pagebreak`): 0 idle, 1 tracking, 2 a new
+    // big question starts at the frame being placed.
+    int problem_state = 0;
+    int32_t problem_id = 0;
+    bool cut = false;  // the page limit was reached
+
+    // The frame being placed: its own segment ranges (nested blocks and the
+    // parts placed so far), for the links of a part that moves.
+    std::vector<seg_range> frame_ranges;
+    std::vector<fseg> moved;  // the second part of a split, on its way
+
+    // Reuse of the previous composition.
+    bool reuse = false;
+    const std::vector<fseg>* old_segs = nullptr;  // the previous composition's array
+    std::vector<style_key_copy> old_keys;
+    std::vector<font_object> old_fonts;
+    std::vector<int> key_map, font_map;
+
+    page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
+             const std::string& f, std::vector<fseg>& sg, int cap, const varno_style* pst, std::string& m,
+             int dbg)
+        : state(s),
+          placements(p),
+          placement_count(pc),
+          ctx(c),
+          ps(style),
+          folder(f),
+          segs(sg),
+          capacity(cap),
+          print_style(pst),
+          msg(m),
+          debug(dbg),
+          table(c.frames) {}
+
+    fseg& seg(int i) { return segs[static_cast<std::size_t>(i)]; }
+    bool single_view() const { return ctx.doc_mode == 1; }
+    // Writes the message of the code and returns -1.
+    int fail(int code);
+};
+
+// The message of a failure code.
+const char* page_error_message(int code);
+
+// Places the frame composed at [first, next) with its frame segment at
+// fseg_index on pages and columns (moves, splits, column rules, page
+// numbers). Returns 0 (also when the page limit cut it), or -1.
+int place_frame(page_run& r, int entry, const frame_attrs& a, int first, int fseg_index, int32_t height);
+
+// The split of the frame part from its frame segment f to end when space is
+// left below it. Returns 0, or -1 (code 15) for a line or float taller than
+// the page's body.
+int find_split(page_run& r, int f, int end, int32_t space, split_point& split);
+
+// The height of the part up to its first unconsumed break line (that line's
+// top less the gap before it), or remaining when it has none.
+int32_t piece_height(page_run& r, int f, int end, int32_t remaining);
+
+// The lowest bottom of the lines and floats of the segments [from, end).
+int32_t lowest_bottom(page_run& r, int from, int end);
+
+// The page-number frame of the current page and the column rules after the
+// frame part at f. Both return 0, or -1 with their failure code.
+int compose_nbr(page_run& r, const frame_attrs& placed);
+int output_dankan_kei(page_run& r, int f);
+
+// The paragraph style of a frame type, with the column width (or the body
+// width for a spanning frame) it is composed at.
+para_style frame_style(const page_run& r, int32_t kind, bool spanning);
+
+// Links the previous frame part to the frame segment f and makes last the
+// previous frame part's last segment.
+void link_part(page_run& r, int f, int last);
+
+// Sets break_mark on the paragraph-end mark of the last line of the last
+// visible frame before the break entry.
+void mark_break(page_run& r, int break_entry);
+
+// The entry before `entry` that decides a move: hidden frames, breaks after
+// hidden frames and the page-number frame skipped; -1 when none.
+int nearest_visible_entry(const page_run& r, int entry);
+
+// Reuse: decides which entries of the frame-info table copy their previous
+// segments (settings is what this run composes with), and copies one.
+void decide_reuse(page_run& r, const std::string& settings);
+int reuse_entry(page_run& r, int entry, const frame_attrs& a);
+// Notes which style keys and fonts an entry's composition referred to,
+// against the use counts taken before it.
+struct table_uses {
+    std::vector<int32_t> keys, fonts;
+};
+void take_uses(const page_run& r, table_uses& before);
+void record_uses(page_run& r, frame_info_entry& entry, const table_uses& before);
+
+// Adds delta to every segment index the segment holds that lies in
+// [lo, hi); with outside_next a `next` outside the range is cleared.
+void shift_links(fseg& s, int lo, int hi, int delta, bool outside_next);

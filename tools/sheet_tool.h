@@ -1,0 +1,58 @@
+// What the developer tools share: a worksheet document file composed as the
+// print document composes it (converted to the internal form, composed with
+// a print style and the installed fonts), and the page each segment of the
+// composed layout is drawn on.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main/compose/segments.h"
+#include "main/document/print_style.h"
+#include "main/search/mondai.h"
+
+struct sheet_options {
+    std::filesystem::path document;
+    std::filesystem::path style;  // a ".vnsty" file; empty for the built-in style
+    std::filesystem::path parts;  // the parts of problems written in the worksheet; empty for none
+};
+
+// A composed worksheet and the work folder its parts were read from (a
+// temporary folder, removed with it).
+struct composed_sheet {
+    fcmini_ctx ctx;
+    varno_style style;
+    bool styled = false;
+    mondai_array problems;
+    std::filesystem::path work_root;
+    int result = 2;  // of fcmini_make_fsegs
+
+    composed_sheet();
+    ~composed_sheet();
+    composed_sheet(const composed_sheet&) = delete;
+    composed_sheet& operator=(const composed_sheet&) = delete;
+    const varno_style* print_style() const { return styled ? &style : nullptr; }
+};
+
+// Reads the options' files, builds the font lists and composes the document
+// into sheet.ctx. Returns 0 (sheet.result 0 or 1), or -1 with the message of
+// the step that failed (reading a file, the font lists, the composer).
+int compose_sheet_file(composed_sheet& sheet, const sheet_options& options, std::string& msg);
+
+// Composes a document already read, with the sheet's style and font lists.
+int compose_sheet_text(composed_sheet& sheet, const std::string& document, std::string& msg);
+
+// The page (1-based) of every segment of a composed layout: the segments
+// of each page's walk and the nested layouts they hold; 0 for the segments
+// of no page (the paper, the end marks, frames before the first page).
+std::vector<int> segment_pages(const fcmini_ctx& ctx);
+
+// The warning that the page limit cut the worksheet, or an empty text.
+std::string page_limit_warning(const fcmini_ctx& ctx);
+
+// Parses "--name VALUE" options and positional arguments; false with a
+// message for an unknown option or one without its value.
+bool parse_tool_args(int argc, char** argv, const std::vector<std::string>& names,
+                     std::vector<std::pair<std::string, std::string>>& options,
+                     std::vector<std::string>& positional, std::string& msg);
