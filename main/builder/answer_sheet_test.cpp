@@ -15,6 +15,7 @@
 #include "main/editengine/wide_text.h"
 #include "tests/support/frame_fixture.h"
 #include "tests/support/problem_text.h"
+#include "tests/support/worksheet_fixture.h"
 
 namespace {
 
@@ -334,4 +335,24 @@ TEST(AnswerSheet, GridComposesIntoRowsOfNumberedBoxes) {
     const std::vector<std::u16string> lines = f.line_texts();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], u"【1】\u21B2");
+}
+
+// The whole answer sheet composes into one page: the page number, the title
+// block and the block's grid of three rows.
+TEST(AnswerSheet, SheetComposesIntoAPage) {
+    answer_sheet s;
+    s.add_block("1", 5, 2);
+    s.add_block("2", 0, 3);
+    ASSERT_EQ(s.build(), ANSWER_SHEET_DONE);
+    composed_worksheet w;
+    w.style = s.style;
+    w.styled = true;
+    ASSERT_EQ(w.compose_text(s.out), 0) << w.msg;
+    EXPECT_EQ(w.check(), "");
+    EXPECT_EQ(w.pages(), 1);
+    std::vector<int> rows;
+    for (int i : w.of_kind(FSEG_CELL))
+        if (w.seg(w.seg(i).cell.table_index).table.row_count == 3) rows.push_back(w.seg(i).cell.row_no);
+    EXPECT_EQ(rows, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
+    EXPECT_EQ(w.of_kind(FSEG_TABLE).size(), 2u);
 }

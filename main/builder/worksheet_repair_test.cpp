@@ -12,6 +12,7 @@
 #include "main/editengine/wide_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/problem_text.h"
+#include "tests/support/worksheet_fixture.h"
 
 namespace {
 
@@ -389,8 +390,10 @@ TEST(OpenedWorksheet, OldDocumentsOpenConvertedRepairedOrAsRead) {
     EXPECT_EQ(blocks_of(missing), (Blocks{"nombre", "ptheader", "mondai 01", "kotae 01", "kaito 01",
                                           "mondai 02", "kotae 02 ph", "kaito 02"}));
     EXPECT_NE(missing.find("<p>問2<tab /> 式</p>"), std::string::npos) << missing;
-    parsed_xml parsed_missing(missing);
-    EXPECT_EQ(parsed_missing.result, 0) << parsed_missing.msg;
+    composed_worksheet composed;
+    ASSERT_EQ(composed.compose_text(missing), 0) << composed.msg;
+    EXPECT_EQ(composed.check(), "");
+    EXPECT_EQ(composed.pages(), 1);
 
     // A broken tag: reported, and opened as read.
     const std::string broken_as_read = read_fixture("broken_tag.xml");
