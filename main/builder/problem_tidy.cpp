@@ -211,6 +211,17 @@ bool convert_attribute_constructs(u16& text, int placement) {
         from = at == npos ? text.size() : at;
         return at;
     };
+    // An anchored attribute drops the blank before it.
+    auto convert_anchored = [&](u16v pattern, std::size_t& from, int (*convert)(u16&, int)) {
+        const std::size_t at = next(pattern, from);
+        if (at == npos) return true;
+        const std::size_t begin = at > 0 ? at - 1 : 0;
+        if (!convert_construct(text, begin, at, anchored_piece_end(text, at),
+                               [&](u16& t) { return convert(t, placement); }))
+            return false;
+        changed_at(begin);
+        return true;
+    };
     for (int round = 0;; ++round) {
         const bool any = next(kAnchoredFigure, figure_from) != npos ||
                          next(kAnchoredFormula, formula_from) != npos ||
@@ -218,23 +229,10 @@ bool convert_attribute_constructs(u16& text, int placement) {
         if (!any) return true;
         if (round > kRoundLimit) return false;
 
-        std::size_t at = next(kAnchoredFigure, figure_from);
-        if (at != npos) {
-            const std::size_t begin = at > 0 ? at - 1 : 0;
-            if (!convert_construct(text, begin, at, anchored_piece_end(text, at),
-                                   [&](u16& t) { return ConvertAnchoredFigure(t, placement); }))
-                return false;
-            changed_at(begin);
-        }
-        at = next(kAnchoredFormula, formula_from);
-        if (at != npos) {
-            const std::size_t begin = at > 0 ? at - 1 : 0;
-            if (!convert_construct(text, begin, at, anchored_piece_end(text, at),
-                                   [&](u16& t) { return ConvertAnchoredFormula(t, placement); }))
-                return false;
-            changed_at(begin);
-        }
-        at = next(kHeaderType, header_from);
+        if (!convert_anchored(kAnchoredFigure, figure_from, ConvertAnchoredFigure) ||
+            !convert_anchored(kAnchoredFormula, formula_from, ConvertAnchoredFormula))
+            return false;
+        const std::size_t at = next(kHeaderType, header_from);
         if (at != npos) {
             std::size_t begin = at > 0 ? at - 1 : 0;
             while (begin > 0 && is_white(text[begin - 1]))

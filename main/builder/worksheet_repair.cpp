@@ -291,14 +291,16 @@ void CConvertXml::gather_problem_frames() {
 }
 
 // A frame that repeats the last kept one in its problem, sub-problem and
-// kind is removed only when it is an exact copy of it, so that no text of
-// the teacher is lost; every removal marks the document as repaired.
+// kind is removed only when it is an exact copy standing directly behind it
+// in the document, so that no text of the teacher is lost; every removal
+// marks the document as repaired.
 void CConvertXml::remove_repeated_frames() {
     FrameList kept;
     kept.reserve(all_.size());
     for (const AllFrame& f : all_) {
         const bool unkeyed = f.mondai_id == -1 && f.seq == -1 && f.frame_kind == -1;
         if (!kept.empty() && !unkeyed && same_keys(kept.back(), f.mondai_id, f.seq, f.frame_kind) &&
+            kept.back().node->NextSiblingElement() == f.node &&
             print_compact(*kept.back().node) == print_compact(*f.node)) {
             root_->RemoveChild(f.node);
             ++removed_;

@@ -283,13 +283,23 @@ TEST(WorksheetRepair, RepeatedFramesGoOnlyWhenExactCopies) {
         EXPECT_NE(r.out.find("先生の文A"), std::string::npos);
         EXPECT_NE(r.out.find("書き直した答"), std::string::npos);
     }
-    // Same keys, different content: nothing is removed and nothing changes.
+    // Same keys, different content: nothing is removed and nothing changes;
+    // nor are copies that only the bookkeeping puts side by side (two
+    // prints with the same title, a problem's frames gathered away from
+    // between them).
     repair_run r;
     ASSERT_EQ(r.run(document({kTitle, question("00000001"), answer("00000001"), explanation("00000001"),
                               text_a, text_b})),
               0);
     EXPECT_EQ(r.changed, 0);
     EXPECT_EQ(r.removed, 0);
+    ASSERT_EQ(r.run(document({question("00000001", 1), kTitle, question("00000001", 2), kTitle,
+                              answer("00000001", 1), answer("00000001", 2), explanation("00000001", 1),
+                              explanation("00000001", 2)})),
+              0);
+    EXPECT_EQ(r.removed, 0);
+    EXPECT_EQ(r.blocks(), (Blocks{"mondai 01/1", "ptheader", "mondai 01/2", "ptheader", "kotae 01/1",
+                                  "kotae 01/2", "kaito 01/1", "kaito 01/2"}));
 }
 
 TEST(WorksheetRepair, NothingShownCreatesNothing) {
