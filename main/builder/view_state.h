@@ -7,16 +7,8 @@
 
 #include <cstdint>
 
+#include "main/compose/work_modes.h"
 #include "main/editengine/number_source_runs.h"
-
-// Work modes of the main program.
-enum : int32_t {
-    WORK_MODE_PROBLEM_SELECTION = 0,
-    WORK_MODE_PRINT_EDIT = 1,
-    WORK_MODE_PRINT_SETTINGS = 2,
-    WORK_MODE_ANSWER_SHEET = 6,
-    WORK_MODE_MYDB = 7,  // the teacher's own problems
-};
 
 struct worksheet_view_state {
     int32_t work_mode = WORK_MODE_PRINT_EDIT;

@@ -185,6 +185,31 @@ TEST(ComposeTable, Layout) {
     EXPECT_EQ(t.height, a.height);
 }
 
+TEST(ComposeTable, CellFramesStyleAndOpenRuledSides) {
+    composed_frame f;
+    f.style.column_width = 30000;
+    ASSERT_GT(f.compose("<p><table><tgroup cols=\"2\"><colspec colnum=\"2\" colwidth=\"0\" /><tbody><row>"
+                        "<entry colsep-l=\"1\" rowsep-t=\"1\" colsep=\"1\" rowsep=\"1\" "
+                        "frame=\"thin,none,double,none,none,none,none\">あ</entry>"
+                        "<entry colsep-l=\"0\" rowsep-t=\"1\" colsep=\"1\" rowsep=\"1\" "
+                        "frame=\"dotted,thick,none,thin,none,none,none\">い</entry>"
+                        "</row></tbody></tgroup></table></p>"),
+              0)
+        << f.msg;
+    const auto cells = f.of_kind(FSEG_CELL);
+    ASSERT_EQ(cells.size(), 2u);
+    const fseg_cell& a = f.seg(cells[0]).cell;
+    EXPECT_EQ(a.top_rule, 1);
+    EXPECT_EQ(a.right_rule, 0);  // "none" opens a ruled side
+    EXPECT_EQ(a.bottom_rule, 3);
+    EXPECT_EQ(a.left_rule, 0);
+    const fseg_cell& b = f.seg(cells[1]).cell;
+    EXPECT_EQ(b.top_rule, 4);
+    EXPECT_EQ(b.right_rule, 2);
+    EXPECT_EQ(b.bottom_rule, 0);
+    EXPECT_EQ(b.left_rule, 0);  // a side that is off stays off
+}
+
 TEST(ComposeTable, StructureErrors) {
     const struct {
         const char* table;

@@ -10,6 +10,8 @@
 // "Printhead/%03d/QuestHead" …).
 #pragma once
 
+#include "main/compose/work_modes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,9 +37,6 @@ struct part_path_view {
     int32_t mydb_edit = 0;                   // IsMyDbEditState: user-problem editing of a problem
     int32_t process_id = 0;                  // 0: this process
 };
-
-// Work modes that choose part folders.
-enum : int32_t { WORK_MODE_PRINT_EDIT = 1, WORK_MODE_ANSWER_SHEET = 6, WORK_MODE_MYDB = 7 };
 
 // The process id of the per-process work folder.
 int32_t part_process_id(const part_path_view& view);

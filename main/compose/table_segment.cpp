@@ -71,10 +71,9 @@ void cell_rules(fseg& cell, const xml_element* entry, int32_t colsep, int32_t ro
         for (int i = 0; i < 6; ++i) {
             std::size_t comma = v.find(',', pos);
             std::string_view name = v.substr(pos, comma == std::string_view::npos ? comma : comma - pos);
-            if (*slots[i] != 0) {
-                const int code = border_code(name);
-                if (code != 0) *slots[i] = code;
-            }
+            // A side that is ruled takes the frame's style; "none" (code 0)
+            // opens it, as the answer sheet's open cells ask.
+            if (*slots[i] != 0) *slots[i] = border_code(name);
             if (comma == std::string_view::npos) break;
             pos = comma + 1;
         }
