@@ -5,8 +5,8 @@
 
 #include "main/compose/text_helpers.h"
 
-std::optional<std::u16string> utf8_to_ucs2(std::string_view src) {
-    std::u16string out;
+utf8_fault utf8_decode(std::string_view src, std::u16string& out) {
+    out.clear();
     out.reserve(src.size());
     const auto* p = reinterpret_cast<const unsigned char*>(src.data());
     std::size_t n = src.size(), i = 0;
@@ -24,11 +24,18 @@ std::optional<std::u16string> utf8_to_ucs2(std::string_view src) {
             out.push_back(
                 static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
             i += 3;
+        } else if (b0 >= 0xF0 && b0 <= 0xFD) {
+            return UTF8_BEYOND_16_BITS;
         } else {
-            // 0x80-0xBF in lead position, 0xF0-0xFD (characters beyond 16 bits), 0xFE, 0xFF.
-            return std::nullopt;
+            return UTF8_BROKEN;  // 0x80-0xBF in lead position, 0xFE, 0xFF
         }
     }
+    return UTF8_OK;
+}
+
+std::optional<std::u16string> utf8_to_ucs2(std::string_view src) {
+    std::u16string out;
+    if (utf8_decode(src, out) != UTF8_OK) return std::nullopt;
     return out;
 }
 

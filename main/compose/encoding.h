@@ -25,6 +25,11 @@ extern const uint16_t cp932_lowest_code[65536];
 // the text is dropped.
 std::optional<std::u16string> utf8_to_ucs2(std::string_view src);
 
+// The decoder behind utf8_to_ucs2 and the PDF writer's strict variant, telling
+// why it failed.
+enum utf8_fault : int { UTF8_OK = 0, UTF8_BEYOND_16_BITS = 1, UTF8_BROKEN = 2 };
+utf8_fault utf8_decode(std::string_view src, std::u16string& out);
+
 // UTF-16 to UTF-8, ending at the first zero unit. A surrogate pair becomes one
 // four-byte sequence and a lone surrogate U+FFFD, so the result is always valid.
 std::string ucs2_to_utf8(std::u16string_view src);
