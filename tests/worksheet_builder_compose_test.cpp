@@ -7,31 +7,19 @@
 #include "main/builder/print_headers.h"
 #include "main/compose/id_set.h"
 #include "tests/support/builder_writers.h"
+#include "tests/support/problem_text.h"
 #include "tests/support/worksheet_samples.h"
 
 namespace {
 
+// Every part shown on the two-column style; the answer-only order prints
+// no questions.
 varno_style builder_style(int order) {
-    varno_style s = print_style_of(two_column_style_text());
-    s.order = order;
+    varno_style s = sheet_style(order, print_style_of(two_column_style_text()));
     s.show_mondai = order == KAITOONLY ? 0 : 1;
-    s.show_kotae = s.show_kaisetsu = 1;
-    s.show_nombre = 1;
     s.nombre_font = u"ＭＳ 明朝";
-    s.nombre_format = u"―1―";
-    s.show_maintitle = 1;
-    s.maintitle_text = u"数学A";
-    s.maintitle_jfont = u"ＭＳ ゴシック";
     s.maintitle_lfont = u"Kelda Roman";
-    s.maintitle_size = 16;
-    s.show_namebox = 1;
     s.namebox_type = 2;
-    s.daimon_num = u"1";
-    s.shomon_num = u"3";
-    s.daimon_jfont = s.shomon_jfont = u"ＭＳ 明朝";
-    s.daimon_lfont = s.shomon_lfont = u"Kelda Roman";
-    s.daimon_size = s.shomon_size = 10.5f;
-    s.daimon_gap1 = 2, s.daimon_gap2 = 1, s.shomon_gap = 1;
     return s;
 }
 

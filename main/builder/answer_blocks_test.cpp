@@ -16,24 +16,7 @@ using Blocks = std::vector<std::string>;
 // Problem 1 has two sub-problems, the second without a short answer of its
 // own; problem 2 has none; problem 3 is on the worksheet but not printed.
 void three_problems(sheet& w) {
-    part_set large;
-    large.problem = {para("次の問いに答えなさい。")};
-    large.conclusion = {para("答の前書き")};
-    large.process = {para("解説の前書き")};
-    part_set first, second;
-    first.problem = {para("x + 3 = 5 を解け。")};
-    first.conclusion = {para("x = 2")};
-    first.process = {para("3 を移項する。")};
-    second.problem = {para("2x = 8 を解け。")};
-    second.process = {para("両辺を 2 で割る。")};
-    set_problem_text(w.add("00000001"), large, {first, second});
-
-    part_set whole;
-    whole.problem = {para("y = 2x のグラフをかけ。")};
-    whole.conclusion = {para("原点を通る直線")};
-    whole.process = {para("傾き 2 の直線。")};
-    set_problem_text(w.add("00000002"), whole);
-    set_problem_text(w.add("00000003", 0), whole);
+    add_sample_problems(w, false, true);
 }
 
 struct order_case {

@@ -13,9 +13,9 @@
 #include "main/search/mondai.h"
 
 // A print style with questions, short answers, explanations, page numbers,
-// the main title and the name box shown, in the answer order given.
-inline varno_style sheet_style(int order) {
-    varno_style s;
+// the main title and the name box shown, in the answer order given, over
+// the base style's other settings.
+inline varno_style sheet_style(int order, varno_style s = {}) {
     s.order = order;
     s.show_mondai = s.show_kotae = s.show_kaisetsu = 1;
     s.show_nombre = 1;

@@ -108,3 +108,28 @@ struct sheet {
         return found;
     }
 };
+
+// Problem 1 with two sub-problems (the second with or without a short
+// answer of its own) and problem 2 without; with `unprinted_third`, problem
+// 3 is on the worksheet but not printed.
+inline void add_sample_problems(sheet& w, bool second_has_answer, bool unprinted_third) {
+    part_set large;
+    large.problem = {para("次の問いに答えなさい。")};
+    large.conclusion = {para("答の前書き")};
+    large.process = {para("解説の前書き")};
+    part_set first, second;
+    first.problem = {para("x + 3 = 5 を解け。")};
+    first.conclusion = {para("x = 2")};
+    first.process = {para("3 を移項する。")};
+    second.problem = {para("2x = 8 を解け。")};
+    if (second_has_answer) second.conclusion = {para("x = 4")};
+    second.process = {para("両辺を 2 で割る。")};
+    set_problem_text(w.add("00000001"), large, {first, second});
+
+    part_set whole;
+    whole.problem = {para("y = 2x のグラフをかけ。")};
+    whole.conclusion = {para("原点を通る直線")};
+    whole.process = {para("傾き 2 の直線。")};
+    set_problem_text(w.add("00000002"), whole);
+    if (unprinted_third) set_problem_text(w.add("00000003", 0), whole);
+}
