@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "main/compose/hit_test.h"
+#include "main/compose/hit_testing.h"
 
 namespace {
 

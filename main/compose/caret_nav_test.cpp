@@ -58,20 +58,8 @@ struct CaretKeys : ::testing::Test {
         s.show(explanations, answers);
         s.ctx.anchor_rec = caret_pos{};
         clear_cell_selection(s.ctx);
-        const int i = place_index(s, at);
-        ASSERT_GT(i, 0);
-        caret_before_segment(s.ctx, s.ctx.caret_rec, i);
-        caret_refresh_position(s.ctx.caret_rec, s.ctx);
-    }
-
-    static void expect_at(const drawn_sheet& s, const caret_pos& r, const sheet_place& p,
-                          const std::string& name) {
-        const int want = place_index(s, p);
-        ASSERT_GT(want, 0) << name;
-        EXPECT_EQ(caret_order(r), want) << name << ": " << caret_describe(s, r);
-        const fseg& at = s.seg(want);
-        if (is_caret_stop_kind(at.kind) && at.no_caret != 1) EXPECT_EQ(r.x, at.drawn_x) << name;
-        EXPECT_GT(r.height, 0) << name;
+        ASSERT_GT(place_index(s, at), 0);
+        s.ctx.caret_rec = caret_before_place(s, at);
     }
 
     // The selected cells as "row,col" texts in array order.
@@ -207,7 +195,7 @@ TEST_F(CaretKeys, ArrowKeysMoveTheCaret) {
         drawn_sheet& s = *sheets[c.sheet];
         start(s, c.from, c.explanations, c.answers);
         caret_arrow_key(s.ctx, c.key, 0);
-        expect_at(s, s.ctx.caret_rec, c.expected, c.name);
+        expect_caret_before(s, s.ctx.caret_rec, c.expected, c.name);
         EXPECT_TRUE(caret_anchor_empty(s.ctx.anchor_rec)) << c.name;
         EXPECT_EQ(s.ctx.current_key, 0) << c.name;
     }
@@ -260,8 +248,8 @@ TEST_F(CaretKeys, ShiftWidensTheSelectionByTheWorksheetsRules) {
         start(s, c.from);
         for (int key : c.keys)
             caret_arrow_key(s.ctx, key, 1);
-        expect_at(s, s.ctx.anchor_rec, c.anchor, c.name);
-        expect_at(s, s.ctx.caret_rec, c.caret, c.name);
+        expect_caret_before(s, s.ctx.anchor_rec, c.anchor, c.name);
+        expect_caret_before(s, s.ctx.caret_rec, c.caret, c.name);
         EXPECT_EQ(selected_cells(s), c.cells) << c.name;
     }
 }
@@ -275,7 +263,7 @@ TEST_F(CaretKeys, AnUnshiftedKeyClearsTheSelection) {
     caret_arrow_key(s.ctx, KEY_RIGHT, 0);
     EXPECT_TRUE(caret_anchor_empty(s.ctx.anchor_rec));
     EXPECT_EQ(selected_cells(s), std::vector<std::string>{"1,2"});
-    expect_at(s, s.ctx.caret_rec, {u"乙", 0, 0, 1}, "unshifted");
+    expect_caret_before(s, s.ctx.caret_rec, {u"乙", 0, 0, 1}, "unshifted");
 }
 
 TEST_F(CaretKeys, FixedFramesRefuseSelectionsFromOtherFrames) {

@@ -69,6 +69,16 @@ inline int place_index(const drawn_sheet& s, const sheet_place& p) {
     return i < 0 ? -1 : i + p.shift;
 }
 
+// The caret record before a segment named by its text, as a move leaves
+// it: the position after the stop before it where there is one, drawn at
+// the segment's left edge.
+inline caret_pos caret_before_place(const drawn_sheet& s, const sheet_place& p) {
+    caret_pos r;
+    caret_before_segment(s.ctx, r, place_index(s, p));
+    caret_refresh_position(r, s.ctx);
+    return r;
+}
+
 // A readable name of a caret position for failure messages: the text
 // around it.
 inline std::string caret_describe(const drawn_sheet& s, const caret_pos& r) {
@@ -83,4 +93,18 @@ inline std::string caret_describe(const drawn_sheet& s, const caret_pos& r) {
     }
     return "seg " + std::to_string(r.seg) + " side " + std::to_string(r.side) + " \"" + ucs2_to_utf8(around) +
            "\"";
+}
+
+// Expects the caret record to stand before the segment named: its position
+// order, its x at that stop's left edge, and a height.
+inline void expect_caret_before(const drawn_sheet& s, const caret_pos& r, const sheet_place& p,
+                                const std::string& name) {
+    const int want = place_index(s, p);
+    ASSERT_GT(want, 0) << name;
+    EXPECT_EQ(caret_order(r), want) << name << ": " << caret_describe(s, r);
+    const fseg& at = s.seg(want);
+    if (is_caret_stop_kind(at.kind) && at.no_caret != 1) {
+        EXPECT_EQ(r.x, at.drawn_x) << name;
+    }
+    EXPECT_GT(r.height, 0) << name;
 }

@@ -1,4 +1,4 @@
-#include "main/compose/hit_test.h"
+#include "main/compose/hit_testing.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "main/compose/hit_test.h"
+#include "main/compose/hit_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +29,6 @@ struct CaretHit : ::testing::Test {
             default:
                 return {g.drawn_x + g.drawn_w / 2, y};
         }
-    }
-
-    // The caret stands before the segment named: its position order, and
-    // its x at that stop's left edge.
-    void expect_before(const caret_pos& r, const sheet_place& p, const std::string& name) const {
-        const int want = place_index(s, p);
-        ASSERT_GT(want, 0) << name;
-        EXPECT_EQ(caret_order(r), want) << name << ": " << caret_describe(s, r);
-        const fseg& at = s.seg(want);
-        if (is_caret_stop_kind(at.kind) && at.no_caret != 1) EXPECT_EQ(r.x, at.drawn_x) << name;
-        EXPECT_GT(r.height, 0) << name;
     }
 };
 
@@ -92,7 +81,7 @@ TEST_F(CaretHit, ClicksLandOnTheStopNearestByMiddle) {
         caret_pos r;
         const int hit = hit_test_caret(r, x, y, s.ctx);
         ASSERT_EQ(hit, c.lands ? 1 : 0) << c.name;
-        if (c.lands) expect_before(r, c.expected, c.name);
+        if (c.lands) expect_caret_before(s, r, c.expected, c.name);
     }
 }
 
@@ -114,13 +103,12 @@ TEST_F(CaretHit, DraggingOutOfACellJumpsFromCellStartToCellStart) {
     };
     const fseg& t = s.seg(s.find_kind(FSEG_TABLE));
     for (const drag_case& c : cases) {
-        caret_before_segment(s.ctx, s.ctx.caret_rec, s.find(u"甲"));
-        caret_refresh_position(s.ctx.caret_rec, s.ctx);
+        s.ctx.caret_rec = caret_before_place(s, {u"甲"});
         s.ctx.anchor_rec = s.ctx.caret_rec;
         caret_pos r = s.ctx.caret_rec;
         const int32_t x = t.drawn_x + int32_t(c.fx * t.width), y = t.drawn_y + int32_t(c.fy * t.height);
         ASSERT_EQ(hit_test_caret(r, x, y, s.ctx), 1) << c.name;
-        expect_before(r, c.expected, c.name);
+        expect_caret_before(s, r, c.expected, c.name);
     }
 }
 
@@ -136,15 +124,14 @@ TEST_F(CaretHit, DraggingIntoAJidoriRunTakesTheWholeRun) {
         {"from after the run", {u"お↲"}, before_run, {u"お↲"}},
     };
     for (const drag_case& c : cases) {
-        caret_before_segment(s.ctx, s.ctx.anchor_rec, place_index(s, c.anchor));
-        caret_refresh_position(s.ctx.anchor_rec, s.ctx);
+        s.ctx.anchor_rec = caret_before_place(s, c.anchor);
         s.ctx.caret_rec = s.ctx.anchor_rec;
         // Between the run's two characters.
         const fseg& e = s.seg(s.find(u"え"));
         caret_pos r = s.ctx.caret_rec;
         ASSERT_EQ(hit_test_caret(r, e.drawn_x + 10, e.drawn_y + 100, s.ctx), 1) << c.name;
-        expect_before(r, c.caret_expected, c.name);
-        expect_before(s.ctx.anchor_rec, c.anchor_expected, c.name);
+        expect_caret_before(s, r, c.caret_expected, c.name);
+        expect_caret_before(s, s.ctx.anchor_rec, c.anchor_expected, c.name);
     }
 }
 
@@ -171,7 +158,7 @@ TEST_F(CaretHit, CaretOnTheNthStopOfALine) {
         caret_pos r;
         caret_to_char_index(r, s.seg(place_index(s, c.line_of)).line_index, c.n, s.ctx);
         set_caret_jump_flag(0);
-        expect_before(r, c.expected, c.name);
+        expect_caret_before(s, r, c.expected, c.name);
     }
 }
 
@@ -183,7 +170,7 @@ TEST_F(CaretHit, FirstPaintPutsTheCaretOnTheFirstEditableLine) {
     ASSERT_GT(line, 0);
     caret_pos r;
     caret_to_char_index(r, line, 0, s.ctx);
-    expect_before(r, {u"数学"}, "first paint");
+    expect_caret_before(s, r, {u"数学"}, "first paint");
     EXPECT_EQ(nth_editable_line(1000, s.ctx), -1);
 }
 
