@@ -4,7 +4,7 @@
 // text, tables and the explanation and answer frames of every problem.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <cstdlib>
 
 #include "main/compose/caret_nav.h"
 #include "main/compose/hit_testing.h"
@@ -36,13 +36,8 @@ bool press(fcmini_ctx& ctx, int key) {
 }
 
 void BM_CaretMoves(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "compose_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
+    // The drawing makes the application object the fonts need.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     drawn_sheet sheet;
     if (!sheet.build(long_worksheet(int(state.range(0))), one_column_style_text())) {
         state.SkipWithError("the worksheet did not compose");

@@ -94,6 +94,8 @@ TEST_F(CaretKeys, ArrowKeysMoveTheCaret) {
         {"Right before a jidori run: into the run", SAMPLE, kRun, KEY_RIGHT, {u"え"}},
         {"Right inside a jidori run: behind the run", SAMPLE, {u"え"}, KEY_RIGHT, kAfterRun},
         {"Right at the end of a box's text: out of the box", SAMPLE, {u"かき", 0, 0, 2}, KEY_RIGHT, {u"く"}},
+        // A box is one stop for the keys; the caret enters its text by a click.
+        {"Right before a box: over the box", SAMPLE, kBox, KEY_RIGHT, {u"く"}},
         {"Right before a table: into its first cell", SAMPLE, kTable, KEY_RIGHT, {u"甲"}},
         {"Right at the end of a cell: the next cell", SAMPLE, {u"甲", 0, 0, 1}, KEY_RIGHT, {u"乙"}},
         {"Right at the end of the last cell: out of the table",
@@ -125,6 +127,7 @@ TEST_F(CaretKeys, ArrowKeysMoveTheCaret) {
         {"Left behind a jidori run: its last character", SAMPLE, kAfterRun, KEY_LEFT, {u"え"}},
         {"Left on a run's first character: before the run", SAMPLE, {u"え"}, KEY_LEFT, kRun},
         {"Left at the start of a box's text: before the box", SAMPLE, {u"か"}, KEY_LEFT, kBox},
+        {"Left behind a box: before the box", SAMPLE, {u"く"}, KEY_LEFT, kBox},
         {"Left behind a table: its last cell's last stop", SAMPLE, kAfterTable, KEY_LEFT, {u"丁", 0, 0, 1}},
         {"Left at the start of the first cell: before the table", SAMPLE, {u"甲"}, KEY_LEFT, kTable},
         {"Left at the start of the line below a table: behind the table",

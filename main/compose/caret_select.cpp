@@ -9,24 +9,6 @@
 
 namespace {
 
-const fseg& at(const fcmini_ctx& ctx, int i) {
-    return ctx.segs[size_t(i)];
-}
-
-bool kind_is(const fcmini_ctx& ctx, int i, int32_t kind) {
-    const fseg* s = caret_seg(ctx, i);
-    return s && s->kind == kind;
-}
-
-// The cell whose content holds segment i (the frame before it follows a
-// cell), or -1.
-int cell_of(const fcmini_ctx& ctx, int i) {
-    int f = std::min(i, caret_seg_count(ctx) - 1);
-    while (f > 0 && at(ctx, f).kind != FSEG_FRAME)
-        --f;
-    return f > 0 && kind_is(ctx, f - 1, FSEG_CELL) ? f - 1 : -1;
-}
-
 // A stop the caret takes inside a cell; the paragraph-end mark that closes
 // the cell's text is the cell's end, not a stop before it.
 bool cell_text_stop(const fseg& s) {
@@ -35,8 +17,8 @@ bool cell_text_stop(const fseg& s) {
 
 bool at_cell_start(const fcmini_ctx& ctx, const caret_pos& r) {
     for (int k = std::min(caret_order(r), caret_seg_count(ctx)) - 1; k >= 0; --k) {
-        if (at(ctx, k).kind == FSEG_CELL) return true;
-        if (cell_text_stop(at(ctx, k))) return false;
+        if (caret_at(ctx, k).kind == FSEG_CELL) return true;
+        if (cell_text_stop(caret_at(ctx, k))) return false;
     }
     return false;
 }
@@ -44,7 +26,7 @@ bool at_cell_start(const fcmini_ctx& ctx, const caret_pos& r) {
 bool at_cell_end(const fcmini_ctx& ctx, const caret_pos& r) {
     const int n = caret_seg_count(ctx);
     for (int k = std::max(caret_order(r), 0); k < n; ++k) {
-        const fseg& s = at(ctx, k);
+        const fseg& s = caret_at(ctx, k);
         if (s.kind == FSEG_END) return true;
         if (cell_text_stop(s) && caret_code(s) != kParaEndMark) return false;
     }
@@ -57,8 +39,9 @@ template <typename Visit>
 void for_each_cell(const fcmini_ctx& ctx, const fseg& table, Visit&& visit) {
     const int n = caret_seg_count(ctx);
     int steps = 0;
-    for (int k = table.table.first_cell; k > 0 && k < n && steps++ <= n; k = at(ctx, k).cell.next_cell) {
-        if (at(ctx, k).kind != FSEG_CELL || visit(k, at(ctx, k))) return;
+    for (int k = table.table.first_cell; k > 0 && k < n && steps++ <= n;
+         k = caret_at(ctx, k).cell.next_cell) {
+        if (caret_at(ctx, k).kind != FSEG_CELL || visit(k, caret_at(ctx, k))) return;
     }
 }
 
@@ -67,7 +50,7 @@ void place_before(caret_pos& r, const fcmini_ctx& ctx, int i) {
 }
 
 void place_after_table(caret_pos& r, const fcmini_ctx& ctx, int t) {
-    const fseg& s = at(ctx, t);
+    const fseg& s = caret_at(ctx, t);
     r.seg = t;
     r.side = 2;
     r.x = s.drawn_x + s.width;
@@ -88,14 +71,14 @@ bool caret_at_object(const fcmini_ctx& ctx, const caret_pos& r) {
 int caret_move_cell(caret_pos& r, int direction, fcmini_ctx& ctx) {
     const caret_pos& anchor = ctx.anchor_rec;
     if (caret_anchor_empty(anchor)) return 2;
-    const int anchor_cell = cell_of(ctx, anchor.seg), caret_cell = cell_of(ctx, r.seg);
+    const int anchor_cell = content_cell_of(ctx, anchor.seg), caret_cell = content_cell_of(ctx, r.seg);
     if (anchor_cell < 0 || caret_cell < 0) return 2;
     if (anchor_cell == caret_cell && !(direction == CARET_LEFT && at_cell_start(ctx, r)) &&
         !(direction == CARET_RIGHT && at_cell_end(ctx, r)))
         return 2;
-    const fseg* table = caret_seg(ctx, at(ctx, anchor_cell).cell.table_index);
+    const fseg* table = caret_seg(ctx, caret_at(ctx, anchor_cell).cell.table_index);
     if (!table || table->kind != FSEG_TABLE) return 2;
-    const fseg_cell& c = at(ctx, caret_cell).cell;
+    const fseg_cell& c = caret_at(ctx, caret_cell).cell;
     int32_t row = c.row_no, col = c.col_no;
     switch (direction) {
         case CARET_LEFT:
@@ -122,8 +105,8 @@ int caret_move_cell(caret_pos& r, int direction, fcmini_ctx& ctx) {
             col > cl.col_no + cl.col_span - 1)
             return false;
         for (int j = k + 1; j < caret_seg_count(ctx); ++j) {
-            if (at(ctx, j).kind == FSEG_END) break;
-            if (!is_caret_stop_kind(at(ctx, j).kind)) continue;
+            if (caret_at(ctx, j).kind == FSEG_END) break;
+            if (!is_caret_stop_kind(caret_at(ctx, j).kind)) continue;
             place_before(r, ctx, j);
             result = 0;
             break;
@@ -141,14 +124,14 @@ int snap_selection_to_jidori(int key, fcmini_ctx& ctx) {
     if (key == KEY_LEFT) {
         for (caret_pos* r : {&caret, &anchor})
             if (jidori_kind(ctx, r->seg, kind) == 2) {
-                r->seg = at(ctx, r->seg).chr.object_link;
+                r->seg = caret_at(ctx, r->seg).chr.object_link;
                 caret_copy_segment(*r, ctx);
             }
     } else if (key == KEY_RIGHT && jidori_kind(ctx, anchor.seg, kind) == 2) {
-        const int run = at(ctx, anchor.seg).chr.object_link;
+        const int run = caret_at(ctx, anchor.seg).chr.object_link;
         anchor.seg = run;
         anchor.side = 1;
-        anchor.x = at(ctx, run).drawn_x;
+        anchor.x = caret_at(ctx, run).drawn_x;
         caret_copy_segment(anchor, ctx);
         caret = anchor;
     }
@@ -158,27 +141,25 @@ int snap_selection_to_jidori(int key, fcmini_ctx& ctx) {
 int widen_selection_over_tables(fcmini_ctx& ctx, caret_pos& caret, caret_pos& anchor) {
     if (caret_anchor_empty(anchor) || caret_same_place(anchor, caret)) return 0;
     const int a = find_enclosing_cell(anchor.seg, ctx), b = find_enclosing_cell(caret.seg, ctx);
-    const bool a_table = a > 0 && kind_is(ctx, a, FSEG_TABLE), b_table = b > 0 && kind_is(ctx, b, FSEG_TABLE);
+    const bool a_table = a > 0 && caret_kind_is(ctx, a, FSEG_TABLE),
+               b_table = b > 0 && caret_kind_is(ctx, b, FSEG_TABLE);
     if (a_table && b_table) {
         if (a == b) return 0;
         caret_before_segment(ctx, anchor, a);
         caret_before_segment(ctx, caret, b);
         return 1;
     }
-    if (a_table) {
-        if (caret_order(caret) < a)
-            place_after_table(anchor, ctx, a);
+    // One end in a table, the other outside it: the end in the table goes
+    // after the table when the other lies before it, else before it.
+    auto whole_table = [&](caret_pos& inside, const caret_pos& other, int table) {
+        if (caret_order(other) < table)
+            place_after_table(inside, ctx, table);
         else
-            caret_before_segment(ctx, anchor, a);
+            caret_before_segment(ctx, inside, table);
         return 1;
-    }
-    if (b_table) {
-        if (caret_order(anchor) < b)
-            place_after_table(caret, ctx, b);
-        else
-            caret_before_segment(ctx, caret, b);
-        return 1;
-    }
+    };
+    if (a_table) return whole_table(anchor, caret, a);
+    if (b_table) return whole_table(caret, anchor, b);
     return 0;
 }
 
@@ -192,21 +173,21 @@ void select_table_cells(fcmini_ctx& ctx) {
     clear_cell_selection(ctx);
     const caret_pos& caret = ctx.caret_rec;
     const caret_pos& anchor = ctx.anchor_rec;
-    const int cc = cell_of(ctx, caret.seg);
+    const int cc = content_cell_of(ctx, caret.seg);
     if (cc < 0) return;
-    const int32_t r1 = at(ctx, cc).cell.row_no, c1 = at(ctx, cc).cell.col_no;
+    const int32_t r1 = caret_at(ctx, cc).cell.row_no, c1 = caret_at(ctx, cc).cell.col_no;
     int32_t r2 = r1, c2 = c1;
     if (!caret_anchor_empty(anchor) && !(anchor.x == caret.x && anchor.y == caret.y)) {
         r2 = c2 = 0;
         for (int k = std::min(anchor.seg, caret_seg_count(ctx) - 2); k > 0; --k)
-            if (at(ctx, k).kind == FSEG_CELL && at(ctx, k + 1).kind == FSEG_FRAME) {
-                r2 = at(ctx, k).cell.row_no;
-                c2 = at(ctx, k).cell.col_no;
+            if (caret_at(ctx, k).kind == FSEG_CELL && caret_at(ctx, k + 1).kind == FSEG_FRAME) {
+                r2 = caret_at(ctx, k).cell.row_no;
+                c2 = caret_at(ctx, k).cell.col_no;
                 break;
             }
     }
     if (r1 == 0 || c1 == 0 || r2 == 0 || c2 == 0) return;
-    const fseg* table = caret_seg(ctx, at(ctx, cc).cell.table_index);
+    const fseg* table = caret_seg(ctx, caret_at(ctx, cc).cell.table_index);
     if (!table || table->kind != FSEG_TABLE) return;
     int32_t top = std::min(r1, r2), bottom = std::max(r1, r2);
     int32_t left = std::min(c1, c2), right = std::max(c1, c2);
@@ -242,7 +223,7 @@ int sel_crosses_fixed_frame(const fcmini_ctx& ctx, const caret_pos& anchor, cons
     if (a == b && a > 0) return 0;
     const int hi = std::min(std::max(a, b), caret_seg_count(ctx) - 1);
     for (int k = std::max(std::min(a, b), 0); k <= hi; ++k)
-        if (at(ctx, k).kind == FSEG_FRAME && frame_is_fixed(at(ctx, k))) return 1;
+        if (caret_at(ctx, k).kind == FSEG_FRAME && frame_is_fixed(caret_at(ctx, k))) return 1;
     return 0;
 }
 
@@ -251,7 +232,7 @@ int caret_into_fixed_frame(const fcmini_ctx& ctx, caret_pos& r, int index) {
     const fseg* f = caret_seg(ctx, index);
     if (!f || f->kind != FSEG_FRAME || !frame_is_fixed(*f)) return 1;
     for (int j = index; j < caret_seg_count(ctx); ++j)
-        if (at(ctx, j).kind == FSEG_CHAR) {
+        if (caret_at(ctx, j).kind == FSEG_CHAR) {
             place_before(r, ctx, j);
             return 1;
         }

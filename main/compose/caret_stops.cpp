@@ -47,6 +47,11 @@ int caret_seg_count(const fcmini_ctx& ctx) {
     return std::min<int>(ctx.seg_count, int(ctx.segs.size()));
 }
 
+bool caret_kind_is(const fcmini_ctx& ctx, int i, int32_t kind) {
+    const fseg* s = caret_seg(ctx, i);
+    return s && s->kind == kind;
+}
+
 int32_t caret_code(const fseg& s) {
     return s.kind == FSEG_CHAR && s.chr.char_count > 0 ? s.chr.codes[0] : 0;
 }
@@ -158,6 +163,13 @@ int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner) {
         if (s.kind == FSEG_FRAME && s.frame.frame_type > 0 && s.owner_frame == owner) return i;
     }
     return -1;
+}
+
+int content_cell_of(const fcmini_ctx& ctx, int i) {
+    int f = std::min(i, caret_seg_count(ctx) - 1);
+    while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
+        --f;
+    return f > 0 && caret_kind_is(ctx, f - 1, FSEG_CELL) ? f - 1 : -1;
 }
 
 int find_enclosing_cell(int i, const fcmini_ctx& ctx) {

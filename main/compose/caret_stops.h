@@ -28,6 +28,12 @@ enum : int { KEY_BACKSPACE = 8, KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_
 const fseg* caret_seg(const fcmini_ctx& ctx, int i);
 // The number of composed segments, never more than the array holds.
 int caret_seg_count(const fcmini_ctx& ctx);
+// The segment at i, which must lie in the composed array.
+inline const fseg& caret_at(const fcmini_ctx& ctx, int i) {
+    return ctx.segs[size_t(i)];
+}
+// Whether i lies in the composed array and is a segment of the kind.
+bool caret_kind_is(const fcmini_ctx& ctx, int i, int32_t kind);
 // The first code unit of a character segment; 0 for every other kind.
 int32_t caret_code(const fseg& s);
 
@@ -76,6 +82,9 @@ bool frame_is_fixed(const fseg& frame);
 // owner; -1 when there is none.
 int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner);
 
+// The table cell whose content holds segment i: the cell just before the
+// nearest frame segment at or before i; -1 when that frame follows no cell.
+int content_cell_of(const fcmini_ctx& ctx, int i);
 // The table, box or jidori run whose content holds segment i; 0 for the
 // text of a worksheet frame and for a negative index.
 int find_enclosing_cell(int i, const fcmini_ctx& ctx);

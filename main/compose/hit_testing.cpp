@@ -48,12 +48,7 @@ int caret_to_cell_start(caret_pos& r, int cell, const fcmini_ctx& ctx) {
         const fseg& s = ctx.segs[size_t(j)];
         if (s.kind == FSEG_END) return 0;
         if (!is_caret_stop_kind(s.kind)) continue;
-        r.x = s.drawn_x;
-        r.y = s.drawn_y;
-        r.height = s.drawn_h != 0 ? s.drawn_h : kDefaultCaretHeight;
-        r.seg = j;
-        r.side = 1;
-        caret_copy_segment(r, ctx);
+        caret_place(r, ctx, j, 1);
         return 1;
     }
     return 0;
@@ -464,13 +459,7 @@ void caret_to_char_index(caret_pos& r, int line, int n, const fcmini_ctx& ctx) {
     }
     if (c == 0) {
         const fseg& l = ctx.segs[size_t(line)];
-        if (l.kind != FSEG_LINE || l.nest_depth != 0) return;
-        r.x = l.drawn_x;
-        r.y = l.drawn_y;
-        r.height = l.drawn_h != 0 ? l.drawn_h : kDefaultCaretHeight;
-        r.seg = line;
-        r.side = 0;
-        caret_copy_segment(r, ctx);
+        if (l.kind == FSEG_LINE && l.nest_depth == 0) caret_place(r, ctx, line, 0);
         return;
     }
     const fseg& s = ctx.segs[size_t(last)];

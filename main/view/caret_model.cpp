@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "main/view/scaled_layouts.h"
 #include "main/view/view_state.h"
 
 namespace {
 
-// The segments a selection can begin or end at (characters, pictures,
-// boxes, tables, parts, jidori runs).
 bool text_bearing(const fseg& s) {
-    return is_caret_stop_kind(s.kind) != 0;
+    return is_text_bearing(s.kind);
 }
 
 // An end that stands nowhere: the empty anchor.
