@@ -164,10 +164,26 @@ int widen_selection_over_tables(fcmini_ctx& ctx, caret_pos& caret, caret_pos& an
 }
 
 void clear_cell_selection(fcmini_ctx& ctx) {
-    const int n = caret_seg_count(ctx);
-    for (int i = 0; i < n; ++i)
+    const int last = std::min(ctx.marked_cells_last, caret_seg_count(ctx) - 1);
+    for (int i = std::max(ctx.marked_cells_first, 0); i <= last; ++i)
         if (ctx.segs[size_t(i)].kind == FSEG_CELL) ctx.segs[size_t(i)].cell_selected = 0;
+    ctx.marked_cells_first = 0;
+    ctx.marked_cells_last = -1;
 }
+
+namespace {
+
+void mark_cell(fcmini_ctx& ctx, int index) {
+    ctx.segs[size_t(index)].cell_selected = 1;
+    if (ctx.marked_cells_first > ctx.marked_cells_last) {
+        ctx.marked_cells_first = ctx.marked_cells_last = index;
+        return;
+    }
+    ctx.marked_cells_first = std::min(ctx.marked_cells_first, index);
+    ctx.marked_cells_last = std::max(ctx.marked_cells_last, index);
+}
+
+}  // namespace
 
 void select_table_cells(fcmini_ctx& ctx) {
     clear_cell_selection(ctx);
@@ -203,7 +219,7 @@ void select_table_cells(fcmini_ctx& ctx) {
             const bool col_in =
                 (cl.col_no >= left && cl.col_no <= right) || (last_col >= left && last_col <= right);
             if (!row_in || !col_in) return false;
-            ctx.segs[size_t(k)].cell_selected = 1;
+            mark_cell(ctx, k);
             if (cl.row_no < top || last_row > bottom || cl.col_no < left || last_col > right) {
                 top = std::min(top, cl.row_no);
                 bottom = std::max(bottom, last_row);

@@ -304,6 +304,10 @@ struct font_object {
 struct fcmini_ctx {
     float zoom = 1.0f;  // scale of the view's screen fonts
     caret_pos anchor_rec, caret_rec;
+    // The span of the array in which cells were last marked selected
+    // (`cell_selected`), so that clearing the marks on every key does not
+    // walk the whole array; first > last when none are marked.
+    int32_t marked_cells_first = 0, marked_cells_last = -1;
     int32_t mouse_point[2] = {0, 0};  // x, y in page units
 
     // Installed fonts, built once at start-up.
