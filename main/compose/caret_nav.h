@@ -32,6 +32,12 @@ int caret_move_cell(caret_pos& r, int direction, fcmini_ctx& ctx);
 // Without a selection, before a table: Right (CARET_RIGHT) into its first
 // cell, Left (CARET_LEFT) into its last cell's last stop. 1 when entered.
 int caret_enter_table(caret_pos& r, fcmini_ctx& ctx, int direction);
+// Without a selection, at a boxed text (the caret's segment, or the one
+// after it on side 2, a box whose right edge is not left of the caret):
+// Right (CARET_RIGHT) puts the record before the box text's first stop,
+// Left (CARET_LEFT) after its last stop other than a paragraph mark. 1 when
+// the record was set or the box text's end was reached, else 0.
+int EnterBoxAtCaret(caret_pos& r, const fcmini_ctx& ctx, int direction);
 // The stop of a vertical step inside a table: in the line above or below
 // within the same cell column, the stop nearest to the caret's x; the
 // table's own index when the column has no further line.

@@ -94,8 +94,7 @@ TEST_F(CaretKeys, ArrowKeysMoveTheCaret) {
         {"Right before a jidori run: into the run", SAMPLE, kRun, KEY_RIGHT, {u"え"}},
         {"Right inside a jidori run: behind the run", SAMPLE, {u"え"}, KEY_RIGHT, kAfterRun},
         {"Right at the end of a box's text: out of the box", SAMPLE, {u"かき", 0, 0, 2}, KEY_RIGHT, {u"く"}},
-        // A box is one stop for the keys; the caret enters its text by a click.
-        {"Right before a box: over the box", SAMPLE, kBox, KEY_RIGHT, {u"く"}},
+        {"Right before a box: into its text", SAMPLE, kBox, KEY_RIGHT, {u"か"}},
         {"Right before a table: into its first cell", SAMPLE, kTable, KEY_RIGHT, {u"甲"}},
         {"Right at the end of a cell: the next cell", SAMPLE, {u"甲", 0, 0, 1}, KEY_RIGHT, {u"乙"}},
         {"Right at the end of the last cell: out of the table",
@@ -127,7 +126,7 @@ TEST_F(CaretKeys, ArrowKeysMoveTheCaret) {
         {"Left behind a jidori run: its last character", SAMPLE, kAfterRun, KEY_LEFT, {u"え"}},
         {"Left on a run's first character: before the run", SAMPLE, {u"え"}, KEY_LEFT, kRun},
         {"Left at the start of a box's text: before the box", SAMPLE, {u"か"}, KEY_LEFT, kBox},
-        {"Left behind a box: before the box", SAMPLE, {u"く"}, KEY_LEFT, kBox},
+        {"Left behind a box: the end of its text", SAMPLE, {u"く"}, KEY_LEFT, {u"かき", 0, 0, 2}},
         {"Left behind a table: its last cell's last stop", SAMPLE, kAfterTable, KEY_LEFT, {u"丁", 0, 0, 1}},
         {"Left at the start of the first cell: before the table", SAMPLE, {u"甲"}, KEY_LEFT, kTable},
         {"Left at the start of the line below a table: behind the table",
@@ -235,6 +234,7 @@ TEST_F(CaretKeys, ShiftWidensTheSelectionByTheWorksheetsRules) {
          {"1,1", "1,2", "2,1", "2,2"}},
         {"left at the first cell's start: nothing moves", {u"甲"}, {KEY_LEFT}, {u"甲"}, {u"甲"}, {"1,1"}},
         {"over a table from outside: the whole table", kTable, {KEY_RIGHT}, kTable, kAfterTable, {}},
+        {"over a box from outside: past it, not into it", kBox, {KEY_RIGHT}, kBox, {u"く"}, {}},
         {"up onto a table from below: the whole table", {u"そ"}, {KEY_UP}, {u"そ"}, kTable, {}},
         {"down into the all-answers heading: refused",
          {u"最後の行", 0, 0, 4},
@@ -267,6 +267,20 @@ TEST_F(CaretKeys, AnUnshiftedKeyClearsTheSelection) {
     EXPECT_TRUE(caret_anchor_empty(s.ctx.anchor_rec));
     EXPECT_EQ(selected_cells(s), std::vector<std::string>{"1,2"});
     expect_caret_before(s, s.ctx.caret_rec, {u"乙", 0, 0, 1}, "unshifted");
+}
+
+TEST_F(CaretKeys, EnteringABoxNeedsNoAnchorAndABoxAtTheCaret) {
+    drawn_sheet& s = *sheets[SAMPLE];
+    start(s, kBox);
+    caret_pos r;
+    ASSERT_EQ(EnterBoxAtCaret(r, s.ctx, CARET_LEFT), 1);
+    expect_caret_before(s, r, {u"かき", 0, 0, 2}, "from the end");
+    s.ctx.anchor_rec = s.ctx.caret_rec;
+    caret_pos untouched;
+    EXPECT_EQ(EnterBoxAtCaret(untouched, s.ctx, CARET_RIGHT), 0);
+    EXPECT_EQ(untouched.seg, 0);
+    start(s, {u"く"});
+    EXPECT_EQ(EnterBoxAtCaret(untouched, s.ctx, CARET_RIGHT), 0);
 }
 
 TEST_F(CaretKeys, FixedFramesRefuseSelectionsFromOtherFrames) {

@@ -274,12 +274,16 @@ void caret_arrow_key(fcmini_ctx& ctx, int key, int shift) {
     if (cell_move == 2) {
         if (key == KEY_LEFT) {
             const int left_container = caret_settle_back(caret, ctx);
-            if (!caret_has_selection(ctx) && left_container != 1 && !caret_at_object(ctx, caret))
+            if (!caret_has_selection(ctx) && left_container != 1 &&
+                !EnterBoxAtCaret(caret, ctx, CARET_LEFT) && !caret_at_object(ctx, caret))
                 caret_enter_table(caret, ctx, CARET_LEFT);
         } else if (key == KEY_RIGHT) {
             const bool object = caret_at_object(ctx, caret);
             int entered = 0;
-            if (!caret_has_selection(ctx) && !object) entered = caret_enter_table(caret, ctx, CARET_RIGHT);
+            if (!caret_has_selection(ctx)) {
+                entered = EnterBoxAtCaret(caret, ctx, CARET_RIGHT);
+                if (!entered && !object) entered = caret_enter_table(caret, ctx, CARET_RIGHT);
+            }
             snap_selection_to_jidori(KEY_RIGHT, ctx);
             if (!object && !entered) caret_settle_forward(caret, ctx);
             caret_skip_source_run(KEY_RIGHT, caret, ctx, saved.seg, saved.side);
