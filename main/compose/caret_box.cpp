@@ -3,21 +3,6 @@
 
 namespace {
 
-bool box_stop_kind(int32_t kind) {
-    switch (kind) {
-        case FSEG_CHAR:
-        case FSEG_IMAGE:
-        case FSEG_BOX:
-        case FSEG_TABLE:
-        case FSEG_FORMULA:
-        case FSEG_FIGURE:
-        case FSEG_JIDORI:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool is_paragraph_mark(const fseg& s) {
     return s.kind == FSEG_CHAR && s.chr.codes[0] == 0x21B2;
 }
@@ -40,7 +25,7 @@ int EnterBoxAtCaret(caret_pos& r, const fcmini_ctx& ctx, int direction) {
     for (int steps = 0; steps <= n && j >= 0 && j < n; ++steps) {
         const fseg& s = ctx.segs[size_t(j)];
         if (s.kind == FSEG_END) return 1;
-        if (box_stop_kind(s.kind) && s.no_caret != 1) {
+        if (is_caret_stop_kind(s.kind) && s.no_caret != 1) {
             if (s.anchor > 0) {
                 j = s.anchor;
                 continue;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "main/compose/caret_stops.h"
 #include "main/view/page_draw.h"
 
 namespace {
@@ -65,18 +66,7 @@ const fseg* segment(const FCAccess& access, int i) {
 }  // namespace
 
 bool is_text_bearing(int32_t kind) {
-    switch (fseg_base_kind(kind)) {
-        case FSEG_CHAR:
-        case FSEG_IMAGE:
-        case FSEG_BOX:
-        case FSEG_TABLE:
-        case FSEG_FORMULA:
-        case FSEG_FIGURE:
-        case FSEG_JIDORI:
-            return true;
-        default:
-            return false;
-    }
+    return is_caret_stop_kind(fseg_base_kind(kind)) != 0;
 }
 
 int32_t glyph_baseline(const fseg& seg) {
