@@ -31,7 +31,7 @@ int data_root_base(std::filesystem::path& base, bool& vndb_missing) {
         }
         vndb_missing = true;
     }
-    // XDG Base Directory Specification: a relative XDG_DATA_HOME is ignored.
+    // As the XDG base directory rules have it, a relative XDG_DATA_HOME is ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = xdg;
         return 0;

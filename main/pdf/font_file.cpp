@@ -213,8 +213,8 @@ int read_hhea(font_file& file, const table_entry& e, hhea_table& h, bool check_v
     if (!table_bytes(file, e, 36, b, msg)) return -1;
     uint32_t version = get_be32(b, 0);
     if (check_version) {
-        // vhea 1.1 (0x00011000) is the current version of the OpenType
-        // specification and is laid out like 1.0 for the fields read here.
+        // vhea 1.1 (0x00011000) is the current OpenType version of the
+        // table and is laid out like 1.0 for the fields read here.
         bool ok = version == 0x00010000 || version == 0x00020000 || (vertical && version == 0x00011000);
         if (!ok) {
             msg = vertical ? "\"vhea\" の版数が 1.0 または 2.0でないため処理できません!"

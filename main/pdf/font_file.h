@@ -1,5 +1,5 @@
 // Readers of TrueType and OpenType font files and collections (the sfnt
-// format of the OpenType specification): collection header, table directory
+// format that OpenType defines): collection header, table directory
 // and the tables the composer's widths, the font lists and the subsetters
 // need. All values in a font file are big-endian. Every read is checked
 // against the file's size, so a cut or malformed file gives a message, never
@@ -192,8 +192,8 @@ struct cmap_format4 {
     std::vector<uint16_t> end_code, start_code, id_range_offset;
     std::vector<int16_t> id_delta;
     std::vector<uint16_t> glyph_id_array;
-    // The glyph of a code in segment seg (0 for none), as the OpenType
-    // specification defines it.
+    // The glyph of a code in segment seg (0 for none), by the OpenType rule
+    // for cmap format 4.
     uint16_t glyph(std::size_t seg, uint32_t code) const;
 };
 
