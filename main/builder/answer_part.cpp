@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "main/builder/block_text.h"
 #include "main/builder/frame_rewrite.h"
@@ -133,11 +134,7 @@ struct answer_piece {
         return current;
     }
     std::string with_wanted_mark(std::string text) {
-        std::string out;
-        if (mark && insert_frame_lead(text, out, "<p>" + part_mark_font(k.name) + "</p>") == 0) {
-            mark = 0;
-            return out;
-        }
+        if (mark && insert_part_mark(text, k.name)) mark = 0;
         return text;
     }
 
@@ -273,11 +270,7 @@ bool answer_piece::sub_header(int entry) {
 // stored footer.
 bool answer_piece::own_sub_text(int entry) {
     mondai_sub& sub = p.subs[static_cast<std::size_t>(entry)];
-    const run_flags& runs = w.b.env.view.runs;
-    std::string mark_text;
-    make_mondai_number(p, mark_text, q.large_number, "", q.number_format, s.shomon_jfont, s.shomon_lfont,
-                       s.shomon_size, 0, runs);
-    AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark_text, 2);
+    const std::string mark_text = sub_number_mark(w.b, p, q.large_number, "", q.number_format, 2);
     std::string text = with_number(w.b, *(sub.*k.sub_body), mark_text), out;
     remove_mode_new(text, out);
     const int seq = entry + 1;
@@ -313,11 +306,7 @@ bool answer_piece::own_sub_question() {
         if (!w.put_stored(respaced(*sub.sub_q_header_text, s, state() == 1 ? 3 : state()))) return true;
         state() = 3;
     }
-    const run_flags& runs = w.b.env.view.runs;
-    std::string mark_text;
-    make_mondai_number(p, mark_text, q.large_number, w.asterisk, s.shomon_num, s.shomon_jfont, s.shomon_lfont,
-                       s.shomon_size, 0, runs);
-    AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark_text, 2);
+    const std::string mark_text = sub_number_mark(w.b, p, q.large_number, w.asterisk, s.shomon_num, 2);
     std::string text = with_number(w.b, *sub.sub_q_body_text, mark_text), out;
     remove_mode_new(text, out);
     if (set_frame_seq(n + 1, out, text, 1) != 0) text = out;
@@ -470,12 +459,7 @@ bool answer_piece::generated(int entry) {
         } else {
             rules.fixed_first = !own_look;
             rules.leading = [&](const para_line_info&) {
-                const run_flags& runs = w.b.env.view.runs;
-                std::string mark_text;
-                make_mondai_number(p, mark_text, sub, w.asterisk, q.number_format, s.shomon_jfont,
-                                   s.shomon_lfont, s.shomon_size, 0, runs);
-                AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark_text, q.mode);
-                return mark_text;
+                return sub_number_mark(w.b, p, sub, w.asterisk, q.number_format, q.mode);
             };
         }
         if (!write_part_lines(w, *q.lines, rules) || !w.put("</frame>\r\n")) return false;
@@ -499,6 +483,13 @@ bool answer_piece::generated(int entry) {
 std::string part_mark_font(std::string_view part_kind) {
     return std::string("<font color=\"0,0,0\" name=\"Kelda icon\" size=\"10.5pt\" />") +
            (part_kind == "kotae" ? "A" : "B");
+}
+
+bool insert_part_mark(std::string& frame, std::string_view part_kind) {
+    std::string out;
+    if (insert_frame_lead(frame, out, "<p>" + part_mark_font(part_kind) + "</p>") != 0) return false;
+    frame = std::move(out);
+    return true;
 }
 
 int output_mondai(worksheet_build& build, const output_mondai_request& request, std::string& msg) {

@@ -18,6 +18,9 @@
 // The part mark paragraph's content for a part kind: the icon-font element
 // and its letter.
 std::string part_mark_font(std::string_view part_kind);
+// Puts the part mark paragraph at the head of a frame's content. False
+// (the frame unchanged) when the frame has no content to lead.
+bool insert_part_mark(std::string& frame, std::string_view part_kind);
 
 // Appends the piece the request names (mode 1 the text of the whole
 // problem, 2 one sub-problem, 3 the header, 4 the footer of the whole

@@ -136,7 +136,7 @@ void put_empty_row(grid_text& t, int64_t columns) {
 
 // One block: its label paragraph, its table and two empty paragraphs.
 bool put_block(std::string& out, const answer_row& block, const varno_style& style, grid_widths& w,
-               worksheet_doc_fields& doc) {
+               int32_t column_width) {
     const int64_t count = block.minor_number;
     // The settings never give fewer than one answer per row; such a block
     // is set one to a row.
@@ -147,7 +147,6 @@ bool put_block(std::string& out, const answer_row& block, const varno_style& sty
     const int64_t columns = count >= 1 ? 2 * per_row : per_row;
 
     if (count >= 1) w.number_total = static_cast<float>(per_row) * w.number_cell;
-    const int32_t column_width = get_column_width_pt(doc, style);
     if (static_cast<float>(column_width) > w.number_total) {
         w.answer_cell =
             count >= 1 ? (static_cast<float>(column_width) - w.number_total) / static_cast<float>(per_row)
@@ -196,8 +195,9 @@ int build_from_blocks(std::string& out, const PrintTable& table, PrintRecord& pr
     if (table.count > 0 && blocks >= 1) {
         grid_widths w;
         w.number_cell = env.effective_shomon_size * 10 * 8 * 3 / 100;
+        const int32_t column_width = get_column_width_pt(env.doc, style);
         for (int32_t b = 0; b < blocks; ++b)
-            if (!put_block(out, print.answer_rows[static_cast<std::size_t>(b)], style, w, env.doc))
+            if (!put_block(out, print.answer_rows[static_cast<std::size_t>(b)], style, w, column_width))
                 return ANSWER_SHEET_FULL;
     } else if (output_str(out, kCaretParagraph) < 0) {
         return ANSWER_SHEET_FULL;

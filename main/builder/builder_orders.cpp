@@ -193,14 +193,8 @@ bool own_explanation_body(build_run& r, int index, int32_t number) {
                         "\" space-before=\"7.75pt\"><p indent=\"-2.0em\" "
                         "indent2=\"-1em\" margin-left=\"2em\">" +
                         number_mark + "<font size=\"10.50pt\" name=\"Kelda Roman\" /></p></frame>";
-    std::string spaced, lead_gone;
-    if (set_frame_space(frame, s, spaced, s.spacing_state) == 0) frame = spaced;
-    for (std::string_view open : {"<p >", "<p>"}) {
-        remove_frame_lead(frame, lead_gone, std::string(open) + part_mark_font("kaito") + "</p>");
-        frame = lead_gone;
-    }
-    if (mark && insert_frame_lead(frame, lead_gone, "<p>" + part_mark_font("kaito") + "</p>") == 0)
-        frame = lead_gone;
+    frame = respaced(frame, s, s.spacing_state);
+    if (mark) insert_part_mark(frame, "kaito");
     s.spacing_state = 1;
     return put(r, frame) && put(r, "\r\n");
 }

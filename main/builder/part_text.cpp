@@ -10,6 +10,7 @@
 #include "main/compose/encoding.h"
 #include "main/compose/units.h"
 #include "main/document/print_style.h"
+#include "main/editengine/number_runs.h"
 #include "main/editengine/wide_text.h"
 #include "main/search/mondai.h"
 
@@ -146,6 +147,17 @@ std::string large_number_mark(worksheet_build& b, Mondai& p, int32_t number, std
     std::string mark;
     make_mondai_number(p, mark, large_display_number(b, p, number), asterisk, s.daimon_num, s.daimon_jfont,
                        s.daimon_lfont, s.daimon_size, s.src_number, b.env.view.runs);
+    return mark;
+}
+
+std::string sub_number_mark(worksheet_build& b, Mondai& p, int32_t number, std::string_view asterisk,
+                            std::u16string_view format, int tab_mode) {
+    const varno_style& s = b.style;
+    const run_flags& runs = b.env.view.runs;
+    std::string mark;
+    make_mondai_number(p, mark, number, asterisk, format, s.shomon_jfont, s.shomon_lfont, s.shomon_size, 0,
+                       runs);
+    AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark, tab_mode);
     return mark;
 }
 

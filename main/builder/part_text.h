@@ -93,6 +93,10 @@ int GetProblemDisplayNumber(const mondai_array& problems, int32_t problem_id, in
 int32_t large_display_number(worksheet_build& b, const Mondai& p, int32_t number);
 // The large problem's number mark in the daimon number style.
 std::string large_number_mark(worksheet_build& b, Mondai& p, int32_t number, std::string_view asterisk);
+// The number mark of a sub-problem in the style's sub-problem fonts, with
+// the tab behind it (AddNumberTab's mode).
+std::string sub_number_mark(worksheet_build& b, Mondai& p, int32_t number, std::string_view asterisk,
+                            std::u16string_view format, int tab_mode);
 
 // How the paragraphs of a part element become frame paragraphs.
 struct line_rules {

@@ -49,9 +49,11 @@ void CollectDocumentFrames(PrintHeaderSet& set, std::string_view document) {
         int e = wfind(rest, u"</frame>");
         if (s < 0 || e < 0) break;
         int taken = 8;
-        if (wfind(rest, u"</frame><cbreak />") == e)
+        // A break written right behind the frame goes with it.
+        const std::u16string_view end = rest.substr(static_cast<std::size_t>(e));
+        if (end.starts_with(u"</frame><cbreak />"))
             taken = 18;
-        else if (wfind(rest, u"</frame><pgbreak />") == e)
+        else if (end.starts_with(u"</frame><pgbreak />"))
             taken = 19;
         std::u16string frame;
         if (e + taken - s > 0) frame = rest.substr(s, e + taken - s);

@@ -80,12 +80,7 @@ struct question_block {
     // The mark of a sub-problem: the count of shown sub-problems so far, a
     // hyphen while the worksheet's numbers are text.
     std::string sub_mark(std::string_view asterisk) {
-        const run_flags& runs = w.b.env.view.runs;
-        std::string mark;
-        make_mondai_number(p, mark, visible, asterisk, s.shomon_num, s.shomon_jfont, s.shomon_lfont,
-                           s.shomon_size, 0, runs);
-        AddNumberTab(runs, s.shomon_size, s.shomon_jfont, mark, 2);
-        return mark;
+        return sub_number_mark(w.b, p, visible, asterisk, s.shomon_num, 2);
     }
 
     // A frame of paragraph lines: its start tag, the lines, its end.

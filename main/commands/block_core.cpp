@@ -5,16 +5,15 @@
 namespace {
 
 constexpr std::string_view kNoMemory = "[M0043] メモリ不足で実行できません。";
-constexpr std::size_t kKindCompareLength = 16;
 
 }  // namespace
 
 FrameKind ParseFrameKind(std::string_view type) {
-    // Compared like strncmp over 16 characters: every name is shorter, so
-    // its end takes part in the comparison and only exact names match.
+    // Only exact names match (every name is shorter than 16 characters, so
+    // a comparison over the first 16 takes in its end).
     for (int code = FRAME_HEADER; code <= FRAME_PTHEADER; ++code) {
         const std::string_view name = frame_type_name(code);
-        if (type.substr(0, kKindCompareLength) == name && type.size() == name.size()) return code;
+        if (type == name) return code;
     }
     return FRAME_UNKNOWN;
 }
@@ -34,8 +33,16 @@ int RestoreSpaceElements(std::string& text, std::string& msg) {
             while (p < text.size() && text[p] == ' ') {
                 out += "<w />";
                 ++p;
-                const std::size_t j = text.find(kJidoriEnd, p);
-                if (j != std::string::npos && j <= p + 1) {
+                // A jidori end right here or one character on; only those
+                // two places are looked at, so a long text is not searched
+                // again for every blank.
+                const std::string_view ahead = std::string_view(text).substr(p);
+                std::size_t j = std::string::npos;
+                if (ahead.starts_with(kJidoriEnd))
+                    j = p;
+                else if (ahead.size() > 1 && ahead.substr(1).starts_with(kJidoriEnd))
+                    j = p + 1;
+                if (j != std::string::npos) {
                     out.append(text, p, j - p);
                     out += "<w /></jidori>";
                     p = j + kJidoriEnd.size();
