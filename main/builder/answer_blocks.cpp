@@ -4,6 +4,7 @@
 #include "main/builder/frame_rewrite.h"
 #include "main/builder/number_marks.h"
 #include "main/builder/part_text.h"
+#include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/document/print_style.h"
@@ -43,10 +44,6 @@ constexpr pass_kind kExplanations{"kaito",
                                   &Mondai::p_footer_text,
                                   &mondai_sub::sub_p_body_text,
                                   &varno_style::show_kaisetsu};
-
-bool absent_or_deleted(const frame_text& text) {
-    return !text || text->find("delete-flg=\"1\"") != std::string::npos;
-}
 
 // One problem's answer block in one pass.
 struct answer_block {
@@ -130,8 +127,7 @@ struct answer_block {
 };
 
 bool answer_block::questions_then_answers() {
-    const bool counted = p.shown == 1 && (p.edit_state == 0 || p.edit_state == 1);
-    if (!counted && absent_or_deleted(p.*k.body) && absent_or_deleted(p.q_body_text)) {
+    if (!problem_counted(p) && absent_or_deleted(p.*k.body) && absent_or_deleted(p.q_body_text)) {
         // A problem the teacher took off the worksheet without any text.
         p.*k.own = 0;
         if (r.text_blocks + m > 0 && !r.first_in_print_order && pass.answer_written) state() = 1;

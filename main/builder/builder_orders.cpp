@@ -240,8 +240,7 @@ bool alternate_sub_problems(build_run& r, int pos, int index) {
     int32_t number = r.previous;
     for (int u = 0; u < static_cast<int>(entries.size()); ++u) {
         const int entry = entries[static_cast<std::size_t>(u)];
-        const mondai_sub& sub = p.subs[static_cast<std::size_t>(entry)];
-        if (sub.shown == 1 && (sub.edit_state == 0 || sub.edit_state == 1)) ++r.pass.visible_subs;
+        if (sub_counted(p, entry)) ++r.pass.visible_subs;
         if (u == 0) {
             number = number_problem(r, p, true);
             if (s.show_mondai == 1 && !call_question_part(r, index, number, entry, "output_mondai(4)"))

@@ -10,14 +10,6 @@
 
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool absent_or_deleted(const frame_text& text) {
-    return !text || text->find("delete-flg=\"1\"") != std::string::npos;
-}
-
 bool kept(const frame_text& text) {
     return !absent_or_deleted(text);
 }
@@ -53,7 +45,7 @@ constexpr part_kind kConclusion{"conclusion", &Mondai::c_body_text, &Mondai::ans
                                 &Mondai::answer_flag_b};
 
 int gives_printed_part(const Mondai& p, const part_kind& kind) {
-    const bool text_block = starts_with(p.id, "91");
+    const bool text_block = p.id.starts_with("91");
     const std::vector<const mondai_sub*> subs = numbered_subs(p);
     if (!subs.empty()) {
         if (has_element(p, kind.tag, p.first_line, p.last_line)) return 1;
@@ -94,6 +86,14 @@ int has_printed_part(const PrintHeaderSet& headers, const std::vector<int>& inde
 }
 
 }  // namespace
+
+bool absent_or_deleted(const frame_text& text) {
+    return !text || text->find("delete-flg=\"1\"") != std::string::npos;
+}
+
+bool problem_counted(const Mondai& p) {
+    return p.shown == 1 && (p.edit_state == 0 || p.edit_state == 1);
+}
 
 int32_t get_mondai_number(const worksheet_doc_fields& doc, const pending_start_number& pending, int32_t i,
                           int32_t flag) {

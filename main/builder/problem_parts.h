@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct PrintHeaderSet;
 struct varno_style;
 struct worksheet_doc_fields;
 struct pending_start_number;
+
+// A stored frame text that is missing or marked deleted.
+bool absent_or_deleted(const std::optional<std::string>& text);
+// A problem is counted when shown with an edit state of 0 or 1.
+bool problem_counted(const Mondai& p);
 
 // The displayed number of the i-th problem: the pending start number of the
 // print settings + i - 1 while one is pending and flag is 0, else the

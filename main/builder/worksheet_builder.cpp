@@ -4,6 +4,7 @@
 
 #include "main/builder/build_run.h"
 #include "main/builder/headings.h"
+#include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/compose/fonts.h"
 #include "main/compose/segments.h"
@@ -220,10 +221,10 @@ bool put_daimon_title_frame(build_run& r) {
 }
 
 int32_t number_problem(build_run& r, const Mondai& p, bool alternate) {
-    const bool counted = p.shown == 1 && (p.edit_state == 0 || p.edit_state == 1);
+    const bool counted = problem_counted(p);
     const int32_t before = r.previous;
     int32_t number = r.previous;
-    if (counted && p.id.substr(0, 2) != "91") {
+    if (counted && !p.id.starts_with("91")) {
         number = ++r.previous;
     } else if (counted) {
         number = ++r.text_blocks;
