@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "main/compose/encoding.h"
 #include "main/compose/text_helpers.h"
 #include "main/pdf/text_encoding.h"
 
@@ -65,20 +66,20 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
     s = replace_str_all(s, ">>", ">&gt;");
     int counter = 0;
     std::size_t i = 0;
+    std::u16string units;
     for (;;) {
         std::size_t lt = s.find('<', i);
         std::string_view run =
             std::string_view(s).substr(i, lt == std::string::npos ? std::string::npos : lt - i);
         if (!run.empty()) {
-            std::string conv_msg;
-            std::optional<std::u16string> units = utf8_to_ucs2_strict(unescape(run), conv_msg);
-            if (!units) {
-                // Text outside the Basic Multilingual Plane has no unit in
-                // this form; other broken text leaves the caller's message.
-                if (conv_msg.find("UCS-4") != std::string::npos) msg = conv_msg;
-                return -1;
-            }
-            for (char16_t u : *units) {
+            const std::string text = unescape(run);
+            units.clear();
+            const utf8_fault fault = utf8_decode(text, units);
+            // Text outside the Basic Multilingual Plane has no unit in this
+            // form and says so; other broken text leaves the caller's message.
+            if (fault == UTF8_BEYOND_16_BITS) utf8_to_ucs2_strict(text, msg);
+            if (fault != UTF8_OK) return -1;
+            for (char16_t u : units) {
                 if (++counter > kMaxMojiId) {
                     msg = "M0180";
                     return -1;
