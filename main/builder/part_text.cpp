@@ -107,23 +107,29 @@ std::string sub_question_placeholder(worksheet_build& b, Mondai& p, int entry, i
                     p.subs[static_cast<std::size_t>(entry)].shown);
 }
 
-int GetProblemDisplayNumber(const mondai_array& problems, int32_t problem_id, int32_t& index) {
+std::vector<int> print_order(const mondai_array& problems) {
     const int count = std::min<int>(problems.count, static_cast<int>(problems.entries.size()));
-    std::vector<const Mondai*> order(static_cast<std::size_t>(std::max(count, 0)), nullptr);
+    std::vector<int> slots(static_cast<std::size_t>(std::max(count, 0)), -1);
     for (int i = 0; i < count; ++i) {
-        const Mondai& p = problems.entries[static_cast<std::size_t>(i)];
-        if (p.print_position >= 0 && p.print_position < count)
-            order[static_cast<std::size_t>(p.print_position)] = &p;
+        int p = problems.entries[static_cast<std::size_t>(i)].print_position;
+        if (p >= 0 && p < count) slots[static_cast<std::size_t>(p)] = i;
     }
+    std::vector<int> order;
+    for (int i : slots)
+        if (i >= 0) order.push_back(i);
+    return order;
+}
+
+int GetProblemDisplayNumber(const mondai_array& problems, int32_t problem_id, int32_t& index) {
     int found = 0;
     index = 0;
-    for (const Mondai* p : order) {
-        if (!p) continue;
-        if (p->print_header_index >= 0) {
-            index = p->print_header_index;
+    for (int i : print_order(problems)) {
+        const Mondai& p = problems.entries[static_cast<std::size_t>(i)];
+        if (p.print_header_index >= 0) {
+            index = p.print_header_index;
             found = 1;
         }
-        if (leading_int(std::string_view(p->id)) == problem_id) break;
+        if (leading_int(std::string_view(p.id)) == problem_id) break;
     }
     return found;
 }

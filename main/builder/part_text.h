@@ -86,6 +86,9 @@ std::string sub_question_placeholder(worksheet_build& b, Mondai& p, int entry, i
 // one and takes the last print_header_index of 0 or more. 1 with the index,
 // or 0 with index 0 when none was met.
 int GetProblemDisplayNumber(const mondai_array& problems, int32_t problem_id, int32_t& index);
+// The problem indexes in print order (entries without a print position
+// within the array left out).
+std::vector<int> print_order(const mondai_array& problems);
 
 // The displayed number of a large problem for its running number: the start
 // number of its print's numbering (restarted when its print's title entry

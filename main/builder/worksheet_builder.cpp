@@ -4,6 +4,7 @@
 
 #include "main/builder/build_run.h"
 #include "main/builder/headings.h"
+#include "main/builder/part_text.h"
 #include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/compose/fonts.h"
@@ -23,20 +24,6 @@ std::string escaped_unit(char16_t c) {
     if (c == u'<') return "&lt;";
     if (c == u'>') return "&gt;";
     return to_utf8(std::u16string_view(&c, 1));
-}
-
-// The problem indexes in print order.
-std::vector<int> print_order(const mondai_array& problems) {
-    const int count = std::min<int>(problems.count, static_cast<int>(problems.entries.size()));
-    std::vector<int> slots(static_cast<std::size_t>(std::max(count, 0)), -1);
-    for (int i = 0; i < count; ++i) {
-        int p = problems.entries[static_cast<std::size_t>(i)].print_position;
-        if (p >= 0 && p < count) slots[static_cast<std::size_t>(p)] = i;
-    }
-    std::vector<int> order;
-    for (int i : slots)
-        if (i >= 0) order.push_back(i);
-    return order;
 }
 
 bool put_label_block(build_run& r, std::string_view caption) {
