@@ -1,7 +1,6 @@
 #include "main/builder/problem_tidy.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -98,13 +97,6 @@ bool is_formula_part_id(u16v id) {
     const u16v number = id.substr(us + 4);
     return !number.empty() &&
            std::all_of(number.begin(), number.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
-
-double wide_strtod(u16v text) {
-    std::string ascii;
-    for (char16_t c : text)
-        ascii += static_cast<char>(c < 0x80 ? c : '?');
-    return std::strtod(ascii.c_str(), nullptr);
 }
 
 // An anchored attribute at the head of a tail: the value between "=\"" and
@@ -434,8 +426,8 @@ int ConvertAnchoredFigure(std::u16string& tail, int placement) {
 int ConvertAnchoredFormula(std::u16string& tail, int placement) {
     anchored_attribute a;
     if (!parse_anchored(tail, a) || !is_formula_part_id(a.first)) return -1;
-    const std::string w = std::to_string(static_cast<int>(wide_strtod(a.width) * 100));
-    const std::string h = std::to_string(static_cast<int>(wide_strtod(a.height) * 100));
+    const std::string w = std::to_string(static_cast<int>(leading_double(a.width) * 100));
+    const std::string h = std::to_string(static_cast<int>(leading_double(a.height) * 100));
     const u16 formula =
         u"<mobj id=\"" + a.first +
         widen("\" pw=\"" + w + "\" ph=\"" + h + "\" fw=\"" + w + "\" fh=\"" + h + "\" float=\"right\"") +

@@ -1,52 +1,6 @@
 #include "main/editengine/tag_attributes.h"
 
-#include <charconv>
-
 #include "main/editengine/wide_text.h"
-
-namespace {
-
-// The longest prefix of the text that the C library's atof reads as a
-// number, after leading white space: sign, digits, a point, digits and an
-// exponent of "e", "E", "d" or "D".
-float wide_atof(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-') number += '-';
-        ++i;
-    }
-    std::size_t digits = 0;
-    auto take_digits = [&] {
-        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-            number += static_cast<char>(text[i++]);
-            ++digits;
-        }
-    };
-    take_digits();
-    if (i < text.size() && text[i] == u'.') {
-        number += '.';
-        ++i;
-        take_digits();
-    }
-    if (digits == 0) return 0.0f;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        std::size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent += static_cast<char>(text[j++]);
-        std::size_t first = j;
-        while (j < text.size() && text[j] >= u'0' && text[j] <= u'9')
-            exponent += static_cast<char>(text[j++]);
-        if (j > first) number += exponent;
-    }
-    double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    return static_cast<float>(value);
-}
-
-}  // namespace
 
 void CAttribute::RemoveAll() {
     values_.clear();
@@ -98,7 +52,7 @@ int CAttribute::GetFloat(std::u16string_view name, std::u16string_view unit, flo
     std::u16string text;
     if (!Lookup(name, text)) return 0;
     wreplace_all(text, unit, u"");
-    value = wide_atof(text);
+    value = static_cast<float>(leading_double(text));
     return 1;
 }
 

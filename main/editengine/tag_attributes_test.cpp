@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "main/editengine/wide_text.h"
+
 namespace {
 
 std::u16string rebuilt(std::u16string_view tag) {
@@ -78,3 +82,13 @@ TEST(TagAttributes, SetAtGetFloatAndGyokan) {
 }
 
 }  // namespace
+
+TEST(TagAttributes, LeadingNumbersReadAsTheCLibraryDoesInTheCLocale) {
+    const struct {
+        std::u16string_view text;
+        double value;
+    } cases[] = {{u"12.5pt", 12.5}, {u"  -3e2x", -300}, {u"1.5d1", 15}, {u".5", 0.5},
+                 {u"+7", 7},        {u"2e", 2},         {u"abc", 0},    {u"", 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leading_double(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+}

@@ -98,3 +98,40 @@ int leading_int(std::u16string_view text) {
 int leading_int(std::string_view text) {
     return leading_int_of(text);
 }
+
+double leading_double(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-') number += '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    auto take_digits = [&] {
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+            number += static_cast<char>(text[i++]);
+            ++digits;
+        }
+    };
+    take_digits();
+    if (i < text.size() && text[i] == u'.') {
+        number += '.';
+        ++i;
+        take_digits();
+    }
+    if (digits == 0) return 0.0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent += static_cast<char>(text[j++]);
+        std::size_t first = j;
+        while (j < text.size() && text[j] >= u'0' && text[j] <= u'9')
+            exponent += static_cast<char>(text[j++]);
+        if (j > first) number += exponent;
+    }
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return value;
+}

@@ -37,3 +37,7 @@ std::u16string fixed_wstr(double value, int precision);
 // non-digit; 0 when there are no digits. Saturates at the int range.
 int leading_int(std::u16string_view text);
 int leading_int(std::string_view text);
+// The longest prefix of the text that the C library's atof reads as a
+// number in the C locale, after leading white space: sign, digits, a point,
+// digits and an exponent of "e", "E", "d" or "D"; 0 without digits.
+double leading_double(std::u16string_view text);
