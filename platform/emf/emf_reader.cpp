@@ -58,10 +58,8 @@ bool record_is_valid(emf_bytes rec, uint16_t handles) {
             emr_create_brush cb;
             return emf_decode_create_brush(rec, cb) && index_ok(cb.index, false);
         }
-        case EMR_CREATEMONOBRUSH: {
-            emr_create_brush cb;
-            return emf_decode_create_mono_brush(rec, cb) && index_ok(cb.index, false);
-        }
+        case EMR_CREATEMONOBRUSH:
+            return emf_check_create_mono_brush(rec, v) && index_ok(v, false);
         case EMR_EXTCREATEFONTINDIRECTW: {
             emr_create_font cf;
             return emf_decode_create_font(rec, cf) && index_ok(cf.index, false);
@@ -75,10 +73,8 @@ bool record_is_valid(emf_bytes rec, uint16_t handles) {
             emr_region rg;
             return emf_decode_region(rec, rg);
         }
-        case EMR_STRETCHDIBITS: {
-            emr_bitmap b;
-            return emf_decode_bitmap(rec, b);
-        }
+        case EMR_STRETCHDIBITS:
+            return emf_check_bitmap(rec);
         case EMR_HEADER:
             return false;  // only the first record is a header
     }

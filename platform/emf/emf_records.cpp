@@ -81,11 +81,25 @@ void end_record(std::vector<uint8_t>& o, size_t at) {
 
 // ---- device-independent bitmaps ----
 
-// Decodes a bitmap header and its bits from a record. Colour tables apply to
-// 1-, 4- and 8-bit bitmaps given with RGB colours; `mono` reads a 1-bit
-// pattern as 0 and 1 values instead of colours.
-bool decode_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                uint32_t usage, gdi_bitmap* out, gdi_pattern* mono) {
+// Where a bitmap's header, colour table and bits lie in a record, once
+// check_dib has found them all within it.
+struct dib_layout {
+    int32_t width = 0;
+    int32_t height = 0;  // as stored: positive heights store the bottom row first
+    int32_t rows = 0;
+    uint16_t bpp = 0;
+    size_t table_at = 0;  // RGB quads of the palette bitmaps
+    uint64_t colours = 0;
+    size_t bits_at = 0;
+    uint64_t stride = 0;
+};
+
+// Checks a bitmap header, its colour table and the size of its bits within
+// a record, without reading the bits. Colour tables apply to 1-, 4- and
+// 8-bit bitmaps given with RGB colours; `mono` takes a 1-bit pattern, whose
+// bits are 0 and 1 values instead of colours.
+bool check_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+               uint32_t usage, bool mono, dib_layout& out) {
     if (cb_bmi < 40 || !fits(rec, off_bmi, cb_bmi, 1) || !fits(rec, off_bits, cb_bits, 1)) return false;
     uint32_t size = u32(rec, off_bmi);
     int32_t w = i32(rec, off_bmi + 4), h = i32(rec, off_bmi + 8);
@@ -99,27 +113,34 @@ bool decode_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_b
     if (mono && (bpp != 1 || int64_t(w) * rows > EMF_MAX_PATTERN_PIXELS)) return false;
     uint64_t stride = ((uint64_t(w) * bpp + 31) / 32) * 4;
     if (stride * uint64_t(rows) > cb_bits) return false;
-    // Colour table (RGB quads) of the palette bitmaps.
-    std::vector<uint32_t> table;
+    uint64_t colours = 0;
     if (bpp <= 8 && !mono) {
-        uint64_t n = used ? used : (1u << bpp);
-        if (usage != 0 || n > 256 || uint64_t(size) + n * 4 > cb_bmi) return false;
-        for (uint64_t i = 0; i < n; ++i) {
-            size_t at = off_bmi + size + i * 4;
-            table.push_back(0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at]);
-        }
+        colours = used ? used : (1u << bpp);
+        if (usage != 0 || colours > 256 || uint64_t(size) + colours * 4 > cb_bmi) return false;
     }
+    out = {w, h, int32_t(rows), bpp, size_t(off_bmi) + size, colours, off_bits, stride};
+    return true;
+}
+
+// Reads the bits of a checked bitmap into a bitmap, or into a pattern of
+// 0 and 1 values.
+void decode_dib(emf_bytes rec, const dib_layout& d, gdi_bitmap* out, gdi_pattern* mono) {
+    std::vector<uint32_t> table;
+    for (uint64_t i = 0; i < d.colours; ++i) {
+        size_t at = d.table_at + i * 4;
+        table.push_back(0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at]);
+    }
+    const int32_t w = d.width, rows = d.rows, bpp = d.bpp;
     if (mono) {
         mono->width = w;
-        mono->height = int32_t(rows);
+        mono->height = rows;
         mono->bits.assign(size_t(w) * size_t(rows), 0);
     } else {
-        *out = gdi_bitmap(w, int32_t(rows));
+        *out = gdi_bitmap(w, rows);
     }
-    for (int64_t r = 0; r < rows; ++r) {
-        // Positive heights store the bottom row first.
-        int64_t y = h > 0 ? rows - 1 - r : r;
-        size_t row = off_bits + size_t(r) * stride;
+    for (int32_t r = 0; r < rows; ++r) {
+        int32_t y = d.height > 0 ? rows - 1 - r : r;
+        size_t row = d.bits_at + size_t(r) * d.stride;
         for (int32_t x = 0; x < w; ++x) {
             uint32_t px = 0xFF000000;
             if (bpp == 1 || bpp == 4 || bpp == 8) {
@@ -135,10 +156,9 @@ bool decode_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_b
                 size_t at = row + size_t(x) * (bpp / 8);
                 px = 0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at];
             }
-            out->at(x, int32_t(y)) = px;
+            out->at(x, y) = px;
         }
     }
-    return true;
 }
 
 void put_bitmap_header(std::vector<uint8_t>& o, int32_t w, int32_t h, uint16_t bpp, uint32_t image_size) {
@@ -308,18 +328,32 @@ bool emf_decode_create_brush(emf_bytes rec, emr_create_brush& out) {
     return true;
 }
 
-bool emf_decode_create_mono_brush(emf_bytes rec, emr_create_brush& out) {
+namespace {
+
+// The object index and the pattern layout of a monochrome brush record.
+bool read_mono_brush_record(emf_bytes rec, uint32_t& index, dib_layout& dib) {
     if (rec.size() < 32) return false;
-    out.index = u32(rec, 8);
+    index = u32(rec, 8);
+    return check_dib(rec, u32(rec, 16), u32(rec, 20), u32(rec, 24), u32(rec, 28), u32(rec, 12), true, dib);
+}
+
+}  // namespace
+
+bool emf_decode_create_mono_brush(emf_bytes rec, emr_create_brush& out) {
+    dib_layout dib;
+    if (!read_mono_brush_record(rec, out.index, dib)) return false;
     auto pattern = std::make_shared<gdi_pattern>();
-    if (!decode_dib(rec, u32(rec, 16), u32(rec, 20), u32(rec, 24), u32(rec, 28), u32(rec, 12), nullptr,
-                    pattern.get()))
-        return false;
+    decode_dib(rec, dib, nullptr, pattern.get());
     out.brush = {};
     out.brush.style = GDI_BS_PATTERN;
     out.brush.color = 0;
     out.brush.pattern = std::move(pattern);
     return true;
+}
+
+bool emf_check_create_mono_brush(emf_bytes rec, uint32_t& index) {
+    dib_layout dib;
+    return read_mono_brush_record(rec, index, dib);
 }
 
 bool emf_decode_create_font(emf_bytes rec, emr_create_font& out) {
@@ -388,7 +422,10 @@ bool emf_decode_region(emf_bytes rec, emr_region& out) {
     return read_region(rec, 28, u32(rec, 24), out);
 }
 
-bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out) {
+namespace {
+
+// The fields of a bitmap record and the layout of its bits, all checked.
+bool read_bitmap_record(emf_bytes rec, emr_bitmap& out, dib_layout& dib) {
     if (rec.size() < 80) return false;
     out.bounds = rect_at(rec, 8);
     int32_t x = i32(rec, 24), y = i32(rec, 28), sx = i32(rec, 32), sy = i32(rec, 36);
@@ -397,14 +434,29 @@ bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out) {
     uint32_t usage = u32(rec, 64);
     out.rop = u32(rec, 68);
     int32_t cx = i32(rec, 72), cy = i32(rec, 76);
-    if (!decode_dib(rec, off_bmi, cb_bmi, off_bits, cb_bits, usage, &out.bitmap, nullptr)) return false;
+    if (!check_dib(rec, off_bmi, cb_bmi, off_bits, cb_bits, usage, false, dib)) return false;
     // The source rectangle counts from the bitmap's bottom-left corner.
-    if (sx < 0 || sy < 0 || scx <= 0 || scy <= 0 || int64_t(sx) + scx > out.bitmap.width ||
-        int64_t(sy) + scy > out.bitmap.height)
+    if (sx < 0 || sy < 0 || scx <= 0 || scy <= 0 || int64_t(sx) + scx > dib.width ||
+        int64_t(sy) + scy > dib.rows)
         return false;
-    out.src = {sx, out.bitmap.height - sy - scy, sx + scx, out.bitmap.height - sy};
+    out.src = {sx, dib.rows - sy - scy, sx + scx, dib.rows - sy};
     out.dest = {x, y, int32_t(int64_t(x) + cx), int32_t(int64_t(y) + cy)};
     return true;
+}
+
+}  // namespace
+
+bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out) {
+    dib_layout dib;
+    if (!read_bitmap_record(rec, out, dib)) return false;
+    decode_dib(rec, dib, &out.bitmap, nullptr);
+    return true;
+}
+
+bool emf_check_bitmap(emf_bytes rec) {
+    emr_bitmap fields;
+    dib_layout dib;
+    return read_bitmap_record(rec, fields, dib);
 }
 
 // ---- writers ----
