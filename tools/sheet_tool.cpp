@@ -113,6 +113,14 @@ int compose_sheet_text(composed_sheet& sheet, const std::string& document, std::
     return sheet.result == FSEGS_FAILED ? -1 : 0;
 }
 
+int load_sheet_fonts(composed_sheet& sheet, std::string& msg) {
+    if (build_font_lists(sheet.ctx.jfont_list, sheet.ctx.lfont_list, msg) < 0) return -1;
+    msg.clear();
+    sheet.ctx.jfont_count = int32_t(sheet.ctx.jfont_list.size());
+    sheet.ctx.lfont_count = int32_t(sheet.ctx.lfont_list.size());
+    return 0;
+}
+
 int compose_sheet_file(composed_sheet& sheet, const sheet_options& o, std::string& msg) {
     std::string text, newline;
     int bom = 0;
@@ -126,10 +134,7 @@ int compose_sheet_file(composed_sheet& sheet, const sheet_options& o, std::strin
         }
         sheet.styled = true;
     }
-    if (build_font_lists(sheet.ctx.jfont_list, sheet.ctx.lfont_list, msg) < 0) return -1;
-    msg.clear();
-    sheet.ctx.jfont_count = int32_t(sheet.ctx.jfont_list.size());
-    sheet.ctx.lfont_count = int32_t(sheet.ctx.lfont_list.size());
+    if (load_sheet_fonts(sheet, msg) < 0) return -1;
     if (make_work_root(sheet, o.parts, msg) < 0) return -1;
     return compose_sheet_text(sheet, text, msg);
 }
