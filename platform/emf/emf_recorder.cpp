@@ -5,6 +5,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "platform/gdi/gdi_bytes.h"
 #include "platform/gdi/gdi_geometry.h"
 
 namespace {
@@ -472,9 +473,7 @@ std::vector<uint8_t> emf_recorder::finish() {
     // Count the records and write the header again in place (same size).
     uint32_t count = 0;
     for (size_t at = 0; at + 8 <= out_.size(); ++count) {
-        uint32_t size = uint32_t(out_[at + 4]) | uint32_t(out_[at + 5]) << 8 | uint32_t(out_[at + 6]) << 16 |
-                        uint32_t(out_[at + 7]) << 24;
-        at += size;
+        at += gdi_le32(out_, at + 4);
     }
     h.records = count;
     h.bytes = uint32_t(out_.size());
