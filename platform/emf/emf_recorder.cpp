@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi_bytes.h"
 #include "platform/gdi/gdi_geometry.h"
+#include "platform/gdi/gdi_mapping.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ gdi_device_caps recorder_caps() {
 }
 
 int32_t to_mu(double px) {
-    double v = px * EMF_UNITS_PER_PIXEL;
-    if (!(v == v)) return 0;
-    return int32_t(std::lround(std::clamp(v, -2e9, 2e9)));
+    return gdi_round_clamped(px * EMF_UNITS_PER_PIXEL, 2e9);
 }
 
 // The smallest rectangle holding the points, right and bottom inclusive.
