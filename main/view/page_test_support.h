@@ -10,6 +10,7 @@
 #include "main/view/page_fonts.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/gdi/qt/qt_font_engine.h"
+#include "tests/support/ink_box.h"
 
 // "ＭＳ 明朝" as the composer's font list gives it.
 inline void add_mincho_alias(fcmini_ctx& ctx) {
@@ -45,16 +46,8 @@ struct page_canvas {
 
     // The bounding box of the pixels in an area that are not white.
     gdi_rect ink(const gdi_rect& area) const {
-        gdi_rect r{area.right, area.bottom, area.left, area.top};
-        for (int32_t y = std::max(0, area.top); y < std::min(bitmap.height, area.bottom); ++y)
-            for (int32_t x = std::max(0, area.left); x < std::min(bitmap.width, area.right); ++x)
-                if (bitmap.at(x, y) != 0xFFFFFFFF) {
-                    r.left = std::min(r.left, x);
-                    r.top = std::min(r.top, y);
-                    r.right = std::max(r.right, x + 1);
-                    r.bottom = std::max(r.bottom, y + 1);
-                }
-        return r.empty() ? gdi_rect{} : r;
+        return ink_box(area, bitmap.width, bitmap.height,
+                       [this](int32_t x, int32_t y) { return bitmap.at(x, y) != 0xFFFFFFFF; });
     }
     gdi_rect ink() const { return ink({0, 0, bitmap.width, bitmap.height}); }
 
