@@ -18,6 +18,18 @@ inline void add_mincho_alias(fcmini_ctx& ctx) {
     ctx.jfont_count = int32_t(ctx.jfont_list.size());
 }
 
+// Draws page n (1-based) of a layout at the context's zoom into a bitmap of
+// the page's size, as the view draws its page bitmaps (or as a print job
+// draws it, which writes no page numbers into the segments).
+inline void draw_page_image(const FCAccess& access, page_view& view, gdi_qt_font_engine* fonts, int n,
+                            gdi_bitmap& out, int printing = 0) {
+    int32_t w = 0, h = 0;
+    access.GetPageSize(w, h);
+    out = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
+    gdi_qt_dc dc(out, fonts);
+    DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, printing, 0, printing ? 0 : n, 0, 0, 0);
+}
+
 struct page_canvas {
     fcmini_ctx& ctx;
     page_view view;
@@ -29,13 +41,7 @@ struct page_canvas {
 
     // Draws page n (1-based) at the context's zoom into a page-sized bitmap.
     void draw(int n = 1, int printing = 0) {
-        FCAccess access(&ctx, &view.paths);
-        int32_t w = 0, h = 0;
-        access.GetPageSize(w, h);
-        bitmap = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
-        gdi_qt_dc dc(bitmap, &fonts);
-        DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, printing, 0, printing ? 0 : n, 0, 0,
-                 0);
+        draw_page_image(FCAccess(&ctx, &view.paths), view, &fonts, n, bitmap, printing);
     }
 
     // A rectangle of 1/100 pt as pixels at the context's zoom.
