@@ -10,11 +10,12 @@
 #include "main/view/page_fonts.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/gdi/qt/qt_font_engine.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/ink_box.h"
 
 // "ＭＳ 明朝" as the composer's font list gives it.
 inline void add_mincho_alias(fcmini_ctx& ctx) {
-    ctx.jfont_list.push_back({"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "ＭＳ 明朝", 0, 0});
+    ctx.jfont_list.push_back({kIpaMinchoPath, "ＭＳ 明朝", 0, 0});
     ctx.jfont_count = int32_t(ctx.jfont_list.size());
 }
 
