@@ -121,10 +121,8 @@ bool check_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bi
 // 0 and 1 values.
 void decode_dib(emf_bytes rec, const dib_layout& d, gdi_bitmap* out, gdi_pattern* mono) {
     std::vector<uint32_t> table;
-    for (uint64_t i = 0; i < d.colours; ++i) {
-        size_t at = d.table_at + i * 4;
-        table.push_back(0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at]);
-    }
+    for (uint64_t i = 0; i < d.colours; ++i)
+        table.push_back(gdi_bgr_pixel(rec, d.table_at + i * 4));
     const int32_t w = d.width, rows = d.rows, bpp = d.bpp;
     if (mono) {
         mono->width = w;
@@ -139,17 +137,14 @@ void decode_dib(emf_bytes rec, const dib_layout& d, gdi_bitmap* out, gdi_pattern
         for (int32_t x = 0; x < w; ++x) {
             uint32_t px = 0xFF000000;
             if (bpp == 1 || bpp == 4 || bpp == 8) {
-                size_t bit = size_t(x) * bpp;
-                unsigned byte = rec[row + bit / 8];
-                unsigned idx = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                unsigned idx = gdi_dib_index(rec, row, size_t(x), unsigned(bpp));
                 if (mono) {
                     mono->bits[size_t(y) * size_t(w) + size_t(x)] = uint8_t(idx);
                     continue;
                 }
                 px = idx < table.size() ? table[idx] : 0xFF000000;
             } else {
-                size_t at = row + size_t(x) * (bpp / 8);
-                px = 0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at];
+                px = gdi_bgr_pixel(rec, row + size_t(x) * size_t(bpp / 8));
             }
             out->at(x, y) = px;
         }

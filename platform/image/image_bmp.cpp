@@ -63,10 +63,8 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
         uint64_t n = used ? used : (1u << bpp);
         size_t entry = core ? 3 : 4;
         if (n > 256 || table_at + n * entry > b.size()) return image_broken(msg);
-        for (uint64_t i = 0; i < n; ++i) {
-            size_t at = table_at + i * entry;
-            palette.push_back(0xFF000000u | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at]);
-        }
+        for (uint64_t i = 0; i < n; ++i)
+            palette.push_back(gdi_bgr_pixel(b, table_at + i * entry));
     }
     uint64_t stride = (uint64_t(w) * bpp + 31) / 32 * 4;
     if (off_bits > b.size() || stride * uint64_t(h) > b.size() - off_bits) return image_broken(msg);
@@ -78,12 +76,10 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
         for (int64_t x = 0; x < w; ++x) {
             uint32_t px;
             if (bpp <= 8) {
-                size_t bit = size_t(x) * bpp;
-                unsigned idx = (b[row + bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                unsigned idx = gdi_dib_index(b, row, size_t(x), bpp);
                 px = idx < palette.size() ? palette[idx] : 0xFF000000;
             } else if (bpp == 24) {
-                size_t at = row + size_t(x) * 3;
-                px = 0xFF000000u | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at];
+                px = gdi_bgr_pixel(b, row + size_t(x) * 3);
             } else {
                 uint32_t v = bpp == 16 ? gdi_le16(b, row + size_t(x) * 2) : gdi_le32(b, row + size_t(x) * 4);
                 px = 0xFF000000u | channel(v, rm) << 16 | channel(v, gm) << 8 | channel(v, bm);
