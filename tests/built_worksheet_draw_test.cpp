@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "main/builder/preview_doc.h"
-#include "main/compose/fonts.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/worksheet_sheet.h"
 #include "tools/sheet_render.h"
@@ -23,10 +22,7 @@ page_ink compose_and_draw(const std::string& document, const varno_style& style,
     composed.styled = true;
     composed.problems = problems;
     std::string msg;
-    EXPECT_GE(build_font_lists(composed.ctx.jfont_list, composed.ctx.lfont_list, msg), 0) << msg;
-    composed.ctx.jfont_count = int32_t(composed.ctx.jfont_list.size());
-    composed.ctx.lfont_count = int32_t(composed.ctx.lfont_list.size());
-    msg.clear();
+    EXPECT_EQ(load_sheet_fonts(composed, msg), 0) << msg;
     EXPECT_EQ(compose_sheet_text(composed, document, msg), 0) << msg;
     EXPECT_EQ(composed.result, 0) << msg;
     page_ink ink;

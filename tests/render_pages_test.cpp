@@ -8,6 +8,7 @@
 #include "main/compose/layout_access.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/gdi/qt/qt_test_support.h"
+#include "tests/support/ink_box.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
 #include "tools/sheet_render.h"
@@ -85,16 +86,7 @@ double dark_share(const QImage& img, int y, int x0, int x1) {
 
 // The bounding box of the dark pixels in an area.
 gdi_rect ink(const QImage& img, const gdi_rect& area) {
-    gdi_rect r{area.right, area.bottom, area.left, area.top};
-    for (int y = std::max(0, area.top); y < std::min(img.height(), area.bottom); ++y)
-        for (int x = std::max(0, area.left); x < std::min(img.width(), area.right); ++x)
-            if (dark(img, x, y)) {
-                r.left = std::min(r.left, x);
-                r.top = std::min(r.top, y);
-                r.right = std::max(r.right, x + 1);
-                r.bottom = std::max(r.bottom, y + 1);
-            }
-    return r.empty() ? gdi_rect{} : r;
+    return ink_box(area, img.width(), img.height(), [&](int x, int y) { return dark(img, x, y); });
 }
 
 gdi_rect grown(gdi_rect r, int by) {

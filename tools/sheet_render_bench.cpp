@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 
-#include "main/compose/fonts.h"
 #include "tools/sheet_render.h"
 
 namespace {
@@ -38,8 +37,7 @@ void BM_DrawComposedA4Page(benchmark::State& state) {
     }
     composed_sheet sheet;
     std::string msg;
-    if (build_font_lists(sheet.ctx.jfont_list, sheet.ctx.lfont_list, msg) < 0 ||
-        compose_sheet_text(sheet, full_page(), msg) < 0) {
+    if (load_sheet_fonts(sheet, msg) < 0 || compose_sheet_text(sheet, full_page(), msg) < 0) {
         state.SkipWithError(msg.c_str());
         return;
     }

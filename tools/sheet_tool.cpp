@@ -10,6 +10,7 @@
 #include "main/compose/encoding.h"
 #include "main/compose/fonts.h"
 #include "main/compose/layout_access.h"
+#include "main/compose/part_paths.h"
 #include "main/editengine/internal_form.h"
 
 namespace fs = std::filesystem;
@@ -20,20 +21,14 @@ namespace {
 // every character as nine bytes.
 constexpr std::size_t kDocumentLimit = 8388608;
 
-std::string pid_text() {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", int(getpid()));
-    return buf;
-}
-
 // A fresh work root with the process's folder in it; the parts of problems
 // written in the worksheet ("Original/Parts") are the given folder.
 int make_work_root(composed_sheet& sheet, const fs::path& parts, std::string& msg) {
     std::random_device rd;
     std::error_code ec;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path root =
-            fs::temp_directory_path(ec) / ("varno-tool-" + pid_text() + "-" + std::to_string(rd()));
+        fs::path root = fs::temp_directory_path(ec) /
+                        ("varno-tool-" + part_number_text(int32_t(getpid()), 4) + "-" + std::to_string(rd()));
         if (ec) break;
         if (fs::create_directory(root, ec)) {
             sheet.work_root = root;
@@ -44,7 +39,8 @@ int make_work_root(composed_sheet& sheet, const fs::path& parts, std::string& ms
         msg = "作業フォルダを作成できません";
         return -1;
     }
-    fs::path original = sheet.work_root / pid_text() / "Original";
+    sheet.ctx.temp_root = sheet.work_root.string();
+    fs::path original = MakeProcessFolderPath(sheet.ctx, {}) / "Original";
     fs::create_directories(original, ec);
     if (!parts.empty()) {
         fs::create_directory_symlink(fs::absolute(parts, ec), original / "Parts", ec);
@@ -53,7 +49,6 @@ int make_work_root(composed_sheet& sheet, const fs::path& parts, std::string& ms
             return -1;
         }
     }
-    sheet.ctx.temp_root = sheet.work_root.string();
     return 0;
 }
 
@@ -113,6 +108,14 @@ int compose_sheet_text(composed_sheet& sheet, const std::string& document, std::
     return sheet.result == FSEGS_FAILED ? -1 : 0;
 }
 
+int load_sheet_fonts(composed_sheet& sheet, std::string& msg) {
+    if (build_font_lists(sheet.ctx.jfont_list, sheet.ctx.lfont_list, msg) < 0) return -1;
+    msg.clear();
+    sheet.ctx.jfont_count = int32_t(sheet.ctx.jfont_list.size());
+    sheet.ctx.lfont_count = int32_t(sheet.ctx.lfont_list.size());
+    return 0;
+}
+
 int compose_sheet_file(composed_sheet& sheet, const sheet_options& o, std::string& msg) {
     std::string text, newline;
     int bom = 0;
@@ -126,10 +129,7 @@ int compose_sheet_file(composed_sheet& sheet, const sheet_options& o, std::strin
         }
         sheet.styled = true;
     }
-    if (build_font_lists(sheet.ctx.jfont_list, sheet.ctx.lfont_list, msg) < 0) return -1;
-    msg.clear();
-    sheet.ctx.jfont_count = int32_t(sheet.ctx.jfont_list.size());
-    sheet.ctx.lfont_count = int32_t(sheet.ctx.lfont_list.size());
+    if (load_sheet_fonts(sheet, msg) < 0) return -1;
     if (make_work_root(sheet, o.parts, msg) < 0) return -1;
     return compose_sheet_text(sheet, text, msg);
 }

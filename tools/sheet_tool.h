@@ -35,6 +35,11 @@ struct composed_sheet {
     const varno_style* print_style() const { return styled ? &style : nullptr; }
 };
 
+// Builds the installed font lists into sheet.ctx with their counts. Returns
+// 0 (the message cleared of the fonts that could not be registered), or -1
+// with the message of build_font_lists.
+int load_sheet_fonts(composed_sheet& sheet, std::string& msg);
+
 // Reads the options' files, builds the font lists and composes the document
 // into sheet.ctx. Returns 0 (sheet.result 0 or 1), or -1 with the message of
 // the step that failed (reading a file, the font lists, the composer).

@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "main/pdf/font_fixture.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 namespace ff = font_fixture;
 
 const std::filesystem::path kTmp = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "font_ptbl";
-const char* const kIpaMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kDejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 
@@ -92,8 +92,8 @@ void expect_same_advances(const std::string& font, int index, bool vertical) {
 }
 
 TEST(ReadFontWidths, JapaneseTrueTypeAsTtxReadsIt) {
-    expect_same_advances(kIpaMincho, 0, false);
-    expect_same_advances(kIpaMincho, 0, true);
+    expect_same_advances(kIpaMinchoPath, 0, false);
+    expect_same_advances(kIpaMinchoPath, 0, true);
 }
 
 TEST(ReadFontWidths, LatinTrueTypeAsTtxReadsIt) {

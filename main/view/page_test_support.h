@@ -10,11 +10,25 @@
 #include "main/view/page_fonts.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/gdi/qt/qt_font_engine.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/ink_box.h"
 
 // "ＭＳ 明朝" as the composer's font list gives it.
 inline void add_mincho_alias(fcmini_ctx& ctx) {
-    ctx.jfont_list.push_back({"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "ＭＳ 明朝", 0, 0});
+    ctx.jfont_list.push_back({kIpaMinchoPath, "ＭＳ 明朝", 0, 0});
     ctx.jfont_count = int32_t(ctx.jfont_list.size());
+}
+
+// Draws page n (1-based) of a layout at the context's zoom into a bitmap of
+// the page's size, as the view draws its page bitmaps (or as a print job
+// draws it, which writes no page numbers into the segments).
+inline void draw_page_image(const FCAccess& access, page_view& view, gdi_qt_font_engine* fonts, int n,
+                            gdi_bitmap& out, int printing = 0) {
+    int32_t w = 0, h = 0;
+    access.GetPageSize(w, h);
+    out = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
+    gdi_qt_dc dc(out, fonts);
+    DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, printing, 0, printing ? 0 : n, 0, 0, 0);
 }
 
 struct page_canvas {
@@ -28,13 +42,7 @@ struct page_canvas {
 
     // Draws page n (1-based) at the context's zoom into a page-sized bitmap.
     void draw(int n = 1, int printing = 0) {
-        FCAccess access(&ctx, &view.paths);
-        int32_t w = 0, h = 0;
-        access.GetPageSize(w, h);
-        bitmap = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
-        gdi_qt_dc dc(bitmap, &fonts);
-        DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, printing, 0, printing ? 0 : n, 0, 0,
-                 0);
+        draw_page_image(FCAccess(&ctx, &view.paths), view, &fonts, n, bitmap, printing);
     }
 
     // A rectangle of 1/100 pt as pixels at the context's zoom.
@@ -45,16 +53,8 @@ struct page_canvas {
 
     // The bounding box of the pixels in an area that are not white.
     gdi_rect ink(const gdi_rect& area) const {
-        gdi_rect r{area.right, area.bottom, area.left, area.top};
-        for (int32_t y = std::max(0, area.top); y < std::min(bitmap.height, area.bottom); ++y)
-            for (int32_t x = std::max(0, area.left); x < std::min(bitmap.width, area.right); ++x)
-                if (bitmap.at(x, y) != 0xFFFFFFFF) {
-                    r.left = std::min(r.left, x);
-                    r.top = std::min(r.top, y);
-                    r.right = std::max(r.right, x + 1);
-                    r.bottom = std::max(r.bottom, y + 1);
-                }
-        return r.empty() ? gdi_rect{} : r;
+        return ink_box(area, bitmap.width, bitmap.height,
+                       [this](int32_t x, int32_t y) { return bitmap.at(x, y) != 0xFFFFFFFF; });
     }
     gdi_rect ink() const { return ink({0, 0, bitmap.width, bitmap.height}); }
 

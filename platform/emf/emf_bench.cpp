@@ -1,7 +1,9 @@
 // Playing a formula picture into an image: a picture of a few hundred
 // records, as the formula editor writes them (characters one by one in two
 // faces and three sizes, fraction bars, root signs), drawn into a page-sized
-// bitmap region at 100 % zoom.
+// bitmap region at 100 % zoom. Reading a figure picture that holds a
+// photograph (a 1,000 x 1,000 pixel bitmap), as the page drawing reads every
+// picture before it plays it.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -68,5 +70,28 @@ void BM_PlayFormula(benchmark::State& state) {
         benchmark::Counter(double(f.records.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PlayFormula)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadBitmapPicture(benchmark::State& state) {
+    gdi_bitmap photo(1000, 1000);
+    for (int32_t y = 0; y < photo.height; ++y)
+        for (int32_t x = 0; x < photo.width; ++x)
+            photo.at(x, y) =
+                0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x ^ y);
+    emf_recorder rec;
+    rec.stretch_blt(0, 0, 500, 500, photo, 0, 0, photo.width, photo.height, GDI_SRCCOPY);
+    const std::vector<uint8_t> bytes = rec.finish();
+    emf_file f;
+    std::string msg;
+    for (auto _ : state) {
+        if (emf_read(bytes, f, msg) < 0) {
+            state.SkipWithError(msg.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(f.records.data());
+    }
+    state.counters["MB/s"] =
+        benchmark::Counter(double(bytes.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadBitmapPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

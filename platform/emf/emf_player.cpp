@@ -13,8 +13,7 @@ struct no_object {};
 using object = std::variant<no_object, gdi_pen, gdi_brush, gdi_font>;
 
 int32_t to_int(double v) {
-    if (!(v == v)) return 0;
-    return int32_t(std::lround(std::clamp(v, -1e9, 1e9)));
+    return gdi_round_clamped(v, 1e9);
 }
 
 class player {

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "platform/gdi/gdi_bytes.h"
+
 namespace {
 
 // Checks one record's layout and object indexes.
@@ -58,10 +60,8 @@ bool record_is_valid(emf_bytes rec, uint16_t handles) {
             emr_create_brush cb;
             return emf_decode_create_brush(rec, cb) && index_ok(cb.index, false);
         }
-        case EMR_CREATEMONOBRUSH: {
-            emr_create_brush cb;
-            return emf_decode_create_mono_brush(rec, cb) && index_ok(cb.index, false);
-        }
+        case EMR_CREATEMONOBRUSH:
+            return emf_check_create_mono_brush(rec, v) && index_ok(v, false);
         case EMR_EXTCREATEFONTINDIRECTW: {
             emr_create_font cf;
             return emf_decode_create_font(rec, cf) && index_ok(cf.index, false);
@@ -75,10 +75,8 @@ bool record_is_valid(emf_bytes rec, uint16_t handles) {
             emr_region rg;
             return emf_decode_region(rec, rg);
         }
-        case EMR_STRETCHDIBITS: {
-            emr_bitmap b;
-            return emf_decode_bitmap(rec, b);
-        }
+        case EMR_STRETCHDIBITS:
+            return emf_check_bitmap(rec);
         case EMR_HEADER:
             return false;  // only the first record is a header
     }
@@ -90,15 +88,11 @@ bool record_is_valid(emf_bytes rec, uint16_t handles) {
 int emf_read(std::vector<uint8_t> bytes, emf_file& result, std::string& msg) {
     result = {};
     emf_file out;
-    auto u32 = [&bytes](size_t at) {
-        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-               uint32_t(bytes[at + 3]) << 24;
-    };
-    if (bytes.size() < 88 || u32(0) != EMR_HEADER || u32(40) != EMF_SIGNATURE) {
+    if (bytes.size() < 88 || gdi_le32(bytes, 0) != EMR_HEADER || gdi_le32(bytes, 40) != EMF_SIGNATURE) {
         msg = "Not an enhanced metafile(emf_read)";
         return -1;
     }
-    uint32_t header_size = u32(4);
+    uint32_t header_size = gdi_le32(bytes, 4);
     if (header_size < 88 || header_size % 4 || header_size > bytes.size() ||
         !emf_decode_header({bytes.data(), header_size}, out.header)) {
         msg = "Broken metafile header(emf_read)";
@@ -117,7 +111,7 @@ int emf_read(std::vector<uint8_t> bytes, emf_file& result, std::string& msg) {
             msg = "Metafile is truncated(emf_read)";
             return -1;
         }
-        uint32_t type = u32(at), size = u32(at + 4);
+        uint32_t type = gdi_le32(bytes, at), size = gdi_le32(bytes, at + 4);
         if (size < 8 || size % 4 || size > end - at) {
             // A whole-word size that runs past the end is a cut file; any
             // other size is a broken record.

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <numbers>
 
+#include "platform/gdi/gdi_bytes.h"
 #include "platform/gdi/gdi_geometry.h"
+#include "platform/gdi/gdi_mapping.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ gdi_device_caps recorder_caps() {
 }
 
 int32_t to_mu(double px) {
-    double v = px * EMF_UNITS_PER_PIXEL;
-    if (!(v == v)) return 0;
-    return int32_t(std::lround(std::clamp(v, -2e9, 2e9)));
+    return gdi_round_clamped(px * EMF_UNITS_PER_PIXEL, 2e9);
 }
 
 // The smallest rectangle holding the points, right and bottom inclusive.
@@ -472,9 +472,7 @@ std::vector<uint8_t> emf_recorder::finish() {
     // Count the records and write the header again in place (same size).
     uint32_t count = 0;
     for (size_t at = 0; at + 8 <= out_.size(); ++count) {
-        uint32_t size = uint32_t(out_[at + 4]) | uint32_t(out_[at + 5]) << 8 | uint32_t(out_[at + 6]) << 16 |
-                        uint32_t(out_[at + 7]) << 24;
-        at += size;
+        at += gdi_le32(out_, at + 4);
     }
     h.records = count;
     h.bytes = uint32_t(out_.size());

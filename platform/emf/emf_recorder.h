@@ -99,7 +99,6 @@ class emf_recorder : public gdi_dc {
 
     gdi_dc* attribute_;
     std::vector<uint8_t> out_;
-    uint32_t records_ = 0;
     recorded rec_;
     std::vector<recorded> rec_saved_;
     std::vector<object> objects_{1};  // index 0 is the metafile itself

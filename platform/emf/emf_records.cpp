@@ -6,25 +6,20 @@
 #include <limits>
 
 #include "main/compose/encoding.h"
+#include "platform/gdi/gdi_bytes.h"
 
 namespace {
 
 // ---- little-endian access; callers check the bounds first ----
 
-uint32_t u32(emf_bytes b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
 int32_t i32(emf_bytes b, size_t at) {
-    return int32_t(u32(b, at));
-}
-uint16_t u16(emf_bytes b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
+    return int32_t(gdi_le32(b, at));
 }
 int16_t i16(emf_bytes b, size_t at) {
-    return int16_t(u16(b, at));
+    return int16_t(gdi_le16(b, at));
 }
 float f32(emf_bytes b, size_t at) {
-    return std::bit_cast<float>(u32(b, at));
+    return std::bit_cast<float>(gdi_le32(b, at));
 }
 gdi_rect rect_at(emf_bytes b, size_t at) {
     return {i32(b, at), i32(b, at + 4), i32(b, at + 8), i32(b, at + 12)};
@@ -81,16 +76,30 @@ void end_record(std::vector<uint8_t>& o, size_t at) {
 
 // ---- device-independent bitmaps ----
 
-// Decodes a bitmap header and its bits from a record. Colour tables apply to
-// 1-, 4- and 8-bit bitmaps given with RGB colours; `mono` reads a 1-bit
-// pattern as 0 and 1 values instead of colours.
-bool decode_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                uint32_t usage, gdi_bitmap* out, gdi_pattern* mono) {
+// Where a bitmap's header, colour table and bits lie in a record, once
+// check_dib has found them all within it.
+struct dib_layout {
+    int32_t width = 0;
+    int32_t height = 0;  // as stored: positive heights store the bottom row first
+    int32_t rows = 0;
+    uint16_t bpp = 0;
+    size_t table_at = 0;  // RGB quads of the palette bitmaps
+    uint64_t colours = 0;
+    size_t bits_at = 0;
+    uint64_t stride = 0;
+};
+
+// Checks a bitmap header, its colour table and the size of its bits within
+// a record, without reading the bits. Colour tables apply to 1-, 4- and
+// 8-bit bitmaps given with RGB colours; `mono` takes a 1-bit pattern, whose
+// bits are 0 and 1 values instead of colours.
+bool check_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+               uint32_t usage, bool mono, dib_layout& out) {
     if (cb_bmi < 40 || !fits(rec, off_bmi, cb_bmi, 1) || !fits(rec, off_bits, cb_bits, 1)) return false;
-    uint32_t size = u32(rec, off_bmi);
+    uint32_t size = gdi_le32(rec, off_bmi);
     int32_t w = i32(rec, off_bmi + 4), h = i32(rec, off_bmi + 8);
-    uint16_t planes = u16(rec, off_bmi + 12), bpp = u16(rec, off_bmi + 14);
-    uint32_t compression = u32(rec, off_bmi + 16), used = u32(rec, off_bmi + 32);
+    uint16_t planes = gdi_le16(rec, off_bmi + 12), bpp = gdi_le16(rec, off_bmi + 14);
+    uint32_t compression = gdi_le32(rec, off_bmi + 16), used = gdi_le32(rec, off_bmi + 32);
     if (size < 40 || size > cb_bmi || planes != 1 || compression != 0) return false;
     if (w <= 0 || h == 0 || h == std::numeric_limits<int32_t>::min()) return false;
     int64_t rows = h < 0 ? -int64_t(h) : h;
@@ -99,46 +108,47 @@ bool decode_dib(emf_bytes rec, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_b
     if (mono && (bpp != 1 || int64_t(w) * rows > EMF_MAX_PATTERN_PIXELS)) return false;
     uint64_t stride = ((uint64_t(w) * bpp + 31) / 32) * 4;
     if (stride * uint64_t(rows) > cb_bits) return false;
-    // Colour table (RGB quads) of the palette bitmaps.
-    std::vector<uint32_t> table;
+    uint64_t colours = 0;
     if (bpp <= 8 && !mono) {
-        uint64_t n = used ? used : (1u << bpp);
-        if (usage != 0 || n > 256 || uint64_t(size) + n * 4 > cb_bmi) return false;
-        for (uint64_t i = 0; i < n; ++i) {
-            size_t at = off_bmi + size + i * 4;
-            table.push_back(0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at]);
-        }
+        colours = used ? used : (1u << bpp);
+        if (usage != 0 || colours > 256 || uint64_t(size) + colours * 4 > cb_bmi) return false;
     }
+    out = {w, h, int32_t(rows), bpp, size_t(off_bmi) + size, colours, off_bits, stride};
+    return true;
+}
+
+// Reads the bits of a checked bitmap into a bitmap, or into a pattern of
+// 0 and 1 values.
+void decode_dib(emf_bytes rec, const dib_layout& d, gdi_bitmap* out, gdi_pattern* mono) {
+    std::vector<uint32_t> table;
+    for (uint64_t i = 0; i < d.colours; ++i)
+        table.push_back(gdi_bgr_pixel(rec, d.table_at + i * 4));
+    const int32_t w = d.width, rows = d.rows, bpp = d.bpp;
     if (mono) {
         mono->width = w;
-        mono->height = int32_t(rows);
+        mono->height = rows;
         mono->bits.assign(size_t(w) * size_t(rows), 0);
     } else {
-        *out = gdi_bitmap(w, int32_t(rows));
+        *out = gdi_bitmap(w, rows);
     }
-    for (int64_t r = 0; r < rows; ++r) {
-        // Positive heights store the bottom row first.
-        int64_t y = h > 0 ? rows - 1 - r : r;
-        size_t row = off_bits + size_t(r) * stride;
+    for (int32_t r = 0; r < rows; ++r) {
+        int32_t y = d.height > 0 ? rows - 1 - r : r;
+        size_t row = d.bits_at + size_t(r) * d.stride;
         for (int32_t x = 0; x < w; ++x) {
             uint32_t px = 0xFF000000;
             if (bpp == 1 || bpp == 4 || bpp == 8) {
-                size_t bit = size_t(x) * bpp;
-                unsigned byte = rec[row + bit / 8];
-                unsigned idx = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                unsigned idx = gdi_dib_index(rec, row, size_t(x), unsigned(bpp));
                 if (mono) {
                     mono->bits[size_t(y) * size_t(w) + size_t(x)] = uint8_t(idx);
                     continue;
                 }
                 px = idx < table.size() ? table[idx] : 0xFF000000;
             } else {
-                size_t at = row + size_t(x) * (bpp / 8);
-                px = 0xFF000000u | uint32_t(rec[at + 2]) << 16 | uint32_t(rec[at + 1]) << 8 | rec[at];
+                px = gdi_bgr_pixel(rec, row + size_t(x) * size_t(bpp / 8));
             }
-            out->at(x, int32_t(y)) = px;
+            out->at(x, y) = px;
         }
     }
-    return true;
 }
 
 void put_bitmap_header(std::vector<uint8_t>& o, int32_t w, int32_t h, uint16_t bpp, uint32_t image_size) {
@@ -158,7 +168,7 @@ void put_bitmap_header(std::vector<uint8_t>& o, int32_t w, int32_t h, uint16_t b
 std::string face_from_utf16(emf_bytes rec, size_t at, size_t max_units) {
     std::u16string face;
     for (size_t i = 0; i < max_units; ++i) {
-        char16_t c = char16_t(u16(rec, at + 2 * i));
+        char16_t c = char16_t(gdi_le16(rec, at + 2 * i));
         if (!c) break;
         face.push_back(c);
     }
@@ -167,7 +177,7 @@ std::string face_from_utf16(emf_bytes rec, size_t at, size_t max_units) {
 
 bool read_region(emf_bytes rec, size_t at, uint32_t cb, emr_region& out) {
     if (cb < 32 || !fits(rec, at, cb, 1)) return false;
-    uint32_t header = u32(rec, at), count = u32(rec, at + 8);
+    uint32_t header = gdi_le32(rec, at), count = gdi_le32(rec, at + 8);
     if (header != 32 || uint64_t(count) * 16 > cb - 32) return false;
     out.rects.clear();
     out.rects.reserve(count);
@@ -202,21 +212,21 @@ void put_region_data(std::vector<uint8_t>& o, const std::vector<gdi_rect>& rects
 }  // namespace
 
 uint32_t emf_record_type(emf_bytes rec) {
-    return rec.size() >= 4 ? u32(rec, 0) : 0;
+    return rec.size() >= 4 ? gdi_le32(rec, 0) : 0;
 }
 
 // ---- decoders ----
 
 bool emf_decode_header(emf_bytes rec, emf_header& h) {
-    if (rec.size() < 88 || u32(rec, 0) != EMR_HEADER || u32(rec, 40) != EMF_SIGNATURE) return false;
+    if (rec.size() < 88 || gdi_le32(rec, 0) != EMR_HEADER || gdi_le32(rec, 40) != EMF_SIGNATURE) return false;
     h.bounds = rect_at(rec, 8);
     h.frame = rect_at(rec, 24);
-    h.version = u32(rec, 44);
-    h.bytes = u32(rec, 48);
-    h.records = u32(rec, 52);
-    h.handles = u16(rec, 56);
-    uint32_t n_desc = u32(rec, 60), off_desc = u32(rec, 64);
-    h.palette_entries = u32(rec, 68);
+    h.version = gdi_le32(rec, 44);
+    h.bytes = gdi_le32(rec, 48);
+    h.records = gdi_le32(rec, 52);
+    h.handles = gdi_le16(rec, 56);
+    uint32_t n_desc = gdi_le32(rec, 60), off_desc = gdi_le32(rec, 64);
+    h.palette_entries = gdi_le32(rec, 68);
     h.device = {i32(rec, 72), i32(rec, 76)};
     h.millimeters = {i32(rec, 80), i32(rec, 84)};
     if (h.device.cx <= 0 || h.device.cy <= 0 || h.millimeters.cx <= 0 || h.millimeters.cy <= 0) return false;
@@ -225,7 +235,7 @@ bool emf_decode_header(emf_bytes rec, emf_header& h) {
     if (n_desc > 0) {
         if (off_desc < 88 || !fits(rec, off_desc, n_desc, 2)) return false;
         for (uint32_t i = 0; i < n_desc; ++i)
-            h.description.push_back(char16_t(u16(rec, off_desc + 2 * i)));
+            h.description.push_back(char16_t(gdi_le16(rec, off_desc + 2 * i)));
     }
     h.micrometers = {};
     // The second extension exists when the header is long enough and no
@@ -240,7 +250,7 @@ bool emf_decode_points(emf_bytes rec, emr_points& out) {
     bool small = type == EMR_POLYGON16 || type == EMR_POLYLINE16;
     if (rec.size() < 28) return false;
     out.bounds = rect_at(rec, 8);
-    uint32_t n = u32(rec, 24);
+    uint32_t n = gdi_le32(rec, 24);
     if (!fits(rec, 28, n, small ? 4 : 8)) return false;
     out.points.clear();
     out.points.reserve(n);
@@ -255,7 +265,7 @@ bool emf_decode_points(emf_bytes rec, emr_points& out) {
 
 bool emf_decode_value(emf_bytes rec, uint32_t& out) {
     if (rec.size() < 12) return false;
-    out = u32(rec, 8);
+    out = gdi_le32(rec, 8);
     return true;
 }
 
@@ -274,7 +284,7 @@ bool emf_decode_rect(emf_bytes rec, gdi_rect& out) {
 bool emf_decode_pixel(emf_bytes rec, gdi_point& at, gdi_color& color) {
     if (rec.size() < 20) return false;
     at = point_at(rec, 8);
-    color = u32(rec, 16) & 0xFFFFFF;
+    color = gdi_le32(rec, 16) & 0xFFFFFF;
     return true;
 }
 
@@ -288,33 +298,43 @@ bool emf_decode_arc(emf_bytes rec, emr_arc& out) {
 
 bool emf_decode_create_pen(emf_bytes rec, emr_create_pen& out) {
     if (rec.size() < 28) return false;
-    out.index = u32(rec, 8);
-    out.pen.style = u32(rec, 12);
+    out.index = gdi_le32(rec, 8);
+    out.pen.style = gdi_le32(rec, 12);
     out.pen.width = i32(rec, 16);
-    out.pen.color = u32(rec, 24) & 0xFFFFFF;
+    out.pen.color = gdi_le32(rec, 24) & 0xFFFFFF;
     return true;
 }
 
 bool emf_decode_create_brush(emf_bytes rec, emr_create_brush& out) {
     if (rec.size() < 24) return false;
-    out.index = u32(rec, 8);
+    out.index = gdi_le32(rec, 8);
     out.brush = {};
-    out.brush.style = u32(rec, 12);
-    out.brush.color = u32(rec, 16) & 0xFFFFFF;
-    out.brush.hatch = u32(rec, 20);
+    out.brush.style = gdi_le32(rec, 12);
+    out.brush.color = gdi_le32(rec, 16) & 0xFFFFFF;
+    out.brush.hatch = gdi_le32(rec, 20);
     if (out.brush.style != GDI_BS_SOLID && out.brush.style != GDI_BS_NULL &&
         out.brush.style != GDI_BS_HATCHED)
         return false;
     return true;
 }
 
-bool emf_decode_create_mono_brush(emf_bytes rec, emr_create_brush& out) {
+namespace {
+
+// The object index and the pattern layout of a monochrome brush record.
+bool read_mono_brush_record(emf_bytes rec, uint32_t& index, dib_layout& dib) {
     if (rec.size() < 32) return false;
-    out.index = u32(rec, 8);
+    index = gdi_le32(rec, 8);
+    return check_dib(rec, gdi_le32(rec, 16), gdi_le32(rec, 20), gdi_le32(rec, 24), gdi_le32(rec, 28),
+                     gdi_le32(rec, 12), true, dib);
+}
+
+}  // namespace
+
+bool emf_decode_create_mono_brush(emf_bytes rec, emr_create_brush& out) {
+    dib_layout dib;
+    if (!read_mono_brush_record(rec, out.index, dib)) return false;
     auto pattern = std::make_shared<gdi_pattern>();
-    if (!decode_dib(rec, u32(rec, 16), u32(rec, 20), u32(rec, 24), u32(rec, 28), u32(rec, 12), nullptr,
-                    pattern.get()))
-        return false;
+    decode_dib(rec, dib, nullptr, pattern.get());
     out.brush = {};
     out.brush.style = GDI_BS_PATTERN;
     out.brush.color = 0;
@@ -322,9 +342,14 @@ bool emf_decode_create_mono_brush(emf_bytes rec, emr_create_brush& out) {
     return true;
 }
 
+bool emf_check_create_mono_brush(emf_bytes rec, uint32_t& index) {
+    dib_layout dib;
+    return read_mono_brush_record(rec, index, dib);
+}
+
 bool emf_decode_create_font(emf_bytes rec, emr_create_font& out) {
     if (rec.size() < 104) return false;
-    out.index = u32(rec, 8);
+    out.index = gdi_le32(rec, 8);
     gdi_font& f = out.font;
     f.height = i32(rec, 12);
     f.width = i32(rec, 16);
@@ -343,18 +368,18 @@ bool emf_decode_create_font(emf_bytes rec, emr_create_font& out) {
 bool emf_decode_text(emf_bytes rec, emr_text& out) {
     if (rec.size() < 76) return false;
     out.bounds = rect_at(rec, 8);
-    out.graphics_mode = u32(rec, 24);
+    out.graphics_mode = gdi_le32(rec, 24);
     out.ex_scale = f32(rec, 28);
     out.ey_scale = f32(rec, 32);
     out.reference = point_at(rec, 36);
-    uint32_t n = u32(rec, 44), off_string = u32(rec, 48);
-    out.options = u32(rec, 52);
+    uint32_t n = gdi_le32(rec, 44), off_string = gdi_le32(rec, 48);
+    out.options = gdi_le32(rec, 52);
     out.rect = rect_at(rec, 56);
-    uint32_t off_dx = u32(rec, 72);
+    uint32_t off_dx = gdi_le32(rec, 72);
     if (!fits(rec, off_string, n, 2)) return false;
     out.text.clear();
     for (uint32_t i = 0; i < n; ++i)
-        out.text.push_back(char16_t(u16(rec, off_string + size_t(i) * 2)));
+        out.text.push_back(char16_t(gdi_le16(rec, off_string + size_t(i) * 2)));
     out.dx.clear();
     if (off_dx != 0 && n > 0) {
         // With vertical spacing (0x2000) each character has two values.
@@ -371,8 +396,8 @@ bool emf_decode_region(emf_bytes rec, emr_region& out) {
     out.has_region = true;
     if (type == EMR_EXTSELECTCLIPRGN) {
         if (rec.size() < 16) return false;
-        uint32_t cb = u32(rec, 8);
-        out.mode = u32(rec, 12);
+        uint32_t cb = gdi_le32(rec, 8);
+        out.mode = gdi_le32(rec, 12);
         out.bounds = {};
         if (out.mode < GDI_RGN_AND || out.mode > GDI_RGN_COPY) return false;
         if (cb == 0) {
@@ -385,26 +410,45 @@ bool emf_decode_region(emf_bytes rec, emr_region& out) {
     if (rec.size() < 28) return false;
     out.bounds = rect_at(rec, 8);
     out.mode = 0;
-    return read_region(rec, 28, u32(rec, 24), out);
+    return read_region(rec, 28, gdi_le32(rec, 24), out);
 }
 
-bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out) {
+namespace {
+
+// The fields of a bitmap record and the layout of its bits, all checked.
+bool read_bitmap_record(emf_bytes rec, emr_bitmap& out, dib_layout& dib) {
     if (rec.size() < 80) return false;
     out.bounds = rect_at(rec, 8);
     int32_t x = i32(rec, 24), y = i32(rec, 28), sx = i32(rec, 32), sy = i32(rec, 36);
     int32_t scx = i32(rec, 40), scy = i32(rec, 44);
-    uint32_t off_bmi = u32(rec, 48), cb_bmi = u32(rec, 52), off_bits = u32(rec, 56), cb_bits = u32(rec, 60);
-    uint32_t usage = u32(rec, 64);
-    out.rop = u32(rec, 68);
+    uint32_t off_bmi = gdi_le32(rec, 48), cb_bmi = gdi_le32(rec, 52), off_bits = gdi_le32(rec, 56),
+             cb_bits = gdi_le32(rec, 60);
+    uint32_t usage = gdi_le32(rec, 64);
+    out.rop = gdi_le32(rec, 68);
     int32_t cx = i32(rec, 72), cy = i32(rec, 76);
-    if (!decode_dib(rec, off_bmi, cb_bmi, off_bits, cb_bits, usage, &out.bitmap, nullptr)) return false;
+    if (!check_dib(rec, off_bmi, cb_bmi, off_bits, cb_bits, usage, false, dib)) return false;
     // The source rectangle counts from the bitmap's bottom-left corner.
-    if (sx < 0 || sy < 0 || scx <= 0 || scy <= 0 || int64_t(sx) + scx > out.bitmap.width ||
-        int64_t(sy) + scy > out.bitmap.height)
+    if (sx < 0 || sy < 0 || scx <= 0 || scy <= 0 || int64_t(sx) + scx > dib.width ||
+        int64_t(sy) + scy > dib.rows)
         return false;
-    out.src = {sx, out.bitmap.height - sy - scy, sx + scx, out.bitmap.height - sy};
+    out.src = {sx, dib.rows - sy - scy, sx + scx, dib.rows - sy};
     out.dest = {x, y, int32_t(int64_t(x) + cx), int32_t(int64_t(y) + cy)};
     return true;
+}
+
+}  // namespace
+
+bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out) {
+    dib_layout dib;
+    if (!read_bitmap_record(rec, out, dib)) return false;
+    decode_dib(rec, dib, &out.bitmap, nullptr);
+    return true;
+}
+
+bool emf_check_bitmap(emf_bytes rec) {
+    emr_bitmap fields;
+    dib_layout dib;
+    return read_bitmap_record(rec, fields, dib);
 }
 
 // ---- writers ----

@@ -171,6 +171,10 @@ bool emf_decode_text(emf_bytes rec, emr_text& out);
 // Painted regions and clip regions.
 bool emf_decode_region(emf_bytes rec, emr_region& out);
 bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out);
+// The checks of the two bitmap decoders without reading the bits: true
+// exactly when the decoder would succeed (the brush's object index given).
+bool emf_check_create_mono_brush(emf_bytes rec, uint32_t& index);
+bool emf_check_bitmap(emf_bytes rec);
 
 // Largest bitmap, in pixels, that a picture may carry, and largest brush
 // pattern (patterns are small tiles).

@@ -283,3 +283,45 @@ TEST(EmfReader, RefusesRecordsWhoseInnerCountsOverflow) {
         EXPECT_NE(msg.find("Broken metafile record"), std::string::npos) << what << ": " << msg;
     }
 }
+
+TEST(EmfRecords, BitmapChecksAgreeWithTheDecoders) {
+    // Every 32-bit field of the records and their bitmap headers, set to
+    // values that do and do not fit: the checks accept what the decoders
+    // decode and nothing else.
+    std::vector<uint8_t> bitmap;
+    emr_bitmap bm;
+    bm.bitmap = gdi_bitmap(3, 2, 0xFF112233);
+    bm.src = {0, 0, 3, 2};
+    bm.dest = {0, 0, 3, 2};
+    emf_put_bitmap(bitmap, bm);
+    std::vector<uint8_t> brush;
+    auto pat = std::make_shared<gdi_pattern>(gdi_pattern{8, 8, std::vector<uint8_t>(64, 1)});
+    emf_put_create_mono_brush(brush, {1, {GDI_BS_PATTERN, 0, 0, pat}});
+    const uint32_t values[] = {0, 1, 2, 3, 4, 8, 24, 32, 40, 0xFFFFFFFF, 0x80000000, 0x10000};
+    int accepted = 0, refused = 0;
+    for (size_t at = 8; at + 4 <= 124; at += 4) {
+        for (uint32_t value : values) {
+            if (at + 4 <= bitmap.size()) {
+                auto r = bitmap;
+                set32(r, at, value);
+                emr_bitmap out;
+                const bool decoded = emf_decode_bitmap(whole(r), out);
+                EXPECT_EQ(emf_check_bitmap(whole(r)), decoded) << "bitmap byte " << at << " = " << value;
+                (decoded ? accepted : refused) += 1;
+            }
+            if (at + 4 <= brush.size()) {
+                auto r = brush;
+                set32(r, at, value);
+                emr_create_brush out;
+                uint32_t index = 0;
+                const bool decoded = emf_decode_create_mono_brush(whole(r), out);
+                EXPECT_EQ(emf_check_create_mono_brush(whole(r), index), decoded)
+                    << "brush byte " << at << " = " << value;
+                if (decoded) EXPECT_EQ(index, out.index);
+                (decoded ? accepted : refused) += 1;
+            }
+        }
+    }
+    EXPECT_GT(accepted, 50);
+    EXPECT_GT(refused, 50);
+}

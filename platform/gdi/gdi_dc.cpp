@@ -20,8 +20,7 @@ int region_kind(const gdi_region& r) {
 }
 
 int32_t round_to_int(double v) {
-    if (!(v == v)) return 0;
-    return int32_t(std::lround(std::clamp(v, -double(kFar), double(kFar))));
+    return gdi_round_clamped(v, double(kFar));
 }
 
 }  // namespace

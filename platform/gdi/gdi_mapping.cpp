@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,11 @@ void fit_isotropic(gdi_mapping& m) {
 }
 
 }  // namespace
+
+int32_t gdi_round_clamped(double v, double limit) {
+    if (!(v == v)) return 0;
+    return int32_t(std::lround(std::clamp(v, -limit, limit)));
+}
 
 int gdi_mapping_set_mode(gdi_mapping& m, int mode) {
     if (mode < GDI_MM_TEXT || mode > GDI_MM_ANISOTROPIC) return 0;

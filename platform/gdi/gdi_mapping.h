@@ -9,6 +9,10 @@
 
 #include "platform/gdi/gdi_types.h"
 
+// A coordinate rounded to the nearest whole unit within -limit … limit; 0
+// for a value that is not a number.
+int32_t gdi_round_clamped(double v, double limit);
+
 struct gdi_mapping {
     int mode = GDI_MM_TEXT;
     gdi_point window_org;

@@ -4,16 +4,10 @@
 #include <bit>
 #include <vector>
 
+#include "platform/gdi/gdi_bytes.h"
 #include "platform/image/image_formats.h"
 
 namespace {
-
-uint32_t u32(std::span<const uint8_t> b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-uint16_t u16(std::span<const uint8_t> b, size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
 
 // A channel of a masked pixel scaled to 8 bits.
 uint32_t channel(uint32_t px, uint32_t mask) {
@@ -29,22 +23,22 @@ uint32_t channel(uint32_t px, uint32_t mask) {
 
 int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& msg) {
     if (b.size() < 26) return image_broken(msg);
-    uint32_t off_bits = u32(b, 10), hsize = u32(b, 14);
+    uint32_t off_bits = gdi_le32(b, 10), hsize = gdi_le32(b, 14);
     if (hsize != 12 && (hsize < 40 || hsize > 124)) return image_broken(msg);
     if (b.size() < 14 + uint64_t(hsize)) return image_broken(msg);
     int64_t w, h;
     uint32_t bpp, compression = 0, used = 0;
     bool core = hsize == 12;
     if (core) {
-        w = u16(b, 18);
-        h = u16(b, 20);
-        bpp = u16(b, 24);
+        w = gdi_le16(b, 18);
+        h = gdi_le16(b, 20);
+        bpp = gdi_le16(b, 24);
     } else {
-        w = int32_t(u32(b, 18));
-        h = int32_t(u32(b, 22));
-        bpp = u16(b, 28);
-        compression = u32(b, 30);
-        used = u32(b, 46);
+        w = int32_t(gdi_le32(b, 18));
+        h = int32_t(gdi_le32(b, 22));
+        bpp = gdi_le16(b, 28);
+        compression = gdi_le32(b, 30);
+        used = gdi_le32(b, 46);
     }
     bool top_down = h < 0;
     if (top_down) h = -h;
@@ -61,7 +55,7 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
     if (compression == 3) {
         size_t at = hsize >= 52 ? 54 : table_at;
         if (b.size() < at + 12) return image_broken(msg);
-        rm = u32(b, at), gm = u32(b, at + 4), bm = u32(b, at + 8);
+        rm = gdi_le32(b, at), gm = gdi_le32(b, at + 4), bm = gdi_le32(b, at + 8);
         if (hsize < 52) table_at += 12;
     }
     std::vector<uint32_t> palette;
@@ -69,10 +63,8 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
         uint64_t n = used ? used : (1u << bpp);
         size_t entry = core ? 3 : 4;
         if (n > 256 || table_at + n * entry > b.size()) return image_broken(msg);
-        for (uint64_t i = 0; i < n; ++i) {
-            size_t at = table_at + i * entry;
-            palette.push_back(0xFF000000u | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at]);
-        }
+        for (uint64_t i = 0; i < n; ++i)
+            palette.push_back(gdi_bgr_pixel(b, table_at + i * entry));
     }
     uint64_t stride = (uint64_t(w) * bpp + 31) / 32 * 4;
     if (off_bits > b.size() || stride * uint64_t(h) > b.size() - off_bits) return image_broken(msg);
@@ -84,14 +76,12 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
         for (int64_t x = 0; x < w; ++x) {
             uint32_t px;
             if (bpp <= 8) {
-                size_t bit = size_t(x) * bpp;
-                unsigned idx = (b[row + bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                unsigned idx = gdi_dib_index(b, row, size_t(x), bpp);
                 px = idx < palette.size() ? palette[idx] : 0xFF000000;
             } else if (bpp == 24) {
-                size_t at = row + size_t(x) * 3;
-                px = 0xFF000000u | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at];
+                px = gdi_bgr_pixel(b, row + size_t(x) * 3);
             } else {
-                uint32_t v = bpp == 16 ? u16(b, row + size_t(x) * 2) : u32(b, row + size_t(x) * 4);
+                uint32_t v = bpp == 16 ? gdi_le16(b, row + size_t(x) * 2) : gdi_le32(b, row + size_t(x) * 4);
                 px = 0xFF000000u | channel(v, rm) << 16 | channel(v, gm) << 8 | channel(v, bm);
             }
             out.at(int32_t(x), int32_t(y)) = px;

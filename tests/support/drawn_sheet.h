@@ -16,11 +16,8 @@
 #include <vector>
 
 #include "main/compose/layout_access.h"
-#include "main/view/page_draw.h"
-#include "main/view/page_fonts.h"
+#include "main/view/page_test_support.h"
 #include "main/view/view_state.h"
-#include "platform/gdi/qt/qt_dc.h"
-#include "platform/gdi/qt/qt_font_engine.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/worksheet_fixture.h"
 
@@ -88,12 +85,11 @@ struct drawn_sheet : composed_worksheet {
         access.GetPageSize(w, h);
         page_tops.clear();
         const int pages = access.CountPages();
+        gdi_bitmap bitmap;
         for (int n = 1; n <= pages; ++n) {
             view.page_top = n == 1 ? 0 : page_tops.back() + h + kPageGap;
             page_tops.push_back(view.page_top);
-            gdi_bitmap bitmap(access.ToDevice(w), access.ToDevice(h));
-            gdi_qt_dc dc(bitmap, &fonts);
-            DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, 0, 0, n, 0, 0, 0);
+            draw_page_image(access, view, &fonts, n, bitmap);
         }
         view.page_top = 0;
     }

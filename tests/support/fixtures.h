@@ -1,5 +1,6 @@
 // Fixtures shared by the unit tests: a scratch folder under the build tree,
-// and a document parsed by the composer's reader with pools of its own.
+// a document parsed by the composer's reader with pools of its own, and the
+// installed IPA Mincho font the tests draw and measure "ＭＳ 明朝" with.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <string_view>
 
 #include "main/compose/xml_parser.h"
+
+constexpr const char* kIpaMinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
 // A folder of the test's own, emptied when made and removed afterwards.
 struct test_folder {

@@ -16,8 +16,6 @@
 #include "main/editengine/internal_form.h"
 #include "tests/support/fixtures.h"
 
-constexpr const char* kIpaMinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
-
 struct composed_frame {
     fcmini_ctx ctx;
     compose_state state;

@@ -32,7 +32,5 @@ struct sheet_files : test_folder {
         std::filesystem::create_directories(p);
         return p;
     }
-    void add_placement(int problem) const {
-        std::ofstream(part_folder(problem) / "frm001.txt", std::ios::binary) << sample_placement_text();
-    }
+    void add_placement(int problem) const { write_sample_placement_in(parts, problem); }
 };

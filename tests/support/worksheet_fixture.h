@@ -17,8 +17,8 @@
 #include "main/document/print_style.h"
 #include "main/editengine/internal_form.h"
 #include "main/search/mondai.h"
+#include "tests/support/fixtures.h"
 
-constexpr const char* kSheetMinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 constexpr const char* kSheetGothicPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 // The document of a list of block texts: the declaration, the root and each
@@ -69,7 +69,7 @@ struct composed_worksheet {
     int layout_mode = 2;  // 1 the single-problem view
 
     composed_worksheet() {
-        ctx.jfont_list = {{kSheetMinchoPath, "ＭＳ 明朝", 0, 0}, {kSheetGothicPath, "ＭＳ ゴシック", 0, 0}};
+        ctx.jfont_list = {{kIpaMinchoPath, "ＭＳ 明朝", 0, 0}, {kSheetGothicPath, "ＭＳ ゴシック", 0, 0}};
         ctx.jfont_count = int32_t(ctx.jfont_list.size());
         ctx.doc_mode = 2;
         init_mondai_array(problems);

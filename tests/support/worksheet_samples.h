@@ -80,14 +80,20 @@ inline std::string sample_placement_text() {
            "Fnrf 1\r\nChar 0031 22,4,30,20\r\n";
 }
 
-// Writes the placement file of formula part 1 of a sample problem below a
-// work root (the process's "Original/Parts" folder) and returns its folder.
-inline std::filesystem::path write_sample_placement(const std::filesystem::path& process_folder,
-                                                    int problem) {
-    std::filesystem::path dir = process_folder / "Original" / "Parts" / (sample_problem_id(problem) + "_D");
+// Writes the placement file of formula part 1 of a sample problem into its
+// folder ("<id>_D") of a parts folder and returns that folder.
+inline std::filesystem::path write_sample_placement_in(const std::filesystem::path& parts_folder,
+                                                       int problem) {
+    std::filesystem::path dir = parts_folder / (sample_problem_id(problem) + "_D");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "frm001.txt", std::ios::binary) << sample_placement_text();
     return dir;
+}
+
+// The same below a work root's process folder (its "Original/Parts").
+inline std::filesystem::path write_sample_placement(const std::filesystem::path& process_folder,
+                                                    int problem) {
+    return write_sample_placement_in(process_folder / "Original" / "Parts", problem);
 }
 
 // The formula part of a sample problem: 30 x 15 pt.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/qt/qt_test_support.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ class file_resolver : public gdi_face_resolver {
     bool resolve(std::string_view face, gdi_face_target& out) override {
         ++calls;
         if (face != "ＭＳ 明朝") return false;
-        out.file = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
+        out.file = kIpaMinchoPath;
         return true;
     }
     int calls = 0;

@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <algorithm>
-
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/qt/qt_font_engine.h"
+#include "tests/support/ink_box.h"
 
 class gdi_qt_test_environment : public ::testing::Environment {
   public:
@@ -35,14 +34,6 @@ inline void gdi_qt_test_app() {
 // The bounding box of the pixels of a bitmap that differ from a colour, or
 // an empty rectangle when there are none.
 inline gdi_rect gdi_ink_box(const gdi_bitmap& b, uint32_t background = 0xFFFFFFFF) {
-    gdi_rect r{b.width, b.height, 0, 0};
-    for (int32_t y = 0; y < b.height; ++y)
-        for (int32_t x = 0; x < b.width; ++x)
-            if (b.at(x, y) != background) {
-                r.left = std::min(r.left, x);
-                r.top = std::min(r.top, y);
-                r.right = std::max(r.right, x + 1);
-                r.bottom = std::max(r.bottom, y + 1);
-            }
-    return r.empty() ? gdi_rect{} : r;
+    return ink_box({0, 0, b.width, b.height}, b.width, b.height,
+                   [&](int32_t x, int32_t y) { return b.at(x, y) != background; });
 }
