@@ -79,8 +79,9 @@ TEST(BuiltWorksheets, ComposeInEveryAnswerOrder) {
         for (int f : w.frame_parts()) {
             const fseg& s = w.seg(f);
             if (c.order != KAITOONLY &&
-                (s.frame.frame_type == FRAME_KOTAE || s.frame.frame_type == FRAME_KAITO))
+                (s.frame.frame_type == FRAME_KOTAE || s.frame.frame_type == FRAME_KAITO)) {
                 EXPECT_NE(s.frame.body_frame, 0) << f;
+            }
         }
     }
 }

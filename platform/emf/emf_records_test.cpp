@@ -317,7 +317,9 @@ TEST(EmfRecords, BitmapChecksAgreeWithTheDecoders) {
                 const bool decoded = emf_decode_create_mono_brush(whole(r), out);
                 EXPECT_EQ(emf_check_create_mono_brush(whole(r), index), decoded)
                     << "brush byte " << at << " = " << value;
-                if (decoded) EXPECT_EQ(index, out.index);
+                if (decoded) {
+                    EXPECT_EQ(index, out.index);
+                }
                 (decoded ? accepted : refused) += 1;
             }
         }
