@@ -116,19 +116,14 @@ std::size_t parser::parse_content(xml_element* element, std::size_t pos, int dep
             return npos;
         }
         std::string_view run = text.substr(pos, lt - pos);
-        bool other = false, control = false;
-        for (char c : run) {
-            if (!is_blank(c))
-                other = true;
-            else if (c != ' ')
-                control = true;
-        }
         // Blank runs are kept only when made of spaces alone; a kept run
-        // loses its leading blanks.
+        // loses its leading blanks. The first other byte settles it.
+        std::size_t lead = 0;
+        bool control = false;
+        for (; lead < run.size() && is_blank(run[lead]); ++lead)
+            if (run[lead] != ' ') control = true;
+        const bool other = lead < run.size();
         if (!run.empty() && (other || !control)) {
-            std::size_t lead = 0;
-            while (lead < run.size() && is_blank(run[lead]))
-                ++lead;
             xml_element* t = alloc_element(epool, msg);
             if (!t) return npos;
             t->name = "#PCDATA";
