@@ -2,7 +2,6 @@
 // frame's content and what it adds to the character array of its level.
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "main/compose/char_array.h"
 #include "main/compose/encoding.h"
@@ -470,7 +469,7 @@ class markup_reader {
         if (va == "top") valign = 2;
         if (va == "bottom") valign = 3;
         float cr = 0;
-        if (has_attr(e, "cr-size")) cr = static_cast<float>(std::atof(attr_text(e, "cr-size").c_str()));
+        if (has_attr(e, "cr-size")) cr = static_cast<float>(c_strtod(attr_text(e, "cr-size")));
         const int32_t cpos_char = cc_.cpos_char_pending;
         char_rec* r = append_object(cc_, level_, array_, count_, code, 12, text_int(attr_text(e, "moji-id")),
                                     frame_no_, msg_);

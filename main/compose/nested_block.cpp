@@ -4,7 +4,6 @@
 #include "main/compose/nested_block.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "main/compose/fonts.h"
 #include "main/compose/line_compose.h"
@@ -256,9 +255,9 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
 
 int build_jidori(compose_ctx& cc, int level, const char_style& style, std::vector<char_rec>& array,
                  int& count, const xml_element* element, int32_t frame_no, std::string& msg) {
-    std::string w = attr_text(element, "width");
-    if (w.size() >= 2 && w.substr(w.size() - 2) == "em") w.resize(w.size() - 2);
-    const float em = w.empty() ? 1.0f : static_cast<float>(std::atof(w.c_str()));
+    // A width without a number ("" or "em" alone) is one em.
+    const std::string& w = attr_text(element, "width");
+    const float em = w.empty() || w == "em" ? 1.0f : parse_em_value(w, "em");
     // The size the width counts in: that of the fonts before the first text.
     char_style measured = style;
     const xml_element* text = nullptr;
