@@ -205,6 +205,16 @@ int first_char_seg(const std::vector<fseg>& segs, int count, int start) {
     return -1;
 }
 
+int first_block_char(const std::vector<fseg>& segs, int block, int end) {
+    end = std::min<int>(end, int(segs.size()));
+    for (int i = block + 1; i < end; ++i) {
+        const fseg& s = segs[static_cast<std::size_t>(i)];
+        if (s.kind == FSEG_END) return -1;
+        if (s.kind == FSEG_CHAR) return s.chr.codes[0] == kParaEndMark ? -1 : i;
+    }
+    return -1;
+}
+
 int last_char_seg(const std::vector<fseg>& segs, int count, int start) {
     int i = first_char_seg(segs, count, start);
     if (i < 0) return -1;

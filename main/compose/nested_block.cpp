@@ -27,16 +27,6 @@ fseg& block_frame(compose_ctx& cc, int block) {
     return seg_at(cc, block + 1);
 }
 
-// The first character segment of a block (its paragraph end not counted), or -1.
-int block_first_char(compose_ctx& cc, int block) {
-    for (int i = block + 1; i < cc.seg_count; ++i) {
-        const fseg& s = seg_at(cc, i);
-        if (s.kind == FSEG_END) return -1;
-        if (s.kind == FSEG_CHAR) return s.chr.codes[0] == kParaEndMark ? -1 : i;
-    }
-    return -1;
-}
-
 // Shifts the block's character segments along the line.
 template <typename Fn>
 void for_block_chars(compose_ctx& cc, int block, Fn fn) {
@@ -226,7 +216,7 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
         --owner;
     if (owner < 0) return 0;
     char_rec& e = array[static_cast<std::size_t>(owner)];
-    const int first = block_first_char(cc, block);
+    const int first = first_block_char(*cc.segs, block, cc.seg_count);
     const int32_t first_size = first >= 0 ? seg_at(cc, first).chr.font_size : cw;
     const int32_t c = std::min(cw, first_size);
     const int32_t enclosure = e.width;
