@@ -15,13 +15,6 @@
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 struct entity {
     std::u16string_view name;
     char16_t ch;
@@ -129,7 +122,7 @@ int hex2nstr(std::u16string& chars, std::vector<int32_t>& moji_ids, std::string_
         }
         uint32_t unit = 0;
         for (std::size_t k = 5; k < 9; ++k) {
-            int d = hex_digit(text[i + k]);
+            int d = hex_digit_value(text[i + k]);
             if (d < 0) {
                 msg = "Incorrect length of input string(hex2nstr)";
                 return -1;

@@ -54,6 +54,12 @@ bool resolve_face(const std::vector<installed_font>& list, std::string_view name
 
 }  // namespace
 
+bool has_face(const std::vector<installed_font>& list, std::string_view face) {
+    for (const auto& f : list)
+        if (f.face == face) return true;
+    return false;
+}
+
 int register_font(const std::vector<installed_font>& list, std::string_view names,
                   std::vector<used_font>& table) {
     resolved_face found;

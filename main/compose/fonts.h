@@ -29,6 +29,9 @@ struct installed_font {
     int32_t value2 = 0;  // 0 for the publisher's fonts
 };
 
+// True when an entry of the list has the face name.
+bool has_face(const std::vector<installed_font>& list, std::string_view face);
+
 // Capacity of the used-font table of one composition; the 51st distinct font
 // falls back to entry 0.
 constexpr int kMaxUsedFonts = 50;
