@@ -78,6 +78,14 @@ extern const publisher_face publisher_faces[11];
 int register_font(const std::vector<installed_font>& list, std::string_view names,
                   std::vector<used_font>& table);
 
+// The used-font entry of a resolved font: an equal entry (key, collection
+// index and face) has its use count raised, otherwise a new entry is
+// appended, used in horizontal text and, with vertical_too, in vertical
+// text as well; with kMaxUsedFonts entries already in use, entry 0 stands
+// in. Returns the entry's index.
+int use_font_entry(std::vector<used_font>& table, std::string_view key, std::string_view face, int32_t index,
+                   bool vertical_too);
+
 struct char_style;
 struct fcmini_ctx;
 struct para_style;
