@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <memory>
 
 #include "main/compose/fonts.h"
@@ -15,13 +14,6 @@
 #include "main/compose/units.h"
 
 namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 struct entity {
     std::u16string_view name;
@@ -34,12 +26,6 @@ constexpr entity kEntities[] = {
 
 // Entity names are shorter than 50 units.
 constexpr std::size_t kMaxEntityName = 49;
-
-// The C library's reading of a leading decimal number.
-float leading_float(std::string_view text) {
-    std::string s(text);
-    return static_cast<float>(std::strtod(s.c_str(), nullptr));
-}
 
 }  // namespace
 
@@ -91,8 +77,7 @@ const std::string& attr_text(const xml_element* element, std::string_view name) 
 }
 
 int32_t text_int(std::string_view text) {
-    std::string t(text);
-    return static_cast<int32_t>(std::clamp<long>(std::atol(t.c_str()), INT32_MIN, INT32_MAX));
+    return c_atoi(text);
 }
 
 int align_word_code(std::string_view word, int fallback) {
@@ -115,7 +100,7 @@ const std::string* find_attribute(const xml_element* element, std::string_view n
 float parse_em_value(std::string_view text, std::string_view suffix) {
     if (text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix)
         text.remove_suffix(suffix.size());
-    return leading_float(text);
+    return static_cast<float>(c_strtod(std::string(text)));
 }
 
 int hex2nstr(std::u16string& chars, std::vector<int32_t>& moji_ids, std::string_view text, std::string& msg) {
@@ -137,7 +122,7 @@ int hex2nstr(std::u16string& chars, std::vector<int32_t>& moji_ids, std::string_
         }
         uint32_t unit = 0;
         for (std::size_t k = 5; k < 9; ++k) {
-            int d = hex_digit(text[i + k]);
+            int d = hex_digit_value(text[i + k]);
             if (d < 0) {
                 msg = "Incorrect length of input string(hex2nstr)";
                 return -1;

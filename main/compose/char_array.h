@@ -144,6 +144,20 @@ struct char_rec {
     int16_t floating = 0;
 };
 
+// True for the objects set in the line at their own size: figures, formula
+// parts and figure parts.
+inline bool is_inline_object(uint32_t code) {
+    return code == CODE_FIGURE || code == CODE_MOBJ || code == CODE_DOBJ;
+}
+
+// The margins (top, right, bottom, left) of a figure, a formula part or, for
+// any other record, a figure part.
+inline const int32_t* object_margins(const char_rec& r) {
+    if (r.code == CODE_FIGURE) return r.image_margin;
+    if (r.code == CODE_MOBJ) return r.formula_margin;
+    return r.part_margin;
+}
+
 // The space after a record that is not glyph: from the end of its glyph to
 // the start of the next record.
 inline int32_t char_gap_after(const char_rec& r) {

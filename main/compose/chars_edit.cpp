@@ -15,12 +15,6 @@ int float_side_of(const char_rec& r) {
     return 0;
 }
 
-const int32_t* float_margins_of(const char_rec& r) {
-    if (r.code == CODE_FIGURE) return r.image_margin;
-    if (r.code == CODE_MOBJ) return r.formula_margin;
-    return r.part_margin;
-}
-
 void clear_float_side(char_rec& r) {
     r.image_float = r.formula_float = r.part_float = 0;
 }
@@ -78,7 +72,7 @@ int move_floats(std::vector<char_rec>& array, int count, std::string& msg) {
         char_rec& f = array[static_cast<std::size_t>(para_top)];
         f.floating = 1;
         const int side = float_side_of(f);
-        const int32_t* m = float_margins_of(f);
+        const int32_t* m = object_margins(f);
         const int32_t key = f.para.key_index;
         for (int k = para_top; k <= para_end; ++k) {
             char_rec& p = array[static_cast<std::size_t>(k)];

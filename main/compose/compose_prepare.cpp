@@ -1,6 +1,4 @@
 // The driver's preparing steps: parsing, formula placement, page geometry.
-#include <new>
-
 #include "main/compose/compose_driver.h"
 #include "main/document/print_style.h"
 
@@ -8,8 +6,10 @@ parsed_document::~parsed_document() {
     release();
 }
 
+// The records live in the pools' blocks: dropping the pools releases the
+// whole tree at once.
 void parsed_document::release() {
-    free_document(doc, epool, apool);
+    doc.root = nullptr;
     free_element_pool(epool);
     free_attribute_pool(apool);
 }
@@ -39,12 +39,6 @@ int compose_read_placements(std::vector<placement_rec>& placements, const parsed
     ctx.ptheader_mode = 0;
     ctx.header_count = 0;
     placements.clear();
-    try {
-        placements.resize(static_cast<std::size_t>(count_formula_parts(parsed.doc.root)));
-    } catch (const std::bad_alloc&) {
-        msg = "Insufficient memory to process(fcmini_make_fsegs)";
-        return -1;
-    }
     return read_frame_info(placements, parsed.doc.root, ctx.temp_root, state, msg, problems, ctx,
                            print_style);
 }

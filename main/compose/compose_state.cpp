@@ -2,16 +2,7 @@
 
 #include <charconv>
 
-namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "main/compose/text_helpers.h"
 
 int register_key(compose_state& state, std::string_view key) {
     for (std::size_t i = 0; i < state.keys.size(); ++i)
@@ -45,7 +36,7 @@ int parse_colour(colour_rec& colour, std::string_view text) {
         if (text.size() != 7) return -1;
         int v[6];
         for (int i = 0; i < 6; ++i)
-            if ((v[i] = hex_value(text[i + 1])) < 0) return -1;
+            if ((v[i] = hex_digit_value(text[i + 1])) < 0) return -1;
         colour.model = 1;
         for (int i = 0; i < 3; ++i)
             colour.c[i] = v[2 * i] * 16 + v[2 * i + 1];

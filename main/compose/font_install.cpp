@@ -39,12 +39,6 @@ bool write_font_file(const std::filesystem::path& from, const std::filesystem::p
     return !ec;
 }
 
-bool has_face(const std::vector<installed_font>& list, std::string_view face) {
-    for (const auto& f : list)
-        if (f.face == face) return true;
-    return false;
-}
-
 }  // namespace
 
 void set_program_fonts_folder(const std::filesystem::path& folder) {

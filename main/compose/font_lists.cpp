@@ -14,10 +14,6 @@ bool is_japanese_language(uint16_t language) {
     return language == 1041 || language == 11;
 }
 
-bool has_face(const std::vector<installed_font>& list, std::string_view face) {
-    return std::any_of(list.begin(), list.end(), [&](const installed_font& f) { return f.face == face; });
-}
-
 // Adds the aliases of one list for which an installed font stands; a real
 // font of the same name keeps its place.
 int add_face_aliases(std::vector<installed_font>& list, int capacity,

@@ -1,7 +1,13 @@
 // Character widths: the width tables of the used fonts, loaded on first use
 // from the font files or, for the publisher's fonts, from the built-in texts.
+// Every edit recomposes the worksheet, so the tables read once are kept for
+// the program's run.
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <tuple>
 
 #include "main/compose/fonts.h"
 #include "main/pdf/font_ptbl.h"
@@ -33,6 +39,62 @@ bool next_int(std::string_view& text, int& value) {
 
 bool is_icon_key(std::string_view key) {
     return key == "_font9" || key == "_font10" || key == "_font11";
+}
+
+// The size and modification time of a font file, by which a file replaced
+// during the run is noticed; unknown for a file that cannot be examined.
+struct file_stamp {
+    bool known = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const file_stamp&) const = default;
+};
+
+file_stamp stamp_of(const std::string& path) {
+    file_stamp s;
+    std::error_code ec;
+    s.size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    s.time = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    s.known = true;
+    return s;
+}
+
+// The width tables read in this run, by font key, collection index and
+// direction. The composer runs on the GUI thread; the lock keeps the cache
+// whole should another thread measure text too.
+struct width_cache {
+    std::mutex lock;
+    std::map<std::tuple<std::string, int32_t, int>, std::pair<file_stamp, std::shared_ptr<const width_table>>>
+        tables;
+};
+
+width_cache& run_cache() {
+    static width_cache cache;
+    return cache;
+}
+
+// The width table of a font in one direction (kPtblHorizontal or
+// kPtblVertical): the one read before while the file is unchanged, else read
+// now and kept. Null with the reader's message when it cannot be read.
+std::shared_ptr<const width_table> load_widths(const std::string& key, int32_t index, int direction,
+                                               std::string& msg) {
+    const bool builtin = direction == kPtblHorizontal && key.starts_with("_");
+    const file_stamp stamp = builtin ? file_stamp{} : stamp_of(key);
+    width_cache& cache = run_cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto id = std::make_tuple(key, index, direction);
+    auto it = cache.tables.find(id);
+    if (it != cache.tables.end() && it->second.first == stamp) return it->second.second;
+    auto table = std::make_shared<width_table>();
+    int upem = 0;
+    int n = builtin ? makePseudoPitchTable(key, table->entries, upem, msg)
+                    : read_font_widths(table->entries, kWidthTableCapacity, direction, key, index, upem, msg);
+    if (n < 0) return nullptr;
+    table->units_per_em = upem;
+    if (builtin || stamp.known) cache.tables[id] = {stamp, table};
+    return table;
 }
 
 }  // namespace
@@ -77,38 +139,35 @@ int get_char_width(std::vector<used_font>& table, uint32_t code, int direction, 
     if (japanese && direction == kWritingVertical && !f.v_failed) {
         if (!f.v_loaded) {
             std::string ignored;
-            int upem = 0;
-            if (read_font_widths(f.v_widths, kWidthTableCapacity, kPtblVertical, f.key, f.index, upem,
-                                 ignored) < 0 ||
-                upem <= 0) {
+            f.v_widths = load_widths(f.key, f.index, kPtblVertical, ignored);
+            if (!f.v_widths || f.v_widths->units_per_em <= 0) {
+                f.v_widths.reset();
                 f.v_failed = true;
             } else {
                 f.v_loaded = true;
-                f.units_per_em = upem;
+                f.units_per_em = f.v_widths->units_per_em;
             }
         }
         if (f.v_loaded) {
             found_table = true;
-            width = find_width(f.v_widths, code);
+            width = find_width(f.v_widths->entries, code);
             if (width < 0) width = f.units_per_em;
         }
     }
     if (!found_table) {
         if (!f.h_loaded) {
-            int upem = 0;
-            int n = f.key.starts_with("_") ? makePseudoPitchTable(f.key, f.h_widths, upem, msg)
-                                           : read_font_widths(f.h_widths, kWidthTableCapacity,
-                                                              kPtblHorizontal, f.key, f.index, upem, msg);
-            if (n < 0) return -1;
+            std::shared_ptr<const width_table> t = load_widths(f.key, f.index, kPtblHorizontal, msg);
+            if (!t) return -1;
             // A font that claims no units per em cannot be measured.
-            if (upem <= 0) {
-                msg = "Invalid unitsPerEm (" + std::to_string(upem) + ") in \"" + f.key + "\"";
+            if (t->units_per_em <= 0) {
+                msg = "Invalid unitsPerEm (" + std::to_string(t->units_per_em) + ") in \"" + f.key + "\"";
                 return -1;
             }
-            f.units_per_em = upem;
+            f.h_widths = std::move(t);
+            f.units_per_em = f.h_widths->units_per_em;
             f.h_loaded = true;
         }
-        width = find_width(f.h_widths, code);
+        width = find_width(f.h_widths->entries, code);
         if (width < 0) {
             if (is_icon_key(f.key)) {
                 glyph_width = 0;

@@ -121,6 +121,28 @@ TEST_F(CharWidth, VerticalTables) {
     EXPECT_TRUE(table[1].h_loaded);
 }
 
+// Tables read once serve the run's later compositions, until the font file
+// is replaced.
+TEST_F(CharWidth, LaterCompositionsAndReplacedFiles) {
+    namespace ff = font_fixture;
+    ff::spec s = ff::named(u"Replaced");
+    s.glyphs = {{1000, 0, {}}, {500, 0, {}}};
+    s.cmap = {{'A', 1}};
+    auto path = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "replaced.ttf";
+    ff::write(path, ff::sfnt(s));
+    list.push_back({path.string(), "Replaced", 0, 0});
+    EXPECT_EQ(width('A', use("Replaced"), 1000), 500);
+    table.clear();
+    EXPECT_EQ(width('A', use("Replaced"), 1000), 500);
+    EXPECT_TRUE(table[0].h_loaded);
+    s.glyphs = {{1000, 0, {}}, {600, 0, {}}, {700, 0, {}}};
+    s.cmap = {{'A', 1}, {'B', 2}};
+    ff::write(path, ff::sfnt(s));
+    table.clear();
+    EXPECT_EQ(width('A', use("Replaced"), 1000), 600);
+    EXPECT_EQ(width('B', 0, 1000), 700);
+}
+
 TEST_F(CharWidth, TablesThatCannotLoad) {
     list.push_back({"/nonexistent/font.ttf", "Gone", 0, 0});
     int gone = use("Gone");

@@ -54,6 +54,12 @@ bool resolve_face(const std::vector<installed_font>& list, std::string_view name
 
 }  // namespace
 
+bool has_face(const std::vector<installed_font>& list, std::string_view face) {
+    for (const auto& f : list)
+        if (f.face == face) return true;
+    return false;
+}
+
 int register_font(const std::vector<installed_font>& list, std::string_view names,
                   std::vector<used_font>& table) {
     resolved_face found;
@@ -67,10 +73,14 @@ int register_font(const std::vector<installed_font>& list, std::string_view name
         pos = comma + 1;
     }
     if (!ok) return -1;
+    return use_font_entry(table, found.key, found.face, found.index, false);
+}
 
+int use_font_entry(std::vector<used_font>& table, std::string_view key, std::string_view face, int32_t index,
+                   bool vertical_too) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         used_font& u = table[i];
-        if (u.key == found.key && u.index == found.index && u.face == found.face) {
+        if (u.key == key && u.index == index && u.face == face) {
             ++u.use_count;
             return static_cast<int>(i);
         }
@@ -81,10 +91,11 @@ int register_font(const std::vector<installed_font>& list, std::string_view name
     }
     used_font& u = table.emplace_back();
     u.use_count = 1;
-    u.key = std::move(found.key);
-    u.face = std::move(found.face);
-    u.index = found.index;
+    u.key = key;
+    u.face = face;
+    u.index = index;
     u.used_horizontal = true;
+    u.used_vertical = vertical_too;
     return static_cast<int>(table.size() - 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,22 +30,33 @@ struct installed_font {
     int32_t value2 = 0;  // 0 for the publisher's fonts
 };
 
+// True when an entry of the list has the face name.
+bool has_face(const std::vector<installed_font>& list, std::string_view face);
+
 // Capacity of the used-font table of one composition; the 51st distinct font
 // falls back to entry 0.
 constexpr int kMaxUsedFonts = 50;
 
-// An entry of the used-font table of one composition. Width tables are loaded
-// on the first width request and never reloaded.
+// A width table as read from a font file or a built-in text, with the
+// font's units per em. Loaded tables are kept for the program's run and
+// shared by its compositions.
+struct width_table {
+    std::vector<width_entry> entries;
+    int32_t units_per_em = 0;
+};
+
+// An entry of the used-font table of one composition. Width tables are taken
+// on the first width request and never again in the composition.
 struct used_font {
     int32_t use_count = 0;
     std::string key;    // the font file path, or "_font1" … "_font11" for a publisher font
     std::string face;   // face name
     int32_t index = 0;  // collection index
     int32_t units_per_em = 0;
-    std::vector<width_entry> h_widths;
+    std::shared_ptr<const width_table> h_widths;
     bool h_loaded = false;
     bool used_horizontal = false;
-    std::vector<width_entry> v_widths;
+    std::shared_ptr<const width_table> v_widths;
     bool v_loaded = false;
     bool used_vertical = false;
     bool v_failed = false;
@@ -74,6 +86,14 @@ extern const publisher_face publisher_faces[11];
 // name resolves.
 int register_font(const std::vector<installed_font>& list, std::string_view names,
                   std::vector<used_font>& table);
+
+// The used-font entry of a resolved font: an equal entry (key, collection
+// index and face) has its use count raised, otherwise a new entry is
+// appended, used in horizontal text and, with vertical_too, in vertical
+// text as well; with kMaxUsedFonts entries already in use, entry 0 stands
+// in. Returns the entry's index.
+int use_font_entry(std::vector<used_font>& table, std::string_view key, std::string_view face, int32_t index,
+                   bool vertical_too);
 
 struct char_style;
 struct fcmini_ctx;
@@ -179,11 +199,13 @@ constexpr int kWritingHorizontal = 0;
 constexpr int kWritingVertical = 1;
 
 // The advance of a character in the used font at an index, in the units of
-// the font size (1/100 point). Width tables load on first use (vertical ones
-// only for characters of the Japanese font in vertical writing; a vertical
-// table that cannot be read is not tried again and the horizontal one
-// serves). A code the table lacks is one em wide, except in the icon and
-// symbol fonts "_font9" … "_font11", where it is 0. The glyph width is
+// the font size (1/100 point). Width tables load on first use in a
+// composition (vertical ones only for characters of the Japanese font in
+// vertical writing; a vertical table that cannot be read is not tried again
+// in the composition and the horizontal one serves); a table read once in
+// the run is taken again while its font file keeps its size and time. A code
+// the table lacks is one em wide, except in the icon and symbol fonts
+// "_font9" … "_font11", where it is 0. The glyph width is
 // size * width / units per em; the advance is half the size for a
 // Japanese-font character other than kana whose class flags hold 0x0080,
 // 0x0100, 0x2000 or 0x4000, else the glyph width. Returns -1 with the

@@ -2,7 +2,6 @@
 // frame's content and what it adds to the character array of its level.
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "main/compose/char_array.h"
 #include "main/compose/encoding.h"
@@ -23,12 +22,6 @@ constexpr std::size_t kMaxNombreText = 501;
 
 bool has_attr(const xml_element* e, std::string_view name) {
     return find_attribute(e, name) != nullptr;
-}
-
-std::string lower(std::string_view s) {
-    std::string t(s);
-    str_to_lower(t);
-    return t;
 }
 
 bool is_text(const xml_element* e) {
@@ -184,7 +177,7 @@ class markup_reader {
         if (n == "dobj") return part_object(style, e, CODE_DOBJ);
         if (n == "number-s") {
             cc_.number_run = 1;
-            cc_.number_aster = lower(attr_text(e, "aster")) == "true" ? 1 : 0;
+            cc_.number_aster = to_lower_copy(attr_text(e, "aster")) == "true" ? 1 : 0;
             return 0;
         }
         if (n == "number-e") {
@@ -350,7 +343,7 @@ class markup_reader {
         moji = replace_str_all(moji, "=", "=＝");
         std::u16string chars = utf8_to_ucs2(moji).value_or(u"");
         if (chars.size() > kMaxCposChars) chars.resize(kMaxCposChars);
-        const int32_t prev = lower(attr_text(e, "prev-para")) == "true" ? 1 : 0;
+        const int32_t prev = to_lower_copy(attr_text(e, "prev-para")) == "true" ? 1 : 0;
         int index = -1;
         for (std::size_t i = 0; i < cc_.cpos_sets.size(); ++i)
             if (cc_.cpos_sets[i].chars == chars && cc_.cpos_sets[i].prev_para == prev)
@@ -394,7 +387,7 @@ class markup_reader {
         cc_.pending_column_break = cc_.pending_page_break = 0;
         const std::string& fig = attr_text(e, "fig-only");
         l.fig_only_present = has_attr(e, "fig-only") ? 1 : 0;
-        l.fig_only = lower(fig) == "true" ? 1 : 0;
+        l.fig_only = to_lower_copy(fig) == "true" ? 1 : 0;
         l.para = para;
         cc_.para_start = 1;
         l.bold = l.italic = l.superscript = l.subscript = 0;
@@ -470,7 +463,7 @@ class markup_reader {
         if (va == "top") valign = 2;
         if (va == "bottom") valign = 3;
         float cr = 0;
-        if (has_attr(e, "cr-size")) cr = static_cast<float>(std::atof(attr_text(e, "cr-size").c_str()));
+        if (has_attr(e, "cr-size")) cr = static_cast<float>(c_strtod(attr_text(e, "cr-size")));
         const int32_t cpos_char = cc_.cpos_char_pending;
         char_rec* r = append_object(cc_, level_, array_, count_, code, 12, text_int(attr_text(e, "moji-id")),
                                     frame_no_, msg_);

@@ -20,24 +20,7 @@ int find_key(const compose_state& state, const std::string& text) {
 // The used-font entry of a font, appended (used in both directions) when
 // the table lacks it; entry 0 stands in for a full table.
 int reuse_font(compose_state& state, const std::string& key, const std::string& face, int32_t index) {
-    for (std::size_t i = 0; i < state.fonts.size(); ++i) {
-        used_font& u = state.fonts[i];
-        if (u.key == key && u.face == face && u.index == index) {
-            ++u.use_count;
-            return static_cast<int>(i);
-        }
-    }
-    if (state.fonts.size() >= static_cast<std::size_t>(kMaxUsedFonts)) {
-        if (!state.fonts.empty()) ++state.fonts[0].use_count;
-        return 0;
-    }
-    used_font& u = state.fonts.emplace_back();
-    u.use_count = 1;
-    u.key = key;
-    u.face = face;
-    u.index = index;
-    u.used_horizontal = u.used_vertical = true;
-    return static_cast<int>(state.fonts.size()) - 1;
+    return use_font_entry(state.fonts, key, face, index, true);
 }
 
 // An old style-key index as an index of this run's table.

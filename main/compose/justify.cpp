@@ -8,10 +8,6 @@
 
 namespace {
 
-bool is_sized_by_style(uint32_t code) {
-    return code == CODE_FIGURE || code == CODE_MOBJ || code == CODE_DOBJ;
-}
-
 bool shifted(const char_rec& r) {
     return r.shift_y != 0;
 }
@@ -26,7 +22,7 @@ void set_pair_spacing(char_rec& a, const char_rec& b, const char_style& style) {
     const pair_entry& e = pair_spacing(a.char_class, b.char_class);
     const char_rec& gov = e.governs == 3 ? b : a;
     int32_t size;
-    if (is_sized_by_style(gov.code))
+    if (is_inline_object(gov.code))  // objects count in the style's size
         size = style.size;
     else if (!shifted(a) || !shifted(b))
         size = style.wdir == 1 ? gov.size_y : gov.size_x;

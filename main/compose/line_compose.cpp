@@ -16,15 +16,6 @@ constexpr int32_t kMaxStrictWidth = 119081;
 bool is_part(uint32_t code) {
     return code == CODE_MOBJ || code == CODE_DOBJ;
 }
-bool is_inline_object(uint32_t code) {
-    return code == CODE_FIGURE || is_part(code);
-}
-
-const int32_t* object_margins(const char_rec& r) {
-    if (r.code == CODE_FIGURE) return r.image_margin;
-    if (r.code == CODE_MOBJ) return r.formula_margin;
-    return r.part_margin;
-}
 
 bool is_latin_char(const char_rec& r) {
     return r.rec_kind == REC_CHAR && (r.char_class == 18 || r.char_class == 19);

@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::size_t kNameBuffer = 512;
 
-std::string lower(std::string_view s) {
-    std::string t(s);
-    str_to_lower(t);
-    return t;
-}
-
 // The next segment in reading order.
 int next_in_order(const std::vector<fseg>& segs, int i) {
     return segs[i].next > 0 ? segs[i].next : i + 1;
@@ -75,7 +69,7 @@ void parse_para_line(para_line_info& info, std::string_view line) {
     std::string itemized, star;
     attr("itemized", itemized);
     attr("star", star);
-    if (lower(itemized) == "true") info.list_mark = lower(star) == "true" ? 2 : 1;
+    if (to_lower_copy(itemized) == "true") info.list_mark = to_lower_copy(star) == "true" ? 2 : 1;
 }
 
 long make_para_number(std::string_view id_text, long paragraph_no) {
@@ -160,7 +154,7 @@ std::string escape_quoted_chars(std::string_view text) {
 
 int border_code(std::string_view name) {
     if (name.size() >= kNameBuffer) return 0;
-    std::string n = lower(name);
+    std::string n = to_lower_copy(name);
     if (n == "thin") return 1;
     if (n == "thick") return 2;
     if (n == "double") return 3;
@@ -172,7 +166,7 @@ int border_code(std::string_view name) {
 
 int leader_code(std::string_view name) {
     if (name.size() >= kNameBuffer) return 0;
-    std::string n = lower(name);
+    std::string n = to_lower_copy(name);
     if (n == "singledot") return 1;
     if (n == "twodot") return 2;
     if (n == "threedot") return 3;
@@ -201,6 +195,16 @@ int first_char_seg(const std::vector<fseg>& segs, int count, int start) {
          i = next_in_order(segs, i), ++steps) {
         if (segs[i].kind == FSEG_END) return -1;
         if (segs[i].kind == FSEG_CHAR) return is_para_end(segs[i]) ? -1 : i;
+    }
+    return -1;
+}
+
+int first_block_char(const std::vector<fseg>& segs, int block, int end) {
+    end = std::min<int>(end, int(segs.size()));
+    for (int i = block + 1; i < end; ++i) {
+        const fseg& s = segs[static_cast<std::size_t>(i)];
+        if (s.kind == FSEG_END) return -1;
+        if (s.kind == FSEG_CHAR) return s.chr.codes[0] == kParaEndMark ? -1 : i;
     }
     return -1;
 }

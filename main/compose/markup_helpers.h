@@ -77,6 +77,10 @@ int is_align_mark(uint32_t code);
 int count_lines_to_end(const std::vector<fseg>& segs, int count, int start);
 int first_char_seg(const std::vector<fseg>& segs, int count, int start);
 int last_char_seg(const std::vector<fseg>& segs, int count, int start);
+// The first character segment after a nested block's segment, in array
+// order up to end, as the block is being built (before any reading-order
+// links): -1 at an end mark, at the end, or when it is a paragraph end.
+int first_block_char(const std::vector<fseg>& segs, int block, int end);
 
 // A vertical strip of the continuous page view, in screen pixels.
 struct page_strip {

@@ -4,7 +4,6 @@
 #include "main/compose/nested_block.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "main/compose/fonts.h"
 #include "main/compose/line_compose.h"
@@ -26,16 +25,6 @@ fseg& seg_at(compose_ctx& cc, int index) {
 // The frame segment that opens a block's content.
 fseg& block_frame(compose_ctx& cc, int block) {
     return seg_at(cc, block + 1);
-}
-
-// The first character segment of a block (its paragraph end not counted), or -1.
-int block_first_char(compose_ctx& cc, int block) {
-    for (int i = block + 1; i < cc.seg_count; ++i) {
-        const fseg& s = seg_at(cc, i);
-        if (s.kind == FSEG_END) return -1;
-        if (s.kind == FSEG_CHAR) return s.chr.codes[0] == kParaEndMark ? -1 : i;
-    }
-    return -1;
 }
 
 // Shifts the block's character segments along the line.
@@ -227,7 +216,7 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
         --owner;
     if (owner < 0) return 0;
     char_rec& e = array[static_cast<std::size_t>(owner)];
-    const int first = block_first_char(cc, block);
+    const int first = first_block_char(*cc.segs, block, cc.seg_count);
     const int32_t first_size = first >= 0 ? seg_at(cc, first).chr.font_size : cw;
     const int32_t c = std::min(cw, first_size);
     const int32_t enclosure = e.width;
@@ -256,9 +245,9 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
 
 int build_jidori(compose_ctx& cc, int level, const char_style& style, std::vector<char_rec>& array,
                  int& count, const xml_element* element, int32_t frame_no, std::string& msg) {
-    std::string w = attr_text(element, "width");
-    if (w.size() >= 2 && w.substr(w.size() - 2) == "em") w.resize(w.size() - 2);
-    const float em = w.empty() ? 1.0f : static_cast<float>(std::atof(w.c_str()));
+    // A width without a number ("" or "em" alone) is one em.
+    const std::string& w = attr_text(element, "width");
+    const float em = w.empty() || w == "em" ? 1.0f : parse_em_value(w, "em");
     // The size the width counts in: that of the fonts before the first text.
     char_style measured = style;
     const xml_element* text = nullptr;

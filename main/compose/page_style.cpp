@@ -16,14 +16,8 @@ constexpr std::size_t kLineBuffer = 512;
 constexpr std::size_t kMaxTitleText = 2000;
 constexpr std::size_t kMaxNumberFormat = 100;
 
-std::string lower(std::string_view s) {
-    std::string t(s);
-    str_to_lower(t);
-    return t;
-}
-
 int32_t style_flag(std::string_view v) {
-    return lower(v) == "true" ? 1 : 0;
+    return to_lower_copy(v) == "true" ? 1 : 0;
 }
 
 bool all_digits(std::string_view v) {
@@ -232,7 +226,7 @@ int page_reader::key(std::string_view l, std::string_view key, std::string_view 
                 return 0;
             }
             if (key == "pageOrientation") {
-                ps.orientation = lower(value) == "landscape" ? 2 : 1;
+                ps.orientation = to_lower_copy(value) == "landscape" ? 2 : 1;
                 return 0;
             }
             if (key == "margins") {
@@ -353,14 +347,14 @@ int load_base_style(std::string_view name, std::string& msg, Setter setter) {
 
 int parse_nombre_position(std::string_view value) {
     static constexpr std::string_view kPositions[] = {"tl", "tc", "tr", "br", "bc", "bl"};
-    std::string v = lower(value);
+    std::string v = to_lower_copy(value);
     for (int i = 0; i < 6; ++i)
         if (v == kPositions[i]) return i + 1;
     return -1;
 }
 
 int parse_adsorb(std::string_view value) {
-    std::string v = lower(value);
+    std::string v = to_lower_copy(value);
     if (v == "left") return 1;
     if (v == "right") return 2;
     if (v == "none") return 0;

@@ -9,6 +9,7 @@
 #include "main/compose/compose_state.h"
 #include "main/compose/encoding.h"
 #include "main/compose/segments.h"
+#include "main/compose/text_helpers.h"
 #include "main/compose/xml_parser.h"
 #include "main/document/print_style.h"
 #include "main/search/mondai.h"
@@ -24,18 +25,11 @@ bool digits(std::string_view s) {
     return true;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool hex4(std::string_view s, uint16_t& v) {
     if (s.size() != 4) return false;
     v = 0;
     for (char c : s) {
-        int d = hex_digit(c);
+        int d = hex_digit_value(c);
         if (d < 0) return false;
         v = uint16_t(v * 16 + d);
     }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "main/compose/frame_types.h"
+#include "main/compose/markup_helpers.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ fseg* next_seg(seg_cursor& cursor, int capacity, int32_t kind, int32_t x, int32_
 }
 
 int32_t leading_margin(const char_rec& r) {
-    const int32_t* m = r.code == CODE_FIGURE ? r.image_margin
-                       : r.code == CODE_MOBJ ? r.formula_margin
-                                             : r.part_margin;
+    const int32_t* m = object_margins(r);
     return m[3] > 0 ? m[3] : 0;
 }
 
@@ -81,7 +80,6 @@ class segment_writer {
     }
     void link_box(int b);
     void link_jidori(int j);
-    int first_char_of_run(int block) const;
     int last_char_of_run(int block) const;
     void shift_run(int c, int32_t d);
     void ruby_at_line_start(int ruby);
@@ -495,16 +493,6 @@ int segment_writer::line(int index) {
     return 0;
 }
 
-int segment_writer::first_char_of_run(int block) const {
-    const std::vector<fseg>& a = *cur_.segs;
-    for (int i = block + 1; i < cur_.index; ++i) {
-        const fseg& s = a[static_cast<std::size_t>(i)];
-        if (s.kind == FSEG_END) return -1;
-        if (s.kind == FSEG_CHAR) return s.chr.codes[0] == kParaEndMark ? -1 : i;
-    }
-    return -1;
-}
-
 int segment_writer::last_char_of_run(int block) const {
     const std::vector<fseg>& a = *cur_.segs;
     int last = -1;
@@ -532,7 +520,7 @@ void segment_writer::shift_run(int c, int32_t d) {
 // reading, hung from the base's first character, keeps its place.
 void segment_writer::ruby_at_line_start(int ruby) {
     const int o = segs()[static_cast<std::size_t>(ruby)].anchor;
-    const int c = first_char_of_run(o);
+    const int c = first_block_char(segs(), o, cur_.index);
     if (c < 0) return;
     const int32_t shift = segs()[static_cast<std::size_t>(c)].x;
     if (shift <= 0) return;
@@ -544,7 +532,7 @@ void segment_writer::ruby_at_line_start(int ruby) {
 // A ruby that ends a line sets its base flush with the end of its reading.
 void segment_writer::ruby_at_line_end(int ruby) {
     const int o = segs()[static_cast<std::size_t>(ruby)].anchor;
-    const int c = first_char_of_run(o);
+    const int c = first_block_char(segs(), o, cur_.index);
     if (c < 0) return;
     const int b = segs()[static_cast<std::size_t>(c)].anchor;
     if (b <= 0 || b + 1 >= cur_.index) return;

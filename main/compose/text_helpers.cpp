@@ -14,6 +14,19 @@ std::size_t str_to_upper(std::string& s) {
     return s.size();
 }
 
+std::string to_lower_copy(std::string_view s) {
+    std::string t(s);
+    str_to_lower(t);
+    return t;
+}
+
+int hex_digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 void trim_blanks(std::string& s) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::size_t b = 0, e = s.size();

@@ -11,6 +11,12 @@
 std::size_t str_to_lower(std::string& s);
 std::size_t str_to_upper(std::string& s);
 
+// A copy with ASCII letters in lower case; every other byte stays.
+std::string to_lower_copy(std::string_view s);
+
+// The value of a hexadecimal digit (either case), or -1.
+int hex_digit_value(char c);
+
 // Removes leading and trailing blanks and tabs in place.
 void trim_blanks(std::string& s);
 

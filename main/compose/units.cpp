@@ -35,15 +35,13 @@ void apply_orientation(page_size& size, int orientation) {
     if (orientation == 2) std::swap(size.width, size.height);
 }
 
-// The C library's decimal-to-float conversion in the "C" locale, whatever the
-// locale of the program (Qt sets it from the environment).
+}  // namespace
+
 double c_strtod(const std::string& s) {
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return strtod_l(s.c_str(), nullptr, c_locale);
 }
 
-// The C library's decimal-to-integer conversion: blanks, a sign, the leading
-// digits; 0 when there are none. Saturates at the 32-bit range.
 int32_t c_atoi(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
@@ -60,8 +58,6 @@ int32_t c_atoi(std::string_view s) {
     if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(v);
 }
-
-}  // namespace
 
 int parse_number(int64_t& value, std::string_view text) {
     std::size_t dot = text.find('.');

@@ -52,6 +52,15 @@ void get_paper_size(page_size& size, std::string_view paper, int orientation);
 // one with a character outside "0123456789.-".
 int text_to_float(float& value, std::string_view text);
 
+// The C library's decimal-to-float conversion (leading blanks, a sign, as
+// much as forms a number; 0 when nothing does) in the "C" locale, whatever
+// the locale of the program (Qt sets it from the environment).
+double c_strtod(const std::string& s);
+
+// The C library's decimal-to-integer conversion: blanks, a sign, the leading
+// digits; 0 when there are none. Saturates at the 32-bit range.
+int32_t c_atoi(std::string_view s);
+
 // "%.4f" without trailing zeros or a trailing point: 10.5, 12, 0.125.
 std::string float_to_str(float value);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
+#include "main/compose/char_array.h"
+
 namespace {
 
 struct LengthCase {
@@ -129,6 +134,33 @@ TEST(Split, FloatsAndInts) {
     EXPECT_EQ(split_ints(i, "5_-3_x", 3, '_'), 3);
     EXPECT_EQ(i, (std::vector<int32_t>{5, -3, 0}));
     EXPECT_EQ(split_ints(i, "1_2_3_4", 3, '_'), -1);
+}
+
+// The program runs in the teacher's locale, where the decimal separator may
+// be a comma; numbers in documents and styles always use a point.
+TEST(CLocaleReaders, IgnoreTheProgramsDecimalComma) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8",
+                             "es_ES.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8", "pt_BR.UTF-8", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") {
+            comma = true;
+            break;
+        }
+    }
+    if (!comma) {
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    float f = 0;
+    EXPECT_EQ(c_strtod("10.5"), 10.5);
+    EXPECT_EQ(c_strtod(" -0.25mm"), -0.25);
+    EXPECT_EQ(c_atoi(" -12.5"), -12);
+    EXPECT_EQ(parse_em_value("1.5em", "em"), 1.5f);
+    EXPECT_EQ(parse_em_value("2.25pt", "pt"), 2.25f);
+    EXPECT_EQ(text_to_float(f, "0.75"), 1);
+    EXPECT_EQ(f, 0.75f);
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

@@ -46,6 +46,37 @@ Record* take_record(record_pool<Record>& pool, Link link, const char* exhausted,
     return r;
 }
 
+// The tag text without the blanks and tabs around each "=" outside quoted
+// stretches.
+template <typename Char>
+std::basic_string<Char> drop_blanks_around_equals(std::basic_string_view<Char> tag) {
+    const Char quote = '"', apostrophe = '\'', equals = '=', space = ' ', tab = '\t';
+    std::basic_string<Char> out;
+    out.reserve(tag.size());
+    std::size_t kept = 0;  // quoted text before this length is never trimmed
+    for (std::size_t i = 0; i < tag.size();) {
+        Char c = tag[i];
+        if (c == quote || c == apostrophe) {
+            std::size_t close = tag.find(c, i + 1);
+            std::size_t end = close == tag.npos ? tag.size() : close + 1;
+            out.append(tag, i, end - i);
+            kept = out.size();
+            i = end;
+        } else if (c == equals) {
+            while (out.size() > kept && (out.back() == space || out.back() == tab))
+                out.pop_back();
+            out.push_back(equals);
+            ++i;
+            while (i < tag.size() && (tag[i] == space || tag[i] == tab))
+                ++i;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 struct parser {
     xml_document& doc;
     element_pool& epool;
@@ -116,19 +147,14 @@ std::size_t parser::parse_content(xml_element* element, std::size_t pos, int dep
             return npos;
         }
         std::string_view run = text.substr(pos, lt - pos);
-        bool other = false, control = false;
-        for (char c : run) {
-            if (!is_blank(c))
-                other = true;
-            else if (c != ' ')
-                control = true;
-        }
         // Blank runs are kept only when made of spaces alone; a kept run
-        // loses its leading blanks.
+        // loses its leading blanks. The first other byte settles it.
+        std::size_t lead = 0;
+        bool control = false;
+        for (; lead < run.size() && is_blank(run[lead]); ++lead)
+            if (run[lead] != ' ') control = true;
+        const bool other = lead < run.size();
         if (!run.empty() && (other || !control)) {
-            std::size_t lead = 0;
-            while (lead < run.size() && is_blank(run[lead]))
-                ++lead;
             xml_element* t = alloc_element(epool, msg);
             if (!t) return npos;
             t->name = "#PCDATA";
@@ -251,6 +277,18 @@ std::string detect_newline(std::string_view text) {
 }
 
 bool normalize_tag_text(std::string& dest, std::string_view tag, int encoding, std::string& msg) {
+    // Bytes 0x02-0x7F read as themselves in either encoding and are written
+    // back unchanged, so a tag made of them alone is trimmed as it stands.
+    bool plain = true;
+    for (char c : tag)
+        if (static_cast<unsigned char>(c) < 0x02 || static_cast<unsigned char>(c) > 0x7F) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        dest = drop_blanks_around_equals(tag);
+        return true;
+    }
     std::u16string wide;
     if (encoding == XML_ENC_SJIS) {
         wide = sjis_to_codes(tag);
@@ -259,29 +297,7 @@ bool normalize_tag_text(std::string& dest, std::string_view tag, int encoding, s
         if (!w) return false;
         wide = std::move(*w);
     }
-    std::u16string out;
-    out.reserve(wide.size());
-    std::size_t kept = 0;  // quoted text before this length is never trimmed
-    for (std::size_t i = 0; i < wide.size();) {
-        char16_t c = wide[i];
-        if (c == u'"' || c == u'\'') {
-            std::size_t close = wide.find(c, i + 1);
-            std::size_t end = close == std::u16string::npos ? wide.size() : close + 1;
-            out.append(wide, i, end - i);
-            kept = out.size();
-            i = end;
-        } else if (c == u'=') {
-            while (out.size() > kept && (out.back() == u' ' || out.back() == u'\t'))
-                out.pop_back();
-            out.push_back(u'=');
-            ++i;
-            while (i < wide.size() && (wide[i] == u' ' || wide[i] == u'\t'))
-                ++i;
-        } else {
-            out.push_back(c);
-            ++i;
-        }
-    }
+    std::u16string out = drop_blanks_around_equals(std::u16string_view(wide));
     dest = encoding == XML_ENC_SJIS ? codes_to_sjis(out) : ucs2_to_utf8(out);
     return true;
 }

@@ -267,6 +267,19 @@ TEST(NormalizeTagText, BlanksAroundEquals) {
     std::string out, msg;
     ASSERT_TRUE(normalize_tag_text(out, "ptbreak reset-page = \"false\"\t=  x a= ' = '", XML_ENC_UTF8, msg));
     EXPECT_EQ(out, "ptbreak reset-page=\"false\"=x a=' = '");
+    // Tags with other bytes are trimmed the same and keep those bytes.
+    const struct {
+        std::string tag;
+        int encoding;
+        std::string expected;
+    } cases[] = {
+        {"font name = \"\xE6\x98\x8E = \" x\x01 =y", XML_ENC_UTF8, "font name=\"\xE6\x98\x8E = \" x\x01=y"},
+        {"font name = \"\x96\xBE = \" k\x82\xA0 = 1", XML_ENC_SJIS, "font name=\"\x96\xBE = \" k\x82\xA0=1"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(normalize_tag_text(out, c.tag, c.encoding, msg)) << c.tag;
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 // Broken documents, cut and mutated from a real one, must fail or parse, never crash.

@@ -108,12 +108,6 @@ const style_key kStyleKeys[] = {
 constexpr const char* kOrderNames[] = {"MONDAIONLY", "MONDAITHENKAITO", "ALTERNATE", "KAITOONLY"};
 constexpr const char* kPositionNames[] = {"TL", "TC", "TR", "BL", "BC", "BR"};
 
-std::string lower(std::string_view s) {
-    std::string t(s);
-    str_to_lower(t);
-    return t;
-}
-
 // The C library's reading of a number: leading blanks, a sign, then as much
 // as forms a number; 0 when nothing does.
 float read_number(std::string_view v) {
@@ -147,16 +141,16 @@ std::u16string read_text(std::string_view v) {
 }
 
 int32_t read_flag(std::string_view v) {
-    return lower(v) == "true" ? 1 : 0;
+    return to_lower_copy(v) == "true" ? 1 : 0;
 }
 int32_t read_orientation(std::string_view v) {
-    return lower(v) == "landscape" ? 2 : 1;
+    return to_lower_copy(v) == "landscape" ? 2 : 1;
 }
 
 int32_t read_named(std::string_view v, const char* const* names, int count) {
-    std::string l = lower(v);
+    std::string l = to_lower_copy(v);
     for (int i = 0; i < count; ++i)
-        if (l == lower(names[i])) return i + 1;
+        if (l == to_lower_copy(names[i])) return i + 1;
     return 0;
 }
 
@@ -173,7 +167,8 @@ void for_each_pair(std::string_view text, F f) {
         std::string_view piece =
             text.substr(pos, semi == std::string_view::npos ? std::string_view::npos : semi - pos);
         std::size_t colon = piece.find(':');
-        if (colon != std::string_view::npos) f(lower(piece.substr(0, colon)), piece.substr(colon + 1));
+        if (colon != std::string_view::npos)
+            f(to_lower_copy(piece.substr(0, colon)), piece.substr(colon + 1));
         if (semi == std::string_view::npos) break;
         pos = semi + 1;
     }
