@@ -242,7 +242,9 @@ TEST(FrameMarkup, MalformedFramesComposeOrFail) {
         const int r = f.compose(c);
         EXPECT_TRUE(r > 0 || r == -1) << c;
         std::string why;
-        if (r > 0) EXPECT_EQ(f.validate(why), 0) << c << " " << why;
+        if (r > 0) {
+            EXPECT_EQ(f.validate(why), 0) << c << " " << why;
+        }
     }
     composed_frame f;
     EXPECT_EQ(f.compose("<p>" + deep + "</p>"), -1);

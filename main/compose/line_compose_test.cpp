@@ -40,9 +40,13 @@ TEST(LineCompose, JapaneseParagraphKeepsTheRulesAndFillsTheMeasure) {
                 if (f.seg(i).chr.codes[0] != kParaEndMark) last_char = i;
             ASSERT_GE(last_char, 0);
             const fseg& last = f.seg(last_char);
-            if (l > 0) EXPECT_FALSE(kept_off_start(static_cast<uint32_t>(first.chr.codes[0])));
+            if (l > 0) {
+                EXPECT_FALSE(kept_off_start(static_cast<uint32_t>(first.chr.codes[0])));
+            }
             EXPECT_FALSE(kept_off_end(static_cast<uint32_t>(last.chr.codes[0])));
-            if (l + 1 < lines.size()) EXPECT_EQ(last.x + last.chr.advance, width);
+            if (l + 1 < lines.size()) {
+                EXPECT_EQ(last.x + last.chr.advance, width);
+            }
         }
     }
 }
