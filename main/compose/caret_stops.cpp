@@ -290,15 +290,11 @@ int is_mark_protected(const fcmini_ctx& ctx, int i) {
 }
 
 int has_run_flag(const fcmini_ctx& ctx, int which) {
-    const int wanted = which == 1 ? 1 : 2;
-    const int n = caret_seg_count(ctx);
-    for (int i = 0; i < n; ++i)
-        if (ctx.segs[size_t(i)].run_flag == wanted) return 1;
-    return 0;
+    return (which == 1 ? ctx.has_number_runs : ctx.has_source_runs) ? 1 : 0;
 }
 
 run_presence caret_run_presence(const fcmini_ctx& ctx) {
-    return {has_run_flag(ctx, 1) != 0, has_run_flag(ctx, 0) != 0};
+    return {ctx.has_number_runs, ctx.has_source_runs};
 }
 
 int is_run_admissible(const fcmini_ctx& ctx, int i) {

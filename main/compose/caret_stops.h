@@ -102,7 +102,8 @@ int run_flag_is(const fcmini_ctx& ctx, int i, int which);
 int number_run_before(const fcmini_ctx& ctx, int i);
 int inside_source_run(const fcmini_ctx& ctx, int i);
 int is_mark_protected(const fcmini_ctx& ctx, int i);
-// which 1: some segment carries a number run; any other: a source run.
+// which 1: some segment carries a number run; any other: a source run (as
+// the composition found them).
 int has_run_flag(const fcmini_ctx& ctx, int which);
 // Whether the caret may stop at segment i under the runs the worksheet
 // holds: with number and source runs on neither, with source runs only on
@@ -112,8 +113,8 @@ int is_run_admissible(const fcmini_ctx& ctx, int i);
 // runs and the segments that are no stops; 1.
 int skip_run_segments(int key, const fcmini_ctx& ctx, int& i);
 
-// The run flags of the whole array, computed once for a move that asks
-// is_run_admissible of many stops.
+// The run flags of the whole array, found once per composition, for a move
+// that asks is_run_admissible of many stops.
 struct run_presence {
     bool numbers = false, sources = false;
 };
