@@ -202,11 +202,11 @@ bool vertical_candidate(const fcmini_ctx& ctx, int i) {
 }
 
 // The line of the last stop before line L at depth D that the caret may
-// take going up.
+// take going up: the walk goes back from L to the first such stop (whether
+// a stop qualifies depends on the stop and its frame alone).
 int line_above(const fcmini_ctx& ctx, int line, int32_t depth) {
     frame_admission frames(ctx, true);
-    int target = -1;
-    for (int i = 1; i < line; ++i) {
+    for (int i = std::min(line, caret_seg_count(ctx)) - 1; i >= 1; --i) {
         const fseg& s = caret_at(ctx, i);
         if (!is_caret_stop_kind(s.kind) || s.nest_depth != depth || s.run_flag == 1) continue;
         if (!frames.admitted(i)) continue;
@@ -215,9 +215,9 @@ int line_above(const fcmini_ctx& ctx, int line, int32_t depth) {
             take = is_source_run_start(ctx, i) || (!number_run_before(ctx, i) && !inside_source_run(ctx, i));
         else
             take = !is_mark_protected(ctx, i);
-        if (take) target = s.line_index;
+        if (take) return s.line_index;
     }
-    return target;
+    return -1;
 }
 
 int line_below(const fcmini_ctx& ctx, int line, int32_t depth) {
