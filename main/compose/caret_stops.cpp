@@ -28,14 +28,6 @@ int32_t code_at(const fcmini_ctx& ctx, int i) {
     return s ? caret_code(*s) : 0;
 }
 
-bool is_explanation_type(int32_t t) {
-    return t == FRAME_KAITO || (t >= FRAME_B_AN_HEADER && t <= FRAME_S_AN_FOOTER);
-}
-
-bool is_answer_type(int32_t t) {
-    return t >= FRAME_KOTAE && t <= FRAME_S_KO_FOOTER;
-}
-
 }  // namespace
 
 const fseg* caret_seg(const fcmini_ctx& ctx, int i) {
@@ -144,8 +136,8 @@ void caret_place(caret_pos& r, const fcmini_ctx& ctx, int index, int side) {
 bool frame_is_excluded(const fcmini_ctx& ctx, const fseg& frame) {
     if (frame.frame.hidden == 1) return true;
     const int32_t t = frame.frame.frame_type;
-    if (ctx.show_explanation == 0 && is_explanation_type(t)) return true;
-    return ctx.show_answers == 0 && is_answer_type(t);
+    if (ctx.show_explanation == 0 && is_explanation_frame(t)) return true;
+    return ctx.show_answers == 0 && is_answer_frame(t);
 }
 
 bool frame_is_closed(const fseg& frame) {
@@ -153,7 +145,7 @@ bool frame_is_closed(const fseg& frame) {
 }
 
 bool frame_is_fixed(const fseg& frame) {
-    return frame.frame.frame_type == FRAME_ZENKAITO || frame.frame.frame_type == FRAME_PTHEADER;
+    return is_title_or_all_answers(frame.frame.frame_type);
 }
 
 int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner) {

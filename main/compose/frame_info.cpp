@@ -36,10 +36,6 @@ int32_t problem_id_number(const std::string& id) {
     return n;
 }
 
-bool is_heading_frame(int32_t kind) {
-    return kind == FRAME_ZENKAITO || kind == FRAME_NOMBRE || kind == FRAME_PTHEADER;
-}
-
 int read_frame_attrs(const xml_element* e, frame_attrs& a) {
     a = frame_attrs{};
     if (const int b = break_kind(e->name)) {

@@ -39,10 +39,6 @@ int read_frame_attrs(const xml_element* element, frame_attrs& attrs);
 // The problem id text as a number (its leading digits; 0 without any).
 int32_t problem_id_number(const std::string& id);
 
-// True for the frames that stand outside the flow of questions and answers:
-// the all-answers heading, the page-number frame and the print title.
-bool is_heading_frame(int32_t kind);
-
 // The frame-info table of a document: one entry per root frame and break
 // element (text between them is skipped), with kind, problem id, edit flag,
 // hidden, spaces, spanning, follows-spanning and break-after-hidden set and
