@@ -23,11 +23,6 @@ int no_caret_of(const fcmini_ctx& ctx, int i) {
     return s ? s->no_caret : 0;
 }
 
-int32_t code_at(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s ? caret_code(*s) : 0;
-}
-
 }  // namespace
 
 const fseg* caret_seg(const fcmini_ctx& ctx, int i) {
@@ -46,6 +41,11 @@ bool caret_kind_is(const fcmini_ctx& ctx, int i, int32_t kind) {
 
 int32_t caret_code(const fseg& s) {
     return s.kind == FSEG_CHAR && s.chr.char_count > 0 ? s.chr.codes[0] : 0;
+}
+
+int32_t caret_code_at(const fcmini_ctx& ctx, int i) {
+    const fseg* s = caret_seg(ctx, i);
+    return s ? caret_code(*s) : 0;
 }
 
 int is_caret_stop_kind(int32_t kind) {
@@ -157,10 +157,15 @@ int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner) {
     return -1;
 }
 
-int content_cell_of(const fcmini_ctx& ctx, int i) {
+int frame_at_or_before(const fcmini_ctx& ctx, int i) {
     int f = std::min(i, caret_seg_count(ctx) - 1);
     while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
         --f;
+    return std::max(f, 0);
+}
+
+int content_cell_of(const fcmini_ctx& ctx, int i) {
+    const int f = frame_at_or_before(ctx, i);
     return f > 0 && caret_kind_is(ctx, f - 1, FSEG_CELL) ? f - 1 : -1;
 }
 
@@ -168,9 +173,7 @@ int find_enclosing_cell(int i, const fcmini_ctx& ctx) {
     if (i < 0) return 0;
     const int n = caret_seg_count(ctx);
     for (int steps = 0; steps <= n; ++steps) {
-        int f = std::min(i, n - 1);
-        while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
-            --f;
+        const int f = frame_at_or_before(ctx, i);
         if (f <= 0) return 0;
         const fseg& p = ctx.segs[size_t(f - 1)];
         if (p.kind == FSEG_CELL) return p.cell.table_index;
@@ -199,9 +202,7 @@ int find_enclosing_cell(int i, const fcmini_ctx& ctx) {
 int find_block_frame(const fcmini_ctx& ctx, int i) {
     if (i == 0) return 0;
     const int n = caret_seg_count(ctx);
-    int f = std::min(i, n - 1);
-    while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
-        --f;
+    const int f = frame_at_or_before(ctx, i);
     if (f <= 0) return -1;
     const fseg& frame = ctx.segs[size_t(f)];
     if (frame.frame.frame_type != 0) return f;
@@ -377,8 +378,8 @@ int line_first_real_stop(const fcmini_ctx& ctx, int line) {
         // The TAB, or "*" and TAB, behind the marks of a problem number.
         const int32_t code = caret_code(s);
         if (code == u'\t' && no_caret_of(ctx, i - 1) == 1) continue;
-        if (code == u'\t' && code_at(ctx, i - 1) == u'*' && no_caret_of(ctx, i - 2) == 1) continue;
-        if (code == u'*' && no_caret_of(ctx, i - 1) == 1 && code_at(ctx, i + 1) == u'\t') continue;
+        if (code == u'\t' && caret_code_at(ctx, i - 1) == u'*' && no_caret_of(ctx, i - 2) == 1) continue;
+        if (code == u'*' && no_caret_of(ctx, i - 1) == 1 && caret_code_at(ctx, i + 1) == u'\t') continue;
         return i;
     }
     return -1;
@@ -401,10 +402,12 @@ int correct_problem_mark(const fcmini_ctx& ctx, int s) {
     while (s > 0 && !is_stop(ctx, s))
         --s;
     auto forward = [&](int by) { s = std::min(s + by, n - 1); };
-    if (s > 0 && no_caret_of(ctx, s - 1) == 1 && (code_at(ctx, s - 1) == u'A' || code_at(ctx, s - 1) == u'B'))
+    if (s > 0 && no_caret_of(ctx, s - 1) == 1 &&
+        (caret_code_at(ctx, s - 1) == u'A' || caret_code_at(ctx, s - 1) == u'B'))
         forward(2);
-    if (s > 0 && code_at(ctx, s) == u'\t' && (no_caret_of(ctx, s - 1) == 1 || code_at(ctx, s - 1) == u'*'))
+    if (s > 0 && caret_code_at(ctx, s) == u'\t' &&
+        (no_caret_of(ctx, s - 1) == 1 || caret_code_at(ctx, s - 1) == u'*'))
         forward(1);
-    if (s > 0 && no_caret_of(ctx, s - 1) == 1 && code_at(ctx, s) == u'*') forward(2);
+    if (s > 0 && no_caret_of(ctx, s - 1) == 1 && caret_code_at(ctx, s) == u'*') forward(2);
     return s;
 }

@@ -36,6 +36,9 @@ inline const fseg& caret_at(const fcmini_ctx& ctx, int i) {
 bool caret_kind_is(const fcmini_ctx& ctx, int i, int32_t kind);
 // The first code unit of a character segment; 0 for every other kind.
 int32_t caret_code(const fseg& s);
+// The first code unit of the segment at i; 0 outside the composed array and
+// for every kind but characters.
+int32_t caret_code_at(const fcmini_ctx& ctx, int i);
 
 // 1 for the kinds the caret can stand at (characters, images, boxes,
 // tables, formula and figure parts, jidori runs); is_text_stop_kind leaves
@@ -82,6 +85,9 @@ bool frame_is_fixed(const fseg& frame);
 // owner; -1 when there is none.
 int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner);
 
+// The nearest frame segment at or before i; 0 when there is none (index 0
+// is the paper segment).
+int frame_at_or_before(const fcmini_ctx& ctx, int i);
 // The table cell whose content holds segment i: the cell just before the
 // nearest frame segment at or before i; -1 when that frame follows no cell.
 int content_cell_of(const fcmini_ctx& ctx, int i);
