@@ -7,11 +7,6 @@
 
 namespace {
 
-bool stop_at(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s && is_caret_stop_kind(s->kind);
-}
-
 bool free_stop_at(const fcmini_ctx& ctx, int i) {
     const fseg* s = caret_seg(ctx, i);
     return s && is_caret_stop_kind(s->kind) && s->no_caret != 1;
@@ -546,7 +541,7 @@ int jidori_step_right(const caret_pos& r, const fcmini_ctx& ctx, int i, int& out
         if (s.drawn_x <= r.x) continue;
         int k = j;
         if (caret_code(s) == kParaEndMark && j > 0) k = caret_at(ctx, j - 1).chr.object_link + 1;
-        while (k < n - 1 && !stop_at(ctx, k))
+        while (k < n - 1 && !caret_stop_at(ctx, k))
             ++k;
         out = k;
         return 1;
@@ -557,7 +552,7 @@ int jidori_step_right(const caret_pos& r, const fcmini_ctx& ctx, int i, int& out
 int jidori_step_left(int key, const caret_pos& r, const fcmini_ctx& ctx, int& out) {
     if (key != KEY_LEFT || !caret_anchor_empty(ctx.anchor_rec)) return 0;
     const int t = r.side == 2 ? r.seg + 1 : r.seg;
-    if (!caret_kind_is(ctx, t, FSEG_JIDORI) || stop_at(ctx, t + 1)) return 0;
+    if (!caret_kind_is(ctx, t, FSEG_JIDORI) || caret_stop_at(ctx, t + 1)) return 0;
     out = caret_at(ctx, t).jidori.last_char;
     return 1;
 }

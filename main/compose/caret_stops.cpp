@@ -8,11 +8,6 @@ namespace {
 
 int g_jump_flag = 0;
 
-bool is_stop(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s && is_caret_stop_kind(s->kind);
-}
-
 int run_flag_of(const fcmini_ctx& ctx, int i) {
     const fseg* s = caret_seg(ctx, i);
     return s ? s->run_flag : 0;
@@ -65,6 +60,11 @@ int is_caret_stop_kind(int32_t kind) {
 
 int is_text_stop_kind(int32_t kind) {
     return kind != FSEG_TABLE && is_caret_stop_kind(kind);
+}
+
+bool caret_stop_at(const fcmini_ctx& ctx, int i) {
+    const fseg* s = caret_seg(ctx, i);
+    return s && is_caret_stop_kind(s->kind);
 }
 
 bool caret_anchor_empty(const caret_pos& r) {
@@ -169,6 +169,18 @@ int content_cell_of(const fcmini_ctx& ctx, int i) {
     return f > 0 && caret_kind_is(ctx, f - 1, FSEG_CELL) ? f - 1 : -1;
 }
 
+int caret_to_cell_start(caret_pos& r, int cell, const fcmini_ctx& ctx) {
+    const int n = caret_seg_count(ctx);
+    for (int j = cell + 1; j < n; ++j) {
+        const fseg& s = ctx.segs[size_t(j)];
+        if (s.kind == FSEG_END) return 0;
+        if (!is_caret_stop_kind(s.kind)) continue;
+        caret_place(r, ctx, j, 1);
+        return 1;
+    }
+    return 0;
+}
+
 int find_enclosing_cell(int i, const fcmini_ctx& ctx) {
     if (i < 0) return 0;
     const int n = caret_seg_count(ctx);
@@ -238,7 +250,7 @@ int in_number_run(const fcmini_ctx& ctx, int i) {
 int is_source_run_start(const fcmini_ctx& ctx, int i) {
     if (run_flag_of(ctx, i) != 2 || i < 2) return 0;
     int before = i - 1;
-    if (!is_stop(ctx, before)) {
+    if (!caret_stop_at(ctx, before)) {
         if (i < 3) return 0;
         before = i - 2;
     }
@@ -272,7 +284,7 @@ int number_run_before(const fcmini_ctx& ctx, int i) {
 int inside_source_run(const fcmini_ctx& ctx, int i) {
     if (run_flag_of(ctx, i) != 2) return 0;
     for (int k = std::min(i, caret_seg_count(ctx)) - 1; k >= 1; --k)
-        if (is_stop(ctx, k)) return run_flag_of(ctx, k) == 2;
+        if (caret_stop_at(ctx, k)) return run_flag_of(ctx, k) == 2;
     return 0;
 }
 
@@ -397,9 +409,9 @@ int frame_of_segment(const fcmini_ctx& ctx, int i) {
 
 int correct_problem_mark(const fcmini_ctx& ctx, int s) {
     const int n = caret_seg_count(ctx);
-    while (s < n - 1 && (no_caret_of(ctx, s) == 1 || !is_stop(ctx, s)))
+    while (s < n - 1 && (no_caret_of(ctx, s) == 1 || !caret_stop_at(ctx, s)))
         ++s;
-    while (s > 0 && !is_stop(ctx, s))
+    while (s > 0 && !caret_stop_at(ctx, s))
         --s;
     auto forward = [&](int by) { s = std::min(s + by, n - 1); };
     if (s > 0 && no_caret_of(ctx, s - 1) == 1 &&

@@ -45,6 +45,8 @@ int32_t caret_code_at(const fcmini_ctx& ctx, int i);
 // out tables.
 int is_caret_stop_kind(int32_t kind);
 int is_text_stop_kind(int32_t kind);
+// Whether i lies in the composed array and is a segment of a stop kind.
+bool caret_stop_at(const fcmini_ctx& ctx, int i);
 
 // A record whose x and y are both 0 is the empty anchor: no selection.
 bool caret_anchor_empty(const caret_pos& r);
@@ -91,6 +93,19 @@ int frame_at_or_before(const fcmini_ctx& ctx, int i);
 // The table cell whose content holds segment i: the cell just before the
 // nearest frame segment at or before i; -1 when that frame follows no cell.
 int content_cell_of(const fcmini_ctx& ctx, int i);
+// Calls visit (index, cell segment) on the cells of a table along their
+// links until it returns true; stops at a link outside the array and at a
+// segment that is no cell.
+template <typename Visit>
+void for_each_table_cell(const fcmini_ctx& ctx, const fseg& table, Visit&& visit) {
+    const int n = caret_seg_count(ctx);
+    int steps = 0;
+    for (int k = table.table.first_cell; k > 0 && k < n && steps++ <= n; k = caret_at(ctx, k).cell.next_cell)
+        if (caret_at(ctx, k).kind != FSEG_CELL || visit(k, caret_at(ctx, k))) return;
+}
+// The record before the first stop of a cell's content; 0 when an end mark
+// or the array's end comes first, else 1.
+int caret_to_cell_start(caret_pos& r, int cell, const fcmini_ctx& ctx);
 // The table, box or jidori run whose content holds segment i; 0 for the
 // text of a worksheet frame and for a negative index.
 int find_enclosing_cell(int i, const fcmini_ctx& ctx);
