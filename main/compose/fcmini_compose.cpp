@@ -86,5 +86,9 @@ int fcmini_compose(std::vector<fseg>& segs, int first, int capacity, const xml_e
                        hidden, original_flg, ctx.ctx_mode == 3 ? 1 : 0, msg) < 0)
         return -1;
     state.cur_frame_height = lines.height;
+    // The document elements of cells and nested blocks are read only while
+    // the frame is composed; they go with the parsed document.
+    for (int i = first; i < cursor.index; ++i)
+        segs[static_cast<std::size_t>(i)].node = nullptr;
     return cursor.index;
 }

@@ -57,13 +57,6 @@ int32_t break_line_bits(page_run& r, int f, int end, int& count) {
     return bits;
 }
 
-// The document elements that cells and nested blocks came from are read
-// only while their frame is composed; they go with the parsed document.
-void forget_elements(page_run& r, int first, int end) {
-    for (int i = first; i < end; ++i)
-        r.seg(i).node = nullptr;
-}
-
 // New big questions: a visible big-question frame starts tracking its
 // problem; a frame of another problem while tracking starts a new one.
 void update_problem_state(page_run& r, const frame_attrs& a) {
@@ -138,7 +131,6 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
         fi.line_limit = r.state.line_limit;
         r.state.line_limit |= cut_before;
         if (end < 0) return r.fail(PAGE_ERR_COMPOSE);
-        forget_elements(r, first, end);
         r.next = end;
         const int f = r.state.cur_frame_seg;
         const int32_t height = r.state.cur_frame_height;

@@ -58,7 +58,6 @@ int compose_nbr(page_run& r, const frame_attrs& placed) {
     for (int i = start; i < end; ++i) {
         fseg& s = r.seg(i);
         if (s.kind != FSEG_END && s.kind != FSEG_ARRAY_END) s.kind += FSEG_NOMBRE_BASE;
-        s.node = nullptr;  // the element goes with the parsed document
     }
     fseg& fs = r.seg(f);
     fs.x = r.g.left;
