@@ -13,9 +13,6 @@ namespace {
 
 constexpr const char* kNoRoom = "ページに収まらないオブジェクトがありました。";
 
-// 7.5 mm in 1/100 pt: the room the page number keeps below the body.
-constexpr int32_t kNombreAllowance = 2126;
-
 page_geometry geometry_of(const page_style& ps, const varno_style* print_style, bool single_view) {
     page_geometry g;
     g.paper_width = ps.width;
@@ -35,8 +32,7 @@ page_geometry geometry_of(const page_style& ps, const varno_style* print_style, 
     if (single_view) {
         g.bottom_limit = 10000000;
     } else {
-        const float nombre_size = print_style ? print_style->nombre_size : 0.0f;
-        const int32_t below = static_cast<int32_t>(nombre_size * 100) + kNombreAllowance;
+        const int32_t below = nombre_room(print_style ? print_style->nombre_size : 0.0f);
         g.bottom_limit = g.paper_height - std::max(g.bottom, below);
     }
     g.usable_height = g.bottom_limit - g.top;
