@@ -30,7 +30,7 @@ bool is_text(const xml_element* e) {
 
 }  // namespace
 
-int32_t problem_id_number(const std::string& id) {
+int32_t problem_id_number(std::string_view id) {
     int32_t n = 0;
     std::from_chars(id.data(), id.data() + id.size(), n);
     return n;
