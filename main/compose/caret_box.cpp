@@ -4,7 +4,7 @@
 namespace {
 
 bool is_paragraph_mark(const fseg& s) {
-    return s.kind == FSEG_CHAR && s.chr.codes[0] == 0x21B2;
+    return s.kind == FSEG_CHAR && s.chr.codes[0] == kParaEndMark;
 }
 
 }  // namespace

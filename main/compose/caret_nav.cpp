@@ -7,11 +7,6 @@
 
 namespace {
 
-bool stop_at(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s && is_caret_stop_kind(s->kind);
-}
-
 bool free_stop_at(const fcmini_ctx& ctx, int i) {
     const fseg* s = caret_seg(ctx, i);
     return s && is_caret_stop_kind(s->kind) && s->no_caret != 1;
@@ -202,11 +197,11 @@ bool vertical_candidate(const fcmini_ctx& ctx, int i) {
 }
 
 // The line of the last stop before line L at depth D that the caret may
-// take going up.
+// take going up: the walk goes back from L to the first such stop (whether
+// a stop qualifies depends on the stop and its frame alone).
 int line_above(const fcmini_ctx& ctx, int line, int32_t depth) {
     frame_admission frames(ctx, true);
-    int target = -1;
-    for (int i = 1; i < line; ++i) {
+    for (int i = std::min(line, caret_seg_count(ctx)) - 1; i >= 1; --i) {
         const fseg& s = caret_at(ctx, i);
         if (!is_caret_stop_kind(s.kind) || s.nest_depth != depth || s.run_flag == 1) continue;
         if (!frames.admitted(i)) continue;
@@ -215,9 +210,9 @@ int line_above(const fcmini_ctx& ctx, int line, int32_t depth) {
             take = is_source_run_start(ctx, i) || (!number_run_before(ctx, i) && !inside_source_run(ctx, i));
         else
             take = !is_mark_protected(ctx, i);
-        if (take) target = s.line_index;
+        if (take) return s.line_index;
     }
-    return target;
+    return -1;
 }
 
 int line_below(const fcmini_ctx& ctx, int line, int32_t depth) {
@@ -546,7 +541,7 @@ int jidori_step_right(const caret_pos& r, const fcmini_ctx& ctx, int i, int& out
         if (s.drawn_x <= r.x) continue;
         int k = j;
         if (caret_code(s) == kParaEndMark && j > 0) k = caret_at(ctx, j - 1).chr.object_link + 1;
-        while (k < n - 1 && !stop_at(ctx, k))
+        while (k < n - 1 && !caret_stop_at(ctx, k))
             ++k;
         out = k;
         return 1;
@@ -557,7 +552,7 @@ int jidori_step_right(const caret_pos& r, const fcmini_ctx& ctx, int i, int& out
 int jidori_step_left(int key, const caret_pos& r, const fcmini_ctx& ctx, int& out) {
     if (key != KEY_LEFT || !caret_anchor_empty(ctx.anchor_rec)) return 0;
     const int t = r.side == 2 ? r.seg + 1 : r.seg;
-    if (!caret_kind_is(ctx, t, FSEG_JIDORI) || stop_at(ctx, t + 1)) return 0;
+    if (!caret_kind_is(ctx, t, FSEG_JIDORI) || caret_stop_at(ctx, t + 1)) return 0;
     out = caret_at(ctx, t).jidori.last_char;
     return 1;
 }

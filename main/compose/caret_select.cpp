@@ -33,18 +33,6 @@ bool at_cell_end(const fcmini_ctx& ctx, const caret_pos& r) {
     return false;
 }
 
-// Calls visit on the cells of a table along their links until it returns
-// true; stops at a link of 0 or -1.
-template <typename Visit>
-void for_each_cell(const fcmini_ctx& ctx, const fseg& table, Visit&& visit) {
-    const int n = caret_seg_count(ctx);
-    int steps = 0;
-    for (int k = table.table.first_cell; k > 0 && k < n && steps++ <= n;
-         k = caret_at(ctx, k).cell.next_cell) {
-        if (caret_at(ctx, k).kind != FSEG_CELL || visit(k, caret_at(ctx, k))) return;
-    }
-}
-
 void place_before(caret_pos& r, const fcmini_ctx& ctx, int i) {
     caret_place(r, ctx, i, 1);
 }
@@ -99,18 +87,12 @@ int caret_move_cell(caret_pos& r, int direction, fcmini_ctx& ctx) {
             break;
     }
     int result = 2;
-    for_each_cell(ctx, *table, [&](int k, const fseg& cell) {
+    for_each_table_cell(ctx, *table, [&](int k, const fseg& cell) {
         const fseg_cell& cl = cell.cell;
         if (row < cl.row_no || row > cl.row_no + cl.row_span - 1 || col < cl.col_no ||
             col > cl.col_no + cl.col_span - 1)
             return false;
-        for (int j = k + 1; j < caret_seg_count(ctx); ++j) {
-            if (caret_at(ctx, j).kind == FSEG_END) break;
-            if (!is_caret_stop_kind(caret_at(ctx, j).kind)) continue;
-            place_before(r, ctx, j);
-            result = 0;
-            break;
-        }
+        if (caret_to_cell_start(r, k, ctx)) result = 0;
         return true;
     });
     return result;
@@ -211,7 +193,7 @@ void select_table_cells(fcmini_ctx& ctx) {
     // cells widens it no more.
     for (bool grown = true; grown;) {
         grown = false;
-        for_each_cell(ctx, *table, [&](int k, const fseg& cell) {
+        for_each_table_cell(ctx, *table, [&](int k, const fseg& cell) {
             const fseg_cell& cl = cell.cell;
             const int32_t last_row = cl.row_no + cl.row_span - 1, last_col = cl.col_no + cl.col_span - 1;
             const bool row_in =

@@ -8,11 +8,6 @@ namespace {
 
 int g_jump_flag = 0;
 
-bool is_stop(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s && is_caret_stop_kind(s->kind);
-}
-
 int run_flag_of(const fcmini_ctx& ctx, int i) {
     const fseg* s = caret_seg(ctx, i);
     return s ? s->run_flag : 0;
@@ -21,19 +16,6 @@ int run_flag_of(const fcmini_ctx& ctx, int i) {
 int no_caret_of(const fcmini_ctx& ctx, int i) {
     const fseg* s = caret_seg(ctx, i);
     return s ? s->no_caret : 0;
-}
-
-int32_t code_at(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s ? caret_code(*s) : 0;
-}
-
-bool is_explanation_type(int32_t t) {
-    return t == FRAME_KAITO || (t >= FRAME_B_AN_HEADER && t <= FRAME_S_AN_FOOTER);
-}
-
-bool is_answer_type(int32_t t) {
-    return t >= FRAME_KOTAE && t <= FRAME_S_KO_FOOTER;
 }
 
 }  // namespace
@@ -56,6 +38,11 @@ int32_t caret_code(const fseg& s) {
     return s.kind == FSEG_CHAR && s.chr.char_count > 0 ? s.chr.codes[0] : 0;
 }
 
+int32_t caret_code_at(const fcmini_ctx& ctx, int i) {
+    const fseg* s = caret_seg(ctx, i);
+    return s ? caret_code(*s) : 0;
+}
+
 int is_caret_stop_kind(int32_t kind) {
     switch (kind) {
         case FSEG_CHAR:
@@ -73,6 +60,11 @@ int is_caret_stop_kind(int32_t kind) {
 
 int is_text_stop_kind(int32_t kind) {
     return kind != FSEG_TABLE && is_caret_stop_kind(kind);
+}
+
+bool caret_stop_at(const fcmini_ctx& ctx, int i) {
+    const fseg* s = caret_seg(ctx, i);
+    return s && is_caret_stop_kind(s->kind);
 }
 
 bool caret_anchor_empty(const caret_pos& r) {
@@ -144,8 +136,8 @@ void caret_place(caret_pos& r, const fcmini_ctx& ctx, int index, int side) {
 bool frame_is_excluded(const fcmini_ctx& ctx, const fseg& frame) {
     if (frame.frame.hidden == 1) return true;
     const int32_t t = frame.frame.frame_type;
-    if (ctx.show_explanation == 0 && is_explanation_type(t)) return true;
-    return ctx.show_answers == 0 && is_answer_type(t);
+    if (ctx.show_explanation == 0 && is_explanation_frame(t)) return true;
+    return ctx.show_answers == 0 && is_answer_frame(t);
 }
 
 bool frame_is_closed(const fseg& frame) {
@@ -153,7 +145,7 @@ bool frame_is_closed(const fseg& frame) {
 }
 
 bool frame_is_fixed(const fseg& frame) {
-    return frame.frame.frame_type == FRAME_ZENKAITO || frame.frame.frame_type == FRAME_PTHEADER;
+    return is_title_or_all_answers(frame.frame.frame_type);
 }
 
 int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner) {
@@ -165,20 +157,35 @@ int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner) {
     return -1;
 }
 
-int content_cell_of(const fcmini_ctx& ctx, int i) {
+int frame_at_or_before(const fcmini_ctx& ctx, int i) {
     int f = std::min(i, caret_seg_count(ctx) - 1);
     while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
         --f;
+    return std::max(f, 0);
+}
+
+int content_cell_of(const fcmini_ctx& ctx, int i) {
+    const int f = frame_at_or_before(ctx, i);
     return f > 0 && caret_kind_is(ctx, f - 1, FSEG_CELL) ? f - 1 : -1;
+}
+
+int caret_to_cell_start(caret_pos& r, int cell, const fcmini_ctx& ctx) {
+    const int n = caret_seg_count(ctx);
+    for (int j = cell + 1; j < n; ++j) {
+        const fseg& s = ctx.segs[size_t(j)];
+        if (s.kind == FSEG_END) return 0;
+        if (!is_caret_stop_kind(s.kind)) continue;
+        caret_place(r, ctx, j, 1);
+        return 1;
+    }
+    return 0;
 }
 
 int find_enclosing_cell(int i, const fcmini_ctx& ctx) {
     if (i < 0) return 0;
     const int n = caret_seg_count(ctx);
     for (int steps = 0; steps <= n; ++steps) {
-        int f = std::min(i, n - 1);
-        while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
-            --f;
+        const int f = frame_at_or_before(ctx, i);
         if (f <= 0) return 0;
         const fseg& p = ctx.segs[size_t(f - 1)];
         if (p.kind == FSEG_CELL) return p.cell.table_index;
@@ -207,9 +214,7 @@ int find_enclosing_cell(int i, const fcmini_ctx& ctx) {
 int find_block_frame(const fcmini_ctx& ctx, int i) {
     if (i == 0) return 0;
     const int n = caret_seg_count(ctx);
-    int f = std::min(i, n - 1);
-    while (f > 0 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
-        --f;
+    const int f = frame_at_or_before(ctx, i);
     if (f <= 0) return -1;
     const fseg& frame = ctx.segs[size_t(f)];
     if (frame.frame.frame_type != 0) return f;
@@ -245,7 +250,7 @@ int in_number_run(const fcmini_ctx& ctx, int i) {
 int is_source_run_start(const fcmini_ctx& ctx, int i) {
     if (run_flag_of(ctx, i) != 2 || i < 2) return 0;
     int before = i - 1;
-    if (!is_stop(ctx, before)) {
+    if (!caret_stop_at(ctx, before)) {
         if (i < 3) return 0;
         before = i - 2;
     }
@@ -279,7 +284,7 @@ int number_run_before(const fcmini_ctx& ctx, int i) {
 int inside_source_run(const fcmini_ctx& ctx, int i) {
     if (run_flag_of(ctx, i) != 2) return 0;
     for (int k = std::min(i, caret_seg_count(ctx)) - 1; k >= 1; --k)
-        if (is_stop(ctx, k)) return run_flag_of(ctx, k) == 2;
+        if (caret_stop_at(ctx, k)) return run_flag_of(ctx, k) == 2;
     return 0;
 }
 
@@ -290,15 +295,11 @@ int is_mark_protected(const fcmini_ctx& ctx, int i) {
 }
 
 int has_run_flag(const fcmini_ctx& ctx, int which) {
-    const int wanted = which == 1 ? 1 : 2;
-    const int n = caret_seg_count(ctx);
-    for (int i = 0; i < n; ++i)
-        if (ctx.segs[size_t(i)].run_flag == wanted) return 1;
-    return 0;
+    return (which == 1 ? ctx.has_number_runs : ctx.has_source_runs) ? 1 : 0;
 }
 
 run_presence caret_run_presence(const fcmini_ctx& ctx) {
-    return {has_run_flag(ctx, 1) != 0, has_run_flag(ctx, 0) != 0};
+    return {ctx.has_number_runs, ctx.has_source_runs};
 }
 
 int is_run_admissible(const fcmini_ctx& ctx, int i) {
@@ -389,8 +390,8 @@ int line_first_real_stop(const fcmini_ctx& ctx, int line) {
         // The TAB, or "*" and TAB, behind the marks of a problem number.
         const int32_t code = caret_code(s);
         if (code == u'\t' && no_caret_of(ctx, i - 1) == 1) continue;
-        if (code == u'\t' && code_at(ctx, i - 1) == u'*' && no_caret_of(ctx, i - 2) == 1) continue;
-        if (code == u'*' && no_caret_of(ctx, i - 1) == 1 && code_at(ctx, i + 1) == u'\t') continue;
+        if (code == u'\t' && caret_code_at(ctx, i - 1) == u'*' && no_caret_of(ctx, i - 2) == 1) continue;
+        if (code == u'*' && no_caret_of(ctx, i - 1) == 1 && caret_code_at(ctx, i + 1) == u'\t') continue;
         return i;
     }
     return -1;
@@ -408,15 +409,17 @@ int frame_of_segment(const fcmini_ctx& ctx, int i) {
 
 int correct_problem_mark(const fcmini_ctx& ctx, int s) {
     const int n = caret_seg_count(ctx);
-    while (s < n - 1 && (no_caret_of(ctx, s) == 1 || !is_stop(ctx, s)))
+    while (s < n - 1 && (no_caret_of(ctx, s) == 1 || !caret_stop_at(ctx, s)))
         ++s;
-    while (s > 0 && !is_stop(ctx, s))
+    while (s > 0 && !caret_stop_at(ctx, s))
         --s;
     auto forward = [&](int by) { s = std::min(s + by, n - 1); };
-    if (s > 0 && no_caret_of(ctx, s - 1) == 1 && (code_at(ctx, s - 1) == u'A' || code_at(ctx, s - 1) == u'B'))
+    if (s > 0 && no_caret_of(ctx, s - 1) == 1 &&
+        (caret_code_at(ctx, s - 1) == u'A' || caret_code_at(ctx, s - 1) == u'B'))
         forward(2);
-    if (s > 0 && code_at(ctx, s) == u'\t' && (no_caret_of(ctx, s - 1) == 1 || code_at(ctx, s - 1) == u'*'))
+    if (s > 0 && caret_code_at(ctx, s) == u'\t' &&
+        (no_caret_of(ctx, s - 1) == 1 || caret_code_at(ctx, s - 1) == u'*'))
         forward(1);
-    if (s > 0 && no_caret_of(ctx, s - 1) == 1 && code_at(ctx, s) == u'*') forward(2);
+    if (s > 0 && no_caret_of(ctx, s - 1) == 1 && caret_code_at(ctx, s) == u'*') forward(2);
     return s;
 }

@@ -36,12 +36,17 @@ inline const fseg& caret_at(const fcmini_ctx& ctx, int i) {
 bool caret_kind_is(const fcmini_ctx& ctx, int i, int32_t kind);
 // The first code unit of a character segment; 0 for every other kind.
 int32_t caret_code(const fseg& s);
+// The first code unit of the segment at i; 0 outside the composed array and
+// for every kind but characters.
+int32_t caret_code_at(const fcmini_ctx& ctx, int i);
 
 // 1 for the kinds the caret can stand at (characters, images, boxes,
 // tables, formula and figure parts, jidori runs); is_text_stop_kind leaves
 // out tables.
 int is_caret_stop_kind(int32_t kind);
 int is_text_stop_kind(int32_t kind);
+// Whether i lies in the composed array and is a segment of a stop kind.
+bool caret_stop_at(const fcmini_ctx& ctx, int i);
 
 // A record whose x and y are both 0 is the empty anchor: no selection.
 bool caret_anchor_empty(const caret_pos& r);
@@ -82,9 +87,25 @@ bool frame_is_fixed(const fseg& frame);
 // owner; -1 when there is none.
 int owner_frame_segment(const fcmini_ctx& ctx, int32_t owner);
 
+// The nearest frame segment at or before i; 0 when there is none (index 0
+// is the paper segment).
+int frame_at_or_before(const fcmini_ctx& ctx, int i);
 // The table cell whose content holds segment i: the cell just before the
 // nearest frame segment at or before i; -1 when that frame follows no cell.
 int content_cell_of(const fcmini_ctx& ctx, int i);
+// Calls visit (index, cell segment) on the cells of a table along their
+// links until it returns true; stops at a link outside the array and at a
+// segment that is no cell.
+template <typename Visit>
+void for_each_table_cell(const fcmini_ctx& ctx, const fseg& table, Visit&& visit) {
+    const int n = caret_seg_count(ctx);
+    int steps = 0;
+    for (int k = table.table.first_cell; k > 0 && k < n && steps++ <= n; k = caret_at(ctx, k).cell.next_cell)
+        if (caret_at(ctx, k).kind != FSEG_CELL || visit(k, caret_at(ctx, k))) return;
+}
+// The record before the first stop of a cell's content; 0 when an end mark
+// or the array's end comes first, else 1.
+int caret_to_cell_start(caret_pos& r, int cell, const fcmini_ctx& ctx);
 // The table, box or jidori run whose content holds segment i; 0 for the
 // text of a worksheet frame and for a negative index.
 int find_enclosing_cell(int i, const fcmini_ctx& ctx);
@@ -102,7 +123,8 @@ int run_flag_is(const fcmini_ctx& ctx, int i, int which);
 int number_run_before(const fcmini_ctx& ctx, int i);
 int inside_source_run(const fcmini_ctx& ctx, int i);
 int is_mark_protected(const fcmini_ctx& ctx, int i);
-// which 1: some segment carries a number run; any other: a source run.
+// which 1: some segment carries a number run; any other: a source run (as
+// the composition found them).
 int has_run_flag(const fcmini_ctx& ctx, int which);
 // Whether the caret may stop at segment i under the runs the worksheet
 // holds: with number and source runs on neither, with source runs only on
@@ -112,8 +134,8 @@ int is_run_admissible(const fcmini_ctx& ctx, int i);
 // runs and the segments that are no stops; 1.
 int skip_run_segments(int key, const fcmini_ctx& ctx, int& i);
 
-// The run flags of the whole array, computed once for a move that asks
-// is_run_admissible of many stops.
+// The run flags of the whole array, found once per composition, for a move
+// that asks is_run_admissible of many stops.
 struct run_presence {
     bool numbers = false, sources = false;
 };

@@ -1,10 +1,10 @@
 // The per-frame step of composition: one frame composed into lines and
 // written as segments at the current position.
-#include <charconv>
 #include <new>
 
 #include "main/compose/compose_driver.h"
 #include "main/compose/fonts.h"
+#include "main/compose/frame_info.h"
 #include "main/compose/line_compose.h"
 #include "main/compose/nested_block.h"
 #include "main/compose/segment_build.h"
@@ -13,12 +13,6 @@ namespace {
 
 // An image is never taller than the page less 7.5 mm and 10.5 pt.
 constexpr int32_t kImageHeightAllowance = 2126 + 1050;
-
-int32_t problem_number(std::string_view id) {
-    int32_t n = 0;
-    std::from_chars(id.data(), id.data() + id.size(), n);
-    return n;
-}
 
 }  // namespace
 
@@ -61,7 +55,7 @@ int fcmini_compose(std::vector<fseg>& segs, int first, int capacity, const xml_e
     cc.state = &state;
     cc.placements = &placements;
     cc.placement_count = placement_count;
-    cc.problem_id = problem_number(problem_id);
+    cc.problem_id = problem_id_number(problem_id);
     cc.frame_no = frame_no;
     cc.debug = debug;
     cc.segs = &segs;
@@ -86,5 +80,9 @@ int fcmini_compose(std::vector<fseg>& segs, int first, int capacity, const xml_e
                        hidden, original_flg, ctx.ctx_mode == 3 ? 1 : 0, msg) < 0)
         return -1;
     state.cur_frame_height = lines.height;
+    // The document elements of cells and nested blocks are read only while
+    // the frame is composed; they go with the parsed document.
+    for (int i = first; i < cursor.index; ++i)
+        segs[static_cast<std::size_t>(i)].node = nullptr;
     return cursor.index;
 }

@@ -30,14 +30,10 @@ bool is_text(const xml_element* e) {
 
 }  // namespace
 
-int32_t problem_id_number(const std::string& id) {
+int32_t problem_id_number(std::string_view id) {
     int32_t n = 0;
     std::from_chars(id.data(), id.data() + id.size(), n);
     return n;
-}
-
-bool is_heading_frame(int32_t kind) {
-    return kind == FRAME_ZENKAITO || kind == FRAME_NOMBRE || kind == FRAME_PTHEADER;
 }
 
 int read_frame_attrs(const xml_element* e, frame_attrs& a) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "main/compose/compose_state.h"
@@ -37,11 +38,7 @@ enum : int { ROOT_BREAK_OR_NOMBRE = 0, ROOT_FRAME = 1, ROOT_OTHER = 0x8000 };
 int read_frame_attrs(const xml_element* element, frame_attrs& attrs);
 
 // The problem id text as a number (its leading digits; 0 without any).
-int32_t problem_id_number(const std::string& id);
-
-// True for the frames that stand outside the flow of questions and answers:
-// the all-answers heading, the page-number frame and the print title.
-bool is_heading_frame(int32_t kind);
+int32_t problem_id_number(std::string_view id);
 
 // The frame-info table of a document: one entry per root frame and break
 // element (text between them is skipped), with kind, problem id, edit flag,

@@ -78,13 +78,13 @@ void map_tables(page_run& r, fseg& s) {
 }
 
 // What the view wrote into a segment, and the caret, belong to the
-// previous composition; the document element is gone with it.
+// previous composition (its document elements were dropped when it was
+// composed).
 void clear_view_marks(fseg& s) {
     s.nest_depth = s.line_index = 0;
     s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
     s.view_mark = s.cell_selected = 0;
     s.caret_mark = 0;
-    s.node = nullptr;
 }
 
 // True when no visible frame other than the headings stands before the entry.

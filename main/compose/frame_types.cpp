@@ -32,6 +32,22 @@ std::string_view frame_type_name(int code) {
     return kTypeNames[code - 1];
 }
 
+bool is_explanation_frame(int32_t type) {
+    return type == FRAME_KAITO || (type >= FRAME_B_AN_HEADER && type <= FRAME_S_AN_FOOTER);
+}
+
+bool is_answer_frame(int32_t type) {
+    return type >= FRAME_KOTAE && type <= FRAME_S_KO_FOOTER;
+}
+
+bool is_title_or_all_answers(int32_t type) {
+    return type == FRAME_ZENKAITO || type == FRAME_PTHEADER;
+}
+
+bool is_heading_frame(int32_t type) {
+    return is_title_or_all_answers(type) || type == FRAME_NOMBRE;
+}
+
 int break_kind(std::string_view element_name) {
     if (element_name == "cbreak") return BLOCK_CBREAK;
     if (element_name == "pbreak") return BLOCK_PBREAK;

@@ -3,6 +3,7 @@
 // break elements.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // Frame type codes (`frame_type` of a frame segment).
@@ -44,6 +45,16 @@ int frame_type_code(std::string_view type);
 
 // The type name of a code 1 to 20 ("mondai" …), or an empty view.
 std::string_view frame_type_name(int code);
+
+// The frame groups of a type code: the explanation group (kaito and the
+// headers and footers of explanations), the answer group (kotae and the
+// headers and footers of answers), the print title and all-answers
+// frames, and the frames that stand outside the flow of questions and
+// answers (those two and the page-number frame).
+bool is_explanation_frame(int32_t type);
+bool is_answer_frame(int32_t type);
+bool is_title_or_all_answers(int32_t type);
+bool is_heading_frame(int32_t type);
 
 // The block kind of a root element name ("cbreak" 1000 … "ptbreak" 1003),
 // or 0 for any other name. Names compare exactly.

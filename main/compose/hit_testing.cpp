@@ -40,34 +40,15 @@ int corner_distance(int32_t px, int32_t py, const area& r) {
     return min_corner_distance(px, py, r.x, r.y, r.w, r.h);
 }
 
-// The caret before the first stop of a cell's content; 0 when an end mark
-// or the array's end comes first.
-int caret_to_cell_start(caret_pos& r, int cell, const fcmini_ctx& ctx) {
-    const int n = caret_seg_count(ctx);
-    for (int j = cell + 1; j < n; ++j) {
-        const fseg& s = ctx.segs[size_t(j)];
-        if (s.kind == FSEG_END) return 0;
-        if (!is_caret_stop_kind(s.kind)) continue;
-        caret_place(r, ctx, j, 1);
-        return 1;
-    }
-    return 0;
-}
-
 // A drag that began in a table cell: the caret jumps from cell start to
 // cell start. Returns 0 or 1 as hit_test_caret does, or -1 when the
 // ordinary hit-test takes over (no such drag, or the point in the anchor's
 // own cell).
 int hit_from_anchor_cell(caret_pos& r, int32_t px, int32_t py, const fcmini_ctx& ctx) {
     const int n = caret_seg_count(ctx);
-    int f = std::min(ctx.anchor_rec.seg - 1, n - 1);
-    while (f >= 1 && ctx.segs[size_t(f)].kind != FSEG_FRAME)
-        --f;
-    if (f < 1) return -1;
-    const fseg* before = caret_seg(ctx, f - 1);
-    if (!before || before->kind != FSEG_CELL) return -1;
-    const int anchor_cell = f - 1;
-    const fseg* table = caret_seg(ctx, before->cell.table_index);
+    const int anchor_cell = content_cell_of(ctx, ctx.anchor_rec.seg - 1);
+    if (anchor_cell < 0) return -1;
+    const fseg* table = caret_seg(ctx, caret_at(ctx, anchor_cell).cell.table_index);
     if (!table || table->kind != FSEG_TABLE) return -1;
 
     // The table's cells along their links; a link of 0 is a broken chain.
@@ -160,28 +141,23 @@ struct line_search {
 bool table_line(int t, int32_t px, int32_t py, const fcmini_ctx& ctx, line_search& ls) {
     const fseg& table = ctx.segs[size_t(t)];
     const int n = caret_seg_count(ctx);
-    int steps = 0;
-    for (int k = table.table.first_cell; k > 0 && k < n && steps++ <= n;) {
-        const fseg& c = ctx.segs[size_t(k)];
-        if (c.kind != FSEG_CELL) break;
+    for_each_table_cell(ctx, table, [&](int k, const fseg& c) {
         const area ca = cell_area(table, c);
-        if (contains(ca, px, py)) {
-            const int end = c.cell.next_cell > k ? c.cell.next_cell : t;
-            for (int j = k + 1; j < end && j < n; ++j) {
-                const fseg& l = ctx.segs[size_t(j)];
-                if (l.kind != FSEG_LINE || l.nest_depth != 1) continue;
-                const area la = drawn_area(l);
-                if (contains(la, px, py)) {
-                    ls.best = j;
-                    break;
-                }
-                if (la.x >= ca.x && la.y >= ca.y && la.x + la.w <= ca.x + ca.w && la.y + la.h <= ca.y + ca.h)
-                    ls.candidate(j, corner_distance(px, py, la));
+        if (!contains(ca, px, py)) return false;
+        const int end = c.cell.next_cell > k ? c.cell.next_cell : t;
+        for (int j = k + 1; j < end && j < n; ++j) {
+            const fseg& l = ctx.segs[size_t(j)];
+            if (l.kind != FSEG_LINE || l.nest_depth != 1) continue;
+            const area la = drawn_area(l);
+            if (contains(la, px, py)) {
+                ls.best = j;
+                break;
             }
-            if (ls.best >= 0) break;
+            if (la.x >= ca.x && la.y >= ca.y && la.x + la.w <= ca.x + ca.w && la.y + la.h <= ca.y + ca.h)
+                ls.candidate(j, corner_distance(px, py, la));
         }
-        k = c.cell.next_cell;
-    }
+        return ls.best >= 0;
+    });
     if (ls.best < 0) ls.best = ls.nearest;
     return ls.best >= 0;
 }

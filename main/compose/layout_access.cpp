@@ -189,22 +189,24 @@ std::filesystem::path FCAccess::print_head_folder(int head_kind, int print_numbe
            (head_kind == HEAD_KIND_QUESTION ? "QuestHead" : "AnswerHead");
 }
 
+std::filesystem::path FCAccess::problem_parts_folder(const std::string& id, std::string_view folder_name,
+                                                     int head_kind, int print_number) const {
+    const part_path_view& v = view();
+    if (v.work_mode == WORK_MODE_ANSWER_SHEET) return answer_sheet_folder(head_kind);
+    if (original_problem(id)) return process_folder() / "Original" / "Parts" / (id + "_D");
+    if (v.work_mode != WORK_MODE_PRINT_EDIT && ctx_->doc_mode != 2 && v.mydb_edit == 0)
+        return process_folder() / std::string(folder_name) / "Parts2" / (id + "_D");
+    if (head_kind == HEAD_KIND_BODY)
+        return process_folder() / std::string(folder_name) / "Parts" / (id + "_D");
+    return print_head_folder(head_kind, print_number);
+}
+
 std::filesystem::path FCAccess::LoadPartMetafilePath(const fseg& seg, int32_t folder_number, int head_kind,
                                                      int print_number) const {
     if (!ctx_ || !is_part_segment(seg)) return {};
-    const part_path_view& v = view();
     const std::string id = part_number_text(seg.formula.problem_no, 8);
-    std::filesystem::path folder;
-    if (v.work_mode == WORK_MODE_ANSWER_SHEET)
-        folder = answer_sheet_folder(head_kind);
-    else if (original_problem(id))
-        folder = process_folder() / "Original" / "Parts" / (id + "_D");
-    else if (v.work_mode != WORK_MODE_PRINT_EDIT && ctx_->doc_mode != 2 && v.mydb_edit == 0)
-        folder = process_folder() / part_number_text(folder_number, 8) / "Parts2" / (id + "_D");
-    else if (head_kind == HEAD_KIND_BODY)
-        folder = process_folder() / part_number_text(folder_number, 8) / "Parts" / (id + "_D");
-    else
-        folder = print_head_folder(head_kind, print_number);
+    const std::filesystem::path folder =
+        problem_parts_folder(id, part_number_text(folder_number, 8), head_kind, print_number);
     return folder.empty() ? folder : folder / part_file(seg.formula.part_index);
 }
 
@@ -253,21 +255,11 @@ int FCAccess::ResolveImagePath(const fseg& seg, std::string_view folder_name, in
     const std::string& file = ctx_->style_keys[size_t(key)].key;
     if (!is_bare_file_name(file)) return -1;
 
-    const part_path_view& v = view();
-    const std::string id = part_number_text(problem_id, 8);
     std::filesystem::path folder;
     if (file == "mondai.gif" || file == "kaito.gif" || file == "kotae.gif")
         folder = ctx_->marker_folder;
-    else if (v.work_mode == WORK_MODE_ANSWER_SHEET)
-        folder = answer_sheet_folder(head_kind);
-    else if (original_problem(id))
-        folder = process_folder() / "Original" / "Parts" / (id + "_D");
-    else if (v.work_mode != WORK_MODE_PRINT_EDIT && ctx_->doc_mode != 2 && v.mydb_edit == 0)
-        folder = process_folder() / std::string(folder_name) / "Parts2" / (id + "_D");
-    else if (head_kind == HEAD_KIND_BODY)
-        folder = process_folder() / std::string(folder_name) / "Parts" / (id + "_D");
     else
-        folder = print_head_folder(head_kind, print_number);
+        folder = problem_parts_folder(part_number_text(problem_id, 8), folder_name, head_kind, print_number);
     // Without a folder the name alone would be taken from wherever the
     // program runs.
     if (folder.empty()) return -1;

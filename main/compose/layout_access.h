@@ -115,6 +115,11 @@ class FCAccess {
     std::filesystem::path process_folder() const;
     std::filesystem::path answer_sheet_folder(int head_kind) const;
     std::filesystem::path print_head_folder(int head_kind, int print_number) const;
+    // The folder of a problem's parts (id its "%08d" text) below its work
+    // sub-folder folder_name, by the work mode and head kind; empty when the
+    // head kind has none.
+    std::filesystem::path problem_parts_folder(const std::string& id, std::string_view folder_name,
+                                               int head_kind, int print_number) const;
 
     fcmini_ctx* ctx_;
     const part_path_view* view_;

@@ -13,9 +13,6 @@ namespace {
 
 constexpr const char* kNoRoom = "ページに収まらないオブジェクトがありました。";
 
-// 7.5 mm in 1/100 pt: the room the page number keeps below the body.
-constexpr int32_t kNombreAllowance = 2126;
-
 page_geometry geometry_of(const page_style& ps, const varno_style* print_style, bool single_view) {
     page_geometry g;
     g.paper_width = ps.width;
@@ -35,8 +32,7 @@ page_geometry geometry_of(const page_style& ps, const varno_style* print_style, 
     if (single_view) {
         g.bottom_limit = 10000000;
     } else {
-        const float nombre_size = print_style ? print_style->nombre_size : 0.0f;
-        const int32_t below = static_cast<int32_t>(nombre_size * 100) + kNombreAllowance;
+        const int32_t below = nombre_room(print_style ? print_style->nombre_size : 0.0f);
         g.bottom_limit = g.paper_height - std::max(g.bottom, below);
     }
     g.usable_height = g.bottom_limit - g.top;
@@ -55,13 +51,6 @@ int32_t break_line_bits(page_run& r, int f, int end, int& count) {
         if (s.line.column_break_line || s.line.page_break_line) ++count;
     }
     return bits;
-}
-
-// The document elements that cells and nested blocks came from are read
-// only while their frame is composed; they go with the parsed document.
-void forget_elements(page_run& r, int first, int end) {
-    for (int i = first; i < end; ++i)
-        r.seg(i).node = nullptr;
 }
 
 // New big questions: a visible big-question frame starts tracking its
@@ -138,7 +127,6 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
         fi.line_limit = r.state.line_limit;
         r.state.line_limit |= cut_before;
         if (end < 0) return r.fail(PAGE_ERR_COMPOSE);
-        forget_elements(r, first, end);
         r.next = end;
         const int f = r.state.cur_frame_seg;
         const int32_t height = r.state.cur_frame_height;

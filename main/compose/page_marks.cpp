@@ -7,15 +7,12 @@
 
 namespace {
 
-// 7.5 mm in 1/100 pt.
-constexpr int32_t kNombreAllowance = 2126;
-
 // The top of the page-number frame: at the bottom margin when the number is
 // large and the margin holds it, else 7.5 mm plus its size above the edge.
 int32_t nombre_top(const page_run& r) {
     if (r.single_view()) return 0;
     const float size = r.print_style ? r.print_style->nombre_size : 0.0f;
-    const int32_t need = static_cast<int32_t>(size * 100) + kNombreAllowance;
+    const int32_t need = nombre_room(size);
     if (size > 10.5f && r.g.bottom >= need) return r.g.paper_height - r.g.bottom;
     return r.g.paper_height - need;
 }
@@ -58,7 +55,6 @@ int compose_nbr(page_run& r, const frame_attrs& placed) {
     for (int i = start; i < end; ++i) {
         fseg& s = r.seg(i);
         if (s.kind != FSEG_END && s.kind != FSEG_ARRAY_END) s.kind += FSEG_NOMBRE_BASE;
-        s.node = nullptr;  // the element goes with the parsed document
     }
     fseg& fs = r.seg(f);
     fs.x = r.g.left;

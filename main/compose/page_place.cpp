@@ -17,10 +17,6 @@ struct page_move {
     int32_t column = 0;
 };
 
-bool is_title_or_heading(int32_t kind) {
-    return kind == FRAME_ZENKAITO || kind == FRAME_PTHEADER;
-}
-
 // Whether the current column of the current page already holds a visible
 // frame placed before the entry.
 bool column_holds_frame(const page_run& r, int entry) {
@@ -37,7 +33,7 @@ bool column_holds_frame(const page_run& r, int entry) {
 // A new big question starts a new column unless its column is still empty.
 page_move new_question_move(page_run& r, int entry, const frame_attrs& a) {
     page_move m;
-    if (is_title_or_heading(a.kind)) {
+    if (is_title_or_all_answers(a.kind)) {
         m.page = true;
         return m;
     }
@@ -218,8 +214,8 @@ int place_frame(page_run& r, int entry, const frame_attrs& a, int first, int fse
         if (sp.kind != SPLIT_NONE && sp.index >= part_end) return r.fail(PAGE_ERR_SPLIT_INDEX);
         if (sp.kind == SPLIT_OVERFLOW && sp.placed == 0) {
             if (r.g.columns == 1 && r.column_top < 0) return r.fail(PAGE_ERR_FIRST_LINE);
-            if (a.kind == FRAME_PTHEADER || a.kind == FRAME_ZENKAITO) return r.fail(PAGE_ERR_HEADING);
-            if (entry > 0 && is_title_or_heading(r.table[static_cast<std::size_t>(entry - 1)].kind))
+            if (is_title_or_all_answers(a.kind)) return r.fail(PAGE_ERR_HEADING);
+            if (entry > 0 && is_title_or_all_answers(r.table[static_cast<std::size_t>(entry - 1)].kind))
                 return r.fail(PAGE_ERR_AFTER_HEADING);
             // Nothing fits at the top of an empty page: no later page can
             // take it either.

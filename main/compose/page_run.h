@@ -44,6 +44,12 @@ enum : int {
 // A worksheet has at most this many pages; the rest is cut.
 constexpr int kMaxPages = 100;
 
+// The room the page number takes above the paper's lower edge, 1/100 pt:
+// 7.5 mm and its size (in points).
+inline int32_t nombre_room(float nombre_size) {
+    return static_cast<int32_t>(nombre_size * 100) + 2126;
+}
+
 // The body of the page as the page style fixes it.
 struct page_geometry {
     int32_t paper_width = 0, paper_height = 0;

@@ -155,14 +155,17 @@ int find_split(page_run& r, int f, int end, int32_t space, split_point& sp) {
         brk_float = brk_at != brk;
     }
 
+    // No line or float may be taller than the page's body.
+    for (const part_line& l : lines)
+        if (l.height > r.g.usable_height || l.float_extent > r.g.usable_height)
+            return r.fail(PAGE_ERR_TOO_TALL);
+
     // The overflow line c: the first whose bottom (floats beside it
     // included) passes the space left; d the last line that fits.
     int c = -1, region_start = -1;
     int32_t open_group = 0, float_bottom = INT32_MIN;
     for (int k = 0; k < n; ++k) {
         const part_line& l = lines[static_cast<std::size_t>(k)];
-        if (l.height > r.g.usable_height || l.float_extent > r.g.usable_height)
-            return r.fail(PAGE_ERR_TOO_TALL);
         if (l.side_used > 0) {
             if (l.group != open_group) {
                 open_group = l.group;
@@ -179,11 +182,6 @@ int find_split(page_run& r, int f, int end, int32_t space, split_point& sp) {
             break;
         }
     }
-    for (int k = c + 1; c >= 0 && k < n; ++k)
-        if (lines[static_cast<std::size_t>(k)].height > r.g.usable_height ||
-            lines[static_cast<std::size_t>(k)].float_extent > r.g.usable_height)
-            return r.fail(PAGE_ERR_TOO_TALL);
-
     if (brk_at >= 0 && (c < 0 || brk_at < c || (brk_at == c && brk == brk_at))) {
         // A break request before the end of the space.
         const part_line& b = lines[static_cast<std::size_t>(brk)];

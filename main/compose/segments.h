@@ -324,6 +324,10 @@ struct fcmini_ctx {
 
     std::vector<fseg> segs;  // grown up to the caller's capacity
     int32_t seg_count = 0;   // the final kind 13 included
+    // Whether the composed array holds problem-number runs (`run_flag` 1)
+    // and source runs (2): set with seg_count, as the arrow keys ask it on
+    // every press.
+    bool has_number_runs = false, has_source_runs = false;
     // The array of the composition before the last one, kept as the buffer
     // the next recomposition writes into while it copies unchanged frames
     // from `segs`; its content means nothing.

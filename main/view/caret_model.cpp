@@ -7,25 +7,6 @@
 
 namespace {
 
-bool text_bearing(const fseg& s) {
-    return is_text_bearing(s.kind);
-}
-
-// An end that stands nowhere: the empty anchor.
-bool record_empty(const caret_pos& r) {
-    return r.x == 0 && r.y == 0;
-}
-
-int32_t code_at(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s ? caret_code(*s) : 0;
-}
-
-bool overlay_at(const fcmini_ctx& ctx, int i) {
-    const fseg* s = caret_seg(ctx, i);
-    return s && s->no_caret == 1;
-}
-
 // The line segment an end stands on (the line of its segment); -1 when the
 // segment was not drawn on a line.
 int line_of(const caret_pos& r, const fcmini_ctx& ctx) {
@@ -43,7 +24,7 @@ void for_line_stops(const fcmini_ctx& ctx, int line, Visit&& visit) {
     const int end = line_scan_end(ctx, line);
     for (int i = line + 1; i < end; ++i) {
         const fseg& s = ctx.segs[size_t(i)];
-        if (s.line_index == line && text_bearing(s) && visit(i, s)) return;
+        if (s.line_index == line && is_text_bearing(s.kind) && visit(i, s)) return;
     }
 }
 
@@ -55,7 +36,7 @@ struct ordered_ends {
 };
 
 ordered_ends order_ends(const caret_pos& a, const caret_pos& b, const fcmini_ctx& ctx) {
-    if (record_empty(a) || (a.x == b.x && a.y == b.y && a.side == b.side)) return {&b, nullptr};
+    if (caret_anchor_empty(a) || (a.x == b.x && a.y == b.y && a.side == b.side)) return {&b, nullptr};
     const int la = line_of(a, ctx), lb = line_of(b, ctx);
     if (la < lb || (la == lb && a.x < b.x)) return {&a, &b};
     return {&b, &a};
@@ -65,8 +46,8 @@ ordered_ends order_ends(const caret_pos& a, const caret_pos& b, const fcmini_ctx
 // same x as the mark's neighbour: the selection begins at that neighbour.
 int past_overlay(const fcmini_ctx& ctx, int i) {
     const fseg* next = caret_seg(ctx, i + 1);
-    if (next && text_bearing(*next) && next->drawn_x == ctx.segs[size_t(i)].drawn_x &&
-        (overlay_at(ctx, i - 1) || overlay_at(ctx, i - 2)))
+    if (next && is_text_bearing(next->kind) && next->drawn_x == ctx.segs[size_t(i)].drawn_x &&
+        (is_no_caret(ctx, i - 1) || is_no_caret(ctx, i - 2)))
         return i + 1;
     return i;
 }
@@ -96,7 +77,7 @@ void first_segment(const caret_pos& e, const fcmini_ctx& ctx, selection_range& o
         int j = i + 1;
         while (j < n) {
             const fseg& t = ctx.segs[size_t(j)];
-            if (!(t.line_index == line && text_bearing(t)) || t.drawn_x >= x) break;
+            if (!(t.line_index == line && is_text_bearing(t.kind)) || t.drawn_x >= x) break;
             ++j;
         }
         first = j;
@@ -171,14 +152,6 @@ void last_segment(const caret_pos& e, const fcmini_ctx& ctx, selection_range& ou
     out.last_side = side;
 }
 
-// Walking back from segment i (included), the nearest frame segment; -1
-// when there is none.
-int frame_before(const fcmini_ctx& ctx, int i) {
-    for (int k = std::min(i, caret_seg_count(ctx) - 1); k >= 0; --k)
-        if (ctx.segs[size_t(k)].kind == FSEG_FRAME) return k;
-    return -1;
-}
-
 // The ends ordered by segment index: the later is the one with the larger.
 void ends_by_index(const caret_pos& a, const caret_pos& b, int& earlier, int& later) {
     earlier = std::min(a.seg, b.seg);
@@ -251,7 +224,8 @@ selection_range NormalizeTypedSelection(const caret_pos& a, const caret_pos& b, 
 }
 
 int IsSingleTableSelection(const caret_pos& a, const caret_pos& b, const fcmini_ctx& ctx, int& index) {
-    if (record_empty(a) || record_empty(b) || (a.x == b.x && a.y == b.y && a.side == b.side)) return 0;
+    if (caret_anchor_empty(a) || caret_anchor_empty(b) || (a.x == b.x && a.y == b.y && a.side == b.side))
+        return 0;
     const int lo = std::min(caret_order(a), caret_order(b)), hi = std::max(caret_order(a), caret_order(b));
     const fseg* t = caret_seg(ctx, lo);
     if (!t || t->kind != FSEG_TABLE || t->line_obj_attr != 2) return 0;
@@ -263,13 +237,13 @@ int IsSingleTableSelection(const caret_pos& a, const caret_pos& b, const fcmini_
 
 int IsOverlaySegment(int i, const fcmini_ctx& ctx) {
     if (i < 0 || !caret_seg(ctx, i)) return 0;
-    if (overlay_at(ctx, i)) return 1;
-    const int32_t code = code_at(ctx, i);
-    if (overlay_at(ctx, i - 1)) {
+    if (is_no_caret(ctx, i)) return 1;
+    const int32_t code = caret_code_at(ctx, i);
+    if (is_no_caret(ctx, i - 1)) {
         if (code == u'\t') return 1;
         if (code == u'*') {
             // A "*" after the closing bracket of the number.
-            switch (code_at(ctx, i - 1)) {
+            switch (caret_code_at(ctx, i - 1)) {
                 case 0x3011:
                 case 0xFF3D:
                 case 0xFF09:
@@ -283,7 +257,7 @@ int IsOverlaySegment(int i, const fcmini_ctx& ctx) {
             }
         }
     }
-    return overlay_at(ctx, i - 2) && code_at(ctx, i - 1) == u'*' && code == u'\t' ? 1 : 0;
+    return is_no_caret(ctx, i - 2) && caret_code_at(ctx, i - 1) == u'*' && code == u'\t' ? 1 : 0;
 }
 
 int IsCharUnderRule(const fcmini_ctx& ctx, int index, int side) {
@@ -333,7 +307,7 @@ int SelectionContainsKind(const fcmini_ctx& ctx, int32_t kind, const caret_pos& 
 int GetSelectionCellState(const fcmini_ctx& ctx, const caret_pos& a, const caret_pos& b) {
     int earlier = 0, later = 0;
     ends_by_index(a, b, earlier, later);
-    const int f = frame_before(ctx, later);
+    const int f = frame_at_or_before(ctx, later);
     if (f < 1) return -1;
     const fseg& before = ctx.segs[size_t(f - 1)];
     if (f > earlier) return before.kind == FSEG_CELL && earlier < f - 1 ? 0 : -1;
@@ -344,8 +318,8 @@ int GetSelectionCellState(const fcmini_ctx& ctx, const caret_pos& a, const caret
 int GetSelectionNestedHead(const fcmini_ctx& ctx, const caret_pos& a, const caret_pos& b) {
     int earlier = 0, later = 0;
     ends_by_index(a, b, earlier, later);
-    int f = frame_before(ctx, later);
-    if (f >= 0 && f <= earlier) f = frame_before(ctx, earlier);
+    int f = frame_at_or_before(ctx, later);
+    if (f <= earlier) f = frame_at_or_before(ctx, earlier);
     const fseg* head = caret_seg(ctx, f - 1);
     return f >= 1 && head && head->kind == FSEG_NEST ? f - 1 : -1;
 }

@@ -20,18 +20,6 @@ constexpr gdi_color kBlack = 0;
 // Box styles (the rule value of a box segment).
 enum : int32_t { BOX_NONE = 0, BOX_THICK = 2, BOX_DOUBLE = 3, BOX_DOTTED = 4, BOX_DASHED = 6, BOX_NULL = 7 };
 
-bool is_explanation(int32_t type) {
-    return type == FRAME_KAITO || (type >= FRAME_B_AN_HEADER && type <= FRAME_S_AN_FOOTER);
-}
-
-bool is_answer(int32_t type) {
-    return type >= FRAME_KOTAE && type <= FRAME_S_KO_FOOTER;
-}
-
-bool is_head_frame(int32_t type) {
-    return type == FRAME_PTHEADER || type == FRAME_ZENKAITO;
-}
-
 // One call of the page drawing: the walk over one page or nested list with
 // the state that its segments share.
 class page_pass {
@@ -152,8 +140,8 @@ class page_pass {
         if (hidden_) return false;
         const int32_t t = type_;
         if (view_.display_state != DISPLAY_PROBLEM) {
-            if (view_.hide_explanations && is_explanation(t)) return false;
-            if (view_.hide_answers && is_answer(t)) return false;
+            if (view_.hide_explanations && is_explanation_frame(t)) return false;
+            if (view_.hide_answers && is_answer_frame(t)) return false;
             if (view_.hide_explanations && view_.hide_answers && t == FRAME_ZENKAITO) {
                 if (view_.problems_output) {
                     nombre_suppressed_ = true;
@@ -177,7 +165,7 @@ class page_pass {
         } else {
             hidden_ = s.frame.hidden != 0;
             if (hidden_) return;
-            if (is_head_frame(type_)) {
+            if (is_title_or_all_answers(type_)) {
                 print_ordinal_ = head_ordinal(i);
                 frame_mode_ = type_ == FRAME_PTHEADER ? FRAME_MODE_PRINT_TITLE : FRAME_MODE_ALL_ANSWERS;
             } else if (frame_mode_arg_ == 0) {
@@ -293,7 +281,7 @@ class page_pass {
         bool known = true;
     };
     part_place place_of_parts(const gdi_rect& r, bool need_size) const {
-        if (is_head_frame(type_)) return {0, frame_mode_, print_ordinal_};
+        if (is_title_or_all_answers(type_)) return {0, frame_mode_, print_ordinal_};
         if (problem_) return {int32_t(std::atoi(problem_->folder_name.c_str())), 0, 0};
         return {0, frame_mode_, print_ordinal_, !need_size || (r.width() > 0 && r.height() > 0)};
     }
