@@ -79,10 +79,11 @@ TEST(LineCompose, BracketsAndStopsStayWithTheirNeighbours) {
         const auto texts = f.line_texts();
         ASSERT_GE(texts.size(), 1u) << c.text;
         EXPECT_EQ(ucs2_to_utf8(texts[0]), ucs2_to_utf8(c.first_line)) << c.text;
-        if (c.second_line.empty())
+        if (c.second_line.empty()) {
             EXPECT_EQ(texts.size(), 1u) << c.text;
-        else
+        } else {
             EXPECT_EQ(ucs2_to_utf8(texts[1]), ucs2_to_utf8(c.second_line)) << c.text;
+        }
     }
 }
 

@@ -316,7 +316,9 @@ TEST(ComposeFrames, RootBreaksMoveTheNextFrame) {
             EXPECT_EQ(s.frame.column_start, 1);
             EXPECT_EQ(s.y, w.seg(q1[0]).y);  // the columns' top
         }
-        if (c.page == 2) EXPECT_EQ(s.y, kTop);
+        if (c.page == 2) {
+            EXPECT_EQ(s.y, kTop);
+        }
         const fseg* mark = last_mark(w, q1[0]);
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->chr.codes[4], c.mark);
@@ -378,7 +380,9 @@ TEST(ComposeFrames, AFrameTallerThanTheSpaceRunsOnToTheNextPage) {
     // Every line of the first part lies within it; the second part's lines
     // continue from 0.
     for (int i = parts[0] + 1; i < parts[1] && w.seg(i).kind != FSEG_COLUMN_RULE; ++i)
-        if (w.seg(i).kind == FSEG_LINE) EXPECT_LE(w.seg(i).y + w.seg(i).height, first.height);
+        if (w.seg(i).kind == FSEG_LINE) {
+            EXPECT_LE(w.seg(i).y + w.seg(i).height, first.height);
+        }
     EXPECT_EQ(w.seg(parts[1] + 1).y, 0);
     // The two parts are linked in reading order over the page number.
     FCAccess a(&w.ctx);
