@@ -1,6 +1,8 @@
 #include "main/compose/page_style.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -464,26 +466,31 @@ int load_char_style(font_style& style, std::string_view name, std::string& msg) 
         });
 }
 
+int32_t style_number_to_int(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int32_t>(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
+}
+
 void apply_print_style(page_style& ps, const varno_style& s) {
     ps.orientation = int16_t(s.orientation);
     page_size size;
     get_page_size(size, ucs2_to_utf8(s.paper_size), s.orientation);
     ps.width = size.width;
     ps.height = size.height;
-    ps.margin_top = int32_t(double(s.margin_top) * 283.5);
-    ps.margin_right = int32_t(double(s.margin_right) * 283.5);
-    ps.margin_bottom = int32_t(double(s.margin_bottom) * 283.5);
-    ps.margin_left = int32_t(double(s.margin_left) * 283.5);
+    ps.margin_top = style_number_to_int(double(s.margin_top) * 283.5);
+    ps.margin_right = style_number_to_int(double(s.margin_right) * 283.5);
+    ps.margin_bottom = style_number_to_int(double(s.margin_bottom) * 283.5);
+    ps.margin_left = style_number_to_int(double(s.margin_left) * 283.5);
     ps.nombre_visible = s.show_nombre;
-    ps.body.font.size = int32_t(double(s.size) * 100);
-    ps.body.line_gap = int32_t(double(s.gyokan) * 100);
+    ps.body.font.size = style_number_to_int(double(s.size) * 100);
+    ps.body.line_gap = style_number_to_int(double(s.gyokan) * 100);
     ps.body.columns = s.dansu;
     ps.body.column_rule = s.dankan_kei;
     ps.body.column_gap = s.dankan;
     ps.body.kaigyo = ps.mondai.kaigyo = ps.kaito.kaigyo = s.kaigyo;
-    ps.mondai.line_gap = int32_t(double(s.mondai_gyokan) * 100);
-    ps.kaito.line_gap = int32_t(double(s.kaito_gyokan) * 100);
-    int32_t spacing = int32_t(double(s.mf_aki) * 100);
+    ps.mondai.line_gap = style_number_to_int(double(s.mondai_gyokan) * 100);
+    ps.kaito.line_gap = style_number_to_int(double(s.kaito_gyokan) * 100);
+    int32_t spacing = style_number_to_int(double(s.mf_aki) * 100);
     ps.body.formula_spacing = ps.mondai.formula_spacing = ps.kaito.formula_spacing = spacing;
     ps.daimon_gap2 = s.daimon_gap2;
     ps.shomon_gap = s.shomon_gap;

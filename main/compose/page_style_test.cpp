@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "main/compose/segments.h"
 #include "main/document/print_style.h"
 
@@ -103,6 +105,14 @@ TEST(ReadPageStyle, PrintStyleWinsInWorksheetModes) {
     std::string msg;
     ASSERT_EQ(read_page_style(ps, &s, context(1), 2, msg), 0);
     EXPECT_EQ(ps.margin_top, 5668);
+    // A style file may hold any number: lengths out of range are held to it.
+    s.margin_top = 1e30f;
+    s.size = -1e30f;
+    s.gyokan = std::nanf("");
+    apply_print_style(ps, s);
+    EXPECT_EQ(ps.margin_top, INT32_MAX);
+    EXPECT_EQ(ps.body.font.size, INT32_MIN);
+    EXPECT_EQ(ps.body.line_gap, 0);
 }
 
 TEST(StyleTexts, OnlyTheFourBuiltInNames) {

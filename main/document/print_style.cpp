@@ -1,11 +1,13 @@
 #include "main/document/print_style.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <system_error>
 
 #include "main/compose/encoding.h"
+#include "main/compose/page_style.h"
 #include "main/compose/text_helpers.h"
 #include "main/compose/units.h"
 #include "main/document/scrambler.h"
@@ -109,7 +111,8 @@ constexpr const char* kOrderNames[] = {"MONDAIONLY", "MONDAITHENKAITO", "ALTERNA
 constexpr const char* kPositionNames[] = {"TL", "TC", "TR", "BL", "BC", "BR"};
 
 // The C library's reading of a number: leading blanks, a sign, then as much
-// as forms a number; 0 when nothing does.
+// as forms a number; 0 when nothing does. "inf" and "nan" read as 0 too: no
+// setting takes them, and the page layout converts every number to lengths.
 float read_number(std::string_view v) {
     std::size_t i = 0;
     while (i < v.size() && (v[i] == ' ' || v[i] == '\t'))
@@ -117,7 +120,7 @@ float read_number(std::string_view v) {
     if (i < v.size() && v[i] == '+') ++i;
     float f = 0;
     auto r = std::from_chars(v.data() + i, v.data() + v.size(), f);
-    return r.ec == std::errc() ? f : 0.0f;
+    return r.ec == std::errc() && std::isfinite(f) ? f : 0.0f;
 }
 
 int32_t read_int(std::string_view v) {
@@ -387,13 +390,13 @@ int parse_varno_page_style(varno_page_style& page, std::string_view text) {
         else if (key == "orientation")
             page.orientation = int16_t(read_orientation(value));
         else if (key == "margin-top")
-            page.margin_top = int32_t(read_number(value));
+            page.margin_top = style_number_to_int(read_number(value));
         else if (key == "margin-right")
-            page.margin_right = int32_t(read_number(value));
+            page.margin_right = style_number_to_int(read_number(value));
         else if (key == "margin-bottom")
-            page.margin_bottom = int32_t(read_number(value));
+            page.margin_bottom = style_number_to_int(read_number(value));
         else if (key == "margin-left")
-            page.margin_left = int32_t(read_number(value));
+            page.margin_left = style_number_to_int(read_number(value));
         else if (key == "show-nombre")
             page.show_nombre = read_flag(value);
         else if (key == "dansu")

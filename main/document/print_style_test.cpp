@@ -87,6 +87,8 @@ TEST(StyleText, ValueReadings) {
     EXPECT_EQ(parsed("mondai-size:12;").mondai_size, 10.5f);  // accepted and ignored
     EXPECT_EQ(parsed("kaito-findent:2;").kaito_findent, 0.0f);
     EXPECT_EQ(parsed("size:abc;").size, 0.0f);  // an unreadable number reads as 0
+    EXPECT_EQ(parsed("size:inf;").size, 0.0f);
+    EXPECT_EQ(parsed("dankan:nan;").dankan, 0.0f);
     EXPECT_EQ(parsed("dansu:3x;").dansu, 3);
     EXPECT_EQ(parsed("show-nombre:yes;").show_nombre, 0);
     EXPECT_EQ(parsed("order:SOMETHING;").order, ORDER_UNKNOWN);
@@ -145,6 +147,11 @@ TEST(StyleText, PageSettingsAndAssembledStyle) {
     EXPECT_EQ(back.margin_left, 15);
     back.dansu = 1;
     EXPECT_EQ(compare_varno_page_style(back, page), 1);
+    // Margins beyond the integer range are held to it.
+    ASSERT_EQ(parse_varno_page_style(back, "margin-top:1e30;margin-left:-1e30;margin-right:12.9;"), 1);
+    EXPECT_EQ(back.margin_top, INT32_MAX);
+    EXPECT_EQ(back.margin_left, INT32_MIN);
+    EXPECT_EQ(back.margin_right, 12);
 
     varno_style font = parsed(kFullStyle), layout = parsed(kFullStyle);
     font.mondai_jfont = u"Font Face";
