@@ -274,11 +274,13 @@ class player {
                 break;
             case EMR_RESTOREDC: {
                 if (!emf_decode_value(rec, v)) break;
-                auto n = int32_t(v);
-                int depth = int(saved_.size());
-                int count = n < 0 ? -n : depth - n + 1;
+                // 64-bit: the count comes from the file and may be the
+                // most negative 32-bit value.
+                int64_t n = int32_t(v);
+                int64_t depth = int64_t(saved_.size());
+                int64_t count = n < 0 ? -n : depth - n + 1;
                 if (count < 1 || count > depth) break;
-                dc_.restore_dc(-count);
+                dc_.restore_dc(-int(count));
                 auto s = saved_[size_t(depth - count)];
                 saved_.resize(size_t(depth - count));
                 map_ = s.map;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/emf/emf_recorder.h"
+#include "platform/gdi/gdi_trace_dc.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
 
@@ -130,4 +131,26 @@ TEST(EmfPlayer, RefusesAnEmptyFrame) {
     gdi_qt_dc dc(b);
     EXPECT_EQ(emf_play(f, dc, {0, 0, 10, 10}, msg), -1);
     EXPECT_EQ(msg, "Metafile has an empty frame(emf_play)");
+}
+
+TEST(EmfPlayer, RestoreCountsOutsideTheSavedStatesAreIgnored) {
+    gdi_rect frame{0, 0, 1000, 1000};
+    emf_recorder rec(&frame);
+    rec.save_dc();
+    rec.rectangle(0, 0, 10, 10);
+    rec.restore_dc(-1);
+    emf_file f;
+    std::string msg;
+    ASSERT_EQ(emf_read(rec.finish(), f, msg), 0) << msg;
+    size_t restore = 0;
+    for (size_t i = 0; i < f.records.size(); ++i)
+        if (f.records[i].type == EMR_RESTOREDC) restore = f.records[i].offset;
+    ASSERT_GT(restore, 0u);
+    for (uint32_t count : {0x80000000u, 0x7FFFFFFFu, 0u, 2u, uint32_t(-2), uint32_t(-1)}) {
+        for (int i = 0; i < 4; ++i)
+            f.bytes[restore + 8 + size_t(i)] = uint8_t(count >> (8 * i));
+        gdi_trace_dc dc;
+        EXPECT_EQ(emf_play(f, dc, {0, 0, 100, 100}, msg), 0) << count;
+        EXPECT_EQ(dc.save_level(), 0) << count;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,28 @@ bytes encode(const QImage& img, const char* format, int quality = -1) {
     buf.open(QIODevice::WriteOnly);
     EXPECT_TRUE(img.save(&buf, format, quality));
     return bytes(data.begin(), data.end());
+}
+
+// A progressive JPEG with its last scan written again `repeats` times: each
+// scan makes the decoder pass over the whole picture once more.
+bytes progressive_jpeg(const QImage& img, int repeats) {
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(img));
+    bytes b(data.begin(), data.end());
+    // Entropy-coded data never holds a marker, so the last start-of-scan
+    // marker begins the last scan, which ends at the end-of-picture marker.
+    size_t last = 0;
+    for (size_t i = 2; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) last = i;
+    EXPECT_GT(last, 0u);
+    bytes scan(b.begin() + long(last), b.end() - 2);
+    for (int i = 0; i < repeats; ++i)
+        b.insert(b.end() - 2, scan.begin(), scan.end());
+    return b;
 }
 
 void put32(bytes& b, size_t at, uint32_t v) {
@@ -138,6 +161,9 @@ TEST_F(ImageDecode, QtWrittenFormatsDecode) {
     ASSERT_EQ(jpg.width, 64);
     EXPECT_GT(jpg.at(30, 20) & 0xFF, 0xF0u);
     EXPECT_LT(jpg.at(30, 20) >> 16 & 0xFF, 0x10u);
+    gdi_bitmap progressive = decode(progressive_jpeg(big, 0));
+    ASSERT_EQ(progressive.width, 64);
+    EXPECT_GT(progressive.at(30, 20) & 0xFF, 0xF0u);
 }
 
 TEST_F(ImageDecode, BitmapVariants) {
@@ -234,6 +260,7 @@ TEST_F(ImageDecode, MalformedFilesAreRefused) {
         {"png huge", huge_png, "Image is too large(image_decode)"},
         {"jpeg cut", cut(jpg, 40), "Broken image file(image_decode)"},
         {"jpeg huge", huge_jpg, "Image is too large(image_decode)"},
+        {"jpeg many scans", progressive_jpeg(big, 120), "Broken image file(image_decode)"},
         {"bmp header cut", cut(bm, 20), "Broken image file(image_decode)"},
         {"bmp huge", huge_bmp, "Image is too large(image_decode)"},
         {"bmp rows", rows_bmp, "Broken image file(image_decode)"},

@@ -22,11 +22,24 @@ void on_error(j_common_ptr cinfo) {
 
 void no_output(j_common_ptr) {}
 
+// Every scan of a progressive file passes over the whole picture, so a small
+// file of many scans would hold the decoder for minutes. Encoders write a
+// dozen or so; more than this is refused as broken.
+constexpr int JPEG_MAX_SCANS = 100;
+
+void check_scans(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JPEG_MAX_SCANS)
+        cinfo->err->error_exit(cinfo);
+}
+
 }  // namespace
 
 int image_decode_jpeg(std::span<const uint8_t> bytes, gdi_bitmap& out, std::string& msg) {
     jpeg_decompress_struct cinfo;
     jpeg_failure failure;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = check_scans;
     cinfo.err = jpeg_std_error(&failure.mgr);
     failure.mgr.error_exit = on_error;
     failure.mgr.output_message = no_output;
@@ -38,6 +51,7 @@ int image_decode_jpeg(std::span<const uint8_t> bytes, gdi_bitmap& out, std::stri
         return image_broken(msg);
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
