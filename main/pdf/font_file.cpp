@@ -427,6 +427,16 @@ int read_cmap_format4(const cmap_table& cmap, uint32_t offset, cmap_format4& s, 
         s.id_delta[i] = get_s16(b, 16 + 4 * seg_count + 2 * i);
         s.id_range_offset[i] = get_be16(b, 16 + 6 * seg_count + 2 * i);
     }
+    // Disjoint segments hold at most the 65,536 codes of the 16-bit range
+    // together; more means overlapping segments, which a walk code by code
+    // would take up to billions of steps over.
+    std::size_t codes = 0;
+    for (std::size_t i = 0; i < seg_count; ++i)
+        if (s.end_code[i] >= s.start_code[i]) codes += std::size_t{s.end_code[i]} - s.start_code[i] + 1;
+    if (codes > 0x10000) {
+        msg = broken_table_message("cmap");
+        return -1;
+    }
     std::size_t words = (b.size() - arrays) / 2;
     s.glyph_id_array.resize(words);
     for (std::size_t i = 0; i < words; ++i)

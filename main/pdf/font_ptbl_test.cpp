@@ -211,6 +211,15 @@ TEST_F(Ptbl, Failures) {
     EXPECT_EQ(open(pad), -1);
     EXPECT_EQ(msg, "reservedPad が 0 でない!");
 
+    // Segments that overlap hold more codes than the 16-bit range; a walk
+    // over thousands of such segments would not end in reasonable time.
+    ff::spec overlap = s;
+    overlap.replace["cmap"] = ff::cmap_table(s);
+    for (std::size_t i = 0; i < 6; ++i)
+        overlap.replace["cmap"][12 + 14 + 2 * 3 + 2 + i] = 0;  // the three start codes
+    EXPECT_EQ(open(overlap), -1);
+    EXPECT_EQ(msg, "フォントファイルのテーブル \"cmap\" が壊れています!");
+
     struct {
         const char* tag;
         uint32_t version;
