@@ -520,6 +520,9 @@ TEST(ComposeFrames, OddDocumentsComposeOrFailCleanly) {
                              "nameend=\"2147483647\" morerows=\"2147483647\">あ</entry></row><row><entry "
                              "namest=\"2147483647\" nameend=\"-2147483648\">い</entry></row></tbody></tgroup>"
                              "</table>"})},
+        {sample_question(
+            1, {"<table><tgroup cols=\"2\"><tbody><row><entry namest=\"1\" "
+                "nameend=\"2147483647\">あ</entry><entry>い</entry></row></tbody></tgroup></table>"})},
     };
     for (const std::string& style :
          {one_column_style_text(), two_column_style_text() + "daimon-pagebreak:TRUE;"})
@@ -640,6 +643,11 @@ TEST(ComposeFrames, PrintStylesWithoutABodyFail) {
         EXPECT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_FAILED);
         EXPECT_EQ(w.msg, "ページに収まらないオブジェクトがありました。");
     }
+    // A page-number size that is not a number takes no room of its own.
+    composed_worksheet w;
+    w.set_style(one_column_style_text() + "nombre-size:nan;");
+    ASSERT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_DONE) << w.msg;
+    EXPECT_EQ(w.check(), "");
 }
 
 TEST(ComposeFrames, AHiddenAllAnswersHeadingHidesTheAnswers) {
