@@ -75,8 +75,9 @@ int compose_read_placements(std::vector<placement_rec>& placements, const parsed
 
 // Step 6: body width, columns and column width of the ordinary text, and the
 // page size (into the page style and the context). A body width replaces the
-// page's body width and leaves one column.
-void fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width);
+// page's body width and leaves one column. -1 when the margins or the column
+// gap leave the body no width or height.
+int fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width);
 
 // Step 7: whether any source-line item is shown, and the problem-text mode.
 void mark_source_items(page_style& ps, const varno_style* print_style);

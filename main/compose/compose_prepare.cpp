@@ -2,6 +2,15 @@
 #include "main/compose/compose_driver.h"
 #include "main/document/print_style.h"
 
+namespace {
+
+// A length the page can hold: within the paper's extent either way.
+bool fits_page(int32_t margin, int32_t extent) {
+    return int64_t(margin) >= -int64_t(extent) && margin <= extent;
+}
+
+}  // namespace
+
 parsed_document::~parsed_document() {
     release();
 }
@@ -43,18 +52,32 @@ int compose_read_placements(std::vector<placement_rec>& placements, const parsed
                            print_style);
 }
 
-void fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {
+int fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {
     int32_t column_width, gap, body;
     if (body_width == 0) {
+        // The print style's lengths are the teacher's numbers: a page its
+        // margins leave no body on is not composed.
+        for (int32_t m : {ps.margin_left, ps.margin_right})
+            if (!fits_page(m, ps.width)) return -1;
+        for (int32_t m : {ps.margin_top, ps.margin_bottom})
+            if (!fits_page(m, ps.height)) return -1;
         body = ps.width - ps.margin_left - ps.margin_right;
+        if (body <= 0 || ps.height - ps.margin_top - ps.margin_bottom <= 0) return -1;
+        // Nor a font size or line gap taller than the paper.
+        for (int32_t v : {ps.body.font.size, ps.body.line_gap, ps.mondai.line_gap, ps.kaito.line_gap})
+            if (!fits_page(v, ps.height)) return -1;
         // A style without a sensible column count composes one column.
         int32_t n = ps.body.columns;
         if (n <= 1) {
             gap = 0;
             column_width = body;
         } else {
-            gap = static_cast<int32_t>(ps.body.column_gap * float(ps.body.font.size));
+            const float g = ps.body.column_gap * float(ps.body.font.size);
+            // A gap that leaves the columns no width is not composed.
+            if (!(g >= 0 && g < float(body))) return -1;
+            gap = static_cast<int32_t>(g);
             column_width = (body + gap) / n - gap;
+            if (column_width <= 0) return -1;
         }
     } else {
         column_width = body = body_width;
@@ -71,6 +94,7 @@ void fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {
     ps.body.body_width = body;
     ctx.page_width = ps.width;
     ctx.page_height = ps.height;
+    return 0;
 }
 
 void mark_source_items(page_style& ps, const varno_style* s) {

@@ -3,6 +3,7 @@
 
 #include "main/compose/compose_driver.h"
 #include "main/compose/page_compose.h"
+#include "main/compose/page_run.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     // The page style: built-in defaults, then the teacher's print style.
     if (read_page_style(ps, print_style, ctx, layout_mode, msg) < 0) return FSEGS_FAILED;
     // Paper, body and columns.
-    fix_page_geometry(ps, ctx, body_width);
+    if (fix_page_geometry(ps, ctx, body_width) < 0) {
+        msg = page_error_message(PAGE_ERR_NO_COLUMN_TOP);
+        ctx.last_error = PAGE_ERR_NO_COLUMN_TOP;
+        return FSEGS_FAILED;
+    }
     mark_source_items(ps, print_style);
     // Compose the frames into pages and columns.
     int n = compose_frames(state, placements, parts, ctx, parsed.doc, ps, state.folder, ctx.segs,

@@ -29,8 +29,8 @@ bool is_text(const xml_element* e) {
 }
 
 // The digits of a number as UTF-16.
-std::u16string digits16(int32_t n) {
-    char buf[16];
+std::u16string digits16(int64_t n) {
+    char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
     (void)ec;
     return std::u16string(buf, end);
@@ -214,7 +214,8 @@ class markup_reader {
         }
         replace_entities(cc_.text_buf);
         if (state().nombre_mode && cc_.text_buf.size() <= kMaxNombreText) {
-            const std::u16string number = digits16(state().nombre_page + state().nombre_first_page - 1);
+            const std::u16string number =
+                digits16(int64_t(state().nombre_page) + state().nombre_first_page - 1);
             std::u16string out;
             for (char16_t c : cc_.text_buf)
                 if (c == u'1')

@@ -516,6 +516,13 @@ TEST(ComposeFrames, OddDocumentsComposeOrFailCleanly) {
                          {"<table><tgroup cols=\"1\"><tbody><row><entry><pgbreak />あ</entry></row></tbody>"
                           "</tgroup></table>"})},
         {"<frame type=\"zenkaito\" show=\"1\">\r\n</frame>", sample_question(1, {""})},
+        {sample_question(1, {"<table><tgroup cols=\"2\"><tbody><row><entry namest=\"-2147483648\" "
+                             "nameend=\"2147483647\" morerows=\"2147483647\">あ</entry></row><row><entry "
+                             "namest=\"2147483647\" nameend=\"-2147483648\">い</entry></row></tbody></tgroup>"
+                             "</table>"})},
+        {sample_question(
+            1, {"<table><tgroup cols=\"2\"><tbody><row><entry namest=\"1\" "
+                "nameend=\"2147483647\">あ</entry><entry>い</entry></row></tbody></tgroup></table>"})},
     };
     for (const std::string& style :
          {one_column_style_text(), two_column_style_text() + "daimon-pagebreak:TRUE;"})
@@ -614,6 +621,33 @@ TEST(ComposeFrames, PageNumbersCountFromTheStyle) {
     ASSERT_EQ(nombres.size(), 2u);
     EXPECT_EQ(nombre_digits(w, nombres[0][0]), u"- 3 -");
     EXPECT_EQ(nombre_digits(w, nombres[1][0]), u"- 4 -");
+
+    // The count runs on past the 32-bit range.
+    composed_worksheet big;
+    big.set_style(one_column_style_text() + "start-pagenum:2147483647;");
+    ASSERT_EQ(big.compose({nombre_frame(), title_frame(), "<pgbreak />", sample_question(1, {"次"})}),
+              FSEGS_DONE);
+    nombres = page_frames(big, FSEG_FRAME + FSEG_NOMBRE_BASE);
+    ASSERT_EQ(nombres.size(), 2u);
+    EXPECT_EQ(nombre_digits(big, nombres[1][0]), u"- 2147483648 -");
+}
+
+// A print style whose margins, gaps or sizes leave the page no body is not
+// composed.
+TEST(ComposeFrames, PrintStylesWithoutABodyFail) {
+    for (const char* setting : {"margin-left:nan;", "margin-top:999999;", "margin-right:160;margin-left:60;",
+                                "mondai-gyokan:99999999;", "size:-1e9;", "dansu:2;dankan:1e9;"}) {
+        SCOPED_TRACE(setting);
+        composed_worksheet w;
+        w.set_style(one_column_style_text() + setting);
+        EXPECT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_FAILED);
+        EXPECT_EQ(w.msg, "ページに収まらないオブジェクトがありました。");
+    }
+    // A page-number size that is not a number takes no room of its own.
+    composed_worksheet w;
+    w.set_style(one_column_style_text() + "nombre-size:nan;");
+    ASSERT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_DONE) << w.msg;
+    EXPECT_EQ(w.check(), "");
 }
 
 TEST(ComposeFrames, AHiddenAllAnswersHeadingHidesTheAnswers) {

@@ -45,9 +45,13 @@ enum : int {
 constexpr int kMaxPages = 100;
 
 // The room the page number takes above the paper's lower edge, 1/100 pt:
-// 7.5 mm and its size (in points).
+// 7.5 mm and its size (in points). The size is the teacher's number: one
+// that is not a number, or hugely negative, adds nothing, and none adds more
+// than 100,000 pt.
 inline int32_t nombre_room(float nombre_size) {
-    return static_cast<int32_t>(nombre_size * 100) + 2126;
+    const float size = nombre_size * 100;
+    if (!(size > -1e7f && size < 1e7f)) return size > 0 ? 10000000 + 2126 : 2126;
+    return static_cast<int32_t>(size) + 2126;
 }
 
 // The body of the page as the page style fixes it.

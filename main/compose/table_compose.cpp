@@ -132,9 +132,12 @@ int table_layout::entry(const xml_element* e, int row, int& col) {
     cell.row = row;
     cell.col = start;
     const int32_t st = text_int(attr_text(e, "namest")), en = text_int(attr_text(e, "nameend"));
-    if (find_attribute(e, "namest") && find_attribute(e, "nameend")) cell.col_span = std::max(en + 1 - st, 1);
+    // Spans are clipped to the table: no more columns than it has, no more
+    // rows than a document can hold elements.
+    if (find_attribute(e, "namest") && find_attribute(e, "nameend"))
+        cell.col_span = int(std::clamp<int64_t>(int64_t(en) + 1 - st, 1, n));
     const int32_t more = text_int(attr_text(e, "morerows"));
-    if (more > 0) cell.row_span = more + 1;
+    if (more > 0) cell.row_span = std::min(more, kElementPoolSize) + 1;
     char_style cs = style_;
     cs.align = cs.last_align = align_word_code(attr_text(e, "align"), ALIGN_LEFT);
     cell.valign = valign_code(attr_text(e, "valign"));

@@ -1,4 +1,5 @@
 // The table segment of a composed table and the rules of its cells.
+#include <algorithm>
 #include <cstdlib>
 
 #include "main/compose/markup_helpers.h"
@@ -30,13 +31,14 @@ int count_table_row_elements(const xml_element* table) {
 int count_row_columns(const xml_element* table) {
     const xml_element* body = child_named(child_named(table, "tgroup"), "tbody");
     const xml_element* row = child_named(body, "row");
-    int n = 0;
+    int64_t n = 0;
     for (const xml_element* e = row ? row->first_child : nullptr; e; e = e->next_sibling) {
         if (e->name != "entry") continue;
         const int32_t st = int_attr(e, "namest", 0), en = int_attr(e, "nameend", 0);
-        n += st > 0 && st < en ? en - st + 1 : 1;
+        n += st > 0 && st < en ? int64_t(en) - st + 1 : 1;
     }
-    return n;
+    // Spans of any size count, up to what the count can hold.
+    return int(std::min<int64_t>(n, INT32_MAX));
 }
 
 // The four sides of a cell from its entry and the table's defaults, the
