@@ -4,6 +4,7 @@
 
 #include "main/builder/builder_env.h"
 #include "main/builder/worksheet_builder.h"
+#include "main/compose/page_style.h"
 #include "main/compose/segments.h"
 #include "main/document/print_style.h"
 #include "main/search/mondai.h"
@@ -107,15 +108,17 @@ int get_column_width_pt(worksheet_doc_fields& doc, const varno_style& style) {
     std::string msg;
     if (read_page_style(doc.page, &style, ctx, 2, msg) < 0) return 0;
     const page_style& ps = doc.page;
-    const int32_t body = ps.width - ps.margin_left - ps.margin_right;
-    const int32_t columns = ps.body.columns == 0 ? 1 : ps.body.columns;
-    int32_t width = body;
+    // Worked out in 64 bits: the margins and the gap are the teacher's
+    // numbers and may be far outside the paper.
+    const int64_t body = int64_t(ps.width) - ps.margin_left - ps.margin_right;
+    const int64_t columns = ps.body.columns == 0 ? 1 : ps.body.columns;
+    int64_t width = body;
     if (columns != 1) {
-        const int32_t gap = static_cast<int32_t>(float(ps.body.font.size) * ps.body.column_gap);
+        const int64_t gap = style_number_to_int(double(ps.body.font.size) * ps.body.column_gap);
         width = (body + gap) / columns - gap;
     }
-    doc.column_width = width;
-    return width / 100;
+    doc.column_width = style_number_to_int(double(width));
+    return doc.column_width / 100;
 }
 
 int has_printed_process(const PrintHeaderSet& headers, const std::vector<int>& indexes,

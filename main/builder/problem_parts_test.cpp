@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "main/builder/builder_env.h"
 #include "main/document/print_style.h"
 #include "main/search/mondai.h"
@@ -32,6 +34,33 @@ TEST(ProblemParts, ColumnWidthOfATwoColumnPrint) {
     EXPECT_EQ(doc.column_width, 23050);
     s.dansu = 0;
     EXPECT_EQ(get_column_width_pt(doc, s), 482);
+}
+
+// A style file may hold any number: the width is still a width, never an
+// overflow.
+TEST(ProblemParts, ColumnWidthOfStylesOutsideThePaper) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct {
+        float margin_left, dankan;
+        int dansu;
+        bool positive;
+    } cases[] = {
+        {1e30f, 2, 1, false},  {-1e30f, 2, 1, true},  {-1e30f, 2, 2, true},
+        {20, 1e30f, 2, false}, {20, -1e30f, 2, true}, {nan, nan, 2, true},
+    };
+    for (const auto& c : cases) {
+        varno_style s;
+        s.paper_size = u"A4";
+        s.orientation = 1;
+        s.margin_left = s.margin_right = c.margin_left;
+        s.size = 10.5f;
+        s.dansu = c.dansu;
+        s.dankan = c.dankan;
+        worksheet_doc_fields doc;
+        const int pt = get_column_width_pt(doc, s);
+        EXPECT_EQ(pt, doc.column_width / 100);
+        EXPECT_EQ(pt > 0, c.positive) << c.margin_left << " " << c.dankan << " " << pt;
+    }
 }
 
 Mondai problem(const char* id, int shown, int position, int header) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "main/compose/encoding.h"
+#include "main/compose/page_style.h"
 #include "main/document/print_table_undo.h"
 
 namespace {
@@ -256,10 +257,10 @@ void InitPrintStyle(varno_page_style& page, const varno_style* s) {
     if (!s) return;
     page.paper_size = s->paper_size;
     page.orientation = static_cast<int16_t>(s->orientation);
-    page.margin_top = static_cast<int32_t>(s->margin_top);
-    page.margin_bottom = static_cast<int32_t>(s->margin_bottom);
-    page.margin_left = static_cast<int32_t>(s->margin_left);
-    page.margin_right = static_cast<int32_t>(s->margin_right);
+    page.margin_top = style_number_to_int(s->margin_top);
+    page.margin_bottom = style_number_to_int(s->margin_bottom);
+    page.margin_left = style_number_to_int(s->margin_left);
+    page.margin_right = style_number_to_int(s->margin_right);
     page.show_nombre = s->show_nombre;
     page.dansu = s->dansu;
     page.dankan_kei = s->dankan_kei;

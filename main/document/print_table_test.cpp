@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "main/compose/encoding.h"
 #include "main/document/print_table_undo.h"
 #include "tests/support/fixtures.h"
@@ -170,6 +172,22 @@ TEST(PrintTable, AnswerTextAndFolders) {
     EXPECT_EQ(p.table.records[1].answer_text, "<fctext/>");
     SetPrintAnswerText(2, p.table, "x");
     p.check();
+}
+
+// A print's page settings come from the worksheet's style, whose margins a
+// style file may set to any number.
+TEST(PrintTable, PageSettingsOfMarginsOutsideTheIntegers) {
+    varno_style s;
+    s.margin_top = 1e30f;
+    s.margin_bottom = -1e30f;
+    s.margin_left = std::numeric_limits<float>::quiet_NaN();
+    s.margin_right = 12.9f;
+    varno_page_style page;
+    InitPrintStyle(page, &s);
+    EXPECT_EQ(page.margin_top, INT32_MAX);
+    EXPECT_EQ(page.margin_bottom, INT32_MIN);
+    EXPECT_EQ(page.margin_left, 0);
+    EXPECT_EQ(page.margin_right, 12);
 }
 
 TEST(PrintTableUndo, SnapshotsAndLimits) {

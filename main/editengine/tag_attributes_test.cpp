@@ -92,3 +92,23 @@ TEST(TagAttributes, LeadingNumbersReadAsTheCLibraryDoesInTheCLocale) {
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leading_double(c.text), c.value) << std::string(c.text.begin(), c.text.end());
 }
+
+TEST(WideText, ReplaceAll) {
+    struct {
+        std::u16string text, from, to, out;
+        int count;
+    } cases[] = {
+        {u"a*b*c", u"*", u"", u"abc", 2},
+        {u"**", u"*", u"* ", u"* * ", 2},  // the replacement is not searched again
+        {u"aaa", u"aa", u"b", u"ba", 1},   // matches do not overlap
+        {u"major major", u"major", u"minor", u"minor minor", 2},
+        {u"none", u"x", u"y", u"none", 0},
+        {u"", u"x", u"y", u"", 0},
+        {u"keep", u"", u"y", u"keep", 0},
+    };
+    for (const auto& c : cases) {
+        std::u16string t = c.text;
+        EXPECT_EQ(wreplace_all(t, c.from, c.to), c.count);
+        EXPECT_EQ(t, c.out);
+    }
+}

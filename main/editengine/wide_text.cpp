@@ -35,13 +35,22 @@ int ReverseFindBefore(std::u16string_view text, int position, std::u16string_vie
 
 int wreplace_all(std::u16string& text, std::u16string_view from, std::u16string_view to) {
     if (from.empty()) return 0;
+    // One pass into a new string: replacing in place would move the rest of
+    // the text at every match.
+    std::size_t pos = text.find(from);
+    if (pos == std::u16string::npos) return 0;
     int count = 0;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::u16string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (; pos != std::u16string::npos; pos = text.find(from, done)) {
+        out.append(text, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
         ++count;
     }
+    out.append(text, done, std::u16string::npos);
+    text = std::move(out);
     return count;
 }
 
