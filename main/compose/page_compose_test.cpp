@@ -635,19 +635,24 @@ TEST(ComposeFrames, PageNumbersCountFromTheStyle) {
 // A print style whose margins, gaps or sizes leave the page no body is not
 // composed.
 TEST(ComposeFrames, PrintStylesWithoutABodyFail) {
-    for (const char* setting : {"margin-left:nan;", "margin-top:999999;", "margin-right:160;margin-left:60;",
-                                "mondai-gyokan:99999999;", "size:-1e9;", "dansu:2;dankan:1e9;"}) {
+    for (const char* setting :
+         {"margin-left:-1e30;", "margin-top:999999;", "margin-right:160;margin-left:60;",
+          "mondai-gyokan:99999999;", "size:-1e9;", "dansu:2;dankan:1e9;"}) {
         SCOPED_TRACE(setting);
         composed_worksheet w;
         w.set_style(one_column_style_text() + setting);
         EXPECT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_FAILED);
         EXPECT_EQ(w.msg, "ページに収まらないオブジェクトがありました。");
     }
-    // A page-number size that is not a number takes no room of its own.
-    composed_worksheet w;
-    w.set_style(one_column_style_text() + "nombre-size:nan;");
-    ASSERT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_DONE) << w.msg;
-    EXPECT_EQ(w.check(), "");
+    // Numbers that are not numbers read as 0: a page-number size takes no
+    // room of its own, a margin is no margin.
+    for (const char* setting : {"nombre-size:nan;", "margin-left:nan;"}) {
+        SCOPED_TRACE(setting);
+        composed_worksheet w;
+        w.set_style(one_column_style_text() + setting);
+        ASSERT_EQ(w.compose({nombre_frame(), sample_question(1, {"次"})}), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+    }
 }
 
 TEST(ComposeFrames, AHiddenAllAnswersHeadingHidesTheAnswers) {
