@@ -6,6 +6,7 @@
 #include "main/builder/worksheet_builder.h"
 #include "main/compose/page_style.h"
 #include "main/compose/segments.h"
+#include "main/compose/units.h"
 #include "main/document/print_style.h"
 #include "main/search/mondai.h"
 

@@ -1,8 +1,6 @@
 #include "main/compose/page_style.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -464,11 +462,6 @@ int load_char_style(font_style& style, std::string_view name, std::string& msg) 
         name, msg, [&](std::string_view k, std::string_view v, std::string_view t, std::string_view l) {
             return set_char_style_property(style, k, v, t, l, msg);
         });
-}
-
-int32_t style_number_to_int(double value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<int32_t>(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
 }
 
 void apply_print_style(page_style& ps, const varno_style& s) {

@@ -119,10 +119,5 @@ int parse_nombre_position(std::string_view value);
 // "left" 1, "right" 2, "none" 0, else -1.
 int parse_adsorb(std::string_view value);
 
-// A style number (already scaled to its unit) cut toward zero to an integer,
-// held to the int32 range; 0 for a value that is not a number. A style file
-// may hold any number, and a conversion out of range has no defined result.
-int32_t style_number_to_int(double value);
-
 // Copies the teacher's settings from the print style over the page style.
 void apply_print_style(page_style& ps, const varno_style& style);

@@ -1,7 +1,9 @@
 #include "main/compose/units.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -57,6 +59,11 @@ int32_t c_atoi(std::string_view s) {
     if (neg) v = -v;
     if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(v);
+}
+
+int32_t style_number_to_int(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int32_t>(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
 }
 
 int parse_number(int64_t& value, std::string_view text) {

@@ -61,6 +61,11 @@ double c_strtod(const std::string& s);
 // digits; 0 when there are none. Saturates at the 32-bit range.
 int32_t c_atoi(std::string_view s);
 
+// A style number (already scaled to its unit) cut toward zero to an integer,
+// held to the int32 range; 0 for a value that is not a number. A style file
+// may hold any number, and a conversion out of range has no defined result.
+int32_t style_number_to_int(double value);
+
 // "%.4f" without trailing zeros or a trailing point: 10.5, 12, 0.125.
 std::string float_to_str(float value);
 

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "main/compose/encoding.h"
-#include "main/compose/page_style.h"
 #include "main/compose/text_helpers.h"
 #include "main/compose/units.h"
 #include "main/document/scrambler.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "main/compose/encoding.h"
-#include "main/compose/page_style.h"
+#include "main/compose/units.h"
 #include "main/document/print_table_undo.h"
 
 namespace {
