@@ -93,6 +93,7 @@ class CPrintDoc : public worksheet_doc_fields {
     std::optional<std::string> m_xmlText;      // none before the first text
     std::optional<std::string> m_saveXmlText;  // the regenerated text while a package is written
     std::string m_internalXml;                 // of the last Recompose
+    std::string m_composeMessage;              // the composer's message of a failed composition
     print_state m_storedState, m_workingState;
     std::u16string m_bookList;  // ",folder" per book, most recently added first
     int32_t m_bookCount = 0;

@@ -116,6 +116,7 @@ int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width)
 
     int result = fcmini_make_fsegs(ctx, &style, kSegmentCapacity, kKeyCopyCapacity, kFontCopyCapacity,
                                    m_internalXml, mode, width, msg, *env.problems, 0);
+    m_composeMessage = result == FSEGS_FAILED ? msg : std::string();
 
     StripEditFlags(m_internalXml);
     m_blockIndexDirty = 1;
