@@ -227,17 +227,18 @@ bool answer_block::questions_then_answers() {
 }
 
 bool answer_block::alternating_header() {
-    line_range header;
-    // The teacher's own header, or a stored (edited) one, is written as it
-    // is.
-    if (own() == 1 || (own() == 0 && p.*k.header))
+    if (own() == 1)
         return call(PART_LARGE_HEADER, first_shown(both, p.*k.header && m > 0), m, 0, nullptr, nullptr, 0);
-    if (own() == 0 && find(k.header_tag, whole_range, header) && !(p.*k.header)) {
-        // In the alternating order the short answer's header takes the mark
-        // only when explanations are printed as well.
-        const int mark = r.order == ALTERNATE && k.name == "kotae" ? pass.both_printed : both;
+    if (own() != 0) return true;
+    // In the alternating order the short answer's header takes the mark
+    // only when explanations are printed as well.
+    const int mark = r.order == ALTERNATE && k.name == "kotae" ? pass.both_printed : both;
+    // A stored header, the teacher's edit of the one made from the element,
+    // is written as it is (and takes the mark only where it is written).
+    if (p.*k.header) return call(PART_LARGE_HEADER, first_shown(mark, m > 0), m, 0, nullptr, nullptr, 0);
+    line_range header;
+    if (find(k.header_tag, whole_range, header))
         return call(PART_LARGE_HEADER, first_shown(mark), m, 0, nullptr, &header, 0);
-    }
     return true;
 }
 

@@ -319,8 +319,8 @@ TEST(AnswerBlocks, QuestionFooterOfAProblemWithoutSubProblems) {
 
 // A short-answer header and footer that the teacher edited are kept with a
 // problem that is not the teacher's own, in every order, with and without
-// sub-problems; the ones made from the problem's elements do not come back
-// in their place.
+// sub-problems, in the place and with the part mark of the ones made from
+// the problem's elements, which do not come back beside them.
 TEST(AnswerBlocks, StoredHeaderAndFooterOfEveryOrder) {
     const std::string header =
         "<frame type=\"b-ko-header\" mondai-id=\"00000001\" show=\"1\" space-before=\"0pt\">"
@@ -328,37 +328,44 @@ TEST(AnswerBlocks, StoredHeaderAndFooterOfEveryOrder) {
     const std::string footer =
         "<frame type=\"b-ko-footer\" mondai-id=\"00000001\" show=\"1\" space-before=\"0pt\">"
         "<p>先生の結び</p></frame>";
+    auto build = [](sheet& w, bool with_subs, bool stored, const std::string& h, const std::string& f) {
+        part_set large;
+        large.problem = {para("問い")};
+        large.cheader = {para("答の見出し")};
+        large.conclusion = {para("答")};
+        large.cfooter = {para("答の結び")};
+        part_set sub;
+        sub.problem = {para("小問")};
+        sub.conclusion = {para("小問の答")};
+        Mondai& p = w.add("00000001");
+        set_problem_text(p, large, with_subs ? std::vector<part_set>{sub, sub} : std::vector<part_set>{});
+        if (stored) p.c_header_text = h, p.c_footer_text = f;
+        return w.build();
+    };
     for (int order : {MONDAITHENKAITO, ALTERNATE, KAITOONLY}) {
         for (int by_sub : {0, 1}) {
             if (by_sub && order != ALTERNATE) continue;
             for (int with_subs : {0, 1}) {
-                sheet w(order);
-                w.style.alternate_shomon = by_sub;
-                w.style.show_kaisetsu = 0;
-                part_set large;
-                large.problem = {para("問い")};
-                large.cheader = {para("答の見出し")};
-                large.conclusion = {para("答")};
-                large.cfooter = {para("答の結び")};
-                part_set sub;
-                sub.problem = {para("小問")};
-                sub.conclusion = {para("小問の答")};
-                Mondai& p = w.add("00000001");
-                set_problem_text(p, large,
-                                 with_subs ? std::vector<part_set>{sub, sub} : std::vector<part_set>{});
-                p.c_header_text = header;
-                p.c_footer_text = footer;
-                ASSERT_EQ(w.build(), BUILD_DONE);
-                const std::string where =
-                    std::to_string(order) + " " + std::to_string(by_sub) + " " + std::to_string(with_subs);
-                const std::string headers = frames_with(w.out, "b-ko-header");
-                const std::string footers = frames_with(w.out, "b-ko-footer");
-                EXPECT_NE(headers.find("<p>先生の見出し</p></frame>\n"), std::string::npos) << where;
-                EXPECT_EQ(headers.find("答の見出し"), std::string::npos) << where;
-                EXPECT_EQ(std::count(headers.begin(), headers.end(), '\n'), 1) << where;
-                EXPECT_NE(footers.find("<p>先生の結び</p></frame>\n"), std::string::npos) << where;
-                EXPECT_EQ(footers.find("答の結び"), std::string::npos) << where;
-                EXPECT_EQ(std::count(footers.begin(), footers.end(), '\n'), 1) << where;
+                for (int explanations : {0, 1}) {
+                    const std::string where = std::to_string(order) + " " + std::to_string(by_sub) + " " +
+                                              std::to_string(with_subs) + " " + std::to_string(explanations);
+                    sheet made(order), w(order);
+                    for (sheet* s : {&made, &w}) {
+                        s->style.alternate_shomon = by_sub;
+                        s->style.show_kaisetsu = explanations;
+                    }
+                    ASSERT_EQ(build(made, with_subs, false, header, footer), BUILD_DONE);
+                    ASSERT_EQ(build(w, with_subs, true, header, footer), BUILD_DONE);
+                    EXPECT_EQ(w.blocks(), made.blocks()) << where;
+                    const std::string headers = frames_with(w.out, "b-ko-header");
+                    const std::string footers = frames_with(w.out, "b-ko-footer");
+                    EXPECT_NE(headers.find("<p>先生の見出し</p></frame>\n"), std::string::npos) << where;
+                    EXPECT_EQ(headers.find("答の見出し"), std::string::npos) << where;
+                    EXPECT_EQ(std::count(headers.begin(), headers.end(), '\n'), 1) << where;
+                    EXPECT_NE(footers.find("<p>先生の結び</p></frame>\n"), std::string::npos) << where;
+                    EXPECT_EQ(footers.find("答の結び"), std::string::npos) << where;
+                    EXPECT_EQ(std::count(footers.begin(), footers.end(), '\n'), 1) << where;
+                }
             }
         }
     }
