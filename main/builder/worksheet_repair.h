@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "main/builder/element_spans.h"
-#include "main/commands/block_core.h"
+#include "main/commands/core/block_core.h"
 
 class TiXmlDocument;
 class TiXmlElement;
