@@ -37,11 +37,13 @@ int32_t leading_number(std::string_view text) {
 // place (the two types have the same length).
 void minor_marks(std::string& text, std::size_t from, std::size_t to) {
     constexpr std::string_view kMark = "<number-s ";
-    for (std::size_t at = text.find(kMark, from); at != npos && at < to; at = text.find(kMark, at + 1)) {
-        const std::size_t end = text.find("/>", at);
-        if (end == npos || end > to) return;
-        const std::size_t type = text.find("type=\"major\"", at);
-        if (type != npos && type < end) text.replace(type + 6, 5, "minor");
+    // Every search stays inside the frame.
+    const std::string_view frame = std::string_view(text).substr(0, to);
+    for (std::size_t at = frame.find(kMark, from); at != npos; at = frame.find(kMark, at + 1)) {
+        const std::size_t end = frame.find("/>", at);
+        if (end == npos) return;
+        const std::size_t type = frame.substr(0, end).find("type=\"major\"", at);
+        if (type != npos) text.replace(type + 6, 5, "minor");
     }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 struct single_view {
-    test_folder work{"compose_width"};
+    test_folder work{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     composed_worksheet w;
     doc_view_fields view;
     std::vector<std::string> shown;

@@ -14,14 +14,15 @@
 #include "main/editengine/markup_tags.h"
 #include "main/search/records/mondai.h"
 #include "main/text/messages.h"
+#include "main/text/text_helpers.h"
 #include "platform/text/encoding.h"
 
 namespace {
 
 // The degree sign is composed as the kana handakuten's code, which the
 // composer's fonts draw as a degree.
-constexpr char16_t kDegree = u'\u00B0';
-constexpr char16_t kDegreeComposed = u'\u309C';
+constexpr std::string_view kDegreeUtf8 = "\u00B0";
+constexpr std::string_view kDegreeComposedUtf8 = "\u309C";
 
 // The print whose answer print the composer reads: the view's selected
 // print when the table holds it, else the first print.
@@ -79,21 +80,22 @@ int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width)
     PrepareNumberMarks(text, *this);
 
     // Stray and unknown "<" become escapes; the degree sign its composed
-    // code. The text is rewritten only when something changed.
-    if (std::optional<std::u16string> wide = utf8_to_ucs2(text)) {
-        bool changed = EscapeUnknownTags(*wide) > 0;
-        for (char16_t& c : *wide)
-            if (c == kDegree) {
-                c = kDegreeComposed;
-                changed = true;
-            }
+    // code. Both work on the UTF-8 text itself, which is rewritten only when
+    // something changed.
+    {
+        std::string prepared;
+        bool changed = EscapeUnknownTags(text, prepared) > 0;
+        const std::string& escaped = changed ? prepared : text;
+        if (escaped.find(kDegreeUtf8) != std::string::npos) {
+            prepared = replace_str_all(escaped, kDegreeUtf8, kDegreeComposedUtf8);
+            changed = true;
+        }
         if (changed) {
-            std::string escaped = ucs2_to_utf8(*wide);
-            if (escaped.size() > kDocumentTextLimit) {
+            if (prepared.size() > kDocumentTextLimit) {
                 show(std::string(message_text(179)));
                 return -1;
             }
-            text = std::move(escaped);
+            text = std::move(prepared);
         }
     }
 

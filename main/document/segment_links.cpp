@@ -20,7 +20,10 @@ void StripEditFlags(std::string& text) {
     for (std::size_t f = text.find("<frame "); f != npos;) {
         const std::size_t gt = text.find('>', f);
         if (gt == npos) break;
-        for (std::size_t e = text.find(kEditFlag, f); e != npos && e < gt; e = text.find(kEditFlag, e + 1)) {
+        // Searched inside the tag only, so that a document without flags
+        // costs one pass.
+        const std::string_view tag = std::string_view(text).substr(0, gt);
+        for (std::size_t e = tag.find(kEditFlag, f); e != npos; e = tag.find(kEditFlag, e + 1)) {
             // The flag with the blanks on either side, inside the tag, becomes
             // one blank.
             std::size_t left = e, right = e + kEditFlag.size();
@@ -61,15 +64,8 @@ void FixupSegmentLinks(fcmini_ctx& ctx) {
     const int count = std::min<int>(ctx.seg_count, static_cast<int>(segs.size()));
     auto at = [&](int32_t i) -> fseg& { return segs[static_cast<std::size_t>(i)]; };
 
-    // The object segments (jidori runs) that hang from each nested block.
-    std::vector<int32_t> objects_of(static_cast<std::size_t>(std::max(count, 0)), 0);
-    for (int i = 0; i < count; ++i) {
-        const fseg& s = at(i);
-        if (s.kind == FSEG_JIDORI && in_array(s.jidori.anchor_copy, count) &&
-            at(s.jidori.anchor_copy).kind == FSEG_NEST)
-            ++objects_of[static_cast<std::size_t>(s.jidori.anchor_copy)];
-    }
-
+    // The nested blocks that objects (jidori runs) hang from.
+    std::vector<int32_t> with_objects;
     for (int i = 0; i < count; ++i) {
         fseg& s = at(i);
         if (s.kind == FSEG_TABLE) {
@@ -79,13 +75,14 @@ void FixupSegmentLinks(fcmini_ctx& ctx) {
             for (int32_t c = s.table.first_cell; in_array(c, count) && at(c).kind == FSEG_CELL && guard++ < count;
                  c = at(c).cell.next_cell)
                 at(c).cell.table_index = i;
-        } else if (s.kind == FSEG_JIDORI && in_array(s.jidori.anchor_copy, count)) {
+        } else if (s.kind == FSEG_JIDORI && in_array(s.jidori.anchor_copy, count) &&
+                   at(s.jidori.anchor_copy).kind == FSEG_NEST) {
             // The nested block of a run points at the run, and so do the
             // characters of that block's list.
             const int32_t nest = s.jidori.anchor_copy;
+            with_objects.push_back(nest);
             fseg& n = at(nest);
-            if (n.kind != FSEG_NEST || objects_of[static_cast<std::size_t>(nest)] <= 0 || n.nest.object_index == i)
-                continue;
+            if (n.nest.object_index == i) continue;
             n.nest.object_index = i;
             for (int32_t k = nest; k < count; ++k) {
                 fseg& c = at(k);
@@ -96,29 +93,33 @@ void FixupSegmentLinks(fcmini_ctx& ctx) {
             }
         }
     }
+    if (with_objects.empty()) return;
 
     // A nested block with objects takes the object link of the last later
-    // nested frame whose first object names it as its nested block. The
-    // first object after each index is found once, from the end backwards,
-    // so the pass stays linear.
-    std::vector<int32_t> first_object(static_cast<std::size_t>(count) + 1, -1);
-    for (int k = count - 1; k >= 0; --k) {
-        const int32_t kind = at(k).kind;
-        if (kind == FSEG_JIDORI)
-            first_object[static_cast<std::size_t>(k)] = at(k).jidori.anchor_copy;
-        else if (!ends_object_search(kind))
-            first_object[static_cast<std::size_t>(k)] = first_object[static_cast<std::size_t>(k) + 1];
-    }
-    std::vector<int32_t> last_frame_of(static_cast<std::size_t>(std::max(count, 0)), -1);
+    // nested frame whose first object names it as its nested block. Each
+    // nested frame's search for its first object covers its own list up to
+    // the next frame, nested block or end, so the searches do not overlap
+    // and the pass stays linear.
+    std::sort(with_objects.begin(), with_objects.end());
+    with_objects.erase(std::unique(with_objects.begin(), with_objects.end()), with_objects.end());
+    std::vector<int32_t> last_frame_of(with_objects.size(), -1);
     for (int m = 0; m + 2 < count; ++m) {
         if (at(m).kind != FSEG_NEST || at(m + 1).kind != FSEG_FRAME) continue;
-        const int32_t owner = first_object[static_cast<std::size_t>(m) + 2];
-        if (in_array(owner, count) && m >= owner + 2) last_frame_of[static_cast<std::size_t>(owner)] = m;
+        int32_t owner = -1;
+        for (int k = m + 2; k < count; ++k) {
+            const int32_t kind = at(k).kind;
+            if (kind == FSEG_JIDORI) {
+                owner = at(k).jidori.anchor_copy;
+                break;
+            }
+            if (ends_object_search(kind)) break;
+        }
+        auto it = std::lower_bound(with_objects.begin(), with_objects.end(), owner);
+        if (it != with_objects.end() && *it == owner && m >= owner + 2)
+            last_frame_of[static_cast<std::size_t>(it - with_objects.begin())] = m;
     }
-    for (int i = 0; i < count; ++i) {
-        const int32_t m = last_frame_of[static_cast<std::size_t>(i)];
-        if (at(i).kind == FSEG_NEST && objects_of[static_cast<std::size_t>(i)] > 0 && m >= 0 &&
-            at(m).nest.object_index > 0)
-            at(i).nest.object_index = at(m).nest.object_index;
+    for (std::size_t k = 0; k < with_objects.size(); ++k) {
+        const int32_t m = last_frame_of[k];
+        if (m >= 0 && at(m).nest.object_index > 0) at(with_objects[k]).nest.object_index = at(m).nest.object_index;
     }
 }

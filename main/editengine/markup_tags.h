@@ -20,6 +20,7 @@ extern const std::array<std::u16string_view, 97> g_MarkupTagNames;
 // otherwise ("<p", "</p" and "<p>" are known, "<pe", "<P" and "p" are not).
 // The callers pass the text from a "<" up to the first blank or ">".
 int IsMarkupTag(std::u16string_view text);
+int IsMarkupTag(std::string_view text);
 
 // Escapes, in one pass, every "<" of the text that starts no known tag:
 // - a "<" with no further "<" after it is left alone (the last "<" of a
@@ -30,5 +31,9 @@ int IsMarkupTag(std::u16string_view text);
 //   ended at the ">", or + a blank when it ended at a blank (the attributes
 //   and the ">" stay);
 // - any other "<" is stray and becomes "&lt;".
-// Returns the number of escapes made.
+// Returns the number of escapes made. The UTF-8 form gives the same text
+// as the UTF-16 form (the scan looks only at ASCII characters).
 int EscapeUnknownTags(std::u16string& text);
+int EscapeUnknownTags(std::string& text);
+// The same into escaped (written only when something was escaped).
+int EscapeUnknownTags(std::string_view text, std::string& escaped);

@@ -16,8 +16,11 @@ TEST(MarkupTags, KnownNames) {
         {u"<P", 0},    {u"p", 0},      {u"<", 0},          {u"<frame type", 0}, {u"<ul-s", 1},
         {u"</fctext>", 1}, {u"<zz", 0}, {u"<number-s ", 1}, {u"<rep-e-k", 1},    {u"</", 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(IsMarkupTag(c.text), c.known) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(IsMarkupTag(std::string(c.text.begin(), c.text.end())), c.known);
+    }
+    EXPECT_EQ(IsMarkupTag(std::string_view("<ã")), 0);
 }
 
 TEST(MarkupTags, EscapesStrayAndUnknownTags) {
@@ -43,6 +46,10 @@ TEST(MarkupTags, EscapesStrayAndUnknownTags) {
         const int n = EscapeUnknownTags(text);
         EXPECT_EQ(text, c.out) << std::string(c.in.begin(), c.in.end());
         EXPECT_EQ(n > 0, c.in != c.out);
+        // The UTF-8 form gives the same text.
+        std::string narrow(c.in.begin(), c.in.end());
+        EXPECT_EQ(EscapeUnknownTags(narrow), n);
+        EXPECT_EQ(narrow, std::string(c.out.begin(), c.out.end()));
     }
 }
 
