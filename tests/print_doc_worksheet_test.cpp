@@ -14,15 +14,6 @@
 
 namespace {
 
-varno_style built_style(int order) {
-    varno_style s = sheet_style(order, print_style_of(two_column_style_text()));
-    s.show_mondai = order == KAITOONLY ? 0 : 1;
-    s.nombre_font = u"ＭＳ 明朝";
-    s.maintitle_lfont = u"Kelda Roman";
-    s.namebox_type = 2;
-    return s;
-}
-
 // A worksheet of prints with two problems each, built by the builder and
 // held by a document composed with the tests' fonts.
 struct built_document {
@@ -33,7 +24,7 @@ struct built_document {
     CPrintDoc doc;
 
     built_document(int order, int prints, std::vector<std::string> texts = {}) : w(order) {
-        w.style = built_style(order);
+        w.style = composable_sheet_style(order);
         w.env.writers = sample_writers::make();
         w.ctx.show_answers = w.ctx.show_explanation = 1;
         for (int p = 0; p < prints; ++p) {

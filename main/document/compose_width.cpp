@@ -6,6 +6,7 @@
 #include "main/document/print_doc.h"
 #include "main/editengine/runs_to_text.h"
 #include "main/text/messages.h"
+#include "main/text/units.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ std::string_view attribute(std::string_view tag, std::string_view name) {
         return tag.substr(eq + 2, close - eq - 2);
     }
     return {};
-}
-
-int32_t leading_number(std::string_view text) {
-    int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 // Every number mark of type "major" in text[from, to) becomes "minor", in
@@ -86,7 +78,7 @@ int PrepareNumberMarks(std::string& text, CPrintDoc& doc) {
         const std::string_view type = attribute(tag, "type");
         if (type == "mondai" || type == "kaito" || type == "kotae") {
             if (first) {
-                doc.m_firstProblemId = leading_number(attribute(tag, "mondai-id"));
+                doc.m_firstProblemId = c_atoi(attribute(tag, "mondai-id"));
                 first = false;
             }
             // A small problem's number is a minor number.

@@ -5,24 +5,16 @@
 #include "main/compose/part_paths.h"
 #include "main/document/print_doc.h"
 #include "main/text/messages.h"
-#include "tests/support/worksheet_samples.h"
+#include "main/document/document_test_support.h"
 
 namespace {
 
-struct single_view {
+// The single-problem view of a document, with the placement files of two
+// formula problems in its work folder.
+struct single_view : doc_fixture {
     test_folder work{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-    composed_worksheet w;
-    doc_view_fields view;
-    std::vector<std::string> shown;
-    std::vector<int32_t> widths;  // every composition's width
-    varno_style style = print_style_of(one_column_style_text());
-    CPrintDoc doc;
 
-    single_view() {
-        doc.env.ctx = &w.ctx;
-        doc.env.problems = &w.problems;
-        doc.env.view = &view;
-        doc.env.show_message = [this](const std::string& t) { shown.push_back(t); };
+    single_view() : doc_fixture(one_column_style_text()) {
         view.display_state = 1;
         view.client_width = 700;
         view.zoom = 1.0f;
@@ -30,10 +22,7 @@ struct single_view {
         for (int problem : {1, 2})
             write_sample_placement(MakeProcessFolderPath(w.ctx, {}), problem);
     }
-    int compose(const std::string& text) {
-        EXPECT_EQ(doc.SetXmlText(text), 1);
-        return doc.Recompose(1, style, 0);
-    }
+    int compose(const std::string& text) { return doc_fixture::compose(text, 1, 0); }
 };
 
 std::string formula_question(int problem, int32_t width) {

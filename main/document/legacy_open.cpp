@@ -8,17 +8,9 @@
 #include "main/search/records/mondai.h"
 #include "main/text/messages.h"
 #include "platform/text/encoding.h"
+#include "main/text/units.h"
 
 namespace {
-
-int32_t id_value(std::string_view text) {
-    int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 constexpr std::size_t kPathBytes = 1023;
 
@@ -74,7 +66,7 @@ void CPrintDoc::RebuildProblemOrder() {
     std::vector<int32_t> ids;
     std::unordered_set<int32_t> seen;
     for (const TreeRecItem& r : m_storedState.tree.items) {
-        const int32_t id = id_value(r.problem_id);
+        const int32_t id = c_atoi(r.problem_id);
         if (seen.insert(id).second) ids.push_back(id);
     }
     const int32_t count = std::min<int32_t>(problems.count, static_cast<int32_t>(problems.entries.size()));
@@ -91,7 +83,7 @@ void CPrintDoc::RebuildProblemOrder() {
         m.sub_states.fill(-2);
         m.own_question = m.own_process = m.own_conclusion = 0;
         m.print_header_index = -1;
-        index_of.emplace(id_value(m.id), i);  // the first entry of an id
+        index_of.emplace(c_atoi(m.id), i);  // the first entry of an id
     }
     int32_t order = 0;
     for (int32_t id : ids) {

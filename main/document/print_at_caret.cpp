@@ -4,17 +4,9 @@
 #include "main/document/print_doc.h"
 #include "main/document/print_table.h"
 #include "main/search/records/mondai.h"
+#include "main/text/units.h"
 
 namespace {
-
-int32_t leading_number(const std::string& text) {
-    int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 // The problems on the worksheet in print order: the entries whose print
 // position lies inside the array, by that position.
@@ -39,7 +31,7 @@ bool print_of_problem(const mondai_array& problems, int32_t problem_id, bool two
             index = p.print_header_index - (two_headers ? 1 : 0);
             found = true;
         }
-        if (leading_number(p.id) == problem_id) break;
+        if (c_atoi(p.id) == problem_id) break;
     }
     return found;
 }

@@ -7,7 +7,7 @@
 #include "main/compose/compose_driver.h"
 #include "main/document/print_doc.h"
 #include "main/editengine/internal_form.h"
-#include "tests/support/worksheet_samples.h"
+#include "main/document/document_test_support.h"
 
 namespace {
 
@@ -27,21 +27,15 @@ std::string worksheet(int problems, int edited, std::string_view mark) {
     return worksheet_text(blocks);
 }
 
-struct bench_doc {
-    composed_worksheet w;
-    doc_view_fields view;
-    varno_style style = print_style_of(one_column_style_text());
-    CPrintDoc doc;
-    bench_doc() {
-        doc.env.ctx = &w.ctx;
-        doc.env.problems = &w.problems;
-        doc.env.view = &view;
-    }
-    int pages() const {
-        int n = 0;
-        for (int i = 0; i < w.ctx.seg_count; ++i)
-            n += w.seg(i).kind == FSEG_FRAME && w.seg(i).frame.page_start;
-        return n;
+struct bench_doc : doc_fixture {
+    bench_doc() : doc_fixture(one_column_style_text()) {}
+    // The problem whose question begins on page 10.
+    int problem_on_page_10() const {
+        for (int i = 0; i < w.ctx.seg_count; ++i) {
+            const fseg& f = w.seg(i);
+            if (f.kind == FSEG_FRAME && f.frame.page_index == 10 && f.frame.frame_type == 2) return f.frame.mondai_id % 1000;
+        }
+        return 0;
     }
 };
 
@@ -91,11 +85,7 @@ void BM_RecomposeAfterAnEdit(benchmark::State& state) {
     bench_doc b;
     b.doc.SetXmlText(worksheet(kProblems, 0, ""));
     b.doc.Recompose(2, b.style, 0);
-    int edited = 0;
-    for (int i = 0; i < b.w.ctx.seg_count && !edited; ++i) {
-        const fseg& f = b.w.seg(i);
-        if (f.kind == FSEG_FRAME && f.frame.page_index == 10 && f.frame.frame_type == 2) edited = f.frame.mondai_id % 1000;
-    }
+    const int edited = b.problem_on_page_10();
     const std::string edits[2] = {worksheet(kProblems, edited, "は"), worksheet(kProblems, edited, "が")};
     int k = 0;
     for (auto _ : state) {
@@ -114,11 +104,7 @@ void BM_ComposerAloneAfterAnEdit(benchmark::State& state) {
     bench_doc b;
     b.doc.SetXmlText(worksheet(kProblems, 0, ""));
     b.doc.Recompose(2, b.style, 0);
-    int edited = 0;
-    for (int i = 0; i < b.w.ctx.seg_count && !edited; ++i) {
-        const fseg& f = b.w.seg(i);
-        if (f.kind == FSEG_FRAME && f.frame.page_index == 10 && f.frame.frame_type == 2) edited = f.frame.mondai_id % 1000;
-    }
+    const int edited = b.problem_on_page_10();
     std::string internal[2];
     for (int e = 0; e < 2; ++e) {
         b.doc.SetXmlText(worksheet(kProblems, edited, e ? "が" : "は"));

@@ -8,40 +8,14 @@
 #include "main/document/compose_width.h"
 #include "main/document/print_table.h"
 #include "main/text/messages.h"
-#include "tests/support/worksheet_samples.h"
+#include "main/document/document_test_support.h"
 
 namespace {
 
-// A document wired to a composition context with the tests' fonts, a print
-// table, a view and a recorder of the messages shown.
-struct doc_fixture {
-    composed_worksheet w;
-    PrintTable prints;
-    doc_view_fields view;
-    std::vector<std::string> shown;
-    std::u16string text_copy;
-    int32_t print_start = 1;
-    varno_style style = print_style_of(two_column_style_text());
-    CPrintDoc doc;
-
-    doc_fixture() {
-        doc.env.ctx = &w.ctx;
-        doc.env.problems = &w.problems;
-        doc.env.prints = &prints;
-        doc.env.view = &view;
-        doc.env.worksheet_text_copy = &text_copy;
-        doc.env.print_start_flag = &print_start;
-        doc.env.show_message = [this](const std::string& t) { shown.push_back(t); };
-    }
-    int compose(const std::string& text, int mode = 2, int32_t width = 0) {
-        EXPECT_EQ(doc.SetXmlText(text), 1);
-        return doc.Recompose(mode, style, width);
-    }
-    void check_index() {
-        std::string msg;
-        EXPECT_EQ(doc.validate_block_index(msg), 0) << msg;
-    }
-};
+void check_index(CPrintDoc& doc) {
+    std::string msg;
+    EXPECT_EQ(doc.validate_block_index(msg), 0) << msg;
+}
 
 TEST(PrintDoc, RecomposePreparesTheText) {
     doc_fixture f;
@@ -120,7 +94,7 @@ TEST(BlockIndex, EntriesChainsAndFlags) {
     EXPECT_EQ(IsEmptySegment(f.doc.GetBlockSegment(1)), 1);
     EXPECT_EQ(f.doc.GetBlockFlag(1), 0);
     EXPECT_EQ(IsEmptySegment(f.doc.m_emptySegment), 1);
-    f.check_index();
+    check_index(f.doc);
 
     // A question long enough to run over a page, a small problem, a header
     // and a text frame.
@@ -131,7 +105,7 @@ TEST(BlockIndex, EntriesChainsAndFlags) {
     EXPECT_EQ(f.doc.m_blockIndexDirty, 1);
     ASSERT_EQ(f.doc.GetBlockCount(), 5);
     EXPECT_EQ(f.doc.m_blockIndexDirty, 0);
-    f.check_index();
+    check_index(f.doc);
     // The long question has frame parts on two pages or more, one entry.
     const int32_t question = f.doc.GetBlockIdAt(1);
     int parts = 0;
@@ -162,9 +136,9 @@ TEST(BlockIndex, EntriesChainsAndFlags) {
     // The next composition marks it again; the next query rebuilds once.
     ASSERT_EQ(f.compose(*f.doc.m_xmlText), 0);
     EXPECT_EQ(f.doc.m_blockIndexDirty, 1);
-    f.check_index();
+    check_index(f.doc);
     EXPECT_EQ(f.doc.GetBlockCount(), 5);
-    f.check_index();
+    check_index(f.doc);
 }
 
 TEST(PrintDoc, StripEditFlags) {

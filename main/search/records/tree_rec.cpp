@@ -3,6 +3,7 @@
 #include <new>
 
 #include "main/search/records/mondai.h"
+#include "main/text/units.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ int32_t image_of(const Mondai& entry) {
     if (issued) return TREE_IMAGE_ISSUED;
     if (favourite) return TREE_IMAGE_FAVOURITE;
     return TREE_IMAGE_PLAIN;
-}
-
-int32_t leading_number(const std::string& text) {
-    int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 }  // namespace
@@ -130,7 +122,7 @@ void CTreeRec::AddItems(worksheet_tree& tree, tree_handle parent, int32_t& posit
                 }
             }
         } else if (r.sub_number == 0) {
-            if (env.problem_order) env.problem_order->push_back(leading_number(r.problem_id));
+            if (env.problem_order) env.problem_order->push_back(c_atoi(r.problem_id));
             problems.entries[static_cast<std::size_t>(code / 1000)].print_position = r.print_position;
         }
         const Mondai* m = entry_of(problems, code);
