@@ -51,7 +51,8 @@ def build_cid(path, bad_subr=False):
     fb.setupCFF("TestCID", {"FullName": "Test CID"}, cs, {})
     fb.setupHorizontalMetrics({n: (1000 if n != "cid00034" else 500, 50) for n in names})
     fb.setupHorizontalHeader(ascent=880, descent=-120)
-    fb.setupNameTable({"familyName": "Test CID", "styleName": "Regular", "fullName": "Test CID"})
+    family = "Test BadSubr" if bad_subr else "Test CID"
+    fb.setupNameTable({"familyName": family, "styleName": "Regular", "fullName": family})
     fb.setupOS2(sTypoAscender=880, usWinAscent=880, usWinDescent=120)
     fb.setupPost()
     import io
