@@ -19,7 +19,7 @@ pdf_font_use font_with(std::u16string codes) {
 }
 
 struct FontSubset : ::testing::Test {
-    test_folder scratch{"font_subset"};
+    test_folder scratch{current_test_name().c_str()};
     std::filesystem::path fonts = pdf_test_fonts();
 };
 

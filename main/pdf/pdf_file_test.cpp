@@ -14,7 +14,7 @@
 namespace {
 
 struct PdfFile : ::testing::Test {
-    test_folder scratch{"pdf_file"};
+    test_folder scratch{current_test_name().c_str()};
     std::filesystem::path out = scratch.root / "out.pdf";
     std::string pdf() const { return read_whole(out); }
     bool qpdf_ok() const {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,16 +17,25 @@
 #include "tests/support/run_tool.h"
 
 // The test fonts (cid.otf, badsubr.otf, plain.otf, pair.otc, nohint.ttf),
-// made once per test program.
+// made once per test process and removed at its exit.
 inline const std::filesystem::path& pdf_test_fonts() {
     static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::path(VARNO_BINARY_DIR) / "test_work" / "pdf_fonts";
+        // One folder a test process: the tests run side by side.
+        std::filesystem::path d = std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
+                                  ("pdf_fonts_" + std::to_string(getpid()));
+        std::filesystem::remove_all(d);
         std::filesystem::create_directories(d);
         tool_run r = run_tool(VARNO_FONTTOOLS_PYTHON,
                               {std::string(VARNO_SOURCE_DIR) + "/main/pdf/testdata/make_test_fonts.py", d.string()}, d);
         EXPECT_EQ(r.status, 0) << r.err;
         return d;
     }();
+    static const struct remover {
+        ~remover() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } remove_at_exit;
     return dir;
 }
 
@@ -63,4 +74,11 @@ inline int export_pages(const std::vector<std::string>& pages, const std::filesy
     ctx.font_files = fc_list_font_files();
     ctx.font_folder = font_folder;
     return FinishPdfFile(ctx, msg);
+}
+
+// The name of the running test, for folders that must not collide when
+// tests run side by side.
+inline std::string current_test_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "_" + info->name();
 }
