@@ -73,7 +73,7 @@ TEST(Enc, SetInsideTheEnclosingCharacter) {
         int32_t x, y, width;
         int32_t enc_scale;
     } cases[] = {
-        {"○<enc>1</enc>", 500 / 2 + 1000 * 50 / 1470, 250, 500, 0},
+        {"○<enc>1</enc>", 500 / 2 + 1000 * 50 / 1470, 0, 500, 0},
         {"○<enc>12</enc>", 1000 * 50 / 1470, 0, 1000, 0},
         {"○<enc>123</enc>", 0, 0, 1000, 0x10000 + 66},  // squeezed into one em
     };
@@ -95,6 +95,41 @@ TEST(Enc, SetInsideTheEnclosingCharacter) {
         const fseg& first = f.seg(b[0] + 3);
         EXPECT_EQ(first.chr.enc_scale, c.enc_scale) << c.text;
         EXPECT_EQ(first.no_caret, 1);
+    }
+}
+
+// The problem numbers of the builder: digits at 10.5 pt in a mark of 16.8
+// pt. The line of the enclosed text is as high as the mark; the digits are
+// centred once, in the mark, whatever their number.
+TEST(Enc, DigitsCentredOnceInALargerMark) {
+    const struct {
+        const char* mark;
+        const char* digits;
+        int32_t x;
+    } cases[] = {
+        {"○", "12", (1680 - 1050) / 2 + 1680 * 50 / 1470},
+        {"○", "1", (1680 - 525) / 2 + 1680 * 50 / 1470},
+        {"□", "12", (1680 - 1050) / 2 + 1680 * 50 / 1470},
+        {"○", "123", (1680 - 1050) * 3 / 4},  // squeezed into one size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + c.digits);
+        composed_frame f;
+        ASSERT_GT(f.compose(std::string("<p><font size=\"16.80pt\" name=\"ＭＳ 明朝\" />") + c.mark +
+                            "<enc><font size=\"10.5pt\" name=\"Kelda Roman\" />" + c.digits + "</enc></p>"),
+                  0)
+            << f.msg;
+        const auto b = blocks(f);
+        ASSERT_EQ(b.size(), 1u);
+        const fseg& mark = f.seg(f.seg(b[0]).nest.object_index);
+        EXPECT_EQ(mark.chr.font_size, 1680);
+        const fseg& frame = f.seg(b[0] + 1);
+        EXPECT_EQ(frame.x, c.x);
+        const int first = first_block_char(f.ctx.segs, b[0], f.end);
+        ASSERT_GT(first, 0);
+        const fseg& digit = f.seg(first);
+        EXPECT_EQ(digit.chr.font_size, 1050);
+        EXPECT_EQ(frame.y + digit.y, 315);
     }
 }
 
