@@ -421,27 +421,35 @@ TEST(ComposeFrames, EveryPageOfASplitFrameWalksItsOwnText) {
         std::vector<std::string> blocks{nombre_frame()};
         if (c.title) blocks.push_back(title_frame());
         blocks.push_back(sample_question(1, paras));
-        ASSERT_EQ(w.compose(blocks), FSEGS_DONE) << w.msg;
-        EXPECT_EQ(w.check(), "");
-        FCAccess a(&w.ctx);
-        const int pages = a.CountPages();
-        ASSERT_GE(pages, 2);
-        const int32_t first = w.style.start_pagenum;
-        int text = 0;
-        for (int p = 1; p <= pages; ++p) {
-            SCOPED_TRACE(p);
-            int on_page = 0, number = -1;
-            for (int i = a.GetPageStartIndex(p); i >= 0; i = a.NextSegment(i)) {
-                on_page += w.seg(i).kind == FSEG_CHAR && w.seg(i).chr.codes[0] == u'あ';
-                if (w.seg(i).kind == FSEG_FRAME + FSEG_NOMBRE_BASE) number = i;
+        // Composed again, a worksheet with a title copies the long frame's
+        // segments, its page numbers among them.
+        for (bool again : {false, true}) {
+            SCOPED_TRACE(again ? "composed again" : "composed");
+            ASSERT_EQ(w.compose(blocks), FSEGS_DONE) << w.msg;
+            EXPECT_EQ(w.check(), "");
+            if (c.title && again) {
+                EXPECT_EQ(w.ctx.frames.back().state, 2) << "the long frame is copied";
             }
-            EXPECT_GT(on_page, 0);
-            text += on_page;
-            const std::string digits = std::to_string(first + p - 1);
-            EXPECT_EQ(number > 0 ? nombre_digits(w, number) : u"",
-                      u"- " + std::u16string(digits.begin(), digits.end()) + u" -");
+            FCAccess a(&w.ctx);
+            const int pages = a.CountPages();
+            ASSERT_GE(pages, 2);
+            const int32_t first = w.style.start_pagenum;
+            int text = 0;
+            for (int p = 1; p <= pages; ++p) {
+                SCOPED_TRACE(p);
+                int on_page = 0, number = -1;
+                for (int i = a.GetPageStartIndex(p); i >= 0; i = a.NextSegment(i)) {
+                    on_page += w.seg(i).kind == FSEG_CHAR && w.seg(i).chr.codes[0] == u'あ';
+                    if (w.seg(i).kind == FSEG_FRAME + FSEG_NOMBRE_BASE) number = i;
+                }
+                EXPECT_GT(on_page, 0);
+                text += on_page;
+                const std::string digits = std::to_string(first + p - 1);
+                EXPECT_EQ(number > 0 ? nombre_digits(w, number) : u"",
+                          u"- " + std::u16string(digits.begin(), digits.end()) + u" -");
+            }
+            EXPECT_EQ(text, 150);
         }
-        EXPECT_EQ(text, 150);
     }
 }
 
