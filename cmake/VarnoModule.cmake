@@ -5,7 +5,7 @@
 #
 #   varno_module(NAME compose DEPS ... [SOURCES extra generated files])
 #
-# Includes are written from the repository root: #include "main/compose/units.h".
+# Includes are written from the repository root: #include "main/text/units.h".
 function(varno_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;SOURCES" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -7,11 +7,12 @@
 #include <random>
 
 #include "main/compose/compose_driver.h"
-#include "main/compose/encoding.h"
 #include "main/compose/fonts.h"
 #include "main/compose/layout_access.h"
 #include "main/compose/part_paths.h"
 #include "main/editengine/internal_form.h"
+#include "main/text/text_file.h"
+#include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "main/compose/segments.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 
 struct sheet_options {
     std::filesystem::path document;

@@ -1,14 +1,14 @@
 #include "main/builder/answer_blocks.h"
 
 #include "main/builder/answer_part.h"
+#include "main/builder/document_text.h"
 #include "main/builder/frame_rewrite.h"
 #include "main/builder/number_marks.h"
 #include "main/builder/part_text.h"
 #include "main/builder/problem_parts.h"
-#include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "main/builder/builder_env.h"
+#include "main/builder/document_text.h"
 #include "main/builder/headings.h"
 #include "main/builder/number_marks.h"
 #include "main/builder/print_headers.h"
 #include "main/builder/problem_parts.h"
-#include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
-#include "main/commands/undo_recorder.h"
-#include "main/compose/encoding.h"
+#include "main/commands/core/undo_recorder.h"
 #include "main/document/print_table.h"
 #include "main/editengine/wide_text.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "main/builder/builder_env.h"
 #include "main/builder/print_headers.h"
 #include "main/builder/problem_parts.h"
-#include "main/commands/undo_recorder.h"
+#include "main/commands/core/undo_recorder.h"
 #include "main/compose/segments.h"
 #include "main/document/print_table.h"
 #include "main/editengine/wide_text.h"

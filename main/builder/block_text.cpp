@@ -1,8 +1,8 @@
 #include "main/builder/block_text.h"
 
 #include "main/compose/id_set.h"
-#include "main/compose/text_helpers.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/compose/id_set.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include "main/builder/answer_part.h"
 #include "main/builder/block_text.h"
 #include "main/builder/build_run.h"
+#include "main/builder/document_text.h"
 #include "main/builder/frame_rewrite.h"
 #include "main/builder/number_marks.h"
 #include "main/builder/part_text.h"
 #include "main/builder/problem_parts.h"
-#include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/compose/segments.h"
-#include "main/compose/units.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/wide_text.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
+#include "main/text/units.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "main/builder/frame_rewrite.h"
 
 #include "main/builder/view_state.h"
-#include "main/compose/text_helpers.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/markup_cursor.h"
 #include "main/editengine/number_runs.h"
 #include "main/editengine/source_runs.h"
 #include "main/editengine/tag_attributes.h"
 #include "main/editengine/wide_text.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

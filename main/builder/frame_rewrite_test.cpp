@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/builder/view_state.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "main/builder/headings.h"
 
+#include "main/builder/document_text.h"
 #include "main/builder/print_headers.h"
-#include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
-#include "main/compose/units.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/font_tag.h"
 #include "main/editengine/wide_text.h"
+#include "main/text/units.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "main/builder/document_text.h"
 #include "main/builder/print_headers.h"
-#include "main/builder/worksheet_builder.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "main/editengine/number_runs.h"
 #include "main/editengine/wide_text.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

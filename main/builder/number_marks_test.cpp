@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "main/compose/encoding.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

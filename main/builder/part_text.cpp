@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "main/builder/block_text.h"
+#include "main/builder/document_text.h"
 #include "main/builder/frame_rewrite.h"
 #include "main/builder/number_marks.h"
 #include "main/builder/problem_parts.h"
-#include "main/builder/worksheet_builder.h"
-#include "main/compose/encoding.h"
-#include "main/compose/units.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/number_runs.h"
 #include "main/editengine/wide_text.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
+#include "main/text/units.h"
+#include "platform/text/encoding.h"
 
 part_writer::part_writer(worksheet_build& build, Mondai& problem)
     : b(build), p(problem), start(build.out.size()) {}

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "main/builder/document_text.h"
 #include "main/builder/part_text.h"
-#include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/compose/markup_helpers.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

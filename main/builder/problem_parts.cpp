@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "main/builder/builder_env.h"
-#include "main/builder/worksheet_builder.h"
+#include "main/builder/document_text.h"
 #include "main/compose/page_style.h"
 #include "main/compose/segments.h"
-#include "main/compose/units.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
+#include "main/text/units.h"
 
 namespace {
 

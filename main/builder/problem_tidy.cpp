@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/tag_attributes.h"
 #include "main/editengine/wide_text.h"
 

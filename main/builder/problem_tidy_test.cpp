@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/wide_text.h"
 
 namespace {

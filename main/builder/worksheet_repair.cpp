@@ -7,11 +7,11 @@
 #include <functional>
 #include <new>
 
+#include "main/builder/document_text.h"
 #include "main/builder/problem_tidy.h"
-#include "main/builder/worksheet_builder.h"
-#include "main/compose/text_helpers.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/wide_text.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/commands/block_core.h"
+#include "main/commands/core/block_core.h"
 
 class TiXmlDocument;
 class TiXmlElement;

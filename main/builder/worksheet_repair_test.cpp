@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/wide_text.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/problem_text.h"

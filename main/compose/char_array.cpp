@@ -10,8 +10,8 @@
 
 #include "main/compose/fonts.h"
 #include "main/compose/pair_spacing.h"
-#include "main/compose/text_helpers.h"
-#include "main/compose/units.h"
+#include "main/text/text_helpers.h"
+#include "main/text/units.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "main/compose/frame_types.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The driver's preparing steps: parsing, formula placement, page geometry.
 #include "main/compose/compose_driver.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

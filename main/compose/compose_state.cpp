@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "main/compose/text_helpers.h"
+#include "main/text/text_helpers.h"
 
 int register_key(compose_state& state, std::string_view key) {
     for (std::size_t i = 0; i < state.keys.size(); ++i)

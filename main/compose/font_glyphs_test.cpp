@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "main/compose/fonts.h"
-#include "main/pdf/font_file.h"
+#include "main/fontfile/font_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "main/compose/fonts.h"
-#include "main/pdf/font_ptbl.h"
+#include "main/fontfile/font_ptbl.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // Japanese or the Latin font of the style as the composer does.
 #include <benchmark/benchmark.h>
 
-#include "main/compose/encoding.h"
 #include "main/compose/fonts.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "main/compose/fonts.h"
-#include "main/pdf/font_fixture.h"
-#include "main/pdf/font_ptbl.h"
+#include "main/fontfile/font_ptbl.h"
+#include "main/fontfile/font_test_support.h"
 
 namespace {
 

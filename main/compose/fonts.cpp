@@ -1,5 +1,5 @@
-// The used-font table of one composition, the publisher's face keys, the
-// Japanese-or-Latin decision and the whole-file text reader.
+// The used-font table of one composition, the publisher's face keys and the
+// Japanese-or-Latin decision.
 #include "main/compose/fonts.h"
 
 #include <cstdio>
@@ -129,16 +129,6 @@ std::filesystem::path& fonts_folder() {
     return folder;
 }
 
-std::string quoted_message(const char* before, const std::filesystem::path& path, const char* after) {
-    return std::string(before) + path.string() + after;
-}
-
-struct file_closer {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-
 }  // namespace
 
 void set_fonts_folder(const std::filesystem::path& folder) {
@@ -147,50 +137,4 @@ void set_fonts_folder(const std::filesystem::path& folder) {
 
 const std::filesystem::path& get_fonts_folder() {
     return fonts_folder();
-}
-
-int read_text_file(std::string& text, const std::filesystem::path& path, std::string& newline, int& bom,
-                   std::string& msg) {
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        msg = quoted_message("(5)Can't open \"", path, "\" as input!(1)");
-        return -1;
-    }
-    std::string data;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0)
-        data.append(buf, n);
-    if (std::ferror(file.get())) {
-        msg = quoted_message("Can't read \"", path, "\"\n");
-        return -1;
-    }
-    if (data.empty()) {
-        msg = quoted_message("File \"", path, "\" is empty!");
-        return -1;
-    }
-    if (data.find('\0') != std::string::npos) {
-        msg = quoted_message("File \"", path, "\" is a binary file!");
-        return -1;
-    }
-    bom = 0;
-    if (data.starts_with("\xEF\xBB\xBF") || data.starts_with("\xEF\xBF\xBE")) {
-        data.erase(0, 3);
-        bom = 1;
-    }
-    if (data.find("\r\n") != std::string::npos) {
-        newline = "\r\n";
-    } else if (data.find('\n') != std::string::npos) {
-        newline = "\n";
-    } else if (data.find('\r') != std::string::npos) {
-        newline = "\r";
-    } else {
-        newline.clear();
-    }
-    if (std::fclose(file.release()) != 0) {
-        msg = quoted_message("Can't close \"", path, "\"!");
-        return -1;
-    }
-    text = std::move(data);
-    return 0;
 }

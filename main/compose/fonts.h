@@ -11,15 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/pdf/font_dir.h"
-
-// One glyph's metrics, sorted by ascending code within a table.
-struct width_entry {
-    uint16_t code = 0;
-    int16_t metric2 = 0;  // second metric of the table (left side bearing); the width lookup does not use it
-    int16_t advance = 0;  // advance width in font units
-    uint8_t extra[8] = {};
-};
+#include "main/fontfile/font_dir.h"
+#include "main/fontfile/font_ptbl.h"
 
 // An entry of the installed-font lists (Japanese faces and Latin faces),
 // built once at start-up.
@@ -122,14 +115,6 @@ int is_kana(uint32_t code);
 // the main program sets it at start.
 void set_fonts_folder(const std::filesystem::path& folder);
 const std::filesystem::path& get_fonts_folder();
-
-// Reads a whole text file. A UTF-8 byte order mark (EF BB BF, or EF BF BE) is
-// removed and reported in bom; newline receives "\r\n", "\n", "\r" or "" by the
-// first convention found in the order CR LF, LF, CR. Returns 0, or -1 with the
-// message for a file that cannot be opened or read, is empty or holds a zero
-// byte.
-int read_text_file(std::string& text, const std::filesystem::path& path, std::string& newline, int& bom,
-                   std::string& msg);
 
 // Start-up font lists. The installed fonts are every font file that the
 // system's font configuration lists; the original system's face names

@@ -4,13 +4,13 @@
 #include <charconv>
 
 #include "main/compose/char_array.h"
-#include "main/compose/encoding.h"
 #include "main/compose/fonts.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/markup_helpers.h"
 #include "main/compose/nested_block.h"
-#include "main/compose/text_helpers.h"
-#include "main/compose/units.h"
+#include "main/text/text_helpers.h"
+#include "main/text/units.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

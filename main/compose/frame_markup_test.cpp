@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "main/compose/char_array.h"
-#include "main/compose/encoding.h"
 #include "main/compose/pair_spacing.h"
+#include "platform/text/encoding.h"
 #include "tests/support/frame_fixture.h"
 
 namespace {

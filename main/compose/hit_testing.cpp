@@ -5,7 +5,7 @@
 
 #include "main/compose/caret_nav.h"
 #include "main/compose/frame_types.h"
-#include "main/compose/text_helpers.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "main/compose/id_set.h"
 
 #include "main/compose/markup_helpers.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "main/compose/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/compose/frame_types.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 #include "tests/support/segment_builder.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "main/compose/encoding.h"
 #include "main/compose/segments.h"
-#include "main/compose/text_helpers.h"
-#include "main/compose/units.h"
+#include "main/text/text_helpers.h"
+#include "main/text/units.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

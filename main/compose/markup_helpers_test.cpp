@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "main/compose/encoding.h"
 #include "main/compose/segments.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

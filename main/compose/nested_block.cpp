@@ -9,8 +9,8 @@
 #include "main/compose/line_compose.h"
 #include "main/compose/markup_helpers.h"
 #include "main/compose/segment_build.h"
-#include "main/compose/text_helpers.h"
-#include "main/compose/units.h"
+#include "main/text/text_helpers.h"
+#include "main/text/units.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "main/compose/compose_driver.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/internal_form.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

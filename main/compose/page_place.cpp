@@ -6,7 +6,7 @@
 
 #include "main/compose/frame_types.h"
 #include "main/compose/page_run.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <system_error>
 #include <vector>
 
-#include "main/compose/encoding.h"
 #include "main/compose/segments.h"
-#include "main/compose/text_helpers.h"
-#include "main/compose/units.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
+#include "main/text/text_helpers.h"
+#include "main/text/units.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "main/compose/segments.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

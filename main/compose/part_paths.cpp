@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "main/compose/data_folders.h"
-#include "main/compose/encoding.h"
 #include "main/compose/segments.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "main/compose/segments.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 

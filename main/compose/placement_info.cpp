@@ -7,12 +7,12 @@
 #include <system_error>
 
 #include "main/compose/compose_state.h"
-#include "main/compose/encoding.h"
 #include "main/compose/segments.h"
-#include "main/compose/text_helpers.h"
 #include "main/compose/xml_parser.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
+#include "main/text/text_helpers.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "main/compose/compose_state.h"
 #include "main/compose/segments.h"
 #include "main/compose/xml_parser.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 #include "tests/support/fixtures.h"
 
 namespace {

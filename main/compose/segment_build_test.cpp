@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/compose/encoding.h"
+#include "platform/text/encoding.h"
 #include "tests/support/frame_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "main/compose/page_style.h"
-#include "main/compose/text_helpers.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "main/compose/markup_helpers.h"
 #include "main/compose/nested_block.h"
 #include "main/compose/segment_build.h"
-#include "main/compose/text_helpers.h"
-#include "main/compose/units.h"
+#include "main/text/text_helpers.h"
+#include "main/text/units.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "main/compose/encoding.h"
-#include "main/compose/text_helpers.h"
-#include "main/pdf/text_encoding.h"
+#include "main/text/text_helpers.h"
+#include "platform/text/encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace {
 

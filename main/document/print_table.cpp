@@ -5,9 +5,9 @@
 #include <new>
 #include <system_error>
 
-#include "main/compose/encoding.h"
-#include "main/compose/units.h"
 #include "main/document/print_table_undo.h"
+#include "main/text/units.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

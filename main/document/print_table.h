@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 struct print_undo_state;
 

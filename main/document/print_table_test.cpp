@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "main/compose/encoding.h"
 #include "main/document/print_table_undo.h"
+#include "platform/text/encoding.h"
 #include "tests/support/fixtures.h"
 
 namespace {

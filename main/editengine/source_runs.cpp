@@ -1,10 +1,10 @@
 #include "main/editengine/source_runs.h"
 
-#include "main/compose/encoding.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/font_tag.h"
 #include "main/editengine/markup_cursor.h"
 #include "main/editengine/wide_text.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 
 namespace {
 

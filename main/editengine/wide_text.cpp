@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 
-#include "main/compose/encoding.h"
+#include "platform/text/encoding.h"
 
 std::u16string to_wide(std::string_view utf8, bool* ok) {
     auto wide = utf8_to_ucs2(utf8);

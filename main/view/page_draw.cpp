@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "main/compose/encoding.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/markup_helpers.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 #include "main/view/cell_borders.h"
 #include "main/view/rules.h"
 #include "main/view/scaled_layouts.h"
 #include "platform/emf/emf_player.h"
 #include "platform/image/image_decode.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

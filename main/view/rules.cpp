@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "main/compose/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "main/compose/encoding.h"
 #include "platform/gdi/gdi_bytes.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

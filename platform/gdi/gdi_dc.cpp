@@ -7,8 +7,8 @@
 #include <numeric>
 #include <utility>
 
-#include "main/compose/encoding.h"
 #include "platform/gdi/gdi_geometry.h"
+#include "platform/text/encoding.h"
 
 namespace {
 

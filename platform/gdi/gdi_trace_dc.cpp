@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "main/compose/encoding.h"
+#include "platform/text/encoding.h"
 
 std::string gdi_trace_number(double v) {
     double r = std::round(v * 100) / 100;

@@ -11,8 +11,8 @@
 #include "main/builder/number_marks.h"
 #include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_builder.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 
 namespace sample_writers {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "main/compose/caret_stops.h"
-#include "main/compose/encoding.h"
+#include "platform/text/encoding.h"
 #include "tests/support/drawn_sheet.h"
 #include "tests/support/worksheet_samples.h"
 

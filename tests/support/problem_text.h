@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 
 // A print style with questions, short answers, explanations, page numbers,
 // the main title and the name box shown, in the answer order given, over

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "main/compose/fonts.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
 

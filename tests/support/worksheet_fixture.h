@@ -15,9 +15,9 @@
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/layout_access.h"
-#include "main/document/print_style.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/internal_form.h"
-#include "main/search/mondai.h"
+#include "main/search/records/mondai.h"
 #include "tests/support/fixtures.h"
 
 constexpr const char* kSheetGothicPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";

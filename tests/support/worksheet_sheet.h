@@ -15,8 +15,8 @@
 #include "main/builder/worksheet_builder.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
-#include "main/document/print_style.h"
-#include "main/search/mondai.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/problem_text.h"
 
