@@ -194,7 +194,8 @@ TEST(Ruby, DrawnOverItsBase) {
             text.replace(text.find('%'), 1, mode);
             SCOPED_TRACE(std::string(mode) + ": " + p.before + text + p.after);
             drawn_sheet w;
-            ASSERT_TRUE(w.build({nombre_frame(), sheet_frame("type=\"mondai\" show=\"1\"", {p.before + text + p.after})}));
+            ASSERT_TRUE(w.build(
+                {nombre_frame(), sheet_frame("type=\"mondai\" show=\"1\"", {p.before + text + p.after})}));
             const int base = w.find(u"東"), reading = w.find(u"ひがし"), place = w.find(u"\u3000");
             ASSERT_GT(base, 0);
             ASSERT_GT(reading, 0);
@@ -207,9 +208,15 @@ TEST(Ruby, DrawnOverItsBase) {
             // The reading fills the ruby's place in the line.
             EXPECT_EQ(reading_left, w.seg(place).drawn_x);
             EXPECT_EQ(reading_right - reading_left, w.seg(place).chr.advance);
-            if (p.where == MIDDLE) EXPECT_LE(std::abs((base_left + base_right) - (reading_left + reading_right)), 1);
-            if (p.where == START) EXPECT_EQ(base_left, reading_left);
-            if (p.where == END) EXPECT_EQ(base_right, reading_right);
+            if (p.where == MIDDLE) {
+                EXPECT_LE(std::abs((base_left + base_right) - (reading_left + reading_right)), 1);
+            }
+            if (p.where == START) {
+                EXPECT_EQ(base_left, reading_left);
+            }
+            if (p.where == END) {
+                EXPECT_EQ(base_right, reading_right);
+            }
         }
 }
 
