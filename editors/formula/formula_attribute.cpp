@@ -52,7 +52,11 @@ void CECharacterAttribute::serialize(arc_archive& ar) {
     ar.i32(size_);
     ar.i32(bold_);
     ar.i32(italic_);
-    if (ar.is_loading()) CreateFonts();
+    if (ar.is_loading()) {
+        // Sizes beyond 1,600 points are no formula's.
+        if (size_ < 1 || size_ > 16000) ar.fail(arc_fault::bad_data, "Character size");
+        CreateFonts();
+    }
 }
 
 std::string CECharacterAttribute::GetFaceName() const {

@@ -19,6 +19,13 @@ FORMULA_CLASS_RECORD(CETabChar, &CECharacter::klass, 100);
 
 int32_t CEReturnChar::shared_pair[2] = {20, 20};
 
+namespace {
+
+// The widest tab a stored formula may set (1 m).
+constexpr int32_t kMaxTabWidth = 100000;
+
+}  // namespace
+
 bool formula_is_lead_byte(uint8_t b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
@@ -271,7 +278,7 @@ int CNfCharacter::WriteMathMLText(CZpXMLDocument*, CZpXMLElement*) {
 void CNfDash::serialize(arc_archive& ar) {
     CECharacter::serialize(ar);
     ar.i32(count_);
-    ar.i32(unit_);
+    formula_coordinates(ar, &unit_, 1);
     if (ar.is_loading() && (count_ < 1 || count_ > 3)) ar.fail(arc_fault::bad_data, "Prime count");
 }
 
@@ -375,7 +382,7 @@ void CEString::AppendText(std::string& text) {
 void CEReturnChar::serialize(arc_archive& ar) {
     CECharacter::serialize(ar);
     ar.i32(value_a_);
-    ar.i32_block(&line_offset_.x, 2);
+    formula_coordinates(ar, &line_offset_.x, 2);
     ar.i32(value_b_);
     ar.i32_block(shared_pair, 2);
     ar.i32_block(values_cde_, 3);
@@ -438,6 +445,7 @@ int CESpaceChar::InitCharacter(const CEAttributeRef& attribute) {
 void CETabChar::serialize(arc_archive& ar) {
     CECharacter::serialize(ar);
     ar.i32(tab_width_);
+    if (ar.is_loading() && (tab_width_ < 0 || tab_width_ > kMaxTabWidth)) ar.fail(arc_fault::bad_data, "Tab width");
 }
 
 void CETabChar::Measure(gdi_dc* dc, CECharacterAttribute** current) {

@@ -130,9 +130,9 @@ void CNfStackedColumns::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     std::vector<int32_t> tops;
     for (CNfContainer* b : boxes_) {
         gdi_size bs = b->GetSize();
-        b->SetRect({w - bs.cx, y, w, y + bs.cy});
+        b->SetRect({w - bs.cx, y, w, formula_clamp(int64_t(y) + bs.cy)});
         tops.push_back(y);
-        y += bs.cy + 10;
+        y = formula_clamp(int64_t(y) + bs.cy + 10);
     }
     int32_t st = tops[size_t(SignRow())];
     sign_->SetRect({0, st, s.cx, st + s.cy});
@@ -217,8 +217,8 @@ void CNfLongDivision::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     for (int i = 0; i < n; ++i) {
         if (i == 1) continue;
         gdi_size bs = GetBox(i)->GetSize();
-        GetBox(i)->SetRect({w - bs.cx, y, w, y + bs.cy});
-        y += bs.cy + 10;
+        GetBox(i)->SetRect({w - bs.cx, y, w, formula_clamp(int64_t(y) + bs.cy)});
+        y = formula_clamp(int64_t(y) + bs.cy + 10);
     }
     int32_t dt = GetDividend()->GetCellRect().top;
     GetDivisor()->SetRect({0, dt, v.cx, dt + v.cy});

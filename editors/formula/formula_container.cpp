@@ -481,7 +481,7 @@ void CEPartContainer::serialize(arc_archive& ar) {
         ar.put_object(own_line_);
     else
         own_line_ = ar.get<CEContainerLine>(CEContainerLine::klass);
-    ar.i32_block(&offset_.x, 2);
+    formula_coordinates(ar, &offset_.x, 2);
 }
 
 bool CEPartContainer::AfterLoad() {
@@ -495,6 +495,8 @@ bool CEPartContainer::AfterLoad() {
 void CEPartContainer::Measure(gdi_dc* dc, CECharacterAttribute** current) {
     CEContainer::Measure(dc, current);
     Arrange(dc, current);
+    size_ = {formula_clamp(std::max(0, size_.cx)), formula_clamp(std::max(0, size_.cy))};
+    origin_ = {formula_clamp(origin_.x), formula_clamp(origin_.y)};
     cell_ = {0, 0, size_.cx, size_.cy};
 }
 
@@ -651,7 +653,8 @@ int32_t lines_gap(CEPart* end_mark) {
     if (!margin || !end_mark || end_mark->GetKind() != kPartKindEndMark) return 0;
     gdi_size nominal;
     static_cast<CEEoc*>(end_mark)->GetNominalCharSize(nominal);
-    return int32_t(margin / 100.0 * nominal.cy);
+    double gap = margin / 100.0 * nominal.cy;
+    return formula_clamp(int64_t(std::clamp(gap, -double(kFormulaLayoutLimit), double(kFormulaLayoutLimit))));
 }
 
 }  // namespace
@@ -660,7 +663,7 @@ void CEHorizontalContainer::ArrangeLines() {
     origin_ = {};
     size_ = {};
     bool single = ChildCount() <= 1;
-    int32_t y = 0;
+    int64_t y = 0;
     size_t used = 0;
     CEPart* end = LastChild();
     int32_t gap = lines_gap(end);
@@ -677,7 +680,8 @@ void CEHorizontalContainer::ArrangeLines() {
         }
         ++used;
         // Scan the children of the line.
-        int32_t width = 0, ascent = 0, descent = 0;
+        int64_t width = 0;
+        int32_t ascent = 0, descent = 0;
         CEPart* first = c;
         CEPart* stop = nullptr;
         for (CEPart* p = c; p; p = p->GetNext()) {
@@ -690,9 +694,9 @@ void CEHorizontalContainer::ArrangeLines() {
             stop = p;
             if ((p->GetKind() == kPartKindCharacter && p->GetSubKind() == kSubKindReturn) || p == end) break;
         }
-        int32_t height = ascent + descent;
-        line->position = {0, y};
-        line->baseline = {0, y + ascent};
+        int32_t height = formula_clamp(int64_t(ascent) + descent);
+        line->position = {0, formula_clamp(y)};
+        line->baseline = {0, formula_clamp(y + ascent)};
         last_baseline_ = {0, ascent};
         // Place the counted children.
         int32_t x = 0;
@@ -701,21 +705,21 @@ void CEHorizontalContainer::ArrangeLines() {
             int32_t w = p->GetSize().cx;
             if (p->GetKind() == kPartKindOrnament) {
                 int32_t wn = p->GetNext() ? p->GetNext()->GetSize().cx : 0;
-                int32_t left = x + (wn - w) / 2;
-                p->SetRect({left, 0, left + w, height});
+                int32_t left = formula_clamp(x + (int64_t(wn) - w) / 2);
+                p->SetRect({left, 0, formula_clamp(int64_t(left) + w), height});
             } else if (p->GetKind() == kPartKindCharacter && p->GetSubKind() == kSubKindTab && w > 0) {
-                int32_t advance = (x / w + 1) * w - x;
-                p->SetRect({x, 0, x + advance, height});
-                x += advance;
+                int32_t advance = int32_t((int64_t(x) / w + 1) * w - x);
+                p->SetRect({x, 0, formula_clamp(int64_t(x) + advance), height});
+                x = formula_clamp(int64_t(x) + advance);
             } else {
-                p->SetRect({x, 0, x + w, height});
-                x += w;
+                p->SetRect({x, 0, formula_clamp(int64_t(x) + w), height});
+                x = formula_clamp(int64_t(x) + w);
             }
             if (p == stop) break;
         }
-        size_.cy = y + height;
-        size_.cx = std::max(size_.cx, width);
-        y += height + gap;
+        size_.cy = formula_clamp(y + height);
+        size_.cx = std::max(size_.cx, formula_clamp(width));
+        y += int64_t(height) + gap;
         c = stop->GetNext();
     }
     origin_ = {};
@@ -777,7 +781,8 @@ void CEVerticalContainer::ArrangeColumns() {
             AddLine(line);
         }
         ++used;
-        int32_t height = 0, left = 0, right = 0;
+        int64_t height = 0;
+        int32_t left = 0, right = 0;
         CEPart* first = c;
         CEPart* stop = nullptr;
         for (CEPart* p = c; p; p = p->GetNext()) {
@@ -789,25 +794,25 @@ void CEVerticalContainer::ArrangeColumns() {
             stop = p;
             if ((p->GetKind() == kPartKindCharacter && p->GetSubKind() == kSubKindReturn) || p == end) break;
         }
-        int32_t width = left + right;
-        line->position = {x - width, 0};
-        line->baseline = {x - left, 0};
+        int32_t width = formula_clamp(int64_t(left) + right);
+        line->position = {formula_clamp(int64_t(x) - width), 0};
+        line->baseline = {formula_clamp(int64_t(x) - left), 0};
         int32_t y = 0;
         for (CEPart* p = first;; p = p->GetNext()) {
             p->SetLine(line);
             int32_t h = p->GetSize().cy;
             if (p->GetKind() == kPartKindCharacter && p->GetSubKind() == kSubKindTab && h > 0) {
-                int32_t advance = (y / h + 1) * h - y;
-                p->SetRect({0, y, width, y + advance});
-                y += advance;
+                int32_t advance = int32_t((int64_t(y) / h + 1) * h - y);
+                p->SetRect({0, y, width, formula_clamp(int64_t(y) + advance)});
+                y = formula_clamp(int64_t(y) + advance);
             } else {
-                p->SetRect({0, y, width, y + h});
-                y += h;
+                p->SetRect({0, y, width, formula_clamp(int64_t(y) + h)});
+                y = formula_clamp(int64_t(y) + h);
             }
             if (p == stop) break;
         }
-        x -= width;
-        tallest = std::max(tallest, height);
+        x = formula_clamp(int64_t(x) - width);
+        tallest = std::max(tallest, formula_clamp(height));
         c = stop->GetNext();
     }
     size_ = {-x, tallest};

@@ -35,7 +35,7 @@ bool version_number(const std::string& text, int& out) {
 }  // namespace
 
 formula_document::formula_document() {
-    root.Add(new ZmNumericString);
+    root.Add(ZmNumericString::New());
 }
 
 ZmNumericString* formula_document::Formula() const {

@@ -37,7 +37,7 @@ void CNfFraction::serialize(arc_archive& ar) {
     CNfContainer::serialize(ar);
     formula_object_field(ar, numerator_, CNfContainer::klass);
     formula_object_field(ar, denominator_, CNfContainer::klass);
-    ar.i32(line_pos_);
+    formula_coordinates(ar, &line_pos_, 1);
 }
 
 bool CNfFraction::AfterLoad() {

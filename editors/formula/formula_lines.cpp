@@ -1,6 +1,7 @@
 #include "editors/formula/formula_lines.h"
 
 #include "editors/formula/formula_class_record.h"
+#include "editors/formula/formula_store.h"
 #include "editors/formula/formula_container.h"
 
 FORMULA_CLASS_RECORD(CEContainerLine, nullptr, 100);
@@ -24,7 +25,7 @@ void CEContainerLine::serialize(arc_archive& ar) {
     object_field(ar, first_part, CEPart::klass);
     object_field(ar, previous, CEContainerLine::klass);
     object_field(ar, next, CEContainerLine::klass);
-    ar.i32_block(&baseline.x, 2);
+    formula_coordinates(ar, &baseline.x, 2);
 }
 
 int CEContainerLine::Init(CEContainer* c, CEPart* first, CELine* frame) {
@@ -38,7 +39,7 @@ void CELine::serialize(arc_archive& ar) {
     object_field(ar, layout_frame, CELayoutFrame::klass);
     object_field(ar, previous, CELine::klass);
     object_field(ar, next, CELine::klass);
-    ar.i32_block(&offset.x, 2);
+    formula_coordinates(ar, &offset.x, 2);
 }
 
 int CELine::Init(CELayoutFrame* frame, CEContainerLine* line) {
@@ -50,11 +51,11 @@ int CELine::Init(CELayoutFrame* frame, CEContainerLine* line) {
 void CELayoutFrame::serialize(arc_archive& ar) {
     ar.i32(paper);
     ar.i32(orientation);
-    ar.i32_block(&page.left, 4);
+    formula_coordinates(ar, &page.left, 4);
     int32_t pairs[10] = {margin[0], margin[1], margin[2],  margin[3],  further[0],
                          further[1], further[2], further[3], offset.x, offset.y};
     for (int i = 0; i < 5; ++i)
-        ar.i32_block(&pairs[2 * i], 2);
+        formula_coordinates(ar, &pairs[2 * i], 2);
     if (ar.is_loading()) {
         for (int i = 0; i < 4; ++i) {
             margin[i] = pairs[i];

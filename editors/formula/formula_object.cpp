@@ -15,7 +15,7 @@ FORMULA_CLASS_RECORD(ZmNumericString, nullptr, 100);
 void ZmObject::serialize(arc_archive& ar) {
     for (float& m : matrix_)
         ar.f32(m);
-    ar.i32_block(&invalidation_.left, 4);
+    formula_coordinates(ar, &invalidation_.left, 4);
 }
 
 // ---- ZmGroup ----
@@ -67,8 +67,10 @@ void ZmGroup::serialize(arc_archive& ar) {
 
 // ---- ZmNumericString ----
 
-ZmNumericString::ZmNumericString() {
-    BuildTree();
+ZmNumericString* ZmNumericString::New() {
+    auto* f = new ZmNumericString;
+    f->BuildTree();
+    return f;
 }
 
 ZmNumericString::~ZmNumericString() {
@@ -121,7 +123,7 @@ void ZmNumericString::BuildTree() {
 
 void ZmNumericString::serialize(arc_archive& ar) {
     ZmObject::serialize(ar);
-    ar.i32_block(&origin_.x, 2);
+    formula_coordinates(ar, &origin_.x, 2);
     if (ar.is_loading()) {
         // The new figure's own tree gives way to the stored one.
         delete question_;

@@ -50,8 +50,10 @@ class ZmNumericString : public ZmObject {
   public:
     static const arc_class klass;
     const arc_class& runtime_class() const override { return klass; }
-    // A new formula at the origin: the tree and an empty formula.
-    ZmNumericString();
+    // An empty figure, as loading makes it.
+    ZmNumericString() = default;
+    // A new formula at the origin (10, 10): the tree and an empty formula.
+    static ZmNumericString* New();
     ~ZmNumericString() override;
     void serialize(arc_archive& ar) override;
     void release_owned() override;

@@ -2,6 +2,7 @@
 
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_class_record.h"
+#include "editors/formula/formula_store.h"
 #include "editors/formula/formula_container.h"
 
 
@@ -13,9 +14,9 @@ CEPart::~CEPart() = default;
 
 void CEPart::serialize(arc_archive& ar) {
     ar.i32(stop_);
-    ar.i32_block(&cell_.left, 4);
-    ar.i32_block(&origin_.x, 2);
-    ar.i32_block(&size_.cx, 2);
+    formula_coordinates(ar, &cell_.left, 4);
+    formula_coordinates(ar, &origin_.x, 2);
+    formula_coordinates(ar, &size_.cx, 2);
     ar.i32(end_mark_flag_);
 }
 
@@ -38,12 +39,12 @@ void CEPart::SetRect(const gdi_rect& r) {
 }
 
 gdi_point CEPart::ParentPageOrigin() const {
-    gdi_point o{};
+    int64_t x = 0, y = 0;
     for (const CEPart* p = parent_; p; p = p->parent_) {
-        o.x += p->cell_.left;
-        o.y += p->cell_.top;
+        x += p->cell_.left;
+        y += p->cell_.top;
     }
-    return o;
+    return {formula_clamp(x), formula_clamp(y)};
 }
 
 void CEPart::GetLineOffset(gdi_point& offset) {
@@ -66,20 +67,20 @@ void CEPart::GetRect(gdi_rect& r) {
     gdi_rect area{};
     gdi_point frame{};
     formula_frame_of(line_, area, frame);
-    r.left = area.left + frame.x + origin.x + lo.x + cell_.left;
-    r.top = area.top + frame.y + origin.y + cell_.top;
-    r.right = r.left + (cell_.right - cell_.left);
-    r.bottom = r.top + (cell_.bottom - cell_.top);
+    r.left = formula_clamp(int64_t(area.left) + frame.x + origin.x + lo.x + cell_.left);
+    r.top = formula_clamp(int64_t(area.top) + frame.y + origin.y + cell_.top);
+    r.right = formula_clamp(int64_t(r.left) + (int64_t(cell_.right) - cell_.left));
+    r.bottom = formula_clamp(int64_t(r.top) + (int64_t(cell_.bottom) - cell_.top));
 }
 
 void CEPart::GetBoxRect(gdi_rect& r) {
     gdi_rect c;
     GetRect(c);
     gdi_point base = line_ ? line_->baseline : gdi_point{};
-    r.left = c.left + (base.x - origin_.x);
-    r.top = c.top + (base.y - origin_.y);
-    r.right = r.left + size_.cx;
-    r.bottom = r.top + size_.cy;
+    r.left = formula_clamp(int64_t(c.left) + base.x - origin_.x);
+    r.top = formula_clamp(int64_t(c.top) + base.y - origin_.y);
+    r.right = formula_clamp(int64_t(r.left) + size_.cx);
+    r.bottom = formula_clamp(int64_t(r.top) + size_.cy);
 }
 
 CEPart* CEPart::HitTest(int32_t x, int32_t y) {

@@ -56,6 +56,14 @@ enum : int {
 // from below, from above.
 enum : int { kEnterFromRight = 1, kEnterFromLeft = 2, kEnterFromBelow = 3, kEnterFromAbove = 4 };
 
+// Laid-out lengths are held to ±2^24 units (167 m), so that the few sums
+// and small multiples the layouts take of them stay within 32 bits whatever
+// a file or an edit piles up.
+constexpr int64_t kFormulaLayoutLimit = int64_t(1) << 24;
+inline int32_t formula_clamp(int64_t v) {
+    return int32_t(v < -kFormulaLayoutLimit ? -kFormulaLayoutLimit : v > kFormulaLayoutLimit ? kFormulaLayoutLimit : v);
+}
+
 // The point test of the drawing model: left and top inside, right and bottom
 // outside.
 inline bool formula_in_rect(const gdi_rect& r, int32_t x, int32_t y) {

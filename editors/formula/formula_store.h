@@ -25,6 +25,20 @@ int formula_archive_version(const arc_archive& ar);
 // figure that a part file holds.
 const arc_registry& formula_registry();
 
+// The largest coordinate a stored part may carry (167 m in 0.01 mm): sums of
+// a few of them stay within 32 bits.
+constexpr int32_t kFormulaMaxCoordinate = 1 << 24;
+
+// Stores or reads a block of coordinates; read ones beyond the bound fail
+// the load.
+inline void formula_coordinates(arc_archive& ar, int32_t* values, size_t count) {
+    ar.i32_block(values, count);
+    if (ar.is_loading())
+        for (size_t i = 0; i < count; ++i)
+            if (values[i] < -kFormulaMaxCoordinate || values[i] > kFormulaMaxCoordinate)
+                ar.fail(arc_fault::bad_data, "Coordinate out of range");
+}
+
 // Stores or reads an object field with a class check.
 template <class T>
 void formula_object_field(arc_archive& ar, T*& field, const arc_class& cls) {

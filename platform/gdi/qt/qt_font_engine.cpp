@@ -32,12 +32,13 @@ uint8_t charset_of(const QRawFont& raw) {
     return GDI_ANSI_CHARSET;
 }
 
-// The post table's fixed-pitch field; the font database's answer when the
-// font has no such table.
+// The post table's fixed-pitch field or a monospaced PANOSE proportion in
+// OS/2 (the Japanese faces whose Latin is half and whose kana are full
+// width); the font database's answer when the font has neither table.
 bool fixed_pitch_of(const QRawFont& raw, const QFont& font) {
-    QByteArray post = raw.fontTable("post");
-    if (post.size() >= 16) return be32(post, 12) != 0;
-    return QFontInfo(font).fixedPitch();
+    QByteArray post = raw.fontTable("post"), os2 = raw.fontTable("OS/2");
+    if (post.size() < 16 && os2.size() < 36) return QFontInfo(font).fixedPitch();
+    return (post.size() >= 16 && be32(post, 12) != 0) || (os2.size() >= 36 && uint8_t(os2[35]) == 9);
 }
 
 }  // namespace
