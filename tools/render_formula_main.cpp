@@ -52,15 +52,15 @@ int main(int argc, char** argv) {
     std::filesystem::path part = argv[1], out = argv[2];
     std::string ext = out.extension().string();
     if (ext != ".png" && ext != ".emf") return fail("the output is a .png or an .emf file");
+    formula_document doc;
+    std::string msg;
+    if (zqe_open(doc, part, msg) != 0) return fail(msg.empty() ? "cannot open " + part.string() : msg);
+
     // The publisher fonts before the application reads the font database.
     for (int i = 1; i <= 11; ++i)
         fc_register_app_font((program_fonts() / ("font" + std::to_string(i) + ".ttf")).string());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-
-    formula_document doc;
-    std::string msg;
-    if (zqe_open(doc, part, msg) != 0) return fail(msg.empty() ? "cannot open " + part.string() : msg);
 
     formula_face_resolver resolver;
     gdi_qt_font_engine fonts(&resolver);

@@ -6,8 +6,9 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_font_engine.h"
 
-// The metric mapping (MM_HIMETRIC), then the anisotropic mapping with the
-// window extent's y turned, so one logical unit is 0.01 mm with y down.
+// The mapping of the hand-back picture: the metric mapping (MM_HIMETRIC),
+// then the anisotropic mapping with the y axis turned, so one logical unit
+// is 0.01 mm of the device with y down.
 void formula_set_mapping(gdi_dc& dc);
 
 // The formula faces on the installed fonts: the original system's Japanese

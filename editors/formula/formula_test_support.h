@@ -26,14 +26,20 @@ inline std::filesystem::path formula_fonts_dir() {
     return std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts";
 }
 
-// The publisher fonts for this process, then the application.
-inline void formula_test_app() {
+// The publisher fonts for this process (before the application reads the
+// font database).
+inline void formula_register_fonts() {
     static bool registered = [] {
         for (int i = 1; i <= 11; ++i)
             fc_register_app_font((formula_fonts_dir() / ("font" + std::to_string(i) + ".ttf")).string());
         return true;
     }();
     (void)registered;
+}
+
+// The fonts, then the test program's application.
+inline void formula_test_app() {
+    formula_register_fonts();
     gdi_qt_test_app();
 }
 
