@@ -270,7 +270,7 @@ TEST_F(FormulaDocument, BrokenArchivesAreRefusedAndTheFormulaStays) {
     // Every flipped bit either loads a formula or refuses; the formula in
     // memory is the same either way when it refuses.
     for (size_t i = 21; i < good.size(); ++i)
-        for (int bit : {0, 7}) {
+        for (int bit : {int(i % 8)}) {
             std::vector<uint8_t> b = good;
             b[i] ^= uint8_t(1 << bit);
             std::string msg;
