@@ -92,47 +92,22 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
         emf_file file;
         ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
         EXPECT_EQ(file.header.frame.left, formula_picture_frame(*g.doc).left);
-        // Played onto an image of the same size, the picture gives the
-        // pixels of the direct drawing.
+        // Played onto an image of the same size in the same mapping, its
+        // frame on the formula's frame, the picture gives the pixels of the
+        // direct drawing.
         gdi_bitmap played(direct.width, direct.height);
         {
             gdi_qt_dc dc(played, &canvas.fonts);
-            ASSERT_EQ(emf_play(file, dc, {0, 0, direct.width, direct.height}, msg), 0) << msg;
+            formula_set_mapping(dc);
+            gdi_rect frame = formula_picture_frame(*g.doc);
+            formula_set_picture_origin(dc, frame);
+            ASSERT_EQ(emf_play(file, dc, frame, msg), 0) << msg;
         }
-        if (std::getenv("FORMULA_PICTURE_DUMP")) {
-            gdi_bitmap both(direct.width, direct.height * 2 + 2, 0xFFFF0000);
-            for (int y = 0; y < direct.height; ++y)
-                for (int x = 0; x < direct.width; ++x) {
-                    both.at(x, y) = direct.at(x, y);
-                    both.at(x, y + direct.height + 2) = played.at(x, y);
-                }
-            QImage(reinterpret_cast<const uchar*>(both.pixels.data()), both.width, both.height, both.width * 4,
-                   QImage::Format_ARGB32)
-                .scaled(both.width * 4, both.height * 4)
-                .save(QString::fromStdString((dir / (g.name + ".png")).string()));
-        }
-        // Text and rules come out where the direct drawing puts them, to
-        // the rounding of a pixel: every dark pixel of either image has a
-        // dark pixel of the other within one pixel.
-        auto dark = [](const gdi_bitmap& b, int x, int y) {
-            return x >= 0 && y >= 0 && x < b.width && y < b.height && (b.at(x, y) & 0xFF) < 128;
-        };
-        auto near = [&](const gdi_bitmap& b, int x, int y) {
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dark(b, x + dx, y + dy)) return true;
-            return false;
-        };
-        int stray = 0;
-        for (int y = 0; y < direct.height; ++y)
-            for (int x = 0; x < direct.width; ++x) {
-                stray += dark(played, x, y) && !near(direct, x, y);
-                stray += dark(direct, x, y) && !near(played, x, y);
-            }
-        EXPECT_LE(stray, int(direct.pixels.size() / 40)) << stray;
-        gdi_rect pi = gdi_ink_box(played), di = gdi_ink_box(direct);
-        EXPECT_LE(std::abs(pi.top - di.top) + std::abs(pi.bottom - di.bottom), 2);
-        EXPECT_LE(std::abs(pi.right - di.right), 1);
+        int differ = 0;
+        for (size_t i = 0; i < direct.pixels.size(); ++i)
+            differ += direct.pixels[i] != played.pixels[i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_NE(gdi_ink_box(played), gdi_rect{});
     }
     // x²+2x+1=0: each character in the face of its table record, symbols at
     // U+F000 + glyph through the symbol cmap.
