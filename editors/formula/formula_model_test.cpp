@@ -172,3 +172,53 @@ TEST_F(FormulaModel, CharactersMeasureByTheirRules) {
     float u = float(dash->UnitWidth());
     EXPECT_EQ(dash->GetSize().cx, dash->UnitWidth() + int32_t(u * -0.1f * 2) - int32_t(u * -0.4f));
 }
+
+TEST_F(FormulaModel, HitTestsAndRectangles) {
+    formula_canvas canvas;
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    formula_typist::type(top, "ab");
+    auto* br = new CEReturnChar;
+    br->InitCharacter(m.MakeAttribute(kFaceRoman, 105, 0, 0));
+    top->InsertPart(br);
+    formula_typist::type(top, "c");
+    doc.Formula()->Layout(canvas.dc.get());
+    CEPart* a = top->FirstChild();
+    CEPart* b = a->GetNext();
+    CEPart* c = br->GetNext();
+    gdi_rect ra, rb;
+    a->GetRect(ra);
+    b->GetRect(rb);
+    int32_t y = ra.top + 1;
+    // The right half starts at left + (width + 1) / 2 and puts the caret
+    // after the part.
+    EXPECT_EQ(a->HitTest(ra.left, y), a);
+    EXPECT_EQ(a->HitTest(ra.left + (ra.width() + 1) / 2 - 1, y), a);
+    EXPECT_EQ(a->HitTest(ra.left + (ra.width() + 1) / 2, y), b);
+    EXPECT_EQ(a->HitTest(ra.right + 1000, y), nullptr);
+    // The right half of a last child (an end mark, half a font height wide
+    // in an empty box) answers the end mark itself.
+    formula_document empty;
+    empty.Formula()->Layout(canvas.dc.get());
+    CEPart* end = empty.Formula()->TopBox()->LastChild();
+    gdi_rect re;
+    end->GetRect(re);
+    ASSERT_GT(re.width(), 0);
+    EXPECT_EQ(end->HitTest(re.right - 1, re.top + 1), end);
+    // A part never laid out is never hit.
+    CECharacter loose;
+    loose.SetCharacter("a", m.MakeAttribute(kFaceRoman, 105, 0, 0));
+    EXPECT_EQ(loose.HitTest(0, 0), nullptr);
+    // A part on the second line: its cell rectangle lies in the first
+    // line's band, its box on the second line.
+    gdi_rect rc, bc, ba;
+    c->GetRect(rc);
+    c->GetBoxRect(bc);
+    a->GetBoxRect(ba);
+    EXPECT_EQ(rc.top, ra.top);
+    EXPECT_GE(bc.top, ba.bottom);
+    EXPECT_EQ(top->Lines().size(), 2u);
+    // The line offset of a part followed by no line break and no end mark
+    // is its parent's; the container's children hit in their order.
+    EXPECT_EQ(top->HitTestChildren(rb.left + 1, y), b);
+}

@@ -167,3 +167,27 @@ TEST_F(FormulaPicture, StrokesStandWhereThePartsPutThem) {
         }
     }
 }
+
+TEST_F(FormulaPicture, EmptyBoxesDrawAsDottedBoxesInFormulaFrames) {
+    auto dotted = [](formula_document& doc) {
+        gdi_trace_dc dc;
+        formula_set_mapping(dc);
+        doc.Formula()->Layout(&dc);
+        dc.lines.clear();
+        doc.Formula()->Draw(&dc);
+        int n = 0;
+        for (const auto& l : dc.lines)
+            n += l.starts_with("rectangle") && l.find("pen=2/") != std::string::npos;
+        return n;
+    };
+    formula_document doc;
+    EXPECT_EQ(dotted(doc), 1);  // the empty top box
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    formula_typist::wrap<CNfFraction>(top);
+    EXPECT_EQ(dotted(doc), 2);  // numerator and denominator; the top box holds the fraction
+    doc.Formula()->Question()->SetFrameFlag(1);
+    EXPECT_EQ(dotted(doc), 0);  // a frame flag hides them
+    doc.Formula()->Question()->SetFrameFlag(0);
+    doc.Formula()->Question()->SetFrameType(kFrameText);
+    EXPECT_EQ(dotted(doc), 0);  // so does a text frame
+}
