@@ -142,7 +142,9 @@ TEST_F(FormulaDocument, HeaderChecksOfTheOpen) {
         formula_document d;
         EXPECT_EQ(zqe_open(d, dir / c.name, msg), c.result);
         EXPECT_EQ(msg, c.msg);
-        if (c.result == 0) EXPECT_EQ(doc_text(d), doc_text(*doc));
+        if (c.result == 0) {
+            EXPECT_EQ(doc_text(d), doc_text(*doc));
+        }
     }
     // A plain file with the archive's bytes reads as the bare stream.
     {
@@ -207,7 +209,9 @@ TEST_F(FormulaDocument, OlderVersionsLoadTheirGatedFields) {
         // all that the file held.
         std::vector<uint8_t> again = zqe_contents(d);
         EXPECT_EQ(std::string(again.begin() + 9, again.begin() + 17), "\x07VER 110");
-        if (c.version >= 102) EXPECT_EQ(again, zqe_contents(*doc));
+        if (c.version >= 102) {
+            EXPECT_EQ(again, zqe_contents(*doc));
+        }
     }
 }
 

@@ -153,7 +153,9 @@ TEST_F(FormulaLayout, GalleryConstructsFollowTheirFormulas) {
                 for (int i = 0; i < k->Count(); ++i) {
                     if (division && i == 1) continue;
                     EXPECT_EQ(cell(k->GetBox(i)).right, right) << i;
-                    if (prev >= 0) EXPECT_EQ(cell(k->GetBox(i)).top, cell(k->GetBox(prev)).bottom + 10) << i;
+                    if (prev >= 0) {
+                        EXPECT_EQ(cell(k->GetBox(i)).top, cell(k->GetBox(prev)).bottom + 10) << i;
+                    }
                     prev = i;
                 }
             }

@@ -222,3 +222,15 @@ TEST_F(FormulaModel, HitTestsAndRectangles) {
     // is its parent's; the container's children hit in their order.
     EXPECT_EQ(top->HitTestChildren(rb.left + 1, y), b);
 }
+
+TEST_F(FormulaModel, SideMarginOfTheSideSpace) {
+    const int expected[8] = {0, 10, 6, 5, 3, 2, 2, 0};
+    for (int side = 0; side < 8; ++side)
+        EXPECT_EQ(ZmNumericString::SideMarginOf(side, 10), expected[side]) << side;
+    formula_canvas canvas;
+    formula_document doc;
+    SetSideSpace(3);
+    canvas.dc->select_font(m.MakeAttribute(kFaceRoman, 105, 0, 0)->GetFont());
+    EXPECT_EQ(doc.Formula()->GetSideMargin(canvas.dc.get()), canvas.dc->text_metrics().ave_char_width / 2);
+    SetSideSpace(0);
+}

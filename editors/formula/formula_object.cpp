@@ -189,6 +189,26 @@ void ZmNumericString::SetFontSize(int size) {
     font_size_ = size;
 }
 
+int32_t ZmNumericString::SideMarginOf(int side_space, int32_t w) {
+    switch (side_space) {
+        case 1: return w;
+        case 2: return 2 * w / 3;
+        case 3: return w / 2;
+        case 4: return w / 3;
+        case 5: return w / 4;
+        case 6: return w / 5;
+        default: return 0;
+    }
+}
+
+int32_t ZmNumericString::GetSideMargin(gdi_dc* dc) const {
+    CECharacterAttribute roman(std::string(kFaceRoman), font_size_, 0, 0);
+    gdi_font old = dc->select_font(roman.GetFont());
+    gdi_text_metrics tm = dc->text_metrics();
+    dc->select_font(old);
+    return SideMarginOf(GetSideSpace(), tm.ave_char_width);
+}
+
 void ZmNumericString::Layout(gdi_dc* dc) {
     if (!question_) return;
     auto* eoc = dynamic_cast<CECharacter*>(question_->LastChild());

@@ -70,6 +70,13 @@ class ZmNumericString : public ZmObject {
     void SetFontSize(int size);
     gdi_color Colour() const { return question_ ? question_->GetColour() : 0; }
 
+    // The margin beside the formula for the side-space setting: the average
+    // character width w of "Kelda Roman" at the formula's size on the
+    // device, times 1, 2/3, 1/2, 1/3, 1/4 or 1/5 for settings 1 to 6; 0
+    // otherwise.
+    int32_t GetSideMargin(gdi_dc* dc) const;
+    static int32_t SideMarginOf(int side_space, int32_t average_width);
+
     // Lays the formula out on a device in the formula mapping (0.01 mm, y
     // down) and computes the bounding rectangle.
     void Layout(gdi_dc* dc);
