@@ -106,6 +106,10 @@ named_formula named(const std::string& name) {
             } else if (auto* ub = dynamic_cast<CNfUpperBottomFormula*>(c)) {
                 box("upper", ub->GetUpper());
                 box("lower", ub->GetLower());
+            } else if (auto* e = dynamic_cast<CNfSin3*>(c)) {
+                box("arg", e->GetArgument());
+            } else if (auto* q = dynamic_cast<CNfNumericalFormula*>(c)) {
+                box("inner", q->GetInner());
             } else if (auto* k = dynamic_cast<CNfColumnConstruct*>(c)) {
                 for (int b = 0; b < k->Count(); ++b)
                     box("box" + std::to_string(b), k->GetBox(b));
@@ -182,6 +186,16 @@ TEST_F(FormulaCaret, RoutingOfTheConstructs) {
         {"cross multiplication", "box6", U, false, false, "box1"},
         {"cross multiplication", "box8.end", R, false, false, "after"},
         {"cross multiplication", "box3", L, false, false, "box2"},
+        {"square root", "wrapper", R, false, false, "inner"},
+        {"square root", "inner", L, false, false, "wrapper"},
+        {"square root", "inner.end", R, false, false, "after"},
+        {"exponential", "arg", L, false, false, "wrapper"},
+        {"exponential", "arg.end", R, false, false, "after"},
+        {"pre-script", "upper", L, false, false, "wrapper"},
+        {"multiplication", "box1", U, false, false, "box0"},
+        {"multiplication", "box4", D, false, false, "wrapper"},
+        {"subtraction", "box2", U, false, false, "box1"},
+        {"long division", "box3.end", R, false, false, "after"},
         // The edges of the whole formula.
         {"fraction", "wrapper", L, false, false, kFocusLeft},
         {"fraction", "after", R, false, false, kFocusRight},

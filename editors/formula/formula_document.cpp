@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "editors/formula/formula_character.h"
 #include "editors/formula/formula_store.h"
 #include "platform/storage/storage.h"
 
@@ -13,7 +14,10 @@ struct load_guard {
     int side = GetSideSpace();
     int margin = GetLinesMargin();
     std::vector<CEAttributeRef> attributes = CECharacterAttributeManager::GetInstance().Registered();
+    int32_t pair[2] = {CEReturnChar::shared_pair[0], CEReturnChar::shared_pair[1]};
     void restore() const {
+        CEReturnChar::shared_pair[0] = pair[0];
+        CEReturnChar::shared_pair[1] = pair[1];
         SetCurrentSchoolType(school);
         SetSideSpace(side);
         SetLinesMargin(margin);
