@@ -99,18 +99,20 @@ TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
     }
     std::string ttx;
     {
-        tool_run r = run_tool(VARNO_FONTTOOLS_PYTHON,
-                              {"-c",
-                               "import sys\nfrom fontTools.cffLib import CFFFontSet\nimport io\n"
-                               "d=open(sys.argv[1],'rb').read()\nc=CFFFontSet()\nc.decompile(io.BytesIO(d),None)\n"
-                               "t=c[c.fontNames[0]]\nprint('ROS',t.ROS)\nprint('glyphs',' '.join(t.charset))\n"
-                               "print('fds',len(t.FDArray))\n"
-                               "for fd in t.FDArray:\n"
-                               "  s=fd.Private.Subrs\n  print('subrs',' '.join(str(len(s[i].bytecode or b'')) for i in range(len(s))))\n"
-                               "  print('bluescale',fd.Private.BlueScale)\n"
-                               "for g in t.charset:\n  t.CharStrings[g].decompile()\nprint('ok')\n",
-                               (scratch.root / "subset.cff").string()},
-                              scratch.root);
+        tool_run r =
+            run_tool(VARNO_FONTTOOLS_PYTHON,
+                     {"-c",
+                      "import sys\nfrom fontTools.cffLib import CFFFontSet\nimport io\n"
+                      "d=open(sys.argv[1],'rb').read()\nc=CFFFontSet()\nc.decompile(io.BytesIO(d),None)\n"
+                      "t=c[c.fontNames[0]]\nprint('ROS',t.ROS)\nprint('glyphs',' '.join(t.charset))\n"
+                      "print('fds',len(t.FDArray))\n"
+                      "for fd in t.FDArray:\n"
+                      "  s=fd.Private.Subrs\n  print('subrs',' '.join(str(len(s[i].bytecode or b'')) for i "
+                      "in range(len(s))))\n"
+                      "  print('bluescale',fd.Private.BlueScale)\n"
+                      "for g in t.charset:\n  t.CharStrings[g].decompile()\nprint('ok')\n",
+                      (scratch.root / "subset.cff").string()},
+                     scratch.root);
         ttx = r.out + r.err;
     }
     EXPECT_NE(ttx.find("ROS ('Adobe', 'Japan1', 6)"), std::string::npos) << ttx;
@@ -143,8 +145,12 @@ TEST_F(FontSubset, CffCasesByTable) {
         f.chars[1].glyph = 843;
         std::string msg;
         EXPECT_EQ(make_subset(src, r.file, r.index, f, out, msg), r.result) << r.file << r.index;
-        if (r.result == CFF_SUBSET_FAILED) EXPECT_EQ(msg, r.message) << r.file;
-        if (r.result != CFF_SUBSET_FAILED) EXPECT_EQ(out[0], 1);
+        if (r.result == CFF_SUBSET_FAILED) {
+            EXPECT_EQ(msg, r.message) << r.file;
+        }
+        if (r.result != CFF_SUBSET_FAILED) {
+            EXPECT_EQ(out[0], 1);
+        }
     }
     // A table cut anywhere fails with a message and no crash.
     std::vector<uint8_t> src = file_bytes(fonts / "cid.otf");
@@ -154,7 +160,9 @@ TEST_F(FontSubset, CffCasesByTable) {
         f.chars[1].glyph = 843;
         std::string msg;
         int r = make_subset(part, "cut.otf", 0, f, out, msg);
-        if (r == CFF_SUBSET_FAILED) EXPECT_FALSE(msg.empty());
+        if (r == CFF_SUBSET_FAILED) {
+            EXPECT_FALSE(msg.empty());
+        }
     }
 }
 
