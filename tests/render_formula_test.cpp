@@ -13,8 +13,10 @@ namespace {
 
 const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-formula";
 
+// Each test has a folder of its own: ctest runs them side by side.
 std::filesystem::path scratch() {
-    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_formula";
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_formula" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
     return dir;
 }
