@@ -69,6 +69,6 @@ void quest_record_builder::add(const sql_row& row) {
 }
 
 void quest_record_builder::finish() {
-    if (open_) out_.push_back(current_);
+    if (open_) out_.push_back(std::move(current_));
     open_ = false;
 }

@@ -6,9 +6,16 @@
 // folder and file name. Paths are UTF-8 throughout.
 //
 // Each opener returns SQLite's result code (0 when open) and fills the
-// handle, which closes the connection when it is destroyed. A failed open
+// handle, which gives the connection up when it is destroyed. A failed open
 // leaves the handle empty. Connections wait up to two seconds for a database
 // another program is writing.
+//
+// A connection given up outside a transaction is kept idle for the next
+// open of the same file with the same flags, which saves reading the schema
+// again. It is taken again only when the file is still the very file it was
+// left on, unchanged (device, inode, size and time of change); a file that
+// was written, replaced or deleted since gets a fresh connection, as every
+// use opened its own.
 #pragma once
 
 #include <sqlite3.h>
@@ -32,19 +39,26 @@ class sql_db {
 public:
     sql_db() = default;
     ~sql_db() { close(); }
-    sql_db(sql_db&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+    sql_db(sql_db&& other) noexcept;
     sql_db& operator=(sql_db&& other) noexcept;
     sql_db(const sql_db&) = delete;
     sql_db& operator=(const sql_db&) = delete;
 
     sqlite3* get() const { return db_; }
     explicit operator bool() const { return db_ != nullptr; }
+    // Gives the connection up (kept idle for the next open, see above).
     void close();
 
 private:
     friend int sql_open(sql_db&, const std::filesystem::path&, int);
     sqlite3* db_ = nullptr;
+    std::string file_;
+    int flags_ = 0;
 };
+
+// Closes every idle connection (before the program ends, or when a caller
+// wants no handle open on any database file).
+void sql_close_idle_connections();
 
 // Opens the file with the flags (the default file system layer).
 int sql_open(sql_db& db, const std::filesystem::path& file, int flags);

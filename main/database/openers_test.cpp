@@ -83,3 +83,61 @@ TEST(InstallMedia, SubFolderSearchIsPreOrderAndSkipsFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Openers, AnIdleConnectionServesOnlyTheUnchangedFile) {
+    scratch_folder dir("openers_idle");
+    std::string msg;
+    sqlite3* first = nullptr;
+    {
+        sql_db db;
+        ASSERT_EQ(OpenSystemDatabase(db, dir.root), SQLITE_OK);
+        ASSERT_EQ(sql_change(db.get(), "CREATE TABLE t (a)", {}, msg), 0) << msg;
+        first = db.get();
+    }
+    {
+        sql_db db;  // the same file, unchanged: the same connection again
+        ASSERT_EQ(OpenSystemDatabase(db, dir.root), SQLITE_OK);
+        EXPECT_EQ(db.get(), first);
+        EXPECT_EQ(sql_change(db.get(), "INSERT INTO t VALUES (1)", {}, msg), 0);
+        sql_db other;  // a second open while the first is in use gets its own
+        ASSERT_EQ(OpenSystemDatabase(other, dir.root), SQLITE_OK);
+        EXPECT_NE(other.get(), db.get());
+    }
+    // Another program replaces the file: a fresh connection reads the new one.
+    {
+        sql_db db;
+        ASSERT_EQ(OpenDatabase(db, dir.root, "replacement.db"), SQLITE_OK);
+        ASSERT_EQ(sql_change(db.get(), "CREATE TABLE r (b)", {}, msg), 0);
+    }
+    fs::rename(dir.root / "replacement.db", dir.root / "varnoSystem.db");
+    {
+        sql_db db;
+        ASSERT_EQ(OpenSystemDatabase(db, dir.root), SQLITE_OK);
+        EXPECT_EQ(sql_query(db.get(), "SELECT * FROM r", {}, nullptr, msg), 0) << msg;
+        EXPECT_EQ(sql_query(db.get(), "SELECT * FROM t", {}, nullptr, msg), -1);
+    }
+    // A deleted file is not read through its idle connection.
+    fs::remove(dir.root / "varnoSystem.db");
+    {
+        sql_db db;
+        EXPECT_NE(OpenSystemDatabaseEx(db, dir.root, SQL_OPEN_READWRITE), SQLITE_OK);
+    }
+    // A connection left inside a transaction is not kept.
+    {
+        sql_db db;
+        ASSERT_EQ(OpenDatabase(db, dir.root, "tx.db"), SQLITE_OK);
+        ASSERT_EQ(sql_begin(db.get()), 0);
+        ASSERT_EQ(sql_change(db.get(), "CREATE TABLE u (c)", {}, msg), 0);
+        first = db.get();
+    }
+    {
+        sql_db db;
+        ASSERT_EQ(OpenDatabase(db, dir.root, "tx.db"), SQLITE_OK);
+        EXPECT_EQ(sql_query(db.get(), "SELECT * FROM u", {}, nullptr, msg), -1);  // rolled back with the close
+    }
+    sql_close_idle_connections();
+}
+
+}  // namespace

@@ -16,23 +16,26 @@ struct statement {
     }
 };
 
-int prepare_and_bind(sqlite3* db, std::string_view sql, std::span<const sql_value> values, statement& s,
-                     std::string& msg) {
+int prepare_statement(sqlite3* db, std::string_view sql, sqlite3_stmt*& st, std::string& msg) {
     if (!db) {
         msg = "The database is not open";
         return SQLITE_MISUSE;
     }
-    const int r = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &s.st, nullptr);
+    const int r = sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &st, nullptr);
     if (r != SQLITE_OK) {
         msg = sqlite3_errmsg(db);
         return r;
     }
-    if (!s.st) {
+    if (!st) {
         msg = "The statement is empty";
         return SQLITE_MISUSE;
     }
-    if (std::size_t(sqlite3_bind_parameter_count(s.st)) != values.size()) {
-        msg = "The statement takes " + std::to_string(sqlite3_bind_parameter_count(s.st)) + " values, not " +
+    return SQLITE_OK;
+}
+
+int bind_values(sqlite3* db, sqlite3_stmt* st, std::span<const sql_value> values, std::string& msg) {
+    if (std::size_t(sqlite3_bind_parameter_count(st)) != values.size()) {
+        msg = "The statement takes " + std::to_string(sqlite3_bind_parameter_count(st)) + " values, not " +
               std::to_string(values.size());
         return SQLITE_RANGE;
     }
@@ -40,17 +43,46 @@ int prepare_and_bind(sqlite3* db, std::string_view sql, std::span<const sql_valu
         const int at = int(i) + 1;
         int b = SQLITE_OK;
         if (const auto* t = std::get_if<std::string_view>(&values[i]))
-            b = sqlite3_bind_text64(s.st, at, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            b = sqlite3_bind_text64(st, at, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         else if (const auto* n = std::get_if<int64_t>(&values[i]))
-            b = sqlite3_bind_int64(s.st, at, *n);
+            b = sqlite3_bind_int64(st, at, *n);
         else
-            b = sqlite3_bind_null(s.st, at);
+            b = sqlite3_bind_null(st, at);
         if (b != SQLITE_OK) {
             msg = sqlite3_errmsg(db);
             return b;
         }
     }
     return SQLITE_OK;
+}
+
+int prepare_and_bind(sqlite3* db, std::string_view sql, std::span<const sql_value> values, statement& s,
+                     std::string& msg) {
+    if (const int r = prepare_statement(db, sql, s.st, msg); r != SQLITE_OK) return r;
+    return bind_values(db, s.st, values, msg);
+}
+
+// Steps a bound statement through its rows.
+int step_rows(sqlite3* db, sqlite3_stmt* st, const sql_row_fn& each, std::string& msg) {
+    int rows = 0;
+    for (;;) {
+        const int r = sqlite3_step(st);
+        if (r == SQLITE_DONE) return rows;
+        if (r != SQLITE_ROW) {
+            msg = sqlite3_errmsg(db);
+            return -1;
+        }
+        ++rows;
+        if (each && each(sql_row(st)) == SQL_STOP) return rows;
+    }
+}
+
+// Steps a bound change once: 0 when done, else the primary result code.
+int step_change(sqlite3* db, sqlite3_stmt* st, std::string& msg) {
+    const int r = sqlite3_step(st);
+    if (r == SQLITE_DONE || r == SQLITE_ROW) return SQLITE_OK;
+    msg = sqlite3_errmsg(db);
+    return r & 0xFF;
 }
 
 }  // namespace
@@ -73,27 +105,48 @@ int sql_query(sqlite3* db, std::string_view sql, std::span<const sql_value> valu
               std::string& msg) {
     statement s;
     if (prepare_and_bind(db, sql, values, s, msg) != SQLITE_OK) return -1;
-    int rows = 0;
-    for (;;) {
-        const int r = sqlite3_step(s.st);
-        if (r == SQLITE_DONE) return rows;
-        if (r != SQLITE_ROW) {
-            msg = sqlite3_errmsg(db);
-            return -1;
-        }
-        ++rows;
-        if (each && each(sql_row(s.st)) == SQL_STOP) return rows;
-    }
+    return step_rows(db, s.st, each, msg);
 }
 
 int sql_change(sqlite3* db, std::string_view sql, std::span<const sql_value> values, std::string& msg) {
     if (sql.find_first_not_of(" \t\r\n") == std::string_view::npos && values.empty()) return SQLITE_OK;
     statement s;
     if (const int r = prepare_and_bind(db, sql, values, s, msg); r != SQLITE_OK) return r;
-    const int r = sqlite3_step(s.st);
-    if (r == SQLITE_DONE || r == SQLITE_ROW) return SQLITE_OK;
-    msg = sqlite3_errmsg(db);
-    return r & 0xFF;
+    return step_change(db, s.st, msg);
+}
+
+sql_prepared::~sql_prepared() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+int sql_prepared::prepare(sqlite3* db, std::string_view sql, std::string& msg) {
+    if (st_) sqlite3_finalize(st_);
+    st_ = nullptr;
+    db_ = db;
+    return prepare_statement(db, sql, st_, msg);
+}
+
+int sql_prepared::change(std::span<const sql_value> values, std::string& msg) {
+    if (!st_) {
+        msg = "The statement is not prepared";
+        return SQLITE_MISUSE;
+    }
+    int r = bind_values(db_, st_, values, msg);
+    if (r == SQLITE_OK) r = step_change(db_, st_, msg);
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    return r;
+}
+
+int sql_prepared::query(std::span<const sql_value> values, const sql_row_fn& each, std::string& msg) {
+    if (!st_) {
+        msg = "The statement is not prepared";
+        return -1;
+    }
+    int rows = bind_values(db_, st_, values, msg) == SQLITE_OK ? step_rows(db_, st_, each, msg) : -1;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    return rows;
 }
 
 int sql_begin(sqlite3* db) {

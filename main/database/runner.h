@@ -82,6 +82,27 @@ inline int sql_change(sqlite3* db, std::string_view sql, std::initializer_list<s
     return sql_change(db, sql, std::span<const sql_value>(values.begin(), values.size()), msg);
 }
 
+// One statement prepared once and run many times (the writers of whole
+// tables): each run binds the values, steps and resets.
+class sql_prepared {
+public:
+    sql_prepared() = default;
+    ~sql_prepared();
+    sql_prepared(const sql_prepared&) = delete;
+    sql_prepared& operator=(const sql_prepared&) = delete;
+
+    // 0, or SQLite's result code with a message.
+    int prepare(sqlite3* db, std::string_view sql, std::string& msg);
+    // A change with the values: as sql_change.
+    int change(std::span<const sql_value> values, std::string& msg);
+    // A query with the values: as sql_query.
+    int query(std::span<const sql_value> values, const sql_row_fn& each, std::string& msg);
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+};
+
 // "BEGIN", "COMMIT", "ROLLBACK": SQLite's result codes.
 int sql_begin(sqlite3* db);
 int sql_commit(sqlite3* db);

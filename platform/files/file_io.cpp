@@ -64,24 +64,37 @@ void sync_folder_of(const std::filesystem::path& path) {
 
 }  // namespace
 
-int replace_with_temp(const std::filesystem::path& temp, const std::filesystem::path& path, std::string& msg) {
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+namespace {
+
+// Removes the temporary file and reports the failure of the step.
+int drop_temp(const std::filesystem::path& temp, const std::filesystem::path& path, const char* what, int error,
+              std::string& msg) {
+    ::unlink(temp.c_str());
+    msg = errno_text(what, path, error);
+    return -1;
+}
+
+// Flushes the written temporary file (still open as fd, closed here) and
+// renames it over the path.
+int commit_temp(int fd, const std::filesystem::path& temp, const std::filesystem::path& path, std::string& msg) {
+    if (::fsync(fd) != 0) {
         const int e = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        msg = errno_text("Can't flush", path, e);
-        return -1;
+        ::close(fd);
+        return drop_temp(temp, path, "Can't flush", e, msg);
     }
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(temp.c_str());
-        msg = errno_text("Can't replace", path, e);
-        return -1;
-    }
+    if (::close(fd) != 0) return drop_temp(temp, path, "Can't close", errno, msg);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return drop_temp(temp, path, "Can't replace", errno, msg);
+    // The rename itself reaches the disk with the folder.
     sync_folder_of(path);
     return 0;
+}
+
+}  // namespace
+
+int replace_with_temp(const std::filesystem::path& temp, const std::filesystem::path& path, std::string& msg) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return drop_temp(temp, path, "Can't flush", errno, msg);
+    return commit_temp(fd, temp, path, msg);
 }
 
 int write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::string& msg,
@@ -98,30 +111,26 @@ int write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
         msg = errno_text("Can't open as output", path, errno);
         return -1;
     }
-    auto fail = [&](const char* what, int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        msg = errno_text(what, path, error);
-        return -1;
-    };
     std::string write_msg;
-    if (write_fd(fd, bytes, write_msg) != 0) return fail("Can't write", errno);
-    if (::fsync(fd) != 0) return fail("Can't flush", errno);
-    if (::close(fd) != 0) {
+    if (write_fd(fd, bytes, write_msg) != 0) {
         const int e = errno;
-        ::unlink(temp.c_str());
-        msg = errno_text("Can't close", path, e);
-        return -1;
+        ::close(fd);
+        return drop_temp(temp, path, "Can't write", e, msg);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(temp.c_str());
-        msg = errno_text("Can't replace", path, e);
-        return -1;
+    return commit_temp(fd, temp, path, msg);
+}
+
+std::vector<std::string_view> text_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
     }
-    // The rename itself reaches the disk with the folder.
-    sync_folder_of(path);
-    return 0;
+    return lines;
 }
 
 int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, std::string& msg) {

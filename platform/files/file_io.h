@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // "<what> \"<path>\": <strerror(error)>".
 std::string errno_text(std::string_view what, const std::filesystem::path& path, int error);
@@ -37,6 +38,10 @@ int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, st
 // with a message.
 int read_fd(int fd, std::string& bytes, std::string& msg);
 int write_fd(int fd, std::string_view bytes, std::string& msg);
+
+// The lines of a file's text without their line feed or CR LF ends; an
+// empty remainder after the last line end is no line.
+std::vector<std::string_view> text_lines(std::string_view text);
 
 // What lies at a path, without following a link there.
 enum path_kind { PATH_MISSING, PATH_FILE, PATH_FOLDER, PATH_LINK, PATH_OTHER, PATH_ERROR };

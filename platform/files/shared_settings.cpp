@@ -16,19 +16,6 @@ bool key_ok(std::string_view key) {
     return true;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        text.remove_prefix(nl + 1);
-    }
-    return lines;
-}
-
 // The value of the line when it sets the key.
 bool line_sets(std::string_view line, std::string_view key, std::string_view& value) {
     if (line.empty() || line[0] == '#') return false;
@@ -52,7 +39,7 @@ int read_shared_setting(std::string_view key, std::string& value, std::string& m
     const int r = read_file_nofollow(path, text, msg);
     if (r == 1) return 0;
     if (r != 0) return -1;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : text_lines(text)) {
         std::string_view v;
         if (line_sets(line, key, v)) {
             value.assign(v);
@@ -91,7 +78,7 @@ int write_shared_setting(std::string_view key, std::string_view value, std::stri
     if (read_file_nofollow(path, text, msg) < 0) return -1;
     std::string out;
     bool written = false;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : text_lines(text)) {
         std::string_view v;
         if (line_sets(line, key, v)) {
             if (written) continue;
