@@ -39,7 +39,7 @@ struct bench_doc : doc_fixture {
     }
 };
 
-constexpr int kProblems = 66;  // twenty pages
+constexpr int kProblems = 70;  // twenty pages
 
 void BM_RecomposeWorksheet(benchmark::State& state) {
     bench_doc b;
