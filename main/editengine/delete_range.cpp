@@ -244,7 +244,12 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
     std::string& b = parts.before;
     std::string& r = parts.range;
     std::string& t = parts.tail;
-    // Step 7.2 and 7.3: a table the range reaches into goes whole.
+    // Step 7.2 and 7.3: a table the range reaches into goes whole (the
+    // marker normalisation may already have widened the range over it).
+    if (r.starts_with("<table") && r.ends_with("</table>")) {
+        out = t.starts_with("</frame>") ? df::caret_paragraph(b, t) : df::caret_between(b, t);
+        return 0;
+    }
     if (t.starts_with("<tgroup")) {
         const std::size_t table_end = find_at(t, "</table>");
         const std::string_view rest = table_end == npos ? std::string_view() : std::string_view(t).substr(table_end + 8);

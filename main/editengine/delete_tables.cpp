@@ -84,9 +84,13 @@ std::string join_rule(const delete_parts& p) {
     const std::size_t gt = last.find('>');
     if (gt == npos) return unchanged(p);
     const std::string_view content = last.substr(gt + 1);
-    std::string bare(last);
-    remove_every(bare, kMarkCaret);
-    const bool only_tags = CountSubstring(bare, ">") == CountSubstring(bare, "><") + 1;
+    // Only tags: nothing is left of the paragraph once they are taken out.
+    bool only_tags = true;
+    for (std::size_t k = 0, depth = 0; k < last.size() && only_tags; ++k) {
+        if (last[k] == '<') ++depth;
+        else if (last[k] == '>' && depth > 0) --depth;
+        else if (depth == 0) only_tags = false;
+    }
     if (content.empty() || only_tags) return df::caret_between(std::string_view(p.before).substr(0, at), p.tail);
     return df::kept_then_caret(p.before, p.range, p.tail);
 }
@@ -135,7 +139,12 @@ std::string elsewhere_rule(const delete_parts& p) {
 
 std::string table_rules(const delete_parts& p, const fcmini_edit_ctx& ctx, const view_segments& v) {
     const std::string_view b = p.before, r = p.range, t = p.tail;
-    // 1: the whole table.
+    // 1: the whole table, also when the range already covers it.
+    if (r.starts_with("<table") && r.ends_with("</table>")) {
+        std::string out = df::caret_between(b, t);
+        OpenParagraphAtFrameEnd(out);
+        return out;
+    }
     if (holds(r, "<table") && t.starts_with("<tgroup")) {
         const std::size_t table_end = find_at(t, "</table>");
         const std::string_view rest = table_end == npos ? std::string_view() : t.substr(table_end + 8);

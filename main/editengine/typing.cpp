@@ -215,7 +215,10 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
         const std::string font_name = take_font_context(before);
         if (!enter) {
             if (text.find('\n') == npos) {
-                if (wrap_typing_format(before, text, ctx, segs, font_name) != 0) return -1;
+                // The restoring tag a previous keystroke wrote behind the
+                // caret still stands there.
+                if (wrap_typing_format(before, text, ctx, segs, font_name, !after.starts_with("<font ")) != 0)
+                    return -1;
             } else if (format_lines(before, text, split, in_para, ctx, segs, font_name) != 0) {
                 return -1;
             }

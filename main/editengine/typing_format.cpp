@@ -154,27 +154,36 @@ void style_typed_text(std::string& before, std::string& text, const fcmini_edit_
                       bool join) {
     if (text.empty()) return;
     add_underline(ctx, text, before);
-    add_style_markers(ctx, segs, text);
-    if (!join) return;
     shared_styles prev, both;
-    if (!neighbour_styles(ctx, segs, prev, both)) return;
-    // Inside a run (both neighbours carry the style) the text needs no
-    // markers and the run before stays as it is.
-    shared_styles joined;
-    joined.bold = prev.bold && !both.bold;
-    joined.italic = prev.italic && !both.italic;
-    joined.superscript = prev.superscript && !both.superscript;
-    joined.subscript = prev.subscript && !both.subscript;
-    if (joined.any()) join_style_runs(text, before, joined);
+    neighbour_styles(ctx, segs, prev, both);
+    // A run still open at the insertion point holds the text already; one
+    // that the character before the caret ends continues through it.
+    const std::size_t frame = find_last(before, "<frame");
+    const std::string open = CollectOpenStyleTagsUtf8(frame == npos ? std::string_view(before)
+                                                                   : std::string_view(before).substr(frame));
+    auto style = [&](int32_t toggle, bool continues, std::string_view start, std::string_view end) {
+        if (toggle != 1 || holds(open, start)) return;
+        const std::size_t last_end = join && continues ? find_last(before, end) : npos;
+        if (last_end != npos) {
+            before.erase(last_end, end.size());
+            text += end;
+        } else {
+            wrap(text, start, end);
+        }
+    };
+    style(ctx.bold_state, prev.bold, "<bold-s />", "<bold-e />");
+    style(ctx.italic_state, prev.italic, "<italic-s />", "<italic-e />");
+    style(ctx.superscript_state, prev.superscript, "<superscript-s />", "<superscript-e />");
+    style(ctx.subscript_state, prev.subscript, "<subscript-s />", "<subscript-e />");
 }
 
 int wrap_typing_format(std::string& before, std::string& text, const fcmini_edit_ctx& ctx, const fcmini_ctx& segs,
-                       std::string_view last_font_name) {
+                       std::string_view last_font_name, bool restore_after) {
     if (ctx.font_color.size() > kColourTextLimit || ctx.font_color_after.size() > kColourTextLimit) return -76;
-    style_typed_text(before, text, ctx, segs, true);
     std::string prefix, suffix;
     font_tags_around(text, prefix, suffix, last_font_name, ctx, segs);
-    text = prefix + text + suffix;
+    style_typed_text(before, text, ctx, segs, true);
+    text = prefix + text + (restore_after ? suffix : std::string());
     return 0;
 }
 

@@ -24,11 +24,15 @@ struct shared_styles {
 // Gives the typed text (in place) its style markers, joins it to a run of
 // the character before the caret (rewriting before), and puts the font tags
 // it needs around it. last_font_name is the name of the last font tag before
-// the caret (empty when none). 0, or -76 when a colour text is longer than
-// 11 characters.
+// the caret (empty when none); without restore_after the text behind the
+// caret already restores its font and gets no tag. 0, or -76 when a colour
+// text is longer than 11 characters.
 int wrap_typing_format(std::string& before, std::string& text, const fcmini_edit_ctx& ctx, const fcmini_ctx& segs,
-                       std::string_view last_font_name);
-// The style markers only (per line of a text of several lines).
+                       std::string_view last_font_name, bool restore_after = true);
+// The style markers only (per line of a text of several lines): for each
+// toggle that is on, none when the run is open at the insertion point, the
+// run's end moved behind the text when the character before the caret ends
+// a run of the style (with join), else the text wrapped in the run.
 void style_typed_text(std::string& before, std::string& text, const fcmini_edit_ctx& ctx, const fcmini_ctx& segs,
                       bool join);
 

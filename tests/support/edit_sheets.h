@@ -45,7 +45,8 @@ inline part_set edit_problem_one() {
 
 inline part_set edit_problem_two() {
     part_set p;
-    p.problem = {para("二番の問題文です。"), para("二つ目の段落です。")};
+    p.problem = {para("二番の問題文です。"), para("二つ目の段落です。"),
+                 "<para text-align=\"center\">中央の段落です。</para>"};
     return p;
 }
 
@@ -127,8 +128,9 @@ inline fcmini_edit_ctx select_places(edit_sheet& s, const sheet_place& from, con
     return select_segments(s, s.at(from), 1, s.at(to), 2);
 }
 
-// A caret behind a segment (the start alone, end_frame left at 0).
-inline fcmini_edit_ctx caret_after(edit_sheet& s, int seg) {
+// A caret before (side 1) or behind (side 2) a segment: the start alone,
+// end_frame left at 0.
+inline fcmini_edit_ctx caret_at(edit_sheet& s, int seg, int side) {
     fcmini_edit_ctx ctx;
     if (seg < 0 || seg >= s.w.ctx.seg_count) {
         ADD_FAILURE() << "no segment " << seg;
@@ -137,13 +139,16 @@ inline fcmini_edit_ctx caret_after(edit_sheet& s, int seg) {
     const fseg& g = s.w.seg(seg);
     ctx.start_frame = g.owner_frame;
     ctx.start_moji = g.moji_id;
-    ctx.start_side = 2;
+    ctx.start_side = side;
     s.w.ctx.anchor_rec = caret_pos{};
     s.w.ctx.caret_rec = caret_pos{};
     s.w.ctx.caret_rec.x = s.w.ctx.caret_rec.y = 1;
     s.w.ctx.caret_rec.seg = seg;
-    s.w.ctx.caret_rec.side = 2;
+    s.w.ctx.caret_rec.side = side;
     return ctx;
+}
+inline fcmini_edit_ctx caret_after(edit_sheet& s, int seg) {
+    return caret_at(s, seg, 2);
 }
 
 // The typing format as the toolbar holds it for the sample's text.
