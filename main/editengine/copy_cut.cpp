@@ -259,11 +259,9 @@ int CopyMarkedRange(fcmini_edit_ctx& ctx, const edit_env& env, std::string& doc,
         }
         return 0;
     }
-    std::u16string wide = to_wide(r);
-    int position = 0;
-    RemoveRun(wide, 1, position);
-    RemoveRun(wide, 0, position);
-    r = to_utf8(wide);
+    // The runs go while they are maintained (a worksheet whose numbers or
+    // sources were made text keeps them as text).
+    StripRunsUnlessKept(r, runs);
     context.insert(0, CollectOpenStyleTagsUtf8(r));
     if (t.starts_with("<tgroup")) {
         // The range reaches into a table's start tag: the table goes whole,

@@ -304,9 +304,11 @@ int upd_xml_paste(std::string& m, std::string& msg, std::string& out, std::size_
                 replace_every(fragment, "<p>", "<p >");
                 const std::size_t hl = last_paragraph_tag(head);
                 const std::size_t rl = last_paragraph_tag(rest);
-                bool closed = false;
+                // The caret's paragraph closed in front of the fragment, behind
+                // the style markers and font that close its runs.
+                bool closed = false, close_head = false;
                 if (hl != npos && rl == npos) {
-                    if (!text_at(head, hl, "</p>")) head += "</p>";
+                    if (!text_at(head, hl, "</p>")) close_head = true;
                     closed = true;
                 } else if (rl != npos && hl == npos) {
                     if (text_at(rest, rl, "</p>") && !rest.starts_with("<p ")) rest.insert(0, newp);
@@ -325,13 +327,13 @@ int upd_xml_paste(std::string& m, std::string& msg, std::string& out, std::size_
                 if (hl != npos && text_at(head, hl, "<p ") &&
                     ((first_open != npos && (first_close == npos || first_open < first_close)) ||
                      (first_open == npos && first_close != npos)))
-                    head += "</p>";
+                    close_head = true;
                 const std::size_t last = last_paragraph_tag(fragment);
                 const std::size_t rl_now = last_paragraph_tag(rest);
                 if (last != npos && text_at(fragment, last, "</p>") && rl_now != npos && text_at(rest, rl_now, "</p>") &&
                     !rest.starts_with("<p "))
                     rest.insert(0, newp);
-                result = head + before + fragment + caret + rest;
+                result = head + before + (close_head ? "</p>" : "") + fragment + caret + rest;
                 CloseParagraphBeforeCaret(result);
             } else if (ctx.paste_end_moved_over_table == 1) {
                 result = head + before + fragment + (rest.starts_with("</p>") ? "" : "</p>") + caret + rest;
