@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr std::string_view kUnderlineStarts[] = {"<ul-s frame=\"thin\" />", "<ul-s frame=\"double\" />",
-                                                 "<ul-s frame=\"dotted\" />", "<ul-s frame=\"dashed\" />",
-                                                 "<ul-s frame=\"wavedash\" />"};
-
 // The frame type of the block that holds the caret, read from its frame
 // segment.
 int32_t caret_block_type(const fcmini_ctx& segs) {
@@ -204,18 +200,7 @@ void CloseStyleRunsForFragment(const fcmini_edit_ctx& ctx, std::string& tail, st
                                std::string& range) {
     remove_every(tail, kMarkCaret);
     remove_every(range, kMarkCaret);
-    CarryStyleRun(context, tail, range, "<bold-s />", "<bold-e />");
-    CarryStyleRun(context, tail, range, "<italic-s />", "<italic-e />");
-    const std::size_t ul = find_last(context, "<ul-s");
-    if (ul != npos) {
-        for (std::string_view kind : kUnderlineStarts)
-            if (text_at(context, ul, kind)) {
-                CarryStyleRun(context, tail, range, kind, "<ul-e />");
-                break;
-            }
-    }
-    CarryStyleRun(context, tail, range, "<superscript-s />", "<superscript-e />");
-    CarryStyleRun(context, tail, range, "<subscript-s />", "<subscript-e />");
+    CarryStyleRuns(context, tail, range, false);
     PrefixFontTag(context, tail, ctx);
     PrefixFontTag(context, range, ctx);
 }

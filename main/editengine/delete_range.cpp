@@ -275,8 +275,8 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
         DropCposMarkersNearCaret(b, b, 1);
         DropCposMarkersNearCaret(t, t, 0);
     }
-    std::string head;
-    MarkLastFrameUpdated(b, head);
+    std::string& head = b;
+    mark_last_frame_updated(head);
     flag_frames_updated(r);
     // The runs the range closes are closed at the seam and those it opens
     // reopened behind it (not those of a table the caret stands at), and the
@@ -300,8 +300,7 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
     remove_every(tail, kMarkCaret);
     if (structure.ends_with("</p>")) structure.resize(structure.size() - 4);
     out = df::join({head, runs, kMarkCaret, structure, tail});
-    remove_every(out, kMarkPend);
-    remove_every(out, kMarkRepE);
+    remove_each(out, {kMarkPend, kMarkRepE});
     return 0;
 }
 

@@ -93,3 +93,32 @@ std::string_view first_char(std::string_view text) {
     if (text.empty()) return text;
     return text.substr(0, std::min(text.size(), utf8_length(static_cast<unsigned char>(text[0]))));
 }
+
+int remove_each(std::string& text, std::initializer_list<std::string_view> marks) {
+    int n = 0;
+    std::size_t write = 0, read = 0;
+    const std::size_t size = text.size();
+    char* data = text.data();
+    while (read < size) {
+        const void* hit = std::memchr(data + read, '<', size - read);
+        const std::size_t lt = hit ? std::size_t(static_cast<const char*>(hit) - data) : size;
+        if (write != read) std::memmove(data + write, data + read, lt - read);
+        write += lt - read;
+        read = lt;
+        if (lt == size) break;
+        std::size_t skip = 0;
+        for (std::string_view m : marks)
+            if (size - lt >= m.size() && std::memcmp(data + lt, m.data(), m.size()) == 0) {
+                skip = m.size();
+                break;
+            }
+        if (skip) {
+            read += skip;
+            ++n;
+        } else {
+            data[write++] = data[read++];
+        }
+    }
+    text.resize(write);
+    return n;
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ inline bool text_at(std::string_view text, std::size_t position, std::string_vie
 
 // Removes every occurrence, left to right; the number removed.
 int remove_every(std::string& text, std::string_view what);
+// Removes every occurrence of each of the texts (each beginning with "<") in
+// one pass; the number removed.
+int remove_each(std::string& text, std::initializer_list<std::string_view> marks);
 // Replaces every occurrence, left to right, resuming behind each
 // replacement; the number replaced.
 int replace_every(std::string& text, std::string_view from, std::string_view to);

@@ -140,15 +140,26 @@ marked_positions find_marked_positions(const fcmini_edit_ctx& ctx, const fcmini_
 }
 
 void normalise_markers(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::string& doc) {
-    if (!holds(doc, kMarkRepS) && !holds(doc, kMarkRepE)) return;
+    std::size_t s = npos, e = npos;
+    if (find_marker_pair(doc, kMarkRepS, kMarkRepE, s, e) == 0) return;
+    // Every unit the passes know lies inside one frame: they work on the
+    // frames from the first marker's to the last marker's, not the whole
+    // document.
+    const std::size_t first = std::min(s, e), last = s == npos ? e : e == npos ? s : std::max(s, e);
+    const std::size_t frame = find_last_before(doc, first + 1, "<frame ");
+    const std::size_t begin = frame == npos ? 0 : frame;
+    const std::size_t frame_end = find_at(doc, "</frame>", last);
+    const std::size_t end = frame_end == npos ? doc.size() : frame_end + 8;
+    std::string part = doc.substr(begin, end - begin);
     marked_positions at;
     if (ctx && segs) at = find_marked_positions(*ctx, *segs);
-    if (ctx && segs) normalise_enc_markers(*ctx, *segs, at, doc);
-    normalise_jidori_markers(segs, doc);
-    if (ctx && segs) normalise_table_markers(*segs, at, doc);
-    normalise_number_markers(doc);
-    normalise_source_markers(doc, at);
-    flag_edited_frames(doc);
+    if (ctx && segs) normalise_enc_markers(*ctx, *segs, at, part);
+    normalise_jidori_markers(segs, part);
+    if (ctx && segs) normalise_table_markers(*segs, at, part);
+    normalise_number_markers(part);
+    normalise_source_markers(part, at);
+    flag_edited_frames(part);
+    doc.replace(begin, end - begin, part);
 }
 
 void normalise_enc_markers(const fcmini_edit_ctx& ctx, const fcmini_ctx& segs, const marked_positions& at,
@@ -324,19 +335,9 @@ int selection_ends_in_table(const fcmini_ctx& segs) {
     const int n = caret_seg_count(segs);
     if (first >= n || last > n) return 0;
     for (int k = last - 1; k >= first; --k) {
-        switch (segs.segs[size_t(k)].kind) {
-            case FSEG_TABLE:
-                return k > 0 ? 1 : 0;
-            case FSEG_CHAR:
-            case FSEG_IMAGE:
-            case FSEG_BOX:
-            case FSEG_FORMULA:
-            case FSEG_FIGURE:
-            case FSEG_JIDORI:
-                return 0;
-            default:
-                break;
-        }
+        const int32_t kind = segs.segs[size_t(k)].kind;
+        if (kind == FSEG_TABLE) return k > 0 ? 1 : 0;
+        if (is_text_stop_kind(kind)) return 0;
     }
     return 0;
 }
@@ -418,9 +419,13 @@ void DropCposMarkersNearCaret(std::string& dest, std::string_view source, int mo
 
 void MarkLastFrameUpdated(std::string_view text, std::string& dest) {
     std::string out(text);
-    const std::size_t frame = find_last(out, "<frame ");
-    if (frame != npos) flag_frame_updated(out, frame);
+    mark_last_frame_updated(out);
     dest = std::move(out);
+}
+
+void mark_last_frame_updated(std::string& text) {
+    const std::size_t frame = find_last(text, "<frame ");
+    if (frame != npos) flag_frame_updated(text, frame);
 }
 
 void flag_frame_updated(std::string& text, std::size_t tag_at) {

@@ -87,6 +87,8 @@ void DropCposMarkersNearCaret(std::string& dest, std::string_view source, int mo
 // put in front of its space-before attribute, or set in place when the tag
 // has the attribute; a tag without space-before stays as it is.
 void MarkLastFrameUpdated(std::string_view text, std::string& dest);
+// The same in place.
+void mark_last_frame_updated(std::string& text);
 // The same for every frame start tag of a text.
 void flag_frames_updated(std::string& text);
 // The same for the frame start tag at that position.

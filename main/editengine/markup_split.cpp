@@ -107,6 +107,24 @@ std::size_t last_paragraph_start(std::string_view text, std::size_t before) {
     return std::max(a, b);
 }
 
+bool split_at_range(std::string& doc, range_split& out) {
+    const std::size_t s = find_at(doc, kMarkRepS);
+    if (s == npos) return false;
+    const std::size_t e = find_at(doc, kMarkRepE, s);
+    const std::size_t behind = s + kMarkRepS.size();
+    out.before.assign(doc, 0, s);
+    if (e != npos) {
+        out.range.assign(doc, behind, e - behind);
+        out.after.assign(doc, e + kMarkRepE.size());
+    } else {
+        out.range.clear();
+        out.after.assign(doc, behind);
+    }
+    doc.clear();
+    doc.shrink_to_fit();
+    return true;
+}
+
 std::string collect_open_tags(std::string_view fragment) {
     struct kept {
         std::string_view text, name;

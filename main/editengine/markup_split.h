@@ -14,6 +14,16 @@
 
 #include "main/editengine/edit_context.h"
 
+// A marked document cut at its range: the text before <rep-s />, the range
+// up to the <rep-e /> behind it (empty without one) and the text behind the
+// range (behind <rep-s /> without an end).
+struct range_split {
+    std::string before, range, after;
+};
+// False (the document untouched) without <rep-s />; else the pieces, the
+// document released.
+bool split_at_range(std::string& doc, range_split& out);
+
 // The tags of a fragment without its text: a tag pair the fragment closes
 // and reopens (an end tag of an element opened before it and the start tag
 // that brings the nesting back) is dropped; mobj, figure, table, tgroup,

@@ -224,23 +224,15 @@ int upd_xml_paste(std::string& m, std::string& msg, std::string& out, std::size_
     }
     // Step 7: the split.
     remove_every(m, kMarkCaret);
-    const std::size_t s = find_at(m, kMarkRepS);
-    if (s == npos) {
-        remove_every(m, kMarkPend);
-        remove_every(m, kMarkIns);
+    range_split pieces;
+    if (!split_at_range(m, pieces)) {
+        remove_each(m, {kMarkPend, kMarkIns});
         out = std::move(m);
         return 0;
     }
-    std::string head = m.substr(0, s), sel, rest;
-    const std::size_t e = find_at(m, kMarkRepE, s);
-    if (e != npos) {
-        sel = m.substr(s + kMarkRepS.size(), e - s - kMarkRepS.size());
-        rest = m.substr(e + kMarkRepE.size());
-    } else {
-        rest = m.substr(s + kMarkRepS.size());
-    }
-    m.clear();
-    m.shrink_to_fit();
+    std::string& head = pieces.before;
+    std::string& sel = pieces.range;
+    std::string& rest = pieces.after;
     // Steps 8 to 11. The style runs open at the insertion point are those
     // open both before and behind the selection; the runs the selection
     // closes are closed where it stood, and those it opens open the rest.
@@ -351,9 +343,7 @@ int upd_xml_paste(std::string& m, std::string& msg, std::string& out, std::size_
         }
     }
     // Step 20.
-    remove_every(result, kMarkRepS);
-    remove_every(result, kMarkRepE);
-    remove_every(result, kMarkPend);
+    remove_each(result, {kMarkRepS, kMarkRepE, kMarkPend});
     out = std::move(result);
     return 0;
 }

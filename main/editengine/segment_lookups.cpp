@@ -12,21 +12,6 @@ const fseg* seg_at(const fcmini_ctx& ctx, int i) {
     return caret_seg(ctx, i);
 }
 
-bool is_object_kind_for_cell(int32_t kind) {
-    switch (kind) {
-        case FSEG_CHAR:
-        case FSEG_IMAGE:
-        case FSEG_BOX:
-        case FSEG_TABLE:
-        case FSEG_FORMULA:
-        case FSEG_FIGURE:
-        case FSEG_JIDORI:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The nearest frame segment at or before i, walking no lower than index 1;
 // 0 when there is none.
 int frame_back_from(const fcmini_ctx& ctx, int i) {
@@ -40,11 +25,18 @@ int frame_back_from(const fcmini_ctx& ctx, int i) {
 int FindSegmentByCharId(const fcmini_ctx& ctx, int32_t frame, int32_t moji, int side) {
     const int n = caret_seg_count(ctx);
     if (frame < 1 || moji < 1 || side < 1 || n < 1) return 0;
-    for (int i = 0; i < n; ++i) {
-        const fseg& s = ctx.segs[size_t(i)];
-        if (s.moji_id != moji || seg_frame_id(s) != frame) continue;
-        return side == 2 && i + 1 < n ? i + 1 : i;
-    }
+    auto found = [&](int i) { return side == 2 && i + 1 < n ? i + 1 : i; };
+    auto matches = [&](int i) {
+        const fseg* s = caret_seg(ctx, i);
+        return s && s->moji_id == moji && seg_frame_id(*s) == frame;
+    };
+    // A moji-id names one segment of its frame, and the view names its
+    // characters from the segments at its caret and anchor: look there first.
+    for (int hint : {ctx.caret_rec.seg, ctx.anchor_rec.seg})
+        for (int i = hint - 1; i <= hint + 1; ++i)
+            if (i >= 0 && matches(i)) return found(i);
+    for (int i = 0; i < n; ++i)
+        if (matches(i)) return found(i);
     return 0;
 }
 
@@ -178,7 +170,7 @@ int IsInTableCell(const fcmini_ctx& ctx, int index, int& cell) {
     const int n = caret_seg_count(ctx);
     for (int steps = 0; steps <= n; ++steps) {
         const fseg* s = seg_at(ctx, index);
-        if (index <= 0 || !s || !is_object_kind_for_cell(s->kind)) return 0;
+        if (index <= 0 || !s || !is_caret_stop_kind(s->kind)) return 0;
         const int frame = frame_back_from(ctx, index);
         if (frame < 1 || seg_frame_type(ctx.segs[size_t(frame)]) > 0) return 0;
         const fseg* before = seg_at(ctx, frame - 1);

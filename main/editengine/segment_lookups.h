@@ -15,7 +15,9 @@
 
 #include "main/compose/segments.h"
 
-// The index of the first segment of that frame id and moji-id; with side 2
+// The index of the segment of that frame id and moji-id (a moji-id names
+// one segment of its frame; the segments at the context's caret and anchor
+// records are looked at first); with side 2
 // the index after it, unless it is the last segment. 0 when none matches, an
 // argument is not positive or the array is empty.
 int FindSegmentByCharId(const fcmini_ctx& ctx, int32_t frame, int32_t moji, int side);

@@ -128,24 +128,28 @@ void CarryStyleRun(std::string_view context, std::string& before, std::string& t
     if (!new_tail.empty()) tail = std::move(new_tail);
 }
 
-void CarryStyleRunsAcrossInsertion(std::string_view context, const fcmini_edit_ctx& ectx, const fcmini_ctx& segs,
-                                   std::string& before, std::string& tail) {
-    remove_every(before, kMarkCaret);
-    remove_every(tail, kMarkCaret);
+void CarryStyleRuns(std::string_view context, std::string& before, std::string& tail, bool other_underline) {
     CarryStyleRun(context, before, tail, "<bold-s />", "<bold-e />");
     CarryStyleRun(context, before, tail, "<italic-s />", "<italic-e />");
     const std::size_t ul = find_last(context, "<ul-s");
     if (ul != npos) {
-        std::string_view start = "<ul-s />";
+        std::string_view start = other_underline ? "<ul-s />" : "";
         for (std::string_view kind : kUnderlineStarts)
             if (text_at(context, ul, kind)) {
                 start = kind;
                 break;
             }
-        CarryStyleRun(context, before, tail, start, "<ul-e />");
+        if (!start.empty()) CarryStyleRun(context, before, tail, start, "<ul-e />");
     }
     CarryStyleRun(context, before, tail, "<superscript-s />", "<superscript-e />");
     CarryStyleRun(context, before, tail, "<subscript-s />", "<subscript-e />");
+}
+
+void CarryStyleRunsAcrossInsertion(std::string_view context, const fcmini_edit_ctx& ectx, const fcmini_ctx& segs,
+                                   std::string& before, std::string& tail) {
+    remove_every(before, kMarkCaret);
+    remove_every(tail, kMarkCaret);
+    CarryStyleRuns(context, before, tail, true);
     int cell = 0;
     const bool in_cell =
         IsInTableCell(segs, segs.anchor_rec.seg, cell) || IsInTableCell(segs, segs.caret_rec.seg, cell);

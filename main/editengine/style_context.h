@@ -37,6 +37,10 @@ std::u16string CollectOpenStyleTags(std::u16string_view text);
 // rewritten in place (each only when its new text is not empty).
 void CarryStyleRun(std::string_view context, std::string& before, std::string& tail, std::string_view start,
                    std::string_view end);
+// The five rounds: bold, italic, the context's underline (one of the frame
+// kinds, else "<ul-s />" with other_underline, else none), superscript,
+// subscript.
+void CarryStyleRuns(std::string_view context, std::string& before, std::string& tail, bool other_underline);
 // Every style pair (bold, italic, the context's underline kind, superscript,
 // subscript), then the font in force in front of both texts when either
 // selection end lies in a table cell or before holds no whole paragraph.

@@ -153,25 +153,17 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
     if (s == npos) {
         // Nothing was marked: the document as it was, without the marks of
         // the restoring that are no document markup.
-        remove_every(doc, kMarkPend);
-        remove_every(doc, kMarkIns);
+        remove_each(doc, {kMarkPend, kMarkIns});
         out = std::move(doc);
         return 0;
     }
     // Step 8: the split, with every earlier caret gone.
     remove_every(doc, kMarkCaret);
-    const std::size_t start = find_at(doc, kMarkRepS);
-    const std::size_t end = find_at(doc, kMarkRepE, start);
-    std::string before = doc.substr(0, start);
-    std::string selected, after;
-    if (end != npos) {
-        selected = doc.substr(start + kMarkRepS.size(), end - start - kMarkRepS.size());
-        after = doc.substr(end + kMarkRepE.size());
-    } else {
-        after = doc.substr(start + kMarkRepS.size());
-    }
-    doc.clear();
-    doc.shrink_to_fit();
+    range_split split_doc;
+    split_at_range(doc, split_doc);
+    std::string& before = split_doc.before;
+    std::string& selected = split_doc.range;
+    std::string& after = split_doc.after;
 
     // Step 9: a range that takes in a paragraph end joins the next paragraph.
     if (selected.ends_with(kMarkPend) && (after.starts_with("</p><p ") || after.starts_with("</p><p>"))) {
@@ -201,10 +193,9 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
     std::string result;
     if (ctx.text.empty()) {
         // Step 11: the range goes.
-        std::string head;
-        MarkLastFrameUpdated(before, head);
-        result = structure_kept ? head + seam.closed + kept + seam.opened + std::string(kMarkCaret) + after
-                                : head + kept + std::string(kMarkCaret) + after;
+        mark_last_frame_updated(before);
+        result = structure_kept ? before + seam.closed + kept + seam.opened + std::string(kMarkCaret) + after
+                                : before + kept + std::string(kMarkCaret) + after;
     } else {
         // Step 12 and 13: the text and its format.
         const bool enter = ctx.text == "\r" || ctx.text == "\n" || ctx.text == "\r\n";
@@ -227,9 +218,7 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
         if (env.view.skip_update_flag) {
             env.view.skip_update_flag = 0;
         } else {
-            std::string flagged;
-            MarkLastFrameUpdated(before, flagged);
-            before = std::move(flagged);
+            mark_last_frame_updated(before);
         }
         // Step 15: the result.
         if (enter) {
@@ -260,12 +249,12 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
         result.insert(c + kMarkCaret.size(), "</p>");
     }
     // Step 16: the marks of the edit go.
-    remove_every(result, kMarkPend);
-    remove_every(result, kMarkRepS);
-    remove_every(result, kMarkRepE);
-    remove_every(result, "<enc></enc>");
-    remove_every(result, "<enc><bold-s /></enc>");
-    remove_every(result, "<enc></enc>");
+    remove_each(result, {kMarkPend, kMarkRepS, kMarkRepE});
+    if (holds(result, "<enc>")) {
+        remove_every(result, "<enc></enc>");
+        remove_every(result, "<enc><bold-s /></enc>");
+        remove_every(result, "<enc></enc>");
+    }
     merge_style_runs(result, ctx);
     out = std::move(result);
     return 0;

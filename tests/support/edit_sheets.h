@@ -86,7 +86,9 @@ struct edit_sheet {
 
     int compose(const std::string& doc) {
         const int r = w.compose_text(doc);
-        if (r == 0) EXPECT_EQ(w.check(), "");
+        if (r == 0) {
+            EXPECT_EQ(w.check(), "");
+        }
         return r;
     }
 
