@@ -182,7 +182,10 @@ bool answer_block::questions_then_answers() {
             pass.whole_body_written = 1;
             if (p.shown == 1) pass.answer_written = 1;
         } else if (u == 0 && id90()) {
-            if (!call(PART_ONE_SUB, first_shown(both), 0, 1, part_range, nullptr, m)) return false;
+            // A stored answer of the sub-problem takes the number of its
+            // question; otherwise the number is the whole problem's.
+            const int32_t number = s.sub_own == 1 && s.*k.sub_body ? pass.visible_subs : m;
+            if (!call(PART_ONE_SUB, first_shown(both), 0, 1, part_range, nullptr, number)) return false;
             pass.whole_body_written = 1;
             if (p.shown == 1) pass.answer_written = 1;
         }
@@ -216,20 +219,26 @@ bool answer_block::questions_then_answers() {
         }
     }
     const bool by_range = has_footer && !stored_footer;
-    if (own() == 0 && !id90()) return !by_range || call(PART_LARGE_FOOTER, 0, m, 0, nullptr, &footer, 0);
+    // A stored footer (the teacher's edit) is written as it is.
+    if (own() == 0 && !id90())
+        return !(by_range || stored_footer) ||
+               call(PART_LARGE_FOOTER, 0, m, 0, nullptr, by_range ? &footer : nullptr, 0);
     return call(PART_LARGE_FOOTER, 0, m, 0, nullptr, by_range && own() == 0 ? &footer : nullptr, 0);
 }
 
 bool answer_block::alternating_header() {
-    line_range header;
     if (own() == 1)
         return call(PART_LARGE_HEADER, first_shown(both, p.*k.header && m > 0), m, 0, nullptr, nullptr, 0);
-    if (own() == 0 && find(k.header_tag, whole_range, header) && !(p.*k.header)) {
-        // In the alternating order the short answer's header takes the mark
-        // only when explanations are printed as well.
-        const int mark = r.order == ALTERNATE && k.name == "kotae" ? pass.both_printed : both;
+    if (own() != 0) return true;
+    // In the alternating order the short answer's header takes the mark
+    // only when explanations are printed as well.
+    const int mark = r.order == ALTERNATE && k.name == "kotae" ? pass.both_printed : both;
+    // A stored header, the teacher's edit of the one made from the element,
+    // is written as it is (and takes the mark only where it is written).
+    if (p.*k.header) return call(PART_LARGE_HEADER, first_shown(mark, m > 0), m, 0, nullptr, nullptr, 0);
+    line_range header;
+    if (find(k.header_tag, whole_range, header))
         return call(PART_LARGE_HEADER, first_shown(mark), m, 0, nullptr, &header, 0);
-    }
     return true;
 }
 
@@ -240,6 +249,9 @@ bool answer_block::alternating_sub(int u, int entry) {
     const bool has_body = u == 0 && find(k.body_tag, whole_range, body);
     const line_range* first_range = has_body ? &body : nullptr;
     const bool has_sub_body = find(k.body_tag, sub_range(entry), sub_body);
+    // The flag is this pass's own: by sub-problem, the short-answer and
+    // explanation pieces of a sub-problem come in turn.
+    if (u == 0) pass.whole_body_written = 0;
 
     if (u == 0 && own() == 1) {
         // The builder may have written the whole problem's explanation
@@ -249,9 +261,14 @@ bool answer_block::alternating_sub(int u, int entry) {
             return false;
         pass.whole_body_written = 1;
     }
-    if (own() == 1 && s.sub_own == 1) {
-        if (!alternate) return call(PART_ONE_SUB, 0, 0, u + 1, nullptr, nullptr, pass.visible_subs);
-        if (s.*k.sub_body) return call(PART_ONE_SUB, 0, 0, u + 1, first_range, nullptr, pass.visible_subs);
+    // A problem given by sub-problem has its sub-problems' stored answers
+    // written once each, numbered as their questions, the first taking the
+    // part mark.
+    const bool stored_by_sub = own() == 0 && id90() && s.sub_own == 1 && s.*k.sub_body;
+    if ((own() == 1 && s.sub_own == 1) || stored_by_sub) {
+        const int mark = stored_by_sub ? first_shown(both) : 0;
+        if (!alternate) return call(PART_ONE_SUB, mark, 0, u + 1, nullptr, nullptr, pass.visible_subs);
+        if (s.*k.sub_body) return call(PART_ONE_SUB, mark, 0, u + 1, first_range, nullptr, pass.visible_subs);
         return !has_sub_body || call(PART_ONE_SUB, 0, 0, u + 1, nullptr, &sub_body, pass.visible_subs);
     }
     const bool first_call = !(u == 0 && pass.whole_body_written);
@@ -268,7 +285,8 @@ bool answer_block::alternating_footer() {
     const bool by_range = find(k.footer_tag, whole_range, footer) && !(p.*k.footer);
     if (r.order == ALTERNATE)
         return call(PART_LARGE_FOOTER, 0, m, 0, nullptr, by_range && own() == 0 ? &footer : nullptr, 0);
-    if (own() == 1) return call(PART_LARGE_FOOTER, 0, m, 0, nullptr, nullptr, 0);
+    if (own() == 1 || (own() == 0 && p.*k.footer))
+        return call(PART_LARGE_FOOTER, 0, m, 0, nullptr, nullptr, 0);
     return own() != 0 || !by_range || call(PART_LARGE_FOOTER, 0, m, 0, nullptr, &footer, 0);
 }
 

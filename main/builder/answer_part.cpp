@@ -295,13 +295,15 @@ bool answer_piece::own_sub_text(int entry) {
     return true;
 }
 
-// The teacher's own question of a sub-problem; the request's sub-problem
-// number is the entry itself here. False when it is not one.
+// The teacher's own question of a sub-problem, or the stored one of a
+// problem given by sub-problem; the request's sub-problem number is the
+// entry itself here. False when it is neither.
 bool answer_piece::own_sub_question() {
     const int n = q.sub_number;
-    if (p.own_question != 1 || n < 0 || static_cast<std::size_t>(n) >= p.subs.size()) return false;
+    if (n < 0 || static_cast<std::size_t>(n) >= p.subs.size()) return false;
     mondai_sub& sub = p.subs[static_cast<std::size_t>(n)];
-    if (sub.sub_own != 1 || !sub.sub_q_body_text) return false;
+    const bool own_sub = p.own_question == 1 && sub.sub_own == 1;
+    if (!(own_sub || id_starts(p.id, "90")) || !sub.sub_q_body_text) return false;
     if (sub.shown == 1 && sub.sub_q_header_text) {
         if (!w.put_stored(respaced(*sub.sub_q_header_text, s, state() == 1 ? 3 : state()))) return true;
         state() = 3;
@@ -313,7 +315,9 @@ bool answer_piece::own_sub_question() {
     if (sub.edit_state == 0 || sub.edit_state == 1) text = set_show(text, sub.shown, 1);
     if (!w.put_stored(respaced(text, s, state()))) return true;
     state() = 2;
-    if (sub.shown == 1 && sub.sub_q_footer_text) {
+    // The stored footer goes with the teacher's own question only, as in
+    // the question part.
+    if (p.own_question == 1 && sub.shown == 1 && sub.sub_q_footer_text) {
         if (!w.put_stored(respaced(*sub.sub_q_footer_text, s, SPACE_SHOMON))) return true;
         state() = 4;
     }

@@ -211,7 +211,10 @@ bool later_sub_question(build_run& r, int index, int entry, int u) {
     request.number_format = s.shomon_num;
     request.problem = index;
     line_range found;
-    if (p.own_question == 1 && sub.sub_own == 1 && sub.sub_q_body_text) {
+    // A stored question: the teacher's own, or one of a problem given by
+    // sub-problem (as the question part writes them).
+    const bool stored = (p.own_question == 1 && sub.sub_own == 1) || id_starts(p.id, "90");
+    if (stored && sub.sub_q_body_text) {
         request.number = u;
         request.sub_number = entry;
         request.large_number = r.pass.visible_subs;

@@ -280,9 +280,10 @@ bool question_block::generated_sub(int entry) {
 }
 
 bool question_block::large_footer(int filter, int last_entry) {
-    // The builder writes the footers itself when question, answer and
-    // explanation alternate by sub-problem.
-    if (s.order == ALTERNATE && s.alternate_shomon == 1) return true;
+    // The builder writes the footer of a problem with sub-problems itself
+    // when question, answer and explanation alternate by sub-problem; a
+    // problem without them has its question block as in the other orders.
+    if (s.order == ALTERNATE && s.alternate_shomon == 1 && last_entry >= 0) return true;
     if ((filter == -1 || filter == last_entry) && p.own_question == 1 && p.q_footer_text) {
         const bool after_sub = state() == 2;
         std::string text = respaced(*p.q_footer_text, s, after_sub ? SPACE_SHOMON : SPACE_FOOTER);

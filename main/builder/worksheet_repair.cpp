@@ -194,15 +194,6 @@ bool nests_deeper_than(std::string_view text, int limit) {
     return false;
 }
 
-// TinyXML knows only the five references of XML and drops the "&" of any
-// other; the frame text's own (&yen;, &nbsp;, &pgh;) are handed to it as
-// the character references of the same characters.
-std::string with_character_references(std::string_view text) {
-    std::string out = replace_str_all(text, "&yen;", "&#x5C;");
-    out = replace_str_all(out, "&nbsp;", "&#xA0;");
-    return replace_str_all(out, "&pgh;", "&#xB6;");
-}
-
 std::string broken_message(const TiXmlDocument& doc) {
     std::string msg(kBrokenDocument);
     if (doc.ErrorRow() > 0)
@@ -215,7 +206,7 @@ std::string broken_message(const TiXmlDocument& doc) {
 int RepairModeOf(const varno_style& style) {
     auto flag = [](int32_t v) { return v == 0 || v == 1; };
     if (!flag(style.show_mondai) || !flag(style.show_kotae) || !flag(style.show_kaisetsu)) return REPAIR_NONE;
-    if (style.show_mondai == 1) return REPAIR_BY_QUESTION;
+    if (style.show_mondai == 1 && style.order != KAITOONLY) return REPAIR_BY_QUESTION;
     if (style.show_kaisetsu == 1) return REPAIR_BY_EXPLANATION;
     if (style.show_kotae == 1) return REPAIR_BY_ANSWER;
     return REPAIR_NONE;
@@ -301,7 +292,7 @@ void CConvertXml::remove_repeated_frames() {
         const bool unkeyed = f.mondai_id == -1 && f.seq == -1 && f.frame_kind == -1;
         if (!kept.empty() && !unkeyed && same_keys(kept.back(), f.mondai_id, f.seq, f.frame_kind) &&
             kept.back().node->NextSiblingElement() == f.node &&
-            print_compact(*kept.back().node) == print_compact(*f.node)) {
+            source_of(kept.back().node) == source_of(f.node)) {
             root_->RemoveChild(f.node);
             ++removed_;
             *changed_ = 1;
@@ -375,6 +366,10 @@ void CConvertXml::move_lone_question(std::size_t i, FrameList& work) {
             if (!copy) return;
             AllFrame entry = moved;
             entry.node = copy->ToElement();
+            if (const auto span = span_of_.find(moved.node); span != span_of_.end()) {
+                span_of_[entry.node] = span->second;
+                span_of_.erase(moved.node);
+            }
             work.erase(work.begin() + q);
             work.insert(work.begin() + k + 1, entry);
             for (OriginalFrame& o : original_)
@@ -454,6 +449,49 @@ void CConvertXml::create_main_frame(std::size_t i, FrameKind kind, FrameList& wo
     has_flag(original_[i], kind) = 1;
 }
 
+// Ties each child of the parsed root to its text; false when the scan of
+// the text and the parsed tree disagree.
+bool CConvertXml::map_source_spans() {
+    span_of_.clear();
+    if (!find_root_element_spans(source_, "fctext", spans_)) return false;
+    std::size_t i = 0;
+    for (const TiXmlElement* e = root_->FirstChildElement(); e; e = e->NextSiblingElement(), ++i) {
+        if (i >= spans_.children.size() || spans_.children[i].name != e->ValueStr()) return false;
+        span_of_[e] = i;
+    }
+    return i == spans_.children.size();
+}
+
+// A frame's text as read; empty for a frame the repair made.
+std::string_view CConvertXml::source_of(const TiXmlElement* frame) const {
+    const auto span = span_of_.find(frame);
+    if (span == span_of_.end()) return {};
+    const element_span& s = spans_.children[span->second];
+    return source_.substr(s.begin, s.end - s.begin);
+}
+
+// The repaired document: the text before the root's first child as read,
+// each child that was read with the text before it, each made frame on a
+// line of its own, then the rest of the text as read; the blanks that the
+// parse was given as `w` elements are blanks again.
+std::string CConvertXml::written_document() const {
+    std::string out(source_.substr(0, spans_.content_begin));
+    for (const TiXmlElement* e = root_->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const auto span = span_of_.find(e);
+        if (span == span_of_.end()) {
+            out += "\r\n";
+            out += print_compact(*e);
+            continue;
+        }
+        const std::size_t i = span->second;
+        const std::size_t from = i == 0 ? spans_.content_begin : spans_.children[i - 1].end;
+        out.append(source_.substr(from, spans_.children[i].end - from));
+    }
+    const std::size_t rest = spans_.children.empty() ? spans_.content_begin : spans_.children.back().end;
+    out.append(source_.substr(rest));
+    return replace_str_all(out, "<w />", " ");
+}
+
 // The bookkeeping outlives the parsed document: its node pointers go.
 void CConvertXml::forget_document() {
     for (OriginalFrame& o : original_)
@@ -462,6 +500,9 @@ void CConvertXml::forget_document() {
         f.node = nullptr;
     root_ = nullptr;
     changed_ = nullptr;
+    source_ = {};
+    spans_ = {};
+    span_of_.clear();
 }
 
 int CConvertXml::RepairWorksheet(int& changed, std::string& text, std::u16string& output,
@@ -482,7 +523,7 @@ int CConvertXml::RepairWorksheet(int& changed, std::string& text, std::u16string
         to_wide(text, &utf8);
         const bool readable = utf8 && !nests_deeper_than(text, kNestingLimit);
         TiXmlDocument doc;
-        if (readable) doc.Parse(with_character_references(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (readable) doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (!readable || doc.Error()) {
             // Repairing a partly read tree would lose everything behind the
             // fault: the text stays as read.
@@ -493,6 +534,15 @@ int CConvertXml::RepairWorksheet(int& changed, std::string& text, std::u16string
         root_ = doc.FirstChildElement("fctext");
         if (!root_) {
             msg.clear();
+            return -1;
+        }
+        // The frames are written back as they were read (TinyXML would take
+        // the "&" of every reference it does not know and the blanks
+        // between elements), so each is tied to its text; the parser reads
+        // up to the first zero byte.
+        source_ = std::string_view(text.c_str());
+        if (!map_source_spans()) {
+            msg = kBrokenDocument;
             return -1;
         }
         int repair_changed = changed;
@@ -535,7 +585,8 @@ int CConvertXml::RepairWorksheet(int& changed, std::string& text, std::u16string
                     const OriginalFrame& e = original_[i];
                     if (i > 0 && e.single == 1 && e.seq == 0 && !e.has_kotae && !e.has_kaito)
                         move_lone_question(i, work);
-                } else {
+                } else if (style.order != KAITOONLY) {
+                    // An answers-only worksheet is built without questions.
                     create_main_frame(i, FRAME_MONDAI, work);
                 }
             }
@@ -548,13 +599,9 @@ int CConvertXml::RepairWorksheet(int& changed, std::string& text, std::u16string
             }
         }
 
-        // 13. The printed document with its block line breaks.
-        const std::string printed = print_compact(doc);
-        std::string repaired = replace_str_all(printed, "<w />", " ");
-        repaired = replace_str_all(repaired, "<fctext>", "\r\n<fctext>");
-        repaired = replace_str_all(repaired, "<frame ", "\r\n<frame ");
-        repaired = replace_str_all(repaired, "</fctext>", "\r\n</fctext>");
-        if (printed.size() > kDocumentCapacity || repaired.size() >= kDocumentCapacity) {
+        // 13. The document written back.
+        const std::string repaired = written_document();
+        if (repaired.size() >= kDocumentCapacity) {
             msg = kRepairTooLarge;
             return -1;
         }

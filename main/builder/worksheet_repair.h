@@ -7,14 +7,18 @@
 // inserts a missing title frame after the page-number frame, moves a lone
 // question frame behind the question frame of the problem before it, and
 // creates the main frames that a problem lacks, each with a number-mark
-// paragraph. The document is parsed and printed with TinyXML.
+// paragraph. The document is parsed with TinyXML, which also prints the
+// frames the repair makes; everything else is written back from the text as
+// it was read.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "main/builder/element_spans.h"
 #include "main/commands/core/block_core.h"
 
 class TiXmlDocument;
@@ -30,7 +34,8 @@ constexpr std::string_view kRepairTooLarge =
     "修復した内容が文書の大きさの上限を超えるため，修復せずにそのまま開きます。";
 
 // Which main frames are collected, and in which order, by the show flags of
-// the print style.
+// the print style and its answer order, as the builder writes them: an
+// answers-only worksheet has no question frames whatever show-mondai says.
 enum : int { REPAIR_NONE = 0, REPAIR_BY_QUESTION = 1, REPAIR_BY_EXPLANATION = 2, REPAIR_BY_ANSWER = 3 };
 int RepairModeOf(const varno_style& style);
 
@@ -56,12 +61,14 @@ class CConvertXml {
 
     // Repairs the document text (UTF-8; its blanks behind empty elements
     // are protected in place as "<w />"). 0 with the repaired document in
-    // output (UTF-16); changed is set to 1 when a frame was inserted, was to
-    // be created, or repeated its predecessor exactly and was removed, and
-    // is left alone otherwise. -1 with the output untouched when the
-    // document has no `fctext` root (msg empty), cannot be read (msg
-    // kBrokenDocument with the place of the fault), or would not fit the
-    // document's 8,388,608 bytes once repaired (msg kRepairTooLarge).
+    // output (UTF-16), in which every part of the text that the repair did
+    // not create or remove stands byte for byte as it was read; changed is
+    // set to 1 when a frame was inserted, was to be created, or repeated its
+    // predecessor exactly and was removed, and is left alone otherwise. -1
+    // with the output untouched when the document has no `fctext` root (msg
+    // empty), cannot be read (msg kBrokenDocument with the place of the
+    // fault), or would not fit the document's 8,388,608 bytes once repaired
+    // (msg kRepairTooLarge).
     // file_version is the package's save-text version (major x 1000 + the
     // number after the point).
     int RepairWorksheet(int& changed, std::string& text, std::u16string& output, const varno_style& style,
@@ -91,8 +98,16 @@ class CConvertXml {
     TiXmlElement* insert_after(TiXmlElement* anchor, const TiXmlElement& frame, const AllFrame& keys,
                                FrameList& work);
     int32_t last_sub_seq(int32_t mondai_id) const;
+    bool map_source_spans();
+    std::string_view source_of(const TiXmlElement* frame) const;
+    std::string written_document() const;
     void forget_document();
 
+    // The text as parsed, and where each child of the root read from it
+    // stands there (a moved frame keeps its text).
+    std::string_view source_;
+    root_element_spans spans_;
+    std::unordered_map<const TiXmlElement*, std::size_t> span_of_;
     TiXmlElement* root_ = nullptr;
     const varno_style* style_ = nullptr;
     int32_t version_ = 0;

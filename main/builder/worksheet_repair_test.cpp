@@ -13,6 +13,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/problem_text.h"
 #include "tests/support/worksheet_fixture.h"
+#include "tests/support/worksheet_sheet.h"
 
 namespace {
 
@@ -71,6 +72,19 @@ Blocks blocks_of(const std::string& text) {
     return list;
 }
 
+// The text without the frames the repair made: each stands on a line of
+// its own and holds only the number mark 【1】.
+std::string without_created_frames(std::string text) {
+    const std::string mark =
+        " space-before=\"7.75pt\"><p indent=\"-2.0em\" indent2=\"-1.0em\" margin-left=\"2em\"><number-s ";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+        const std::size_t begin = text.rfind("\r\n<frame ", at);
+        const std::size_t end = text.find("</frame>", at) + 8;
+        text.erase(begin, end - begin);
+    }
+    return text;
+}
+
 struct repair_run {
     varno_style style;
     int32_t version = 1200;
@@ -103,9 +117,8 @@ TEST(WorksheetRepair, CompleteDocumentIsLeftAlone) {
     EXPECT_EQ(r.blocks(),
               (Blocks{"nombre", "ptheader", "mondai 01", "mondai 02/1", "mondai 02/2", "zenkaito", "kotae 01",
                       "kotae 02/1", "kotae 02/2", "kaito 01", "kaito 02/1", "kaito 02/2"}));
-    // The printed form: TinyXML's declaration, then a line per block.
-    EXPECT_TRUE(r.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<fctext>\r\n<frame type="));
-    EXPECT_TRUE(r.out.ends_with("</frame>\r\n</fctext>"));
+    // The document comes out as it was read.
+    EXPECT_EQ(r.out, doc);
 }
 
 TEST(WorksheetRepair, TitleFrameBehindThePageNumberFrame) {
@@ -347,19 +360,123 @@ TEST(WorksheetRepair, RepairThatWouldNotFitTheDocumentFails) {
     EXPECT_EQ(r.output, u"untouched");
 }
 
-TEST(WorksheetRepair, FrameTextSurvivesTheRoundTrip) {
+// A repair that rewrites the document keeps the teacher's text byte for
+// byte: bare ampersands and references the XML reader does not know, runs
+// of blanks, blanks at either end of a text and between elements, line
+// breaks and the forms of the tags as written.
+TEST(WorksheetRepair, TeachersTextSurvivesByteForByte) {
+    const std::string bodies[] = {
+        "A&B",
+        "[&copy;]",
+        "a   b",
+        " 先頭と末尾 ",
+        "<kakomi>A</kakomi> b",
+        "<bold-s />x<bold-e /> <ul-s />y<ul-e />",
+        "<b>x</b> <i>y</i>",
+        "式<mobj id=\"90000001_frm001\" fw=\"100\" fh=\"100\" /> と <tab />&lt;条件&gt; "
+        "&yen;1&nbsp;&pgh;&#65;&amp;",
+        "<font name=\"R&D\" size = \"10.5pt\"/>It's \"x\" > y<!-- メモ & -->",
+    };
+    for (const std::string& body : bodies) {
+        const std::string question = "<frame mondai-id=\"90000001\" type=\"mondai\" show=\"1\">\r\n<p>" +
+                                     body + "</p>\r\n<p></p>\r\n</frame>";
+        const std::string doc = document({kNombre, kTitle, question, kHeading, explanation("90000001")});
+        repair_run r;
+        ASSERT_EQ(r.run(doc), 0) << body << ": " << r.msg;
+        EXPECT_EQ(r.changed, 1) << body;
+        EXPECT_EQ(r.blocks(),
+                  (Blocks{"nombre", "ptheader", "mondai 01", "zenkaito", "kotae 01 ph", "kaito 01"}))
+            << body;
+        EXPECT_EQ(without_created_frames(r.out), doc) << body;
+    }
+
+    // Opened, the blanks the parse was given as elements are blanks again.
+    const std::string doc =
+        document({kTitle, frame("mondai", "90000001", 0, "<tab />  x"), explanation("90000001")});
+    opened_worksheet opened;
+    std::string text = doc, msg;
+    ASSERT_EQ(PrepareOpenedWorksheet(text, sheet_style(MONDAITHENKAITO), MONDAITHENKAITO, 1200, opened, msg),
+              0);
+    EXPECT_NE(opened.notice, "");
+    EXPECT_EQ(without_created_frames(text), doc);
+}
+
+// A frame's text is tied to its place in the document by a scan of the
+// markup; where the scan and the parsed tree disagree, the document is left
+// as read rather than written from a tree that may have lost text.
+TEST(WorksheetRepair, FramesAreWrittenFromTheirOwnText) {
+    // Markup that holds what looks like frames: a comment, a CDATA section
+    // and a quoted value with ">" and "/>".
+    const std::string tricky =
+        "<frame type=\"mondai\" mondai-id=\"90000001\" show=\"1\" alt=\"a > b /> c\"><p>x<!-- <frame> "
+        "--><![CDATA[</frame><frame>]]></p></frame>";
     repair_run r;
-    const std::string body =
-        "式<mobj id=\"90000001_frm001\" fw=\"100\" fh=\"100\" /> と <tab />&lt;条件&gt; &yen;1&nbsp;"
-        "&pgh;";
-    ASSERT_EQ(r.run(document({kTitle, frame("mondai", "90000001", 0, body), explanation("90000001")})), 0);
+    const std::string doc = document({kTitle, "<!-- 先生のメモ -->", tricky, explanation("90000001")});
+    ASSERT_EQ(r.run(doc), 0) << r.msg;
     EXPECT_EQ(r.changed, 1);
+    EXPECT_EQ(without_created_frames(r.out), doc);
+    // A moved question keeps its own text, line breaks included.
+    const std::string lone =
+        "<frame mondai-id=\"90000002\" type=\"mondai\" show=\"1\">\r\n<p>問2 &amp; A&B</p>\r\n</frame>";
+    ASSERT_EQ(
+        r.run(document({kTitle, question("00000001"), answer("00000001"), explanation("00000001"), lone})),
+        0);
+    EXPECT_EQ(r.blocks(), (Blocks{"ptheader", "mondai 01", "mondai 02", "kotae 01", "kotae 02 ph", "kaito 01",
+                                  "kaito 02 ph"}));
     EXPECT_NE(
-        r.out.find(
-            "<p>式<mobj id=\"90000001_frm001\" fw=\"100\" fh=\"100\" /> と<tab />&lt;条件&gt; \\1\xC2\xA0"
-            "\xC2\xB6</p>"),
+        r.out.find("<frame type=\"mondai\" mondai-id=\"00000001\" show=\"1\"><p>mondai01</p></frame>\r\n" +
+                   lone + "\r\n<frame type=\"kotae\""),
         std::string::npos)
         << r.out;
+}
+
+// An answers-only worksheet is built without questions whatever its style's
+// show-mondai says; opened, it gets no question frames and no notice, while
+// the same document with questions shown gets its missing question.
+TEST(WorksheetRepair, AnswersOnlyWorksheetGetsNoQuestionFrames) {
+    const std::string doc =
+        document({kNombre, kTitle, kHeading, answer("90000001"), explanation("90000001")});
+    repair_run answers_only(KAITOONLY);
+    ASSERT_EQ(answers_only.style.show_mondai, 1);
+    EXPECT_EQ(RepairModeOf(answers_only.style), REPAIR_BY_EXPLANATION);
+    ASSERT_EQ(answers_only.run(doc), 0);
+    EXPECT_EQ(answers_only.changed, 0);
+    EXPECT_EQ(answers_only.out, doc);
+
+    repair_run questions(MONDAITHENKAITO);
+    EXPECT_EQ(RepairModeOf(questions.style), REPAIR_BY_QUESTION);
+    ASSERT_EQ(questions.run(doc), 0);
+    EXPECT_EQ(questions.changed, 1);
+    EXPECT_EQ(questions.blocks(),
+              (Blocks{"nombre", "ptheader", "mondai 01 ph", "zenkaito", "kotae 01", "kaito 01"}));
+}
+
+// A worksheet the builder wrote opens as it was built, in every answer
+// order: only questions-only worksheets get the short-answer and
+// explanation frames that their sub-problems and problems given by
+// sub-problem lack, and nothing else changes.
+TEST(OpenedWorksheet, BuiltWorksheetsOpenAsBuilt) {
+    for (int order : {MONDAIONLY, MONDAITHENKAITO, ALTERNATE, KAITOONLY}) {
+        for (int by_sub : {0, 1}) {
+            sheet w(order);
+            w.style.alternate_shomon = by_sub;
+            add_sample_problems(w, false, true);
+            set_stored_subs(w.add("90000004"), 3);
+            ASSERT_EQ(w.build(), BUILD_DONE);
+            std::string text = w.out, msg;
+            opened_worksheet opened;
+            ASSERT_EQ(PrepareOpenedWorksheet(text, w.style, order, 1200, opened, msg), 0) << msg;
+            EXPECT_EQ(opened.problem, "") << order;
+            EXPECT_EQ(opened.notice.empty(), order != MONDAIONLY) << order << " " << by_sub;
+            EXPECT_EQ(without_created_frames(text), w.out) << order << " " << by_sub;
+            if (order == MONDAIONLY) {
+                for (const std::string& b : blocks_of(text))
+                    EXPECT_TRUE(b.starts_with("mondai") || b.starts_with("kotae") || b.starts_with("kaito") ||
+                                b == "nombre" || b == "ptheader")
+                        << b;
+            }
+        }
+    }
 }
 
 TEST(OpenedWorksheet, OldDocumentsOpenConvertedRepairedOrAsRead) {
