@@ -25,7 +25,7 @@ struct sample_env {
     scoped_env vndb{"VNdb", dir.root.string()};
     mondai_array problems;
     doc_settings settings;
-    doc_view_fields view;
+    worksheet_view_state view;
     std::vector<std::string> shown, loaded;
     CPrintDoc doc;
 

@@ -19,7 +19,7 @@ namespace {
 struct built_document {
     sheet w;
     composed_worksheet composed;
-    doc_view_fields view;
+    worksheet_view_state view;
     std::vector<std::string> shown;
     CPrintDoc doc;
 

@@ -49,7 +49,7 @@ bool single_problem(int mode) {
     return mode == 1;
 }
 
-bool in_mydb_print_view(const doc_view_fields& view) {
+bool in_mydb_print_view(const worksheet_view_state& view) {
     return view.work_mode == WORK_MODE_MYDB && view.display_state == 2;
 }
 
@@ -63,8 +63,8 @@ void clear_overflow(fcmini_ctx& ctx) {
 }  // namespace
 
 int PrepareNumberMarks(std::string& text, CPrintDoc& doc) {
-    doc_view_fields dummy;
-    doc_view_fields& view = doc.env.view ? *doc.env.view : dummy;
+    worksheet_view_state dummy;
+    worksheet_view_state& view = doc.env.view ? *doc.env.view : dummy;
     if (view.source_display_request == 1) {
         view.source_display_saved = view.source_display;
         view.source_display_request = 0;
@@ -102,7 +102,7 @@ int PrepareNumberMarks(std::string& text, CPrintDoc& doc) {
 }
 
 void ChooseComposeWidth(int32_t& width, fcmini_ctx& ctx, CPrintDoc& doc, int mode) {
-    const doc_view_fields view = doc.env.view ? *doc.env.view : doc_view_fields();
+    const worksheet_view_state view = doc.env.view ? *doc.env.view : worksheet_view_state();
     if (width == 0) {
         if (single_problem(mode)) {
             const float zoom = view.zoom > 0 ? view.zoom : 1.0f;

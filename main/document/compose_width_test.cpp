@@ -79,7 +79,7 @@ TEST(ComposeWidth, UserProblemEditorTakesItsSelectorsWidth) {
 
 TEST(NumberMarks, SmallProblemsGetMinorMarksAndSourceDisplayIsKept) {
     CPrintDoc doc;
-    doc_view_fields view;
+    worksheet_view_state view;
     doc.env.view = &view;
     std::string text =
         "<frame type=\"header\"><p>x</p></frame>"

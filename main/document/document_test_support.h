@@ -13,7 +13,7 @@
 struct doc_fixture {
     composed_worksheet w;
     PrintTable prints;
-    doc_view_fields view;
+    worksheet_view_state view;
     std::vector<std::string> shown;
     std::u16string text_copy;
     int32_t print_start = 1;

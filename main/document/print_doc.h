@@ -24,13 +24,15 @@
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
 #include "main/document/doc_env.h"
+#include "main/document/records/doc_limits.h"
 #include "main/document/records/print_style.h"
 #include "main/document/worksheet_doc_fields.h"
 #include "main/search/records/tree_rec.h"
 
-// The largest document text, in bytes (8 MiB); the buffers held it with its
-// terminator.
-constexpr std::size_t kDocumentTextLimit = 8388608;
+// The largest document text the document stores, in bytes: 8 MiB, held
+// with its terminator in a buffer of 8 MiB + 1 (the builders stop one byte
+// short of it).
+constexpr std::size_t kDocumentTextLimit = kDocumentCapacity;
 
 // One book of the worksheet's book table: the book folder number and its
 // title.

@@ -17,7 +17,7 @@ struct PrintTable;
 
 struct print_stamp_env {
     PrintTable* table = nullptr;
-    doc_view_fields* view = nullptr;  // work mode, display state, selected print, modified flag
+    worksheet_view_state* view = nullptr;  // work mode, display state, selected print, modified flag
     // The print at the caret (`FindPrintAtCaret`): true with its index.
     std::function<bool(int32_t& index)> find_print_at_caret;
     doc_message_fn show_message;

@@ -172,7 +172,7 @@ TEST(PrintUndo, ASnapshotThatFailsMarksNothing) {
 
 struct stamps {
     PrintTable table;
-    doc_view_fields view;
+    worksheet_view_state view;
     print_stamp_env env;
     print_table_env table_env;
     int64_t clock = 1000;

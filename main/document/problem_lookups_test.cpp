@@ -150,7 +150,7 @@ TEST(ProblemLookups, LegacySaveFilesOpen) {
     for (int minor : {1, 2}) {
         SCOPED_TRACE(minor);
         lookup_env e;
-        doc_view_fields view;
+        worksheet_view_state view;
         view.work_mode = WORK_MODE_PROBLEM_SELECTION;
         e.doc.env.view = &view;
         std::vector<std::u16string> recent;

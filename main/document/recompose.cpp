@@ -63,8 +63,8 @@ int CPrintDoc::Recompose(int mode, const varno_style& style, int32_t width) {
 int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width) {
     if (!env.ctx || !env.problems || !m_xmlText) return -1;
     fcmini_ctx& ctx = *env.ctx;
-    doc_view_fields no_view;
-    doc_view_fields& view = env.view ? *env.view : no_view;
+    worksheet_view_state no_view;
+    worksheet_view_state& view = env.view ? *env.view : no_view;
     std::string& text = *m_xmlText;
 
     // The first composition after an undo reset seeds the main window's copy
