@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "main/compose/segments.h"
+#include "main/editengine/block_lookup.h"
 #include "main/document/records/print_style.h"
 #include "main/document/records/view_state.h"
 
@@ -98,6 +99,12 @@ struct fcmini_edit_ctx {
     // 1 = every marker of side 1 is written after its character instead of
     // before it (ahead of any side-2 marker there).
     int32_t mark_after_char = 0;
+
+    // The print-break marking: the markers of a new print break (with the
+    // temporary answer marker), or the <del/> of a removed one; the blocks
+    // (frame ids) whose problems they name.
+    int32_t pbreak_insert = 0, pbreak_remove = 0, pbreak_temp_flag = 0;
+    int32_t pbreak_answer_block = 0, pbreak_problem_block = 0, pbreak_remove_block = 0;
 };
 
 // What the edit bodies read of their neighbours. The composed segments must
@@ -114,4 +121,7 @@ struct edit_env {
     const fcmini_edit_ctx* view_edit = nullptr;
     // The current document's print style; null reads as the default record.
     const varno_style* style = nullptr;
+    // The document's block index (block_lookup.h); unset when no document
+    // is composed.
+    block_segment_fn block_segment = {};
 };
