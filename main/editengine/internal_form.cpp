@@ -50,6 +50,7 @@ void append_unit(std::string& out, int id, char16_t unit) {
     out.append(buf, 9);
 }
 
+
 std::string unescape(std::string_view run) {
     if (run.find('&') == std::string_view::npos) return std::string(run);
     std::string s = replace_str_all(run, "&amp;", "&");
@@ -59,11 +60,97 @@ std::string unescape(std::string_view run) {
 
 }  // namespace
 
+// The characters the preparation looks at: CR and the angle brackets.
+struct prepare_stops {
+    bool v[256] = {};
+    constexpr prepare_stops() {
+        v[static_cast<unsigned char>('\r')] = v[static_cast<unsigned char>('<')] =
+            v[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr prepare_stops kPrepareStops;
+
+// A "<" right before a tag and a ">" right after one are text. The three
+// rewrites are chained character by character, each taking its matches from
+// the left over what the one before gives, so the text is copied once.
+void int_xml_prepare(std::string_view content, std::string& s) {
+    s.clear();
+    s.reserve(content.size() + 16);
+    bool lt_pending = false, gt_pending = false;
+    // The last rewrite: ">>" to ">&gt;".
+    auto put_gt_stage = [&](char c) {
+        if (c == '>') {
+            if (gt_pending) {
+                s += ">&gt;";
+                gt_pending = false;
+            } else {
+                gt_pending = true;
+            }
+            return;
+        }
+        if (gt_pending) {
+            s += '>';
+            gt_pending = false;
+        }
+        s += c;
+    };
+    // The middle rewrite: "<<" to "&lt;<", its output going on to the last.
+    auto put_lt_stage = [&](char c) {
+        if (c == '<') {
+            if (lt_pending) {
+                for (char o : std::string_view("&lt;<"))
+                    put_gt_stage(o);
+                lt_pending = false;
+            } else {
+                lt_pending = true;
+            }
+            return;
+        }
+        if (lt_pending) {
+            put_gt_stage('<');
+            lt_pending = false;
+        }
+        put_gt_stage(c);
+    };
+    // Any other character passes both rewrites unchanged and ends what they
+    // hold back: runs of them are copied whole.
+    const char* p = content.data();
+    const std::size_t n = content.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && !kPrepareStops.v[static_cast<unsigned char>(p[j])])
+            ++j;
+        if (j > i) {
+            if (lt_pending) {
+                lt_pending = false;
+                put_gt_stage('<');
+            }
+            if (gt_pending) {
+                gt_pending = false;
+                s += '>';
+            }
+            s.append(p + i, j - i);
+            i = j;
+            continue;
+        }
+        const char c = p[i];
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            i += 2;
+            continue;
+        }
+        put_lt_stage(c);
+        ++i;
+    }
+    if (lt_pending) put_gt_stage('<');
+    if (gt_pending) s += '>';
+}
+
 int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
-    std::string s = replace_str_all(content, "\r\n", "");
-    // A "<" right before a tag and a ">" right after one are text.
-    s = replace_str_all(s, "<<", "&lt;<");
-    s = replace_str_all(s, ">>", ">&gt;");
+    std::string s;
+    int_xml_prepare(content, s);
+    // The moji-id counter starts again in every frame: the conversion of a
+    // frame depends on its content alone (which the frame cache relies on).
     int counter = 0;
     std::size_t i = 0;
     std::u16string units;
@@ -133,7 +220,47 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
     }
 }
 
-int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg) {
+int int_xml_frame_cache::convert(std::string_view content, std::string& out, std::string& msg) {
+    auto it = used_.find(content);
+    if (it == used_.end()) {
+        auto held = held_.find(content);
+        if (held == held_.end()) {
+            ++misses;
+            std::string converted;
+            if (int_xml_main(content, converted, msg) < 0) return -1;
+            it = used_.emplace(std::string(content), std::move(converted)).first;
+        } else {
+            // Moved between the maps without copying either text.
+            it = used_.insert(held_.extract(held)).position;
+            ++hits;
+        }
+    } else {
+        ++hits;
+    }
+    out += it->second;
+    return 0;
+}
+
+void int_xml_frame_cache::finish(bool succeeded) {
+    if (succeeded) {
+        held_.swap(used_);
+        used_.clear();
+    } else {
+        held_.merge(used_);
+        used_.clear();
+    }
+}
+
+void int_xml_frame_cache::clear() {
+    held_.clear();
+    used_.clear();
+}
+
+namespace {
+
+// The conversion, each frame's content through the cache when there is one.
+int convert_frames(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
+                          int_xml_frame_cache* cache) {
     std::size_t nul = document.find('\0');
     if (nul != std::string_view::npos) document = document.substr(0, nul);
     try {
@@ -153,7 +280,8 @@ int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capa
             std::snprintf(id, sizeof id, " id=\"f%03d\">", ++frame_no);
             work.append(document.substr(start, gt - start));
             work += id;
-            if (int_xml_main(document.substr(gt + 1, end - gt - 1), work, msg) < 0) return 1;
+            const std::string_view content = document.substr(gt + 1, end - gt - 1);
+            if ((cache ? cache->convert(content, work, msg) : int_xml_main(content, work, msg)) < 0) return 1;
             work += "</frame>";
             pos = end + 8;
         }
@@ -168,4 +296,13 @@ int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capa
         msg = "Insufficient memory to process(fcmini_int_xml)";
         return 1;
     }
+}
+
+}  // namespace
+
+int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
+                   int_xml_frame_cache* cache) {
+    const int r = convert_frames(document, out, capacity, msg, cache);
+    if (cache) cache->finish(r == 0);
+    return r;
 }
