@@ -52,7 +52,6 @@ void append_unit(std::string& out, int id, char16_t unit) {
 
 
 std::string unescape(std::string_view run) {
-    if (run.find('&') == std::string_view::npos) return std::string(run);
     std::string s = replace_str_all(run, "&amp;", "&");
     s = replace_str_all(s, "&lt;", "<");
     return replace_str_all(s, "&gt;", ">");
@@ -159,7 +158,12 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
         std::string_view run =
             std::string_view(s).substr(i, lt == std::string::npos ? std::string::npos : lt - i);
         if (!run.empty()) {
-            const std::string text = unescape(run);
+            std::string unescaped;
+            std::string_view text = run;
+            if (run.find('&') != std::string_view::npos) {
+                unescaped = unescape(run);
+                text = unescaped;
+            }
             units.clear();
             const utf8_fault fault = utf8_decode(text, units);
             // Text outside the Basic Multilingual Plane has no unit in this
@@ -265,7 +269,9 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
     if (nul != std::string_view::npos) document = document.substr(0, nul);
     try {
         std::string work;
-        work.reserve(document.size() + document.size() / 2);
+        // Japanese text takes three times its bytes, markup once, Latin
+        // text nine times.
+        work.reserve(document.size() * 4);
         std::size_t pos = 0;
         int frame_no = 0;
         for (;;) {
