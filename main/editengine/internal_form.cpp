@@ -1,6 +1,6 @@
 #include "main/editengine/internal_form.h"
 
-#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "main/text/text_helpers.h"
@@ -224,35 +224,45 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
     }
 }
 
+void int_xml_frame_cache::begin() {
+    used_.clear();
+    used_.reserve(held_.size());
+}
+
 int int_xml_frame_cache::convert(std::string_view content, std::string& out, std::string& msg) {
-    auto it = used_.find(content);
-    if (it == used_.end()) {
-        auto held = held_.find(content);
-        if (held == held_.end()) {
-            ++misses;
-            std::string converted;
-            if (int_xml_main(content, converted, msg) < 0) return -1;
-            it = used_.emplace(std::string(content), std::move(converted)).first;
-        } else {
-            // Moved between the maps without copying either text.
-            it = used_.insert(held_.extract(held)).position;
-            ++hits;
-        }
-    } else {
+    const std::size_t key = std::hash<std::string_view>{}(content);
+    auto it = used_.find(key);
+    if (it != used_.end() && it->second.content == content) {
         ++hits;
+        out += it->second.converted;
+        return 0;
     }
-    out += it->second;
+    if (it == used_.end()) {
+        auto held = held_.find(key);
+        if (held != held_.end() && held->second.content == content) {
+            // Moved between the maps without copying either text.
+            ++hits;
+            out += used_.insert(held_.extract(held)).position->second.converted;
+            return 0;
+        }
+    }
+    ++misses;
+    const std::size_t at = out.size();
+    if (int_xml_main(content, out, msg) < 0) return -1;
+    // A frame whose hash another content holds in this conversion is not
+    // kept.
+    if (it == used_.end()) used_.emplace(key, frame_form{std::string(content), out.substr(at)});
     return 0;
 }
 
 void int_xml_frame_cache::finish(bool succeeded) {
     if (succeeded) {
         held_.swap(used_);
-        used_.clear();
     } else {
+        // What held_ shares a hash with stays as it is.
         held_.merge(used_);
-        used_.clear();
     }
+    used_.clear();
 }
 
 void int_xml_frame_cache::clear() {
@@ -262,43 +272,69 @@ void int_xml_frame_cache::clear() {
 
 namespace {
 
+// The position of a text from pos on, or npos (by the C library's search,
+// which is much faster on markup than a search for its first byte).
+std::size_t find_text(std::string_view in, std::string_view what, std::size_t pos) {
+    if (pos > in.size()) return std::string_view::npos;
+    const void* hit = memmem(in.data() + pos, in.size() - pos, what.data(), what.size());
+    return hit ? std::size_t(static_cast<const char*>(hit) - in.data()) : std::string_view::npos;
+}
+
+// ` id="f%03d">`: the frame number in at least three digits.
+void append_frame_id(std::string& out, int number) {
+    char digits[16];
+    int n = 0;
+    for (; number > 0 || n < 3; number /= 10)
+        digits[n++] = char('0' + number % 10);
+    out += " id=\"f";
+    while (n > 0)
+        out += digits[--n];
+    out += "\">";
+}
+
 // The conversion, each frame's content through the cache when there is one.
+// Without one the form is made apart and out keeps its text on failure.
 int convert_frames(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
-                          int_xml_frame_cache* cache) {
+                   int_xml_frame_cache* cache) {
     std::size_t nul = document.find('\0');
     if (nul != std::string_view::npos) document = document.substr(0, nul);
+    std::string apart;
+    std::string& work = cache ? out : apart;
     try {
-        std::string work;
+        work.clear();
         // Japanese text takes three times its bytes, markup once, Latin
         // text nine times.
         work.reserve(document.size() * 4);
         std::size_t pos = 0;
         int frame_no = 0;
         for (;;) {
-            std::size_t start = document.find("<frame", pos);
+            std::size_t start = find_text(document, "<frame", pos);
             if (start == std::string_view::npos) break;
             std::size_t gt = document.find('>', start);
             if (gt == std::string_view::npos) break;
-            std::size_t end = document.find("</frame>", gt);
+            std::size_t end = find_text(document, "</frame>", gt);
             if (end == std::string_view::npos) break;
             work.append(document.substr(pos, start - pos));
-            char id[32];
-            std::snprintf(id, sizeof id, " id=\"f%03d\">", ++frame_no);
             work.append(document.substr(start, gt - start));
-            work += id;
+            append_frame_id(work, ++frame_no);
             const std::string_view content = document.substr(gt + 1, end - gt - 1);
-            if ((cache ? cache->convert(content, work, msg) : int_xml_main(content, work, msg)) < 0) return 1;
+            if ((cache ? cache->convert(content, work, msg) : int_xml_main(content, work, msg)) < 0) {
+                work.clear();
+                return 1;
+            }
             work += "</frame>";
             pos = end + 8;
         }
         work.append(document.substr(pos));
         if (work.size() >= capacity) {
+            work.clear();
             msg = "Too short output string(fcmini_int_xml)";
             return 1;
         }
-        out = std::move(work);
+        if (!cache) out = std::move(apart);
         return 0;
     } catch (const std::bad_alloc&) {
+        work.clear();
         msg = "Insufficient memory to process(fcmini_int_xml)";
         return 1;
     }
@@ -308,6 +344,7 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
 
 int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
                    int_xml_frame_cache* cache) {
+    if (cache) cache->begin();
     const int r = convert_frames(document, out, capacity, msg, cache);
     if (cache) cache->finish(r == 0);
     return r;

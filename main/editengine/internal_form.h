@@ -23,8 +23,13 @@ constexpr int kMaxMojiId = 99999;
 // tag, outside the content), so a store after an edit converts only the
 // frames the edit changed. The cache holds the frames of the last
 // successful conversion (and of a failed one's frames converted so far).
+// Frames are found by a hash of their content and taken only when the
+// content itself is equal, so a hash collision costs a conversion, never a
+// wrong form.
 class int_xml_frame_cache {
   public:
+    // Starts a document's conversion.
+    void begin();
     // Appends the converted content of one frame, converting it when it is
     // not held; 0, or -1 as int_xml_main.
     int convert(std::string_view content, std::string& out, std::string& msg);
@@ -38,11 +43,10 @@ class int_xml_frame_cache {
     std::size_t hits = 0, misses = 0;
 
   private:
-    struct content_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    struct frame_form {
+        std::string content, converted;
     };
-    using frame_map = std::unordered_map<std::string, std::string, content_hash, std::equal_to<>>;
+    using frame_map = std::unordered_map<std::size_t, frame_form>;  // by the content's hash
     frame_map held_;  // of the last conversion
     frame_map used_;  // by the conversion in progress
 };
@@ -51,7 +55,9 @@ class int_xml_frame_cache {
 // "&lt;"). Returns 0 with the internal form in out, or 1: with a message, or
 // with msg as given for text that is not UTF-8. The result must be shorter
 // than capacity. With a cache, frames whose content it holds are not
-// converted again; the result is the same.
+// converted again (the result is the same) and the form is written into
+// out's own buffer (the document must not be out's text), which is left
+// empty on failure.
 int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
                    int_xml_frame_cache* cache = nullptr);
 

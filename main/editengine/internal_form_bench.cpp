@@ -73,6 +73,7 @@ void BM_InternalFormAfterAnEditWithTheFrameCache(benchmark::State& state) {
     int_xml_frame_cache cache;
     std::string out, msg;
     fcmini_int_xml(doc, out, doc.size() * 9 + 1, msg, &cache);
+    const std::size_t first = cache.misses;
     int k = 0;
     for (auto _ : state) {
         const std::string& text = edited[k++ & 1];
@@ -80,7 +81,7 @@ void BM_InternalFormAfterAnEditWithTheFrameCache(benchmark::State& state) {
         benchmark::DoNotOptimize(fcmini_int_xml(text, out, text.size() * 9 + 1, msg, &cache));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
-    state.counters["frames_converted"] = double(cache.misses) / double(state.iterations() + 1);
+    state.counters["frames_converted"] = double(cache.misses - first) / double(state.iterations());
 }
 
 void parse(benchmark::State& state, const std::string& text) {
