@@ -1,18 +1,22 @@
-// The edit path of one keystroke on a 20-page built worksheet: the edit
-// context filled from the composed segments, the typing entry, the new
-// document converted into the internal form and composed again with the
-// frames the edit did not touch copied from the previous composition (the
-// print document's store and recompose, done directly). And a paste of 10 KB
-// of plain text and of paragraphs into the same place.
+// The edit path of one keystroke on a 20-page built worksheet held by the
+// worksheet document: the edit context filled from the composed segments,
+// the typing entry over the document's internal form, and the result stored
+// with `CPrintDoc::SetXmlText` and composed again with `CPrintDoc::Recompose`
+// (the frames the edit did not touch copied from the previous composition,
+// their internal form taken from the document's frame cache). And a paste of
+// 10 KB of plain text and of paragraphs into the same place.
 //
 // Each stage is timed on its own and reported as a counter in milliseconds
-// per iteration (engine, conversion, composition); the benchmark's time is
-// their sum.
+// per iteration (engine, store and recompose); the benchmark's time is their
+// sum. The internal-form conversion inside Recompose is timed apart, on a
+// copy of the document's frame cache as it stood before the store.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "main/compose/compose_driver.h"
+#include "main/document/edit_blocks.h"
+#include "main/document/print_doc.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/paste.h"
 #include "main/editengine/typing.h"
@@ -55,90 +59,110 @@ fcmini_edit_ctx typing_context(edit_sheet& s, int seg) {
 }
 
 struct stage_times {
-    double engine = 0, conversion = 0, composition = 0;
+    double engine = 0, recompose = 0, conversion = 0;
 };
 
-// Converts and composes an edited document into the sheet's context, reusing
-// the frames of the last composition.
-bool store_and_recompose(edit_sheet& s, const std::string& doc, stage_times& t, benchmark::State& state) {
-    auto start = bench_clock::now();
+// The built worksheet held by a document wired to the sheet's composition
+// context, view and problems, stored and composed once.
+struct held_sheet {
+    edit_sheet s;
+    CPrintDoc doc;
+    std::string shown;
+
+    explicit held_sheet(int extra_problems) : s(extra_problems) {
+        doc.env.ctx = &s.w.ctx;
+        doc.env.problems = &s.w.problems;
+        doc.env.view = &s.view;
+        doc.env.show_message = [this](const std::string& t) { shown = t; };
+    }
+    bool store(const std::string& text) {
+        return doc.SetXmlText(text) == 1 && doc.Recompose(2, s.w.style, 0) == 0;
+    }
+    edit_env env() { return DocumentEditEnv(doc, s.view, &s.w.style); }
+};
+
+// The conversion Recompose will run on the stored text, timed on a copy of
+// the frame cache as it stands (the text as Recompose prepares it differs
+// from the edited one only where a stray "<" or a degree sign is escaped).
+double conversion_time(const held_sheet& h, const std::string& doc) {
+    int_xml_frame_cache cache = h.doc.m_internalFrames;
     std::string internal, msg;
-    if (fcmini_int_xml(doc, internal, doc.size() * 9 + 1, msg) != 0) {
-        state.SkipWithError(msg.c_str());
-        return false;
-    }
-    t.conversion = ms_since(start);
-    start = bench_clock::now();
-    const int r = fcmini_make_fsegs(s.w.ctx, &s.w.style, kSegmentCapacity, kKeyCopyCapacity, kFontCopyCapacity,
-                                    internal, 2, 0, s.w.msg, s.w.problems, 0);
-    t.composition = ms_since(start);
-    if (r != FSEGS_DONE) {
-        state.SkipWithError(s.w.msg.c_str());
-        return false;
-    }
-    s.w.internal = std::move(internal);
-    return true;
+    const auto start = bench_clock::now();
+    fcmini_int_xml(doc, internal, doc.size() * 9 + 1, msg, &cache);
+    return ms_since(start);
 }
 
-// One timed edit: the engine's call, then the store and recomposition; the
-// stages are added to sum. False when any fails (the benchmark is skipped).
+// One timed edit: the engine's call over the document's internal form, then
+// the store and recomposition; the stages are added to sum. False when any
+// fails (the benchmark is skipped).
 template <typename Edit>
-bool timed_edit(benchmark::State& state, edit_sheet& s, stage_times& sum, Edit&& edit) {
+bool timed_edit(benchmark::State& state, held_sheet& h, stage_times& sum, Edit&& edit) {
     stage_times t;
     std::string out, msg;
-    const auto start = bench_clock::now();
+    auto start = bench_clock::now();
     const int r = edit(out, msg);
     t.engine = ms_since(start);
     if (r != 0) {
         state.SkipWithError(msg.c_str());
         return false;
     }
-    if (!store_and_recompose(s, out, t, state)) return false;
-    state.SetIterationTime((t.engine + t.conversion + t.composition) / 1000.0);
+    t.conversion = conversion_time(h, out);
+    start = bench_clock::now();
+    const bool stored = h.store(out);
+    t.recompose = ms_since(start);
+    if (!stored) {
+        state.SkipWithError(h.shown.empty() ? h.doc.m_composeMessage.c_str() : h.shown.c_str());
+        return false;
+    }
+    state.SetIterationTime((t.engine + t.recompose) / 1000.0);
     sum.engine += t.engine;
+    sum.recompose += t.recompose;
     sum.conversion += t.conversion;
-    sum.composition += t.composition;
     return true;
 }
 
-void report(benchmark::State& state, const stage_times& sum, const edit_sheet& s) {
+void report(benchmark::State& state, const stage_times& sum, const held_sheet& h) {
     const double n = double(state.iterations());
     state.counters["engine_ms"] = sum.engine / n;
+    state.counters["recompose_ms"] = sum.recompose / n;
     state.counters["conversion_ms"] = sum.conversion / n;
-    state.counters["composition_ms"] = sum.composition / n;
     int pages = 0, reused = 0;
-    for (int f : s.w.frame_parts())
-        pages += s.w.seg(f).frame.page_start;
-    for (const frame_info_entry& e : s.w.ctx.frames)
+    for (int f : h.s.w.frame_parts())
+        pages += h.s.w.seg(f).frame.page_start;
+    for (const frame_info_entry& e : h.s.w.ctx.frames)
         reused += e.state == 2;
     state.counters["pages"] = pages;
     state.counters["reused_frames"] = reused;
-    state.counters["document_kb"] = double(s.document.size()) / 1024.0;
+    state.counters["document_kb"] = double(h.doc.m_xmlText->size()) / 1024.0;
 }
 
 void BM_TypeOneCharacterOnPage10(benchmark::State& state) {
-    edit_sheet s(kExtraProblems);
-    int seg = page_ten_character(s);
+    held_sheet h(kExtraProblems);
+    if (!h.store(h.s.document)) {
+        state.SkipWithError("the worksheet does not compose");
+        return;
+    }
+    int seg = page_ten_character(h.s);
     if (seg < 0) {
         state.SkipWithError("no page 10");
         return;
     }
     stage_times sum;
     for (auto _ : state) {
-        const bool ok = timed_edit(state, s, sum, [&](std::string& out, std::string& msg) {
-            fcmini_edit_ctx ctx = typing_context(s, seg);
+        const bool ok = timed_edit(state, h, sum, [&](std::string& out, std::string& msg) {
+            fcmini_edit_ctx ctx = typing_context(h.s, seg);
             ctx.text = "あ";
-            return fcmini_update_text({}, s.w.internal, out, ctx, {}, msg, s.env());
+            return fcmini_update_text({}, h.doc.m_internalXml, out, ctx, {}, msg, h.env());
         });
         if (!ok) return;
         // The next character goes behind this one, where the caret now is.
-        seg = caret_mark_segment(s) - 1;
+        seg = caret_mark_segment(h.s) - 1;
         if (seg < 1) {
             state.SkipWithError("no caret after the edit");
             return;
         }
     }
-    report(state, sum, s);
+    report(state, sum, h);
 }
 BENCHMARK(BM_TypeOneCharacterOnPage10)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -153,31 +177,40 @@ std::string paste_fragment(bool paragraphs) {
 }
 
 void paste_into_page_10(benchmark::State& state, bool paragraphs) {
-    edit_sheet s(kExtraProblems);
-    const int seg = page_ten_character(s);
+    held_sheet h(kExtraProblems);
+    if (!h.store(h.s.document)) {
+        state.SkipWithError("the worksheet does not compose");
+        return;
+    }
+    const int seg = page_ten_character(h.s);
     if (seg < 0) {
         state.SkipWithError("no page 10");
         return;
     }
     const std::string fragment = paste_fragment(paragraphs);
-    const fcmini_ctx base = s.w.ctx;
-    const std::string base_internal = s.w.internal;
+    // Every paste goes into the same worksheet: its text, composition and
+    // frame cache put back before each.
+    const fcmini_ctx base = h.s.w.ctx;
+    const std::string base_text = *h.doc.m_xmlText, base_internal = h.doc.m_internalXml;
+    const int_xml_frame_cache base_cache = h.doc.m_internalFrames;
     stage_times sum;
     for (auto _ : state) {
-        // Every paste goes into the same worksheet.
-        s.w.ctx = base;
-        s.w.internal = base_internal;
-        const bool ok = timed_edit(state, s, sum, [&](std::string& out, std::string& msg) {
-            fcmini_edit_ctx ctx = caret_after(s, seg);
+        h.s.w.ctx = base;
+        h.doc.m_xmlText = base_text;
+        h.doc.m_internalXml = base_internal;
+        h.doc.m_internalFrames = base_cache;
+        h.doc.m_blockIndexDirty = 1;
+        const bool ok = timed_edit(state, h, sum, [&](std::string& out, std::string& msg) {
+            fcmini_edit_ctx ctx = caret_after(h.s, seg);
             ctx.paste_text = fragment;
             ctx.caret_font_name = "ＭＳ 明朝";
             ctx.caret_font_size = 10.5f;
             ctx.caret_color = "0,0,0";
-            return fcmini_update_text_paste({}, s.w.internal, out, ctx, {}, msg, s.env());
+            return fcmini_update_text_paste({}, h.doc.m_internalXml, out, ctx, {}, msg, h.env());
         });
         if (!ok) return;
     }
-    report(state, sum, s);
+    report(state, sum, h);
     state.counters["fragment_kb"] = double(fragment.size()) / 1024.0;
 }
 
