@@ -46,6 +46,14 @@ int page_ten_character(const edit_sheet& s) {
     return -1;
 }
 
+// The character segment before the recomposed caret (the one just typed;
+// a line wrap may stand between them), -1 when none.
+int typed_character(const edit_sheet& s) {
+    for (int k = caret_mark_segment(s) - 1; k > 0; --k)
+        if (s.w.seg(k).kind == FSEG_CHAR) return k;
+    return -1;
+}
+
 // The typing format the view takes from the character at the caret.
 fcmini_edit_ctx typing_context(edit_sheet& s, int seg) {
     fcmini_edit_ctx ctx = caret_after(s, seg);
@@ -60,6 +68,7 @@ fcmini_edit_ctx typing_context(edit_sheet& s, int seg) {
 
 struct stage_times {
     double engine = 0, recompose = 0, conversion = 0;
+    double frames_converted = 0;
 };
 
 // The built worksheet held by a document wired to the sheet's composition
@@ -107,9 +116,11 @@ bool timed_edit(benchmark::State& state, held_sheet& h, stage_times& sum, Edit&&
         return false;
     }
     t.conversion = conversion_time(h, out);
+    const std::size_t misses = h.doc.m_internalFrames.misses;
     start = bench_clock::now();
     const bool stored = h.store(out);
     t.recompose = ms_since(start);
+    sum.frames_converted += double(h.doc.m_internalFrames.misses - misses);
     if (!stored) {
         state.SkipWithError(h.shown.empty() ? h.doc.m_composeMessage.c_str() : h.shown.c_str());
         return false;
@@ -121,11 +132,23 @@ bool timed_edit(benchmark::State& state, held_sheet& h, stage_times& sum, Edit&&
     return true;
 }
 
+// A first edit (a character typed at the segment), untimed: the worksheet
+// as an edit leaves it, its frames restored from the internal form, so that
+// the frame cache holds what the next edit gives back for the frames it
+// does not touch (the built text also has line breaks inside its frames).
+bool settle(held_sheet& h, int seg) {
+    fcmini_edit_ctx ctx = typing_context(h.s, seg);
+    ctx.text = "あ";
+    std::string out, msg;
+    return fcmini_update_text({}, h.doc.m_internalXml, out, ctx, {}, msg, h.env()) == 0 && h.store(out);
+}
+
 void report(benchmark::State& state, const stage_times& sum, const held_sheet& h) {
     const double n = double(state.iterations());
     state.counters["engine_ms"] = sum.engine / n;
     state.counters["recompose_ms"] = sum.recompose / n;
     state.counters["conversion_ms"] = sum.conversion / n;
+    state.counters["frames_converted"] = sum.frames_converted / n;
     int pages = 0, reused = 0;
     for (int f : h.s.w.frame_parts())
         pages += h.s.w.seg(f).frame.page_start;
@@ -143,7 +166,7 @@ void BM_TypeOneCharacterOnPage10(benchmark::State& state) {
         return;
     }
     int seg = page_ten_character(h.s);
-    if (seg < 0) {
+    if (seg < 0 || !settle(h, seg) || (seg = typed_character(h.s)) < 1) {
         state.SkipWithError("no page 10");
         return;
     }
@@ -156,7 +179,7 @@ void BM_TypeOneCharacterOnPage10(benchmark::State& state) {
         });
         if (!ok) return;
         // The next character goes behind this one, where the caret now is.
-        seg = caret_mark_segment(h.s) - 1;
+        seg = typed_character(h.s);
         if (seg < 1) {
             state.SkipWithError("no caret after the edit");
             return;
@@ -190,6 +213,10 @@ void paste_into_page_10(benchmark::State& state, bool paragraphs) {
     const std::string fragment = paste_fragment(paragraphs);
     // Every paste goes into the same worksheet: its text, composition and
     // frame cache put back before each.
+    if (!settle(h, seg)) {
+        state.SkipWithError("the first edit fails");
+        return;
+    }
     const fcmini_ctx base = h.s.w.ctx;
     const std::string base_text = *h.doc.m_xmlText, base_internal = h.doc.m_internalXml;
     const int_xml_frame_cache base_cache = h.doc.m_internalFrames;
