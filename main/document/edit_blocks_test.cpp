@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "main/document/document_test_support.h"
 #include "main/editengine/copy_cut.h"
 #include "main/editengine/marked_text.h"
 #include "main/editengine/marking.h"
-#include "main/document/document_test_support.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ TEST(PrintBreakMarking, MarkersChosenByTheNeighbouringBlocks) {
         // Apart from its markers the text is the restored document.
         std::string plain;
         ASSERT_EQ(mark_and_restore_target_frame(-1, f.doc.m_internalXml, plain, msg), 0);
-        for (std::string_view m : {kMarkPtbreakMondai, kMarkPtbreakKaito, kMarkPtbreakKaitoTemp, kMarkPtbreakDel})
+        for (std::string_view m :
+             {kMarkPtbreakMondai, kMarkPtbreakKaito, kMarkPtbreakKaitoTemp, kMarkPtbreakDel})
             remove_every(out, m);
         EXPECT_EQ(out, plain) << c.name;
     }
@@ -137,7 +138,8 @@ TEST(PrintBreakMarking, WithoutABlockIndexNothingIsMarked) {
 // type in the document's index.
 TEST(CopyInAPrintHead, TheUnderlineGetsItsFrameKind) {
     edit_doc f;
-    ASSERT_EQ(f.compose(worksheet_text({title_frame("氏名<ul-s />なまえらん<ul-e />"), frame_of("mondai", 1, "問一")})),
+    ASSERT_EQ(f.compose(worksheet_text(
+                  {title_frame("氏名<ul-s />なまえらん<ul-e />"), frame_of("mondai", 1, "問一")})),
               0)
         << f.w.msg;
     // From behind "名" (before the underline's start) to "ま".

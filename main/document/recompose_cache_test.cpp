@@ -2,10 +2,10 @@
 // keeps is the one the conversion without a cache gives for the stored text.
 #include <gtest/gtest.h>
 
+#include "main/document/document_test_support.h"
 #include "main/document/print_doc.h"
 #include "main/editengine/internal_form.h"
 #include "main/text/messages.h"
-#include "main/document/document_test_support.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ TEST(RecomposeCache, EveryStoreKeepsTheUncachedForm) {
     const std::vector<std::string> texts = {
         sheet(8, 0, ""),
         sheet(8, 3, "は"),
-        sheet(8, 3, "は<<"),            // a stray "<" escaped before the conversion
-        sheet(8, 5, "30°"),             // the degree sign rewritten before it
-        sheet(8, 5, "30°", true),       // a frame gone: the later ones keep their content
-        sheet(8, 0, ""),                // back to the first text
+        sheet(8, 3, "は<<"),                // a stray "<" escaped before the conversion
+        sheet(8, 5, "30°"),                 // the degree sign rewritten before it
+        sheet(8, 5, "30°", true),           // a frame gone: the later ones keep their content
+        sheet(8, 0, ""),                    // back to the first text
         sheet(8, 0, "") + sheet(2, 0, ""),  // frames of equal content twice
     };
     for (std::size_t k = 0; k < texts.size(); ++k) {

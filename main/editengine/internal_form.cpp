@@ -50,14 +50,11 @@ void append_unit(std::string& out, int id, char16_t unit) {
     out.append(buf, 9);
 }
 
-
 std::string unescape(std::string_view run) {
     std::string s = replace_str_all(run, "&amp;", "&");
     s = replace_str_all(s, "&lt;", "<");
     return replace_str_all(s, "&gt;", ">");
 }
-
-}  // namespace
 
 // The characters the preparation looks at: CR and the angle brackets.
 struct prepare_stops {
@@ -68,6 +65,8 @@ struct prepare_stops {
     }
 };
 constexpr prepare_stops kPrepareStops;
+
+}  // namespace
 
 // A "<" right before a tag and a ">" right after one are text. The three
 // rewrites are chained character by character, each taking its matches from

@@ -46,9 +46,11 @@ class int_xml_frame_cache {
     struct frame_form {
         std::string content, converted;
     };
-    using frame_map = std::unordered_map<std::size_t, frame_form>;  // by the content's hash
-    frame_map held_;  // of the last conversion
-    frame_map used_;  // by the conversion in progress
+    // By the hash of the content: the frames of the last conversion, and
+    // those the conversion in progress used.
+    using frame_map = std::unordered_map<std::size_t, frame_form>;
+    frame_map held_;
+    frame_map used_;
 };
 
 // Converts the document (every "<" that starts no tag already written as

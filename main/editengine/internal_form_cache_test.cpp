@@ -25,8 +25,8 @@ std::string three_rewrites(std::string_view content) {
 
 // Texts made of the pieces the rewrites look at, run together at random.
 std::vector<std::string> random_texts(int count) {
-    static const char* const kPieces[] = {"<", ">", "\r", "\n", "\r\n", "&", "amp;", "lt;", "a", "あ",
-                                          "<p>", "</p>", "<tab />", "<<", ">>", " ", "gt;"};
+    static const char* const kPieces[] = {"<",  ">",   "\r",   "\n",      "\r\n", "&",  "amp;", "lt;", "a",
+                                          "あ", "<p>", "</p>", "<tab />", "<<",   ">>", " ",    "gt;"};
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1), length(0, 40);
     std::vector<std::string> out;
@@ -47,9 +47,9 @@ std::string read_fixture(const std::string& name) {
 }
 
 TEST(InternalFormPrepare, OnePassIsTheThreeRewrites) {
-    std::vector<std::string> texts = {"",         "\r\n",     "\r\r\n\n", "<<<",   ">>>",    "<<<<",
-                                      "<\r\n<",   ">\r\n>",   "><<>>",    "a<<b>>c", "<p>x</p>\r\n", "\r",
-                                      "<<\r\n<<", ">\r\n\r\n>", "<>>",   "<<>"};
+    std::vector<std::string> texts = {"",         "\r\n",       "\r\r\n\n", "<<<",     ">>>",          "<<<<",
+                                      "<\r\n<",   ">\r\n>",     "><<>>",    "a<<b>>c", "<p>x</p>\r\n", "\r",
+                                      "<<\r\n<<", ">\r\n\r\n>", "<>>",      "<<>"};
     for (std::string& t : random_texts(3000))
         texts.push_back(std::move(t));
     for (const std::string& t : texts) {
@@ -80,10 +80,11 @@ TEST(InternalFormCache, SameFormAsWithoutItOnTheCorpus) {
     }
     for (const char* f : {"broken_tag.xml", "missing_answer.xml", "old_worksheet.xml"})
         corpus.emplace_back(f, read_fixture(f));
-    corpus.emplace_back("edges", "<frame></frame><frame><p></p></frame><frame>&amp;lt;<<b>>\r\n</frame>"
-                                 "<frame>a<b</frame><frame><p>a</p></frame><frame><p>b</p>");
-    corpus.emplace_back("too many positions", "<frame><p>a</p></frame><frame>" + std::string(kMaxMojiId + 1, 'a') +
-                                                  "</frame>");
+    corpus.emplace_back("edges",
+                        "<frame></frame><frame><p></p></frame><frame>&amp;lt;<<b>>\r\n</frame>"
+                        "<frame>a<b</frame><frame><p>a</p></frame><frame><p>b</p>");
+    corpus.emplace_back("too many positions",
+                        "<frame><p>a</p></frame><frame>" + std::string(kMaxMojiId + 1, 'a') + "</frame>");
     corpus.emplace_back("not UTF-8", "<frame><p>a</p></frame><frame>\x80</frame>");
     for (const std::string& t : random_texts(300))
         corpus.emplace_back("random", "<frame type=\"text\">" + t + "</frame><frame>" + t + "x</frame>");

@@ -186,7 +186,8 @@ int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wan
                             return -1;
                         }
                         if (marks)
-                            write_item(w, choose(frame, moji, false, std::string_view()), [&] { w.code(code); });
+                            write_item(w, choose(frame, moji, false, std::string_view()),
+                                       [&] { w.code(code); });
                         else
                             w.code(code);
                     }
@@ -253,7 +254,9 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
                      std::string& out, std::string& msg) {
     int r = 0;
     if (!ctx) {
-        r = restore(internal, out, msg, [](int) { return false; }, [](int, int, bool, std::string_view) { return marker_pair{}; });
+        r = restore(
+            internal, out, msg, [](int) { return false; },
+            [](int, int, bool, std::string_view) { return marker_pair{}; });
     } else {
         const fcmini_edit_ctx& c = *ctx;
         const bool has_start = c.start_frame != -1 && c.start_moji != -1;
@@ -284,25 +287,27 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
 
 int mark_and_restore_block(const fcmini_edit_ctx& c, std::string_view internal, std::string& out,
                            std::string& msg) {
-    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag, std::string_view) {
-        marker_pair m;
-        if (!frame_tag) return m;
-        auto rule = [&](bool applies, std::string_view marker) {
-            if (applies) m.before = marker;
-        };
-        rule(c.ins_frame == f, kMarkIns);
-        rule(c.start_frame == f, kMarkRepS);
-        rule(c.end_frame == f && c.end_frame != c.start_frame, kMarkRepE);
-        rule(c.del_s_frame == f, kMarkDelS);
-        rule(c.del_e_frame == f && c.del_e_frame != c.del_s_frame, kMarkDelE);
-        rule(c.ins_f_k_frame == f, kMarkInsFK);
-        rule(c.ins_m_frame == f, kMarkInsM);
-        rule(c.ins_ko_frame == f, kMarkInsKo);
-        rule(c.ins_k_frame == f, kMarkInsK);
-        rule(c.rep_s_k_frame == f, kMarkRepSK);
-        rule(c.rep_e_k_frame == f && c.rep_e_k_frame != c.rep_s_k_frame, kMarkRepEK);
-        return m;
-    });
+    return restore(
+        internal, out, msg, [](int) { return false; },
+        [&](int f, int, bool frame_tag, std::string_view) {
+            marker_pair m;
+            if (!frame_tag) return m;
+            auto rule = [&](bool applies, std::string_view marker) {
+                if (applies) m.before = marker;
+            };
+            rule(c.ins_frame == f, kMarkIns);
+            rule(c.start_frame == f, kMarkRepS);
+            rule(c.end_frame == f && c.end_frame != c.start_frame, kMarkRepE);
+            rule(c.del_s_frame == f, kMarkDelS);
+            rule(c.del_e_frame == f && c.del_e_frame != c.del_s_frame, kMarkDelE);
+            rule(c.ins_f_k_frame == f, kMarkInsFK);
+            rule(c.ins_m_frame == f, kMarkInsM);
+            rule(c.ins_ko_frame == f, kMarkInsKo);
+            rule(c.ins_k_frame == f, kMarkInsK);
+            rule(c.rep_s_k_frame == f, kMarkRepSK);
+            rule(c.rep_e_k_frame == f && c.rep_e_k_frame != c.rep_s_k_frame, kMarkRepEK);
+            return m;
+        });
 }
 
 namespace {
@@ -335,49 +340,54 @@ int32_t block_mondai_id(const block_segment_fn& blocks, int32_t block_id) {
 
 }  // namespace
 
-int mark_and_restore_pbreak(const fcmini_edit_ctx& c, const block_segment_fn& blocks, std::string_view internal,
-                            std::string& out, std::string& msg) {
+int mark_and_restore_pbreak(const fcmini_edit_ctx& c, const block_segment_fn& blocks,
+                            std::string_view internal, std::string& out, std::string& msg) {
     // The named blocks' problems do not change during the pass.
     const int32_t problem = block_mondai_id(blocks, c.pbreak_problem_block);
-    const int32_t answer = c.pbreak_answer_block == -1 ? problem : block_mondai_id(blocks, c.pbreak_answer_block);
+    const int32_t answer =
+        c.pbreak_answer_block == -1 ? problem : block_mondai_id(blocks, c.pbreak_answer_block);
     bool problem_written = false, answer_written = false;
-    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag, std::string_view tag) {
-        marker_pair m;
-        if (!frame_tag) return m;
-        if (c.pbreak_insert == 1) {
-            const int32_t current = block_mondai_id(blocks, f);
-            const int32_t previous = block_mondai_id(blocks, f - 1);
-            if (is_problem_frame(tag)) {
-                if (current != previous && previous > 0 && problem == current && !problem_written) {
-                    m.before = kMarkPtbreakMondai;
-                    problem_written = true;
-                }
-            } else if (is_answer_frame(tag)) {
-                if (current != previous && answer == current) {
-                    if (!answer_written) {
-                        m.before = kMarkPtbreakKaito;
+    return restore(
+        internal, out, msg, [](int) { return false; },
+        [&](int f, int, bool frame_tag, std::string_view tag) {
+            marker_pair m;
+            if (!frame_tag) return m;
+            if (c.pbreak_insert == 1) {
+                const int32_t current = block_mondai_id(blocks, f);
+                const int32_t previous = block_mondai_id(blocks, f - 1);
+                if (is_problem_frame(tag)) {
+                    if (current != previous && previous > 0 && problem == current && !problem_written) {
+                        m.before = kMarkPtbreakMondai;
+                        problem_written = true;
+                    }
+                } else if (is_answer_frame(tag)) {
+                    if (current != previous && answer == current) {
+                        if (!answer_written) {
+                            m.before = kMarkPtbreakKaito;
+                            answer_written = true;
+                        }
+                    } else if (c.pbreak_temp_flag == 1 && !answer_written && answer == current &&
+                               block_mondai_id(blocks, f + 1) != current) {
+                        // The problem's last answer or explanation frame.
+                        m.after = kMarkPtbreakKaitoTemp;
                         answer_written = true;
                     }
-                } else if (c.pbreak_temp_flag == 1 && !answer_written && answer == current &&
-                           block_mondai_id(blocks, f + 1) != current) {
-                    // The problem's last answer or explanation frame.
-                    m.after = kMarkPtbreakKaitoTemp;
-                    answer_written = true;
                 }
+            } else if (c.pbreak_remove == 1 && f == c.pbreak_remove_block &&
+                       seg_frame_type(lookup_block_segment(blocks, f)) == FRAME_PTHEADER) {
+                m.before = kMarkPtbreakDel;
             }
-        } else if (c.pbreak_remove == 1 && f == c.pbreak_remove_block &&
-                   seg_frame_type(lookup_block_segment(blocks, f)) == FRAME_PTHEADER) {
-            m.before = kMarkPtbreakDel;
-        }
-        return m;
-    });
+            return m;
+        });
 }
 
 int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::string& out,
                                   std::string& msg) {
-    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag, std::string_view) {
-        marker_pair m;
-        if (frame_tag && f == frame_id) m.before = kMarkTargetFrame;
-        return m;
-    });
+    return restore(
+        internal, out, msg, [](int) { return false; },
+        [&](int f, int, bool frame_tag, std::string_view) {
+            marker_pair m;
+            if (frame_tag && f == frame_id) m.before = kMarkTargetFrame;
+            return m;
+        });
 }

@@ -61,8 +61,8 @@ constexpr std::string_view kMarkPtbreakDel = "<del/>";
 // pbreak_remove 1: <del/> before the print head frame pbreak_remove_block.
 // A frame id is its block id; blocks gives the first composed segment of a
 // block (its problem id and frame type). 0 or -1.
-int mark_and_restore_pbreak(const fcmini_edit_ctx& ctx, const block_segment_fn& blocks, std::string_view internal,
-                            std::string& out, std::string& msg);
+int mark_and_restore_pbreak(const fcmini_edit_ctx& ctx, const block_segment_fn& blocks,
+                            std::string_view internal, std::string& out, std::string& msg);
 
 // Restores with <target-frame /> in front of the frame of that id. 0 or -1.
 int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::string& out,
