@@ -20,16 +20,13 @@
 #include "main/app/ui/common/num_controls.h"
 #include "main/app/ui/common/owner_drawn.h"
 #include "main/app/ui/common/small_dialogs.h"
+#include "main/app/ui/common/widgets_test_support.h"
 #include "main/document/records/scrambler.h"
 
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "controls_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return widgets_test_app();
 }
 
 void type_char(QWidget* w, QChar c) {
