@@ -40,6 +40,11 @@ std::vector<fs::path> sample_packages(const fs::path& program_folder) {
 
 }  // namespace
 
+std::u16string& SharedStyleName() {
+    static std::u16string name;
+    return name;
+}
+
 command_line_info ParseCommandLine(const std::vector<std::string>& args) {
     command_line_info cmd;
     for (std::size_t i = 0; i < args.size(); ++i) {

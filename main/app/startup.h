@@ -24,6 +24,10 @@ constexpr const char* kProgramVersionText = "VARNO Version 2.1.1";
 constexpr const char* kProgramNoticeText = "Copyright (C) Brennholt";
 constexpr const char* kMainWindowTitle = "VARNO Ver.2.1.1";
 
+// `SharedStyleName`: the style name that the start-up settings dialog and
+// the save-style dialog hand to their callers ("中学" or "高校" after 起動時設定).
+std::u16string& SharedStyleName();
+
 // `CCustomCommandLineInfo` and the argument text.
 struct command_line_info {
     int32_t secondary = 0;      // m_bSecondary: parameter "n" or "o"
@@ -114,6 +118,9 @@ class app_session {
     int32_t m_bStartInPrintEdit = 0;
     int32_t m_bStyleDirty = 0;
     int32_t accelerators_suppressed = 0;
+    // The product's support web page (a setting of the program; the menu
+    // item "サポート情報" is greyed while it is empty).
+    std::string support_page;
     // The installation dialog's list of the first start.
     std::vector<std::filesystem::path> sample_books;
 

@@ -1,10 +1,34 @@
 #include "main/app/zoom.h"
 
+#include "main/document/records/scrambler.h"
 #include "main/text/units.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+std::vector<std::string> read_zoom_rate_texts(const std::filesystem::path& options_file) {
+    // "options.lst": one list a line, "name TAB default TAB entry,entry,…".
+    std::vector<std::string> texts;
+    std::string text;
+    if (read_scrambled_text(options_file, text) < 0) return texts;
+    const std::string key = "ViewRateFloatList\t";
+    std::size_t at = text.rfind(key, 0) == 0 ? 0 : text.find("\n" + key);
+    if (at == std::string::npos) return texts;
+    if (at != 0) ++at;
+    const std::size_t tab = text.find('\t', at + key.size());
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (tab == std::string::npos || (end != std::string::npos && tab > end)) return texts;
+    if (end == std::string::npos) end = text.size();
+    std::size_t pos = tab + 1;
+    while (pos <= end && texts.size() < 10) {
+        std::size_t comma = text.find(',', pos);
+        if (comma == std::string::npos || comma > end) comma = end;
+        texts.push_back(text.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+    return texts;
+}
 
 std::vector<int> zoom_presets_from_texts(const std::vector<std::string>& texts) {
     std::vector<int> presets;

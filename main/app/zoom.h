@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ constexpr int kZoomPresetCount = 9;
 // as a number, times 100, truncated; at most 10. A text that is no number
 // gives 0 (such a preset applies the fit-to-window zoom).
 std::vector<int> zoom_presets_from_texts(const std::vector<std::string>& texts);
+
+// The texts of the options list's "ViewRateFloatList" (at most 10); empty
+// when the list or its file cannot be read.
+std::vector<std::string> read_zoom_rate_texts(const std::filesystem::path& options_file);
 
 // The slider's buttons from position p with step s: minus goes to p - (p mod
 // s) when p is not on a step, else p - s; plus to the next multiple of s.

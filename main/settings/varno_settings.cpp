@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "main/document/records/print_style.h"
 #include "main/document/records/scrambler.h"
 #include "main/text/units.h"
 
@@ -189,14 +190,6 @@ std::string cut_utf8(const std::string& text, std::size_t max_bytes) {
     return text.substr(0, n);
 }
 
-const char* flag_to_text(int32_t value) {
-    return value != 0 ? "1" : "0";
-}
-
-int32_t flag_from_text(const std::string& text) {
-    return text == "1" ? 1 : 0;
-}
-
 int32_t number_from_text(const std::string& text) {
     return c_atoi(text);
 }
@@ -218,7 +211,7 @@ std::string format_varno_settings(const VarnoSettings& settings) {
             switch (k.form) {
             case FORM_TEXT: out += fit_field(k, one_line(k.text(s))); break;
             case FORM_NUMBER: out += std::to_string(s.*k.number); break;
-            case FORM_FLAG: out += flag_to_text(s.*k.number); break;
+            case FORM_FLAG: out += flag_value_str(s.*k.number); break;
             case FORM_EMPTY: break;
             }
             out += "\r\n";
@@ -256,13 +249,7 @@ int parse_varno_settings(VarnoSettings& settings, const std::string& text) {
             switch (k.form) {
             case FORM_TEXT: k.text(settings) = fit_field(k, value); break;
             case FORM_NUMBER: settings.*k.number = number_from_text(value); break;
-            case FORM_FLAG: {
-                std::string lower = value;
-                for (char& c : lower)
-                    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-                settings.*k.number = flag_from_text(lower);
-                break;
-            }
+            case FORM_FLAG: settings.*k.number = flag_value_parse(value); break;
             case FORM_EMPTY: break;
             }
             ++taken;

@@ -96,12 +96,10 @@ int parse_varno_settings(VarnoSettings& settings, const std::string& text);
 // -1 (record unchanged) when the file is missing or cannot be unscrambled.
 int read_varno_settings(VarnoSettings& settings, const std::filesystem::path& data_root);
 
-// The value forms of the file: a flag is "1" for any non-zero value and "0"
-// otherwise, and reads as 1 only from "1" (after lowercasing); a number is
-// written "%d" and read as a leading decimal integer (blanks and a sign
-// allowed, 0 without digits, held to the 32-bit range).
-const char* flag_to_text(int32_t value);
-int32_t flag_from_text(const std::string& text);
+// A number of the file: written "%d", read as a leading decimal integer
+// (blanks and a sign allowed, 0 without digits, held to the 32-bit range).
+// Flags are written and read as the style files' flags (flag_value_str,
+// flag_value_parse): "1" or "0", and 1 only from "1".
 int32_t number_from_text(const std::string& text);
 
 // A UTF-8 text cut to at most max_bytes bytes at a character boundary.

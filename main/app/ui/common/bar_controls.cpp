@@ -81,8 +81,9 @@ void CVarnoSlider::resizeEvent(QResizeEvent*) {
     slider_->setGeometry(h, 0, std::max(0, w - 2 * h), h);
 }
 
-CToolTipStatusBar::CToolTipStatusBar(QWidget* parent) : QWidget(parent) {
+CToolTipStatusBar::CToolTipStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("status-bar");
+    setSizeGripEnabled(false);
     setMinimumHeight(24);
     setMaximumHeight(24);
     progress_ = new QProgressBar(this);
@@ -161,7 +162,7 @@ bool CToolTipStatusBar::event(QEvent* event) {
         else QToolTip::showText(help->globalPos(), tip, this);
         return true;
     }
-    return QWidget::event(event);
+    return QStatusBar::event(event);
 }
 
 void CToolTipStatusBar::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QSplitter>
+#include <QStatusBar>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -53,7 +54,7 @@ class CVarnoSlider : public QWidget {
     QSlider* slider_ = nullptr;
 };
 
-class CToolTipStatusBar : public QWidget {
+class CToolTipStatusBar : public QStatusBar {
     Q_OBJECT
   public:
     explicit CToolTipStatusBar(QWidget* parent = nullptr);
