@@ -381,27 +381,29 @@ void CMainFrame::LoadZoomPresets() {
 }
 
 void CMainFrame::UncheckZoomMenu() {
+    zoom_marked_ = -1;
     for (int i = CMD_ZOOM_FIRST; i <= CMD_ZOOM_LAST; ++i)
         if (QAction* a = action(i)) a->setChecked(false);
 }
 
 void CMainFrame::CheckZoomMenuItem(int index) {
     UncheckZoomMenu();
-    if (index >= 0 && index < kZoomPresetCount)
+    if (index >= 0 && index < kZoomPresetCount) {
         if (QAction* a = action(CMD_ZOOM_FIRST + index)) a->setChecked(true);
+        zoom_marked_ = index;
+    }
 }
 
 void CMainFrame::OnZoomMenu(int id) {
-    QAction* a = action(id);
-    // The marked entry chosen again (its check mark was just toggled off by
-    // the click) does nothing.
-    if (a && !a->isChecked()) {
-        a->setChecked(true);
+    const int index = id - CMD_ZOOM_FIRST;
+    // The marked entry chosen again does nothing ("全体" included); a click
+    // that toggled its mark off gets it back.
+    if (index == zoom_marked_) {
+        CheckZoomMenuItem(index);
         return;
     }
-    UncheckZoomMenu();
-    if (a) a->setChecked(true);
-    ApplyZoomPreset(id - CMD_ZOOM_FIRST);
+    CheckZoomMenuItem(index);
+    ApplyZoomPreset(index);
 }
 
 void CMainFrame::apply_zoom_percent(int percent) {
@@ -419,6 +421,7 @@ void CMainFrame::ApplyZoomPreset(int index) {
     }
     const float z = view_->ZoomToFit();
     status_->slider()->setValue(zoom_percent(z));
+    CheckZoomMenuItem(index);
     ShowZoomText();
 }
 
@@ -479,7 +482,7 @@ void CMainFrame::StoreWindowPlacement() {
         s.ScreenMaxFlg = 1;
         return;
     }
-    const QRect r = frameGeometry();
+    const QRect r = geometry();
     s.ScreenPositionX = r.x();
     s.ScreenPositionY = r.y();
     s.ScreenSizeWidth = r.width();

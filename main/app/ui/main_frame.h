@@ -122,4 +122,5 @@ class CMainFrame : public QMainWindow {
     std::vector<int> zoom_presets_;
     std::unique_ptr<CMenuTipManager> tips_;
     int closing_ = 0;
+    int zoom_marked_ = -1;  // the zoom menu entry carrying the check mark
 };

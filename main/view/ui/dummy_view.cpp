@@ -266,6 +266,7 @@ int DummyView::compose_current(int kind, const varno_style& style) {
     const bool styled = !style.paper_size.empty();
     const int r = fcmini_make_fsegs(m_ctx, styled ? &style : nullptr, kSegmentCapacity, kKeyCopyCapacity,
                                     kFontCopyCapacity, internal, kind == 1 ? 1 : 2, 0, msg, m_problems, 0);
+    compose_message = msg;
     return r == FSEGS_FAILED ? -1 : 0;
 }
 

@@ -57,6 +57,8 @@ class DummyView : public QWidget {
     // kind. 0, or -1 after the message of a failed composition.
     int StoreDocument(const std::string& text);
     const std::optional<std::string>& document_text() const { return m_xmlText; }
+    // The composer's message of the last composition.
+    std::string compose_message;
     varno_style& document_style() { return m_style; }
     varno_style& edited_style() { return m_editedStyle; }
     varno_style& saved_style() { return m_savedStyle; }
