@@ -49,9 +49,14 @@ bool write_gif(const QImage& image, const std::filesystem::path& path, QRgb colo
     put_code(256);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
+            // The nearest of white, black and the colour.
             const QRgb p = image.pixel(x, y);
-            const int gray = qGray(p);
-            const int index = p == colour ? 2 : gray < 128 ? 1 : 0;
+            auto dist = [&](QRgb c) {
+                const int dr = qRed(p) - qRed(c), dg = qGreen(p) - qGreen(c), db = qBlue(p) - qBlue(c);
+                return dr * dr + dg * dg + db * db;
+            };
+            const int dw = dist(qRgb(255, 255, 255)), dk = dist(qRgb(0, 0, 0)), dc = dist(colour);
+            const int index = dc <= dw && dc <= dk ? 2 : dk < dw ? 1 : 0;
             if (since_clear == 250) {
                 put_code(256);
                 since_clear = 0;

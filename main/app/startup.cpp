@@ -75,7 +75,8 @@ bool is_plain_start(const command_line_info& cmd) {
 int ReadDataVersion(const fs::path& settings_file, std::string& version) {
     version.clear();
     std::string text;
-    if (read_scrambled_text(settings_file, text) < 0) return 0;
+    std::error_code ec;
+    if (!fs::exists(settings_file, ec) || read_scrambled_text(settings_file, text) < 0) return 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -224,7 +225,9 @@ void app_session::setup_settings() {
     s.ToolFontViewFlg = s.ToolMathViewFlg = s.ToolLayoutViewFlg = s.ToolTableViewFlg = s.ToolAnswerViewFlg =
         s.ToolAnswercolumn = 1;
     s.BlockViewFlg = s.ToolStandardViewFlg = s.ToolInsertViewFlg = 1;
-    const int taken = data_root.empty() ? -1 : read_varno_settings(s, data_root);
+    std::error_code ec;
+    const bool file = !data_root.empty() && fs::exists(varno_settings_path(data_root), ec);
+    const int taken = file ? read_varno_settings(s, data_root) : -1;
     if (taken > 0) {
         if (short_version(s.VarnoVersion) < short_version(kProgramVersionText)) s.OptionDisplayFlg = 1;
         if ((s.SetMode == 1 || s.SetMode == 2) && s.MydbLineWidth == 0) {

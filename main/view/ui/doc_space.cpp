@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
+#include <vector>
 
 #include "main/app/command_ids.h"
 #include "main/view/doc_area_draw.h"
@@ -127,20 +129,33 @@ void CDocSpace::paint_info_bar(QPainter& p) {
     DummyView& v = view_;
     p.fillRect(info_bar, qcolour(kInfoBarBackground));
     const int x0 = info_bar.left(), y0 = info_bar.top();
-    for (int i = 0; i < v.m_buttonCount; ++i) v.m_buttons[i]->hide();
-    v.m_styleCombo->hide();
-    v.m_printName->hide();
-    auto place = [&](int id, int x, int width = 20) {
-        if (QToolButton* b = v.button(id)) {
-            b->setGeometry(x, y0 + 6, width, 20);
-            b->show();
+    // The controls of this layout are placed; the others hidden afterwards.
+    // A control that stays is neither hidden nor moved, so that a press on
+    // it survives the paints between the press and the release.
+    std::vector<QWidget*> placed;
+    struct finish {
+        DummyView& v;
+        std::vector<QWidget*>& placed;
+        ~finish() {
+            auto keep = [&](QWidget* w) { return std::find(placed.begin(), placed.end(), w) != placed.end(); };
+            for (int i = 0; i < v.m_buttonCount; ++i)
+                if (!keep(v.m_buttons[i])) v.m_buttons[i]->hide();
+            if (!keep(v.m_styleCombo)) v.m_styleCombo->hide();
+            if (!keep(v.m_printName)) v.m_printName->hide();
         }
+    } hide_rest{v, placed};
+    auto put = [&](QWidget* w, const QRect& r) {
+        if (w->geometry() != r) w->setGeometry(r);
+        if (!w->isVisible()) w->show();
+        placed.push_back(w);
+    };
+    auto place = [&](int id, int x, int width = 20) {
+        if (QToolButton* b = v.button(id)) put(b, QRect(x, y0 + 6, width, 20));
     };
     const int state = v.display_state();
     const bool full = v.full_width != 0;
     if (v.work_mode == WORK_MODE_ANSWER_SHEET) {
-        v.m_printName->setGeometry(5, 5, 150, 22);
-        v.m_printName->show();
+        put(v.m_printName, QRect(5, 5, 150, 22));
         place(CMD_VIEW_CLEAR_ANSWER_SHEET, 165);
         p.setPen(Qt::white);
         p.drawLine(160, 4, 160, 26);
@@ -183,8 +198,7 @@ void CDocSpace::paint_info_bar(QPainter& p) {
         f.setPointSize(10);
         p.setFont(f);
         p.drawText(QRect(x, y0 + 6, 80, 20), Qt::AlignVCenter | Qt::AlignLeft, "プリント設定");
-        v.m_styleCombo->setGeometry(x + 80, y0 + 6, 90, 20);
-        v.m_styleCombo->show();
+        put(v.m_styleCombo, QRect(x + 80, y0 + 6, 90, 20));
     }
 }
 

@@ -59,6 +59,15 @@ TEST(DummyView, PagesStackedOnGreyCentredWithTheRuler) {
     // The ruler's first long tick at the page's left edge.
     EXPECT_EQ(img.pixel(g.page_left, g.area_top - 2) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(img.pixel(g.page_left - 1, g.area_top - 2) & 0xFFFFFF, 0xF0F0F0u);
+    // For a person to look at: VARNO_VIEW_SHOTS names a folder for the
+    // view at 50, 100 and 300 %.
+    if (const char* dir = std::getenv("VARNO_VIEW_SHOTS")) {
+        s.view->set_scroll(QPoint(0, 0));
+        for (int percent : {50, 100, 300}) {
+            s.view->SetZoom(float(percent) / 100.0f);
+            shot(*s.view).save(QString(dir) + "/view-" + QString::number(percent) + ".png");
+        }
+    }
 }
 
 TEST(DummyView, CacheAtTwoHundredPercentAndPagesOnDemand) {
