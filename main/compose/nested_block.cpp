@@ -233,7 +233,12 @@ int build_enc(compose_ctx& cc, int level, const char_style& style, std::vector<c
         f.x = (enclosure - c) / 2 + enclosure * 50 / 1470;
         for_block_chars(cc, block, [&](fseg& s, int) { s.chr.enc_shift = e.shift_y; });
     }
-    f.y = (e.size_y - c) / 2;
+    // Across the line the text is centred once, in the enclosure: by its
+    // own size (a single half-width digit is as high as two), and from the
+    // top of its characters, which already stand centred in the block's
+    // line when that line is as high as the enclosure's larger style.
+    const int32_t first_top = first >= 0 ? seg_at(cc, first).y : 0;
+    f.y = (e.size_y - first_size) / 2 - first_top;
     f.width = c;
     f.frame.nest_width = c;
     for_block_chars(cc, block, [](fseg& s, int) { s.no_caret = 1; });

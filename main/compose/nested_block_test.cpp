@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/compose/markup_helpers.h"
+#include "tests/support/drawn_sheet.h"
 #include "tests/support/frame_fixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(Enc, SetInsideTheEnclosingCharacter) {
         int32_t x, y, width;
         int32_t enc_scale;
     } cases[] = {
-        {"○<enc>1</enc>", 500 / 2 + 1000 * 50 / 1470, 250, 500, 0},
+        {"○<enc>1</enc>", 500 / 2 + 1000 * 50 / 1470, 0, 500, 0},
         {"○<enc>12</enc>", 1000 * 50 / 1470, 0, 1000, 0},
         {"○<enc>123</enc>", 0, 0, 1000, 0x10000 + 66},  // squeezed into one em
     };
@@ -95,6 +96,41 @@ TEST(Enc, SetInsideTheEnclosingCharacter) {
         const fseg& first = f.seg(b[0] + 3);
         EXPECT_EQ(first.chr.enc_scale, c.enc_scale) << c.text;
         EXPECT_EQ(first.no_caret, 1);
+    }
+}
+
+// The problem numbers of the builder: digits at 10.5 pt in a mark of 16.8
+// pt. The line of the enclosed text is as high as the mark; the digits are
+// centred once, in the mark, whatever their number.
+TEST(Enc, DigitsCentredOnceInALargerMark) {
+    const struct {
+        const char* mark;
+        const char* digits;
+        int32_t x;
+    } cases[] = {
+        {"○", "12", (1680 - 1050) / 2 + 1680 * 50 / 1470},
+        {"○", "1", (1680 - 525) / 2 + 1680 * 50 / 1470},
+        {"□", "12", (1680 - 1050) / 2 + 1680 * 50 / 1470},
+        {"○", "123", (1680 - 1050) * 3 / 4},  // squeezed into one size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + c.digits);
+        composed_frame f;
+        ASSERT_GT(f.compose(std::string("<p><font size=\"16.80pt\" name=\"ＭＳ 明朝\" />") + c.mark +
+                            "<enc><font size=\"10.5pt\" name=\"Kelda Roman\" />" + c.digits + "</enc></p>"),
+                  0)
+            << f.msg;
+        const auto b = blocks(f);
+        ASSERT_EQ(b.size(), 1u);
+        const fseg& mark = f.seg(f.seg(b[0]).nest.object_index);
+        EXPECT_EQ(mark.chr.font_size, 1680);
+        const fseg& frame = f.seg(b[0] + 1);
+        EXPECT_EQ(frame.x, c.x);
+        const int first = first_block_char(f.ctx.segs, b[0], f.end);
+        ASSERT_GT(first, 0);
+        const fseg& digit = f.seg(first);
+        EXPECT_EQ(digit.chr.font_size, 1050);
+        EXPECT_EQ(frame.y + digit.y, 315);
     }
 }
 
@@ -134,6 +170,54 @@ TEST(Ruby, AtTheLineEndsTheBaseMeetsTheEdge) {
         EXPECT_EQ(f.seg(b[0] + 3).x, c.base_x) << c.text;
         EXPECT_EQ(f.seg(b[1] + 1).x, c.reading_x) << c.text;
     }
+}
+
+// The ruby of a single base character under a longer reading, as the page
+// drawing places it (the reading hangs from the base's first character):
+// within a line the base is centred under the reading in every mode; at
+// the line's start both begin with the ruby's place, at its end both end
+// with it.
+TEST(Ruby, DrawnOverItsBase) {
+    const std::string ruby = "<ruby dist-mode=\"%\"><rb>東</rb><rt>ひがし</rt></ruby>";
+    enum { MIDDLE, START, END };
+    std::string full_line;  // 44 characters and the ruby end the line
+    for (int k = 0; k < 44; ++k)
+        full_line += "漢";
+    const struct {
+        std::string before;
+        const char* after;
+        int where;
+    } places[] = {{"読み", "です。", MIDDLE}, {"", "です。", START}, {full_line, "", END}};
+    for (const char* mode : {"1", "2", "3"})
+        for (const auto& p : places) {
+            std::string text = ruby;
+            text.replace(text.find('%'), 1, mode);
+            SCOPED_TRACE(std::string(mode) + ": " + p.before + text + p.after);
+            drawn_sheet w;
+            ASSERT_TRUE(w.build(
+                {nombre_frame(), sheet_frame("type=\"mondai\" show=\"1\"", {p.before + text + p.after})}));
+            const int base = w.find(u"東"), reading = w.find(u"ひがし"), place = w.find(u"\u3000");
+            ASSERT_GT(base, 0);
+            ASSERT_GT(reading, 0);
+            ASSERT_GT(place, 0);
+            const fseg& b = w.seg(base);
+            const fseg& r0 = w.seg(reading);
+            const fseg& r2 = w.seg(reading + 2);
+            const int32_t base_left = b.drawn_x, base_right = b.drawn_x + b.chr.advance;
+            const int32_t reading_left = r0.drawn_x, reading_right = r2.drawn_x + r2.chr.advance;
+            // The reading fills the ruby's place in the line.
+            EXPECT_EQ(reading_left, w.seg(place).drawn_x);
+            EXPECT_EQ(reading_right - reading_left, w.seg(place).chr.advance);
+            if (p.where == MIDDLE) {
+                EXPECT_LE(std::abs((base_left + base_right) - (reading_left + reading_right)), 1);
+            }
+            if (p.where == START) {
+                EXPECT_EQ(base_left, reading_left);
+            }
+            if (p.where == END) {
+                EXPECT_EQ(base_right, reading_right);
+            }
+        }
 }
 
 TEST(Mlg, ReflowsToTheLinesAsked) {

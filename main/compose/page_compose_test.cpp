@@ -393,6 +393,66 @@ TEST(ComposeFrames, AFrameTallerThanTheSpaceRunsOnToTheNextPage) {
     EXPECT_EQ(a.GetPageStartIndex(2), parts[1]);
 }
 
+// A frame that runs over several pages and columns: every page's walk
+// keeps to its own text and ends with its own page number, whatever the
+// page and column layout and whether the frame part or a title opens the
+// page.
+TEST(ComposeFrames, EveryPageOfASplitFrameWalksItsOwnText) {
+    const std::vector<std::string> paras(150, "あ");
+    const struct {
+        const char* name;
+        std::string style;
+        bool title;
+    } cases[] = {
+        {"one column", one_column_style_text(), false},
+        {"one column after a title", one_column_style_text(), true},
+        {"two columns without rules", two_column_style_text() + "dankan-kei:FALSE;", false},
+        {"two columns with rules", two_column_style_text(), false},
+        {"two columns with rules after a title", two_column_style_text(), true},
+        {"three columns on landscape B4",
+         one_column_style_text() + "paper-size:B4;orientation:LANDSCAPE;dansu:3;", false},
+        {"three columns with rules on B5",
+         two_column_style_text() + "paper-size:B5;dansu:3;margin-top:30;start-pagenum:7;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        composed_worksheet w;
+        w.set_style(c.style);
+        std::vector<std::string> blocks{nombre_frame()};
+        if (c.title) blocks.push_back(title_frame());
+        blocks.push_back(sample_question(1, paras));
+        // Composed again, a worksheet with a title copies the long frame's
+        // segments, its page numbers among them.
+        for (bool again : {false, true}) {
+            SCOPED_TRACE(again ? "composed again" : "composed");
+            ASSERT_EQ(w.compose(blocks), FSEGS_DONE) << w.msg;
+            EXPECT_EQ(w.check(), "");
+            if (c.title && again) {
+                EXPECT_EQ(w.ctx.frames.back().state, 2) << "the long frame is copied";
+            }
+            FCAccess a(&w.ctx);
+            const int pages = a.CountPages();
+            ASSERT_GE(pages, 2);
+            const int32_t first = w.style.start_pagenum;
+            int text = 0;
+            for (int p = 1; p <= pages; ++p) {
+                SCOPED_TRACE(p);
+                int on_page = 0, number = -1;
+                for (int i = a.GetPageStartIndex(p); i >= 0; i = a.NextSegment(i)) {
+                    on_page += w.seg(i).kind == FSEG_CHAR && w.seg(i).chr.codes[0] == u'あ';
+                    if (w.seg(i).kind == FSEG_FRAME + FSEG_NOMBRE_BASE) number = i;
+                }
+                EXPECT_GT(on_page, 0);
+                text += on_page;
+                const std::string digits = std::to_string(first + p - 1);
+                EXPECT_EQ(number > 0 ? nombre_digits(w, number) : u"",
+                          u"- " + std::u16string(digits.begin(), digits.end()) + u" -");
+            }
+            EXPECT_EQ(text, 150);
+        }
+    }
+}
+
 // The nested layouts of a frame lie before its first part; when a table,
 // a box or a justified run moves on with the second part, the links to it
 // move too.

@@ -120,11 +120,19 @@ void next_column(page_run& r, int f) {
 }
 
 // Adds delta to the links into the moved range [lo, hi) held by the frame's
-// own segments before it.
+// own segments before it. Their reading-order links (`next`) are left
+// alone: within a frame there are none, and the ones the placement set lead
+// from the end of a part to what follows it on its page (its column rules,
+// the page-number frame written where the moved segments were, the next
+// part), never into the moved segments.
 void shift_frame_links(page_run& r, int lo, int hi, int delta) {
     for (const seg_range& range : r.frame_ranges)
-        for (int i = range.first; i < range.second; ++i)
-            shift_links(r.seg(i), lo, hi, delta, false);
+        for (int i = range.first; i < range.second; ++i) {
+            fseg& s = r.seg(i);
+            const int32_t next = s.next;
+            shift_links(s, lo, hi, delta, false);
+            s.next = next;
+        }
 }
 
 // Steps 10 and 15 of a split: the second part becomes a copy of the frame

@@ -10,6 +10,8 @@ font_file::~font_file() {
 
 bool font_file::open(const std::string& path) {
     if (fp_) std::fclose(fp_);
+    fp_ = nullptr;
+    in_memory_ = false;
     path_ = path;
     size_ = 0;
     fp_ = std::fopen(path.c_str(), "rb");
@@ -25,9 +27,22 @@ bool font_file::open(const std::string& path) {
     return true;
 }
 
+void font_file::open_bytes(std::span<const uint8_t> bytes, const std::string& name) {
+    if (fp_) std::fclose(fp_);
+    fp_ = nullptr;
+    path_ = name;
+    bytes_ = bytes;
+    in_memory_ = true;
+    size_ = bytes.size();
+}
+
 bool font_file::read(uint64_t offset, void* dst, std::size_t n) {
-    if (!fp_ || offset > size_ || n > size_ - offset) return false;
+    if ((!fp_ && !in_memory_) || offset > size_ || n > size_ - offset) return false;
     if (n == 0) return true;
+    if (in_memory_) {
+        std::memcpy(dst, bytes_.data() + offset, n);
+        return true;
+    }
     if (std::fseek(fp_, static_cast<long>(offset), SEEK_SET) != 0) return false;
     return std::fread(dst, 1, n, fp_) == n;
 }
@@ -48,7 +63,7 @@ bool font_file::read_u32(uint64_t offset, uint32_t& v) {
 }
 
 bool font_file::read_bytes(uint64_t offset, std::size_t n, std::vector<uint8_t>& out) {
-    if (!fp_ || offset > size_ || n > size_ - offset) return false;
+    if ((!fp_ && !in_memory_) || offset > size_ || n > size_ - offset) return false;
     out.resize(n);
     return read(offset, out.data(), n);
 }

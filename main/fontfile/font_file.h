@@ -27,6 +27,9 @@ class font_file {
 
     // Opens the file for reading; false when it cannot be opened.
     bool open(const std::string& path);
+    // Reads from bytes in memory instead (the subsetters work on a font
+    // read whole); the bytes must outlive the reads. name is for messages.
+    void open_bytes(std::span<const uint8_t> bytes, const std::string& name);
     const std::string& path() const { return path_; }
     uint64_t size() const { return size_; }
 
@@ -38,6 +41,8 @@ class font_file {
 
   private:
     std::FILE* fp_ = nullptr;
+    std::span<const uint8_t> bytes_;
+    bool in_memory_ = false;
     uint64_t size_ = 0;
     std::string path_;
 };

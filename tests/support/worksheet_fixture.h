@@ -14,6 +14,7 @@
 
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_types.h"
+#include "main/compose/layout_access.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/internal_form.h"
 #include "main/search/records/mondai.h"
@@ -93,8 +94,9 @@ struct composed_worksheet {
 
     const fseg& seg(int i) const { return ctx.segs[size_t(i)]; }
 
-    // 0, or the first violation of the array's invariants, and links that
-    // point at a segment of the wrong kind.
+    // 0, or the first violation of the array's invariants, links that
+    // point at a segment of the wrong kind, and page walks that leave their
+    // page (check_pages).
     std::string check() const {
         std::string why;
         if (fseg_validate(ctx.segs, ctx.seg_count, why) < 0) return why;
@@ -127,6 +129,65 @@ struct composed_worksheet {
                     break;
             }
         }
+        return check_pages();
+    }
+
+    // "", or the first page whose walk (as the view and the printer walk
+    // it, from the page's first frame part along the reading order) leaves
+    // the page: every segment it meets belongs to a frame part of that page
+    // or to its page-number frame, no nested layout is met, and no segment
+    // is met twice or on two pages; every frame part and page-number frame
+    // of a page is met on that page's walk, and a worksheet with page
+    // numbers has exactly one on each page.
+    std::string check_pages() const {
+        FCAccess a(const_cast<fcmini_ctx*>(&ctx));
+        const int n = ctx.seg_count;
+        // The frame part (or page-number frame) each segment of the array
+        // belongs to, and whether a segment heads one.
+        std::vector<int> owner(size_t(std::max(n, 0)), -1);
+        std::vector<char> heads(owner.size(), 0);
+        int numbers = 0;
+        for (int i = 1, part = -1; i < n; ++i) {
+            if (fseg_base_kind(seg(i).kind) == FSEG_FRAME) {
+                const int32_t before = fseg_base_kind(seg(i - 1).kind);
+                if (before != FSEG_NEST && before != FSEG_CELL) {
+                    part = i;
+                    heads[size_t(i)] = 1;
+                    numbers += seg(i).kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
+                }
+            }
+            owner[size_t(i)] = part;
+        }
+        const int pages = a.CountPages();
+        if (numbers > 0 && numbers != pages)
+            return std::to_string(numbers) + " page numbers on " + std::to_string(pages) + " pages";
+        std::vector<int> met(owner.size(), 0);
+        for (int p = 1; p <= pages; ++p) {
+            const std::string where = "page " + std::to_string(p) + ": ";
+            int part = -1, page_numbers = 0;
+            for (int i = a.GetPageStartIndex(p); i >= 0; i = a.NextSegment(i)) {
+                if (met[size_t(i)]) return where + "segment " + std::to_string(i) + " met again";
+                met[size_t(i)] = p;
+                const fseg& s = seg(i);
+                if (fseg_base_kind(s.kind) == FSEG_NEST) return where + "nested layout " + std::to_string(i);
+                if (heads[size_t(i)]) {
+                    if (s.frame.page_index != p)
+                        return where + "frame part " + std::to_string(i) + " of page " +
+                               std::to_string(s.frame.page_index);
+                    page_numbers += s.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
+                    part = i;
+                } else if (owner[size_t(i)] != part) {
+                    return where + "segment " + std::to_string(i) + " of the part at " +
+                           std::to_string(owner[size_t(i)]) + " met after the part at " + std::to_string(part);
+                }
+            }
+            if (numbers > 0 && page_numbers != 1)
+                return where + std::to_string(page_numbers) + " page numbers met";
+        }
+        for (int i = 1; i < n; ++i)
+            if (heads[size_t(i)] && seg(i).frame.page_index > 0 && met[size_t(i)] != seg(i).frame.page_index)
+                return "frame part " + std::to_string(i) + " of page " + std::to_string(seg(i).frame.page_index) +
+                       " met on page " + std::to_string(met[size_t(i)]);
         return {};
     }
 

@@ -1,0 +1,169 @@
+// TrueType and CFF subsets, read back by fontTools.
+#include <gtest/gtest.h>
+
+#include "main/pdf/cff_subset.h"
+#include "main/pdf/pdf_test_support.h"
+#include "main/pdf/ttf_subset.h"
+
+namespace {
+
+pdf_font_use font_with(std::u16string codes) {
+    pdf_font_use f;
+    f.chars.assign(1, used_char{});
+    for (char16_t c : codes) {
+        used_char u;
+        u.code = c;
+        f.chars.push_back(u);
+    }
+    return f;
+}
+
+struct FontSubset : ::testing::Test {
+    test_folder scratch{current_test_name().c_str()};
+    std::filesystem::path fonts = pdf_test_fonts();
+};
+
+TEST_F(FontSubset, TrueTypeWithoutHintingTablesKeepsGlyphIdsAndComponents) {
+    std::vector<uint8_t> src = file_bytes(fonts / "nohint.ttf"), out;
+    pdf_font_use f = font_with(u"A\u00e9");
+    std::string msg;
+    ASSERT_EQ(make_ttf_subset(src, "nohint.ttf", 0, f, out, msg), 0) << msg;
+    const std::string ttx = ttx_of(out, scratch.root);
+    ASSERT_FALSE(ttx.empty());
+    // The numbering stays; A, é and é's components e and acute keep their
+    // outlines, the space none.
+    EXPECT_NE(ttx.find("<GlyphID id=\"5\" name=\"A\"/>"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\"eacute\""), std::string::npos);
+    EXPECT_NE(ttx.find("<component glyphName=\"e\""), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\"e\" xMin"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\"acute\" xMin"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\"space\"/>"), std::string::npos);
+    EXPECT_EQ(ttx.find("<cvt>"), std::string::npos);
+    // A Latin font keeps its cmap.
+    EXPECT_NE(ttx.find("<cmap>"), std::string::npos);
+}
+
+TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
+    std::vector<uint8_t> src = file_bytes(kIpaMinchoPath), out;
+    pdf_font_use f = font_with(u"あ、一A");
+    f.language = 1041;
+    std::string msg;
+    ASSERT_EQ(make_ttf_subset(src, kIpaMinchoPath, 0, f, out, msg), 0) << msg;
+    EXPECT_LT(out.size(), src.size() / 4);
+    const std::string ttx = ttx_of(out, scratch.root);
+    ASSERT_FALSE(ttx.empty());
+    EXPECT_EQ(ttx.find("<cmap>"), std::string::npos);
+    // Every character resolved, and "、" gained its vertical form.
+    int resolved = 0, vertical = 0;
+    for (int i = 1; i <= f.count(); ++i) {
+        resolved += f.chars[std::size_t(i)].glyph != 0;
+        vertical += f.chars[std::size_t(i)].vertical == 1;
+    }
+    EXPECT_EQ(resolved, f.count());
+    EXPECT_GE(vertical, 1);
+}
+
+TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {
+    std::vector<uint8_t> src = file_bytes(fonts / "nohint.ttf"), out;
+    std::string msg;
+    // Cut inside its tables, and with the glyph locations pointing past glyf.
+    for (std::size_t cut : {std::size_t(40), std::size_t(300), src.size() - 200}) {
+        std::vector<uint8_t> part(src.begin(), src.begin() + long(cut));
+        pdf_font_use f = font_with(u"A\u00e9");
+        EXPECT_EQ(make_ttf_subset(part, "cut.ttf", 0, f, out, msg), -1) << cut;
+        EXPECT_FALSE(msg.empty());
+    }
+    std::vector<uint8_t> bad = src;
+    // loca at 492 (short offsets): every entry far past glyf.
+    for (std::size_t i = 494; i < 506; i += 2)
+        bad[i] = 0x7F;
+    pdf_font_use f = font_with(u"A");
+    EXPECT_EQ(make_ttf_subset(bad, "bad.ttf", 0, f, out, msg), -1);
+    EXPECT_EQ(msg, "Broken \"loca\" table");
+}
+
+TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
+    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf"), out;
+    pdf_font_use f = font_with(u"Aあ一");
+    std::string msg;
+    ASSERT_EQ(enum_cff_font_glyphs(src, "cid.otf", f, 0, msg), 0) << msg;
+    f.chars[1].glyph = 34;
+    f.chars[2].glyph = 843;
+    f.chars[3].glyph = 1200;
+    ASSERT_EQ(make_subset(src, "cid.otf", 0, f, out, msg), CFF_SUBSET_WRITTEN) << msg;
+    // The bare CFF table read back by fontTools' CFF reader, every
+    // charstring decompiled.
+    {
+        std::ofstream(scratch.root / "subset.cff", std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    }
+    std::string ttx;
+    {
+        tool_run r =
+            run_tool(VARNO_FONTTOOLS_PYTHON,
+                     {"-c",
+                      "import sys\nfrom fontTools.cffLib import CFFFontSet\nimport io\n"
+                      "d=open(sys.argv[1],'rb').read()\nc=CFFFontSet()\nc.decompile(io.BytesIO(d),None)\n"
+                      "t=c[c.fontNames[0]]\nprint('ROS',t.ROS)\nprint('glyphs',' '.join(t.charset))\n"
+                      "print('fds',len(t.FDArray))\n"
+                      "for fd in t.FDArray:\n"
+                      "  s=fd.Private.Subrs\n  print('subrs',' '.join(str(len(s[i].bytecode or b'')) for i "
+                      "in range(len(s))))\n"
+                      "  print('bluescale',fd.Private.BlueScale)\n"
+                      "for g in t.charset:\n  t.CharStrings[g].decompile()\nprint('ok')\n",
+                      (scratch.root / "subset.cff").string()},
+                     scratch.root);
+        ttx = r.out + r.err;
+    }
+    EXPECT_NE(ttx.find("ROS ('Adobe', 'Japan1', 6)"), std::string::npos) << ttx;
+    EXPECT_NE(ttx.find("glyphs .notdef cid00001 cid00034 cid00843 cid01200"), std::string::npos) << ttx;
+    EXPECT_NE(ttx.find("fds 2"), std::string::npos) << ttx;
+    // Subroutine 1, used only by the glyph left out, is emptied in both dicts.
+    EXPECT_NE(ttx.find("subrs 12 1"), std::string::npos) << ttx;
+    EXPECT_NE(ttx.find("bluescale 0.0396"), std::string::npos) << ttx;
+    EXPECT_NE(ttx.find("bluescale 0.0406"), std::string::npos) << ttx;
+    EXPECT_NE(ttx.find("ok"), std::string::npos) << ttx;
+}
+
+TEST_F(FontSubset, CffCasesByTable) {
+    struct row {
+        const char* file;
+        int index;
+        int result;
+        const char* message;
+    } rows[] = {
+        {"plain.otf", 0, CFF_WHOLE_WRITTEN, ""},
+        {"pair.otc", 0, CFF_WHOLE_WRITTEN, ""},
+        {"pair.otc", 1, CFF_SUBSET_WRITTEN, ""},
+        {"pair.otc", 2, CFF_SUBSET_FAILED, "Invalid directory index(file=\"pair.otc\", directory index=2)"},
+        {"badsubr.otf", 0, CFF_SUBSET_FAILED, "Subroutine number out of range!"},
+        {"nohint.ttf", 0, CFF_SUBSET_FAILED, "File \"nohint.ttf\" isn't a OpenType font"},
+    };
+    for (const row& r : rows) {
+        std::vector<uint8_t> src = file_bytes(fonts / r.file), out;
+        pdf_font_use f = font_with(u"あ");
+        f.chars[1].glyph = 843;
+        std::string msg;
+        EXPECT_EQ(make_subset(src, r.file, r.index, f, out, msg), r.result) << r.file << r.index;
+        if (r.result == CFF_SUBSET_FAILED) {
+            EXPECT_EQ(msg, r.message) << r.file;
+        }
+        if (r.result != CFF_SUBSET_FAILED) {
+            EXPECT_EQ(out[0], 1);
+        }
+    }
+    // A table cut anywhere fails with a message and no crash.
+    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf");
+    for (std::size_t cut = 12; cut < src.size(); cut += 37) {
+        std::vector<uint8_t> part(src.begin(), src.begin() + long(cut)), out;
+        pdf_font_use f = font_with(u"あ");
+        f.chars[1].glyph = 843;
+        std::string msg;
+        int r = make_subset(part, "cut.otf", 0, f, out, msg);
+        if (r == CFF_SUBSET_FAILED) {
+            EXPECT_FALSE(msg.empty());
+        }
+    }
+}
+
+}  // namespace

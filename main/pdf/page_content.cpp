@@ -1,0 +1,479 @@
+#include "main/pdf/page_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "main/pdf/pdf_commands.h"
+#include "main/text/units.h"
+#include "platform/text/text_encoding.h"
+
+namespace {
+
+constexpr double kDegree = 3.14159265 / 180;
+
+std::string N(double v) {
+    return cmd_num(v);
+}
+
+struct gstate {
+    double x = 0, y = 0, sx = 1, sy = 1, H = 0, line_width = 0;
+};
+
+class interpreter {
+  public:
+    interpreter(std::string& out, const folioset_page& page, const content_fonts& fonts,
+                const std::vector<image_entry>& images)
+        : out_(out), page_(page), fonts_(fonts), images_(images) {
+        gstate g;
+        g.H = page.height;
+        g.y = g.H;
+        stack_.push_back(g);
+    }
+
+    int run(std::string& msg) {
+        out_ = "q\n1 0 0 1 0 0 cm\n";
+        std::size_t pos = 0;
+        std::string_view name, operands;
+        std::vector<std::pair<std::string_view, std::string_view>> lines;
+        while (split_command_line(page_.text, pos, name, operands))
+            lines.push_back({name, operands});
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int code = lookup_command(lines[i].first);
+            if (code == CMD_UNKNOWN) {
+                msg = "未対応のコマンド → \"" + std::string(lines[i].first) + "\"\n";
+                return -1;
+            }
+            const int next = i + 1 < lines.size() ? lookup_command(lines[i + 1].first) : 0;
+            if (command(code, lines[i].second, next, msg) < 0) return -1;
+        }
+        // What the page left open is closed here.
+        for (; open_ > 0; --open_)
+            out_ += "Q\n";
+        out_ += "Q\n";
+        return 1;
+    }
+
+  private:
+    gstate& g() { return stack_.back(); }
+    double py(double y) { return g().H - y; }
+
+    bool point(std::string_view ops, double& x, double& y) {
+        float a = 0, b = 0;
+        if (!parse_pair(ops, a, b)) {
+            x = 0;
+            y = 0;
+            return false;
+        }
+        x = a;
+        y = py(b);
+        return true;
+    }
+
+    int command(int code, std::string_view ops, int next, std::string& msg) {
+        std::vector<float> v;
+        switch (code) {
+            case CMD_GSAVE:
+                out_ += "q\n";
+                ++open_;
+                if (stack_.size() < 100) stack_.push_back(g());
+                break;
+            case CMD_GRESTORE:
+                // A restore without its save would undo the page's own state.
+                if (open_ == 0) break;
+                out_ += "Q\n";
+                --open_;
+                if (stack_.size() > 1) stack_.pop_back();
+                break;
+            case CMD_TRANSLATE:
+                if (parse_numbers(ops, 3, v)) {
+                    out_ += "1 0 0 1 " + N(v[0]) + " " + N(g().H - (v[2] + v[1])) + " cm\n";
+                    g().H = v[2];
+                    g().x = 0;
+                    g().y = g().H;
+                }
+                break;
+            case CMD_SCALE: {
+                float a = 0, b = 0;
+                if (!parse_pair(ops, a, b)) a = b = 0;
+                g().sx = a;
+                g().sy = b;
+                out_ += N(a) + " 0 0 " + N(b) + " 0 0 cm\n";
+                break;
+            }
+            case CMD_SETFONT: {
+                setfont_operands f;
+                parse_setfont(ops, f);
+                size_ = f.size;
+                half_ = f.half_width;
+                style_ = f.style;
+                mode_ = f.mode;
+                font_ = -1;
+                for (std::size_t k = 0; k < fonts_.fonts->size(); ++k)
+                    if ((*fonts_.fonts)[k].font_name == f.name) {
+                        font_ = int(k);
+                        break;
+                    }
+                if (font_ >= 0) out_ += "/F" + std::to_string(font_ + 1) + " " + N(size_) + " Tf\n";
+                break;
+            }
+            case CMD_MOVETO:
+            case CMD_RMOVETO: {
+                if (code == CMD_MOVETO) {
+                    point(ops, g().x, g().y);
+                } else {
+                    float dx = 0, dy = 0;
+                    if (!parse_pair(ops, dx, dy)) break;
+                    g().x += dx;
+                    g().y -= dy;
+                }
+                if (next != CMD_SHOW && next != CMD_ASHOW) out_ += N(g().x) + " " + N(g().y) + " m\n";
+                break;
+            }
+            case CMD_PLACE: {
+                place_operands p;
+                if (!parse_place(ops, p) || is_emf_file(p.file)) break;
+                for (const image_entry& e : images_)
+                    if (e.path == p.file) {
+                        if (e.image_object >= 1)
+                            out_ += "q " + N(p.w) + " 0 0 " + N(p.h) + " " + N(g().x) + " " + N(g().y - p.h) +
+                                    " cm /img" + std::to_string(e.image_object) + " Do Q\n";
+                        break;
+                    }
+                break;
+            }
+            case CMD_SHOW: {
+                if (font_ < 0) break;
+                std::string_view text = command_field(ops, 0);
+                float angle = 0;
+                if (ops.find('\t') != std::string_view::npos && text_to_float(angle, command_field(ops, 1)) != 1)
+                    angle = 0;
+                if (angle == 0) {
+                    show_text(text, 0, 0, g().x, g().y);
+                } else {
+                    const double a = angle * kDegree, s = std::sin(a), c = std::cos(a);
+                    out_ += "q\n1 0 0 1 " + N(g().x) + " " + N(g().y) + " cm\n" + N(c) + " " + N(s) + " " + N(-s) +
+                            " " + N(c) + " " + N(0.88 * size_ * s) + " " + N(0.88 * size_ * (1 - c)) + " cm\n";
+                    double x = 0, y = 0;
+                    show_text(text, 0, 0, x, y);
+                    out_ += "Q\n";
+                }
+                break;
+            }
+            case CMD_ASHOW: {
+                if (font_ < 0) break;
+                std::size_t last = ops.rfind('\t');
+                float dx = 0, dy = 0;
+                if (last == std::string_view::npos || !parse_pair(ops.substr(0, last), dx, dy)) break;
+                show_text(ops.substr(last + 1), dx, dy, g().x, g().y);
+                break;
+            }
+            case CMD_SETLINEWIDTH:
+                if (parse_numbers(ops, 1, v)) {
+                    out_ += N(v[0]) + " w\n";
+                    g().line_width = v[0];
+                }
+                break;
+            case CMD_LINETO:
+            case CMD_PATHTO:
+                point(ops, g().x, g().y);
+                out_ += N(g().x) + " " + N(g().y) + (code == CMD_LINETO ? " l\nS\n" : " l\n");
+                break;
+            case CMD_RLINETO:
+            case CMD_RPATHTO: {
+                float dx = 0, dy = 0;
+                if (!parse_pair(ops, dx, dy)) break;
+                g().x += dx;
+                g().y -= dy;
+                out_ += N(g().x) + " " + N(g().y) + (code == CMD_RLINETO ? " l\nS\n" : " l\n");
+                break;
+            }
+            case CMD_RECTANGLE: {
+                float w = 0, h = 0;
+                if (!parse_pair(ops, w, h) || w <= 0 || h <= 0) break;
+                const double x = g().x, y = g().y;
+                out_ += N(x) + " " + N(y) + " m\n" + N(x + w) + " " + N(y) + " l\n" + N(x + w) + " " + N(y - h) + " l\n" +
+                        N(x) + " " + N(y - h) + " l\ns\n";
+                break;
+            }
+            case CMD_SETRGBCOLOR: {
+                std::vector<int32_t> c;
+                if (split_ints(c, ops, 3, '\t') == 3) std::copy(c.begin(), c.end(), rgb_);
+                break;
+            }
+            case CMD_SETRGBCOLOR2:
+                if (parse_numbers(ops, 3, v)) {
+                    const std::string c = N(v[0]) + " " + N(v[1]) + " " + N(v[2]);
+                    out_ += c + " RG\n" + c + " rg\n";
+                }
+                break;
+            case CMD_FRECTANGLE: {
+                out_ += N(((rgb_[0] + rgb_[1] + rgb_[2]) / 3) / 255.0) + " g\n";
+                float w = 0, h = 0;
+                if (parse_pair(ops, w, h) && w > 0 && h > 0) {
+                    const double x = g().x, y = g().y;
+                    out_ += N(x) + " " + N(y) + " m\n" + N(x + w) + " " + N(y) + " l\n" + N(x + w) + " " +
+                            N(y - h) + " l\n" + N(x) + " " + N(y - h) + " l\nf 0 g\n";
+                }
+                break;
+            }
+            case CMD_POLYGON: {
+                polygon_operands p;
+                parse_polygon(ops, p);
+                if (p.xy.size() < 4) break;
+                if (p.style == 0) {
+                    polygon_path(p.xy);
+                    out_ += "f\n";
+                }
+                polygon_path(p.xy);
+                out_ += "S\n";
+                break;
+            }
+            case CMD_ELLIPSE:
+                if (parse_numbers(ops, 7, v)) {
+                    if (v[4] >= 0 && v[5] >= 0 && v[6] >= 0) {
+                        ellipse_path(v[0], v[1], v[2], v[3]);
+                        out_ += "h q " + N(v[4]) + " " + N(v[5]) + " " + N(v[6]) + " rg f Q\n";
+                    }
+                    ellipse_path(v[0], v[1], v[2], v[3]);
+                    out_ += "h S\n";
+                }
+                break;
+            case CMD_ARC:
+                if (parse_numbers(ops, 8, v) && arc(v, msg) < 0) return -1;
+                break;
+            case CMD_SETDASH: {
+                std::size_t tab = ops.find('\t');
+                if (tab != std::string_view::npos)
+                    out_ += std::string(ops.substr(0, tab)) + " " + std::string(ops.substr(tab + 1)) + " d\n";
+                break;
+            }
+            case CMD_PAINTRECT: {
+                float w = 0, h = 0;
+                if (!parse_pair(ops, w, h)) break;
+                const double x = g().x, y = g().y;
+                out_ += N(x + w) + " " + N(y) + " l\n" + N(x + w) + " " + N(y - h) + " l\n" + N(x) + " " + N(y - h) +
+                        " l\nh f\n";
+                break;
+            }
+            case CMD_SETGRAY:
+                out_ += std::string(ops) + " g\n" + std::string(ops) + " G\n";
+                break;
+            case CMD_SETLINECAP:
+                out_ += std::string(ops) + " J\n";
+                break;
+            case CMD_SETLINEJOIN:
+                out_ += std::string(ops) + " j\n";
+                break;
+            case CMD_SETMITERLIMIT:
+                out_ += std::string(ops) + " M\n";
+                break;
+            case CMD_STROKE:
+                out_ += "S\n";
+                break;
+            case CMD_CLOSEPATH:
+                out_ += "h\n";
+                break;
+            case CMD_FILL:
+                out_ += "f\n";
+                break;
+            case CMD_FILL2:
+                out_ += "f*\n";
+                break;
+            case CMD_PAINTRGN:
+                if (parse_numbers(ops, 5, v)) out_ += "/cs1 cs /P" + std::to_string(int(v[0])) + " scn\n";
+                break;
+            case CMD_CLIPRECT:
+                if (parse_numbers(ops, 4, v)) {
+                    const double H = g().H;
+                    out_ += N(v[0]) + " " + N(H - v[3]) + " m\n" + N(v[0]) + " " + N(H - v[1]) + " l\n" + N(v[2]) + " " +
+                            N(H - v[1]) + " l\n" + N(v[2]) + " " + N(H - v[3]) + " l\nh W n\n";
+                }
+                break;
+            case CMD_ROTATE:
+                if (parse_numbers(ops, 1, v)) {
+                    const double a = v[0] * kDegree, s = std::sin(a), c = std::cos(a), H = g().H;
+                    out_ += N(c) + " " + N(s) + " " + N(-s) + " " + N(c) + " " + N(H * s) + " " + N(H * (1 - c)) + " cm\n";
+                }
+                break;
+            default:
+                break;
+        }
+        return 0;
+    }
+
+    void polygon_path(const std::vector<float>& xy) {
+        out_ += N(xy[0]) + " " + N(py(xy[1])) + " m\n";
+        for (std::size_t i = 2; i + 1 < xy.size(); i += 2)
+            out_ += N(xy[i]) + " " + N(py(xy[i + 1])) + " l\n";
+        out_ += "h\n";
+    }
+
+    void ellipse_path(double x1, double y1, double x2, double y2) {
+        const double kx = 0.55228 * (x2 - x1) / 2, ky = 0.55228 * (y2 - y1) / 2, cx = x1 + (x2 - x1) / 2;
+        const double T = py(y1), B = py(y2), C = py(y1 + (y2 - y1) / 2);
+        auto curve = [&](double a, double b, double c, double d, double e, double f) {
+            out_ += N(a) + " " + N(b) + " " + N(c) + " " + N(d) + " " + N(e) + " " + N(f) + " c\n";
+        };
+        out_ += N(x1) + " " + N(C) + " m\n";
+        curve(x1, C + ky, cx - kx, T, cx, T);
+        curve(cx + kx, T, x2, C + ky, x2, C);
+        curve(x2, C - ky, cx + kx, B, cx, B);
+        curve(cx - kx, B, x1, C - ky, x1, C);
+    }
+
+    int arc(const std::vector<float>& v, std::string& msg) {
+        const double x1 = v[0], y1 = py(v[1]), x2 = v[2], y2 = py(v[3]);
+        const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2, ry = std::fabs(y2 - y1) / 2;
+        auto angle = [&](double px, double pyy) { return std::atan2(pyy - cy, px - cx) * 180 / 3.1415927; };
+        const double start = angle(v[4], py(v[5])), end = angle(v[6], py(v[7]));
+        const double sweep = end - start;
+        int n = std::fabs(sweep) <= 90 ? 1 : int(std::ceil(std::fabs(sweep) / 90));
+        if (n > 10) {
+            msg = "Too many control points of arc";
+            return -1;
+        }
+        const double step = sweep / n;
+        for (int i = 0; i < n; ++i) {
+            const double a0 = (start + i * step) * kDegree, a1 = (start + (i + 1) * step) * kDegree;
+            const double s = step * kDegree;
+            double k = std::fabs((1 - std::cos(s / 2)) * 1.3333334 / std::sin(s / 2));
+            if (!std::isfinite(k)) k = 0;
+            if (step <= 0) k = -k;
+            out_ += N(cx + rx * std::cos(a0)) + " " + N(cy + ry * std::sin(a0)) + " m\n";
+            out_ += N(cx + rx * (std::cos(a0) - k * std::sin(a0))) + " " + N(cy + ry * (std::sin(a0) + k * std::cos(a0))) +
+                    " " + N(cx + rx * (std::cos(a1) + k * std::sin(a1))) + " " + N(cy + ry * (std::sin(a1) - k * std::cos(a1))) +
+                    " " + N(cx + rx * std::cos(a1)) + " " + N(cy + ry * std::sin(a1)) + " c\nS\n";
+        }
+        return 0;
+    }
+
+    void show_text(std::string_view text, double dx, double dy, double& x, double& y) {
+        std::string ignored;
+        std::optional<std::u16string> units = utf8_to_ucs2_strict(text, ignored);
+        if (!units) return;
+        const pdf_font_use& f = (*fonts_.fonts)[std::size_t(font_)];
+        const double em = f.units_per_em > 0 ? f.units_per_em : 1000;
+        for (char16_t u : *units) {
+            int k = fonts_.find(std::size_t(font_), u, mode_);
+            const used_char& c = f.chars[std::size_t(k)];
+            if (u != u'\t' && u != u' ' && u != 0xA0 && u != 0x3000) glyph_bold(f, std::size_t(font_), c, x, y);
+            const double a = c.advance / em * size_;
+            if (mode_ == WRITING_VERTICAL) {
+                x += dx;
+                y -= a + dy;
+            } else {
+                x += a + dx;
+                y -= dy;
+            }
+        }
+    }
+
+    void glyph_bold(const pdf_font_use& f, std::size_t font, const used_char& c, double x, double y) {
+        if (style_ != FONT_BOLD) {
+            glyph(f, font, c, x, y, style_);
+            return;
+        }
+        const double dx[5] = {-0.2, -0.1, 0, 0.1, 0.2}, dy[5] = {0, 0.05, 0, -0.05, 0};
+        for (int i = 0; i < 5; ++i)
+            glyph(f, font, c, x + dx[i], y + dy[i], FONT_BOLD);
+    }
+
+    void glyph(const pdf_font_use& f, std::size_t font, const used_char& c, double x, double y, int style) {
+        std::string bytes;
+        std::string skew = "0";
+        if (fonts_.lookups[font].cid) {
+            bytes = pdf_escape_octal(uint8_t(c.glyph >> 8)) + pdf_escape_octal(uint8_t(c.glyph));
+        } else {
+            bytes = pdf_escape_char(c.code);
+        }
+        bool upright = false;
+        if (!fonts_.lookups[font].cid && f.font_name.starts_with("Kelda")) {
+            int k = fonts_.find(font, c.code, WRITING_HORIZONTAL);
+            double d = f.chars[std::size_t(k)].side_bearing * size_ / (f.units_per_em > 0 ? f.units_per_em : 1000);
+            if (d < 0) {
+                x -= d;
+                upright = true;
+            }
+        }
+        if (!upright && style == FONT_ITALIC) {
+            skew = "0.17";
+            x -= 0.0625 * size_;
+        }
+        const double scale = half_ != 0 && size_ != 0 ? 2 * half_ / size_ : 1;
+        const std::string spacing = f.language == 1041 ? " " + N(0.75 * size_) + " Tc" : " 0 Tc";
+        out_ += "BT\n" + N(scale) + " 0 " + skew + " 1 " + N(x) + " " + N(y) + " Tm" + spacing + "\n(" + bytes + ")Tj\nET\n";
+    }
+
+    std::string& out_;
+    const folioset_page& page_;
+    const content_fonts& fonts_;
+    const std::vector<image_entry>& images_;
+    std::vector<gstate> stack_;
+    int open_ = 0;
+    int font_ = -1;
+    double size_ = 10.5, half_ = 0;
+    int style_ = FONT_REGULAR, mode_ = WRITING_HORIZONTAL;
+    int32_t rgb_[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+void content_fonts::prepare() {
+    lookups.clear();
+    for (const pdf_font_use& f : *fonts) {
+        lookup l;
+        l.cid = f.kind != FONT_KIND_WHOLE_CFF && is_cid_font(f);
+        for (std::size_t k = 1; k < f.chars.size(); ++k) {
+            const used_char& c = f.chars[k];
+            if (c.vertical == 0 || c.vertical == WRITING_HORIZONTAL) l.horizontal.push_back({c.code, int(k)});
+            if (c.vertical == 0 || c.vertical == WRITING_VERTICAL) l.vertical.push_back({c.code, int(k)});
+        }
+        // The first entry of a code wins.
+        for (auto* v : {&l.horizontal, &l.vertical})
+            std::stable_sort(v->begin(), v->end(), [](auto& a, auto& b) { return a.first < b.first; });
+        lookups.push_back(std::move(l));
+    }
+}
+
+int content_fonts::find(std::size_t font, uint16_t code, int mode) const {
+    const auto& v = mode == WRITING_VERTICAL ? lookups[font].vertical : lookups[font].horizontal;
+    auto it = std::lower_bound(v.begin(), v.end(), code, [](const auto& e, uint16_t c) { return e.first < c; });
+    return it != v.end() && it->first == code ? it->second : 0;
+}
+
+int write_page_content(std::string& out, const folioset_page& page, const content_fonts& fonts,
+                       const std::vector<image_entry>& images, std::string& msg) {
+    return interpreter(out, page, fonts, images).run(msg);
+}
+
+std::string pdf_escape_octal(uint8_t b) {
+    if (b < 0x20 || b == '(' || b == ')' || b == '<' || b == '>' || b == '\\') {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\%03o", b);
+        return buf;
+    }
+    return std::string(1, char(b));
+}
+
+std::string pdf_escape_char(uint16_t code) {
+    if (code == '(') return "\\050";
+    if (code == ')') return "\\051";
+    if (code == '\\') return "\\134";
+    if (code >= 160 && code <= 255) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\%03o", code);
+        return buf;
+    }
+    std::u16string u(1, char16_t(code));
+    std::string s;
+    if (code < 0x80) s += char(code);
+    else if (code < 0x800) {
+        s += char(0xC0 | (code >> 6));
+        s += char(0x80 | (code & 0x3F));
+    } else {
+        s += char(0xE0 | (code >> 12));
+        s += char(0x80 | ((code >> 6) & 0x3F));
+        s += char(0x80 | (code & 0x3F));
+    }
+    return s;
+}

@@ -1,0 +1,299 @@
+// The page command writer: one composed page, walked through the layout
+// access, as page command text. Text runs with their fonts and colours,
+// images, formula and figure parts, rules, box and table borders with their
+// diagonals, cell backgrounds, and the nested lists of cells, boxes and
+// character runs, which it writes by calling itself.
+#include <cmath>
+
+#include "main/compose/frame_types.h"
+#include "main/compose/markup_helpers.h"
+#include "main/pdf/output_pdf.h"
+#include "main/pdf/pdf_commands.h"
+#include "main/pdf/pdf_images.h"
+#include "platform/text/encoding.h"
+
+namespace {
+
+constexpr int kMaxDepth = 16;
+
+std::string colour_line(double r, double g, double b) {
+    return "setrgbcolor2\t" + fmt2(r) + "\t" + fmt2(g) + "\t" + fmt2(b) + "\r\n";
+}
+
+std::string place_line(double x, double y, double w, double h, const std::string& path) {
+    return "moveto\t" + fmt2(x) + "\t" + fmt2(y) + "\r\nplace\t" + fmt2(w) + "\t" + fmt2(h) + "\t" + path + "\t1\r\n";
+}
+
+}  // namespace
+
+bool is_frame_filtered(int32_t t, int answer_filter, int answer_sheet_filter, int32_t hidden, int32_t raw_kind) {
+    if (hidden == 1) return true;
+    const bool rule = raw_kind == FSEG_COLUMN_RULE;
+    if (answer_filter == 1 && (rule ? t >= 10 && t <= 13 : t == 3 || (t >= 10 && t <= 13))) return true;
+    if (answer_sheet_filter == 1 && (rule ? t >= 15 && t <= 18 : t >= 14 && t <= 18)) return true;
+    return !rule && answer_filter == 1 && answer_sheet_filter == 1 && t == 4;
+}
+
+class page_walk {
+  public:
+    page_walk(COutputPdf& owner, std::string& buf, const FCAccess& access, const pdf_export_settings& settings,
+              int32_t ox, int32_t oy, int depth, int head_kind, int head_count)
+        : o_(owner), b_(buf), a_(access), s_(settings), ox_(ox), oy_(oy), fx_(ox), fy_(oy), depth_(depth),
+          head_kind_arg_(head_kind), head_kind_(head_kind), head_count_(head_count) {}
+
+    int run(int first) {
+        if (depth_ > kMaxDepth) return 0;
+        b_ += "gsave\r\nsetlinewidth\t0.34\r\n";
+        const int limit = a_.SegmentCount();
+        int steps = 0;
+        for (int i = first; i >= 0 && steps <= limit; i = a_.NextSegment(i), ++steps) {
+            fseg* s = a_.GetSegment(i);
+            if (!s) break;
+            if (int r = segment(i, *s); r != 0) return r;
+            if (b_.size() + 1 > kMaxPageCommands) return PDF_PAGE_OVERFLOW;
+        }
+        b_ += "grestore\r\n";
+        return b_.size() + 1 > kMaxPageCommands ? PDF_PAGE_OVERFLOW : 0;
+    }
+
+  private:
+    bool filtered(const fseg& s) const {
+        return is_frame_filtered(type_, s_.answer_filter, s_.answer_sheet_filter, hidden_, s.kind);
+    }
+
+    int segment(int i, fseg& s) {
+        const int32_t kind = fseg_base_kind(s.kind);
+        s.nest_depth = depth_;
+        if (kind == FSEG_FRAME) {
+            frame(i, s);
+            return 0;
+        }
+        if (kind == FSEG_LINE) {
+            if (!filtered(s)) line_ = i;
+            return 0;
+        }
+        s.line_index = line_;
+        if (filtered(s)) return 0;
+        switch (kind) {
+            case FSEG_CHAR: return character(i, s);
+            case FSEG_IMAGE: return image(s);
+            case FSEG_FORMULA:
+            case FSEG_FIGURE: part(s); return 0;
+            case FSEG_PEN: pen(s); return 0;
+            case FSEG_TABLE: return table(s);
+            case FSEG_BOX:
+            case FSEG_JIDORI: return group(s, kind);
+            default: return 0;
+        }
+    }
+
+    void frame(int i, const fseg& s) {
+        fx_ = ox_ + s.x;
+        fy_ = oy_ + s.y;
+        type_ = s.frame.frame_type;
+        hidden_ = s.frame.hidden;
+        mondai_id_ = s.frame.mondai_id;
+        if (type_ == FRAME_NOMBRE) {
+            if (s.frame.frame_no != o_.page_identity_) ++o_.page_number_;
+            o_.page_identity_ = s.frame.frame_no;
+        }
+        if (type_ == FRAME_PTHEADER || type_ == FRAME_ZENKAITO) {
+            const int32_t counted = s_.print_head_flag ? FRAME_PTHEADER : FRAME_ZENKAITO;
+            int n = 0;
+            for (int k = 0; k <= i; ++k) {
+                const fseg* f = a_.GetSegment(k);
+                if (f && fseg_base_kind(f->kind) == FSEG_FRAME && f->frame.frame_type == counted) ++n;
+            }
+            head_count_ = n;
+            head_kind_ = type_ == FRAME_PTHEADER ? HEAD_KIND_QUESTION : HEAD_KIND_ANSWER;
+        } else if (head_kind_arg_ == 0) {
+            head_kind_ = HEAD_KIND_BODY;
+        }
+    }
+
+    // A nested list at an origin, horizontally scaled by its head's scale.
+    int nested(int first, int32_t x, int32_t y, int32_t height) {
+        const fseg* head = a_.GetSegment(first);
+        const int32_t scale = head && fseg_base_kind(head->kind) == FSEG_FRAME ? head->frame.scale : 100;
+        int r;
+        if (scale > 0 && scale != 100) {
+            b_ += "gsave\r\ntranslate\t" + fmt2(x / 100.0) + "\t" + fmt2(y / 100.0) + "\t" + fmt2(height / 100.0) +
+                  "\r\nscale\t" + cmd_num(scale / 100.0) + "\t1.0\r\n";
+            r = page_walk(o_, b_, a_, s_, 0, 0, depth_ + 1, head_kind_, head_count_).run(first);
+            b_ += "grestore\r\n";
+        } else {
+            r = page_walk(o_, b_, a_, s_, x, y, depth_ + 1, head_kind_, head_count_).run(first);
+        }
+        setfont_.clear();
+        return r;
+    }
+
+    int character(int i, fseg& s) {
+        (void)i;
+        if (type_ == FRAME_NOMBRE && o_.page_number_ > 1) return 0;
+        const fseg_char& c = s.chr;
+        const std::u16string codes = a_.GetSegmentText(s);
+        const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
+        // The list the character holds: a ruby, an enclosure, a scaled run.
+        const fseg* head = s.anchor > 0 ? a_.GetSegment(s.anchor) : nullptr;
+        if (head && fseg_base_kind(head->kind) != FSEG_NEST) head = nullptr;
+        const int child = head ? s.anchor + 1 : -1;
+        const bool mark = c.char_count > 0 && c.codes[0] == kParaEndMark;
+        if (!mark && !codes.empty() && codes[0] != u'\t') {
+            b_ += colour_line((c.colour & 0xFF) / 255.0, ((c.colour >> 8) & 0xFF) / 255.0,
+                              ((c.colour >> 16) & 0xFF) / 255.0);
+            const fseg_char& f = c;
+            std::string face;
+            if (const fcmini_ctx* ctx = a_.context(); ctx && f.font >= 0 && std::size_t(f.font) < ctx->fonts.size())
+                face = command_text(ctx->fonts[std::size_t(f.font)].face);
+            const double size = f.font_size / 100.0;
+            std::string sf = "setfont\t" + face + "\t" + fmt2(size) + "\t" +
+                             (f.bold ? "bold" : f.italic ? "italic" : "normal") + "\r\n";
+            if (sf != setfont_) {
+                b_ += sf;
+                setfont_ = sf;
+            }
+            const bool compressed = (uint32_t(f.enc_scale) >> 16) > 0;
+            double r = f.font_size > 0 ? double(f.char_width) / f.font_size : 1;
+            if ((f.shift_y != 0 && f.char_width != f.font_size) || (compressed && f.enc_shift != 0)) r = 1;
+            if (compressed) r *= (f.enc_scale & 0xFFFF) / 100.0;
+            const int32_t v = compressed ? f.enc_shift : f.shift_y;
+            const std::string text = command_text(ucs2_to_utf8(codes));
+            const bool show = !(child > 0 && codes[0] == 0x3000);
+            if (std::fabs(r - 1) < 1e-6) {
+                int32_t x = x0;
+                if (f.pair_class == 1 && f.x_shift != 0 && f.object_link <= 0) x += f.x_shift;
+                b_ += "moveto\t" + fmt2(x / 100.0) + "\t" + fmt2((y0 + v) / 100.0 + 0.88 * size) + "\r\n";
+                if (show) b_ += "show\t" + text + "\r\n";
+            } else {
+                b_ += "gsave\r\ntranslate\t" + fmt2(x0 / 100.0) + "\t" + fmt2(y0 / 100.0) + "\t" + cmd_num(size) +
+                      "\r\nscale\t" + cmd_num(r) + "\t1.0\r\nmoveto\t0.0\t" + cmd_num(v / 100.0 + 0.88 * size) + "\r\n";
+                if (show) b_ += "show\t" + text + "\r\n";
+                b_ += "grestore\r\n";
+            }
+        }
+        if (child > 0 && a_.GetSegment(child)) return nested(child, x0, y0, s.height);
+        return 0;
+    }
+
+    int image(const fseg& s) {
+        std::string name;
+        std::filesystem::path path;
+        if (a_.GetImagePath(name, s, mondai_id_, path, head_kind_, head_count_) < 0) return 0;
+        std::string msg;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) return 0;
+        const int r = check_pdf_image(path, msg);
+        if (r == PDF_IMAGE_TOO_LARGE || r == PDF_IMAGE_NO_MEMORY) return r;
+        const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
+        b_ += place_line(x0 / 100.0, y0 / 100.0, s.width / 100.0, s.height / 100.0, path.string());
+        return 0;
+    }
+
+    void part(const fseg& s) {
+        std::filesystem::path path;
+        if (a_.GetPartMetafilePath(head_count_, s, path, head_kind_) < 0) return;
+        const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
+        b_ += "grestore\r\ngsave\r\n";
+        b_ += place_line(x0 / 100.0, y0 / 100.0, s.width / 100.0, s.height / 100.0, path.string());
+        b_ += "grestore\r\ngsave\r\n";
+        setfont_.clear();
+    }
+
+    void pen(const fseg& s) {
+        const double x0 = (fx_ + s.x) / 100.0, y0 = (fy_ + s.y) / 100.0;
+        const double x1 = x0 + s.width / 100.0, y1 = y0 + s.height / 100.0;
+        const double xe = s.width == 0 ? x0 : x1;
+        const int style = s.pen.pen_style;
+        b_ += "gsave\r\nsetlinewidth\t0.34\r\n" + colour_line(0, 0, 0) + "setlinecap\t1\r\n";
+        if (style == 3) b_ += "setdash\t[6 2]\t0\r\n";
+        if (style == 2) b_ += "setdash\t[1 1]\t0\r\n";
+        auto stroke = [&](double ax, double ay, double bx, double by) {
+            b_ += "moveto\t" + fmt2(ax) + "\t" + fmt2(ay) + "\r\nlineto\t" + fmt2(bx) + "\t" + fmt2(by) + "\r\n";
+        };
+        if (style == 0 || style == 2 || style == 3) {
+            stroke(x0, y0, xe, y1);
+        } else if (style == 1) {
+            stroke(x0, y0 - 0.54, xe, y1 - 0.54);
+            stroke(x0, y0 + 0.54, xe, y1 + 0.54);
+        } else if (style == 4) {
+            const int n = int((x1 - x0) / 0.75);
+            const double wave[4] = {0, -0.75, 0, 0.75};
+            for (int k = 0; k < n; ++k)
+                stroke(x0 + 0.75 * k, y0 + wave[k % 4], x0 + 0.75 * (k + 1), y0 + wave[(k + 1) % 4]);
+        }
+        if (style == 2 || style == 3) b_ += "setdash\t[]\t0\r\n";
+        b_ += "grestore\r\n";
+    }
+
+    int table(const fseg& s) {
+        const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
+        const fseg_table& t = s.table;
+        const int sides[6] = {t.top_rule, t.right_rule, t.bottom_rule, t.left_rule, 0, 0};
+        WriteBoxRules(b_, x0 / 100.0, y0 / 100.0, (x0 + s.width) / 100.0, (y0 + s.height) / 100.0, sides, FSEG_TABLE);
+        const int limit = a_.SegmentCount();
+        const fcmini_ctx* ctx = a_.context();
+        int steps = 0;
+        for (int c = t.first_cell; c >= 0 && steps++ <= limit;) {
+            const fseg* cell = a_.GetSegment(c);
+            if (!cell || fseg_base_kind(cell->kind) != FSEG_CELL) break;
+            if (cell->cell.bg_colour >= 0) {
+                const double cx0 = (x0 + cell->x) / 100.0, cy0 = (y0 + cell->y) / 100.0;
+                const double cx1 = cx0 + cell->width / 100.0, cy1 = cy0 + cell->height / 100.0;
+                int32_t v[5] = {};
+                const int32_t k = cell->cell.bg_colour;
+                if (ctx && k < 2000 && std::size_t(k) < ctx->style_keys.size()) parse_style_key(v, ctx->style_keys[std::size_t(k)].key);
+                b_ += "gsave\r\nmoveto\t" + fmt2(cx0) + "\t" + fmt2(cy0) + "\r\npathto\t" + fmt2(cx1) + "\t" + fmt2(cy0) +
+                      "\r\npathto\t" + fmt2(cx1) + "\t" + fmt2(cy1) + "\r\npathto\t" + fmt2(cx0) + "\t" + fmt2(cy1) +
+                      "\r\nclosepath\r\n" + colour_line(v[1] / 255.0, v[2] / 255.0, v[3] / 255.0) + "fill\r\ngrestore\r\n";
+            }
+            c = cell->cell.next_cell;
+        }
+        steps = 0;
+        for (int c = t.first_cell; c >= 0 && steps++ <= limit;) {
+            const fseg* cell = a_.GetSegment(c);
+            if (!cell || fseg_base_kind(cell->kind) != FSEG_CELL) break;
+            const int32_t cx = x0 + cell->x, cy = y0 + cell->y;
+            if (a_.GetSegment(c + 1))
+                if (int r = nested(c + 1, cx, cy, cell->height); r != 0) return r;
+            const fseg_cell& k = cell->cell;
+            const int cs[6] = {k.top_rule, k.right_rule, k.bottom_rule, k.left_rule, k.diag1_rule, k.diag2_rule};
+            WriteBoxRules(b_, cx / 100.0, cy / 100.0, (cx + cell->width) / 100.0, (cy + cell->height) / 100.0, cs,
+                          FSEG_TABLE);
+            c = cell->cell.next_cell;
+        }
+        setfont_.clear();
+        return 0;
+    }
+
+    int group(const fseg& s, int32_t kind) {
+        const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
+        if (s.anchor > 0 && a_.GetSegment(s.anchor + 1))
+            if (int r = nested(s.anchor + 1, x0, y0, s.height); r != 0) return r;
+        if (kind == FSEG_BOX) {
+            const int32_t st = s.box.top_rule;
+            // A box is drawn with one style all round, as the page shows it.
+            const int sides[6] = {st, st, st, st, 0, 0};
+            WriteBoxRules(b_, x0 / 100.0, y0 / 100.0, (x0 + s.width) / 100.0, (y0 + s.height) / 100.0, sides, FSEG_BOX);
+        }
+        setfont_.clear();
+        return 0;
+    }
+
+    COutputPdf& o_;
+    std::string& b_;
+    const FCAccess& a_;
+    const pdf_export_settings& s_;
+    const int32_t ox_, oy_;
+    int32_t fx_, fy_;
+    const int depth_, head_kind_arg_;
+    int head_kind_, head_count_;
+    int32_t type_ = 0, hidden_ = 0, mondai_id_ = 0;
+    int line_ = 0;
+    std::string setfont_;
+};
+
+int COutputPdf::WritePageCommands(std::string& buf, const FCAccess& access, int first, int32_t x, int32_t y,
+                                  const pdf_export_settings& settings, int depth, int head_kind, int head_count) {
+    return page_walk(*this, buf, access, settings, x, y, depth, head_kind, head_count).run(first);
+}

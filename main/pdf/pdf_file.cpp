@@ -1,0 +1,435 @@
+#include "main/pdf/pdf_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+
+#include "main/pdf/cff_subset.h"
+#include "main/pdf/cid_cmaps.h"
+#include "main/pdf/page_content.h"
+#include "main/pdf/pdf_commands.h"
+#include "main/pdf/pdf_images.h"
+#include "main/pdf/pdf_writer.h"
+#include "main/pdf/ttf_subset.h"
+#include "main/text/text_helpers.h"
+#include "platform/fonts/font_aliases.h"
+#include "platform/text/encoding.h"
+#include "platform/text/text_encoding.h"
+
+namespace fs = std::filesystem;
+
+std::string subset_tag(int n) {
+    std::string tag = "IBSUEA";
+    // The last letters count on in base 26, so the tag stays six capitals.
+    for (int i = 5; i >= 0 && n > 0; --i) {
+        int v = (tag[std::size_t(i)] - 'A') + n;
+        tag[std::size_t(i)] = char('A' + v % 26);
+        n = v / 26;
+    }
+    return tag;
+}
+
+std::string pdf_name(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x21 || c > 0x7E || c == '#' || std::string_view("()<>[]{}/%").find(char(c)) != std::string_view::npos) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "#%02X", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+uint16_t ucs2_char_to_ansi(char16_t u) {
+    std::string s = ucs2_to_sjis(std::u16string(1, u));
+    if (s.size() == 1) return uint8_t(s[0]);
+    if (s.size() == 2) return uint16_t(uint8_t(s[0]) << 8 | uint8_t(s[1]));
+    return 0;
+}
+
+void mark_used(std::vector<uint8_t>& used, std::string_view field) {
+    std::string ignored;
+    if (auto u = utf8_to_ucs2_strict(field, ignored))
+        for (char16_t c : *u)
+            used[c] = 1;
+}
+
+}  // namespace
+
+int make_codelist(std::vector<pdf_font_use>& fonts, const folioset_ctx& ctx, std::string& msg) {
+    fonts.clear();
+    std::vector<std::vector<uint8_t>> used;
+    int current = -1;
+    for (const folioset_page& page : ctx.pages) {
+        std::size_t pos = 0;
+        std::string_view name, ops;
+        while (split_command_line(page.text, pos, name, ops)) {
+            const int code = lookup_command(name);
+            if (code == CMD_SETFONT) {
+                setfont_operands f;
+                parse_setfont(ops, f);
+                auto it = std::find_if(fonts.begin(), fonts.end(), [&](const pdf_font_use& u) { return u.font_name == f.name; });
+                if (it == fonts.end()) {
+                    if (int(fonts.size()) >= kMaxPdfFonts) {
+                        msg = "Too many fonts to process(make_codelist)";
+                        return -1;
+                    }
+                    pdf_font_use u;
+                    u.font_name = f.name;
+                    fonts.push_back(std::move(u));
+                    used.emplace_back(65536, 0);
+                    it = fonts.end() - 1;
+                }
+                current = int(it - fonts.begin());
+            } else if (code == CMD_SHOW && current >= 0) {
+                mark_used(used[std::size_t(current)], command_field(ops, 0));
+            } else if (code == CMD_ASHOW && current >= 0) {
+                std::size_t last = ops.rfind('\t');
+                if (last != std::string_view::npos) mark_used(used[std::size_t(current)], ops.substr(last + 1));
+            }
+        }
+    }
+    for (std::size_t k = 0; k < fonts.size(); ++k) {
+        fonts[k].chars.assign(1, used_char{});
+        for (uint32_t c = 0; c < 65536; ++c)
+            if (used[k][c]) {
+                if (fonts[k].count() >= kMaxUsedChars) {
+                    msg = "Too many characters are used(Font name=\"" + fonts[k].font_name + "\")";
+                    return -1;
+                }
+                used_char u;
+                u.code = uint16_t(c);
+                u.ansi_code = ucs2_char_to_ansi(char16_t(c));
+                fonts[k].chars.push_back(u);
+            }
+    }
+    return int(fonts.size());
+}
+
+namespace {
+
+bool cjk(uint16_t language) {
+    return language == 1028 || language == 1041 || language == 1042 || language == 2052;
+}
+
+const pdf_font_entry* match(const std::vector<pdf_font_entry>& dir, const std::string& name) {
+    const std::string want = to_lower_copy(name);
+    const pdf_font_entry* first = nullptr;
+    for (const pdf_font_entry& e : dir) {
+        if (to_lower_copy(e.name) != want) continue;
+        if (cjk(e.language)) return &e;
+        if (!first) first = &e;
+    }
+    return first;
+}
+
+}  // namespace
+
+int find_font_file(pdf_font_use& font, const std::vector<pdf_font_entry>& dir, std::string& msg) {
+    const pdf_font_entry* e = match(dir, font.font_name);
+    if (!e)
+        if (const face_alias* a = find_face_alias(font.font_name))
+            for (std::string_view t : a->targets)
+                if (!t.empty() && (e = match(dir, std::string(t)))) break;
+    if (!e) {
+        msg = "Font \"" + font.font_name + "\" doesn't exist in the font directory";
+        return -1;
+    }
+    font.path = e->path;
+    font.face_index = e->index;
+    font.kind = e->cff ? FONT_KIND_CFF : FONT_KIND_TRUETYPE;
+    font.language = e->language;
+    font.units_per_em = e->units_per_em > 0 ? e->units_per_em : 1000;
+    font.symbol_cmap = e->symbol;
+    // A name found through an alias takes the language of the font's own
+    // CJK name, so that the document's Japanese face stays a CID font.
+    if (!cjk(font.language))
+        for (const pdf_font_entry& o : dir)
+            if (o.path == e->path && o.index == e->index && cjk(o.language) && find_face_alias(font.font_name)) {
+                font.language = o.language;
+                break;
+            }
+    font.base_name = e->name;
+    for (const pdf_font_entry& o : dir)
+        if ((o.language == 1033 || o.language == 0) && o.index == e->index && o.path == e->path) {
+            font.base_name = o.name;
+            break;
+        }
+    std::replace(font.base_name.begin(), font.base_name.end(), ' ', '-');
+    return 0;
+}
+
+std::string tounicode_cmap(const pdf_font_use& font) {
+    std::string s =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<< /Registry (Adobe)\n"
+        "/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+    const int n = font.count();
+    char line[40];
+    for (int start = 1; start <= n; start += 100) {
+        int size = std::min(100, n - start + 1);
+        s += std::to_string(size) + " beginbfrange\n";
+        for (int i = start; i < start + size; ++i) {
+            const used_char& c = font.chars[std::size_t(i)];
+            std::snprintf(line, sizeof line, "<%04x><%04x><%04x>\n", c.glyph, c.glyph, c.code);
+            s += line;
+        }
+        s += "endbfrange\n";
+    }
+    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend end\n";
+    return s;
+}
+
+namespace {
+
+// CFF fonts: each character's CID from the horizontal table, and its
+// vertical form appended.
+int add_vertical_forms(pdf_font_use& font, const std::vector<uint16_t>& cmap_h, const std::vector<uint16_t>& cmap_v,
+                       std::string& msg) {
+    const std::size_t n = font.chars.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        used_char& c = font.chars[i];
+        // A character without a CID shows .notdef.
+        c.glyph = cmap_h[c.code] == 0xFFFF ? 0 : cmap_h[c.code];
+        if (cmap_v[c.code] != 0xFFFF) {
+            if (font.count() >= kMaxUsedChars) {
+                msg = "Too many characters are used(Font name=\"" + font.font_name + "\")";
+                return -1;
+            }
+            used_char v = c;
+            v.glyph = cmap_v[c.code];
+            v.vertical = 1;
+            font.chars[i].vertical = 2;
+            font.chars.push_back(v);
+        }
+    }
+    return font.count();
+}
+
+int subset_font(pdf_font_use& font, const std::vector<uint16_t>& cmap_h, const std::vector<uint16_t>& cmap_v,
+                std::string& msg) {
+    std::vector<uint8_t> bytes;
+    if (read_binary_file(font.path, bytes, msg) < 0) return -1;
+    const std::string name = font.path.string();
+    if (font.kind == FONT_KIND_CFF) {
+        if (enum_cff_font_glyphs(bytes, name, font, font.face_index, msg) < 0) return -1;
+        if (add_vertical_forms(font, cmap_h, cmap_v, msg) < 0) return -1;
+        int r = make_subset(bytes, name, font.face_index, font, font.subset, msg);
+        if (r == CFF_SUBSET_FAILED) return -1;
+        if (r == CFF_WHOLE_WRITTEN) font.kind = FONT_KIND_WHOLE_CFF;
+        return 0;
+    }
+    return make_ttf_subset(bytes, name, font.face_index, font, font.subset, msg);
+}
+
+std::string width_list(const pdf_font_use& font) {
+    std::vector<used_char> c(font.chars.begin() + 1, font.chars.end());
+    std::sort(c.begin(), c.end(), [](const used_char& a, const used_char& b) { return a.code < b.code; });
+    if (c.empty()) return {};
+    std::string s;
+    std::size_t k = 0;
+    for (uint32_t code = c.front().code; code <= c.back().code; ++code) {
+        uint16_t w = 0;
+        while (k < c.size() && c[k].code < code) ++k;
+        if (k < c.size() && c[k].code == code) w = uint16_t(uint32_t(c[k].advance) * 1000 / uint32_t(font.units_per_em));
+        if (!s.empty()) s += ' ';
+        s += std::to_string(w);
+    }
+    return s;
+}
+
+std::pair<int, int> code_range(const pdf_font_use& font) {
+    int lo = 0xFFFF, hi = 0;
+    for (std::size_t i = 1; i < font.chars.size(); ++i) {
+        lo = std::min<int>(lo, font.chars[i].code);
+        hi = std::max<int>(hi, font.chars[i].code);
+    }
+    return {lo > hi ? 32 : lo, lo > hi ? 32 : hi};
+}
+
+// The objects of font k from object b; its dictionary is object f + k.
+int write_font(pdf_writer& w, const pdf_font_use& font, int dict_object, int b, std::string& msg) {
+    std::vector<uint8_t> packed;
+    if (zlib_deflate(packed, font.subset, msg) < 0) return -1;
+    const bool cid = font.kind != FONT_KIND_WHOLE_CFF && is_cid_font(font);
+    const std::string subset = pdf_name(font.subset_name), base = pdf_name(font.base_name);
+    const int upem = font.units_per_em;
+    auto scaled = [upem](int v) { return std::to_string(int64_t(v) * 1000 / upem); };
+    const std::string bbox = scaled(font.bbox[0]) + " " + scaled(font.bbox[1]) + " " + scaled(font.bbox[2]) + " " +
+                             scaled(font.bbox[3]);
+    std::string file_key;
+    if (font.kind == FONT_KIND_TRUETYPE) {
+        w.stream_object(b, "/Length1 " + std::to_string(font.subset.size()), packed);
+        file_key = "/FontFile2";
+    } else {
+        w.stream_object(b, font.kind == FONT_KIND_CFF ? "/Subtype/CIDFontType0C" : "/Subtype/Type1C", packed);
+        file_key = "/FontFile3";
+    }
+    const int flags = font.kind == FONT_KIND_WHOLE_CFF ? 262176 : 32;
+    const std::string suffix = font.kind == FONT_KIND_CFF ? "-Identity-H" : "";
+    w.begin_object(b + 1);
+    w.write(std::to_string(b + 1) + " 0 obj<</FontBBox[" + bbox + "]/CapHeight " + scaled(font.ascender) +
+            "/Type/FontDescriptor" + file_key + " " + std::to_string(b) + " 0 R/StemV " +
+            std::to_string((upem * 8 + 50) / 100) + "/Descent " + scaled(font.descender) + "/Flags " +
+            std::to_string(flags) + "/FontName/" + subset + suffix + "/Ascent " + scaled(font.ascender) +
+            "/ItalicAngle 0>>\nendobj\n");
+    if (cid) {
+        w.begin_object(b + 2);
+        // Widths of the glyphs shown, in the font's units scaled to 1000.
+        std::string widths;
+        std::vector<used_char> c(font.chars.begin(), font.chars.end());
+        std::sort(c.begin(), c.end(), [](const used_char& a, const used_char& b2) { return a.glyph < b2.glyph; });
+        int last = -1;
+        for (const used_char& u : c)
+            if (int(u.glyph) != last) {
+                widths += std::to_string(u.glyph) + "[" + scaled(u.advance) + "]";
+                last = u.glyph;
+            }
+        w.write(std::to_string(b + 2) + " 0 obj<</BaseFont/" + subset +
+                "/CIDSystemInfo<</Ordering(Identity)/Registry(Adobe)/Supplement 0>>/Type/Font/Subtype/" +
+                (font.kind == FONT_KIND_CFF ? "CIDFontType0" : "CIDFontType2") + "/FontDescriptor " +
+                std::to_string(b + 1) + " 0 R/DW 1000/W[" + widths + "]" +
+                (font.kind == FONT_KIND_CFF ? "" : "/CIDToGIDMap/Identity") + ">>\nendobj\n");
+        const std::string cmap = tounicode_cmap(font);
+        if (zlib_deflate(packed, {reinterpret_cast<const uint8_t*>(cmap.data()), cmap.size()}, msg) < 0) return -1;
+        w.stream_object(b + 3, "", packed);
+        w.begin_object(dict_object);
+        w.write(std::to_string(dict_object) + " 0 obj<</DescendantFonts[" + std::to_string(b + 2) + " 0 R]/BaseFont/" +
+                subset + "/Type/Font/Encoding/Identity-H/Subtype/Type0/ToUnicode " + std::to_string(b + 3) +
+                " 0 R>>\nendobj\n");
+        return b + 4;
+    }
+    auto [first, last] = code_range(font);
+    w.begin_object(dict_object);
+    w.write(std::to_string(dict_object) + " 0 obj<</LastChar " + std::to_string(last) + "/BaseFont/" + subset +
+            "/Type/Font/Encoding/WinAnsiEncoding/Subtype/" +
+            (font.kind == FONT_KIND_TRUETYPE ? "TrueType" : "Type1") + "/FontDescriptor " + std::to_string(b + 1) +
+            " 0 R/Widths[" + width_list(font) + "]/FirstChar " + std::to_string(first) + ">>\nendobj\n");
+    return b + 2;
+}
+
+// A temporary file beside the target.
+fs::path temporary_beside(const fs::path& target) {
+    std::random_device rd;
+    return target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()) + "-" +
+                                    std::to_string(rd() % 1000000));
+}
+
+int write_pages(pdf_writer& w, folioset_ctx& ctx, std::vector<pdf_font_use>& fonts, std::vector<int>& page_objects,
+                std::string& msg) {
+    const int f = ctx.first_object, F = int(fonts.size());
+    const int P = f + F;
+    int next = P + 1;
+    std::string font_resources;
+    for (int k = 0; k < F; ++k)
+        font_resources += "/F" + std::to_string(k + 1) + " " + std::to_string(f + k) + " 0 R";
+    content_fonts cf;
+    cf.fonts = &fonts;
+    cf.prepare();
+    std::string content;
+    std::vector<uint8_t> packed;
+    for (const folioset_page& page : ctx.pages) {
+        std::vector<image_entry> images;
+        int pattern_space = 0;
+        next = output_pdf_images(w, page.text, next, images, pattern_space, msg);
+        if (next < 0) return -1;
+        std::string xobjects, patterns, space;
+        for (const image_entry& e : images)
+            xobjects += "/img" + std::to_string(e.image_object) + " " + std::to_string(e.image_object) + " 0 R";
+        for (const image_entry& e : images)
+            if (e.pattern_id > 0) patterns += "/P" + std::to_string(e.pattern_id) + " " + std::to_string(e.pattern_object) + " 0 R";
+        if (!xobjects.empty()) xobjects = "/XObject<<" + xobjects + ">>";
+        if (!patterns.empty()) patterns = "/Pattern<<" + patterns + ">>";
+        if (pattern_space) space = "/ColorSpace<</cs1 " + std::to_string(pattern_space) + " 0 R>>";
+        if (write_page_content(content, page, cf, images, msg) != 1) return -1;
+        if (zlib_deflate(packed, {reinterpret_cast<const uint8_t*>(content.data()), content.size()}, msg) < 0) return -1;
+        const int c = next;
+        w.stream_object(c, "", packed);
+        w.begin_object(c + 1);
+        w.write(std::to_string(c + 1) + " 0 obj<</Parent " + std::to_string(P) + " 0 R/Contents " + std::to_string(c) +
+                " 0 R/Type/Page/Resources<<" + xobjects + "/ProcSet [/PDF /Text /ImageB /ImageC /ImageI]/Font<<" +
+                font_resources + ">>" + space + patterns + ">>/MediaBox[0 0 " + cmd_num(page.width) + " " +
+                cmd_num(page.height) + "]>>\nendobj\n");
+        page_objects.push_back(c + 1);
+        next = c + 2;
+    }
+    return next;
+}
+
+int write_file(pdf_writer& w, folioset_ctx& ctx, std::vector<pdf_font_use>& fonts, std::string& msg) {
+    w.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    std::vector<int> page_objects;
+    int next = write_pages(w, ctx, fonts, page_objects, msg);
+    if (next < 0) return -1;
+    for (std::size_t k = 0; k < fonts.size(); ++k) {
+        next = write_font(w, fonts[k], ctx.first_object + int(k), next, msg);
+        if (next < 0) return -1;
+    }
+    const int P = ctx.first_object + int(fonts.size());
+    w.begin_object(P);
+    std::string kids;
+    for (int p : page_objects)
+        kids += (kids.empty() ? "" : " ") + std::to_string(p) + " 0 R";
+    w.write(std::to_string(P) + " 0 obj<</Type/Pages/Count " + std::to_string(page_objects.size()) + "/Kids[" + kids +
+            "]>>\nendobj\n");
+    const int catalog = next, info = next + 1;
+    w.begin_object(catalog);
+    w.write(std::to_string(catalog) + " 0 obj<</Type/Catalog/Pages " + std::to_string(P) + " 0 R>>\nendobj\n");
+    w.begin_object(info);
+    w.write(std::to_string(info) + " 0 obj<</Producer(Output of VARNO \\(Folioset Version 1.00\\))>>\nendobj\n");
+    write_xref(w, catalog, info, info + 1);
+    return 0;
+}
+
+}  // namespace
+
+int FinishPdfFile(folioset_ctx& ctx, std::string& msg) {
+    struct release {
+        folioset_ctx& ctx;
+        ~release() { free_pages(ctx); }
+    } on_exit{ctx};
+    if (ctx.pages.empty()) {
+        msg = "No page data(FinishPdfFile)";
+        return 0;
+    }
+    std::vector<uint16_t> cmap_h, cmap_v;
+    if (load_cid_cmaps(cmap_h, cmap_v, msg) < 0) return 0;
+    std::vector<pdf_font_entry> dir;
+    std::string scan;
+    if (scan_font_files_pdf(dir, ctx.font_files, kFontListCapacity, scan) < 0) return msg = scan, 0;
+    if (!ctx.font_folder.empty() && scan_font_dir_pdf(dir, ctx.font_folder, kFontListCapacity, scan) < 0)
+        return msg = scan, 0;
+    std::vector<pdf_font_use> fonts;
+    if (make_codelist(fonts, ctx, msg) < 0) return 0;
+    for (std::size_t k = 0; k < fonts.size(); ++k) {
+        pdf_font_use& font = fonts[k];
+        if (find_font_file(font, dir, msg) < 0) return 0;
+        font.subset_name = subset_tag(int(k)) + "+" + font.base_name;
+        if (subset_font(font, cmap_h, cmap_v, msg) < 0) return 0;
+    }
+
+    const fs::path tmp = temporary_beside(ctx.output);
+    pdf_writer w;
+    w.file = std::fopen(tmp.c_str(), "wb");
+    if (!w.file) {
+        msg = "Can't open PDF output file";
+        return 0;
+    }
+    int r = write_file(w, ctx, fonts, msg);
+    bool ok = r == 0 && !w.failed && std::fflush(w.file) == 0 && fsync(fileno(w.file)) == 0;
+    ok = std::fclose(w.file) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(tmp, ctx.output, ec);
+    if (!ok || ec) {
+        if (r == 0) msg = "Can't write PDF output file";
+        fs::remove(tmp, ec);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,193 @@
+// The PDF file: its object layout, fonts, text and the edge cases of the
+// page commands, checked with qpdf and poppler's tools.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "main/pdf/page_content.h"
+#include "main/pdf/pdf_commands.h"
+#include "main/pdf/pdf_file.h"
+#include "main/pdf/pdf_test_support.h"
+#include "main/pdf/pdf_writer.h"
+
+namespace {
+
+struct PdfFile : ::testing::Test {
+    test_folder scratch{current_test_name().c_str()};
+    std::filesystem::path out = scratch.root / "out.pdf";
+    std::string pdf() const { return read_whole(out); }
+    bool qpdf_ok() const {
+        tool_run r = run_outside("qpdf", {"--check", out.string()}, scratch.root);
+        return r.status == 0;
+    }
+};
+
+const std::string kJapanesePage = "setfont\tIPAMincho\t10.50\tnormal\r\nmoveto\t72.00\t80.00\r\nshow\t日本語\r\n";
+
+TEST_F(PdfFile, TwoPagesWithOneJapaneseFontHaveTheTwelveObjects) {
+    std::string msg;
+    ASSERT_EQ(export_pages({kJapanesePage, kJapanesePage}, out, msg), 1) << msg;
+    const std::string p = pdf();
+    const char* starts[] = {"1 0 obj<</DescendantFonts[9 0 R]", "2 0 obj<</Type/Pages/Count 2/Kids[4 0 R 6 0 R]",
+                            "3 0 obj <</Length", "4 0 obj<</Parent 2 0 R/Contents 3 0 R", "5 0 obj <</Length",
+                            "6 0 obj<</Parent 2 0 R/Contents 5 0 R", "7 0 obj <</Length1", "8 0 obj<</FontBBox",
+                            "9 0 obj<</BaseFont/IBSUEA+IPAMincho", "10 0 obj <</Length", "11 0 obj<</Type/Catalog",
+                            "12 0 obj<</Producer(Output of VARNO \\(Folioset Version 1.00\\))"};
+    for (const char* s : starts)
+        EXPECT_NE(p.find(std::string("\n") + s), std::string::npos) << s;
+    EXPECT_NE(p.find("<</Root 11 0 R/Info 12 0 R/Size 13>>"), std::string::npos);
+    EXPECT_TRUE(qpdf_ok());
+    tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_NE(text.out.find("日本語"), std::string::npos);
+    tool_run fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+IPAMincho                     CID TrueType      Identity-H       yes yes yes"),
+              std::string::npos)
+        << fonts.out;
+}
+
+TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
+    std::string msg;
+    const std::string page =
+        "setfont\tTest NoHint\t12.00\tnormal\r\nmoveto\t72\t80\r\nshow\tA\u00e9\r\n"  // simple TrueType
+        "setfont\tTest Plain\t12.00\tnormal\r\nmoveto\t72\t100\r\nshow\tAB\r\n"       // whole CFF
+        "setfont\tTest CID\t12.00\tnormal\r\nmoveto\t72\t120\r\nshow\tAあ一\r\n"      // CID-keyed CFF
+        "setfont\tLiberation Serif\t12.00\tnormal\r\nmoveto\t72\t140\r\nshow\tx\u2212y\r\n";  // a code past 0xFF
+    ASSERT_EQ(export_pages({page}, out, msg, pdf_test_fonts()), 1) << msg;
+    EXPECT_TRUE(qpdf_ok());
+    tool_run fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    const std::string& f = fonts.out;
+    EXPECT_NE(f.find("IBSUEA+Test-NoHint                   TrueType          WinAnsi          yes yes no"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUEB+Test-Plain                    Type 1C           WinAnsi          yes yes no"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUEC+Test-CID                      CID Type 0C       Identity-H       yes yes yes"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUED+Liberation-Serif              CID TrueType      Identity-H       yes yes yes"), std::string::npos) << f;
+    tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_NE(text.out.find("Aあ一"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("x\u2212y"), std::string::npos) << text.out;
+}
+
+TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
+    std::ofstream(out) << "old";
+    std::string msg;
+    struct row {
+        std::vector<std::string> pages;
+        const char* message;
+    } rows[] = {
+        {{"setfont\tNo Such Face\t10.5\r\nshow\tA\r\n"}, "Font \"No Such Face\" doesn't exist in the font directory"},
+        {{"bogus\t1\r\n"}, "未対応のコマンド → \"bogus\"\n"},
+        {{"arc\t0\t0\t10\t10\t10\t5\t10\t4.9\r\n"}, ""},
+    };
+    for (const row& r : rows) {
+        int ok = export_pages(r.pages, out, msg, pdf_test_fonts());
+        if (std::string(r.message).empty()) {
+            EXPECT_EQ(ok, 1) << msg;
+            std::ofstream(out) << "old";
+            continue;
+        }
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(msg, r.message);
+        EXPECT_EQ(read_whole(out), "old");
+    }
+    folioset_ctx empty;
+    init_pdf_context(empty, out);
+    EXPECT_EQ(FinishPdfFile(empty, msg), 0);
+    EXPECT_EQ(msg, "No page data(FinishPdfFile)");
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(scratch.root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(PdfFile, ContentClosesWhatThePageLeftOpenAndDropsAnUnmatchedRestore) {
+    folioset_page page{595, 842, "grestore\r\ngsave\r\nsetlinewidth\t1\r\ngsave\r\nmoveto\t1\t2\r\nlineto\t3\t4\r\n"};
+    std::vector<pdf_font_use> fonts;
+    content_fonts cf;
+    cf.fonts = &fonts;
+    cf.prepare();
+    std::string out, msg;
+    ASSERT_EQ(write_page_content(out, page, cf, {}, msg), 1);
+    EXPECT_EQ(out, "q\n1 0 0 1 0 0 cm\nq\n1 w\nq\n1 840 m\n3 838 l\nS\nQ\nQ\nQ\n");
+}
+
+TEST_F(PdfFile, NamesTagsAndMapsByTable) {
+    EXPECT_EQ(subset_tag(0), "IBSUEA");
+    EXPECT_EQ(subset_tag(1), "IBSUEB");
+    EXPECT_EQ(subset_tag(25), "IBSUEZ");
+    EXPECT_EQ(subset_tag(26), "IBSUFA");
+    EXPECT_EQ(subset_tag(49), "IBSUFX");
+    EXPECT_EQ(pdf_name("IBSUEA+Test-CID"), "IBSUEA+Test-CID");
+    EXPECT_EQ(pdf_name("A B#(x)/y"), "A#20B#23#28x#29#2Fy");
+    EXPECT_EQ(pdf_name("明"), "#E6#98#8E");
+    pdf_font_use f;
+    f.chars.assign(251, used_char{});
+    const std::string map = tounicode_cmap(f);
+    EXPECT_EQ(std::count(map.begin(), map.end(), '\n') - 16, 250 + 3 * 2);
+    EXPECT_NE(map.find("100 beginbfrange"), std::string::npos);
+    EXPECT_NE(map.find("50 beginbfrange"), std::string::npos);
+    // A simple font carries only WinAnsi codes of one byte.
+    struct { std::u16string codes; uint16_t language; bool cid; } rows[] = {
+        {u"Az~", 1033, false}, {u"\u00a0\u00ff", 1033, false}, {u"A\u0080", 1033, true}, {u"\u2212", 1033, true},
+        {u"A", 1041, true},    {u"\u3042", 0, true},
+    };
+    for (const auto& r : rows) {
+        pdf_font_use u;
+        u.language = r.language;
+        u.chars.assign(1, used_char{});
+        for (char16_t c : r.codes) u.chars.push_back({uint16_t(c)});
+        EXPECT_EQ(is_cid_font(u), r.cid);
+    }
+}
+
+TEST_F(PdfFile, CrossReferenceTableGrowsPastAThousandObjects) {
+    pdf_writer w;
+    w.file = std::fopen(out.c_str(), "wb");
+    for (int n = 1; n <= 1500; ++n) {
+        w.begin_object(n);
+        w.write(std::to_string(n) + " 0 obj null endobj\n");
+    }
+    write_xref(w, 1, 1, 1501);
+    std::fclose(w.file);
+    const std::string p = pdf();
+    const std::string line1400 = p.substr(p.find("xref\n0 1501\n") + 12 + 20 * 1400, 20);
+    EXPECT_NE(line1400.substr(0, 10), "0000000000");
+    EXPECT_EQ(line1400.substr(10), " 00000 n \n");
+}
+
+TEST_F(PdfFile, CommandLinesAndOperandsByTable) {
+    // Lines end at CR or LF; empty lines vanish.
+    std::string text = "a\tb\nc\n\r\nd\te\tf\r\n";
+    std::size_t pos = 0;
+    std::string_view name, ops;
+    std::vector<std::string> got;
+    while (split_command_line(text, pos, name, ops))
+        got.push_back(std::string(name) + "|" + std::string(ops));
+    EXPECT_EQ(got, (std::vector<std::string>{"a|b", "c|", "d|e\tf"}));
+    EXPECT_EQ(lookup_command("moveto"), CMD_MOVETO);
+    EXPECT_EQ(lookup_command("MoveTo"), CMD_UNKNOWN);
+    EXPECT_EQ(lookup_command("move to"), CMD_UNKNOWN);
+    float a = 0, b = 0;
+    EXPECT_TRUE(parse_pair("10.5\t-3", a, b));
+    EXPECT_EQ(a, 10.5f);
+    EXPECT_EQ(b, -3.0f);
+    EXPECT_FALSE(parse_pair("1e2\t3", a, b));
+    EXPECT_FALSE(parse_pair("1\t2\t3", a, b));
+    setfont_operands f;
+    parse_setfont("ＭＳ 明朝\t10.50\tnormal", f);
+    EXPECT_EQ(f.size, 10.5f);
+    EXPECT_EQ(f.half_width, 0.0f);
+    EXPECT_EQ(f.style, FONT_REGULAR);
+    EXPECT_EQ(f.mode, WRITING_HORIZONTAL);
+    parse_setfont("X\t9,4.5\tBOLD\tv", f);
+    EXPECT_EQ(f.size, 9.0f);
+    EXPECT_EQ(f.half_width, 4.5f);
+    EXPECT_EQ(f.style, FONT_BOLD);
+    EXPECT_EQ(f.mode, WRITING_VERTICAL);
+    EXPECT_TRUE(is_emf_file("12.00\t10.00\t/a/frm001.EMF\t1"));
+    EXPECT_FALSE(is_emf_file("/a/b.png"));
+    // Text from documents cannot end its operand.
+    EXPECT_EQ(command_text("a\tb\r\nplace\tc"), "abplacec");
+    EXPECT_EQ(cmd_num(1.0 / 0.0), "0");
+    EXPECT_EQ(fmt2(std::nan("")), "0.00");
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Images of the PDF: the pictures placed on the pages (BMP, JPEG and GIF
+// through the platform's decoders, PNG by the export's own rules, each laid
+// over white) reduced to at most 256 colours with one index byte a pixel
+// when they can be, else 8-bit RGB; and the brush patterns of formula and
+// figure drawings as two-colour images with their tiling patterns.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/pdf/pdf_writer.h"
+#include "platform/gdi/gdi_types.h"
+
+// Loads a picture file. Returns 0, or -1 with "Unknown file format(%s)" or
+// the PNG reader's message.
+int load_pdf_image(const std::filesystem::path& path, gdi_bitmap& out, std::string& msg);
+// A PNG by the export's rules (depths 1, 4, 8 and 16; 2-bit images and
+// 4-bit images without a palette refused). Returns 0, 1 when the data is
+// not a PNG, or -1 with the message.
+int load_png_picture(std::span<const uint8_t> bytes, gdi_bitmap& out, std::string& msg);
+
+// A palette image: colours 0xBBGGRR sorted descending, top-down index bytes.
+// Returns the number of colours, -1 for more than 256.
+int make_palette_image(const gdi_bitmap& image, std::vector<uint32_t>& palette, std::vector<uint8_t>& indices);
+// Top-down red, green, blue bytes.
+void make_direct_image(const gdi_bitmap& image, std::vector<uint8_t>& rgb);
+
+// The check of the page command writer: 0 when the image can be embedded;
+// -999 when its pixel data compresses to more than 6,000,000 bytes, -99 out
+// of memory (both stop the export with M0282); -2 or -1 when it cannot be
+// decoded (the file assembly then fails).
+int check_pdf_image(const std::filesystem::path& path, std::string& msg);
+
+// One image or pattern of a page: the placed file (empty for a pattern),
+// its image object, its pattern object and the pattern's number.
+struct image_entry {
+    std::string path;
+    int image_object = 0;
+    int pattern_object = 0;
+    int pattern_id = 0;
+};
+
+// Writes the images and brush patterns of one page's command text from the
+// next free object number; the pattern colour space object is written with
+// the page's first pattern. Returns the next free object number, or -1 with
+// the message.
+int output_pdf_images(pdf_writer& w, std::string_view page_text, int next_object, std::vector<image_entry>& list,
+                      int& pattern_space, std::string& msg);
+
+// One byte of a PDF literal string (palettes).
+std::string pdf_escape_palette_byte(uint8_t b);
