@@ -4,6 +4,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/message_box.h"
+#include "main/document/files/data_root.h"
 #include "main/document/records/scrambler.h"
 #include "platform/instance/runtime_folder.h"
 
@@ -133,7 +134,9 @@ int app_session::run_checks(const std::vector<std::string>& args, startup_hooks&
         bool existed = false;
         m_hInstanceMutex.create(runtime_folder, existed, msg);
     }
-    // 4. The data root, made when missing.
+    // 4. The data root, made when missing; its base may be the teacher's
+    // choice of the shared settings (VNdb).
+    LoadDataRootOverride();
     bool missing = false;
     if (GetDataRoot(data_root, missing, msg) < 0) data_root.clear();
     vndb_missing = missing ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "main/app/zoom.h"
 
-#include "main/document/records/scrambler.h"
+#include "main/document/files/option_lists.h"
+#include "platform/text/encoding.h"
 #include "main/text/units.h"
 
 #include <algorithm>
@@ -8,25 +9,12 @@
 #include <cstdlib>
 
 std::vector<std::string> read_zoom_rate_texts(const std::filesystem::path& options_file) {
-    // "options.lst": one list a line, "name TAB default TAB entry,entry,…".
+    std::vector<option_entry> entries;
+    int default_index = 0;
+    std::string msg;
     std::vector<std::string> texts;
-    std::string text;
-    if (read_scrambled_text(options_file, text) < 0) return texts;
-    const std::string key = "ViewRateFloatList\t";
-    std::size_t at = text.rfind(key, 0) == 0 ? 0 : text.find("\n" + key);
-    if (at == std::string::npos) return texts;
-    if (at != 0) ++at;
-    const std::size_t tab = text.find('\t', at + key.size());
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (tab == std::string::npos || (end != std::string::npos && tab > end)) return texts;
-    if (end == std::string::npos) end = text.size();
-    std::size_t pos = tab + 1;
-    while (pos <= end && texts.size() < 10) {
-        std::size_t comma = text.find(',', pos);
-        if (comma == std::string::npos || comma > end) comma = end;
-        texts.push_back(text.substr(pos, comma - pos));
-        pos = comma + 1;
-    }
+    if (read_option_list(entries, 10, default_index, options_file, "ViewRateFloatList", msg) < 0) return texts;
+    for (const option_entry& e : entries) texts.push_back(ucs2_to_utf8(e.text));
     return texts;
 }
 

@@ -83,6 +83,7 @@ void CMainFrame::fill_host() {
     host_.user_style_folder = session_.data_root / "style";
     host_.marker_folder = session_.program_folder / "image";
     host_.work_root = session_.work_root;
+    host_.data_root = session_.data_root;
     host_.check_menu = [this](int id, bool on) {
         if (QAction* a = action(id)) {
             a->setCheckable(true);

@@ -8,6 +8,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/database_check.h"
 #include "main/app/message_box.h"
 #include "main/app/status_layout.h"
 #include "main/app/ui/common/bar_controls.h"
@@ -27,7 +28,9 @@ CmarloApp::CmarloApp(std::vector<std::string> args, QObject* parent) : QObject(p
         dlg.exec();
         return ucs2_to_utf8(SharedStyleName());
     };
-    hooks.convert_database = [](const fs::path&) { return 1; };
+    hooks.convert_database = [this](const fs::path& db) {
+        return run_database_convert(db, session.program_folder / "etc" / "schema.sql");
+    };
 }
 
 CmarloApp::~CmarloApp() = default;

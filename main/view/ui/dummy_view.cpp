@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/common/small_dialogs.h"
@@ -20,6 +21,7 @@
 #include "main/editengine/internal_form.h"
 #include "main/text/units.h"
 #include "main/view/ui/doc_space.h"
+#include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
 
 int32_t DummyView::busy = 0;
@@ -310,6 +312,18 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         kind = 3;
         built = false;  // the answer sheet is the answer-sheet editing's
     } else {
+        // Every problem of the print has its parts in the work folder.
+        const std::filesystem::path process = process_work_folder(m_host.work_root);
+        for (const Mondai& m : m_problems.entries) {
+            if (m.print_position < 0 || m.id.rfind("90", 0) == 0 || m.id.rfind("91", 0) == 0 ||
+                m.id.rfind("800", 0) == 0)
+                continue;
+            std::string parts_msg;
+            const int r = m.id.rfind("8", 0) == 0
+                              ? prepare_user_parts(m_host.data_root, process, m.folder_name, m.id, parts_msg)
+                              : prepare_package_parts(m_host.data_root, process, m.folder_name, m.id, parts_msg);
+            if (r < 0) ShowMessageText(parts_msg);
+        }
         varno_style build_style;
         copy_varno_style(build_style, style, msg);
         m_builderView.work_mode = work_mode;

@@ -22,6 +22,7 @@ struct view_host {
     std::filesystem::path user_style_folder;     // "<data root>/style"
     std::filesystem::path marker_folder;         // the program's image folder
     std::filesystem::path work_root;             // <data root>/Temp/<pid>
+    std::filesystem::path data_root;
 
     // The main menu: an item's check mark, the enabled state of a top-level
     // menu by position, and the settings file written.
