@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_font_engine.h"
 
 class widgets_test_environment : public ::testing::Environment {
@@ -25,6 +26,9 @@ inline QApplication& widgets_test_app() {
     static char name[] = "varno-test";
     static char* argv[] = {name, nullptr};
     if (auto* a = qobject_cast<QApplication*>(QApplication::instance())) return *a;
+    // fontconfig before Qt, as the program starts it: its release at exit
+    // follows the release of Qt's font data.
+    fc_list_font_files();
     auto* env = new widgets_test_environment;
     env->app = new QApplication(argc, argv);
     ::testing::AddGlobalTestEnvironment(env);
