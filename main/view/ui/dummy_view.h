@@ -22,7 +22,7 @@
 #include "main/builder/builder_env.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
-#include "main/compose/work_modes.h"
+#include "main/document/records/work_modes.h"
 #include "main/document/records/print_style.h"
 #include "main/search/records/mondai.h"
 #include "main/view/caret_format.h"
