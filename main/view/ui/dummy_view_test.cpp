@@ -1,7 +1,8 @@
 // The worksheet view in QTest (offscreen): a worksheet of 20 and more pages
 // from the builder's fixtures stored and shown with RefreshView, its page
 // column, the page cache by zoom and on demand, hit-testing on a page drawn
-// on demand, the selection highlight and the block frames.
+// on demand, the selection highlight, the block frames and a named style
+// that cannot be read.
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -149,3 +150,21 @@ TEST(DummyView, SelectionHighlightsAndBlockFrames) {
     }
 }
 
+
+TEST(DummyView, UnreadableNamedStyleStartsWithTheSchoolDefault) {
+    standalone_view s;
+    s.host.program_style_folder = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "style";
+    s.host.user_style_folder = s.host.work_root.parent_path() / "style";
+    std::filesystem::create_directories(s.host.user_style_folder);
+    // A named style that cannot be read (a folder in its place) and one that is not there.
+    std::filesystem::create_directories(s.host.user_style_folder / "自作.vnsty");
+    for (const char* name : {"自作", "ない設定"}) {
+        s.answers.clear();
+        s.settings.SetName = name;
+        s.settings.SetMode = 2;
+        DummyView view(s.host, s.ctx, s.problems);
+        ASSERT_EQ(s.answers.numbers(), std::vector<int>{377}) << name;
+        EXPECT_EQ(s.answers.messages[0].text, "[M0377] ｢" + std::string(name) + "｣プリント設定の取得に失敗したため，default設定で起動します。");
+        EXPECT_EQ(s.settings.SetName, "高校");
+    }
+}
