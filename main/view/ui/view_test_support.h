@@ -13,6 +13,7 @@
 #include "main/app/message_box.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "main/view/ui/dummy_view.h"
+#include "platform/emf/emf_recorder.h"
 #include "tests/support/worksheet_fixture.h"
 #include "tests/support/worksheet_samples.h"
 
@@ -41,8 +42,9 @@ struct standalone_view {
         char pid[24];
         std::snprintf(pid, sizeof pid, "%04d", int(::getpid()));
         host.work_root = temp_ / pid;
-        // The formula part of the sample's problem 3.
-        write_sample_placement(host.work_root, 3);
+        // The formula part of the sample's problem 3: its placement and its
+        // picture (a root sign over an x, 40 x 20 pixels).
+        write_formula_picture(write_sample_placement(host.work_root, 3) / "frm001.emf");
         ctx.jfont_list = {{kIpaMinchoPath, "ＭＳ 明朝", 0, 0}, {kSheetGothicPath, "ＭＳ ゴシック", 0, 0}};
         ctx.jfont_count = int32_t(ctx.jfont_list.size());
         init_mondai_array(problems);
@@ -53,6 +55,19 @@ struct standalone_view {
         view->m_bFirstPaint = 0;
         view->m_bRebuildNeeded = 0;
         view->resize(1000, 800);
+    }
+    static void write_formula_picture(const std::filesystem::path& file) {
+        const gdi_rect frame{0, 0, int32_t(40 * EMF_UNITS_PER_PIXEL), int32_t(20 * EMF_UNITS_PER_PIXEL)};
+        emf_recorder rec(&frame);
+        rec.select_pen({GDI_PS_SOLID, 2, gdi_rgb(0, 0, 0)});
+        const gdi_point root[] = {{2, 12}, {5, 10}, {9, 18}, {14, 2}, {38, 2}};
+        rec.polyline(root);
+        rec.move_to(19, 6);
+        rec.line_to(31, 17);
+        rec.move_to(31, 6);
+        rec.line_to(19, 17);
+        std::string msg;
+        rec.save(file, msg);
     }
     ~standalone_view() {
         view.reset();
