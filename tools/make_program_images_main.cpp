@@ -96,7 +96,11 @@ QImage marker(const QString& text, QRgb colour) {
     p.setPen(Qt::NoPen);
     p.drawRect(0, 0, 60, 20);
     p.setPen(Qt::white);
-    p.setFont(label_font(14));
+    // The glyphs drawn without smoothing: the picture holds three colours,
+    // and smoothed edges reduced to them break the strokes apart.
+    QFont f = label_font(14, false);
+    f.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(f);
     p.drawText(QRect(0, 0, 60, 20), Qt::AlignCenter, text);
     return img;
 }
