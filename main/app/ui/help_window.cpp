@@ -1,6 +1,7 @@
 #include "main/app/ui/help_window.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -18,6 +19,11 @@ bool show_help_window(const std::filesystem::path& folder, QWidget* parent) {
         window->setOpenExternalLinks(false);
         window->setSearchPaths({QString::fromStdString(folder.string())});
         window->resize(640, 560);
+        // Over the right part of the main window, so the worksheet stays in sight.
+        if (parent) {
+            const QRect frame = parent->geometry();
+            window->move(frame.right() - 640 - 40, frame.top() + 60);
+        }
     }
     window->setSource(QUrl::fromLocalFile(QString::fromStdString(index.string())));
     window->show();
