@@ -78,19 +78,14 @@ int ReadDataVersion(const fs::path& settings_file, std::string& version) {
     std::string text;
     std::error_code ec;
     if (!fs::exists(settings_file, ec) || read_scrambled_text(settings_file, text) < 0) return 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for_each_settings_line(text, [&](const std::string& line) {
         const std::size_t eq = line.find('=');
         if (eq != std::string::npos && line.compare(0, eq, "VarnoVersion") == 0 && eq == 12) {
             version = cut_utf8(line.substr(eq + 1), kVersionTextMax);
-            return 1;
+            return false;
         }
-    }
+        return true;
+    });
     return 1;
 }
 

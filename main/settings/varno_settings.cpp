@@ -256,6 +256,18 @@ int parse_varno_settings(VarnoSettings& settings, const std::string& text) {
             return;
         }
     };
+    for_each_settings_line(text, [&](const std::string& line) {
+        // Lines longer than the reader's buffer arrive in pieces.
+        for (std::size_t p = 0; p < line.size() || p == 0; p += kLinePiece) {
+            take_line(line.substr(p, kLinePiece));
+            if (line.empty()) break;
+        }
+        return true;
+    });
+    return taken;
+}
+
+void for_each_settings_line(const std::string& text, const std::function<bool(const std::string&)>& take) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -263,13 +275,8 @@ int parse_varno_settings(VarnoSettings& settings, const std::string& text) {
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Lines longer than the reader's buffer arrive in pieces.
-        for (std::size_t p = 0; p < line.size() || p == 0; p += kLinePiece) {
-            take_line(line.substr(p, kLinePiece));
-            if (line.empty()) break;
-        }
+        if (!take(line)) return;
     }
-    return taken;
 }
 
 int read_varno_settings(VarnoSettings& settings, const std::filesystem::path& data_root) {

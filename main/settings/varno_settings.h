@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // One entry of the recent-files list ("HistoryFileNameN", "HistoryFilePathN").
@@ -91,6 +92,9 @@ int write_varno_settings(const VarnoSettings& settings, const std::filesystem::p
 // Takes the keys of a plain settings text into the record; keys that are
 // absent keep their fields. Returns the number of key lines taken.
 int parse_varno_settings(VarnoSettings& settings, const std::string& text);
+// Calls take with each line of the settings text, its CR dropped; stops
+// early when take returns false.
+void for_each_settings_line(const std::string& text, const std::function<bool(const std::string&)>& take);
 
 // Reads the file into the record. Returns the number of key lines taken, or
 // -1 (record unchanged) when the file is missing or cannot be unscrambled.

@@ -407,48 +407,34 @@ void DummyView::OnToggleFullWidth() {
     update();
 }
 
-void DummyView::OnToggleExplanation() {
+// Shows or hides the explanations or the answers: showing needs the style
+// in use to print them (else its message), the menu mark and the setting
+// follow, and the worksheet is rebuilt.
+void DummyView::toggle_shown(int32_t& hidden, int command, int32_t& setting, int32_t varno_style::*printed,
+                             int refused_message) {
     m_ctx.full_recompose = 1;
-    VarnoSettings& s = *m_host.settings;
-    if (m_bExplanationsHidden) {
+    if (hidden) {
         const varno_style& in_use = work_mode == WORK_MODE_PRINT_SETTINGS ? m_editedStyle : m_style;
-        if (m_bCreated && in_use.show_kaisetsu != 1) {
-            ShowMessage(258);
+        if (m_bCreated && in_use.*printed != 1) {
+            ShowMessage(refused_message);
             return;
         }
-        m_bExplanationsHidden = 0;
-        if (m_host.check_menu) m_host.check_menu(CMD_VIEW_EXPLANATIONS, true);
-        s.AnswerViewFlg = 1;
-    } else {
-        m_bExplanationsHidden = 1;
-        if (m_host.check_menu) m_host.check_menu(CMD_VIEW_EXPLANATIONS, false);
-        s.AnswerViewFlg = 0;
     }
+    hidden = hidden ? 0 : 1;
+    if (m_host.check_menu) m_host.check_menu(command, !hidden);
+    setting = hidden ? 0 : 1;
     m_bRebuildNeeded = 1;
     if (m_bCreated) UpdateDisplay();
     update();
 }
 
+void DummyView::OnToggleExplanation() {
+    toggle_shown(m_bExplanationsHidden, CMD_VIEW_EXPLANATIONS, m_host.settings->AnswerViewFlg,
+                 &varno_style::show_kaisetsu, 258);
+}
+
 void DummyView::OnToggleAnswer() {
-    m_ctx.full_recompose = 1;
-    VarnoSettings& s = *m_host.settings;
-    if (!m_bAnswersHidden) {
-        m_bAnswersHidden = 1;
-        if (m_host.check_menu) m_host.check_menu(CMD_VIEW_ANSWERS, false);
-        s.KotaeViewFlg = 0;
-    } else {
-        const varno_style& in_use = work_mode == WORK_MODE_PRINT_SETTINGS ? m_editedStyle : m_style;
-        if (m_bCreated && in_use.show_kotae != 1) {
-            ShowMessage(235);
-            return;
-        }
-        m_bAnswersHidden = 0;
-        if (m_host.check_menu) m_host.check_menu(CMD_VIEW_ANSWERS, true);
-        s.KotaeViewFlg = 1;
-    }
-    m_bRebuildNeeded = 1;
-    if (m_bCreated) UpdateDisplay();
-    update();
+    toggle_shown(m_bAnswersHidden, CMD_VIEW_ANSWERS, m_host.settings->KotaeViewFlg, &varno_style::show_kotae, 235);
 }
 
 void DummyView::OnToggleBlockDisplay() {

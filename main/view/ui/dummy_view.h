@@ -162,6 +162,8 @@ class DummyView : public QWidget {
     friend class CDocSpace;
     void create_controls();
     void fill_style_combo();
+    void toggle_shown(int32_t& hidden, int command, int32_t& setting, int32_t varno_style::*printed,
+                      int refused_message);
     void apply_work_mode_menus();
     void first_paint_setup();
     void rebuild_if_needed();

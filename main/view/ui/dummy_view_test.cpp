@@ -2,11 +2,14 @@
 // from the builder's fixtures stored and shown with RefreshView, its page
 // column, the page cache by zoom and on demand, hit-testing on a page drawn
 // on demand, the selection highlight, the block frames and a named style
-// that cannot be read.
+// that cannot be read; the answer and explanation toggles.
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "main/app/command_ids.h"
 #include "main/compose/caret_nav.h"
 #include "main/view/doc_area_draw.h"
 #include "main/view/page_cache.h"
@@ -166,5 +169,39 @@ TEST(DummyView, UnreadableNamedStyleStartsWithTheSchoolDefault) {
         ASSERT_EQ(s.answers.numbers(), std::vector<int>{377}) << name;
         EXPECT_EQ(s.answers.messages[0].text, "[M0377] ｢" + std::string(name) + "｣プリント設定の取得に失敗したため，default設定で起動します。");
         EXPECT_EQ(s.settings.SetName, "高校");
+    }
+}
+
+TEST(DummyView, AnswersAndExplanationsShownOnlyWhenTheStylePrintsThem) {
+    standalone_view s;
+    std::map<int, bool> marks;
+    s.host.check_menu = [&](int id, bool on) { marks[id] = on; };
+    s.view->m_bCreated = 1;
+    struct toggle {
+        void (DummyView::*flip)();
+        int32_t DummyView::*hidden;
+        int32_t VarnoSettings::*setting;
+        int32_t varno_style::*printed;
+        int command, refused;
+    };
+    for (const toggle& t : {toggle{&DummyView::OnToggleExplanation, &DummyView::m_bExplanationsHidden,
+                                   &VarnoSettings::AnswerViewFlg, &varno_style::show_kaisetsu, CMD_VIEW_EXPLANATIONS, 258},
+                            toggle{&DummyView::OnToggleAnswer, &DummyView::m_bAnswersHidden, &VarnoSettings::KotaeViewFlg,
+                                   &varno_style::show_kotae, CMD_VIEW_ANSWERS, 235}}) {
+        DummyView& v = *s.view;
+        (v.*t.flip)();  // hiding needs nothing of the style
+        EXPECT_EQ(v.*t.hidden, 1);
+        EXPECT_EQ(s.settings.*t.setting, 0);
+        EXPECT_FALSE(marks[t.command]);
+        v.document_style().*t.printed = 0;  // the style does not print them: its message, still hidden
+        s.answers.clear();
+        (v.*t.flip)();
+        EXPECT_EQ(s.answers.numbers(), std::vector<int>{t.refused});
+        EXPECT_EQ(v.*t.hidden, 1);
+        v.document_style().*t.printed = 1;
+        (v.*t.flip)();
+        EXPECT_EQ(v.*t.hidden, 0);
+        EXPECT_EQ(s.settings.*t.setting, 1);
+        EXPECT_TRUE(marks[t.command]);
     }
 }
