@@ -18,6 +18,15 @@ pdf_font_use font_with(std::u16string codes) {
     return f;
 }
 
+// The offset of a table in a font's directory, 0 when it has none.
+std::size_t table_offset(const std::vector<uint8_t>& font, std::string_view tag) {
+    const std::size_t n = get_be16(font, 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::string_view(reinterpret_cast<const char*>(&font[12 + 16 * i]), 4) == tag)
+            return get_be32(font, 12 + 16 * i + 8);
+    return 0;
+}
+
 struct FontSubset : ::testing::Test {
     test_folder scratch{current_test_name().c_str()};
     std::filesystem::path fonts = pdf_test_fonts();
@@ -31,16 +40,26 @@ TEST_F(FontSubset, TrueTypeWithoutHintingTablesKeepsGlyphIdsAndComponents) {
     const std::string ttx = ttx_of(out, scratch.root);
     ASSERT_FALSE(ttx.empty());
     // The numbering stays; A, é and é's components e and acute keep their
-    // outlines, the space none.
+    // outlines, the space and .notdef none.
     EXPECT_NE(ttx.find("<GlyphID id=\"5\" name=\"A\"/>"), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"eacute\""), std::string::npos);
     EXPECT_NE(ttx.find("<component glyphName=\"e\""), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"e\" xMin"), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"acute\" xMin"), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"space\"/>"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\".notdef\"/>"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\"ecircumflex\"/>"), std::string::npos);
     EXPECT_EQ(ttx.find("<cvt>"), std::string::npos);
     // A Latin font keeps its cmap.
     EXPECT_NE(ttx.find("<cmap>"), std::string::npos);
+
+    // ê is a composite of é, itself a composite: the components of its
+    // components come too.
+    f = font_with(u"\u00ea");
+    ASSERT_EQ(make_ttf_subset(src, "nohint.ttf", 0, f, out, msg), 0) << msg;
+    const std::string nested = ttx_of(out, scratch.root);
+    for (const char* g : {"ecircumflex", "eacute", "e", "acute"})
+        EXPECT_NE(nested.find("<TTGlyph name=\"" + std::string(g) + "\" xMin"), std::string::npos) << g;
 }
 
 TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
@@ -74,12 +93,19 @@ TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {
         EXPECT_FALSE(msg.empty());
     }
     std::vector<uint8_t> bad = src;
-    // loca at 492 (short offsets): every entry far past glyf.
-    for (std::size_t i = 494; i < 506; i += 2)
+    // loca (short offsets): every entry after the first far past glyf.
+    const std::size_t loca = table_offset(src, "loca");
+    ASSERT_GT(loca, 0u);
+    for (std::size_t i = loca + 2; i < loca + 14; i += 2)
         bad[i] = 0x7F;
     pdf_font_use f = font_with(u"A");
     EXPECT_EQ(make_ttf_subset(bad, "bad.ttf", 0, f, out, msg), -1);
     EXPECT_EQ(msg, "Broken \"loca\" table");
+    // A composite that names itself among its components.
+    std::vector<uint8_t> loop = file_bytes(fonts / "loop.ttf");
+    f = font_with(u"A\u00e9");
+    EXPECT_EQ(make_ttf_subset(loop, "loop.ttf", 0, f, out, msg), -1);
+    EXPECT_EQ(msg, "Broken \"glyf\" table");
 }
 
 TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {

@@ -380,9 +380,10 @@ class interpreter {
 
     void glyph(const pdf_font_use& f, std::size_t font, const used_char& c, double x, double y, int style) {
         std::string bytes;
-        std::string skew = "0";
+        const char* skew = "0";
         if (fonts_.lookups[font].cid) {
-            bytes = pdf_escape_octal(uint8_t(c.glyph >> 8)) + pdf_escape_octal(uint8_t(c.glyph));
+            bytes = pdf_escape_octal(uint8_t(c.glyph >> 8));
+            bytes += pdf_escape_octal(uint8_t(c.glyph));
         } else {
             bytes = pdf_escape_char(c.code);
         }
@@ -400,8 +401,23 @@ class interpreter {
             x -= 0.0625 * size_;
         }
         const double scale = half_ != 0 && size_ != 0 ? 2 * half_ / size_ : 1;
-        const std::string spacing = f.language == 1041 ? " " + N(0.75 * size_) + " Tc" : " 0 Tc";
-        out_ += "BT\n" + N(scale) + " 0 " + skew + " 1 " + N(x) + " " + N(y) + " Tm" + spacing + "\n(" + bytes + ")Tj\nET\n";
+        // Appended piece by piece: this runs once a glyph.
+        out_ += "BT\n";
+        append_num(out_, scale);
+        out_ += " 0 ";
+        out_ += skew;
+        out_ += " 1 ";
+        append_num(out_, x);
+        out_ += ' ';
+        append_num(out_, y);
+        out_ += " Tm ";
+        if (f.language == 1041)
+            append_num(out_, 0.75 * size_);
+        else
+            out_ += '0';
+        out_ += " Tc\n(";
+        out_ += bytes;
+        out_ += ")Tj\nET\n";
     }
 
     std::string& out_;
@@ -422,7 +438,7 @@ void content_fonts::prepare() {
     lookups.clear();
     for (const pdf_font_use& f : *fonts) {
         lookup l;
-        l.cid = f.kind != FONT_KIND_WHOLE_CFF && is_cid_font(f);
+        l.cid = shown_by_glyph(f);
         for (std::size_t k = 1; k < f.chars.size(); ++k) {
             const used_char& c = f.chars[k];
             if (c.vertical == 0 || c.vertical == WRITING_HORIZONTAL) l.horizontal.push_back({c.code, int(k)});

@@ -1,5 +1,6 @@
 #include "main/pdf/pdf_commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -57,9 +58,25 @@ std::string fmt2(double value) {
     return std::string(buf, r.ec == std::errc{} ? r.ptr : buf);
 }
 
-std::string cmd_num(double value) {
+void append_num(std::string& out, double value) {
     if (!std::isfinite(value) || std::fabs(value) > 3.0e38) value = 0;
-    return float_to_str(float(value));
+    // As float_to_str: the single-precision value with four decimals, then
+    // trailing zeros and a trailing point stripped.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, double(float(value)), std::chars_format::fixed, 4);
+    char* end = r.ec == std::errc{} ? r.ptr : buf;
+    if (std::find(buf, end, '.') != end) {
+        while (end > buf && end[-1] == '0')
+            --end;
+        if (end > buf && end[-1] == '.') --end;
+    }
+    out.append(buf, end);
+}
+
+std::string cmd_num(double value) {
+    std::string s;
+    append_num(s, value);
+    return s;
 }
 
 bool parse_numbers(std::string_view operands, int n, std::vector<float>& out) {

@@ -64,6 +64,20 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
     EXPECT_NE(text.out.find("Aあ一"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("x\u2212y"), std::string::npos) << text.out;
+
+    // A CID-keyed CFF font stays a CID font when it shows Latin letters only:
+    // its glyphs are known by CID.
+    ASSERT_EQ(export_pages({"setfont\tTest CID\t12.00\tnormal\r\nmoveto\t72\t120\r\nshow\tA\r\n"}, out, msg,
+                           pdf_test_fonts()),
+              1)
+        << msg;
+    EXPECT_TRUE(qpdf_ok());
+    fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+Test-CID                      CID Type 0C       Identity-H       yes yes yes"),
+              std::string::npos)
+        << fonts.out;
+    text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, 1), "A") << text.out;
 }
 
 TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
