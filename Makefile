@@ -1,5 +1,7 @@
 # make run   set up, build the release programs and start varno
 # make test  set up, build with sanitizers and run every test
+# make bench set up, build the release programs, install the outside programs
+#            the benchmarks compare with (scripts/setup-bench) and run them
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup build test run bench clean format
@@ -27,6 +29,7 @@ run: build
 	fi
 
 bench: build
+	@scripts/setup-bench
 	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 format:
