@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <zlib.h>
 
 #include "platform/emf/emf_recorder.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/ink_box.h"
+#include "tests/support/png_chunks.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
 
@@ -139,33 +139,10 @@ void write_figure_part(const std::filesystem::path& path) {
     save(rec, path);
 }
 
-// A PNG written chunk by chunk: the header, a palette with its
-// transparency when given, and the rows (each led by its filter byte).
 void write_png(const std::filesystem::path& path, int w, int h, int depth, int colour_type,
                const std::string& palette, const std::string& transparency, const std::string& rows) {
-    auto chunk = [](std::string& out, const char* type, const std::string& data) {
-        auto be = [&](uint32_t v) {
-            for (int s = 24; s >= 0; s -= 8) out += char(v >> s);
-        };
-        be(uint32_t(data.size()));
-        std::string body = std::string(type, 4) + data;
-        out += body;
-        be(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-    };
-    std::string ihdr;
-    for (int v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) ihdr += char(v >> s);
-    ihdr += {char(depth), char(colour_type), 0, 0, 0};
-    std::string png = "\x89PNG\r\n\x1a\n";
-    chunk(png, "IHDR", ihdr);
-    if (!palette.empty()) chunk(png, "PLTE", palette);
-    if (!transparency.empty()) chunk(png, "tRNS", transparency);
-    uLongf n = compressBound(uLong(rows.size()));
-    std::string z(n, '\0');
-    compress(reinterpret_cast<Bytef*>(z.data()), &n, reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()));
-    chunk(png, "IDAT", z.substr(0, n));
-    chunk(png, "IEND", "");
-    std::ofstream(path, std::ios::binary) << png;
+    std::ofstream(path, std::ios::binary)
+        << png_file(uint32_t(w), uint32_t(h), depth, colour_type, palette, transparency, rows);
 }
 
 // A palette PNG of 8 bits a pixel: red, green and a blue made half

@@ -151,6 +151,32 @@ TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
     EXPECT_NE(ttx.find("ok"), std::string::npos) << ttx;
 }
 
+TEST_F(FontSubset, CidsSharedByTwoCharactersOrMissingFromTheFontStayShowable) {
+    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf"), out;
+    // U+2212 and U+FF0D both have CID 693, which the font lacks.
+    pdf_font_use f = font_with(u"\u2212\uff0d");
+    f.chars[1].glyph = f.chars[2].glyph = 693;
+    std::string msg;
+    ASSERT_EQ(make_subset(src, "cid.otf", 0, f, out, msg), CFF_SUBSET_WRITTEN) << msg;
+    // Both characters keep their entry, so that both are shown by the CID.
+    ASSERT_EQ(f.count(), 2);
+    EXPECT_EQ(f.chars[1].code, 0x2212);
+    EXPECT_EQ(f.chars[2].code, 0xFF0D);
+    std::ofstream(scratch.root / "subset.cff", std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    tool_run r = run_tool(VARNO_FONTTOOLS_PYTHON,
+                          {"-c",
+                           "import sys,io\nfrom fontTools.cffLib import CFFFontSet\nc=CFFFontSet()\n"
+                           "c.decompile(io.BytesIO(open(sys.argv[1],'rb').read()),None)\nt=c[c.fontNames[0]]\n"
+                           "print('glyphs',' '.join(t.charset))\ng=t.CharStrings['cid00693']\ng.decompile()\n"
+                           "print('program',g.program)\n",
+                           (scratch.root / "subset.cff").string()},
+                          scratch.root);
+    // The missing CID is an empty glyph that ends properly.
+    EXPECT_NE(r.out.find("glyphs .notdef cid00001 cid00693"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("program ['endchar']"), std::string::npos) << r.out << r.err;
+}
+
 TEST_F(FontSubset, CffCasesByTable) {
     struct row {
         const char* file;

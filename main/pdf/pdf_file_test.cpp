@@ -37,6 +37,11 @@ TEST_F(PdfFile, TwoPagesWithOneJapaneseFontHaveTheTwelveObjects) {
     for (const char* s : starts)
         EXPECT_NE(p.find(std::string("\n") + s), std::string::npos) << s;
     EXPECT_NE(p.find("<</Root 11 0 R/Info 12 0 R/Size 13>>"), std::string::npos);
+    // Widths in glyph space, a thousand to the em: the full-width glyphs of
+    // a font of 2,048 units are 1000 wide.
+    EXPECT_NE(p.find("/DW 1000/W["), std::string::npos);
+    EXPECT_EQ(p.find("/DW 2048"), std::string::npos);
+    EXPECT_NE(p.find("[1000]"), std::string::npos);
     EXPECT_TRUE(qpdf_ok());
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
     EXPECT_NE(text.out.find("日本語"), std::string::npos);
@@ -64,6 +69,12 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
     EXPECT_NE(text.out.find("Aあ一"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("x\u2212y"), std::string::npos) << text.out;
+
+    // Simple font widths in glyph space too: "A" of a font of 2,048 units
+    // that keeps the metrics of the classic Times.
+    ASSERT_EQ(export_pages({"setfont\tLiberation Serif\t12.00\tnormal\r\nmoveto\t72\t140\r\nshow\tA\r\n"}, out, msg), 1)
+        << msg;
+    EXPECT_NE(pdf().find("/Widths[722]/FirstChar 65"), std::string::npos);
 
     // A CID-keyed CFF font stays a CID font when it shows Latin letters only:
     // its glyphs are known by CID.
