@@ -70,7 +70,7 @@ class interpreter {
     }
 
     int command(int code, std::string_view ops, int next, std::string& msg) {
-        std::vector<float> v;
+        std::vector<float>& v = numbers_;
         switch (code) {
             case CMD_GSAVE:
                 out_ += "q\n";
@@ -425,6 +425,7 @@ class interpreter {
     const content_fonts& fonts_;
     const std::vector<image_entry>& images_;
     std::vector<gstate> stack_;
+    std::vector<float> numbers_;  // the operands of the command at hand
     int open_ = 0;
     int font_ = -1;
     double size_ = 10.5, half_ = 0;

@@ -213,6 +213,27 @@ TEST_F(PdfFile, CommandLinesAndOperandsByTable) {
     EXPECT_EQ(command_text("a\tb\r\nplace\tc"), "abplacec");
     EXPECT_EQ(cmd_num(1.0 / 0.0), "0");
     EXPECT_EQ(fmt2(std::nan("")), "0.00");
+    // Numbers as printf writes them ("%.2f"; "%.4f" of the single-precision
+    // value with trailing zeros stripped), ties to even included.
+    EXPECT_EQ(fmt2(0.125), "0.12");
+    EXPECT_EQ(fmt2(-0.001), "-0.00");
+    EXPECT_EQ(cmd_num(1.5), "1.5");
+    EXPECT_EQ(cmd_num(2.0), "2");
+    EXPECT_EQ(cmd_num(-0.00001), "-0");
+    EXPECT_EQ(cmd_num(1 / 47.037), "0.0213");
+    auto printf_form = [](double v, int decimals) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        return std::string(buf);
+    };
+    for (int k = -200000; k <= 200000; k += 7) {
+        const double v = k / 997.0 + (k % 5) * 1e-5;
+        EXPECT_EQ(fmt2(v), printf_form(v, 2)) << v;
+        std::string four = printf_form(double(float(v)), 4);
+        while (four.back() == '0') four.pop_back();
+        if (four.back() == '.') four.pop_back();
+        EXPECT_EQ(cmd_num(v), four) << v;
+    }
 }
 
 }  // namespace
