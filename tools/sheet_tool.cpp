@@ -22,8 +22,8 @@ namespace {
 // every character as nine bytes.
 constexpr std::size_t kDocumentLimit = 8388608;
 
-// A fresh work root with the process's folder in it; the parts of problems
-// written in the worksheet ("Original/Parts") are the given folder.
+// A fresh work root with the process's folder in it, whose parts folders
+// ("Original/Parts", "00000000/Parts") are the given folder.
 int make_work_root(composed_sheet& sheet, const fs::path& parts, std::string& msg) {
     std::random_device rd;
     std::error_code ec;
@@ -41,10 +41,13 @@ int make_work_root(composed_sheet& sheet, const fs::path& parts, std::string& ms
         return -1;
     }
     sheet.ctx.temp_root = sheet.work_root.string();
-    fs::path original = MakeProcessFolderPath(sheet.ctx, {}) / "Original";
-    fs::create_directories(original, ec);
-    if (!parts.empty()) {
-        fs::create_directory_symlink(fs::absolute(parts, ec), original / "Parts", ec);
+    // Problems written in the worksheet keep their parts in "Original"; book
+    // problems of a worksheet without a problem array in the folder "00000000".
+    for (const char* folder : {"Original", "00000000"}) {
+        const fs::path p = MakeProcessFolderPath(sheet.ctx, {}) / folder;
+        fs::create_directories(p, ec);
+        if (parts.empty()) continue;
+        fs::create_directory_symlink(fs::absolute(parts, ec), p / "Parts", ec);
         if (ec) {
             msg = "部品フォルダを参照できません: " + parts.string();
             return -1;

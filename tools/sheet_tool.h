@@ -15,7 +15,7 @@
 struct sheet_options {
     std::filesystem::path document;
     std::filesystem::path style;  // a ".vnsty" file; empty for the built-in style
-    std::filesystem::path parts;  // the parts of problems written in the worksheet; empty for none
+    std::filesystem::path parts;  // the parts of the worksheet's problems ("<id>_D" folders); empty for none
 };
 
 // A composed worksheet and the work folder its parts were read from (a

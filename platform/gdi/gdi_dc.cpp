@@ -554,26 +554,13 @@ bool gdi_dc::pat_blt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop) {
 
 // ---- text ----
 
-std::u16string gdi_dc::decode_bytes(std::string_view bytes) const {
-    std::u16string out;
-    out.reserve(bytes.size());
-    if (state_.font.charset == GDI_SYMBOL_CHARSET) {
-        for (unsigned char b : bytes)
-            out.push_back(char16_t(0xF000 + b));
-        return out;
-    }
-    auto is_lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        if (is_lead(b) && i + 1 < bytes.size()) {
-            auto t = static_cast<unsigned char>(bytes[i + 1]);
-            out.push_back(cp932_table[b * 256 + t]);
-            ++i;
-        } else {
-            out.push_back(cp932_table[b]);
-        }
-    }
-    return out;
+uint8_t gdi_dc::realised_charset() {
+    if (state_.font.charset != GDI_DEFAULT_CHARSET) return state_.font.charset;
+    return font_engine().realised_charset(device_font());
+}
+
+std::u16string gdi_dc::decode_bytes(std::string_view bytes) {
+    return gdi_decode_bytes(bytes, realised_charset());
 }
 
 bool gdi_dc::text_out(int32_t x, int32_t y, std::u16string_view text) {
@@ -678,7 +665,8 @@ gdi_text_metrics gdi_dc::text_metrics() {
     t.max_char_width = round_to_int(m.max_char_width / sx);
     t.weight = state_.font.weight;
     t.italic = state_.font.italic;
-    t.charset = state_.font.charset;
+    t.charset = realised_charset();
+    t.pitch_and_family = m.fixed_pitch ? 0 : GDI_TMPF_FIXED_PITCH;
     return t;
 }
 

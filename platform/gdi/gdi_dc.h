@@ -152,13 +152,16 @@ class gdi_dc {
     bool pat_blt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop);
 
     // Text in the selected font and text colour, placed by the text alignment.
-    // The byte form decodes by the font's character set: code page 932 for
-    // normal faces, U+F000 + byte (the symbol cmap) for symbol faces.
+    // The byte form decodes by the character set the font realises (a font of
+    // the default set takes its face's: code page 932 for Japanese faces,
+    // 1252 for the Latin ones, U+F000 + byte, the symbol cmap, for symbol
+    // faces; gdi_decode_bytes).
     bool text_out(int32_t x, int32_t y, std::u16string_view text);
     bool text_out_bytes(int32_t x, int32_t y, std::string_view bytes);
     bool ext_text_out(int32_t x, int32_t y, uint32_t options, const gdi_rect* rect, std::u16string_view text,
                       std::span<const int32_t> dx = {});
-    std::u16string decode_bytes(std::string_view bytes) const;
+    std::u16string decode_bytes(std::string_view bytes);
+    uint8_t realised_charset();
     gdi_size text_extent(std::u16string_view text);
     gdi_text_metrics text_metrics();
     // Single-line boxed text: GDI_DT_LEFT/_CENTER/_RIGHT, _TOP/_VCENTER/_BOTTOM,

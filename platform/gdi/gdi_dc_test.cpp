@@ -191,6 +191,18 @@ TEST(GdiDc, ByteTextDecodesByCharset) {
     sym.charset = GDI_SYMBOL_CHARSET;
     dc.select_font(sym);
     EXPECT_EQ(dc.decode_bytes("\x41\xE0"), u"\uF041\uF0E0");
+    EXPECT_EQ(dc.text_metrics().charset, GDI_SYMBOL_CHARSET);
+    // The Windows Latin code page: 0xA1 is itself, 0x80 the euro sign, 0x81
+    // (undefined) keeps its value.
+    gdi_font latin;
+    latin.charset = GDI_ANSI_CHARSET;
+    dc.select_font(latin);
+    EXPECT_EQ(dc.decode_bytes("\xA1\x80\x81\x41"), u"\u00A1\u20AC\u0081A");
+    // A font of the default set takes the set the engine realises for its
+    // face (code page 932 for an engine without font files).
+    dc.select_font(gdi_font{});
+    EXPECT_EQ(dc.text_metrics().charset, GDI_SHIFTJIS_CHARSET);
+    EXPECT_EQ(dc.decode_bytes("\x82\xA0"), u"あ");
 }
 
 TEST(GdiDc, ClipFollowsTheMapping) {

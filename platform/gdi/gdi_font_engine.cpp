@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/text/encoding.h"
+
 double gdi_font_em(const gdi_device_font& font, double ascent_per_em, double descent_per_em) {
     if (font.height < 0) return -font.height;
     if (font.height > 0) return font.height / (ascent_per_em + descent_per_em);
@@ -55,4 +57,48 @@ class simple_engine : public gdi_font_engine {
 gdi_font_engine& gdi_simple_font_engine() {
     static simple_engine engine;
     return engine;
+}
+
+uint8_t gdi_font_engine::realised_charset(const gdi_device_font& font) {
+    (void)font;
+    return GDI_SHIFTJIS_CHARSET;
+}
+
+namespace {
+
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool is_cp932_lead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+}  // namespace
+
+std::u16string gdi_decode_bytes(std::string_view bytes, uint8_t charset) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        switch (charset) {
+            case GDI_SYMBOL_CHARSET:
+                out.push_back(char16_t(0xF000 + b));
+                break;
+            case GDI_SHIFTJIS_CHARSET:
+                if (is_cp932_lead(b) && i + 1 < bytes.size()) {
+                    out.push_back(cp932_table[b * 256 + static_cast<unsigned char>(bytes[i + 1])]);
+                    ++i;
+                } else {
+                    out.push_back(cp932_table[b]);
+                }
+                break;
+            default:
+                out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+                break;
+        }
+    }
+    return out;
 }

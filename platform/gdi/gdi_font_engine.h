@@ -28,6 +28,7 @@ struct gdi_font_metrics {
     double external_leading = 0;
     double ave_char_width = 0;
     double max_char_width = 0;
+    bool fixed_pitch = false;
 };
 
 class gdi_font_engine {
@@ -38,7 +39,18 @@ class gdi_font_engine {
     // surrogate pair), in device units, without kerning.
     virtual void advances(const gdi_device_font& font, std::u16string_view text,
                           std::vector<double>& out) = 0;
+    // The character set that the face of a font with the default character
+    // set realises: GDI_SYMBOL_CHARSET for a symbol face, GDI_ANSI_CHARSET
+    // for a face of the Windows Latin code page, GDI_SHIFTJIS_CHARSET for a
+    // Japanese face. An engine without font files answers the last one.
+    virtual uint8_t realised_charset(const gdi_device_font& font);
 };
+
+// Byte text of a face's character set as UTF-16: code page 932 for the
+// Japanese set, U+F000 + byte for the symbol set (the symbol cmap), code
+// page 1252 for the others (the Windows Latin code page; its five undefined
+// bytes keep their own value, as the platform's conversion does).
+std::u16string gdi_decode_bytes(std::string_view bytes, uint8_t charset);
 
 // Em height of a device font for an engine whose faces have the given ascent
 // and descent per em: the default size is 16 device units.

@@ -197,6 +197,10 @@ enum : uint8_t {
 
 enum : int32_t { GDI_FW_NORMAL = 400, GDI_FW_BOLD = 700 };
 
+// The pitch bit of text metrics: set for a variable-pitch font, clear for a
+// fixed-pitch one (the drawing model's name says the opposite of its meaning).
+enum : uint8_t { GDI_TMPF_FIXED_PITCH = 0x01 };
+
 struct gdi_pen {
     uint32_t style = GDI_PS_SOLID;
     int32_t width = 0;  // logical units; 0 is the one-pixel cosmetic pen
@@ -284,5 +288,6 @@ struct gdi_text_metrics {
     int32_t max_char_width = 0;
     int32_t weight = GDI_FW_NORMAL;
     bool italic = false;
-    uint8_t charset = GDI_DEFAULT_CHARSET;
+    uint8_t charset = GDI_DEFAULT_CHARSET;  // the character set the face realises
+    uint8_t pitch_and_family = GDI_TMPF_FIXED_PITCH;
 };

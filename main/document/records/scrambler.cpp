@@ -1,11 +1,9 @@
 #include "main/document/records/scrambler.h"
 
-#include <unistd.h>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 #include "main/text/text_file.h"
+#include "platform/files/file_io.h"
 #include "platform/text/encoding.h"
 
 const int32_t scramble_table[94] = {
@@ -38,13 +36,13 @@ int unscramble_char(int y, std::size_t& counter) {
     return scramble_table[k];
 }
 
-int write_scrambled_text(std::string_view text, const std::filesystem::path& path) {
+int scramble_text(std::string_view text, std::string& bytes) {
     std::optional<std::u16string> units = utf8_to_ucs2(text);
     if (!units) {
         std::fputs("Can't convert to UCS2 string.\n", stderr);
         return -1;
     }
-    std::string bytes;
+    bytes.clear();
     bytes.reserve(units->size() * 4);
     std::size_t counter = 0;
     for (char16_t u : *units) {
@@ -57,36 +55,10 @@ int write_scrambled_text(std::string_view text, const std::filesystem::path& pat
             bytes += char(scramble_char((u & 31) + 32, counter) - 31);
         }
     }
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (out) out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            std::fprintf(stderr, "Can't open \"%s\" as output.\n", path.string().c_str());
-            return -1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        std::fprintf(stderr, "Can't open \"%s\" as output.\n", path.string().c_str());
-        return -1;
-    }
     return 0;
 }
 
-int read_scrambled_text(const std::filesystem::path& path, std::string& text) {
-    std::string raw, newline, msg;
-    int bom = 0;
-    if (read_text_file(raw, path, newline, bom, msg) != 0) {
-        std::fprintf(stderr, "%s\n", msg.c_str());
-        return -1;
-    }
+void unscramble_text(std::string_view raw, std::string& text) {
     std::u16string units;
     units.reserve(raw.size());
     std::size_t counter = 0;
@@ -106,5 +78,25 @@ int read_scrambled_text(const std::filesystem::path& path, std::string& text) {
         }
     }
     text = ucs2_to_utf8(units);
+}
+
+int write_scrambled_text(std::string_view text, const std::filesystem::path& path) {
+    std::string bytes, msg;
+    if (scramble_text(text, bytes) != 0) return -1;
+    if (write_file_atomic(path, bytes, msg) != 0) {
+        std::fprintf(stderr, "Can't open \"%s\" as output.\n", path.string().c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int read_scrambled_text(const std::filesystem::path& path, std::string& text) {
+    std::string raw, newline, msg;
+    int bom = 0;
+    if (read_text_file(raw, path, newline, bom, msg) != 0) {
+        std::fprintf(stderr, "%s\n", msg.c_str());
+        return -1;
+    }
+    unscramble_text(raw, text);
     return 0;
 }

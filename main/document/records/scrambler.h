@@ -19,8 +19,15 @@ int scramble_char(int x, std::size_t& counter);
 // The character code of a substituted character; advances the counter.
 int unscramble_char(int y, std::size_t& counter);
 
+// The scrambled bytes of a UTF-8 text, as a file of the form holds them.
+// Returns 0, or -1 with a line on the standard error when the text is not
+// UTF-8.
+int scramble_text(std::string_view text, std::string& bytes);
+// The UTF-8 text of scrambled bytes (the inverse of scramble_text).
+void unscramble_text(std::string_view bytes, std::string& text);
+
 // Writes the UTF-8 text scrambled to path (through a temporary file that is
-// renamed over it). Returns 0, or -1 with a line on the standard error.
+// flushed to the disk and renamed over it). Returns 0, or -1 with a line on the standard error.
 int write_scrambled_text(std::string_view text, const std::filesystem::path& path);
 
 // Reads a scrambled file back into UTF-8 text. Returns 0, or -1 (text

@@ -2,8 +2,46 @@
 
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+uint32_t be32(const QByteArray& t, qsizetype at) {
+    if (at < 0 || at + 4 > t.size()) return 0;
+    auto b = [&](qsizetype i) { return uint32_t(uint8_t(t[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+uint16_t be16(const QByteArray& t, qsizetype at) {
+    if (at < 0 || at + 2 > t.size()) return 0;
+    return uint16_t(uint8_t(t[at]) << 8 | uint8_t(t[at + 1]));
+}
+
+// The character set of a font file by its tables (the OpenType cmap and
+// OS/2 tables): a Windows symbol cmap, else the Japanese code page bit
+// (bit 17 of the first code page range), else the Latin code page.
+uint8_t charset_of(const QRawFont& raw) {
+    QByteArray cmap = raw.fontTable("cmap");
+    uint16_t n = be16(cmap, 2);
+    for (uint16_t i = 0; i < n; ++i)
+        if (be16(cmap, 4 + 8 * i) == 3 && be16(cmap, 6 + 8 * i) == 0) return GDI_SYMBOL_CHARSET;
+    QByteArray os2 = raw.fontTable("OS/2");
+    if (be16(os2, 0) >= 1 && (be32(os2, 78) & (1u << 17))) return GDI_SHIFTJIS_CHARSET;
+    return GDI_ANSI_CHARSET;
+}
+
+// The post table's fixed-pitch field or a monospaced PANOSE proportion in
+// OS/2 (the Japanese faces whose Latin is half and whose kana are full
+// width); the font database's answer when the font has neither table.
+bool fixed_pitch_of(const QRawFont& raw, const QFont& font) {
+    QByteArray post = raw.fontTable("post"), os2 = raw.fontTable("OS/2");
+    if (post.size() < 16 && os2.size() < 36) return QFontInfo(font).fixedPitch();
+    return (post.size() >= 16 && be32(post, 12) != 0) || (os2.size() >= 36 && uint8_t(os2[35]) == 9);
+}
+
+}  // namespace
 
 gdi_qt_font_engine::gdi_qt_font_engine(gdi_face_resolver* resolver) : resolver_(resolver) {}
 
@@ -67,6 +105,9 @@ const gdi_qt_font_engine::entry& gdi_qt_font_engine::lookup(const gdi_device_fon
     e.metrics.external_leading = std::max(0.0, e.fm->leading());
     e.metrics.ave_char_width = e.fm->averageCharWidth();
     e.metrics.max_char_width = e.fm->maxWidth();
+    QRawFont raw = QRawFont::fromFont(q);
+    e.charset = raw.isValid() ? charset_of(raw) : GDI_SHIFTJIS_CHARSET;
+    e.metrics.fixed_pitch = raw.isValid() && fixed_pitch_of(raw, q);
     return fonts_.emplace(key, std::move(e)).first->second;
 }
 
@@ -77,6 +118,10 @@ void gdi_qt_font_engine::clear() {
 
 gdi_font_metrics gdi_qt_font_engine::metrics(const gdi_device_font& font) {
     return lookup(font).metrics;
+}
+
+uint8_t gdi_qt_font_engine::realised_charset(const gdi_device_font& font) {
+    return lookup(font).charset;
 }
 
 void gdi_qt_font_engine::advances(const gdi_device_font& font, std::u16string_view text,

@@ -19,11 +19,16 @@ class gdi_qt_font_engine : public gdi_font_engine {
 
     gdi_font_metrics metrics(const gdi_device_font& font) override;
     void advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override;
+    // From the realised font file: a (3,0) symbol cmap gives the symbol set,
+    // the Japanese code page bit of OS/2 the Shift-JIS set, any other face
+    // the Windows Latin set.
+    uint8_t realised_charset(const gdi_device_font& font) override;
 
     struct entry {
         QFont font;
         std::unique_ptr<QFontMetricsF> fm;
         gdi_font_metrics metrics;
+        uint8_t charset = 0;
     };
     // The Qt font and metrics for a device font (cached).
     const entry& lookup(const gdi_device_font& font);

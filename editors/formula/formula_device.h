@@ -1,0 +1,22 @@
+// The device side of drawing formulas: the mapping a formula is drawn in
+// (0.01 mm with the y axis down, as the hand-back picture records it) and
+// where the faces the model names are found.
+#pragma once
+
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_font_engine.h"
+
+// The mapping of the hand-back picture: the metric mapping (MM_HIMETRIC),
+// then the anisotropic mapping with the y axis turned, so one logical unit
+// is 0.01 mm of the device with y down.
+void formula_set_mapping(gdi_dc& dc);
+
+// The formula faces on the installed fonts: the original system's Japanese
+// faces ("ＭＳ 明朝" …) through the font alias table; the publisher faces
+// ("Kelda Roman" …) are the families of the fonts the program registers;
+// "Symbol" and "EUDC", which the program does not carry, take the default
+// face (the alias of "ＭＳ 明朝").
+class formula_face_resolver : public gdi_face_resolver {
+  public:
+    bool resolve(std::string_view face, gdi_face_target& out) override;
+};

@@ -1,0 +1,156 @@
+#include "editors/formula/formula_document.h"
+
+#include <charconv>
+
+#include "editors/formula/formula_character.h"
+#include "editors/formula/formula_store.h"
+#include "platform/storage/storage.h"
+
+namespace {
+
+// The state a failed load puts back.
+struct load_guard {
+    int school = GetCurrentSchoolType();
+    int side = GetSideSpace();
+    int margin = GetLinesMargin();
+    std::vector<CEAttributeRef> attributes = CECharacterAttributeManager::GetInstance().Registered();
+    int32_t pair[2] = {CEReturnChar::shared_pair[0], CEReturnChar::shared_pair[1]};
+    void restore() const {
+        CEReturnChar::shared_pair[0] = pair[0];
+        CEReturnChar::shared_pair[1] = pair[1];
+        SetCurrentSchoolType(school);
+        SetSideSpace(side);
+        SetLinesMargin(margin);
+        CECharacterAttributeManager::GetInstance().RestoreRegistered(attributes);
+    }
+};
+
+// The number after the first three characters of a version text.
+bool version_number(const std::string& text, int& out) {
+    if (text.size() <= 3) return false;
+    const char* p = text.data() + 3;
+    const char* end = text.data() + text.size();
+    while (p < end && *p == ' ')
+        ++p;
+    auto r = std::from_chars(p, end, out);
+    return r.ec == std::errc() && out >= 0;
+}
+
+}  // namespace
+
+formula_document::formula_document() {
+    root.Add(ZmNumericString::New());
+}
+
+ZmNumericString* formula_document::Formula() const {
+    for (ZmObject* o : root.Children())
+        if (auto* f = dynamic_cast<ZmNumericString*>(o)) return f;
+    return nullptr;
+}
+
+int zqe_read_contents(formula_document& doc, const std::vector<uint8_t>& contents, bool opening,
+                      std::string& msg) {
+    msg.clear();
+    load_guard guard;
+    formula_store_context ctx;
+    ctx.document = true;
+    ctx.opening = opening;
+    ZmGroup loaded;
+    try {
+        arc_archive ar(contents, formula_registry());
+        ar.context = &ctx;
+        std::string tag = ar.get_string();
+        ar.get_string();  // the separator
+        std::string version = ar.get_string();
+        int format = kZqeFormatVersion;
+        if (tag.size() > 3) {
+            if (!version_number(tag, format)) format = kZqeFormatVersion + 1;
+            tag.resize(3);
+        }
+        if (tag != "ZQE") {
+            msg = kZqeMsgWrongFormat;
+            return -1;
+        }
+        if (format > kZqeFormatVersion) {
+            msg = kZqeMsgNewer;
+            return -1;
+        }
+        if (!version_number(version, ctx.version)) {
+            msg = kZqeMsgBroken;
+            return -1;
+        }
+        if (ar.get_u32() != 0) {
+            msg = kZqeMsgOleItems;
+            return -1;
+        }
+        auto& manager = CECharacterAttributeManager::GetInstance();
+        manager.DeleteAllAttributes();
+        CECharacterAttributeManager::DeleteAttributes();
+        loaded.serialize(ar);
+        std::vector<arc_object*> made = ar.take_created(), unreached;
+        bool ok = arc_check_tree(&loaded, made, unreached);
+        for (ZmObject* o : loaded.Children()) {
+            if (!ok) break;
+            if (auto* f = dynamic_cast<ZmNumericString*>(o)) ok = f->AfterLoad();
+        }
+        if (!ok) {
+            loaded.release_owned();
+            arc_delete_objects(made);
+            guard.restore();
+            msg = kZqeMsgBroken;
+            return -1;
+        }
+        arc_delete_objects(unreached);
+    } catch (const arc_error&) {
+        loaded.release_owned();
+        guard.restore();
+        msg = kZqeMsgBroken;
+        return -1;
+    }
+    if (!loaded.Children().empty() && !dynamic_cast<ZmNumericString*>(loaded.Children().front())) {
+        guard.restore();
+        msg = kZqeMsgBroken;
+        return -1;
+    }
+    doc.root.TakeChildren(loaded);
+    return 0;
+}
+
+int zqe_open(formula_document& doc, const std::filesystem::path& path, std::string& msg) {
+    msg.clear();
+    std::string name = path.filename().string();
+    size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? name : name.substr(dot + 1);
+    if (ext != "zqe") {
+        msg = kZqeMsgWrongFormat;
+        return -1;
+    }
+    std::vector<uint8_t> contents;
+    std::string why;
+    if (stg_read_stream(path, "Contents", contents, why) != 0) {
+        // A file that cannot be opened fails without a message; a compound
+        // file without its stream is not a part file.
+        if (why != "Cannot open file(stg_read_stream)") msg = kZqeMsgBroken;
+        return -1;
+    }
+    return zqe_read_contents(doc, contents, true, msg);
+}
+
+std::vector<uint8_t> zqe_contents(const formula_document& doc, int version) {
+    formula_store_context ctx;
+    ctx.document = true;
+    ctx.version = version;
+    std::vector<uint8_t> out;
+    arc_archive ar(&out, formula_registry());
+    ar.context = &ctx;
+    ar.put_string("ZQE400");
+    ar.put_string(" ");
+    ar.put_string("VER " + std::to_string(version));
+    ar.put_u32(0);
+    const_cast<ZmGroup&>(doc.root).serialize(ar);
+    return out;
+}
+
+int zqe_save(const formula_document& doc, const std::filesystem::path& path, std::string& msg, int version) {
+    return stg_write_stream(path, "Contents", zqe_contents(doc, version), msg);
+}

@@ -1,0 +1,368 @@
+// The part file: saving, loading and saving again, the older format
+// versions and their gated fields, the header checks, and archives that are
+// cut, flipped or hostile.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "editors/formula/formula_test_support.h"
+#include "platform/storage/storage.h"
+
+namespace {
+
+std::filesystem::path temp_dir() {
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" /
+               ("formula_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p.get()))
+        out += buf;
+    return out;
+}
+
+// The text of a formula's tree, class by class with the codes of its
+// characters: what a load must give back.
+std::string tree_text(const CEPart* p) {
+    std::string s(p->runtime_class().name);
+    if (auto* c = dynamic_cast<const CECharacter*>(p)) {
+        s += "'" + c->Code() + "'";
+        if (c->Attribute()) s += c->Attribute()->Face() + std::to_string(c->Attribute()->Size());
+    }
+    if (auto* k = dynamic_cast<const CEContainer*>(p)) {
+        s += "(";
+        for (const CEPart* q = k->FirstChild(); q; q = q->GetNext())
+            s += tree_text(q) + " ";
+        s += ")";
+    }
+    return s;
+}
+
+std::string doc_text(const formula_document& d) {
+    return d.Formula() ? tree_text(d.Formula()->Question()) : "";
+}
+
+class FormulaDocument : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        formula_test_app();
+        SetCurrentSchoolType(3);
+        SetSideSpace(0);
+        SetLinesMargin(0);
+    }
+};
+
+// A small formula of every kind of part the older versions gate: palette
+// characters, a script, a fraction.
+std::unique_ptr<formula_document> sample() {
+    auto doc = std::make_unique<formula_document>();
+    auto* top = static_cast<CNfContainer*>(doc->Formula()->TopBox());
+    formula_typist::type(top, "x");
+    auto* sq = formula_typist::wrap<CNfUpperFormula>(top);
+    formula_typist::type(static_cast<CNfContainer*>(sq->GetInner()), "2");
+    auto* f = formula_typist::wrap<CNfFraction>(top);
+    formula_typist::type(f->GetNumerator(), "1");
+    formula_typist::type(f->GetDenominator(), "y");
+    return doc;
+}
+
+}  // namespace
+
+TEST_F(FormulaDocument, GallerySavedLoadedAndSavedAgainGivesTheSameContents) {
+    auto dir = temp_dir();
+    std::vector<gallery_formula> gallery = formula_gallery();
+    formula_canvas canvas;
+    for (auto& g : gallery) {
+        SCOPED_TRACE(g.name);
+        g.doc->Formula()->Layout(canvas.dc.get());
+        auto path = dir / "frm001.zqe";
+        std::string msg;
+        ASSERT_EQ(zqe_save(*g.doc, path, msg), 0) << msg;
+        std::vector<uint8_t> first;
+        ASSERT_EQ(stg_read_stream(path, "Contents", first, msg), 0);
+        EXPECT_EQ(first, zqe_contents(*g.doc));
+        formula_document loaded;
+        ASSERT_EQ(zqe_open(loaded, path, msg), 0) << msg;
+        EXPECT_EQ(doc_text(loaded), doc_text(*g.doc));
+        EXPECT_EQ(zqe_contents(loaded), first);
+        // Laid out again, the loaded formula has the same box.
+        loaded.Formula()->Layout(canvas.dc.get());
+        EXPECT_EQ(loaded.Formula()->BoundingRect(), g.doc->Formula()->BoundingRect());
+    }
+    // The outside tool lists the stream of the compound file.
+    EXPECT_NE(run("gsf list '" + (dir / "frm001.zqe").string() + "'").find("Contents"), std::string::npos);
+}
+
+TEST_F(FormulaDocument, ContentsBeginWithTheHeaderStrings) {
+    std::vector<uint8_t> c = zqe_contents(formula_document());
+    std::string head(c.begin(), c.begin() + 7 + 2 + 8 + 4);
+    EXPECT_EQ(head, std::string("\x06ZQE400\x01 \x07VER 110\0\0\0\0", 21));
+    // The root group's object part: nine floats of the identity.
+    EXPECT_EQ(c[21 + 0], 0x00);
+    EXPECT_EQ(c[21 + 3], 0x3F);  // 1.0f is 0x3F800000
+}
+
+TEST_F(FormulaDocument, HeaderChecksOfTheOpen) {
+    auto dir = temp_dir();
+    auto doc = sample();
+    std::vector<uint8_t> good = zqe_contents(*doc);
+    auto with_tag = [&](const std::string& tag) {
+        std::vector<uint8_t> c;
+        c.push_back(uint8_t(tag.size()));
+        c.insert(c.end(), tag.begin(), tag.end());
+        c.insert(c.end(), good.begin() + 7, good.end());
+        return c;
+    };
+    struct {
+        const char* name;
+        std::vector<uint8_t> contents;
+        int result;
+        const char* msg;
+    } cases[] = {
+        {"frm001.zqe", with_tag("ZQE"), 0, ""},
+        {"frm002.zqe", with_tag("ZQE400"), 0, ""},
+        {"frm003.zqe", with_tag("ZQE401"), -1, kZqeMsgNewer},
+        {"frm004.zqe", with_tag("ZQH400"), -1, kZqeMsgWrongFormat},
+        {"frm001.txt", good, -1, kZqeMsgWrongFormat},
+        {"frm001.ZQE", good, -1, kZqeMsgWrongFormat},
+        {"zqe", good, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string msg;
+        ASSERT_EQ(stg_write_stream(dir / c.name, "Contents", c.contents, msg), 0);
+        formula_document d;
+        EXPECT_EQ(zqe_open(d, dir / c.name, msg), c.result);
+        EXPECT_EQ(msg, c.msg);
+        if (c.result == 0) {
+            EXPECT_EQ(doc_text(d), doc_text(*doc));
+        }
+    }
+    // A plain file with the archive's bytes reads as the bare stream.
+    {
+        std::ofstream(dir / "plain.zqe", std::ios::binary)
+            .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+        formula_document d;
+        std::string msg;
+        EXPECT_EQ(zqe_open(d, dir / "plain.zqe", msg), 0) << msg;
+    }
+    // A missing file fails without a message; embedded items are refused.
+    formula_document d;
+    std::string msg = "x";
+    EXPECT_EQ(zqe_open(d, dir / "missing.zqe", msg), -1);
+    EXPECT_EQ(msg, "");
+    std::vector<uint8_t> items = good;
+    items[17] = 1;  // the item count
+    EXPECT_EQ(zqe_read_contents(d, items, true, msg), -1);
+    EXPECT_EQ(msg, kZqeMsgOleItems);
+}
+
+TEST_F(FormulaDocument, OlderVersionsLoadTheirGatedFields) {
+    auto doc = sample();
+    auto* q = doc->Formula()->Question();
+    q->SetColour(gdi_rgb(200, 0, 0));
+    SetCurrentSchoolType(4);
+    SetSideSpace(2);
+    SetLinesMargin(50);
+    struct version_case {
+        int version;
+        gdi_color colour;
+        int school, side, margin;
+    };
+    const version_case cases[] = {
+        {100, 0, 3, 0, 0}, {101, 0, 3, 0, 0}, {102, gdi_rgb(200, 0, 0), 3, 0, 0},
+        {103, gdi_rgb(200, 0, 0), 3, 0, 0}, {104, gdi_rgb(200, 0, 0), 4, 2, 0},
+        {105, gdi_rgb(200, 0, 0), 4, 2, 0}, {106, gdi_rgb(200, 0, 0), 4, 2, 50},
+        {110, gdi_rgb(200, 0, 0), 4, 2, 50},
+    };
+    std::vector<std::vector<uint8_t>> fixtures;
+    for (const auto& c : cases)
+        fixtures.push_back(zqe_contents(*doc, c.version));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.version);
+        SetCurrentSchoolType(2);
+        SetSideSpace(5);
+        SetLinesMargin(7);
+        formula_document d;
+        std::string msg;
+        ASSERT_EQ(zqe_read_contents(d, fixtures[i], true, msg), 0) << msg;
+        EXPECT_EQ(d.Formula()->Question()->GetColour(), c.colour);
+        EXPECT_EQ(GetCurrentSchoolType(), c.school);
+        EXPECT_EQ(GetSideSpace(), c.side);
+        EXPECT_EQ(GetLinesMargin(), c.margin);
+        // Palette characters before version 101 take their table ids from
+        // their glyphs (the first record of glyph "x" in the italic face).
+        auto* x = dynamic_cast<CNfCharacter*>(d.Formula()->TopBox()->FirstChild());
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->TableId(), c.version < 101 ? FindFormulaCharByGlyph(120, kFaceRomanItalic)->id
+                                                : FindFormulaChar(523)->id);
+        // Saving a loaded file writes the current version, and from 102 on
+        // all that the file held.
+        std::vector<uint8_t> again = zqe_contents(d);
+        EXPECT_EQ(std::string(again.begin() + 9, again.begin() + 17), "\x07VER 110");
+        if (c.version >= 102) {
+            EXPECT_EQ(again, zqe_contents(*doc));
+        }
+    }
+}
+
+TEST_F(FormulaDocument, LegacyScriptSizesBelowVersion103) {
+    // A script of the older ratio (55 %) written by version 102 comes back
+    // at the current script size.
+    auto doc = std::make_unique<formula_document>();
+    auto* top = static_cast<CNfContainer*>(doc->Formula()->TopBox());
+    auto& m = CECharacterAttributeManager::GetInstance();
+    auto* c = new CECharacter;
+    c->SetCharacter("a", m.MakeAttribute(kFaceRoman, 105 * 55 / 100, 0, 0));
+    top->InsertPart(c);
+    for (int version : {102, 103}) {
+        formula_document d;
+        std::string msg;
+        ASSERT_EQ(zqe_read_contents(d, zqe_contents(*doc, version), true, msg), 0) << msg;
+        auto* back = dynamic_cast<CECharacter*>(d.Formula()->TopBox()->FirstChild());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Attribute()->Size(), version == 102 ? 63 : 57) << version;
+    }
+}
+
+TEST_F(FormulaDocument, LinesMarginIsReadAsItWasWritten) {
+    // A document archive read while no file is opened (an undo or copy
+    // transfer of a document) keeps its place: the margin is read, not
+    // made the editor-wide value.
+    auto doc = sample();
+    SetLinesMargin(40);
+    std::vector<uint8_t> c = zqe_contents(*doc);
+    SetLinesMargin(10);
+    formula_document d;
+    std::string msg;
+    ASSERT_EQ(zqe_read_contents(d, c, false, msg), 0) << msg;
+    EXPECT_EQ(GetLinesMargin(), 10);
+    EXPECT_EQ(doc_text(d), doc_text(*doc));
+    ASSERT_EQ(zqe_read_contents(d, c, true, msg), 0) << msg;
+    EXPECT_EQ(GetLinesMargin(), 40);
+}
+
+TEST_F(FormulaDocument, BrokenArchivesAreRefusedAndTheFormulaStays) {
+    auto doc = sample();
+    std::vector<uint8_t> good = zqe_contents(*doc);
+    formula_document live;
+    formula_typist::type(static_cast<CNfContainer*>(live.Formula()->TopBox()), "abc");
+    std::string before = doc_text(live);
+    std::vector<uint8_t> before_bytes = zqe_contents(live);
+    SetCurrentSchoolType(2);
+    auto refused = [&](const std::vector<uint8_t>& bytes) {
+        std::string msg;
+        int r = zqe_read_contents(live, bytes, true, msg);
+        EXPECT_EQ(doc_text(live), before);
+        EXPECT_EQ(GetCurrentSchoolType(), 2);
+        return r != 0;
+    };
+    // Every cut refuses.
+    int refusals = 0;
+    for (size_t n = 0; n < good.size(); ++n)
+        refusals += refused(std::vector<uint8_t>(good.begin(), good.begin() + n));
+    EXPECT_EQ(refusals, int(good.size()));
+    // Every flipped bit either loads a formula or refuses; the formula in
+    // memory is the same either way when it refuses.
+    for (size_t i = 21; i < good.size(); ++i)
+        for (int bit : {int(i % 8)}) {
+            std::vector<uint8_t> b = good;
+            b[i] ^= uint8_t(1 << bit);
+            std::string msg;
+            formula_document d;
+            if (zqe_read_contents(d, b, true, msg) == 0 && d.Formula()) {
+                formula_canvas canvas(50, 50);
+                d.Formula()->Layout(canvas.dc.get());
+                d.Formula()->Draw(canvas.dc.get());
+            }
+        }
+    EXPECT_EQ(zqe_contents(live), before_bytes);
+}
+
+TEST_F(FormulaDocument, HostileArchives) {
+    auto doc = sample();
+    std::vector<uint8_t> good = zqe_contents(*doc);
+    auto find = [&](std::string_view s) {
+        auto it = std::search(good.begin(), good.end(), s.begin(), s.end());
+        return size_t(it - good.begin());
+    };
+    auto refuses = [&](std::vector<uint8_t> bytes) {
+        formula_document d;
+        std::string msg;
+        bool r = zqe_read_contents(d, bytes, true, msg) != 0;
+        EXPECT_EQ(msg, r ? kZqeMsgBroken : "");
+        return r;
+    };
+    // A foreign class name in place of a part class.
+    {
+        std::vector<uint8_t> b = good;
+        size_t at = find("CEQuestionContainer");
+        std::memcpy(&b[at], "ZmGroupxxxxxxxxxxxx", 19);
+        EXPECT_TRUE(refuses(b));
+        std::memcpy(&b[at], "CEContainerLineXXXX", 19);
+        EXPECT_TRUE(refuses(b));
+    }
+    // A huge element count of the root group's list.
+    {
+        std::vector<uint8_t> b(good.begin(), good.begin() + 21 + 36 + 16);
+        b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+        EXPECT_TRUE(refuses(b));
+    }
+    // Objects nested beyond the bound: groups within groups.
+    {
+        std::vector<uint8_t> b(good.begin(), good.begin() + 21 + 36 + 16);
+        b.insert(b.end(), {1, 0});
+        for (int i = 0; i < kArcMaxNesting + 2; ++i) {
+            if (i == 0)
+                b.insert(b.end(), {0xFF, 0xFF, 100, 0, 7, 0, 'Z', 'm', 'G', 'r', 'o', 'u', 'p'});
+            else
+                b.insert(b.end(), {0x01, 0x80});
+            b.insert(b.end(), 52, 0);
+            b.insert(b.end(), {1, 0});
+        }
+        EXPECT_TRUE(refuses(b));
+    }
+}
+
+TEST_F(FormulaDocument, ColumnCountsAreCheckedWhenRead) {
+    // An addition stored with one row instead of its four: the count is
+    // below the construct's minimum, or unlike the boxes read.
+    auto doc = std::make_unique<formula_document>();
+    auto* top = static_cast<CNfContainer*>(doc->Formula()->TopBox());
+    auto* add = static_cast<CNfColumnConstruct*>(
+        formula_typist::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapLongAddition(4, 1); }));
+    ASSERT_NE(add, nullptr);
+    std::vector<uint8_t> good = zqe_contents(*doc);
+    // The count follows the sign reference; find the 32-bit 4 after the
+    // addition's class record.
+    auto cls = std::string_view("CNfLongAddition");
+    size_t at = size_t(std::search(good.begin(), good.end(), cls.begin(), cls.end()) - good.begin());
+    // The count, then the four rows as back references to the boxes the
+    // child list wrote before: object tags, rising.
+    size_t count_at = 0;
+    auto tag = [&](size_t i) { return good[i] | good[i + 1] << 8; };
+    for (size_t i = at; i + 12 <= good.size() && !count_at; ++i) {
+        if (good[i] != 4 || good[i + 1] || good[i + 2] || good[i + 3]) continue;
+        bool rising = true;
+        for (int k = 0; k < 4; ++k)
+            rising = rising && tag(i + 4 + 2 * k) < 0x7FFF && (k == 0 || tag(i + 4 + 2 * k) > tag(i + 2 + 2 * k));
+        if (rising) count_at = i;
+    }
+    ASSERT_GT(count_at, at);
+    for (uint8_t n : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(5), uint8_t(200)}) {
+        std::vector<uint8_t> b = good;
+        b[count_at] = n;
+        formula_document d;
+        std::string msg;
+        EXPECT_EQ(zqe_read_contents(d, b, true, msg), -1) << int(n);
+    }
+}

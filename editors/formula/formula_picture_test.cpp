@@ -1,0 +1,193 @@
+// The gallery drawn: strokes where the Parts put them, and the recorded
+// picture: accepted by an outside converter, carrying the table's faces and
+// codes, and played by our player to the pixels of the direct drawing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "editors/formula/formula_picture.h"
+#include "editors/formula/formula_test_support.h"
+#include "platform/emf/emf_player.h"
+#include "platform/emf/emf_reader.h"
+#include "platform/gdi/gdi_trace_dc.h"
+
+namespace {
+
+class FormulaPicture : public ::testing::Test {
+  protected:
+    void SetUp() override { formula_test_app(); }
+};
+
+std::filesystem::path temp_dir() {
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "formula_picture";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+int run(const std::string& cmd) {
+    return std::system((cmd + " > /dev/null 2>&1").c_str());
+}
+
+// The direct drawing of a formula into an image of its frame.
+gdi_bitmap draw_direct(formula_document& doc, formula_canvas& canvas) {
+    doc.Formula()->Layout(canvas.dc.get());
+    gdi_rect frame = formula_picture_frame(doc);
+    gdi_size px = formula_picture_pixels(frame);
+    gdi_bitmap b(px.cx, px.cy);
+    gdi_qt_dc dc(b, &canvas.fonts);
+    formula_set_mapping(dc);
+    formula_set_picture_origin(dc, frame);
+    formula_draw_document(doc, dc);
+    return b;
+}
+
+// The fonts and text of a picture: face per text record, UTF-16 text.
+std::vector<std::pair<std::string, std::u16string>> texts_of(const emf_file& f) {
+    std::map<uint32_t, std::string> fonts;
+    uint32_t selected = 0;
+    std::vector<std::pair<std::string, std::u16string>> out;
+    for (size_t i = 0; i < f.records.size(); ++i) {
+        emf_bytes r = f.record(i);
+        switch (f.records[i].type) {
+            case EMR_EXTCREATEFONTINDIRECTW: {
+                emr_create_font cf;
+                if (emf_decode_create_font(r, cf)) fonts[cf.index] = cf.font.face;
+                break;
+            }
+            case EMR_SELECTOBJECT: {
+                uint32_t v;
+                if (emf_decode_value(r, v) && fonts.count(v)) selected = v;
+                break;
+            }
+            case EMR_EXTTEXTOUTW: {
+                emr_text t;
+                if (emf_decode_text(r, t)) out.push_back({fonts[selected], t.text});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixels) {
+    auto dir = temp_dir();
+    std::vector<gallery_formula> gallery = formula_gallery();
+    formula_canvas canvas;
+    for (auto& g : gallery) {
+        SCOPED_TRACE(g.name);
+        gdi_bitmap direct = draw_direct(*g.doc, canvas);
+        std::vector<uint8_t> bytes;
+        std::string msg;
+        ASSERT_EQ(formula_record_emf(*g.doc, *canvas.dc, bytes, msg), 0) << msg;
+        auto emf = dir / "picture.emf";
+        std::ofstream(emf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "picture.svg").string() + "'"), 0);
+        emf_file file;
+        ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
+        EXPECT_EQ(file.header.frame.left, formula_picture_frame(*g.doc).left);
+        // Played onto an image of the same size in the same mapping, its
+        // frame on the formula's frame, the picture gives the pixels of the
+        // direct drawing.
+        gdi_bitmap played(direct.width, direct.height);
+        {
+            gdi_qt_dc dc(played, &canvas.fonts);
+            formula_set_mapping(dc);
+            gdi_rect frame = formula_picture_frame(*g.doc);
+            formula_set_picture_origin(dc, frame);
+            ASSERT_EQ(emf_play(file, dc, frame, msg), 0) << msg;
+        }
+        int differ = 0;
+        for (size_t i = 0; i < direct.pixels.size(); ++i)
+            differ += direct.pixels[i] != played.pixels[i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_NE(gdi_ink_box(played), gdi_rect{});
+    }
+    // x²+2x+1=0: each character in the face of its table record, symbols at
+    // U+F000 + glyph through the symbol cmap.
+    auto& quadratic = gallery.front();
+    std::vector<uint8_t> bytes;
+    std::string msg;
+    ASSERT_EQ(formula_record_emf(*quadratic.doc, *canvas.dc, bytes, msg), 0);
+    emf_file file;
+    ASSERT_EQ(emf_read(bytes, file, msg), 0);
+    std::vector<std::pair<std::string, std::u16string>> expected = {
+        {"Kelda Roman Italic", u"x"}, {"Kelda Roman", u"2"},       {"Kelda Kigou2 New", u"\uF04F"},
+        {"Kelda Roman", u"2"},        {"Kelda Roman Italic", u"x"}, {"Kelda Kigou2 New", u"\uF04F"},
+        {"Kelda Roman", u"1"},        {"Kelda Kigou2 New", u"\uF078"}, {"Kelda Roman", u"0"},
+    };
+    EXPECT_EQ(texts_of(file), expected);
+}
+
+TEST_F(FormulaPicture, StrokesStandWhereThePartsPutThem) {
+    // Drawn on the trace device: the construct rules as device lines.
+    std::vector<gallery_formula> gallery = formula_gallery();
+    for (auto& g : gallery) {
+        SCOPED_TRACE(g.name);
+        gdi_trace_dc dc;
+        formula_set_mapping(dc);
+        g.doc->Formula()->Layout(&dc);
+        dc.lines.clear();
+        g.doc->Formula()->Draw(&dc);
+        std::set<std::string> lines(dc.lines.begin(), dc.lines.end());
+        auto has_line = [&](gdi_point a, gdi_point b, int32_t width) {
+            gdi_pointf p = dc.to_device(a.x, a.y), q = dc.to_device(b.x, b.y);
+            for (const auto& l : dc.lines)
+                if (l.starts_with("line " + gdi_trace_number(p.x) + "," + gdi_trace_number(p.y) + " " +
+                                  gdi_trace_number(q.x) + "," + gdi_trace_number(q.y) + " pen=0/" +
+                                  gdi_trace_number(width * std::fabs(dc.to_device(1, 0).x - dc.to_device(0, 0).x))))
+                    return true;
+            return false;
+        };
+        gdi_rect r;
+        if (g.construct) g.construct->GetRect(r);
+        if (auto* f = dynamic_cast<CNfFraction*>(g.construct)) {
+            EXPECT_TRUE(has_line({r.left, r.top + f->LinePos()}, {r.right, r.top + f->LinePos()}, 12));
+        } else if (auto* a = dynamic_cast<CNfLongAddition*>(g.construct)) {
+            gdi_rect row;
+            a->GetBox(a->Count() - 2)->GetRect(row);
+            EXPECT_TRUE(has_line({r.left, row.bottom}, {r.right, row.bottom}, 12));
+        } else if (auto* m = dynamic_cast<CNfLongMultiplication*>(g.construct)) {
+            gdi_rect row1, row3;
+            m->GetBox(1)->GetRect(row1);
+            m->GetBox(3)->GetRect(row3);
+            EXPECT_TRUE(has_line({r.left, row1.bottom}, {r.right, row1.bottom}, 12));
+            EXPECT_TRUE(has_line({r.left, row3.bottom}, {r.right, row3.bottom}, 12));
+        } else if (auto* d = dynamic_cast<CNfLongDivision*>(g.construct)) {
+            gdi_rect b3, dv;
+            d->GetBox(3)->GetRect(b3);
+            d->GetDividend()->GetRect(dv);
+            EXPECT_TRUE(has_line({b3.left, b3.bottom}, {dv.right, b3.bottom}, 12));
+        }
+    }
+}
+
+TEST_F(FormulaPicture, EmptyBoxesDrawAsDottedBoxesInFormulaFrames) {
+    auto dotted = [](formula_document& doc) {
+        gdi_trace_dc dc;
+        formula_set_mapping(dc);
+        doc.Formula()->Layout(&dc);
+        dc.lines.clear();
+        doc.Formula()->Draw(&dc);
+        int n = 0;
+        for (const auto& l : dc.lines)
+            n += l.starts_with("rectangle") && l.find("pen=2/") != std::string::npos;
+        return n;
+    };
+    formula_document doc;
+    EXPECT_EQ(dotted(doc), 1);  // the empty top box
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    formula_typist::wrap<CNfFraction>(top);
+    EXPECT_EQ(dotted(doc), 2);  // numerator and denominator; the top box holds the fraction
+    doc.Formula()->Question()->SetFrameFlag(1);
+    EXPECT_EQ(dotted(doc), 0);  // a frame flag hides them
+    doc.Formula()->Question()->SetFrameFlag(0);
+    doc.Formula()->Question()->SetFrameType(kFrameText);
+    EXPECT_EQ(dotted(doc), 0);  // so does a text frame
+}

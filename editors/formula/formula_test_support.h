@@ -1,0 +1,261 @@
+// For the tests and benchmarks of the formula model: the publisher fonts
+// registered before the Qt application reads the font database, a bitmap
+// device at 96 pixels per inch in the formula mapping, and the gallery of
+// formulas built through the model's operations (table characters, wrap
+// operations, constructs).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editors/formula/formula_char_table.h"
+#include "editors/formula/formula_character.h"
+#include "editors/formula/formula_column.h"
+#include "editors/formula/formula_device.h"
+#include "editors/formula/formula_document.h"
+#include "editors/formula/formula_fraction.h"
+#include "editors/formula/formula_function.h"
+#include "editors/formula/formula_large_operator.h"
+#include "editors/formula/formula_script.h"
+#include "platform/fonts/font_config.h"
+#include "platform/gdi/qt/qt_dc.h"
+#include "platform/gdi/qt/qt_test_support.h"
+
+inline std::filesystem::path formula_fonts_dir() {
+    return std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts";
+}
+
+// The publisher fonts for this process (before the application reads the
+// font database).
+inline void formula_register_fonts() {
+    static bool registered = [] {
+        for (int i = 1; i <= 11; ++i)
+            fc_register_app_font((formula_fonts_dir() / ("font" + std::to_string(i) + ".ttf")).string());
+        return true;
+    }();
+    (void)registered;
+}
+
+// The fonts, then the test program's application.
+inline void formula_test_app() {
+    formula_register_fonts();
+    gdi_qt_test_app();
+}
+
+// A white bitmap drawn through the Qt back end in the formula mapping.
+struct formula_canvas {
+    explicit formula_canvas(int32_t w = 900, int32_t h = 300) : bitmap(w, h) {
+        dc = std::make_unique<gdi_qt_dc>(bitmap, &fonts);
+        formula_set_mapping(*dc);
+    }
+    gdi_bitmap bitmap;
+    formula_face_resolver resolver;
+    gdi_qt_font_engine fonts{&resolver};
+    std::unique_ptr<gdi_qt_dc> dc;
+};
+
+// Typing into a box through the model's operations.
+struct formula_typist {
+    // A palette character of the table code, in the face its record resolves
+    // to at the box's size.
+    static CNfCharacter* table_char(CNfContainer* box, int32_t code) {
+        const formula_char* r = FindFormulaChar(code);
+        int italic = r->italic, bold = 0;
+        std::string face = ResolveFormulaFace(*r, r->glyph, italic, bold);
+        auto& m = CECharacterAttributeManager::GetInstance();
+        CEAttributeRef a = m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
+        auto* c = new CNfCharacter(r->id);
+        char glyph = char(r->glyph);
+        c->SetCharacter(std::string_view(&glyph, 1), a);
+        box->InsertPart(c);
+        return c;
+    }
+    // Digits and small letters by their table codes, "+" "-" "=" as the
+    // symbols the keyboard maps to.
+    static void type(CNfContainer* box, std::string_view text) {
+        for (char ch : text) {
+            int32_t code = GetSymbolCodeForAscii(ch);
+            if (ch >= '0' && ch <= '9') code = 150 + (ch - '0');
+            if (ch >= 'a' && ch <= 'z') code = 500 + (ch - 'a');
+            if (ch >= 'A' && ch <= 'Z') code = 400 + (ch - 'A');
+            table_char(box, code);
+        }
+    }
+    // A construct of a class wrapped at the box's level and inserted; the
+    // construct, or none when the wrap failed.
+    template <class T>
+    static T* wrap(CNfContainer* box) {
+        auto* w = new CENumericalFormula;
+        if (w->WrapByClass(T::klass, box->Level() ? box->Level() : 1) != 1) {
+            delete w;
+            return nullptr;
+        }
+        box->InsertPart(w);
+        return static_cast<T*>(w->GetConstruct());
+    }
+    // A construct already initialised, wrapped and inserted.
+    template <class T>
+    static T* wrap_part(CNfContainer* box, T* construct) {
+        auto* w = new CENumericalFormula;
+        if (w->WrapPart(construct) != 1) {
+            delete w;
+            return nullptr;
+        }
+        box->InsertPart(w);
+        return construct;
+    }
+    template <class F>
+    static CNfContainer* wrap_rows(CNfContainer* box, F wrap_op) {
+        auto* w = new CENumericalFormula;
+        if (wrap_op(*w) != 1) {
+            delete w;
+            return nullptr;
+        }
+        box->InsertPart(w);
+        return w->GetConstruct();
+    }
+};
+
+// One formula of the gallery: its name and the document that holds it.
+struct gallery_formula {
+    std::string name;
+    std::unique_ptr<formula_document> doc;
+    CNfContainer* construct = nullptr;  // the construct the entry shows, when it has one
+    CNfContainer* top() const { return static_cast<CNfContainer*>(doc->Formula()->TopBox()); }
+};
+
+// Builds a gallery entry; `build` types into the formula's top box and
+// answers the construct it made (or none).
+template <class F>
+gallery_formula formula_gallery_entry(std::string name, F build) {
+    gallery_formula g{std::move(name), std::make_unique<formula_document>(), nullptr};
+    g.construct = build(g.top());
+    return g;
+}
+
+// Fills a column construct's boxes with digits.
+inline void fill_rows(CNfColumnConstruct* c, std::initializer_list<const char*> rows) {
+    int i = 0;
+    for (const char* r : rows)
+        if (i < c->Count()) formula_typist::type(c->GetBox(i++), r);
+}
+
+// The gallery the acceptance asks for.
+inline std::vector<gallery_formula> formula_gallery() {
+    using T = formula_typist;
+    std::vector<gallery_formula> g;
+    g.push_back(formula_gallery_entry("quadratic", [](CNfContainer* top) -> CNfContainer* {
+        T::type(top, "x");
+        auto* sq = T::wrap<CNfUpperFormula>(top);
+        T::type(static_cast<CNfContainer*>(sq->GetInner()), "2");
+        T::type(top, "+2x+1=0");
+        return sq;
+    }));
+    g.push_back(formula_gallery_entry("fraction", [](CNfContainer* top) -> CNfContainer* {
+        auto* f = T::wrap<CNfFraction>(top);
+        T::type(f->GetNumerator(), "1");
+        T::type(f->GetDenominator(), "2x");
+        return f;
+    }));
+    g.push_back(formula_gallery_entry("root", [](CNfContainer* top) -> CNfContainer* {
+        auto* r = T::wrap<CNfRoot>(top);
+        T::type(r->GetIndex(), "3");
+        T::type(r->GetRadicand(), "x");
+        return r;
+    }));
+    g.push_back(formula_gallery_entry("square root", [](CNfContainer* top) -> CNfContainer* {
+        auto* r = T::wrap<CNfRoot2>(top);
+        T::type(static_cast<CNfContainer*>(r->GetInner()), "2");
+        return r;
+    }));
+    g.push_back(formula_gallery_entry("integral", [](CNfContainer* top) -> CNfContainer* {
+        auto* i = T::wrap<CNfIntegral>(top);
+        T::type(i->GetUpper(), "1");
+        T::type(i->GetLower(), "0");
+        T::type(i->GetBody(), "xdx");
+        return i;
+    }));
+    g.push_back(formula_gallery_entry("sum", [](CNfContainer* top) -> CNfContainer* {
+        auto* s = T::wrap<CNfSigma>(top);
+        T::type(s->GetUpper(), "n");
+        T::type(s->GetLower(), "k=1");
+        T::type(s->GetBody(), "k");
+        return s;
+    }));
+    g.push_back(formula_gallery_entry("limit", [](CNfContainer* top) -> CNfContainer* {
+        auto* l = T::wrap<CNfLimit>(top);
+        T::type(l->GetLower(), "x");
+        T::type(l->GetBody(), "f");
+        return l;
+    }));
+    g.push_back(formula_gallery_entry("sin squared", [](CNfContainer* top) -> CNfContainer* {
+        auto* s = new CNfSin2;
+        s->InitWithName("sin", top->Level());
+        T::wrap_part(top, s);
+        T::type(s->GetExponent(), "2");
+        T::type(s->GetArgument(), "x");
+        return s;
+    }));
+    g.push_back(formula_gallery_entry("logarithm", [](CNfContainer* top) -> CNfContainer* {
+        auto* l = T::wrap<CNfLogarithm>(top);
+        T::type(l->GetBase(), "2");
+        T::type(l->GetArgument(), "x");
+        return l;
+    }));
+    g.push_back(formula_gallery_entry("exponential", [](CNfContainer* top) -> CNfContainer* {
+        auto* e = new CNfSin3;
+        e->InitWithName("e", top->Level());
+        T::wrap_part(top, e);
+        T::type(e->GetArgument(), "x");
+        return e;
+    }));
+    g.push_back(formula_gallery_entry("permutation", [](CNfContainer* top) -> CNfContainer* {
+        auto* p = new CNfProbability;
+        p->InitWithKind(1, top->Level());
+        T::wrap_part(top, p);
+        T::type(p->GetLeftIndex(), "n");
+        T::type(p->GetRightIndex(), "r");
+        return p;
+    }));
+    g.push_back(formula_gallery_entry("pre-script", [](CNfContainer* top) -> CNfContainer* {
+        auto* s = T::wrap<CNfUpperBottomFormula>(top);
+        s->SetSide(0);
+        s->SetGapFirst(0);
+        T::type(s->GetUpper(), "4");
+        T::type(s->GetLower(), "2");
+        T::type(top, "He");
+        return s;
+    }));
+    g.push_back(formula_gallery_entry("addition", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = static_cast<CNfColumnConstruct*>(
+            T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapLongAddition(4, 1); }));
+        fill_rows(c, {"123", "45", "6", "174"});
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("subtraction", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = static_cast<CNfColumnConstruct*>(
+            T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapLongSubtraction(1); }));
+        fill_rows(c, {"97", "38", "59"});
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("multiplication", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = static_cast<CNfColumnConstruct*>(
+            T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapLongMultiplication(5, 1); }));
+        fill_rows(c, {"23", "45", "115", "92", "1035"});
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("long division", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = static_cast<CNfColumnConstruct*>(
+            T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapLongDivision(5, 1); }));
+        fill_rows(c, {"12", "3", "36", "3", "6"});
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("cross multiplication", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = static_cast<CNfColumnConstruct*>(
+            T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapLongCordMultiplication(1); }));
+        fill_rows(c, {"1", "2", "1", "3", "2", "4", "3", "8", "5"});
+        return c;
+    }));
+    return g;
+}

@@ -1,0 +1,432 @@
+// What the statements do, on small databases made from the shipped schema:
+// the rules the callers rely on beyond preparing.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "main/database/book_problems.h"
+#include "main/database/database_test_support.h"
+
+namespace {
+
+using row = std::vector<std::optional<std::string>>;
+
+std::string key_section(std::string_view key) {
+    return std::string(key.substr(0, key.rfind('_')));
+}
+
+// Rows of a named query, NULL kept apart.
+std::vector<row> rows_of(sqlite3* db, std::string_view key, std::vector<sql_value> values = {},
+                         std::initializer_list<std::string_view> fragments = {}) {
+    std::vector<row> out;
+    std::string msg;
+    const int n = sql_named_query(db, key_section(key), key, fragments, values,
+                                  [&](const sql_row& r) {
+                                      row x;
+                                      for (int i = 0; i < r.columns(); ++i)
+                                          x.push_back(r.is_null(i) ? std::nullopt
+                                                                   : std::optional<std::string>(std::string(r.text(i))));
+                                      out.push_back(std::move(x));
+                                      return SQL_NEXT_ROW;
+                                  },
+                                  msg);
+    EXPECT_GE(n, 0) << key << ": " << msg;
+    return out;
+}
+
+std::string first_value(sqlite3* db, std::string_view key, std::vector<sql_value> values = {},
+                        std::initializer_list<std::string_view> fragments = {}) {
+    const std::vector<row> r = rows_of(db, key, std::move(values), fragments);
+    return r.empty() || r.back().empty() || !r.back()[0] ? std::string() : *r.back()[0];
+}
+
+int change(sqlite3* db, std::string_view key, std::vector<sql_value> values,
+           std::initializer_list<std::string_view> fragments = {}) {
+    std::string msg;
+    return sql_named_change(db, key_section(key), key, fragments, values, msg);
+}
+
+// Writes rows with a writer statement, binding every column as it was read.
+int write_rows(sqlite3* db, std::string_view key, const std::vector<row>& rows) {
+    for (const row& r : rows) {
+        std::vector<sql_value> v;
+        for (const auto& c : r)
+            v.push_back(c ? sql_text(*c) : sql_value(sql_null{}));
+        const int rc = change(db, key, v);
+        if (rc != 0 && rc != SQLITE_CONSTRAINT) return rc;
+    }
+    return 0;
+}
+
+struct databases : ::testing::Test {
+    scratch_folder dir{"statements_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    sql_db sys;
+    void SetUp() override {
+        use_built_catalogue();
+        make_schema_database(sys, dir.root, "varnoSystem.db");
+    }
+};
+
+// A book of the category 中学 with two chapters, two problems in chapter 1
+// (one with two classification paths) and one problem without a path.
+void add_sample_book(sqlite3* db, const std::string& date = "2012/04/01") {
+    exec_sql(db,
+             "INSERT INTO CategoryInfo VALUES ('01','中学');"
+             "INSERT INTO GradeInfo VALUES ('01','中学1年');"
+             "INSERT INTO TypeInfo VALUES ('01','教科書準拠');"
+             "INSERT INTO CategoryKeyTypeBSInfo VALUES ('K1','01','章','1'),('K2','01','節','2'),('K3','01','項','3'),"
+             "('K4','01','内容１','4'),('K5','01','内容２','5');"
+             "INSERT INTO BookInfo VALUES ('01000001','01','01','01','数学1年',1,'1','0','中学数学','P','',"
+             "'20120401',3,'版元');"
+             "INSERT INTO KeyInfo VALUES ('11','01000001','K1','正の数・負の数',1,''),('12','01000001','K2','加法',1,''),"
+             "('13','01000001','K3','計算',1,''),('14','01000001','K4','整数',1,''),('15','01000001','K5','小数',2,''),"
+             "('21','01000001','K1','文字と式',2,'');");
+    for (const char* id : {"01000011", "01000012", "01000013"})
+        exec_sql(db, "INSERT INTO QuestInfo VALUES ('" + std::string(id) + "','01000001','問題&lt;" + id +
+                         "','2','01000001','12','01','3','T1',0,'V1',1,'基本','S','知識','" + date + "',0,'')");
+    exec_sql(db,
+             "INSERT INTO QuestKeyBSInfo VALUES ('01000011','11','12','13','14','15',''),"
+             "('01000011','21','','','','',''),('01000012','11','12','','','','');");
+}
+
+TEST_F(databases, BookLoadBuildsOneRecordPerProblemWithItsLevels) {
+    add_sample_book(sys.get());
+    std::vector<QuestSelectStyType> records;
+    quest_record_builder b(records, 0);
+    std::string msg;
+    ASSERT_GT(sql_named_query(sys.get(), "VN1020", "VN1020_001", {}, std::vector<sql_value>{sql_int(1), sql_text("01000001")},
+                              [&](const sql_row& r) {
+                                  b.add(r);
+                                  return SQL_NEXT_ROW;
+                              },
+                              msg),
+              0)
+        << msg;
+    b.finish();
+    ASSERT_EQ(records.size(), 3u);
+    const QuestSelectStyType& r = records[0];
+    EXPECT_EQ(r.problem_id, "01000011");
+    EXPECT_EQ(r.category_name, "中学");
+    EXPECT_EQ(r.kind_name, "教科書準拠");
+    EXPECT_EQ(r.book_name, "数学1年");
+    EXPECT_EQ(r.title, "問題<01000011");
+    EXPECT_EQ(r.level, 2);
+    EXPECT_EQ(r.page, 12);
+    EXPECT_EQ(r.problem_number, 3);
+    EXPECT_EQ(r.class_key_count, 2);  // two paths; only the first fills the levels
+    EXPECT_EQ(r.levels[0].name, "正の数・負の数");
+    EXPECT_EQ(r.levels[0].heading_name, "章");
+    EXPECT_EQ(r.levels[0].level_kind, 1);
+    EXPECT_EQ(r.levels[1].code, "12");
+    EXPECT_EQ(r.levels[2].name, "計算");
+    EXPECT_EQ(r.levels[3].name, "整数");
+    EXPECT_EQ(r.levels[4].name, "小数");
+    EXPECT_EQ(r.levels[4].level_kind, 5);
+    EXPECT_EQ(records[1].levels[1].name, "加法");
+    EXPECT_EQ(records[1].class_key_count, 1);
+    EXPECT_EQ(records[2].class_key_count, 0);
+    // The counting statement gives as many rows as the load.
+    EXPECT_EQ(rows_of(sys.get(), "VN1020_002", {sql_text("01000001")}).size(),
+              rows_of(sys.get(), "VN1020_001", {sql_int(1), sql_text("01000001")}).size());
+    // The load by ids: each id followed by its book id.
+    const auto listed = rows_of(sys.get(), "VN1020_003", {sql_text("0100001201000001")}, {sql_placeholders(1)});
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(*listed[0][BOOK_COL_PROBLEM_ID], "01000012");
+    // Another category gives nothing.
+    EXPECT_TRUE(rows_of(sys.get(), "VN1020_001", {sql_int(3), sql_text("01000001")}).empty());
+}
+
+TEST_F(databases, TextbookListsAndWorksheetLookups) {
+    add_sample_book(sys.get());
+    exec_sql(sys.get(), "INSERT INTO BookInfo (BookID, CategoryCode, BookName, BookSortNo) VALUES ('01000002','01','数学2年',2)");
+    EXPECT_EQ(first_value(sys.get(), "VN1010_004"), "1");
+    EXPECT_EQ(rows_of(sys.get(), "VN1010_001", {sql_int(1)}).size(), 2u);
+    EXPECT_EQ(first_value(sys.get(), "VN1010_003", {sql_text("01000002")}), "数学2年");
+    EXPECT_EQ(first_value(sys.get(), "ME1020_006", {sql_text("01000001")}), "01");
+    EXPECT_EQ(rows_of(sys.get(), "ME1020_005", {sql_int(1)}).size(), 2u);
+    EXPECT_TRUE(rows_of(sys.get(), "ME1020_005", {sql_int(4)}).empty());
+    EXPECT_EQ(first_value(sys.get(), "ME1020_007", {sql_text("数学2年,数学1年")}), "01000002,01000001");
+    EXPECT_EQ(first_value(sys.get(), "ME1020_007", {sql_text("")}), "");
+    EXPECT_EQ(first_value(sys.get(), "ME1090_003", {sql_text("01000012")}), "01000001");
+    EXPECT_TRUE(rows_of(sys.get(), "ME1090_002", {sql_text("09999999")}).empty());
+    const auto tree = rows_of(sys.get(), "ME1020_002", {sql_text("01000013"), sql_text("01000011")}, {sql_placeholders(2)});
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(*tree[0][2], "数学1年");
+    EXPECT_EQ(first_value(sys.get(), "ME1020_008", {sql_text("01000001"), sql_text("01000012")}), "1");
+}
+
+TEST_F(databases, IssueHistoryKeepsTheNewestFiftyOfAProblem) {
+    add_sample_book(sys.get());
+    const std::string now = first_value(sys.get(), "ME1020_012");
+    EXPECT_EQ(now.size(), 14u);
+    EXPECT_EQ(now.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(first_value(sys.get(), "ME1020_009"), "0");
+    for (int i = 1; i <= 52; ++i) {
+        const std::string time = "201501011200" + std::to_string(10 + i);
+        EXPECT_EQ(first_value(sys.get(), "ME1020_010"), std::to_string(i));
+        EXPECT_EQ(change(sys.get(), "ME1020_013",
+                         {sql_text("01000011"), sql_text("01000001"), sql_int(i), sql_int(1), sql_text(time)}),
+                  0);
+    }
+    EXPECT_EQ(change(sys.get(), "ME1020_013",
+                     {sql_text("01000011"), sql_text("01000001"), sql_int(1), sql_int(1), sql_text("x")}),
+              SQLITE_CONSTRAINT);
+    EXPECT_EQ(first_value(sys.get(), "ME1020_014", {sql_text("01000001"), sql_text("01000011")}), "52");
+    EXPECT_EQ(change(sys.get(), "ME1020_011",
+                     {sql_text("01000001"), sql_text("01000011"), sql_text("01000001"), sql_text("01000011"), sql_int(50)}),
+              0);
+    const auto left = rows_of(sys.get(), "T_MAKEQUESTHISTORY_S003", {sql_text("01000011"), sql_text("01000001")});
+    ASSERT_EQ(left.size(), 50u);
+    EXPECT_EQ(*left.front()[2], "52");  // newest first
+    EXPECT_EQ(*left.back()[2], "3");
+    EXPECT_EQ(rows_of(sys.get(), "T_MAKEQUESTHISTORY_S005", {sql_text("01000001")}, {sql_placeholders(1)}).size(), 1u);
+    EXPECT_EQ(rows_of(sys.get(), "T_MAKEQUESTHISTORY_S001",
+                      {sql_text("20150101120000"), sql_text("20150101120099"), sql_int(1), sql_text("01000001")},
+                      {sql_placeholders(1)}).size(),
+              50u);
+    EXPECT_EQ(rows_of(sys.get(), "DL1060_012").size(), 1u);
+}
+
+TEST_F(databases, FavouritesTakeTheTeachersTextsAsTheyStand) {
+    EXPECT_EQ(change(sys.get(), "T_FAVORITEQUEST_I001",
+                     {sql_text("01000011"), sql_text("01000001"), sql_text("O'Brien の問題"), sql_text("20250101101010")}),
+              0);
+    EXPECT_EQ(change(sys.get(), "T_FAVORITEQUEST_I001",
+                     {sql_text("01000011"), sql_text("01000001"), sql_text("again"), sql_text("20250101101011")}),
+              SQLITE_CONSTRAINT);
+    EXPECT_EQ(change(sys.get(), "T_FAVORITEQUEST_U001", {sql_text("It's mine"), sql_text("01000011"), sql_text("01000001")}), 0);
+    const auto f = rows_of(sys.get(), "T_FAVORITEQUEST_S004", {sql_text("80000000"), sql_text("01000001")},
+                           {sql_placeholders(2)});
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(*f[0][2], "O'Brien の問題");
+    EXPECT_EQ(*f[0][3], "It's mine");
+    EXPECT_EQ(first_value(sys.get(), "T_FAVORITEQUEST_S002", {sql_text("01000011"), sql_text("01000001")}), "1");
+}
+
+TEST_F(databases, OwnProblemsTheirKeysAndTheSearch) {
+    exec_sql(sys.get(), "INSERT INTO MydbKeyInfo VALUES ('10000000','中学','0','10000000',''),"
+                        "('10100000','章A','1','10100000','10000000'),('10101000','節A','2','10101000','10100000'),"
+                        "('10101010','項A','3','10101010','10101000'),('10101011','内容A','4','10101011','10101010'),"
+                        "('10200000','章B','1','10200000','10000000')");
+    auto quest = [&](const char* key, const char* id, const char* title, int level, const char* date,
+                     const char* explanation) {
+        return change(sys.get(), key,
+                      {sql_text(id), sql_text_or_null(title), sql_text_or_null(title), sql_int(level),
+                       sql_text_or_null(explanation), sql_text_or_null(explanation), sql_text("先生"), sql_text("先生"),
+                       sql_text(date), sql_text("VARNO 2.0.0"), sql_int(100), sql_int(100), sql_int(0)});
+    };
+    EXPECT_EQ(quest("T_MYDBQUEST_I001", "80300001", "一次方程式", 2, "20250105", "x'を求める"), 0);
+    EXPECT_EQ(quest("T_MYDBQUEST_I001", "80300001", "again", 2, "20250105", ""), SQLITE_CONSTRAINT);
+    EXPECT_EQ(quest("T_MYDBQUEST_I002", "80500001", "図形", 4, "20250301", ""), 0);
+    EXPECT_EQ(quest("T_MYDBQUEST_I002", "80400001", "関数", 1, "20241231", "グラフ"), 0);
+    // An empty description of an imported problem is stored as NULL.
+    EXPECT_EQ(rows_of(sys.get(), "T_MYDBQUEST_S009", {sql_text("80500001")}, {sql_placeholders(1)})[0][4], std::nullopt);
+    EXPECT_EQ(rows_of(sys.get(), "T_MYDBQUEST_S008", {sql_text("803%"), sql_text("804%")}).size(), 2u);
+    EXPECT_EQ(first_value(sys.get(), "T_MYDBQUEST_S008", {sql_text("805%"), sql_text("806%")}), "80500001");
+
+    // Keys bound in slots 2 and 4 only give exactly two rows.
+    EXPECT_EQ(change(sys.get(), "T_MYDBQUESTKEYBSINFO_I002",
+                     {sql_text("00000001"), sql_text("80300001"), sql_text(""), sql_text("00000002"), sql_text("80300001"),
+                      sql_text("10101011"), sql_text("00000003"), sql_text("80300001"), sql_text(""), sql_text("00000004"),
+                      sql_text("80300001"), sql_text("10200000"), sql_text("00000005"), sql_text("80300001"), sql_text("")}),
+              0);
+    EXPECT_EQ(column0(sys.get(), "SELECT BindingID FROM MydbQuestKeyBSInfo ORDER BY 1"),
+              (std::vector<std::string>{"00000002", "00000004"}));
+    EXPECT_EQ(first_value(sys.get(), "T_MYDBQUESTKEYBSINFO_S005", {sql_text("80300001")}), "10200000");
+
+    // The levels of a key, top first, without the category.
+    std::vector<std::string> names;
+    for (const row& r : rows_of(sys.get(), "M_MYDBKEYINFO_S005",
+                                {sql_text("10101011"), sql_text("10101011"), sql_text("10101011"), sql_text("10101011")}))
+        names.push_back(*r[1]);
+    EXPECT_EQ(names, (std::vector<std::string>{"章A", "節A", "項A", "内容A"}));
+    EXPECT_EQ(rows_of(sys.get(), "M_MYDBKEYINFO_S004").size(), 1u);
+    EXPECT_EQ(rows_of(sys.get(), "M_MYDBKEYINFO_S006", {sql_text("10000000")}).size(), 2u);
+    EXPECT_EQ(rows_of(sys.get(), "M_MYDBKEYINFO_S007", {sql_text("10100000"), sql_text("10200000")}, {sql_placeholders(2)}).size(),
+              1u);
+    EXPECT_EQ(rows_of(sys.get(), "M_MYDBKEYINFO_S008", {sql_text("10000000")}).size(), 5u);
+    EXPECT_EQ(first_value(sys.get(), "M_MYDBKEYCONVERT_S001", {sql_text("99999999,10200000")}), "10200000");
+    EXPECT_EQ(rows_of(sys.get(), "M_MYDBKEYCONVERT_S001", {sql_text("10200000,10100000")}).size(), 2u);
+
+    // The search: every value a placeholder, the words bound with their
+    // percent signs, an apostrophe found as typed.
+    const std::string condition =
+        "WHERE A.LevelCode>=? AND A.LevelCode<=? AND A.RegistrationDate>=? AND A.RegistrationDate<=? AND "
+        "B.MydbKeyID IN (?,?) AND ( (SearchString like ?) )";
+    const auto found = rows_of(sys.get(), "T_MYDBQUEST_S006",
+                               {sql_int(0), sql_int(5), sql_text("20250101"), sql_text("20251231"),
+                                sql_text("10101011"), sql_text("10200000"), sql_text("%x'を%")},
+                               {condition});
+    ASSERT_EQ(found.size(), 1u);  // one row though two keys match
+    EXPECT_EQ(*found[0][0], "80300001");
+    EXPECT_EQ(found[0].size(), 13u);
+    EXPECT_EQ(rows_of(sys.get(), "T_MYDBQUEST_S007", {}, {""}).size(), 3u);
+    EXPECT_EQ(rows_of(sys.get(), "T_MYDBQUEST_S006", {sql_int(4), sql_int(5)}, {"WHERE A.LevelCode>=? AND A.LevelCode<=?"}).size(),
+              1u);
+
+    // The rewrite and the deletion of a batch.
+    EXPECT_EQ(change(sys.get(), "T_MYDBQUEST_U001",
+                     {sql_text("新しい題"), sql_text("新しい題"), sql_int(3), sql_text(""), sql_text(""), sql_text("A"),
+                      sql_text("A"), sql_text("20250106"), sql_text("VARNO 2.0.0"), sql_int(100), sql_int(100), sql_int(2),
+                      sql_text("80300001")}),
+              0);
+    EXPECT_EQ(first_value(sys.get(), "T_MYDBQUEST_S002"), "80500001");
+    EXPECT_EQ(*rows_of(sys.get(), "T_MYDBQUEST_S005")[0][1], "新しい題");
+    const std::string ids = sql_placeholders(2);
+    EXPECT_EQ(change(sys.get(), "T_FAVORITEQUEST_D002", {sql_text("80300001"), sql_text("80400001")}, {ids}), 0);
+    EXPECT_EQ(change(sys.get(), "T_MYDBQUESTKEYBSINFO_D002", {sql_text("80300001"), sql_text("80400001")}, {ids}), 0);
+    EXPECT_EQ(change(sys.get(), "T_MYDBQUEST_D001", {sql_text("80300001"), sql_text("80400001")}, {ids}), 0);
+    EXPECT_EQ(first_value(sys.get(), "T_MYDBQUEST_S003"), "1");
+    EXPECT_EQ(first_value(sys.get(), "T_MYDBQUESTKEYBSINFO_S003"), "0");
+}
+
+// The update of single problems: a changed, an added and a removed problem
+// of an installed book, each through the sequence the installation runs.
+TEST_F(databases, AnUpdateReplacesAddsAndRemovesProblems) {
+    add_sample_book(sys.get());
+    exec_sql(sys.get(), "INSERT INTO ItemInfo (ItemID, QuestID, ItemTitle) VALUES ('01000012_01','01000012','小問');"
+                        "INSERT INTO FavoriteQuest VALUES ('01000013','01000001','t','',''),('01000012','01000001','t','','');");
+    sql_db staging;
+    make_schema_database(staging, dir.root, "varnoSystemTemp.db");
+    // The package: problem 12 changed (new title, a new key), 14 added, 13 removed.
+    exec_sql(staging.get(),
+             "INSERT INTO QuestInfo (QuestID, FolderName, QuestTitle, BookID, CategoryCode, DeleteFlag, UpdateDate) VALUES "
+             "('01000012','01000001','',  '01000001','01',0,'2013/04/01'),"
+             "('01000014','01000001','',  '01000001','01',0,'2013/04/01'),"
+             "('01000013','01000001','',  '01000001','01',1,'2013/04/01');"
+             "INSERT INTO QuestInfoNew (QuestID, FolderName, QuestTitle, BookID, CategoryCode, DeleteFlag, UpdateDate, QuestSortNo) VALUES "
+             "('01000012','01000001','改訂','01000001','01',0,'2013/04/01',2),"
+             "('01000014','01000001','追加','01000001','01',0,'2013/04/01',4);"
+             "INSERT INTO QuestKeyBSInfo VALUES ('01000012','21','22','','','',''),('01000014','11','','','','','');"
+             "INSERT INTO KeyInfo VALUES ('21','01000001','K1','文字と式',2,''),('22','01000001','K2','式の値',1,'');"
+             "INSERT INTO ItemInfo (ItemID, QuestID, ItemTitle) VALUES ('01000014_01','01000014','新しい小問');"
+             "INSERT INTO CategoryKeyTypeBSInfo VALUES ('K1','01','章','1'),('K2','01','節','2');");
+    const std::vector<row> problems = rows_of(staging.get(), "SY1010_005");
+    ASSERT_EQ(problems.size(), 3u);
+    const row& first = problems[0];
+    for (const row& r : problems) {
+        const std::string id = *r[0];
+        const bool removed = *r[9] == "1";
+        const int a = std::atoi(first_value(sys.get(), "SY1010_019", {sql_text(id), sql_text("99999999")}).c_str());
+        if (a != 0 && std::atoi(first_value(sys.get(), "SY1010_019", {sql_text(id), sql_text(*r[15])}).c_str()) == 0)
+            continue;
+        auto key_values = [&](const std::vector<row>& bindings) {
+            std::vector<sql_value> v;
+            for (int c = 1; c <= 6; ++c)
+                v.push_back(sql_text(*bindings[0][std::size_t(c)]));
+            v.push_back(sql_text(*first[4]));
+            v.push_back(sql_text(*first[6]));
+            return v;
+        };
+        const std::vector<row> old_bindings = rows_of(sys.get(), "SY1010_020", {sql_text(id)});
+        if (!old_bindings.empty()) {
+            EXPECT_EQ(change(sys.get(), "SY1010_021", {sql_text(id)}), 0);
+            if (!rows_of(sys.get(), "SY1010_024", key_values(old_bindings)).empty()) {
+                EXPECT_EQ(change(sys.get(), "SY1010_023", {sql_text(id)}), 0);
+            }
+        }
+        const std::vector<row> new_bindings = rows_of(staging.get(), "SY1010_020", {sql_text(id)});
+        if (!new_bindings.empty() && !removed) {
+            EXPECT_EQ(write_rows(sys.get(), "SY1010_018", new_bindings), 0);
+            EXPECT_EQ(write_rows(sys.get(), "SY1010_017", rows_of(staging.get(), "SY1010_024", key_values(new_bindings))), 0);
+        }
+        EXPECT_EQ(change(sys.get(), "SY1010_025", {sql_text(id)}), 0);
+        if (!removed) {
+            EXPECT_EQ(write_rows(sys.get(), "SY1010_015", rows_of(staging.get(), "SY1010_026", {sql_text(id)})), 0);
+        }
+        EXPECT_EQ(change(sys.get(), "SY1010_027", {sql_text(id)}), 0);
+        if (!removed) {
+            EXPECT_EQ(write_rows(sys.get(), "SY1010_014", rows_of(staging.get(), "SY1010_028", {sql_text(id)})), 0);
+        }
+        EXPECT_EQ(change(sys.get(), "SY1010_034", {sql_text(id)}), 0);
+        EXPECT_EQ(change(sys.get(), "SY1010_035", {sql_text(id)}), 0);
+        const std::string& d = *r[15];
+        EXPECT_EQ(change(sys.get(), "SY1010_036", {sql_text(d.substr(0, 4) + d.substr(5, 2) + d.substr(8, 2)), sql_text(*r[1])}), 0);
+    }
+    EXPECT_EQ(column0(sys.get(), "SELECT QuestID || ':' || QuestTitle FROM QuestInfo ORDER BY QuestID"),
+              (std::vector<std::string>{"01000011:問題&lt;01000011", "01000012:改訂", "01000014:追加"}));
+    EXPECT_EQ(column0(sys.get(), "SELECT QuestID || ChapterKeyID || SectionKeyID FROM QuestKeyBSInfo ORDER BY 1"),
+              (std::vector<std::string>{"010000111112", "0100001121", "010000122122", "0100001411"}));
+    EXPECT_EQ(column0(sys.get(), "SELECT KeyID FROM KeyInfo ORDER BY KeyID"),
+              (std::vector<std::string>{"11", "12", "13", "14", "15", "21", "22"}));
+    EXPECT_EQ(column0(sys.get(), "SELECT ItemID FROM ItemInfo ORDER BY 1"), (std::vector<std::string>{"01000014_01"}));
+    EXPECT_EQ(column0(sys.get(), "SELECT QuestID FROM FavoriteQuest ORDER BY 1"), (std::vector<std::string>{"01000012"}));
+    EXPECT_EQ(column0(sys.get(), "SELECT Edition || ' ' || QuestCount FROM BookInfo"), (std::vector<std::string>{"20130401 3"}));
+    // The same package again changes nothing: every problem is as new as the package.
+    EXPECT_EQ(first_value(sys.get(), "SY1010_019", {sql_text("01000012"), sql_text("2013/04/01")}), "0");
+    EXPECT_EQ(first_value(sys.get(), "SY1010_019", {sql_text("01000012"), sql_text("99999999")}), "1");
+    EXPECT_EQ(first_value(sys.get(), "SY1010_029", {sql_text("01000001")}), "01000001");
+}
+
+TEST_F(databases, CopiesSkipRowsWhoseKeyExistsAndDeletionRemovesABook) {
+    add_sample_book(sys.get());
+    sql_db target;
+    make_schema_database(target, dir.root, "varnoSystemTemp.db");
+    for (const char* pair : {"SY1010_001/SY1010_010", "SY1010_004/SY1010_013", "SY1010_005/SY1010_014",
+                             "SY1010_007/SY1010_016", "SY1010_008/SY1010_017", "SY1010_009/SY1010_018"}) {
+        const std::string p = pair;
+        const auto rows = rows_of(sys.get(), p.substr(0, 10));
+        EXPECT_EQ(write_rows(target.get(), p.substr(11), rows), 0) << p;
+        EXPECT_EQ(write_rows(target.get(), p.substr(11), rows), 0) << p;  // a repeated row gives 19 and is skipped
+    }
+    EXPECT_EQ(change(target.get(), "SY1010_010", {sql_text("01"), sql_text("x")}), SQLITE_CONSTRAINT);
+    EXPECT_EQ(first_value(target.get(), "DL1060_019"), "3");
+    EXPECT_EQ(first_value(target.get(), "DL1060_023"), "3");
+    // Deleting the book in one transaction.
+    sqlite3* db = target.get();
+    const std::vector<std::string> ids = column0(db, named_statement("DL1060", "DL1060_002"), {sql_text("01000001")});
+    ASSERT_EQ(ids.size(), 3u);
+    ASSERT_EQ(sql_begin(db), 0);
+    EXPECT_EQ(change(db, "DL1060_003", {sql_text("01000001")}), 0);
+    EXPECT_EQ(change(db, "DL1060_007", {sql_text("01000001")}), 0);
+    for (const std::string& id : ids) {
+        EXPECT_EQ(change(db, "DL1060_008", {sql_text(id)}), 0);
+        EXPECT_EQ(change(db, "DL1060_011", {sql_text(id)}), 0);
+    }
+    EXPECT_EQ(change(db, "DL1060_013", {sql_text("01000001")}), 0);
+    EXPECT_EQ(change(db, "DL1060_014", {sql_text("01000001")}), 0);
+    ASSERT_EQ(sql_commit(db), 0);
+    for (const char* count : {"DL1060_015", "DL1060_019", "DL1060_022", "DL1060_023"})
+        EXPECT_EQ(first_value(db, count), "0") << count;
+    EXPECT_EQ(first_value(db, "DL1060_016"), "1");
+}
+
+TEST_F(databases, PrintHeadTemplatesAndTheShippedRows) {
+    std::ifstream in(std::string(VARNO_SOURCE_DIR) + "/resources/database/template_rows.sql");
+    std::ostringstream rows;
+    rows << in.rdbuf();
+    exec_sql(sys.get(), rows.str());
+    const auto heads = rows_of(sys.get(), "T_PRINTHEADTABLE_S003");
+    ASSERT_GE(heads.size(), 3u);
+    for (const row& h : heads) {
+        EXPECT_LT(std::atoi(h[0]->c_str()), 10000000);  // built-in templates
+        EXPECT_TRUE(h[2]->starts_with("<frame type=\"ptheader\""));
+        EXPECT_TRUE(h[2]->ends_with("</frame>"));
+    }
+    EXPECT_EQ(change(sys.get(), "T_PRINTHEADTABLE_I001",
+                     {sql_text("10000000"), sql_text("新しいプリントヘッド1"), sql_text(std::string(20000, 'x')),
+                      sql_text("201503071105")}),
+              0);
+    EXPECT_EQ(change(sys.get(), "T_PRINTHEADTABLE_U001", {sql_text("改名"), sql_text("10000000")}), 0);
+    EXPECT_EQ(*rows_of(sys.get(), "T_PRINTHEADTABLE_S009").back()[1], "改名");
+    EXPECT_EQ(rows_of(sys.get(), "T_PRINTHEADTABLE_S009").back()[2]->size(), 20000u);
+    EXPECT_EQ(first_value(sys.get(), "T_PRINTHEADTABLE_S008"), std::to_string(heads.size() + 1));
+    EXPECT_EQ(change(sys.get(), "T_PRINTHEADTABLE_D001", {sql_text("10000000")}), 0);
+    EXPECT_EQ(rows_of(sys.get(), "VN1010_002").size(), 0u);  // categories without books are not offered
+    EXPECT_EQ(rows_of(sys.get(), "M_MYDBKEYINFO_S004").size(), 4u);
+    // Categories of own problems carry their kind as the first digit.
+    for (const row& c : rows_of(sys.get(), "M_MYDBKEYINFO_S004"))
+        EXPECT_EQ(c[0]->substr(1), "0000000");
+    const auto conversion = rows_of(sys.get(), "M_CONVERTTITLE_S002");
+    EXPECT_EQ(first_value(sys.get(), "M_CONVERTTITLE_S003"), std::to_string(conversion.size()));
+    auto replacement_of = [&](const std::string& c) {
+        for (const row& r : conversion)
+            if (*r[1] == c) return *r[2];
+        return c;
+    };
+    EXPECT_EQ(replacement_of("ァ"), replacement_of("ｱ"));
+    EXPECT_EQ(replacement_of("ア"), "あ");
+    EXPECT_EQ(replacement_of("Ａ"), "a");
+}
+
+}  // namespace

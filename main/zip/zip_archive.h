@@ -1,0 +1,102 @@
+// Zip archives as the program reads and writes them: installation packages,
+// problem parts archives (".vncab"), worksheet packages (".vnus", ".vnbk")
+// and user-problem packages. Entry names use "/" between their parts; a
+// folder entry ends with "/".
+//
+// Archives come from outside, so the reader never writes outside the folder
+// it unpacks into: every entry name is checked first (no absolute name, no
+// drive letter, no backslash, no "." or ".." part, no empty part), link
+// entries are refused, links already standing in the target folder are never
+// followed, and each entry's size and checksum must match its header.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entry as the archive's central directory lists it.
+struct zip_entry_info {
+    std::string name;
+    uint64_t size = 0;             // uncompressed
+    uint64_t compressed_size = 0;
+    uint32_t crc = 0;
+    int method = 0;                // 0 stored, 8 deflated
+    bool folder = false;           // the name ends with "/"
+    bool link = false;             // a symbolic link (Unix mode in the attributes)
+};
+
+// True when the name is safe to unpack below a folder (see above).
+bool zip_entry_name_safe(std::string_view name);
+
+// Lists the entries in archive order. Returns 0, or -1 with a message for an
+// archive that cannot be opened or read.
+int zip_list_entries(const std::filesystem::path& archive, std::vector<zip_entry_info>& entries,
+                     std::string& msg);
+
+// Reads one entry (exact name) into bytes. 0, 1 when there is no such entry,
+// or -1 with a message.
+int zip_read_entry(const std::filesystem::path& archive, std::string_view name, std::string& bytes,
+                   std::string& msg);
+
+// Called after each unpacked entry with the number done and the total.
+using zip_progress = std::function<void(int done, int total)>;
+
+// Unpacks every entry below the folder (which must exist), keeping the entry
+// paths; existing files are replaced. All names are checked before anything
+// is written: one unsafe name or link entry refuses the whole archive.
+// Returns the number of entries (0 for an archive without entries), or -1
+// with a message naming the archive and the entry; after a failure in the
+// middle the entries unpacked before it stay.
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress = {});
+
+// How a new entry is stored.
+enum zip_entry_kind { ZIP_FILE, ZIP_FOLDER, ZIP_LINK };
+
+// A new archive, written to a temporary name beside the path and renamed
+// over it by zip_writer_close; destroying an unclosed writer drops it.
+class zip_writer {
+public:
+    zip_writer() = default;
+    ~zip_writer();
+    zip_writer(const zip_writer&) = delete;
+    zip_writer& operator=(const zip_writer&) = delete;
+
+    // Time stamp of the entries (local time); 0 takes the time of adding.
+    std::time_t entry_time = 0;
+    // Deflate level 1 to 9, or 0 to store the entries uncompressed.
+    int level = 6;
+    // Only the package tool's hostile test packages write unsafe names.
+    bool allow_unsafe_names = false;
+
+private:
+    friend int zip_writer_open(zip_writer&, const std::filesystem::path&, std::string&);
+    friend int zip_writer_add(zip_writer&, std::string_view, std::string_view, std::string&, zip_entry_kind);
+    friend int zip_writer_close(zip_writer&, std::string&);
+    void* zip_ = nullptr;
+    std::filesystem::path path_, temp_;
+};
+
+// Starts a new archive at the path. 0, or -1 with a message.
+int zip_writer_open(zip_writer& w, const std::filesystem::path& path, std::string& msg);
+// Adds an entry: a file with the bytes, a folder (the name gets a final "/"
+// when it has none; the bytes are ignored) or a link whose target is the
+// bytes. 0, or -1 with a message.
+int zip_writer_add(zip_writer& w, std::string_view name, std::string_view bytes, std::string& msg,
+                   zip_entry_kind kind = ZIP_FILE);
+// Adds a file from the disk under the name. 0, or -1 with a message.
+int zip_writer_add_file(zip_writer& w, std::string_view name, const std::filesystem::path& file,
+                        std::string& msg);
+// Adds a folder tree from the disk below the prefix ("vnxml" gives
+// "vnxml/a.txt", "vnxml/Parts/" …; an empty prefix puts the tree's contents at
+// the top): each folder as a folder entry before its contents, names in
+// sorted order; links and other special files are left out. 0, or -1.
+int zip_writer_add_tree(zip_writer& w, std::string_view prefix, const std::filesystem::path& folder,
+                        std::string& msg);
+// Finishes the archive and puts it in place. 0, or -1 with a message (the
+// path then keeps what it held before).
+int zip_writer_close(zip_writer& w, std::string& msg);

@@ -1,0 +1,293 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "main/zip/zip_archive.h"
+#include "platform/files/file_io.h"
+
+namespace {
+
+// The archive, closed on every way out.
+struct unz_handle {
+    unzFile f = nullptr;
+    explicit unz_handle(const std::filesystem::path& p) : f(unzOpen64(p.c_str())) {}
+    ~unz_handle() {
+        if (f) unzClose(f);
+    }
+    unz_handle(const unz_handle&) = delete;
+    unz_handle& operator=(const unz_handle&) = delete;
+};
+
+struct fd_handle {
+    int fd = -1;
+    explicit fd_handle(int d = -1) : fd(d) {}
+    ~fd_handle() {
+        if (fd >= 0) ::close(fd);
+    }
+    fd_handle(const fd_handle&) = delete;
+    fd_handle& operator=(const fd_handle&) = delete;
+    int release() {
+        const int d = fd;
+        fd = -1;
+        return d;
+    }
+};
+
+constexpr uint32_t kUnixHost = 3;
+constexpr uint32_t kLinkMode = 0120000, kModeMask = 0170000;
+
+// An archive of nothing but its end record (no entries), which minizip does
+// not open.
+bool empty_archive(const std::filesystem::path& p) {
+    std::string bytes, msg;
+    if (read_file_nofollow(p, bytes, msg) != 0 || bytes.size() < 22 || bytes.size() > 22 + 65535) return false;
+    if (bytes.compare(0, 4, "PK\x05\x06") != 0) return false;
+    for (std::size_t i = 4; i < 20; ++i)
+        if (bytes[i] != 0) return false;
+    const std::size_t comment = std::size_t(uint8_t(bytes[20])) | std::size_t(uint8_t(bytes[21])) << 8;
+    return bytes.size() == 22 + comment;
+}
+
+std::string quoted(const std::filesystem::path& p) {
+    return "\"" + p.string() + "\"";
+}
+
+// The current entry's information and name.
+int current_entry(unzFile f, zip_entry_info& e, uLong& flag) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return -1;
+    std::string name(info.size_filename, '\0');
+    if (unzGetCurrentFileInfo64(f, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+        return -1;
+    e.name = std::move(name);
+    e.size = info.uncompressed_size;
+    e.compressed_size = info.compressed_size;
+    e.crc = uint32_t(info.crc);
+    e.method = int(info.compression_method);
+    e.folder = !e.name.empty() && e.name.back() == '/';
+    e.link = (info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kModeMask) == kLinkMode;
+    flag = info.flag;
+    return 0;
+}
+
+// Walks the entries, calling each(entry, flag) on every one; stops at a
+// result other than 0.
+template <typename F>
+int for_each_entry(unzFile f, F&& each) {
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(f, &global) != UNZ_OK) return -1;
+    if (global.number_entry == 0) return 0;
+    int r = unzGoToFirstFile(f);
+    while (r == UNZ_OK) {
+        zip_entry_info e;
+        uLong flag = 0;
+        if (current_entry(f, e, flag) != 0) return -1;
+        if (const int stop = each(e, flag)) return stop;
+        r = unzGoToNextFile(f);
+    }
+    return r == UNZ_END_OF_LIST_OF_FILE ? 0 : -1;
+}
+
+// Reads the current entry to its end through the sink, holding it to the
+// declared size and checking its checksum.
+template <typename Sink>
+int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why) {
+    if (unzOpenCurrentFile(f) != UNZ_OK) {
+        why = "cannot be opened";
+        return -1;
+    }
+    char buf[65536];
+    uint64_t total = 0;
+    int n;
+    while ((n = unzReadCurrentFile(f, buf, sizeof buf)) > 0) {
+        total += uint64_t(n);
+        if (total > e.size) {
+            unzCloseCurrentFile(f);
+            why = "is longer than its header says";
+            return -1;
+        }
+        if (sink(buf, std::size_t(n)) != 0) {
+            unzCloseCurrentFile(f);
+            why = std::strerror(errno);
+            return -1;
+        }
+    }
+    const int closed = unzCloseCurrentFile(f);
+    if (n < 0 || total != e.size) {
+        why = "is damaged or cut short";
+        return -1;
+    }
+    if (closed == UNZ_CRCERROR) {
+        why = "fails its checksum";
+        return -1;
+    }
+    return 0;
+}
+
+std::vector<std::string> name_parts(std::string_view name) {
+    std::vector<std::string> parts;
+    while (!name.empty()) {
+        const std::size_t slash = name.find('/');
+        parts.emplace_back(name.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        name.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+// Enters (making it when missing) the folder `part` below dir, never through
+// a link. Returns the new folder's descriptor, or -1.
+int enter_folder(int dir, const std::string& part) {
+    int fd = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        if (::mkdirat(dir, part.c_str(), 0755) != 0 && errno != EEXIST) return -1;
+        fd = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return fd;
+}
+
+// Unpacks the current entry below root.
+int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why) {
+    std::vector<std::string> parts = name_parts(e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1)
+                                                         : std::string_view(e.name));
+    const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
+    fd_handle dir(::dup(root));
+    for (std::size_t i = 0; i < folders; ++i) {
+        fd_handle next(enter_folder(dir.fd, parts[i]));
+        if (next.fd < 0) {
+            why = std::string("folder \"") + parts[i] + "\": " + std::strerror(errno);
+            return -1;
+        }
+        std::swap(dir.fd, next.fd);
+    }
+    if (e.folder) return 0;
+    fd_handle out(::openat(dir.fd, parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                           0666));
+    if (out.fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    std::string ignored;
+    return read_current(
+        f, e, [&](const char* p, std::size_t n) { return write_fd(out.fd, std::string_view(p, n), ignored); },
+        why);
+}
+
+}  // namespace
+
+bool zip_entry_name_safe(std::string_view name) {
+    if (name.empty() || name.size() > 4096 || name.front() == '/') return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == '\\' || c == ':' || c == 0x7F) return false;
+    if (name.back() == '/') name.remove_suffix(1);
+    for (const std::string& part : name_parts(name))
+        if (part.empty() || part == "." || part == "..") return false;
+    return !name.empty();
+}
+
+int zip_list_entries(const std::filesystem::path& archive, std::vector<zip_entry_info>& entries,
+                     std::string& msg) {
+    entries.clear();
+    unz_handle z(archive);
+    if (!z.f && empty_archive(archive)) return 0;
+    if (!z.f) {
+        msg = "Can't open the archive " + quoted(archive);
+        return -1;
+    }
+    if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
+            entries.push_back(e);
+            return 0;
+        }) != 0) {
+        msg = "Can't read the archive " + quoted(archive);
+        return -1;
+    }
+    return 0;
+}
+
+int zip_read_entry(const std::filesystem::path& archive, std::string_view name, std::string& bytes,
+                   std::string& msg) {
+    unz_handle z(archive);
+    if (!z.f && empty_archive(archive)) return 1;
+    if (!z.f) {
+        msg = "Can't open the archive " + quoted(archive);
+        return -1;
+    }
+    std::string why;
+    const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
+        if (e.name != name) return 0;
+        if (flag & 1) {
+            why = "is encrypted";
+            return -1;
+        }
+        bytes.clear();
+        if (read_current(
+                z.f, e,
+                [&](const char* p, std::size_t n) {
+                    bytes.append(p, n);
+                    return 0;
+                },
+                why) != 0)
+            return -1;
+        return 2;
+    });
+    if (r == 2) return 0;
+    if (r == 0) return 1;
+    msg = "The entry \"" + std::string(name) + "\" of " + quoted(archive) + " " +
+          (why.empty() ? std::string("cannot be read") : why);
+    return -1;
+}
+
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress) {
+    unz_handle z(archive);
+    if (!z.f && empty_archive(archive)) return 0;
+    if (!z.f) {
+        msg = "Can't open the archive " + quoted(archive);
+        return -1;
+    }
+    // Every entry is checked before anything is written.
+    int total = 0;
+    std::string bad;
+    if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
+            if (!zip_entry_name_safe(e.name)) {
+                bad = "The entry \"" + e.name + "\" of " + quoted(archive) + " would leave its folder";
+                return -1;
+            }
+            if (e.link || (flag & 1)) {
+                bad = "The entry \"" + e.name + "\" of " + quoted(archive) + " is " +
+                      (e.link ? "a link" : "encrypted");
+                return -1;
+            }
+            ++total;
+            return 0;
+        }) != 0) {
+        msg = bad.empty() ? "Can't read the archive " + quoted(archive) : bad;
+        return -1;
+    }
+    fd_handle root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.fd < 0) {
+        msg = errno_text("Can't unpack into", folder, errno);
+        return -1;
+    }
+    int done = 0;
+    std::string why, failed;
+    const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
+        if (extract_current(z.f, root.fd, e, why) != 0) {
+            failed = e.name;
+            return -1;
+        }
+        ++done;
+        if (progress) progress(done, total);
+        return 0;
+    });
+    if (r != 0) {
+        msg = failed.empty() ? "Can't read the archive " + quoted(archive)
+                             : "The entry \"" + failed + "\" of " + quoted(archive) + " " + why;
+        return -1;
+    }
+    return done;
+}

@@ -1,0 +1,162 @@
+#include "platform/files/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+std::string errno_text(std::string_view what, const std::filesystem::path& path, int error) {
+    return std::string(what) + " \"" + path.string() + "\": " + std::strerror(error);
+}
+
+int read_fd(int fd, std::string& bytes, std::string& msg) {
+    bytes.clear();
+    if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE) {
+        msg = std::string("Can't read: ") + std::strerror(errno);
+        return -1;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            msg = std::string("Can't read: ") + std::strerror(errno);
+            return -1;
+        }
+        if (n == 0) return 0;
+        bytes.append(buf, std::size_t(n));
+    }
+}
+
+int write_fd(int fd, std::string_view bytes, std::string& msg) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            msg = std::string("Can't write: ") + std::strerror(errno);
+            return -1;
+        }
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return 0;
+}
+
+std::filesystem::path temp_name_beside(const std::filesystem::path& path) {
+    static thread_local std::random_device rd;
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rd());
+    return temp;
+}
+
+namespace {
+
+void sync_folder_of(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Removes the temporary file and reports the failure of the step.
+int drop_temp(const std::filesystem::path& temp, const std::filesystem::path& path, const char* what, int error,
+              std::string& msg) {
+    ::unlink(temp.c_str());
+    msg = errno_text(what, path, error);
+    return -1;
+}
+
+// Flushes the written temporary file (still open as fd, closed here) and
+// renames it over the path.
+int commit_temp(int fd, const std::filesystem::path& temp, const std::filesystem::path& path, std::string& msg) {
+    if (::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return drop_temp(temp, path, "Can't flush", e, msg);
+    }
+    if (::close(fd) != 0) return drop_temp(temp, path, "Can't close", errno, msg);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return drop_temp(temp, path, "Can't replace", errno, msg);
+    // The rename itself reaches the disk with the folder.
+    sync_folder_of(path);
+    return 0;
+}
+
+}  // namespace
+
+int replace_with_temp(const std::filesystem::path& temp, const std::filesystem::path& path, std::string& msg) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return drop_temp(temp, path, "Can't flush", errno, msg);
+    return commit_temp(fd, temp, path, msg);
+}
+
+int write_file_atomic(const std::filesystem::path& path, std::string_view bytes, std::string& msg,
+                      bool private_file) {
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
+        temp = temp_name_beside(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    private_file ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        msg = errno_text("Can't open as output", path, errno);
+        return -1;
+    }
+    std::string write_msg;
+    if (write_fd(fd, bytes, write_msg) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return drop_temp(temp, path, "Can't write", e, msg);
+    }
+    return commit_temp(fd, temp, path, msg);
+}
+
+std::vector<std::string_view> text_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+    return lines;
+}
+
+int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, std::string& msg) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return 1;
+        msg = errno_text("Can't open", path, errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        msg = "\"" + path.string() + "\" is not a file";
+        return -1;
+    }
+    const int r = read_fd(fd, bytes, msg);
+    ::close(fd);
+    if (r != 0) msg = errno_text("Can't read", path, errno);
+    return r;
+}
+
+path_kind path_kind_nofollow(const std::filesystem::path& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? PATH_MISSING : PATH_ERROR;
+    if (S_ISLNK(st.st_mode)) return PATH_LINK;
+    if (S_ISREG(st.st_mode)) return PATH_FILE;
+    if (S_ISDIR(st.st_mode)) return PATH_FOLDER;
+    return PATH_OTHER;
+}

@@ -1,0 +1,80 @@
+// render-formula: a part file drawn into a PNG at 100 % and recorded as its
+// picture, and the tool's errors.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "editors/formula/formula_picture.h"
+#include "editors/formula/formula_test_support.h"
+#include "platform/storage/storage.h"
+#include "tests/support/run_tool.h"
+
+namespace {
+
+const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-formula";
+
+// Each test has a folder of its own: ctest runs them side by side.
+std::filesystem::path scratch() {
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_formula" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(RenderFormula, DrawsTheFormulaAndRecordsItsPicture) {
+    formula_test_app();
+    auto dir = scratch();
+    std::vector<gallery_formula> gallery = formula_gallery();
+    auto& fraction = gallery[1];
+    std::string msg;
+    ASSERT_EQ(zqe_save(*fraction.doc, dir / "frm001.zqe", msg), 0) << msg;
+    tool_run png = run_tool(kTool, {(dir / "frm001.zqe").string(), (dir / "frm001.png").string()}, dir);
+    ASSERT_EQ(png.status, 0) << png.err;
+    QImage image(QString::fromStdString((dir / "frm001.png").string()));
+    ASSERT_FALSE(image.isNull());
+    // The frame at 100 %: the fraction's box in pixels of 96 per inch.
+    formula_canvas canvas;
+    fraction.doc->Formula()->Layout(canvas.dc.get());
+    gdi_size px = formula_picture_pixels(fraction.doc->Formula()->BoundingRect());
+    EXPECT_EQ(image.width(), px.cx);
+    EXPECT_EQ(image.height(), px.cy);
+    bool ink = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink = ink || qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
+
+    tool_run emf = run_tool(kTool, {(dir / "frm001.zqe").string(), (dir / "frm001.emf").string()}, dir);
+    ASSERT_EQ(emf.status, 0) << emf.err;
+    tool_run svg = run_tool("/usr/bin/emf2svg-conv", {"-i", (dir / "frm001.emf").string(), "-o",
+                                                      (dir / "frm001.svg").string()}, dir);
+    EXPECT_EQ(svg.status, 0) << svg.err;
+}
+
+TEST(RenderFormula, ErrorsGoToStandardError) {
+    auto dir = scratch();
+    std::vector<uint8_t> newer = {6, 'Z', 'Q', 'E', '4', '0', '1', 1, ' ', 7, 'V', 'E', 'R', ' ', '1', '1', '0'};
+    std::string msg;
+    ASSERT_EQ(stg_write_stream(dir / "newer.zqe", "Contents", newer, msg), 0);
+    struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{(dir / "newer.zqe").string(), (dir / "x.png").string()}, 1,
+         std::string("render-formula: ") + kZqeMsgNewer + "\n"},
+        {{(dir / "missing.zqe").string(), (dir / "x.png").string()}, 1,
+         "render-formula: cannot open " + (dir / "missing.zqe").string() + "\n"},
+        {{(dir / "newer.zqe").string(), (dir / "x.bmp").string()}, 1,
+         "render-formula: the output is a .png or an .emf file\n"},
+        {{"only-one"}, 2, "usage: render-formula PART OUT.png|OUT.emf\n"},
+    };
+    for (const auto& c : cases) {
+        tool_run r = run_tool(kTool, c.args, dir);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+    }
+}

@@ -1,0 +1,305 @@
+// The sample problem book as the build writes it with the package tool: the
+// package's layout and header, its archives and databases checked with the
+// outside tools, a problem's file built into a worksheet and drawn with its
+// parts, the update package of the fixtures, and the tool's generated and
+// hostile packages.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "main/compose/fonts.h"
+#include "main/document/records/scrambler.h"
+#include "main/text/text_helpers.h"
+#include "main/zip/zip_archive.h"
+#include "platform/files/file_io.h"
+#include "platform/gdi/qt/qt_test_support.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/worksheet_sheet.h"
+#include "tools/sheet_tool.h"
+#include "tools/vnpkg_write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBin = VARNO_BIN_DIR;
+const fs::path kSamplePackage = kBin / "data" / "01000001.vnpkg";
+const fs::path kUpdatePackage = fs::path(VARNO_BINARY_DIR) / "tests" / "fixtures" / "packages" / "01000001_update.vnpkg";
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A package taken apart at its four fields.
+struct package_parts {
+    std::string n, header, m, archive;
+    bool whole = false;  // the fields are digits and the file holds what they announce
+};
+
+package_parts split_package(const std::string& bytes) {
+    package_parts p;
+    if (bytes.size() < 4) return p;
+    p.n = bytes.substr(0, 4);
+    if (!all_digits(p.n)) return p;
+    const std::size_t n = std::stoul(p.n);
+    if (bytes.size() < 20 + n) return p;
+    p.header = bytes.substr(4, n);
+    p.m = bytes.substr(4 + n, 16);
+    if (!all_digits(p.m)) return p;
+    const std::size_t m = std::stoul(p.m);
+    p.archive = bytes.substr(20 + n);
+    p.whole = p.archive.size() == m;
+    return p;
+}
+
+// The header as the installation reads it: through the scrambled-text
+// reader of a file.
+std::string header_text(const package_parts& p, const fs::path& scratch) {
+    const fs::path file = scratch / "load_temp.txt";
+    std::ofstream(file, std::ios::binary) << p.header;
+    std::string text;
+    EXPECT_EQ(read_scrambled_text(file, text), 0);
+    return text;
+}
+
+// The package's archive unpacked below the folder (checked with unzip -t).
+void unpack(const package_parts& p, const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path zip = folder.parent_path() / (folder.filename().string() + ".zip");
+    std::ofstream(zip, std::ios::binary) << p.archive;
+    tool_run t = run_tool("/usr/bin/unzip", {"-tq", zip.string()}, folder.parent_path());
+    EXPECT_EQ(t.status, 0) << t.out << t.err;
+    std::string msg;
+    EXPECT_GT(zip_extract_all(zip, folder, msg), 0) << msg;
+}
+
+// A query run through the sqlite3 shell: its output.
+std::string shell(const fs::path& db, const std::string& sql, const fs::path& scratch, const std::string& first = {}) {
+    std::vector<std::string> args{db.string()};
+    if (!first.empty()) args.push_back(first);
+    args.push_back(sql);
+    tool_run t = run_tool("/usr/bin/sqlite3", args, scratch);
+    EXPECT_EQ(t.status, 0) << t.err;
+    return t.out;
+}
+
+// A problem's file split into lines as the problem loader splits it, with
+// the object ids carrying the problem id, and the structure of its large
+// problem and small problems recorded in the entry.
+Mondai load_problem(const fs::path& file, const std::string& id) {
+    std::string text;
+    EXPECT_EQ(read_scrambled_text(file, text), 0) << file;
+    text = replace_str_all(text, "&pgh;", "");
+    text = replace_str_all(text, "<mobj id=\"frm", "<mobj id=\"" + id + "_frm");
+    text = replace_str_all(text, "<dobj id=\"frm", "<dobj id=\"" + id + "_frm");
+    Mondai m;
+    m.id = id;
+    m.shown = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        trim_blanks(line);
+        m.lines.push_back(line);
+        at = end + 2;
+    }
+    bool minor = false;
+    for (std::size_t i = 0; i < m.lines.size(); ++i) {
+        const std::string& l = m.lines[i];
+        if (l.starts_with("<minor")) minor = true;
+        if (l != "<mset>") continue;
+        std::size_t last = i;
+        while (last < m.lines.size() && m.lines[last] != "</mset>")
+            ++last;
+        if (!minor) {
+            m.first_line = int32_t(i), m.last_line = int32_t(last);
+        } else {
+            mondai_sub s;
+            s.sub_number = int32_t(m.subs.size());
+            s.order = s.sub_number + 1;
+            s.shown = 1;
+            s.first_line = int32_t(i), s.last_line = int32_t(last);
+            m.subs.push_back(s);
+        }
+    }
+    m.sub_count = int32_t(m.subs.size());
+    m.line_count = int32_t(m.lines.size());
+    return m;
+}
+
+struct SampleBook : ::testing::Test {
+    // One folder a test: the tests of the suite run side by side.
+    std::string folder_name =
+        std::string("sample_book_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    test_folder dir{folder_name.c_str()};
+    std::string bytes;
+    package_parts parts;
+    void SetUp() override {
+        bytes = read_whole(kSamplePackage);
+        parts = split_package(bytes);
+        ASSERT_TRUE(parts.whole) << kSamplePackage;
+    }
+};
+
+TEST_F(SampleBook, ThePackageReadsAsTheInstallationReadsIt) {
+    const std::string header = header_text(parts, dir.root);
+    EXPECT_EQ(header, "VNPKG01" "00" "2.00" "0000" "01000001" "中学数学1年 サンプル問題集" "20120401");
+    // The header's positions hold in Shift-JIS too: 25 ASCII characters first.
+    EXPECT_GE(header.size(), 33u);
+    const fs::path tree = dir.root / "tree";
+    unpack(parts, tree);
+    const fs::path book = tree / "01000001" / "01000001";
+    for (const fs::path& db : {book / "01000001.db", tree / "01000001" / "varnoSystemTemp.db"})
+        EXPECT_EQ(shell(db, "PRAGMA integrity_check;", dir.root), "ok\n") << db;
+    EXPECT_EQ(shell(book / "01000001.db",
+                    "SELECT count(*) FROM QuestInfo; SELECT count(*) FROM KeyInfo; SELECT BookName FROM BookInfo;",
+                    dir.root),
+              "26\n25\n中学数学1年 サンプル問題集\n");
+    EXPECT_EQ(shell(tree / "01000001" / "varnoSystemTemp.db",
+                    "SELECT count(*) FROM CategoryInfo; SELECT count(*) > 0 FROM MydbKeyInfo; "
+                    "SELECT count(*) FROM PrintHead WHERE CAST(HeadID AS INTEGER) < 10000000;",
+                    dir.root),
+              "4\n1\n3\n");
+    // The shell loads the schema file itself.
+    EXPECT_EQ(shell(":memory:", "SELECT count(*) FROM sqlite_master WHERE type = 'table';", dir.root,
+                    ".read " + (kBin / "etc" / "schema.sql").string()),
+              "17\n");
+    int cabs = 0, problems = 0;
+    for (const auto& e : fs::directory_iterator(book / "Parts")) {
+        tool_run t = run_tool("/usr/bin/unzip", {"-tq", e.path().string()}, dir.root);
+        EXPECT_EQ(t.status, 0) << e.path() << t.out;
+        ++cabs;
+    }
+    for (const auto& e : fs::directory_iterator(book))
+        problems += e.path().extension() == ".vndat";
+    EXPECT_EQ(cabs, 26);
+    EXPECT_EQ(problems, 26);
+}
+
+TEST_F(SampleBook, AProblemWithItsPartsIsBuiltIntoAWorksheetAndDrawn) {
+    gdi_qt_test_app();
+    const fs::path tree = dir.root / "tree", parts_dir = dir.root / "parts";
+    unpack(parts, tree);
+    const fs::path book = tree / "01000001" / "01000001";
+    fs::create_directories(parts_dir);
+    std::string msg;
+    sheet w;
+    // A figure, an image and a formula: problems 11, 14 and 30.
+    for (const char* id : {"01000011", "01000014", "01000030"}) {
+        EXPECT_GE(zip_extract_all(book / "Parts" / (std::string(id) + "_D.vncab"), parts_dir, msg), 2) << msg;
+        Mondai m = load_problem(book / (std::string(id) + ".vndat"), id);
+        ASSERT_GT(m.last_line, m.first_line) << id;
+        m.print_position = w.problems.count;
+        w.problems.entries.push_back(m);
+        ++w.problems.count;
+    }
+    ASSERT_EQ(w.build(), BUILD_DONE) << w.msg;
+    const fs::path doc = dir.root / "sheet.xml";
+    std::ofstream(doc, std::ios::binary) << w.out;
+
+    set_program_fonts_folder(kBin / "fonts");
+    composed_sheet composed;
+    ASSERT_EQ(compose_sheet_file(composed, {doc, kBin / "style" / "中学.vnsty", parts_dir}, msg), 0) << msg;
+    int formulas = 0, figures = 0, images = 0;
+    for (int i = 0; i < composed.ctx.seg_count; ++i) {
+        const int32_t kind = fseg_base_kind(composed.ctx.segs[std::size_t(i)].kind);
+        formulas += kind == FSEG_FORMULA, figures += kind == FSEG_FIGURE, images += kind == FSEG_IMAGE;
+    }
+    EXPECT_EQ(formulas, 1);
+    EXPECT_EQ(figures, 1);
+    EXPECT_GE(images, 1);
+
+    tool_run t = run_tool(kBin / "render-pages",
+                          {"--style", (kBin / "style" / "中学.vnsty").string(), "--parts", parts_dir.string(),
+                           doc.string(), (dir.root / "out").string()},
+                          dir.root);
+    ASSERT_EQ(t.status, 0) << t.err;
+    QImage page(QString::fromStdString((dir.root / "out" / "page-001.png").string()));
+    ASSERT_FALSE(page.isNull());
+    int dark = 0, coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            dark += c.red() + c.green() + c.blue() < 200;
+            coloured += c.blue() > 150 && c.red() < 100;  // the image's bars
+        }
+    EXPECT_GT(dark, 1000);
+    EXPECT_GT(coloured, 100);
+}
+
+TEST_F(SampleBook, TheUpdatePackageChangesAddsAndRemoves) {
+    const package_parts update = split_package(read_whole(kUpdatePackage));
+    ASSERT_TRUE(update.whole);
+    EXPECT_EQ(header_text(update, dir.root).substr(5, 4), "0101");  // kind 01
+    const fs::path tree = dir.root / "update";
+    unpack(update, tree);
+    EXPECT_EQ(shell(tree / "01000001" / "varnoSystemTemp.db", "SELECT QuestID || ' ' || QuestTitle FROM QuestInfoNew ORDER BY 1;",
+                    dir.root),
+              "01000012 絶対値（改訂）\n01000037 年齢の問題\n");
+    EXPECT_EQ(shell(tree / "01000001" / "01000001" / "01000001.db",
+                    "SELECT QuestID || ':' || DeleteFlag || ':' || UpdateDate FROM QuestInfo ORDER BY 1;", dir.root),
+              "01000012:0:2013/04/01\n01000035:1:2013/04/01\n01000037:0:2013/04/01\n");
+    EXPECT_FALSE(fs::exists(tree / "01000001" / "01000001" / "01000035.vndat"));
+    EXPECT_TRUE(fs::exists(tree / "01000001" / "01000001" / "Parts" / "01000037_D.vncab"));
+}
+
+TEST_F(SampleBook, TheToolWritesGeneratedAndHostilePackages) {
+    const fs::path tool = kBin / "make-vnpkg";
+    tool_run t = run_tool(tool, {"--generate", "30", "01000002", (dir.root / "gen.vnpkg").string()}, dir.root);
+    ASSERT_EQ(t.status, 0) << t.err;
+    const package_parts gen = split_package(read_whole(dir.root / "gen.vnpkg"));
+    ASSERT_TRUE(gen.whole);
+    unpack(gen, dir.root / "gen");
+    EXPECT_EQ(shell(dir.root / "gen" / "01000002" / "01000002" / "01000002.db",
+                    "SELECT count(*) FROM QuestInfo; SELECT count(*) FROM ItemInfo;", dir.root),
+              "30\n60\n");
+    // A book of two problems, one with a formula part, written in the
+    // hostile variants the installation's tests read.
+    vnpkg_book small;
+    std::string msg;
+    ASSERT_EQ(read_vnpkg_description("book 01000001\ntitle 小さな本\nedition 20120401\nkey 1 K1 1 章\n"
+                                     "problem 01000011\npath 1\nformula frm001 x = 1\nquestion\n[[frm001]] を解け。\n"
+                                     "end\nproblem 01000012\npath 1\nquestion\n問題\nend\n",
+                                     small, msg),
+              0)
+        << msg;
+    auto hostile = [&](const char* kind) {
+        const fs::path out = dir.root / (std::string(kind) + ".vnpkg");
+        vnpkg_hostile h = VNPKG_SOUND;
+        EXPECT_TRUE(vnpkg_hostile_of(kind, h)) << kind;
+        std::string m;
+        EXPECT_EQ(write_vnpkg(small, {kBin / "etc"}, out, h, m), 0) << kind << m;
+        return read_whole(out);
+    };
+    // Archives whose entries would leave their folder, or a link entry.
+    for (const char* kind : {"dotdot", "absolute", "drive", "backslash", "link"}) {
+        const package_parts p = split_package(hostile(kind));
+        ASSERT_TRUE(p.whole) << kind;
+        const fs::path zip = dir.root / (std::string(kind) + ".zip"), into = dir.root / kind;
+        std::ofstream(zip, std::ios::binary) << p.archive;
+        fs::create_directories(into);
+        std::string msg;
+        EXPECT_EQ(zip_extract_all(zip, into, msg), -1) << kind;
+        EXPECT_TRUE(fs::is_empty(into)) << kind;
+    }
+    EXPECT_FALSE(split_package(hostile("short-header")).whole);
+    EXPECT_FALSE(split_package(hostile("short-archive")).whole);
+    EXPECT_FALSE(all_digits(hostile("nondigit-n").substr(0, 4)));
+    const package_parts m = split_package(hostile("nondigit-m"));
+    EXPECT_FALSE(all_digits(m.m));
+    EXPECT_TRUE(header_text(split_package(hostile("mark")), dir.root).starts_with("VNPKX"));
+    EXPECT_EQ(header_text(split_package(hostile("nondigit-id")), dir.root).substr(17, 8), "0100000A");
+    const package_parts escaping = split_package(hostile("escaping-folder"));
+    ASSERT_TRUE(escaping.whole);
+    unpack(escaping, dir.root / "escaping");
+    EXPECT_EQ(shell(dir.root / "escaping" / "01000001" / "01000001" / "01000001.db",
+                    "SELECT FolderName FROM QuestInfo WHERE DeleteFlag = 1;", dir.root),
+              "../../../escaped\n");
+    t = run_tool(tool, {"--hostile", "none", "book.txt", (dir.root / "x.vnpkg").string()}, dir.root);
+    EXPECT_EQ(t.status, 2);
+    vnpkg_hostile h;
+    EXPECT_FALSE(vnpkg_hostile_of("none", h));
+}
+
+}  // namespace

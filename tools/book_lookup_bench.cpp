@@ -1,0 +1,160 @@
+// The problem loads of the search window over a book of 100,000 problems:
+// the book statement VN1020_001 built into QuestSelectStyType records, and a
+// lookup of one chapter's problems at one level, each through the catalogue,
+// the opener and the runner (as every statement user runs them), against the
+// same SQL stepped bare on a connection opened once.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main/database/book_problems.h"
+#include "main/database/catalogue.h"
+#include "main/database/openers.h"
+#include "main/database/runner.h"
+#include "platform/files/user_folders.h"
+#include "tools/vnpkg_write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kProblems = 100000;
+constexpr const char* kBook = "01000001";
+
+const std::string kChapterLevel =
+    "SELECT Q.QuestID, Q.QuestTitle FROM QuestKeyBSInfo P JOIN QuestInfo Q ON Q.QuestID = P.QuestID "
+    "WHERE P.ChapterKeyID = ? AND Q.LevelCode = ? ORDER BY Q.QuestSortNo, Q.QuestID";
+
+// The data folder with the generated book as its system database, and a
+// program folder whose catalogue holds the shipped statements and the
+// chapter lookup.
+struct bench_book {
+    fs::path root = fs::path(VARNO_BINARY_DIR) / "bench_work" / "book_lookup";
+    fs::path data = root / "Data", program = root / "program";
+    bool ready = false;
+    bench_book() {
+        const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
+        fs::create_directories(data);
+        fs::create_directories(program / "etc");
+        std::ifstream in(bin / "etc" / "sqlite3.property", std::ios::binary);
+        std::ofstream out(program / "etc" / "bench.property", std::ios::binary);
+        out << in.rdbuf() << "\n[BENCH]\nBENCH_001=" << kChapterLevel << "\n";
+        out.close();
+        const fs::path db = data / kSystemDatabase;
+        std::string msg;
+        if (!fs::exists(db)) {
+            const vnpkg_book book = generated_vnpkg_book(kBook, kProblems);
+            if (write_vnpkg_databases(book, {bin / "etc"}, db, {}, msg) != 0) return;
+        }
+        set_program_folder(program);
+        set_sql_settings({"bench.property"});
+        ready = true;
+    }
+};
+
+bench_book& book() {
+    static bench_book b;
+    return b;
+}
+
+void load_records(sqlite3* db, const std::string& sql, std::vector<QuestSelectStyType>& records,
+                  benchmark::State& state) {
+    std::string msg;
+    quest_record_builder b(records, 0);
+    if (sql_query(db, sql, {sql_int(1), sql_text(kBook)},
+                  [&](const sql_row& r) {
+                      b.add(r);
+                      return SQL_NEXT_ROW;
+                  },
+                  msg) < 0)
+        state.SkipWithError(msg.c_str());
+    b.finish();
+}
+
+void BM_BookLoadThroughCatalogue(benchmark::State& state) {
+    if (!book().ready) return state.SkipWithError("no book");
+    for (auto _ : state) {
+        std::vector<QuestSelectStyType> records;
+        records.reserve(kProblems);
+        const std::string sql = named_statement("VN1020", "VN1020_001");
+        sql_db db;
+        if (OpenSystemDatabaseEx(db, book().data, SQL_OPEN_READWRITE) != SQLITE_OK) return state.SkipWithError("open");
+        load_records(db.get(), sql, records, state);
+        if (records.size() != std::size_t(kProblems)) return state.SkipWithError("records");
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kProblems);
+}
+
+void BM_BookLoadBare(benchmark::State& state) {
+    if (!book().ready) return state.SkipWithError("no book");
+    const std::string sql = named_statement("VN1020", "VN1020_001");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((book().data / kSystemDatabase).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (auto _ : state) {
+        std::vector<QuestSelectStyType> records;
+        records.reserve(kProblems);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 1);
+        sqlite3_bind_text(st, 2, kBook, -1, SQLITE_STATIC);
+        quest_record_builder b(records, 0);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            b.add(sql_row(st));
+        b.finish();
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(records.data());
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kProblems);
+}
+
+void BM_ChapterLevelThroughCatalogue(benchmark::State& state) {
+    if (!book().ready) return state.SkipWithError("no book");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::vector<std::string> ids;
+        std::string msg;
+        sql_db db;
+        if (OpenSystemDatabaseEx(db, book().data, SQL_OPEN_READWRITE) != SQLITE_OK) return state.SkipWithError("open");
+        const sql_value values[] = {sql_text("C7"), sql_int(3)};
+        sql_named_query(db.get(), "BENCH", "BENCH_001", {}, values,
+                        [&](const sql_row& r) {
+                            ids.emplace_back(r.text(0));
+                            return SQL_NEXT_ROW;
+                        },
+                        msg);
+        found = ids.size();
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.counters["problems"] = double(found);
+}
+
+void BM_ChapterLevelBare(benchmark::State& state) {
+    if (!book().ready) return state.SkipWithError("no book");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((book().data / kSystemDatabase).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::vector<std::string> ids;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kChapterLevel.c_str(), -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "C7", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, 3);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        found = ids.size();
+        benchmark::DoNotOptimize(ids.data());
+    }
+    sqlite3_close(db);
+    state.counters["problems"] = double(found);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BookLoadThroughCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookLoadBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterLevelThroughCatalogue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChapterLevelBare)->Unit(benchmark::kMicrosecond);

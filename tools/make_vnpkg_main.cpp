@@ -1,0 +1,61 @@
+// make-vnpkg [--etc DIR] [--hostile KIND] DESCRIPTION OUT
+// make-vnpkg [--etc DIR] [--hostile KIND] --generate N BOOK-ID OUT
+//
+// Writes the problem-database package of the book that DESCRIPTION describes
+// (tools/vnpkg_book.h), or of a generated book of N problems, to OUT. --etc
+// names the folder with schema.sql, template_rows.sql and sqlite3.property
+// (the program folder's etc by default). --hostile writes a damaged variant
+// for the installation's tests: dotdot, absolute, drive, backslash, link,
+// short-header, short-archive, nondigit-n, nondigit-m, mark, nondigit-id,
+// escaping-folder. Exit status 0, 1 on failure, 2 for a wrong command line.
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/files/file_io.h"
+#include "platform/files/user_folders.h"
+#include "tools/vnpkg_write.h"
+
+int main(int argc, char** argv) {
+    vnpkg_sources sources{program_folder() / "etc"};
+    vnpkg_hostile hostile = VNPKG_SOUND;
+    int generate = -1;
+    std::vector<std::string> args;
+    auto usage = [] {
+        std::cerr << "usage: make-vnpkg [--etc DIR] [--hostile KIND] [--generate N] DESCRIPTION|BOOK-ID OUT\n";
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--etc" || a == "--hostile" || a == "--generate") && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (a == "--etc") sources.etc = v;
+            else if (a == "--generate") generate = std::atoi(v.c_str());
+            else if (!vnpkg_hostile_of(v, hostile)) return usage();
+        } else if (a.starts_with("--")) {
+            return usage();
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.size() != 2 || (generate != -1 && (generate < 1 || args[0].size() != 8))) return usage();
+    vnpkg_book book;
+    std::string msg;
+    if (generate > 0) {
+        book = generated_vnpkg_book(args[0], generate);
+    } else {
+        std::string text;
+        if (read_file_nofollow(args[0], text, msg) != 0) {
+            std::cerr << "make-vnpkg: " << (msg.empty() ? "can't read " + args[0] : msg) << "\n";
+            return 1;
+        }
+        if (read_vnpkg_description(text, book, msg) != 0) {
+            std::cerr << "make-vnpkg: " << args[0] << ": " << msg << "\n";
+            return 1;
+        }
+    }
+    if (write_vnpkg(book, sources, args[1], hostile, msg) != 0) {
+        std::cerr << "make-vnpkg: " << msg << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,48 @@
+// Writing a problem-database package (".vnpkg") from a book: four ASCII
+// digits N, the header text in the scrambled form (N bytes), sixteen ASCII
+// digits M and a zip archive of M bytes holding
+//   <id>/varnoSystemTemp.db        the template database (the schema, the
+//                                  shipped rows; an update's new problem rows)
+//   <id>/<id>/<id>.db              the book's database
+//   <id>/<id>/<problem>.vndat      each problem's file (scrambled)
+//   <id>/<id>/Parts/<problem>_D.vncab   each problem's parts archive
+// The header is "VNPKG", "01", the kind as two digits, the program version
+// it needs (four characters), "0000", the book id, the title and the edition.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/vnpkg_book.h"
+
+// Where the tool finds the schema, the shipped rows and the catalogue.
+struct vnpkg_sources {
+    std::filesystem::path etc;  // holds schema.sql, template_rows.sql, sqlite3.property
+};
+
+// The hostile variants the installation's tests read.
+enum vnpkg_hostile {
+    VNPKG_SOUND, VNPKG_DOTDOT, VNPKG_ABSOLUTE, VNPKG_DRIVE, VNPKG_BACKSLASH, VNPKG_LINK, VNPKG_SHORT_HEADER,
+    VNPKG_SHORT_ARCHIVE, VNPKG_NONDIGIT_N, VNPKG_NONDIGIT_M, VNPKG_WRONG_MARK, VNPKG_NONDIGIT_ID,
+    VNPKG_ESCAPING_FOLDER
+};
+// The variant of a name ("dotdot", "absolute", "drive", "backslash", "link",
+// "short-header", "short-archive", "nondigit-n", "nondigit-m", "mark",
+// "nondigit-id", "escaping-folder"); false for another name.
+bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out);
+
+// The plain text of a problem's file: a mondai document in CR LF lines.
+std::string vnpkg_problem_text(const vnpkg_book& book, const vnpkg_problem& problem);
+
+// The package header text.
+std::string vnpkg_header_text(const vnpkg_book& book);
+
+// Writes the book's database and the template database (either path may be
+// empty). 0, or -1 with a message.
+int write_vnpkg_databases(const vnpkg_book& book, const vnpkg_sources& sources,
+                          const std::filesystem::path& book_db, const std::filesystem::path& template_db,
+                          std::string& msg);
+
+// Writes the package (or its hostile variant) to out. 0, or -1 with a message.
+int write_vnpkg(const vnpkg_book& book, const vnpkg_sources& sources, const std::filesystem::path& out,
+                vnpkg_hostile hostile, std::string& msg);
