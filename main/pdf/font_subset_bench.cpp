@@ -5,7 +5,9 @@
 // one subset is taken from its own repeat count (-n), so that neither side
 // counts a process start or the reading of the font file. Counters: the
 // glyphs kept, the font stream deflated as the PDF writes it, hb-subset's
-// time and deflated size, and the two ratios (ours over hb-subset's).
+// time and deflated size, and the two ratios (ours over hb-subset's); then
+// the size of hb-subset's subset that keeps the hinting, as ours does, and
+// our size over that.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -125,6 +127,21 @@ void BM_SubsetCorpusFontAgainstHbSubset(benchmark::State& state) {
     if (hb_deflated <= 0 || hb_seconds <= 0) {
         state.SkipWithError("hb-subset failed");
         return;
+    }
+    // Like for like: hb-subset keeping the hinting, as our subset does (the
+    // glyphs' instructions and cvt, fpgm, prep are most of the difference).
+    std::vector<std::string> hinted;
+    for (const std::string& a : args)
+        if (a != "--no-hinting") hinted.push_back(a);
+    tool_run run;
+    std::vector<uint8_t> hinted_font, hinted_packed;
+    const long hinted_deflated = timed_run("/usr/bin/hb-subset", hinted, folder.root, run) > 0 &&
+                                         read_binary_file(out, hinted_font, msg) > 0
+                                     ? zlib_deflate(hinted_packed, hinted_font, msg)
+                                     : -1;
+    if (hinted_deflated > 0) {
+        state.counters["hb_hinted_deflated_bytes"] = double(hinted_deflated);
+        state.counters["size_ratio_hinted"] = double(deflated) / double(hinted_deflated);
     }
     state.counters["glyphs"] = double(f.glyphs.size());
     state.counters["characters"] = double(corpus.count());

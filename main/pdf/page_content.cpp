@@ -17,6 +17,9 @@ std::string N(double v) {
 
 struct gstate {
     double x = 0, y = 0, sx = 1, sy = 1, H = 0, line_width = 0;
+    // The colour the last "RG" and "rg" set, empty when unknown: a colour set
+    // again is not written again (the page texts set it before every run).
+    std::string colour;
 };
 
 class interpreter {
@@ -76,13 +79,20 @@ class interpreter {
                 out_ += "q\n";
                 ++open_;
                 if (stack_.size() < 100) stack_.push_back(g());
+                else ++unsaved_;
                 break;
             case CMD_GRESTORE:
                 // A restore without its save would undo the page's own state.
                 if (open_ == 0) break;
                 out_ += "Q\n";
                 --open_;
-                if (stack_.size() > 1) stack_.pop_back();
+                // Past the depth kept the restored colour is not known.
+                if (unsaved_ > 0) {
+                    --unsaved_;
+                    g().colour.clear();
+                } else if (stack_.size() > 1) {
+                    stack_.pop_back();
+                }
                 break;
             case CMD_TRANSLATE:
                 if (parse_numbers(ops, 3, v)) {
@@ -202,11 +212,14 @@ class interpreter {
             }
             case CMD_SETRGBCOLOR2:
                 if (parse_numbers(ops, 3, v)) {
-                    const std::string c = N(v[0]) + " " + N(v[1]) + " " + N(v[2]);
+                    std::string c = N(v[0]) + " " + N(v[1]) + " " + N(v[2]);
+                    if (c == g().colour) break;
                     out_ += c + " RG\n" + c + " rg\n";
+                    g().colour = std::move(c);
                 }
                 break;
             case CMD_FRECTANGLE: {
+                g().colour.clear();
                 out_ += N(((rgb_[0] + rgb_[1] + rgb_[2]) / 3) / 255.0) + " g\n";
                 float w = 0, h = 0;
                 if (parse_pair(ops, w, h) && w > 0 && h > 0) {
@@ -256,6 +269,7 @@ class interpreter {
                 break;
             }
             case CMD_SETGRAY:
+                g().colour.clear();
                 out_ += std::string(ops) + " g\n" + std::string(ops) + " G\n";
                 break;
             case CMD_SETLINECAP:
@@ -280,6 +294,7 @@ class interpreter {
                 out_ += "f*\n";
                 break;
             case CMD_PAINTRGN:
+                g().colour.clear();
                 if (parse_numbers(ops, 5, v)) out_ += "/cs1 cs /P" + std::to_string(int(v[0])) + " scn\n";
                 break;
             case CMD_CLIPRECT:
@@ -427,6 +442,7 @@ class interpreter {
     std::vector<gstate> stack_;
     std::vector<float> numbers_;  // the operands of the command at hand
     int open_ = 0;
+    int unsaved_ = 0;  // saves past the kept depth, not yet restored
     int font_ = -1;
     double size_ = 10.5, half_ = 0;
     int style_ = FONT_REGULAR, mode_ = WRITING_HORIZONTAL;

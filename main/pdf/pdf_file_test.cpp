@@ -134,6 +134,32 @@ TEST_F(PdfFile, ContentClosesWhatThePageLeftOpenAndDropsAnUnmatchedRestore) {
     EXPECT_EQ(out, "q\n1 0 0 1 0 0 cm\nq\n1 w\nq\n1 840 m\n3 838 l\nS\nQ\nQ\nQ\n");
 }
 
+TEST_F(PdfFile, AColourSetAgainIsWrittenOnlyWhenTheStateMayDiffer) {
+    // The same colour twice, then inside a save (still set), after its
+    // restore (back to the one saved), after a grey and a pattern.
+    const std::string red = "setrgbcolor2\t1\t0\t0\r\n", blue = "setrgbcolor2\t0\t0\t1\r\n";
+    folioset_page page{595, 842,
+                       red + red + "gsave\r\n" + red + blue + "grestore\r\n" + red + "setgray\t0\r\n" + red +
+                           "paintrgn\t1\t0\t0\t1\t1\r\n" + red + red};
+    std::vector<pdf_font_use> fonts;
+    content_fonts cf;
+    cf.fonts = &fonts;
+    cf.prepare();
+    std::string out, msg;
+    ASSERT_EQ(write_page_content(out, page, cf, {}, msg), 1);
+    const std::string r = "1 0 0 RG\n1 0 0 rg\n", b = "0 0 1 RG\n0 0 1 rg\n";
+    EXPECT_EQ(out, "q\n1 0 0 1 0 0 cm\n" + r + "q\n" + b + "Q\n0 g\n0 G\n" + r + "/cs1 cs /P1 scn\n" + r +
+                       "Q\n");
+
+    // Past the kept depth of saves a restore forgets the colour.
+    std::string deep;
+    for (int i = 0; i < 120; ++i)
+        deep += "gsave\r\n";
+    page.text = deep + red + "gsave\r\n" + blue + "grestore\r\n" + red;
+    ASSERT_EQ(write_page_content(out, page, cf, {}, msg), 1);
+    EXPECT_NE(out.find("Q\n" + r), std::string::npos);
+}
+
 TEST_F(PdfFile, NamesTagsAndMapsByTable) {
     EXPECT_EQ(subset_tag(0), "IBSUEA");
     EXPECT_EQ(subset_tag(1), "IBSUEB");
