@@ -15,6 +15,7 @@
 #include "main/pdf/pdf_bench_support.h"
 #include "main/pdf/pdf_writer.h"
 #include "main/pdf/ttf_subset.h"
+#include "platform/text/encoding.h"
 #include "platform/text/text_encoding.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_corpus.h"
@@ -23,8 +24,9 @@ namespace {
 
 // The corpus's characters the Japanese face shows: every code unit of its
 // text (markup left out) beyond ASCII, ascending, as the file assembly
-// collects them.
-pdf_font_use corpus_japanese_font() {
+// collects them; with at_least above their count, further kanji of the
+// first JIS level up to that count (a worksheet of more varied text).
+pdf_font_use corpus_japanese_font(int at_least) {
     const std::string frames = corpus_frames();
     std::string text;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -40,6 +42,12 @@ pdf_font_use corpus_japanese_font() {
     if (auto u = utf8_to_ucs2_strict(text, msg))
         for (char16_t c : *u)
             used[c] = c >= 0x80;
+    int count = int(std::count(used.begin(), used.end(), uint8_t(1)));
+    for (uint32_t sjis = 0x889F; sjis < 0x9873 && count < at_least; ++sjis)
+        if (char16_t c = cp932_table[sjis]; c >= 0x4E00 && !used[c]) {
+            used[c] = 1;
+            ++count;
+        }
     pdf_font_use f;
     f.font_name = "ＭＳ 明朝";
     f.language = 1041;
@@ -85,7 +93,7 @@ void BM_SubsetCorpusFontAgainstHbSubset(benchmark::State& state) {
         state.SkipWithError(msg.c_str());
         return;
     }
-    const pdf_font_use corpus = corpus_japanese_font();
+    const pdf_font_use corpus = corpus_japanese_font(int(state.range(0)));
     pdf_font_use f;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -151,6 +159,7 @@ void BM_SubsetCorpusFontAgainstHbSubset(benchmark::State& state) {
     state.counters["size_ratio"] = double(deflated) / double(hb_deflated);
     state.counters["time_ratio"] = ours / hb_seconds;
 }
-BENCHMARK(BM_SubsetCorpusFontAgainstHbSubset)->Unit(benchmark::kMicrosecond);
+// The corpus as it is, and its characters made up to 370.
+BENCHMARK(BM_SubsetCorpusFontAgainstHbSubset)->Arg(0)->Arg(370)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
