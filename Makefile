@@ -30,7 +30,7 @@ run: build
 
 bench: build
 	@scripts/setup-bench
-	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} "$$b"; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
