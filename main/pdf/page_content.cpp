@@ -416,8 +416,12 @@ class interpreter {
             x -= 0.0625 * size_;
         }
         const double scale = half_ != 0 && size_ != 0 ? 2 * half_ / size_ : 1;
-        // Appended piece by piece: this runs once a glyph.
-        out_ += "BT\n";
+        // Appended piece by piece: this runs once a glyph. A glyph right
+        // after another stays in its text object (each sets its own matrix).
+        if (text_end_ == out_.size() && text_end_ >= 3)
+            out_.resize(text_end_ - 3);
+        else
+            out_ += "BT\n";
         append_num(out_, scale);
         out_ += " 0 ";
         out_ += skew;
@@ -433,6 +437,7 @@ class interpreter {
         out_ += " Tc\n(";
         out_ += bytes;
         out_ += ")Tj\nET\n";
+        text_end_ = out_.size();
     }
 
     std::string& out_;
@@ -442,6 +447,7 @@ class interpreter {
     std::vector<gstate> stack_;
     std::vector<float> numbers_;  // the operands of the command at hand
     int open_ = 0;
+    std::size_t text_end_ = 0;  // where the last glyph's "ET" ended
     int unsaved_ = 0;  // saves past the kept depth, not yet restored
     int font_ = -1;
     double size_ = 10.5, half_ = 0;

@@ -51,6 +51,29 @@ TEST_F(PdfFile, TwoPagesWithOneJapaneseFontHaveTheTwelveObjects) {
         << fonts.out;
 }
 
+TEST_F(PdfFile, GlyphsInARowShareATextObjectAndADrawingEndsIt) {
+    std::string msg;
+    ASSERT_EQ(export_pages({kJapanesePage + "moveto\t72\t90\r\nlineto\t90\t90\r\nmoveto\t72\t100\r\nshow\t日本\r\n"},
+                           out, msg),
+              1)
+        << msg;
+    EXPECT_TRUE(qpdf_ok());
+    tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
+    auto count = [&](const std::string& s) {
+        int n = 0;
+        for (std::size_t at = qdf.out.find(s); at != std::string::npos; at = qdf.out.find(s, at + 1))
+            ++n;
+        return n;
+    };
+    // Five glyphs in two text objects, the line between them.
+    EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
+    EXPECT_EQ(count("\nBT\n"), 2) << qdf.out;
+    EXPECT_EQ(count("\nET\n"), 2) << qdf.out;
+    EXPECT_NE(qdf.out.find("ET\n72 752 m\n90 752 l\nS\nBT\n"), std::string::npos) << qdf.out;
+    tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_NE(text.out.find("日本語"), std::string::npos);
+}
+
 TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     std::string msg;
     const std::string page =
