@@ -12,7 +12,7 @@
 
 #include <fstream>
 
-#include "main/pdf/pdf_bench_support.h"
+#include "main/pdf/pdf_bench_test_support.h"
 #include "main/pdf/pdf_writer.h"
 #include "main/pdf/ttf_subset.h"
 #include "platform/text/encoding.h"

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "main/document/records/print_style.h"
-#include "main/pdf/pdf_bench_support.h"
+#include "main/pdf/pdf_bench_test_support.h"
 #include "tests/support/worksheet_corpus.h"
 #include "tests/support/worksheet_samples.h"
 
