@@ -81,27 +81,17 @@ TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
     EXPECT_EQ(resolved, f.count());
     EXPECT_GE(vertical, 1);
 
-    // Shown by number alone, the glyphs end at the last used one; each
-    // glyph has a long metric, the font's for the used glyphs and .notdef,
-    // zero for the rest.
-    uint16_t last = 0;
-    for (const used_glyph& g : f.glyphs)
-        last = std::max(last, g.glyph);
-    const std::size_t maxp = table_offset(out, "maxp"), hhea = table_offset(out, "hhea"),
-                      hmtx = table_offset(out, "hmtx");
-    ASSERT_TRUE(maxp && hhea && hmtx);
-    EXPECT_EQ(get_be16(out, maxp + 4), last + 1u);
-    EXPECT_EQ(get_be16(out, hhea + 34), last + 1u);
-    EXPECT_EQ(ttx.find("<GlyphID id=\"" + std::to_string(last + 1) + "\""), std::string::npos);
-    EXPECT_NE(ttx.find("<GlyphID id=\"" + std::to_string(last) + "\""), std::string::npos);
-    EXPECT_NE(get_be16(out, hmtx), 0u);
-    for (int i = 1; i <= f.count(); ++i) {
-        const used_char& c = f.chars[std::size_t(i)];
-        EXPECT_EQ(get_be16(out, hmtx + 4u * c.glyph), c.advance) << c.glyph;
-        EXPECT_EQ(int16_t(get_be16(out, hmtx + 4u * c.glyph + 2)), c.side_bearing) << c.glyph;
+    // The glyph numbering, the glyph count and every metric stay the font's:
+    // maxp, hhea and hmtx come over byte for byte.
+    for (const char* tag : {"maxp", "hhea", "hmtx"}) {
+        const std::size_t at_src = table_offset(src, tag), at_out = table_offset(out, tag);
+        ASSERT_TRUE(at_src && at_out) << tag;
+        const std::size_t len = std::string_view(tag) == "hmtx" ? 4u * get_be16(src, table_offset(src, "hhea") + 34)
+                                                                : std::size_t(32);
+        EXPECT_TRUE(std::equal(src.begin() + std::ptrdiff_t(at_src), src.begin() + std::ptrdiff_t(at_src + len),
+                               out.begin() + std::ptrdiff_t(at_out)))
+            << tag;
     }
-    const uint16_t unused = uint16_t(f.chars[1].glyph - 1);
-    EXPECT_EQ(get_be32(out, hmtx + 4u * unused), 0u);
 }
 
 TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {

@@ -332,13 +332,6 @@ struct out_table {
     uint32_t length = 0;
 };
 
-// A table's length, padding and checksum once its body is written.
-void finish(out_table& t) {
-    t.length = uint32_t(t.body.size());
-    t.body.resize((t.body.size() + 3) & ~std::size_t(3), 0);
-    t.checksum = checksum(t.body);
-}
-
 }  // namespace
 
 int make_ttf_subset(std::span<const uint8_t> font_bytes, const std::string& name, int index,
@@ -380,20 +373,7 @@ int make_ttf_subset(std::span<const uint8_t> font_bytes, const std::string& name
     maxp_table maxp;
     if (const table_entry* m = table(dir, "maxp"); !m || read_maxp(file, *m, maxp, false, msg) < 0)
         return msg.empty() ? (msg = missing("maxp"), -1) : -1;
-    const table_entry* hhea_e = table(dir, "hhea");
-    const table_entry* hmtx_e = table(dir, "hmtx");
-    hhea_table hhea;
-    metrics_table hmtx;
-    if (!hhea_e || !hmtx_e) return msg = missing(hhea_e ? "hmtx" : "hhea"), -1;
-    if (read_hhea(file, *hhea_e, hhea, false, false, msg) < 0 ||
-        read_metrics(file, *hmtx_e, hhea.number_of_long_metrics, maxp.num_glyphs(), hmtx, msg) < 0)
-        return -1;
-    // A CID font shows its glyphs by number alone: the numbering ends at the
-    // last used glyph. A simple font keeps the font's cmap and so every
-    // number it names.
-    const bool with_cmap = !is_cid_font(font);
-    const uint32_t num_glyphs =
-        with_cmap ? maxp.num_glyphs() : font.glyphs.empty() ? 1u : uint32_t(font.glyphs.back().glyph) + 1;
+    const uint32_t num_glyphs = maxp.num_glyphs();
 
     // New glyf: the used glyphs' data in glyph order.
     out_table new_glyf{"glyf", {}};
@@ -416,7 +396,9 @@ int make_ttf_subset(std::span<const uint8_t> font_bytes, const std::string& name
         new_offsets[num_glyphs] = at;
         if (head.index_to_loc_format == 0 && at > 0x1FFFE) return msg = broken("loca"), -1;
     }
-    finish(new_glyf);
+    new_glyf.length = uint32_t(new_glyf.body.size());
+    new_glyf.body.resize((new_glyf.body.size() + 3) & ~std::size_t(3), 0);
+    new_glyf.checksum = checksum(new_glyf.body);
 
     out_table new_loca{"loca", {}};
     for (uint32_t g = 0; g <= num_glyphs; ++g) {
@@ -425,33 +407,22 @@ int make_ttf_subset(std::span<const uint8_t> font_bytes, const std::string& name
         else
             put16(new_loca.body, uint16_t(new_offsets[g] / 2));
     }
-    finish(new_loca);
-
-    // New hmtx: one long metric a glyph, the font's for the used glyphs and
-    // .notdef, zero for the rest (the PDF gives the widths; zeros pack to
-    // nothing).
-    out_table new_hmtx{"hmtx", {}};
-    {
-        std::size_t next = 0;
-        for (uint32_t g = 0; g < num_glyphs; ++g) {
-            long_metric m;
-            while (next < font.glyphs.size() && font.glyphs[next].glyph < g)
-                ++next;
-            if (g == 0 || (next < font.glyphs.size() && font.glyphs[next].glyph == g)) m = hmtx.of(g);
-            put16(new_hmtx.body, m.advance);
-            put16(new_hmtx.body, uint16_t(m.side_bearing));
-        }
-    }
-    finish(new_hmtx);
+    new_loca.length = uint32_t(new_loca.body.size());
+    new_loca.body.resize((new_loca.body.size() + 3) & ~std::size_t(3), 0);
+    new_loca.checksum = checksum(new_loca.body);
 
     // The tables in their order; hinting tables the font lacks are left out.
-    // hhea and maxp take the new glyph and metric counts.
+    const bool with_cmap = !is_cid_font(font);
     std::vector<out_table> tables;
     for (const char* tag : {"cmap", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
         std::string_view t(tag);
         if (t == "cmap" && !with_cmap) continue;
-        if (t == "glyf" || t == "loca" || t == "hmtx") {
-            tables.push_back(std::move(t == "glyf" ? new_glyf : t == "loca" ? new_loca : new_hmtx));
+        if (t == "glyf") {
+            tables.push_back(std::move(new_glyf));
+            continue;
+        }
+        if (t == "loca") {
+            tables.push_back(std::move(new_loca));
             continue;
         }
         const table_entry* e = table(dir, t);
@@ -462,17 +433,9 @@ int make_ttf_subset(std::span<const uint8_t> font_bytes, const std::string& name
         }
         out_table o{tag, {}};
         if (!file.read_bytes(e->offset, e->length, o.body)) return msg = broken(t), -1;
-        if (t == "hhea" || t == "maxp") {
-            const std::size_t at = t == "hhea" ? 34 : 4;
-            if (o.body.size() < at + 2) return msg = broken(t), -1;
-            o.body[at] = uint8_t(num_glyphs >> 8);
-            o.body[at + 1] = uint8_t(num_glyphs);
-            finish(o);
-        } else {
-            o.length = e->length;
-            o.checksum = e->checksum;
-            o.body.resize((o.body.size() + 3) & ~std::size_t(3), 0);
-        }
+        o.length = e->length;
+        o.checksum = e->checksum;
+        o.body.resize((o.body.size() + 3) & ~std::size_t(3), 0);
         tables.push_back(std::move(o));
     }
 
