@@ -65,9 +65,9 @@ void run_cases(const std::vector<format_case>& cases) {
             const std::size_t at = doc.find(c.replace);
             ASSERT_NE(at, npos) << c.name;
             doc.replace(at, c.replace.size(), c.with);
-            // Flagged, as an edit leaves it, so that the composer lays the
+            // Flagged as edited, so that the composer lays the
             // frame out again.
-            doc.insert(doc.rfind("<frame", at) + 6, " update-flg=\"1\"");
+            doc.insert(doc.rfind("<frame", at) + 6, " edit-flg=\"1\"");
             ASSERT_EQ(s.compose(doc), 0) << c.name << ": " << s.w.msg;
         }
         fcmini_edit_ctx ctx = select_places(s, c.from, c.to);
