@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::string_view kDeclaration = "<font name=";
+// A font declaration: an empty font element with a name, its attributes in
+// any order (the builder writes size first in number and source runs).
+constexpr std::string_view kFontTag = "<font ";
 constexpr double kEnclosureScale = 1.4;
 
 bool one_of(std::string_view type, std::initializer_list<std::string_view> names) {
@@ -25,6 +27,18 @@ std::string size_text(double points) {
 float size_of(std::string_view tag) {
     std::string value;
     return tag_value(tag, "size", value) ? points_of(value) : 0.0f;
+}
+
+bool declaration_at(std::string_view text, std::size_t at) {
+    std::string name;
+    return tag_value(tag_text_at(text, at), "name", name);
+}
+
+// The first declaration at or after the position, npos when none.
+std::size_t next_declaration(std::string_view text, std::size_t from) {
+    for (std::size_t at = find_at(text, kFontTag, from); at != npos; at = find_at(text, kFontTag, at + 1))
+        if (declaration_at(text, at)) return at;
+    return npos;
 }
 
 bool frame_tag_at(std::string_view doc, std::size_t at) {
@@ -97,7 +111,7 @@ bool for_each_frame(std::string& doc, const frame_visitor& visit) {
 
 bool for_each_font_tag(std::string& text, const std::function<bool(std::size_t at, std::string& tag)>& f,
                        bool any_named) {
-    const std::string_view find = any_named ? std::string_view("<font ") : kDeclaration;
+    const std::string_view find = any_named ? kFontTag : std::string_view("<font name=");
     std::string out;
     bool changed = false;
     std::size_t copied = 0;
@@ -127,7 +141,7 @@ int ReplaceFontNamesByKind(std::string& content, std::string_view new_name, cons
         if (!taken) return false;
         set_tag_value(tag, "name", new_name);
         return true;
-    }) ? 1 : 0;
+    }, true) ? 1 : 0;
 }
 
 int IsInsideEnclosedChar(std::string_view content, std::size_t position, std::size_t limit) {
@@ -140,9 +154,9 @@ int IsInsideEnclosedChar(std::string_view content, std::size_t position, std::si
 float ResolveFontSize(std::string_view content, float requested, float inner, std::size_t limit) {
     if (requested >= 1.0f) return requested;
     if (inner > 0.0f) return inner;
-    for (std::size_t at = find_last_before(content, limit, kDeclaration); at != npos;
-         at = find_last_before(content, at, kDeclaration)) {
-        if (IsInsideEnclosedChar(content, at, at)) continue;
+    for (std::size_t at = find_last_before(content, limit, kFontTag); at != npos;
+         at = find_last_before(content, at, kFontTag)) {
+        if (!declaration_at(content, at) || IsInsideEnclosedChar(content, at, at)) continue;
         const float size = size_of(tag_text_at(content, at));
         if (size > 0.0f) return size;
     }
@@ -168,7 +182,7 @@ int ReplaceFontSizes(std::string& content, float size) {
             // The enclosure of an enclosed character, and the declaration of
             // its character inside the element.
             const std::size_t close = find_at(content, "</enc>", enc);
-            const std::size_t inner = find_at(content, kDeclaration, enc);
+            const std::size_t inner = next_declaration(content, enc);
             const bool has_inner = inner != npos && (close == npos || inner < close);
             const float g =
                 ResolveFontSize(content, size, has_inner ? size_of(tag_text_at(content, inner)) : 0.0f, enc);
@@ -181,15 +195,14 @@ int ReplaceFontSizes(std::string& content, float size) {
         }
         set_tag_value(tag, "size", size_text(ResolveFontSize(content, size, 0.0f, behind)));
         return true;
-    }) ? 1 : 0;
+    }, true) ? 1 : 0;
 }
 
 bool RestyleFontTag(const fcmini_ctx& segs, std::string& tag, std::string_view jname, std::string_view lname,
                     float size) {
-    if (!holds(tag, kDeclaration)) return false;
     const std::string before = tag;
     std::string name;
-    if (tag_value(tag, "name", name)) {
+    if (tag.starts_with(kFontTag) && tag_value(tag, "name", name)) {
         const int kind = ClassifyFontName(name, segs);
         if (kind == 1) set_tag_value(tag, "name", jname);
         if (kind == 2) set_tag_value(tag, "name", lname);
@@ -252,9 +265,12 @@ void ApplyPrintStyleFonts(fcmini_edit_ctx& ctx, std::string_view doc, std::strin
                 if (!p && !a) return false;
                 const side_style& side = p ? problem : answer;
                 bool changed = ReplaceFontSizes(content, side.size) == 1;
-                changed |= for_each_font_tag(content, [&](std::size_t, std::string& tag) {
-                    return RestyleFontTag(segs, tag, side.jfont, side.lfont, 0.0f);
-                });
+                changed |= for_each_font_tag(
+                    content,
+                    [&](std::size_t, std::string& tag) {
+                        return RestyleFontTag(segs, tag, side.jfont, side.lfont, 0.0f);
+                    },
+                    true);
                 return changed;
             }
             case 10:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "main/compose/part_paths.h"
@@ -40,4 +41,8 @@ struct format_services {
     // The problems, the print chosen in the view's print list and the work
     // mode, from which the folders of the part files are built.
     part_path_view parts;
+    // The zoom line of a figure part's text file: read (the zoom in percent,
+    // -1 when there is none) and written (0 or -1), by the worksheet files.
+    std::function<int(const std::filesystem::path& text_file)> read_figure_zoom;
+    std::function<int(const std::filesystem::path& text_file, int zoom)> write_figure_zoom;
 };
