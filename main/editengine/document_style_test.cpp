@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "main/compose/part_paths.h"
+#include "main/document/records/doc_limits.h"
 #include "main/document/files/figure_zoom.h"
 #include "main/editengine/format_env.h"
 #include "main/editengine/formula_rescale.h"
@@ -242,7 +243,7 @@ TEST(DocumentStyle, TheStyleCheckMeasures) {
     const format_services fx = services(calls);
     worksheet_view_state view;
     varno_style print;
-    edit_env env{segs, view, nullptr, &print, &fx};
+    edit_env env{.segs = segs, .view = view, .style = &print, .format = &fx};
     std::string out, msg;
     ASSERT_EQ(fcmini_update_style(doc, ctx, out, env, msg, style), 0) << msg;
     EXPECT_NE(out.find("fw=\"240\" fh=\"120\" cr-size=\"12.0\" bef-size=\"10.5\" />"), npos) << out;
@@ -288,7 +289,7 @@ TEST(FormulaRescale, TagsAndPartPaths) {
     worksheet_view_state view;
     format_services fx;
     fx.parts.process_id = 42;
-    edit_env env{segs, view, nullptr, nullptr, &fx};
+    edit_env env{.segs = segs, .view = view, .format = &fx};
     EXPECT_EQ(object_part_picture("12345678_frm001", 0, env), "/work/0042/Original/Parts/12345678_D/frm001.emf");
     EXPECT_EQ(object_part_picture("12345678_frm001", 1, env), "/work/0042/Printhead/000/QuestHead/frm001.emf");
     EXPECT_EQ(object_part_picture("12345678_frm001", 2, env), "/work/0042/Printhead/000/AnswerHead/frm001.emf");
@@ -299,6 +300,27 @@ TEST(FormulaRescale, TagsAndPartPaths) {
     fx.parts.print_choice = 7;
     EXPECT_EQ(object_part_picture("12345678_frm001", 1, env), "/work/0042/Printhead/007/AnswerSheetHead/frm001.emf");
     EXPECT_TRUE(object_part_picture("12345678_frm001", 2, env).empty()) << "no folder is named for it";
+
+    // A worksheet above 512 KB is rescaled; one beyond the 8 MiB document
+    // fails and leaves the output as it was, and so does the size refresh.
+    varno_style style;
+    style.mondai_size = 12.0f;
+    fcmini_edit_ctx ctx;
+    ctx.docstyle_mode = 3;
+    auto worksheet = [](std::size_t letters) {
+        return "<fctext>\r\n<frame type=\"mondai\"><p>" + std::string(letters, 'a') +
+               "<mobj id=\"1_frm001\" ph=\"1\" fw=\"210\" fh=\"105\" /></p></frame>\r\n</fctext>\r\n";
+    };
+    std::string out;
+    ASSERT_EQ(RescaleObjectsForSize(ctx, worksheet(600000), out, style, env), 0);
+    EXPECT_NE(out.find("fw=\"240\" fh=\"120\""), npos);
+    out = "untouched";
+    const std::string huge = worksheet(kDocumentCapacity);
+    EXPECT_EQ(RescaleObjectsForSize(ctx, huge, out, style, env), -1);
+    EXPECT_EQ(out, "untouched");
+    std::string refreshed = huge;
+    EXPECT_EQ(RefreshObjectSizes(refreshed, env), -1);
+    EXPECT_EQ(refreshed, huge);
 
     // A document the walk cannot take stays as it was.
     std::string nothing = "<fctext></fctext>";

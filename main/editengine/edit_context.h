@@ -23,8 +23,6 @@
 #include "main/document/records/print_style.h"
 #include "main/document/records/view_state.h"
 
-struct format_services;
-
 // The markers, written by exact text with one blank before the slash.
 constexpr std::string_view kMarkCaret = "<caret />";
 constexpr std::string_view kMarkIns = "<ins />";
@@ -79,6 +77,28 @@ struct fcmini_edit_ctx {
     int32_t box_unwrap = 0;
     int32_t box_selected = 0;
 
+    // Deleting, copying and pasting.
+    int32_t range_at_table = 0;    // in: the selection touches a table
+    int32_t markers_reversed = 0;  // out: <rep-e /> stood before <rep-s />; nothing to store
+    std::string caret_font_name;   // the font box's name at the start of the edit
+    float caret_font_size = 0.0f;  // points, at the caret
+    std::string caret_color;       // "%d,%d,%d", at most 11 characters
+    std::string copied_fragment;   // out: the fragment of a copy or cut
+    std::string paste_text;        // the fragment to paste, below kPasteTextLimit + 1 bytes
+    int32_t paste_end_moved_over_table = 0;  // out
+    // Out: the number of a message the command shows after a successful
+    // edit (0 none); paste sets 243 when it removed a text-wrap setting.
+    int32_t show_message = 0;
+
+    // The block level: each the frame before whose start tag the marker
+    // goes, -1 none.
+    int32_t ins_frame = 0, ins_k_frame = 0, ins_m_frame = 0, ins_ko_frame = 0, ins_f_k_frame = 0;
+    int32_t del_s_frame = 0, del_e_frame = 0;
+
+    // 1 = every marker of side 1 is written after its character instead of
+    // before it (ahead of any side-2 marker there).
+    int32_t mark_after_char = 0;
+
     // Border boxes and character justification (border_box.h,
     // jidori_edit.h): the justification width in em (0 none), the box's
     // line kind ("thin", "double", "dotted", "dashed", "thick", "nothing",
@@ -103,29 +123,9 @@ struct fcmini_edit_ctx {
     int32_t apply_mondai_jfont = 0, apply_mondai_lfont = 0, apply_mondai_size = 0;
     int32_t apply_kotae_jfont = 0, apply_kotae_lfont = 0, apply_kotae_size = 0;
     int32_t apply_kaito_jfont = 0, apply_kaito_lfont = 0, apply_kaito_size = 0;
-
-    // Deleting, copying and pasting.
-    int32_t range_at_table = 0;    // in: the selection touches a table
-    int32_t markers_reversed = 0;  // out: <rep-e /> stood before <rep-s />; nothing to store
-    std::string caret_font_name;   // the font box's name at the start of the edit
-    float caret_font_size = 0.0f;  // points, at the caret
-    std::string caret_color;       // "%d,%d,%d", at most 11 characters
-    std::string copied_fragment;   // out: the fragment of a copy or cut
-    std::string paste_text;        // the fragment to paste, below kPasteTextLimit + 1 bytes
-    int32_t paste_end_moved_over_table = 0;  // out
-    // Out: the number of a message the command shows after a successful
-    // edit (0 none); paste sets 243 when it removed a text-wrap setting.
-    int32_t show_message = 0;
-
-    // The block level: each the frame before whose start tag the marker
-    // goes, -1 none.
-    int32_t ins_frame = 0, ins_k_frame = 0, ins_m_frame = 0, ins_ko_frame = 0, ins_f_k_frame = 0;
-    int32_t del_s_frame = 0, del_e_frame = 0;
-
-    // 1 = every marker of side 1 is written after its character instead of
-    // before it (ahead of any side-2 marker there).
-    int32_t mark_after_char = 0;
 };
+
+struct format_services;
 
 // What the edit bodies read of their neighbours. The composed segments must
 // describe the same document as the internal form the caller passes: the
