@@ -216,6 +216,33 @@ TEST(CharacterFormatting, FontNameSizeAndColour) {
     });
 }
 
+TEST(CharacterFormatting, FontSizeOverSelectAllRewritesTheSelectedFrames) {
+    edit_sheet s;
+    fcmini_edit_ctx ctx = select_places(s, {u"次の"}, {u"中央"});
+    font(ctx, 3);
+    ctx.font_size = 12.0f;
+    ctx.select_all = 1;
+    std::string out, msg;
+    ASSERT_EQ(fcmini_update_font({}, s.w.internal, out, ctx, {}, msg, s.env()), 0) << msg;
+    for (std::size_t f = out.find("<frame "); f != npos; f = out.find("<frame ", f + 1)) {
+        const std::string frame = out.substr(f, out.find("</frame>", f) - f);
+        const bool problem = frame.find("type=\"mondai\"") != npos;
+        EXPECT_EQ(frame.find("10.5pt") == npos, problem) << frame;
+        EXPECT_EQ(CountSubstring(frame.substr(0, frame.find('>')), "update-flg=\"1\""), problem ? 1 : 0) << frame;
+    }
+    EXPECT_NE(out.find("<font name=\"ＭＳ 明朝\" size=\"16.8pt\" color=\"0,0,0\" />○"), npos);
+    EXPECT_NE(out.find("<caret />"), npos);
+    expect_sound_document(s, out, "select all size");
+    // A colour text too long changes nothing.
+    ctx = select_places(s, {u"次の"}, {u"中央"});
+    font(ctx, 4);
+    ctx.font_color = "255,255,255,255";
+    ctx.select_all = 1;
+    std::string kept = "untouched";
+    EXPECT_EQ(fcmini_update_font({}, s.w.internal, kept, ctx, {}, msg, s.env()), -1);
+    EXPECT_EQ(kept, "untouched");
+}
+
 TEST(CharacterFormatting, EnclosedCharactersWidenTheRange) {
     const std::string doc = "<p>そ" + std::string(kMincho) + "○<enc>1</enc>た</p>";
     std::string out;
