@@ -165,9 +165,21 @@ int ExcludeRunsFromRange(std::u16string& text, int range_start, int& range_end, 
 void ExcludeRunsFromStyles(const fcmini_edit_ctx& ctx, std::string& document) {
     std::u16string end, start;
     if (!GetStyleMarkers(ctx, end, start)) return;
-    // Only documents with a run block can change.
-    if (document.find("<number-s ") == std::string::npos && document.find("<source-s />") == std::string::npos)
-        return;
+    // Only a styled range that holds a run block can change: looked for in
+    // the UTF-8 text, so that an edit of a worksheet with nothing to exclude
+    // costs no conversion.
+    const std::string start8 = to_utf8(start), end8 = to_utf8(end);
+    bool any = false;
+    for (std::size_t pos = 0; !any;) {
+        const std::size_t a = document.find(start8, pos);
+        if (a == std::string::npos) break;
+        const std::size_t b = document.find(end8, a);
+        if (b == std::string::npos) break;
+        const std::string_view range = std::string_view(document).substr(a, b - a);
+        any = range.find("<number-s ") != std::string_view::npos || range.find("<source-s />") != std::string_view::npos;
+        pos = b + end8.size();
+    }
+    if (!any) return;
     std::u16string text = to_wide(document);
     bool changed = false;
     for (int pos = 0;;) {
