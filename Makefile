@@ -1,5 +1,7 @@
 # make run   set up, build the release programs and start varno
 # make test  set up, build with sanitizers and run every test
+# make bench set up, build the release programs, install the outside programs
+#            the benchmarks compare with (scripts/setup-bench) and run them
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup build test run bench clean format
@@ -19,15 +21,20 @@ test: setup
 	@ctest --preset test -j $(JOBS)
 
 run: build
-	@if [ -x build/release/bin/varno ]; then \
-	  exec build/release/bin/varno; \
-	else \
-	  echo "varno: the main window is not built yet; 'make test' runs what exists." >&2; \
+	@if [ ! -x build/release/bin/varno ]; then \
+	  echo "varno: the main window is not built; 'make build' shows why." >&2; \
 	  exit 1; \
 	fi
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "varno: no display (DISPLAY is not set); start it on a desktop, or under a virtual display:" >&2; \
+	  echo "  scripts/setup --trial && xvfb-run -s '-screen 0 1280x1024x24' build/release/bin/varno" >&2; \
+	  exit 1; \
+	fi
+	@exec build/release/bin/varno
 
 bench: build
-	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@scripts/setup-bench
+	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} "$$b"; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs -r clang-format -i

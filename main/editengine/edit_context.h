@@ -100,12 +100,39 @@ struct fcmini_edit_ctx {
     // before it (ahead of any side-2 marker there).
     int32_t mark_after_char = 0;
 
+    // Border boxes and character justification (border_box.h,
+    // jidori_edit.h): the justification width in em (0 none), the box's
+    // line kind ("thin", "double", "dotted", "dashed", "thick", "nothing",
+    // or "none" to remove the box) and its margins in millimetres.
+    float jidori_width = 0.0f;
+    std::string kakomi_frame;
+    float kakomi_margin_top = 0.0f, kakomi_margin_right = 0.0f, kakomi_margin_bottom = 0.0f,
+          kakomi_margin_left = 0.0f;
+
+    // Document styles (document_style.h): the measurement of the uniform
+    // fonts and sizes of the problem side (mondai) and the answer side
+    // (kaito), what to apply, and the requested values.
+    int32_t same_mondai_jfont = 0, same_mondai_lfont = 0, same_mondai_size = 0;
+    int32_t same_kaito_jfont = 0, same_kaito_lfont = 0, same_kaito_size = 0;
+    int32_t docstyle_force = 0;
+    int32_t docstyle_differs = 0;
+    int32_t docstyle_mode = 0;
+    std::string docstyle_mondai_jfont, docstyle_mondai_lfont;  // UTF-8
+    float docstyle_mondai_size = 0.0f, docstyle_mondai_gyokan = 0.0f;
+    std::string docstyle_kaito_jfont, docstyle_kaito_lfont;
+    float docstyle_kaito_size = 0.0f, docstyle_kaito_gyokan = 0.0f;
+    int32_t apply_mondai_jfont = 0, apply_mondai_lfont = 0, apply_mondai_size = 0;
+    int32_t apply_kotae_jfont = 0, apply_kotae_lfont = 0, apply_kotae_size = 0;
+    int32_t apply_kaito_jfont = 0, apply_kaito_lfont = 0, apply_kaito_size = 0;
+
     // The print-break marking: the markers of a new print break (with the
     // temporary answer marker), or the <del/> of a removed one; the blocks
     // (frame ids) whose problems they name.
     int32_t pbreak_insert = 0, pbreak_remove = 0, pbreak_temp_flag = 0;
     int32_t pbreak_answer_block = 0, pbreak_problem_block = 0, pbreak_remove_block = 0;
 };
+
+struct format_services;
 
 // What the edit bodies read of their neighbours. The composed segments must
 // describe the same document as the internal form the caller passes: the
@@ -121,6 +148,9 @@ struct edit_env {
     const fcmini_edit_ctx* view_edit = nullptr;
     // The current document's print style; null reads as the default record.
     const varno_style* style = nullptr;
+    // What the formatting and document-style edits call and read besides
+    // (format_env.h); null for none.
+    const format_services* format = nullptr;
     // The document's block index (block_lookup.h); unset when no document
     // is composed.
     block_segment_fn block_segment = {};

@@ -4,7 +4,10 @@
 // with `CPrintDoc::SetXmlText` and composed again with `CPrintDoc::Recompose`
 // (the frames the edit did not touch copied from the previous composition,
 // their internal form taken from the document's frame cache). And a paste of
-// 10 KB of plain text and of paragraphs into the same place.
+// 10 KB of plain text and of paragraphs into the same place; bold switched
+// on and off over a paragraph there; and the bulk format conversion of the
+// worksheet's problem size with formula rescaling and the size refresh from
+// the part pictures.
 //
 // Each stage is timed on its own and reported as a counter in milliseconds
 // per iteration (engine, store and recompose); the benchmark's time is their
@@ -13,15 +16,24 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "main/compose/compose_driver.h"
+#include "main/compose/part_paths.h"
 #include "main/document/edit_blocks.h"
 #include "main/document/print_doc.h"
+#include "main/editengine/document_style.h"
+#include "main/editengine/font_update.h"
+#include "main/editengine/format_env.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/paste.h"
 #include "main/editengine/typing.h"
 #include "main/editengine/typing_format.h"
+#include "platform/emf/emf_recorder.h"
 #include "tests/support/edit_sheets.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/worksheet_samples.h"
 
 namespace {
 
@@ -188,6 +200,85 @@ void BM_TypeOneCharacterOnPage10(benchmark::State& state) {
     report(state, sum, h);
 }
 BENCHMARK(BM_TypeOneCharacterOnPage10)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Bold over 40 characters of a paragraph on page 10, switched on and off in
+// turn so that the worksheet stays the same size.
+void BM_BoldOneParagraphOnPage10(benchmark::State& state) {
+    held_sheet h(kExtraProblems);
+    const int seg = h.store(h.s.document) ? page_ten_character(h.s) : -1;
+    if (seg < 0 || !settle(h, seg)) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    stage_times sum;
+    int on = 1;
+    for (auto _ : state) {
+        const bool ok = timed_edit(state, h, sum, [&](std::string& out, std::string& msg) {
+            fcmini_edit_ctx ctx = select_segments(h.s, seg, 1, seg + 40, 2);
+            ctx.font_request = 0;
+            ctx.format_request = 0;
+            ctx.bold_state = on;
+            return fcmini_update_font({}, h.doc.m_internalXml, out, ctx, {}, msg, h.env());
+        });
+        if (!ok) return;
+        on = 1 - on;
+    }
+    report(state, sum, h);
+}
+BENCHMARK(BM_BoldOneParagraphOnPage10)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The bulk conversion of the problem size (10.5 to 12 and back in turn) of
+// the 20-page worksheet, each extra problem holding an older formula object
+// whose picture lies in its parts folder.
+void BM_BulkSizeConversion(benchmark::State& state) {
+    test_folder work("bulk_conversion_bench");
+    const std::filesystem::path original =
+        work.root / part_number_text(part_process_id({}), 4) / "Original" / "Parts";
+    held_sheet h(kExtraProblems);
+    h.s.w.ctx.temp_root = work.root.string();
+    std::string doc = h.s.document;
+    int objects = 0;
+    for (std::size_t f = doc.find("<frame mondai-id=\"0000"); f != std::string::npos;
+         f = doc.find("<frame mondai-id=\"0000", f + 1)) {
+        const std::string id = doc.substr(f + 18, 8);
+        if (id < "00001000") continue;
+        const std::filesystem::path parts = original / (id + "_D");
+        std::filesystem::create_directories(parts);
+        std::ofstream(parts / "frm001.txt", std::ios::binary) << sample_placement_text();
+        const gdi_rect frame{0, 0, int32_t(80 * EMF_UNITS_PER_PIXEL), int32_t(40 * EMF_UNITS_PER_PIXEL)};
+        emf_recorder rec(&frame);
+        rec.move_to(0, 0);
+        rec.line_to(80, 40);
+        std::string msg;
+        rec.save(parts / "frm001.emf", msg);
+        doc.insert(doc.find("</p>", f),
+                   "<mobj id=\"" + id + "_frm001\" pw=\"6000\" ph=\"3000\" fw=\"6000\" fh=\"3000\" />");
+        ++objects;
+    }
+    if (!h.store(doc)) {
+        state.SkipWithError(h.shown.empty() ? h.doc.m_composeMessage.c_str() : h.shown.c_str());
+        return;
+    }
+    format_services fx;
+    stage_times sum;
+    bool up = true;
+    for (auto _ : state) {
+        const bool ok = timed_edit(state, h, sum, [&](std::string& out, std::string& msg) {
+            StyleChangeRecord records[kStyleChangeRecords];
+            records[2].new_value = up ? 12.0f : 10.5f;
+            records[2].enabled = 1;
+            fcmini_edit_ctx ctx = caret_after(h.s, page_ten_character(h.s));
+            edit_env env = h.env();
+            env.format = &fx;
+            return fcmini_update_style(records, h.doc.m_internalXml, out, ctx, msg, env, h.s.w.style);
+        });
+        if (!ok) return;
+        up = !up;
+    }
+    report(state, sum, h);
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_BulkSizeConversion)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // 10 KB of fragment: plain text, or paragraphs of it.
 std::string paste_fragment(bool paragraphs) {
