@@ -52,6 +52,31 @@ struct worksheet_view_state {
     // One-shot: the next typing does not flag the caret's frame as changed;
     // typing clears it.
     int32_t skip_update_flag = 0;
+
+    // What the worksheet document reads and writes when it composes, stamps
+    // and opens. current_print is also the print id of the selected entry of
+    // the print-name list, whose answer print the composer reads.
+    int32_t editing = 0;  // the editing-enabled flag
+    int32_t show_answers = 1, show_explanations = 1;
+    // The view's current id and its count: a composition that cut a frame
+    // at the line limit takes one reference of the id away.
+    int32_t current_id = 0;
+    int32_t current_id_count = 0;
+    // The single-problem view's width: the client width and the scroll bar,
+    // in pixels, and the zoom they are shown at.
+    int32_t client_width = 0;
+    int32_t scroll_bar_width = 0;
+    float zoom = 1.0f;
+    // The user-problem editor's width selector: the width (1/100 pt) of the
+    // selected entry, 0 when none is selected.
+    int32_t selected_width = 0;
+    int32_t number_rewrite = 0;  // rewrite the problem-number runs before the next composition
+    // Source display: the current value, the saved one and a request (1 save
+    // the current value before the next composition, 2 restore it after).
+    int32_t source_display = 0, source_display_saved = 0, source_display_request = 0;
+    int32_t worksheet_modified = 0;  // set by stamping; a normal save clears it
+    // Set by an opening: the first to 1, the second to 0.
+    int32_t opened_first = 0, opened_second = 0;
 };
 
 // 1 when the view manages the teacher's own problems in the print view.
