@@ -21,7 +21,11 @@ line_tags paragraph_breaks(std::string_view flagged_head, std::string_view head,
     t.split = make_split_tags(flagged_head, in_cell ? "para" : "p");
     const std::string start = make_split_tags(head, "p");
     t.start = start.size() > 4 ? start.substr(4) : std::string("<p >");
-    if (t.split == "\n") {
+    if (in_cell && t.split == "\n") {
+        // No para start tag before the caret in its cell: a p break there
+        // would cut through the cell, so the lines run on.
+        t.split.clear();
+    } else if (t.split == "\n") {
         t.split = "</p><p >";
         t.start = "<p >";
     } else if (in_cell) {
