@@ -4,44 +4,9 @@
 
 #include "main/editengine/marked_text.h"
 #include "main/editengine/view_answers.h"
-#include "tests/support/edit_sheets.h"
+#include "tests/support/block_sheets.h"
 
 namespace {
-
-// A worksheet of the sample problems in an answer order, composed: frames
-// 3 to 6 are the problem side (3 the large problem, 4 and 5 its small ones,
-// 6 problem 2), 8 to 11 the kotae frames, 12 to 15 the kaito frames.
-struct block_sheet {
-    sheet built;
-    composed_worksheet w;
-    worksheet_view_state view;
-    edit_view_answers answers;
-
-    explicit block_sheet(int order = MONDAITHENKAITO) : built(order) {
-        add_sample_problems(built, true, false);
-        EXPECT_EQ(built.build(), 0) << built.msg;
-        w.style = built.style;
-        w.style.mondai_jfont = u"ＭＳ 明朝";
-        w.style.mondai_size = 10.5f;
-        w.style.kaito_jfont = u"ＭＳ ゴシック";
-        w.style.kaito_size = 9.0f;
-        w.style.kaito_findent = 0.0f;
-        w.styled = true;
-        EXPECT_EQ(compose(built.out), 0) << w.msg;
-    }
-    int compose(const std::string& doc) {
-        const int r = w.compose_text(doc);
-        if (r == 0) {
-            EXPECT_EQ(w.check(), "");
-        }
-        return r;
-    }
-    edit_env env() {
-        edit_env e{w.ctx, view, nullptr, &w.style};
-        e.answers = &answers;
-        return e;
-    }
-};
 
 struct block_row {
     const char* name;
