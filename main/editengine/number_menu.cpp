@@ -23,6 +23,10 @@ int style_value(const std::u16string& text) {
 
 }  // namespace
 
+int number_style_value(const varno_style& style, int32_t slot) {
+    return style_value(slot == 1 ? style.shomon_num : style.daimon_num);
+}
+
 number_menu_model number_context_menu(const fcmini_ctx& ctx, const varno_style& style) {
     number_menu_model m;
     const int n = std::min(ctx.seg_count, int(ctx.segs.size()));
@@ -43,7 +47,7 @@ number_menu_model number_context_menu(const fcmini_ctx& ctx, const varno_style& 
     for (int k = 0; k < kNumberStyleCount; ++k)
         m.styles[std::size_t(k)] = {CMD_NUMBER_STYLE_FIRST + k, kStyleTexts[std::size_t(k)], true, false,
                                     kNumberStyleBitmap + k};
-    const int v = style_value(m.number_style_slot == 1 ? style.shomon_num : style.daimon_num);
+    const int v = number_style_value(style, m.number_style_slot);
     if (v >= 1 && v <= kNumberStyleCount) {
         m.shown = true;
         m.current_style = v;

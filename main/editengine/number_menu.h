@@ -43,6 +43,10 @@ struct number_menu_model {
     std::array<number_menu_entry, kNumberStyleCount> styles;
 };
 
+// The decimal value of the print style's number style text of a slot (0
+// the large problems', 1 the small problems'); 0 when it is no number.
+int number_style_value(const varno_style& style, int32_t slot);
+
 // The model for the caret segment of the composed array and the current
 // document's print style (its large and small problem number style texts).
 number_menu_model number_context_menu(const fcmini_ctx& ctx, const varno_style& style);
