@@ -83,6 +83,46 @@ TEST(PrintBreaks, InsertedInEachOrderAndRemovedAtTheHead) {
     }
 }
 
+TEST(PrintBreaks, MarkedFromTheComposedBlocks) {
+    // Problems then answers: the break before problem 2's frame (block 6)
+    // and before its first kotae frame (block 11), once each.
+    block_sheet s(MONDAITHENKAITO);
+    fcmini_edit_ctx ctx;
+    ctx.pbreak_insert = 1;
+    ctx.pbreak_problem_block = 6;
+    ctx.pbreak_answer_block = -1;
+    std::string marked, msg;
+    ASSERT_EQ(mark_and_restore_pbreak(ctx, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    EXPECT_EQ(CountSubstring(marked, kMarkPtbreakMondai), 1u);
+    EXPECT_NE(marked.find("<ptbreak-mondai /><frame mondai-id=\"00000002\""), std::string::npos);
+    EXPECT_NE(marked.find("<ptbreak-kaito /><frame type=\"kotae\" mondai-id=\"00000002\""), std::string::npos);
+    EXPECT_EQ(CountSubstring(marked, kMarkPtbreakKaito), 1u);
+    // An answer block of problem 1: the break before its first answer frame.
+    ctx.pbreak_answer_block = 12;
+    ctx.pbreak_temp_flag = 1;
+    ASSERT_EQ(mark_and_restore_pbreak(ctx, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    EXPECT_EQ(CountSubstring(marked, "<ptbreak-kaito-temp />"), 0u);
+    EXPECT_NE(marked.find("<ptbreak-kaito /><frame type=\"kotae\" mondai-id=\"00000001\""), std::string::npos);
+    EXPECT_EQ(CountSubstring(marked, kMarkPtbreakKaito), 1u);
+
+    print_break_request req{.order = MONDAITHENKAITO, .head_font_name = "ＭＳ 明朝"};
+    ctx.pbreak_answer_block = -1;
+    ctx.pbreak_temp_flag = 0;
+    ASSERT_EQ(mark_and_restore_pbreak(ctx, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    std::string out;
+    ASSERT_EQ(InsertPrintBreak(marked, req, out), BLOCK_BUILT);
+    expect_document(s, out, "marked break", 1);
+    // Removal marks the print head: block 2 is the first print's head.
+    fcmini_edit_ctx del;
+    del.pbreak_remove = 1;
+    del.pbreak_remove_block = 2;
+    ASSERT_EQ(mark_and_restore_pbreak(del, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    EXPECT_NE(marked.find("<del/><frame space-before=\"5pt\""), std::string::npos);
+    del.pbreak_remove_block = 3;
+    ASSERT_EQ(mark_and_restore_pbreak(del, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    EXPECT_EQ(CountSubstring(marked, kMarkDelBreak), 0u);
+}
+
 TEST(PrintBreaks, NoChangeKeepsTheDocument) {
     block_sheet s(MONDAIONLY);
     std::string out, msg;
