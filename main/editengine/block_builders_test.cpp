@@ -8,26 +8,6 @@
 
 namespace {
 
-// Where the command puts a marker: in front of a frame (its number), or 0
-// for appended just before "</fctext>".
-struct markers {
-    int32_t ins = -1, ins_m = -1, ins_k = -1, ins_ko = -1;
-};
-
-std::string marked_document(block_sheet& s, const markers& m, const fcmini_edit_ctx& base) {
-    fcmini_edit_ctx ctx = base;
-    ctx.ins_frame = m.ins > 0 ? m.ins : -1;
-    ctx.ins_m_frame = m.ins_m > 0 ? m.ins_m : -1;
-    ctx.ins_k_frame = m.ins_k > 0 ? m.ins_k : -1;
-    ctx.ins_ko_frame = m.ins_ko > 0 ? m.ins_ko : -1;
-    std::string out, msg;
-    EXPECT_EQ(mark_and_restore_block(ctx, s.w.internal, out, msg), 0) << msg;
-    for (auto [frame, marker] : {std::pair{m.ins, kMarkIns}, std::pair{m.ins_m, kMarkInsM},
-                                 std::pair{m.ins_k, kMarkInsK}, std::pair{m.ins_ko, kMarkInsKo}})
-        if (frame == 0) out.insert(out.rfind("</fctext>"), marker);
-    return out;
-}
-
 void expect_built(block_sheet& s, int result, const std::string& out, const std::string& name, int carets) {
     ASSERT_EQ(result, BLOCK_BUILT) << name;
     std::string why;
@@ -43,7 +23,7 @@ TEST(BlockBuilders, NewLargeProblemInEachOrder) {
     struct row {
         const char* name;
         int order;
-        markers m;
+        block_markers m;
         block_request req;
         int kotae = 1, kaisetsu = 1;
         std::string want;
@@ -81,7 +61,7 @@ TEST(BlockBuilders, NewLargeProblemInEachOrder) {
         ctx.text = "17.50";
         block_request req = r.req;
         req.mondai_id = "90000001";
-        const std::string marked = marked_document(s, r.m, ctx);
+        const std::string marked = block_marked(s, r.m);
         std::string out;
         const int result = MakeDaimonBlock(marked, ctx, s.w.style, req, out);
         const int carets = int(std::count(r.want.begin(), r.want.end(), '^'));
@@ -103,7 +83,7 @@ TEST(BlockBuilders, FixedIndentsCaretsAndNoChange) {
     ctx.text = "0.00";
     block_request req{.mondai_id = "90000002", .current_frame_type = 4, .answers_at_end = 1};
     std::string out;
-    std::string marked = marked_document(s, {.ins = 15, .ins_m = 6}, ctx);
+    std::string marked = block_marked(s, {.ins = 15, .ins_m = 6});
     expect_built(s, MakeDaimonBlock(marked, ctx, s.w.style, req, out), out, "fixed", 0);
     EXPECT_EQ(CountSubstring(out, "mode=\"new\" show=\"1\" space-before=\"0.00pt\"><p indent=\"-1.0em\""), 2u) << out;
     EXPECT_EQ(CountSubstring(out, "indent=\"-2.0em\" indent2=\"-1em\""), 1u) << out;
@@ -122,7 +102,7 @@ TEST(BlockBuilders, FixedIndentsCaretsAndNoChange) {
         varno_style style = s.w.style;
         style.order = order;
         std::string kept = "kept";
-        const std::string plain = marked_document(s, {.ins = order == 2 ? -1 : 15}, ctx);
+        const std::string plain = block_marked(s, {.ins = order == 2 ? -1 : 15});
         EXPECT_EQ(MakeDaimonBlock(plain, ctx, style, req, kept), BLOCK_NO_CHANGE) << order;
         EXPECT_EQ(kept, "kept");
     }
@@ -134,7 +114,7 @@ TEST(BlockBuilders, TextBlock) {
     fcmini_edit_ctx ctx;
     ctx.text = "5.00";
     const block_request req{.mondai_id = "90000003", .current_frame_type = 2};
-    const std::string marked = marked_document(s, {.ins = 4}, ctx);
+    const std::string marked = block_marked(s, {.ins = 4});
     std::string out = "kept";
     EXPECT_EQ(MakeTextBlock(marked, ctx, s.w.style, req, out), BLOCK_NO_CHANGE);
     EXPECT_EQ(out, "kept");

@@ -54,31 +54,15 @@ std::string paste_fragment(bool paragraphs) {
 }
 
 void paste_into_page_10(benchmark::State& state, bool paragraphs) {
-    edit_sheet s(kExtraProblems);
-    const int seg = page_ten_character(s);
-    if (seg < 0) {
-        state.SkipWithError("no page 10");
-        return;
-    }
     const std::string fragment = paste_fragment(paragraphs);
-    const fcmini_ctx base = s.w.ctx;
-    const std::string base_internal = s.w.internal;
-    stage_times sum;
-    for (auto _ : state) {
-        // Every paste goes into the same worksheet.
-        s.w.ctx = base;
-        s.w.internal = base_internal;
-        const bool ok = timed_edit(state, s, sum, [&](std::string& out, std::string& msg) {
-            fcmini_edit_ctx ctx = caret_after(s, seg);
-            ctx.paste_text = fragment;
-            ctx.caret_font_name = "ＭＳ 明朝";
-            ctx.caret_font_size = 10.5f;
-            ctx.caret_color = "0,0,0";
-            return fcmini_update_text_paste({}, s.w.internal, out, ctx, {}, msg, s.env());
-        });
-        if (!ok) return;
-    }
-    report(state, sum, s);
+    edit_page_10_from_one_start(state, [&](edit_sheet& s, int seg, std::string& out, std::string& msg) {
+        fcmini_edit_ctx ctx = caret_after(s, seg);
+        ctx.paste_text = fragment;
+        ctx.caret_font_name = "ＭＳ 明朝";
+        ctx.caret_font_size = 10.5f;
+        ctx.caret_color = "0,0,0";
+        return fcmini_update_text_paste({}, s.w.internal, out, ctx, {}, msg, s.env());
+    });
     state.counters["fragment_kb"] = double(fragment.size()) / 1024.0;
 }
 

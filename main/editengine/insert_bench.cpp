@@ -12,30 +12,8 @@ namespace {
 
 using namespace edit_bench;
 
-// The whole worksheet composed again for every iteration from the same
-// start, so each insertion meets the same document.
-template <typename Edit>
-void insert_on_page_10(benchmark::State& state, Edit&& edit) {
-    edit_sheet s(kExtraProblems);
-    const int seg = page_ten_character(s);
-    if (seg < 0) {
-        state.SkipWithError("no page 10");
-        return;
-    }
-    const fcmini_ctx base = s.w.ctx;
-    const std::string base_internal = s.w.internal;
-    stage_times sum;
-    for (auto _ : state) {
-        s.w.ctx = base;
-        s.w.internal = base_internal;
-        if (!timed_edit(state, s, sum, [&](std::string& out, std::string& msg) { return edit(s, seg, out, msg); }))
-            return;
-    }
-    report(state, sum, s);
-}
-
 void BM_NewLargeProblemOnPage10(benchmark::State& state) {
-    insert_on_page_10(state, [](edit_sheet& s, int seg, std::string& out, std::string& msg) {
+    edit_page_10_from_one_start(state, [](edit_sheet& s, int seg, std::string& out, std::string& msg) {
         fcmini_edit_ctx ctx;
         ctx.ins_frame = s.w.seg(seg).owner_frame;
         ctx.ins_m_frame = ctx.ins_k_frame = ctx.ins_ko_frame = -1;
@@ -50,7 +28,7 @@ void BM_NewLargeProblemOnPage10(benchmark::State& state) {
 BENCHMARK(BM_NewLargeProblemOnPage10)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_Table30x20OnPage10(benchmark::State& state) {
-    insert_on_page_10(state, [](edit_sheet& s, int seg, std::string& out, std::string& msg) {
+    edit_page_10_from_one_start(state, [](edit_sheet& s, int seg, std::string& out, std::string& msg) {
         fcmini_edit_ctx ctx = caret_after(s, seg);
         ctx.table_columns = 30;
         ctx.table_rows = 20;

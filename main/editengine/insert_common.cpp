@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "main/compose/layout_access.h"
+#include "main/editengine/insert_ranges.h"
 #include "main/editengine/marked_text.h"
 #include "main/editengine/markup_split.h"
 #include "main/editengine/range_extenders.h"
@@ -126,4 +127,13 @@ int run_insert_entry(const std::filesystem::path& mid, std::string_view internal
                               if (!mid.empty() && write_edit_dump(mid, marked, m) != 0) return -1;
                               return body(marked, text, capacity, c, e, m);
                           });
+}
+
+bool prepare_insert(std::string& m, insert_split& parts, bool& start_moved, std::string& out) {
+    settle_range_end_at_enc(m);
+    start_moved = MoveRangeStartBehindTable(m) == 1;
+    if (split_for_insert(m, parts)) return true;
+    remove_each(m, {kMarkPend, kMarkIns});
+    out = std::move(m);
+    return false;
 }

@@ -29,6 +29,12 @@ struct insert_split {
 };
 bool split_for_insert(std::string& marked, insert_split& out);
 
+// The steps before a text or picture insertion: the range end out of an
+// enclosed character, the range start at a table's column group moved
+// behind the table (start_moved), the split. false without a range start:
+// out then holds the document without its insertion markers.
+bool prepare_insert(std::string& marked, insert_split& parts, bool& start_moved, std::string& out);
+
 // The frame start tag of the last frame of head says that its text changed:
 // update-flg="1" in front of its space-before attribute, else in front of
 // space-after, else behind "<frame "; an update-flg of another value

@@ -37,14 +37,9 @@ int upd_xml_image(std::string& m, std::string& out, fcmini_edit_ctx& ctx, std::s
     msg.clear();
     if (!env.answers) return -1;
     const edit_view_answers& a = *env.answers;
-    settle_range_end_at_enc(m);
-    const bool start_moved = MoveRangeStartBehindTable(m) == 1;
     insert_split parts;
-    if (!split_for_insert(m, parts)) {
-        remove_each(m, {kMarkPend, kMarkIns});
-        out = std::move(m);
-        return 0;
-    }
+    bool start_moved = false;
+    if (!prepare_insert(m, parts, start_moved, out)) return 0;
     const bool preview = env.view.display_state == 3;
     std::string head = parts.head;
     if (!preview) flag_insertion_frame(head);

@@ -42,16 +42,9 @@ line_tags paragraph_breaks(std::string_view flagged_head, std::string_view head,
 int upd_xml_text_file(std::string& m, fcmini_edit_ctx& ctx, std::string& out, std::string& msg,
                       const edit_env& env) {
     msg.clear();
-    // Steps 2 and 3: the range end out of an enclosed character, the range
-    // start at a table's column group behind the table.
-    settle_range_end_at_enc(m);
-    const bool start_moved = MoveRangeStartBehindTable(m) == 1;
     insert_split parts;
-    if (!split_for_insert(m, parts)) {
-        remove_each(m, {kMarkPend, kMarkIns});
-        out = std::move(m);
-        return 0;
-    }
+    bool start_moved = false;
+    if (!prepare_insert(m, parts, start_moved, out)) return 0;
     std::string kept = collect_open_tags(parts.sel);
     remove_every(kept, "<enc></enc>");
     std::string head = parts.head;

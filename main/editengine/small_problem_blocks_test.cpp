@@ -8,24 +8,6 @@
 
 namespace {
 
-struct markers {
-    int32_t ins_m = -1, ins_k = -1, ins_ko = -1;  // frame numbers, 0 appended at the end
-};
-
-std::string marked_document(block_sheet& s, const markers& m) {
-    fcmini_edit_ctx ctx;
-    ctx.ins_frame = -1;
-    ctx.ins_m_frame = m.ins_m > 0 ? m.ins_m : -1;
-    ctx.ins_k_frame = m.ins_k > 0 ? m.ins_k : -1;
-    ctx.ins_ko_frame = m.ins_ko > 0 ? m.ins_ko : -1;
-    std::string out, msg;
-    EXPECT_EQ(mark_and_restore_block(ctx, s.w.internal, out, msg), 0) << msg;
-    for (auto [frame, marker] : {std::pair{m.ins_m, kMarkInsM}, std::pair{m.ins_k, kMarkInsK},
-                                 std::pair{m.ins_ko, kMarkInsKo}})
-        if (frame == 0) out.insert(out.rfind("</fctext>"), marker);
-    return out;
-}
-
 // The answer texts of problem 1's record.
 void set_answer_texts(block_sheet& s, bool kaito, bool kotae) {
     for (Mondai& m : s.built.problems.entries) {
@@ -56,7 +38,7 @@ TEST(SmallProblemBlocks, PlacedByOrderAndAnswers) {
     struct row {
         const char* name;
         int order;
-        markers m;
+        block_markers m;
         int32_t absent, ins_k_frame;
         bool kaito, kotae;  // the record's answer texts
         int32_t frame_type;
@@ -93,7 +75,7 @@ TEST(SmallProblemBlocks, PlacedByOrderAndAnswers) {
         const block_request req{.mondai_id = "00000001", .current_frame_type = r.frame_type};
         std::string out;
         shomon_result made;
-        ASSERT_EQ(MakeShomonBlock(marked_document(s, r.m), ctx, s.w.style, req, s.built.problems, out, made),
+        ASSERT_EQ(MakeShomonBlock(block_marked(s, r.m), ctx, s.w.style, req, s.built.problems, out, made),
                   BLOCK_BUILT)
             << r.name;
         EXPECT_EQ(frame_letters(out), r.want) << r.name;
@@ -117,7 +99,7 @@ TEST(SmallProblemBlocks, PlacedByOrderAndAnswers) {
 
 TEST(SmallProblemBlocks, AnchorMarkedOnceAndNoChange) {
     block_sheet s(MONDAIONLY);
-    std::string doc = marked_document(s, {.ins_m = 5, .ins_k = 0});
+    std::string doc = block_marked(s, {.ins_m = 5, .ins_k = 0});
     const std::string tag = "<frame mondai-id=\"00000001\" space-before=\"17.5pt\"";
     doc.replace(doc.find(tag), tag.size(),
                 "<frame mondai-id=\"00000001\" update-flg=\"1\" update-flg=\"1\" space-before=\"17.5pt\"");

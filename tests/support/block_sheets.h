@@ -3,6 +3,7 @@
 // built and composed, for the tests of the block edits and builders.
 #pragma once
 
+#include "main/editengine/marking.h"
 #include "main/editengine/view_answers.h"
 #include "tests/support/edit_sheets.h"
 
@@ -65,5 +66,26 @@ inline std::string frame_letters(std::string_view doc) {
         const std::size_t end = doc.find("</frame>", at);
         if (doc.substr(at, end - at).find("<caret />") != std::string_view::npos) out += '^';
     }
+    return out;
+}
+
+// Where a command puts the block markers: in front of a frame (its number),
+// appended just before "</fctext>" (0), or not at all (-1).
+struct block_markers {
+    int32_t ins = -1, ins_m = -1, ins_k = -1, ins_ko = -1;
+};
+
+// The sheet restored with those markers, as the block marking writes them.
+inline std::string block_marked(block_sheet& s, const block_markers& m) {
+    fcmini_edit_ctx ctx;
+    ctx.ins_frame = m.ins > 0 ? m.ins : -1;
+    ctx.ins_m_frame = m.ins_m > 0 ? m.ins_m : -1;
+    ctx.ins_k_frame = m.ins_k > 0 ? m.ins_k : -1;
+    ctx.ins_ko_frame = m.ins_ko > 0 ? m.ins_ko : -1;
+    std::string out, msg;
+    EXPECT_EQ(mark_and_restore_block(ctx, s.w.internal, out, msg), 0) << msg;
+    for (auto [frame, marker] : {std::pair{m.ins, kMarkIns}, std::pair{m.ins_m, kMarkInsM},
+                                 std::pair{m.ins_k, kMarkInsK}, std::pair{m.ins_ko, kMarkInsKo}})
+        if (frame == 0) out.insert(out.rfind("</fctext>"), marker);
     return out;
 }

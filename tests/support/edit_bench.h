@@ -112,5 +112,27 @@ inline void report(benchmark::State& state, const stage_times& sum, const edit_s
     state.counters["document_kb"] = double(s.document.size()) / 1024.0;
 }
 
+// Edits at the character of page 10, each from the same composed worksheet
+// (edit(sheet, segment, out, msg) gives the engine's result), so that every
+// iteration meets the same document.
+template <typename Edit>
+inline void edit_page_10_from_one_start(benchmark::State& state, Edit&& edit) {
+    edit_sheet s(kExtraProblems);
+    const int seg = page_ten_character(s);
+    if (seg < 0) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    const fcmini_ctx base = s.w.ctx;
+    const std::string base_internal = s.w.internal;
+    stage_times sum;
+    for (auto _ : state) {
+        s.w.ctx = base;
+        s.w.internal = base_internal;
+        if (!timed_edit(state, s, sum, [&](std::string& out, std::string& msg) { return edit(s, seg, out, msg); }))
+            return;
+    }
+    report(state, sum, s);
+}
 
 }  // namespace edit_bench
