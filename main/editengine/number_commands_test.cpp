@@ -186,7 +186,10 @@ TEST(NumberCommands, StyleChangeRenumbersAndLeavesNothingToUndo) {
     EXPECT_TRUE(d.undo.undo_list.empty());
     EXPECT_EQ(d.undo.current.marks.flag_word, 1);
     EXPECT_EQ(d.undo.current.text, d.text);
-    EXPECT_NE(d.text, d.s.document);
+    // The large problems' numbers in the new style, from the builder.
+    EXPECT_EQ(problem_frame(d.s.document, "00000002").find("（"), std::string::npos);
+    EXPECT_NE(problem_frame(d.text, "00000002").find("（"), std::string::npos) << problem_frame(d.text, "00000002");
+    EXPECT_EQ(problem_frame(d.text, "00000002").find("【"), std::string::npos);
     std::string why;
     EXPECT_EQ(validate_edited_document(d.text, why, CountSubstring(d.text, kMarkCaret)), 0) << why;
 }
