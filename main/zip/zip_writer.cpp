@@ -12,7 +12,7 @@ namespace {
 
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;  // Unix attributes, format 2.0
 constexpr uLong kUtf8Names = 1u << 11;
-constexpr uLong kFileMode = 0100644, kFolderMode = 040755, kLinkMode = 0120777;
+constexpr uLong kFileMode = 0100644, kFolderMode = 040755, kLinkMode = 0120777, kDeviceMode = 020644;
 constexpr uLong kDosFolder = 0x10;
 
 zip_fileinfo entry_info(std::time_t when, zip_entry_kind kind) {
@@ -25,7 +25,10 @@ zip_fileinfo entry_info(std::time_t when, zip_entry_kind kind) {
     zi.tmz_date.tm_mday = uInt(tm.tm_mday);
     zi.tmz_date.tm_mon = uInt(tm.tm_mon);
     zi.tmz_date.tm_year = uInt(std::max(tm.tm_year + 1900, 1980));
-    const uLong mode = kind == ZIP_FOLDER ? kFolderMode : kind == ZIP_LINK ? kLinkMode : kFileMode;
+    const uLong mode = kind == ZIP_FOLDER ? kFolderMode
+                       : kind == ZIP_LINK ? kLinkMode
+                       : kind == ZIP_DEVICE ? kDeviceMode
+                                            : kFileMode;
     zi.external_fa = (mode << 16) | (kind == ZIP_FOLDER ? kDosFolder : 0);
     return zi;
 }
@@ -63,7 +66,7 @@ int zip_writer_add(zip_writer& w, std::string_view name, std::string_view bytes,
     }
     std::string entry(name);
     if (kind == ZIP_FOLDER && (entry.empty() || entry.back() != '/')) entry += '/';
-    if (!w.allow_unsafe_names && !zip_entry_name_safe(entry)) {
+    if (!w.allow_unsafe_names && (kind == ZIP_DEVICE || !zip_entry_name_safe(entry))) {
         msg = "The entry name \"" + entry + "\" would leave its folder";
         return -1;
     }
