@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     std::cout << "found " << listing.found.size() << ", valid " << listing.valid.size() << ", listed "
               << listing.listed.size() << "\n";
     for (const PackageRecord& r : listing.listed)
-        std::cout << "listed " << r.book_id << " " << r.title << edition_label(r) << "\n";
+        std::cout << "listed " << r.book_id << " " << r.title << " /" << edition_label(r) << "\n";
     if (listing.listed.empty()) {
         if (none) std::cout << "message " << message_line(table_message(none)) << "\n";
         std::cout << "outcome not-listed\n";
