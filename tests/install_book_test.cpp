@@ -1,8 +1,11 @@
 // The installation as the install-book tool runs it, checked with the
 // sqlite3 shell and unzip: the sample book into an empty data root and into
 // one holding the teacher's rows, the tool killed at every phase, faults
-// injected, hostile packages, and a selection of 21 books.
+// injected (a broken catalogue key, a write-protected database or data
+// folder, a package database missing a table), hostile packages, and a
+// selection of 21 books.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "main/database/install_test_support.h"
 #include "main/document/files/data_root.h"
@@ -15,6 +18,8 @@ namespace {
 const fs::path kBin = VARNO_BIN_DIR;
 const fs::path kInstallBook = kBin / "install-book";
 const fs::path kMakeVnpkg = kBin / "make-vnpkg";
+// The user the tool runs as where the tests run as root.
+constexpr uid_t kNobody = 65534;
 
 struct InstallBook : ::testing::Test {
     // One folder a test: the tests of the suite run side by side.
@@ -170,6 +175,35 @@ TEST_F(InstallBook, InjectedFaultsChangeNothing) {
     EXPECT_NE(t.out.find("message M0081"), std::string::npos) << t.out;
     EXPECT_NE(t.out.find("outcome failed M0188"), std::string::npos) << t.out;
     EXPECT_EQ(dump(), before);
+    // A package whose book database lacks one of the problem tables.
+    const fs::path book = fs::path(VARNO_SOURCE_DIR) / "resources" / "sample-book" / "book.txt";
+    t = install({hostile("missing-table", book.string()).string()});
+    EXPECT_EQ(t.status, 1);
+    EXPECT_NE(t.out.find("outcome failed M0188"), std::string::npos) << t.out;
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(fs::exists(data / "01000001"));
+    // A write-protected data folder. Root writes into any folder, so then
+    // the tool runs as an ordinary user who owns the data root.
+    std::vector<std::string> args = {"--data-root", root.string(), kSamplePackage.string()};
+    fs::path program = kInstallBook;
+    if (geteuid() == 0) {
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+        ASSERT_EQ(::chown(root.c_str(), kNobody, kNobody), 0);
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", kInstallBook.string()});
+        program = "/usr/bin/setpriv";
+    }
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    t = run_tool(program, args, io);
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(t.status, 1) << t.out << t.err;
+    EXPECT_NE(t.out.find("outcome failed M0188"), std::string::npos) << t.out;
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(fs::exists(data / "01000001"));
+    // Writable again, the same user installs the book.
+    t = run_tool(program, args, io);
+    EXPECT_EQ(t.status, 0) << t.out << t.err;
+    EXPECT_TRUE(sample_fully_installed());
 }
 
 TEST_F(InstallBook, HostilePackagesWriteNothingOutsideTheExtractionFolder) {

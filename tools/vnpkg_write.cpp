@@ -246,7 +246,7 @@ bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out) {
         {"backslash", VNPKG_BACKSLASH},     {"link", VNPKG_LINK},                 {"short-header", VNPKG_SHORT_HEADER},
         {"short-archive", VNPKG_SHORT_ARCHIVE}, {"nondigit-n", VNPKG_NONDIGIT_N}, {"nondigit-m", VNPKG_NONDIGIT_M},
         {"mark", VNPKG_WRONG_MARK},         {"nondigit-id", VNPKG_NONDIGIT_ID},   {"escaping-folder", VNPKG_ESCAPING_FOLDER},
-        {"device", VNPKG_DEVICE}};
+        {"device", VNPKG_DEVICE},           {"missing-table", VNPKG_MISSING_TABLE}};
     const auto it = names.find(name);
     if (it == names.end()) return false;
     out = it->second;
@@ -341,6 +341,12 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
         if (OpenDatabase(db, book_folder, b.id + ".db") != SQLITE_OK ||
             sql_change(db.get(), "UPDATE QuestInfo SET FolderName = ? WHERE QuestID = ?",
                        {sql_text("../../../escaped"), sql_text("01999999")}, msg) != SQLITE_OK)
+            return -1;
+    }
+    if (hostile == VNPKG_MISSING_TABLE) {
+        sql_db db;
+        if (OpenDatabase(db, book_folder, b.id + ".db") != SQLITE_OK ||
+            sql_change(db.get(), "DROP TABLE ItemInfo", {}, msg) != SQLITE_OK)
             return -1;
     }
     if (write_problem_files(b, book_folder, work.path / "parts", when, msg) != 0) return -1;

@@ -121,6 +121,8 @@ private:
     // The update's open transaction on the system database.
     sql_db update_db_;
     std::vector<removed_problem> removed_;
+    // Book folders that were not there before this install.
+    std::vector<fs::path> created_books_;
 };
 
 bool install_run::refused_at_start() {
@@ -307,6 +309,9 @@ int install_run::place_books() {
         status(prefix(i, title_of(i) + kExpanding));
         const fs::path book = book_work_folder(extraction_, p.book_id);
         DeleteNonProblemFiles(book);
+        // A book folder this install makes goes again if the install fails.
+        const fs::path target = book_folder_in(data_, p.book_id);
+        if (!target.empty() && path_kind_nofollow(target) == PATH_MISSING) created_books_.push_back(target);
         bool full_disk = false;
         std::string msg;
         if (place_book_files(book, data_, p.book_id, [&] { pump(); }, full_disk, msg) != 0) return fail(msg);
@@ -379,6 +384,10 @@ int install_run::run() {
         // An update not committed is rolled back with its connection.
         if (update_db_) sql_rollback(update_db_.get());
         update_db_.close();
+        // The system database names none of the books whose folders this
+        // install made.
+        for (const fs::path& f : created_books_)
+            DeleteFolderRecursive(f);
         // A disk found full while unpacking says so alone.
         if (disk_full_) show(table_message(371));
         else show(table_message(188));

@@ -15,7 +15,8 @@
 // finished staging database is renamed over it, or the update's transaction
 // is committed. Files of problems an update removed go after that. Whatever
 // fails or stops the program before the switch, varnoSystem.db stays as it
-// was; after it, the books are fully installed.
+// was (and a failing install removes the book folders it made); after it,
+// the books are fully installed.
 //
 // Install and book deletion hold the data area's lock (data_area_lock.h).
 #pragma once

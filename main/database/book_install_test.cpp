@@ -215,6 +215,7 @@ TEST_F(install, AFailureAtAnyPhaseLeavesTheSystemDatabaseAsItWas) {
             EXPECT_EQ(shown, std::vector<int>{188});
             EXPECT_EQ(database_dump(live), before);
             EXPECT_FALSE(fs::exists(work / "Temp" / "data"));
+            EXPECT_FALSE(fs::exists(data / "01000002"));
         }
 }
 

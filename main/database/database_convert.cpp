@@ -6,6 +6,7 @@
 #include "main/database/catalogue.h"
 #include "main/database/openers.h"
 #include "main/database/runner.h"
+#include "main/database/table_rows.h"
 #include "platform/files/file_io.h"
 
 namespace fs = std::filesystem;
@@ -72,14 +73,8 @@ int run_database_convert(const fs::path& database, std::string& msg) {
     sql_db db;
     if (sql_open(db, database, SQL_OPEN_READWRITE) != SQLITE_OK)
         return fail(msg, "\"" + database.string() + "\" cannot be opened");
-    std::string check;
-    if (sql_query(db.get(), "PRAGMA quick_check", {},
-                  [&](const sql_row& r) {
-                      check = r.text(0);
-                      return SQL_STOP;
-                  },
-                  msg) < 0 ||
-        check != "ok")
+    const std::string check = database_quick_check(db.get());
+    if (check != "ok")
         return fail(msg, "\"" + database.string() + "\" is damaged" + (check.empty() ? "" : ": " + check));
 
     std::map<std::string, schema_object> present;

@@ -141,14 +141,7 @@ int check_unpacked_package(const fs::path& extraction, const std::string& id, st
         msg = "The database of the package " + id + " cannot be opened";
         return -1;
     }
-    std::string check;
-    if (sql_query(db.get(), "PRAGMA quick_check", {},
-                  [&](const sql_row& r) {
-                      check = r.text(0);
-                      return SQL_STOP;
-                  },
-                  msg) < 0 ||
-        check != "ok") {
+    if (database_quick_check(db.get()) != "ok") {
         msg = "The database of the package " + id + " is damaged";
         return -1;
     }

@@ -141,6 +141,17 @@ bool database_has_table(sqlite3* db, std::string_view name) {
                      msg) > 0;
 }
 
+std::string database_quick_check(sqlite3* db) {
+    std::string check, msg;
+    sql_query(db, "PRAGMA quick_check", {},
+              [&](const sql_row& r) {
+                  check = r.text(0);
+                  return SQL_STOP;
+              },
+              msg);
+    return check;
+}
+
 int count_table_rows_on(sqlite3* db, database_rows& rows, db_table table, int64_t* count, std::string& msg) {
     const table_spec& spec = kSpecs[table];
     int64_t n = 0;

@@ -115,3 +115,6 @@ int count_table_rows_on(sqlite3* db, database_rows& rows, db_table table, int64_
 
 // True when the open database has a table of that name.
 bool database_has_table(sqlite3* db, std::string_view name);
+// SQLite's quick check of the open database: "ok" when it is sound, else
+// its first finding (empty when the check could not run).
+std::string database_quick_check(sqlite3* db);
