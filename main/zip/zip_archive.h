@@ -100,6 +100,7 @@ private:
     friend int zip_writer_close(zip_writer&, std::string&);
     void* zip_ = nullptr;
     std::filesystem::path path_, temp_;
+    uint64_t entries_ = 0;
 };
 
 // Starts a new archive at the path. 0, or -1 with a message.

@@ -66,6 +66,32 @@ TEST(ZipArchive, RoundTripPassesUnzipAndReadsBack) {
     EXPECT_EQ(zip_extract_all(none, out, msg), 0) << msg;
 }
 
+// A book of many problems holds more entries than the classic end record
+// counts; the archive then carries the zip64 end records.
+TEST(ZipArchive, ArchivesOfMoreThan65535EntriesReadBack) {
+    scratch_folder dir("zip_many");
+    std::string msg;
+    for (const int n : {65534, 65535, 70000}) {
+        SCOPED_TRACE(n);
+        const fs::path a = dir.root / ("many" + std::to_string(n) + ".zip");
+        zip_writer w;
+        w.level = 0;
+        ASSERT_EQ(zip_writer_open(w, a, msg), 0) << msg;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(zip_writer_add(w, "d/" + std::to_string(i), std::to_string(i), msg), 0) << msg;
+        ASSERT_EQ(zip_writer_close(w, msg), 0) << msg;
+        const tool_run t = run_tool("/usr/bin/unzip", {"-tq", a.string()}, dir.root);
+        EXPECT_EQ(t.status, 0) << t.out << t.err;
+        std::vector<zip_entry_info> entries;
+        ASSERT_EQ(zip_list_entries(a, entries, msg), 0) << msg;
+        ASSERT_EQ(entries.size(), std::size_t(n));
+        EXPECT_EQ(entries.back().name, "d/" + std::to_string(n - 1));
+        std::string bytes;
+        EXPECT_EQ(zip_read_entry(a, "d/" + std::to_string(n - 1), bytes, msg), 0) << msg;
+        EXPECT_EQ(bytes, std::to_string(n - 1));
+    }
+}
+
 TEST(ZipArchive, EntryNamesMustStayInsideTheirFolder) {
     const std::pair<const char*, bool> cases[] = {
         {"a.txt", true},         {"Parts/01000001_D/frm001.emf", true}, {"Parts/", true},

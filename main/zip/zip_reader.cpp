@@ -85,11 +85,15 @@ int for_each_entry(unzFile f, F&& each) {
     if (unzGetGlobalInfo64(f, &global) != UNZ_OK) return -1;
     if (global.number_entry == 0) return 0;
     int r = unzGoToFirstFile(f);
+    // The walk stops at the directory's count: minizip takes a count of
+    // 65,535 for an unknown one and would read on past the last entry.
+    uint64_t seen = 0;
     while (r == UNZ_OK) {
         zip_entry_info e;
         uLong flag = 0;
         if (current_entry(f, e, flag) != 0) return -1;
         if (const int stop = each(e, flag)) return stop;
+        if (++seen == global.number_entry) return 0;
         r = unzGoToNextFile(f);
     }
     return r == UNZ_END_OF_LIST_OF_FILE ? 0 : -1;
