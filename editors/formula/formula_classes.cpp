@@ -1,10 +1,15 @@
 // Every persistent class of the formula model and of the formula figure,
 // registered by name for reading.
+#include "editors/formula/formula_brace.h"
+#include "editors/formula/formula_bracket.h"
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_column.h"
+#include "editors/formula/formula_decoration.h"
+#include "editors/formula/formula_frame.h"
 #include "editors/formula/formula_fraction.h"
 #include "editors/formula/formula_function.h"
 #include "editors/formula/formula_large_operator.h"
+#include "editors/formula/formula_matrix.h"
 #include "editors/formula/formula_object.h"
 #include "editors/formula/formula_script.h"
 #include "editors/formula/formula_store.h"
@@ -31,7 +36,16 @@ const arc_registry& formula_registry() {
                  &CNfFunctionRange::klass, &CNfLongAddition::klass,     &CNfLongSubtraction::klass,
                  &CNfLongMultiplication::klass, &CNfLongCordMultiplication::klass, &CNfLongDivision::klass,
                  &ZmGroup::klass,          &ZmNumericString::klass,
+                 &CNfAbsolute::klass,      &CNfMatrix::klass,           &CNfTable::klass,
+                 &CNfPluralFormula::klass, &CNfFrameContainer::klass,   &CNfBlankFrameContainer::klass,
+                 &CNfArrowFrameContainer::klass, &CNfCircleContainer::klass, &CNfCancelLineContainer::klass,
+                 &CNfReverseCancelLineContainer::klass, &CNfUnderLineContainer::klass, &CNf3Box::klass,
+                 &CNfHorizonParenthesis::klass, &CNfOrnamentation::klass, &CNfRecurringDecimal::klass,
+                 &CNfRemainderSet::klass,  &CNfRemainderSetContainer::klass, &CNfArc::klass,
+                 &CNfVector::klass,        &CNfVector2::klass,          &CNfRetio::klass,
              })
+            r.add(*c);
+        for (const arc_class* c : formula_bracket_classes())
             r.add(*c);
         return r;
     }();

@@ -21,9 +21,9 @@
 class CEContainer;
 class CEContainerLine;
 class CECharacterAttribute;
-// The MathML writer's document and element (written with the MathML form of
-// formulas) and the numeric expression node of function graphs: the model
-// passes them through.
+// The MathML writer's document and element (formula_xml.h; the forms of
+// every class are in formula_mathml.h) and the numeric expression node of
+// function graphs, which the model passes through.
 class CZpXMLDocument;
 class CZpXMLElement;
 class CZExNode;
@@ -153,9 +153,11 @@ class CEPart : public arc_object {
     virtual void SetBlankFrameContentShown(int shown);
     virtual int HasBlankFrame();
     virtual void SetBlankFrameMargins(int a, int b, int c, int d, int e, int f);
-    virtual int WriteMathML(CZpXMLDocument* document, CZpXMLElement* parent, int content_mode, int wrap);
+    // The part's MathML form under the parent element (formula_mathml.h):
+    // 1 on success, 0 on failure.
+    virtual int WriteMathML(CZpXMLDocument document, CZpXMLElement parent, int content_mode, int wrap);
     virtual void GetMaxFontSize(int* size);
-    virtual CZpXMLElement* WriteSemantics(CZpXMLDocument* document, CZpXMLElement* parent);
+    virtual CZpXMLElement WriteSemantics(CZpXMLDocument document, CZpXMLElement parent);
 
     // After a load whose structure is known to be a tree: the part rebuilds
     // what is not stored. Returns false for data it refuses.
