@@ -117,6 +117,11 @@ void CNfBlankFrameContainer::Measure(gdi_dc* dc, CECharacterAttribute** current)
         int s = a ? a->Size() : 105;
         int size = type_ == kBlankTextTopLeft ? int(s * 0.5) : int(s * 0.8);
         text_attribute_ = CECharacterAttributeManager::GetInstance().MakeAttribute(kFacePMincho, size, 0, 0);
+        // Measured on the device the formula is laid out on, so that every
+        // drawing of it (the screen, the picture) centres the text alike.
+        gdi_font old = dc->select_font(text_attribute_->GetFont());
+        text_extent_ = dc->text_extent(dc->decode_bytes(text_));
+        dc->select_font(old);
     }
     CNfFrameContainer::Measure(dc, current);
 }
@@ -138,8 +143,7 @@ bool CNfBlankFrameContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
         if (type_ == kBlankTextTopLeft) {
             offset = {20, 10};
         } else if (type_ == kBlankTextCentred) {
-            gdi_size ext = dc->text_extent(dc->decode_bytes(text_));
-            offset = {box.width() / 2 - ext.cx / 2, box.height() / 2 - ext.cy / 2};
+            offset = {box.width() / 2 - text_extent_.cx / 2, box.height() / 2 - text_extent_.cy / 2};
         }
         if (!shown_)
             dc->text_out_bytes(formula_clamp(int64_t(box.left) + offset.x), formula_clamp(int64_t(box.top) + offset.y),

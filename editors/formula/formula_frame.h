@@ -49,12 +49,15 @@ class CNfBlankFrameContainer : public CNfFrameContainer {
     int DisplayType() const { return type_; }
     void SetDisplayType(int type) { type_ = type; }
     const CEAttributeRef& TextAttribute() const { return text_attribute_; }
+    // The text's extent in its font, measured with the layout.
+    gdi_size TextExtent() const { return text_extent_; }
 
   private:
     int32_t shown_ = 1;
     std::string text_;
     int32_t type_ = kBlankBoxOnly;
     CEAttributeRef text_attribute_;
+    gdi_size text_extent_{};
 };
 
 class CNfArrowFrameContainer : public CNfFrameContainer {
