@@ -115,3 +115,126 @@ TEST_F(FormulaMathML, GalleryWrittenAndReadBackGivesTheSameTree) {
         EXPECT_EQ(formula_tree(*back.Formula()), formula_tree(f)) << out.text;
     }
 }
+
+namespace {
+
+constexpr const char* kMath = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">";
+
+// What a reading of an "m:math" body gives a new formula: its tree, or
+// "fails" when the reading fails (the formula must then be unchanged).
+std::string read_body(std::string_view body, int bold = 0) {
+    formula_document doc;
+    ZmNumericString& f = *doc.Formula();
+    formula_typist::type(static_cast<CNfContainer*>(f.TopBox()), "a");
+    std::string before = formula_tree(f);
+    formula_mathml_input in;
+    std::string text = std::string(kMath) + std::string(body) + "</m:math>";
+    in.text = text;
+    in.bold = bold;
+    int r = formula_set_mathml(f, in, nullptr);
+    std::string after = formula_tree(f);
+    if (r != 1) return after == before ? "fails" : "fails, leaving " + after;
+    return after.substr(before.size());
+}
+
+}  // namespace
+
+std::string csymbol(std::string_view page, std::string_view rest) {
+    return "<m:csymbol definitionURL=\"http://varno.example/mathquestion/" + std::string(page) +
+           "\" encoding=\"mathquestion\"" + std::string(rest) + "</m:csymbol>";
+}
+
+TEST_F(FormulaMathML, ReaderCases) {
+    const std::string R = "Kelda Roman", A = "\x82\xA0";  // あ
+    const std::string mincho = std::string(kFacePMincho);
+    const std::string frac12 = "CENumericalFormula(CNfFraction(CNfContainer('1'" + R + " ) CNfContainer('2'" + R + " ) ) ) ";
+    struct {
+        std::string body, tree;
+    } cases[] = {
+        // Table characters by their names; a text takes the ordinary record.
+        {"<m:mi>x</m:mi><m:mo>&mPlus;</m:mo><m:mn>&m1;</m:mn>", "'x'" + R + " 'O'#15Kelda Kigou2 New '1'#5" + R + " "},
+        // Spaces and line feeds dropped; a longer text is one character a character.
+        {"<m:mn>12 \n3</m:mn>", "'1'" + R + " '2'" + R + " '3'" + R + " "},
+        {"<m:mn>12</m:mn>", "'12'" + R + " "},
+        {"<m:mi mathvariant=\"italic\">x</m:mi>", "'x'Kelda Roman Italic "},
+        {"<m:mi mathvariant=\"bold\">x</m:mi>", "'x'Kelda Roman Bold "},
+        {"<m:mn>&lt;</m:mn>", "'t'#155Kelda Kigou2 New "},
+        {"<m:mi>&#x3042;</m:mi>", "'" + A + "'" + mincho + " "},
+        // A space; alone it is the form of an empty box, which stays empty.
+        {"<m:mspace/><m:mn>1</m:mn>", "space" + R + " '1'" + R + " "},
+        {"<m:mspace/>", ""},
+        {"<m:pi/>", "'\xBC'Kelda Roman Italic "},
+        // Roots: the square-root element of standard MathML is not ours.
+        {"<m:msqrt><m:mn>&m2;</m:mn></m:msqrt>", "fails"},
+        {"<m:msqurt><m:mn>&m2;</m:mn></m:msqurt>", "CENumericalFormula(CNfRoot(CNfUpperContainer() CNfContainer('2'#6" + R + " ) ) ) "},
+        // Scripts after and before a base.
+        {"<m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup>",
+         "'x'" + R + " CENumericalFormula(CNfUpperFormula(CNfUpperContainer('2'" + R + " ) ) ) "},
+        {"<m:msup><m:mi>x</m:mi></m:msup>", "fails"},
+        {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:mi>n</m:mi><m:none/></m:mmultiscripts>",
+         "CENumericalFormula(CNfBottomFormula(CNfBottomContainer('n'" + R + " ) ) ) 'C'" + R + " "},
+        {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:none/><m:none/></m:mmultiscripts>", "fails"},
+        // Brackets by their fences; other fences become characters.
+        {"<m:mfenced><m:mi>x</m:mi></m:mfenced>", "CENumericalFormula(CNfParentheses(CNfContainer('x'" + R + " ) ) ) "},
+        {"<m:mfenced open=\"|\" close=\"|\"><m:mi>x</m:mi></m:mfenced>", "'|'" + R + " 'x'" + R + " '|'" + R + " "},
+        {"<m:mfenced open=\"&mMiddleLargeFenceLeft;\" close=\"\"><m:mn>1</m:mn></m:mfenced>",
+         "CENumericalFormula(CNfMiddleLargeLeftParentheses(CNfContainer('1'" + R + " ) ) ) "},
+        {"<m:mfenced open=\"&unknown;\"><m:mn>1</m:mn></m:mfenced>", "fails"},
+        // Apply: content operators, functions, and unknown operators.
+        {"<m:apply><m:ci>f</m:ci><m:ci>x</m:ci></m:apply>", "'f'" + R + " 'x'" + R + " "},
+        {"<m:apply><m:plus/><m:ci>x</m:ci></m:apply>", "fails"},
+        {"<m:apply><m:power/><m:apply><m:sin/><m:ci>x</m:ci></m:apply><m:cn>2</m:cn></m:apply>",
+         "CENumericalFormula(CNfSin2(CNfSymbol('s'" + R + " 'i'" + R + " 'n'" + R + " ) CNfUpperContainer('2'" + R +
+             " ) CNfContainer('x'" + R + " ) ) ) "},
+        {"<m:apply><m:log/><m:ci>a</m:ci><m:ci>b</m:ci></m:apply>", "fails"},
+        {"<m:apply><m:log/><m:ci>x</m:ci></m:apply>",
+         "CENumericalFormula(CNfCommonLogarithm(CNfSymbol('l'" + R + " 'o'" + R + " 'g'" + R + " ) CNfContainer('x'" + R +
+             " ) ) ) "},
+        {"<m:apply><m:exp/><m:ci>x</m:ci></m:apply>",
+         "CENumericalFormula(CNfSin3(CNfSymbol('e'Kelda Roman Italic ) CNfUpperContainer('x'" + R + " ) ) ) "},
+        {"<m:apply><m:sum/><m:bvar/><m:lowlimit><m:cn>1</m:cn></m:lowlimit><m:ci>k</m:ci></m:apply>", "fails"},
+        {"<m:apply><m:abs/></m:apply>", "fails"},
+        {"<m:apply/>", ""},
+        {"<m:semantics><m:apply/><m:annotation-xml encoding=\"MathML-Presentation\"><m:mfrac><m:mn>1</m:mn><m:mn>2</m:mn>"
+         "</m:mfrac></m:annotation-xml></m:semantics>",
+         frac12},
+        {"<m:semantics><m:apply/></m:semantics>", ""},
+        {"<m:mfrac><m:mn>1</m:mn></m:mfrac>", "fails"},
+        // Construct symbols.
+        {csymbol("longdiv.html", "><m:mrow><m:mn>1</m:mn><m:mn>2</m:mn><m:mn>3</m:mn><m:mn>4</m:mn></m:mrow>"), "fails"},
+        {csymbol("blankframe.html", " other=\"0,12,&#x3042;\"><m:mrow><m:mn>1</m:mn></m:mrow>"),
+         "CENumericalFormula(CNfBlankFrameContainer[0,12," + A + "](CNfContainer('1'" + R + " ) ) ) "},
+        {csymbol("blankframe.html", " other=\"1,123456789012345678901234567890,t\"><m:mrow/>"),
+         "CENumericalFormula(CNfBlankFrameContainer[1,2147483647,t](CNfContainer() ) ) "},
+        {csymbol("blankframe.html", " other=\"0\"><m:mrow/>"), "CENumericalFormula(CNfBlankFrameContainer[1,10,](CNfContainer() ) ) "},
+        {csymbol("blankframe.html", " other=\"0,11\"><m:mrow/>"), "CENumericalFormula(CNfBlankFrameContainer[0,10,](CNfContainer() ) ) "},
+        {"<m:csymbol definitionURL=\"http://varno.example/mathquestion/frame.html\" encoding=\"other\"><m:mrow/></m:csymbol>", "fails"},
+        {"<m:csymbol definitionURL=\"http://elsewhere.example/frame.html\" encoding=\"mathquestion\"><m:mrow/></m:csymbol>", "fails"},
+        {csymbol("recurringdecimal.html", ">&m3;"), "CNfRecurringDecimal '3'#7" + R + " "},
+        {csymbol("recurringdecimal.html", "><m:mrow/>"), "fails"},
+        {csymbol("simultaneousequations.html", "><m:mrow><m:mi>x</m:mi><m:mi>y</m:mi></m:mrow>"),
+         "CENumericalFormula(CNfPluralFormula(CNfContainer('x'" + R + " ) CNfContainer('y'" + R + " ) ) ) "},
+        {csymbol("simultaneousequations.html", "><m:mrow/>"), "fails"},
+        // Matrices and tables: the first row gives the columns.
+        {"<m:matrix><m:matrixrow><m:cn>1</m:cn><m:cn>2</m:cn></m:matrixrow><m:matrixrow><m:cn>3</m:cn><m:cn>4</m:cn>"
+         "<m:cn>5</m:cn></m:matrixrow></m:matrix>",
+         "CENumericalFormula(CNfMatrix(CNfContainer('1'" + R + " ) CNfContainer('2'" + R + " ) CNfContainer('3'" + R +
+             " ) CNfContainer('4'" + R + " ) ) ) "},
+        {"<m:matrix></m:matrix>", "fails"},
+        {"<m:mtable><m:mtr><m:mtd><m:mn>1</m:mn></m:mtd></m:mtr></m:mtable>", "CENumericalFormula(CNfTable(CNfContainer('1'" + R + " ) ) ) "},
+        {"<m:mtable><m:mtr/></m:mtable>", "fails"},
+        // Nothing, an unknown element, an unknown entity.
+        {"", ""},
+        {"<m:mstyle/>", "fails"},
+        {"<m:mi>&unknown;</m:mi>", "fails"},
+        // A failure late in the text leaves nothing of what came before.
+        {"<m:mn>1</m:mn><m:mfrac><m:mn>1</m:mn><m:mn>2</m:mn></m:mfrac><m:mstyle/>", "fails"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(read_body(c.body), c.tree);
+    }
+    // The bold flag of the reading makes every character bold.
+    EXPECT_EQ(read_body("<m:mi mathvariant=\"italic\">x</m:mi>", 1), "'x'Kelda Roman ItalicB ");
+    EXPECT_EQ(read_body("<m:mn>1</m:mn>", 1), "'1'Kelda Roman Bold ");
+}
