@@ -512,12 +512,13 @@ int ZmMathMLReader::ReadTable(CEContainer* c, const CZpXMLNode& node) {
         return w.WrapTable(int(columns), int(rows.size()), level, kTablePlain);
     });
     if (!t) return 0;
+    std::vector<CEPart*> grid = t->Cells();
     for (size_t r = 0; r < rows.size(); ++r) {
         int k = 0;
         for (const element_at& d : elements(rows[r].node.GetChildNodes())) {
             if (k >= columns) break;
             if (d.name != "m:mtd") continue;
-            if (ReadNodeList(as_box(t->GetCell(k, int(r))), d.node.GetChildNodes(), 0) != 1) return 0;
+            if (ReadNodeList(as_box(grid[size_t(k) + r * size_t(columns)]), d.node.GetChildNodes(), 0) != 1) return 0;
             ++k;
         }
     }
@@ -537,10 +538,11 @@ int ZmMathMLReader::ReadMatrix(CEContainer* c, const CZpXMLNode& node) {
         return w.WrapMatrix(int(columns), int(rows.size()), level);
     });
     if (!x) return 0;
+    std::vector<CEPart*> grid = x->Cells();
     for (size_t r = 0; r < rows.size(); ++r) {
         std::vector<element_at> row = elements(rows[r].node.GetChildNodes());
         for (int64_t k = 0; k < columns && k < int64_t(row.size()); ++k)
-            if (ReadNode(as_box(x->GetCell(int(k), int(r))), row[size_t(k)].node) != 1) return 0;
+            if (ReadNode(as_box(grid[size_t(k) + r * size_t(columns)]), row[size_t(k)].node) != 1) return 0;
     }
     return 1;
 }
@@ -762,8 +764,9 @@ int ZmMathMLReader::ReadCsymbol(CEContainer* c, const CZpXMLNode& node) {
             return w.WrapPluralFormula(int(rows.size()), level);
         });
         if (!p) return 0;
+        std::vector<CEPart*> grid = p->Cells();
         for (size_t k = 0; k < rows.size(); ++k)
-            if (ReadNode(as_box(p->GetChild(int(k))), rows[k].node) != 1) return 0;
+            if (ReadNode(as_box(grid[k]), rows[k].node) != 1) return 0;
         return 1;
     }
     if (page == "longadd.html" || page == "longsub.html" || page == "longmul.html" || page == "longdiv.html")

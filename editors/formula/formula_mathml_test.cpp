@@ -238,3 +238,56 @@ TEST_F(FormulaMathML, ReaderCases) {
     EXPECT_EQ(read_body("<m:mi mathvariant=\"italic\">x</m:mi>", 1), "'x'Kelda Roman ItalicB ");
     EXPECT_EQ(read_body("<m:mn>1</m:mn>", 1), "'1'Kelda Roman Bold ");
 }
+
+TEST_F(FormulaMathML, HostileTextsFailAndLeaveTheFormulaUnchanged) {
+    auto repeat = [](std::string_view s, size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    std::string row1000 = "<m:mtr>" + repeat("<m:mtd/>", 1000) + "</m:mtr>";
+    const std::string cases[] = {
+        // Deep nesting, below the parser's own limit and far beyond it.
+        repeat("<m:mrow>", 150) + repeat("</m:mrow>", 150),
+        repeat("<m:mrow>", 10000) + repeat("</m:mrow>", 10000),
+        // A million cells: one row of a thousand, a thousand rows.
+        "<m:mtable>" + row1000 + repeat("<m:mtr/>", 999) + "</m:mtable>",
+        "<m:mtable>" + repeat(row1000, 1000) + "</m:mtable>",
+        "<m:matrix><m:matrixrow>" + repeat("<m:cn/>", 1000) + "</m:matrixrow>" + repeat("<m:matrixrow/>", 999) +
+            "</m:matrix>",
+        // More parts than a reading may make.
+        repeat("<m:mn>1</m:mn>", 30000),
+        // A 10 MB token.
+        "<m:mi>" + std::string(10 << 20, 'x') + "</m:mi>",
+        // Entities that are not ours, and a file through an entity.
+        "<m:mi>&amp;unknown;</m:mi><m:mi>&unknown;</m:mi>",
+        "<m:mi>&ext;</m:mi>",
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body.substr(0, 80));
+        EXPECT_EQ(read_body(body), "fails");
+    }
+    // The reader's header comes first, so a declaration or a document type
+    // of the text's own breaks the text.
+    const char* whole[] = {
+        "<?xml version=\"1.0\"?><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/>",
+        "<!DOCTYPE m:math [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]><m:math "
+        "xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>&ext;</m:mi></m:math>",
+        "<!DOCTYPE m:math SYSTEM \"file:///etc/passwd\"><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/>",
+        "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>x</m:mi>",
+        "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>x</m:mi></m:math><m:math/>",
+    };
+    for (const char* text : whole) {
+        SCOPED_TRACE(text);
+        formula_document doc;
+        ZmNumericString& f = *doc.Formula();
+        formula_typist::type(static_cast<CNfContainer*>(f.TopBox()), "a");
+        std::string before = formula_tree(f);
+        formula_mathml_input in;
+        in.text = text;
+        EXPECT_EQ(formula_set_mathml(f, in, nullptr), 0);
+        EXPECT_EQ(formula_tree(f), before);
+    }
+}

@@ -330,26 +330,39 @@ int function_power(CEPart* p, doc_t& d, el_t& parent, int, int) {
 
 // ---- matrices and tables ----
 
+// The cells in row-major order, taken once so that a large grid is walked
+// once; an index the list lacks falls back to the cell lookup.
+struct grid_cells {
+    CNfMatrix* m;
+    std::vector<CEPart*> cells = m->Cells();
+    CEPart* at(int c, int r) const {
+        size_t i = size_t(c) + size_t(r) * size_t(m->Columns());
+        return i < cells.size() ? cells[i] : m->GetCell(c, r);
+    }
+};
+
 int matrix(CEPart* p, doc_t& d, el_t& parent, int, int) {
     auto* m = static_cast<CNfMatrix*>(p);
+    grid_cells g{m};
     el_t e = append(d, parent, "m:matrix");
     for (int r = 0; r < m->Rows(); ++r) {
         el_t row = append(d, e, "m:matrixrow");
         for (int c = 0; c < m->Columns(); ++c)
-            if (sub(m->GetCell(c, r), d, row, 1, 1) != 1) return 0;
+            if (sub(g.at(c, r), d, row, 1, 1) != 1) return 0;
     }
     return 1;
 }
 
 int table(CEPart* p, doc_t& d, el_t& parent, int cm, int) {
     auto* m = static_cast<CNfTable*>(p);
+    grid_cells g{m};
     el_t into = presentation(d, parent, cm);
     el_t e = append(d, into, "m:mtable");
     for (int r = 0; r < m->Rows(); ++r) {
         el_t row = append(d, e, "m:mtr");
         for (int c = 0; c < m->Columns(); ++c) {
             el_t cell = append(d, row, "m:mtd");
-            if (sub(m->GetCell(c, r), d, cell, 0, 1) != 1) return 0;
+            if (sub(g.at(c, r), d, cell, 0, 1) != 1) return 0;
         }
     }
     return 1;
@@ -357,10 +370,11 @@ int table(CEPart* p, doc_t& d, el_t& parent, int cm, int) {
 
 int plural(CEPart* p, doc_t& d, el_t& parent, int, int) {
     auto* m = static_cast<CNfPluralFormula*>(p);
+    grid_cells g{m};
     el_t e = csymbol(d, parent, "simultaneousequations.html");
     el_t row = append(d, e, "m:mrow");
     for (int r = 0; r < m->Rows(); ++r)
-        if (sub(m->GetChild(r), d, row, 0, 1) != 1) return 0;
+        if (sub(g.at(0, r), d, row, 0, 1) != 1) return 0;
     return 1;
 }
 

@@ -47,9 +47,10 @@ class CNfMatrix : public CNfParentheses {
     const std::vector<int32_t>& ColumnWidths() const { return column_widths_; }
     const std::vector<int32_t>& RowHeights() const { return row_heights_; }
 
-  protected:
-    // The cells in row-major order.
+    // The cells in row-major order, at most columns × rows of them.
     std::vector<CEPart*> Cells() const;
+
+  protected:
     // Measures the column widths and row heights from the cells.
     void MeasureGrid();
     int32_t columns_ = 2;
