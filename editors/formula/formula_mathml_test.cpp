@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_test_support.h"
@@ -290,4 +291,135 @@ TEST_F(FormulaMathML, HostileTextsFailAndLeaveTheFormulaUnchanged) {
         EXPECT_EQ(formula_set_mathml(f, in, nullptr), 0);
         EXPECT_EQ(formula_tree(f), before);
     }
+}
+
+namespace {
+
+std::filesystem::path temp_dir() {
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" /
+               ("formula_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The standard output and the exit status of a command line.
+std::pair<std::string, int> run(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {"", -1};
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int status = pclose(p);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+}  // namespace
+
+TEST_F(FormulaMathML, OutsideReaderLoadsTheDocumentTypeAndExpandsTheNames) {
+    auto dtd = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "etc" / "mathdb.dtd";
+    ASSERT_TRUE(std::filesystem::exists(dtd));
+    auto dir = temp_dir();
+    // The catalog sends the header's document type to the program's file.
+    {
+        std::ofstream cat(dir / "catalog.xml");
+        cat << "<?xml version=\"1.0\"?>\n"
+               "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
+               "  <system systemId=\"file:/mathdb.dtd\" uri=\"file://"
+            << dtd.string() << "\"/>\n</catalog>\n";
+    }
+    std::string env = "XML_CATALOG_FILES='" + (dir / "catalog.xml").string() + "' ";
+    int n = 0;
+    for (auto& g : formula_gallery()) {
+        SCOPED_TRACE(g.name);
+        formula_mathml_output out;
+        ASSERT_EQ(formula_get_mathml(*g.doc->Formula(), out), 1);
+        auto file = dir / ("formula" + std::to_string(++n) + ".xml");
+        {
+            std::ofstream f(file, std::ios::binary);
+            f << kMathMLReadingHeader << out.text;
+        }
+        std::string q = " '" + file.string() + "' 2>&1";
+        auto [check, status] = run(env + "xmllint --noout --nonet --loaddtd" + q);
+        EXPECT_EQ(status, 0) << check << out.text;
+        EXPECT_EQ(check, "");
+        auto [expanded, status2] = run(env + "xmllint --nonet --loaddtd --noent --encode UTF-8" + q);
+        EXPECT_EQ(status2, 0) << expanded;
+        EXPECT_NE(expanded.find("<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\""), std::string::npos) << expanded;
+        // Every name became its character.
+        EXPECT_EQ(expanded.find("&m"), std::string::npos) << expanded;
+    }
+    // The names expand to the characters the formula shows.
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    formula_typist::type(top, "x+1");
+    formula_typist::wrap_class(top, CNfMiddleLargeParentheses::klass);
+    formula_mathml_output out;
+    ASSERT_EQ(formula_get_mathml(*doc.Formula(), out), 1);
+    auto file = dir / "names.xml";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << kMathMLReadingHeader << out.text;
+    }
+    auto [expanded, status] = run(env + "xmllint --nonet --loaddtd --noent --encode UTF-8 '" + file.string() + "' 2>&1");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(expanded.find("<m:mi mathvariant=\"italic\">x</m:mi><m:mo>+</m:mo><m:mn>1</m:mn>"), std::string::npos)
+        << expanded;
+    EXPECT_NE(expanded.find("open=\"\u3014\" close=\"\u3015\""), std::string::npos) << expanded;
+}
+
+TEST_F(FormulaMathML, WrittenFormsOfTheConstructs) {
+    const std::string U = std::string(kMathMLDefinitionBase);
+    auto sym = [&](const char* page) {
+        return "<m:csymbol definitionURL=\"" + U + page + "\" encoding=\"mathquestion\">";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        // The exponential and its exponent as content markup.
+        {"exponential", "<m:apply><m:exp/><m:ci><m:mi mathvariant=\"italic\">&mx;</m:mi></m:ci></m:apply>"},
+        // The tortoise-shell fences become entity references; the bars are
+        // the bracket pair without attributes.
+        {"short brackets", "<m:mfenced open=\"&mMiddleLargeFenceLeft;\" close=\"&mMiddleLargeFenceRight;\">"},
+        {"short brackets", "</m:mfenced><m:mfenced><m:mi mathvariant=\"italic\">&mx;</m:mi></m:mfenced></m:math>"},
+        {"split brackets", "<m:mfenced close=\"\">"},
+        {"blank frames", sym("blankframe.html").replace(sym("blankframe.html").size() - 1, 1, " other=\"0,12,\x82\xA0\">")},
+        {"arrow frames", sym("frame.html") + "<m:mrow><m:mrow>"},
+        {"strike lines", sym("reversecancel.html")},
+        {"tables", "<m:mtable><m:mtr><m:mtd><m:mi mathvariant=\"italic\">&mx;</m:mi></m:mtd><m:mtd>"},
+        {"matrix 2x2", "<m:matrix><m:matrixrow><m:cn>&m1;</m:cn><m:apply><m:cn>&m2;</m:cn><m:cn>&m2;</m:cn></m:apply>"},
+        {"simultaneous equations", sym("simultaneousequations.html") + "<m:mrow><m:mrow><m:mi"},
+        // The ornament's csymbol holds the digit's name; the ratio colon,
+        // which has no name, its text.
+        {"recurring decimal and ratio", sym("recurringdecimal.html") + "&m3;</m:csymbol><m:mo>:</m:mo>"},
+        {"complement bars", sym("complementaryset.html") + "<m:mrow><m:mi mathvariant=\"italic\">&mA;</m:mi></m:mrow>"},
+        {"vectors", sym("vector.html")},
+        // The circle and the three boxes write their content only; the
+        // brace nothing.
+        {"circle", "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mn>&m3;</m:mn></m:math>"},
+        {"brace", "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/>"},
+    };
+    std::map<std::string, std::string> written;
+    for (auto& g : formula_gallery()) {
+        formula_mathml_output out;
+        ASSERT_EQ(formula_get_mathml(*g.doc->Formula(), out), 1) << g.name;
+        written[g.name] = out.text;
+    }
+    for (const auto& [name, form] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(written[name].find(form), std::string::npos) << written[name];
+    }
+    // A function construct named "log" is written as the logarithm.
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    auto* f = new CNfSin;
+    ASSERT_EQ(f->InitWithName("log", 1), 1);
+    auto* log = formula_typist::wrap_part(top, f);
+    ASSERT_NE(log, nullptr);
+    formula_typist::type(log->GetArgument(), "x");
+    formula_mathml_output out;
+    ASSERT_EQ(formula_get_mathml(*doc.Formula(), out), 1);
+    EXPECT_NE(out.text.find("<m:apply><m:log/><m:ci><m:mi mathvariant=\"italic\">&mx;</m:mi></m:ci></m:apply>"),
+              std::string::npos)
+        << out.text;
 }
