@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     }
     std::string glyphs, dtd, msg;
     if (read_file_nofollow(argv[1], glyphs, msg) != 0) {
-        std::cerr << "make-mathdb-dtd: " << (msg.empty() ? std::string("can't read ") + argv[1] : msg) << "\n";
+        std::cerr << "make-mathdb-dtd: " << (msg.empty() ? std::string("can't read ") + argv[1] : msg)
+                  << "\n";
         return 1;
     }
     if (formula_mathml_dtd(glyphs, dtd, msg) != 0 || write_file_atomic(argv[2], dtd, msg) != 0) {

@@ -11,12 +11,13 @@
 namespace {
 
 std::vector<gallery_formula> page_of_formulas() {
-    const char* kinds[] = {"fraction",    "root",   "quadratic",  "addition",
-                           "tall brackets", "matrix 2x2", "tables", "blank frames"};
+    const char* kinds[] = {"fraction",      "root",       "quadratic", "addition",
+                           "tall brackets", "matrix 2x2", "tables",    "blank frames"};
     std::vector<gallery_formula> page;
     for (int i = 0; i < 25; ++i)
         for (auto& g : formula_gallery())
-            if (std::find(std::begin(kinds), std::end(kinds), g.name) != std::end(kinds)) page.push_back(std::move(g));
+            if (std::find(std::begin(kinds), std::end(kinds), g.name) != std::end(kinds))
+                page.push_back(std::move(g));
     return page;
 }
 
@@ -62,7 +63,8 @@ void BM_FormulaPageMathML(benchmark::State& state) {
             formula_document back;
             formula_mathml_input in;
             in.text = out.text;
-            if (formula_set_mathml(*back.Formula(), in, nullptr) != 1) state.SkipWithError("a formula does not read back");
+            if (formula_set_mathml(*back.Formula(), in, nullptr) != 1)
+                state.SkipWithError("a formula does not read back");
         }
         benchmark::DoNotOptimize(bytes);
     }

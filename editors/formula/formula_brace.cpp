@@ -97,8 +97,7 @@ CEPart* CNf3Box::LastCaretPart() {
 
 // ---- CNfHorizonParenthesis ----
 
-CNfHorizonParenthesis::CNfHorizonParenthesis()
-    : glyph_("\xAB"), normal_glyph_("\xAB"), tall_glyph_("\xC7") {}
+CNfHorizonParenthesis::CNfHorizonParenthesis() : glyph_("\xAB"), normal_glyph_("\xAB"), tall_glyph_("\xC7") {}
 
 int CNfHorizonParenthesis::Init(int level) {
     int r = CNfContainer::Init(level);
@@ -172,7 +171,8 @@ void CNfHorizonParenthesis::ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute**
     for (int i = 0; i < 3; ++i)
         parts_[i]->SetRect(placed(part_at_[i].x, part_at_[i].y, s[i]));
     label_->SetRect(placed(label_at_.x, label_at_.y, ls));
-    size_ = {std::max(formula_clamp(int64_t(label_at_.x) + ls.cx), formula_clamp(int64_t(part_at_[2].x) + s[2].cx)),
+    size_ = {std::max(formula_clamp(int64_t(label_at_.x) + ls.cx),
+                      formula_clamp(int64_t(part_at_[2].x) + s[2].cx)),
              formula_clamp(int64_t(ls.cy) + band + bottom)};
     int32_t th, ta;
     MeasureFont(dc, th, ta);

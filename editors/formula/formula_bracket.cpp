@@ -80,7 +80,8 @@ void CNfParentheses::serialize(arc_archive& ar) {
     if (ar.is_storing()) return;
     // A glyph is one byte of the symbol face.
     if (left_.size() > 2 || right_.size() > 2) ar.fail(arc_fault::bad_data, "Bracket glyph");
-    if (CECharacterAttribute* a = formula_box_attribute(this)) CECharacterAttributeManager::SetBaseFontSize(a->Size());
+    if (CECharacterAttribute* a = formula_box_attribute(this))
+        CECharacterAttributeManager::SetBaseFontSize(a->Size());
 }
 
 bool CNfParentheses::IsPartner(const CEPart*) const {
@@ -157,7 +158,8 @@ void CNfParentheses::LayoutWithHeight(gdi_dc* dc, CECharacterAttribute** current
     MeasureGlyphs(dc, forced);
     int32_t l = left_cell_.width();
     int32_t top = height / 2 - s.cy / 2;
-    if (inner_) inner_->SetRect({l, top, formula_clamp(int64_t(l) + s.cx), formula_clamp(int64_t(top) + s.cy)});
+    if (inner_)
+        inner_->SetRect({l, top, formula_clamp(int64_t(l) + s.cx), formula_clamp(int64_t(top) + s.cy)});
     size_ = {formula_clamp(int64_t(l) + right_cell_.width() + s.cx), height};
     origin_ = {origin_x, ascent};
     cell_ = {0, 0, size_.cx, size_.cy};
@@ -213,13 +215,20 @@ void CNfRightAbs::DrawGlyphs(gdi_dc* dc) {
 
 std::span<const arc_class* const> formula_bracket_classes() {
     static const arc_class* const classes[] = {
-        &CNfParentheses::klass,          &CNfMiddleParentheses::klass,
-        &CNfLargeParentheses::klass,     &CNfMiddleLargeParentheses::klass,
-        &CNfLeftParentheses::klass,      &CNfRightParentheses::klass,
-        &CNfMiddleLeftParentheses::klass, &CNfMiddleRightParentheses::klass,
-        &CNfLargeLeftParentheses::klass, &CNfLargeRightParentheses::klass,
-        &CNfMiddleLargeLeftParentheses::klass, &CNfMiddleLargeRightParentheses::klass,
-        &CNfLeftAbs::klass,              &CNfRightAbs::klass,
+        &CNfParentheses::klass,
+        &CNfMiddleParentheses::klass,
+        &CNfLargeParentheses::klass,
+        &CNfMiddleLargeParentheses::klass,
+        &CNfLeftParentheses::klass,
+        &CNfRightParentheses::klass,
+        &CNfMiddleLeftParentheses::klass,
+        &CNfMiddleRightParentheses::klass,
+        &CNfLargeLeftParentheses::klass,
+        &CNfLargeRightParentheses::klass,
+        &CNfMiddleLargeLeftParentheses::klass,
+        &CNfMiddleLargeRightParentheses::klass,
+        &CNfLeftAbs::klass,
+        &CNfRightAbs::klass,
     };
     return classes;
 }

@@ -72,17 +72,17 @@ class CNfParentheses : public CNfNumericalFormula {
 
 // One bracket class with its glyphs (0 for none); a left-only class also
 // names the right-only class that closes it across a line break.
-#define FORMULA_BRACKET(name, nl, nr, tl, tr)            \
-    class name : public CNfParentheses {                 \
-        FORMULA_CLASS(name)                              \
-      public:                                            \
-        name() : CNfParentheses(nl, nr, tl, tr) {}       \
+#define FORMULA_BRACKET(name, nl, nr, tl, tr)      \
+    class name : public CNfParentheses {           \
+        FORMULA_CLASS(name)                        \
+      public:                                      \
+        name() : CNfParentheses(nl, nr, tl, tr) {} \
     };
-#define FORMULA_LEFT_BRACKET(name, nl, tl)                \
-    class name : public CNfParentheses {                 \
-        FORMULA_CLASS(name)                              \
-      public:                                            \
-        name() : CNfParentheses(nl, 0, tl, 0) {}         \
+#define FORMULA_LEFT_BRACKET(name, nl, tl)                  \
+    class name : public CNfParentheses {                    \
+        FORMULA_CLASS(name)                                 \
+      public:                                               \
+        name() : CNfParentheses(nl, 0, tl, 0) {}            \
         bool IsPartner(const CEPart* other) const override; \
     };
 

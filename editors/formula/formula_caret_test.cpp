@@ -30,7 +30,9 @@ struct recording_view : formula_caret_view {
     void invalidate(bool) override {}
     gdi_rect client_rect() override { return client; }
     gdi_size line_scroll_size() override { return step; }
-    void scroll(bool horizontal, int32_t position) override { (horizontal ? scrolled_x : scrolled_y) = position; }
+    void scroll(bool horizontal, int32_t position) override {
+        (horizontal ? scrolled_x : scrolled_y) = position;
+    }
     void prepare_dc(gdi_dc&) override {}
     void open_input_context() override {}
     void release_input_context() override {}
@@ -53,12 +55,18 @@ enum key { L, R, U, D, H, E };
 
 int press(CECaretManager& c, key k, bool shift, bool ctrl, gdi_dc* dc) {
     switch (k) {
-        case L: return c.MoveLeft(shift, ctrl, dc);
-        case R: return c.MoveRight(shift, ctrl, dc);
-        case U: return c.MoveUp(shift, ctrl, dc);
-        case D: return c.MoveDown(shift, ctrl, dc);
-        case H: return c.MoveHome(shift, ctrl, dc);
-        case E: return c.MoveEnd(shift, ctrl, dc);
+        case L:
+            return c.MoveLeft(shift, ctrl, dc);
+        case R:
+            return c.MoveRight(shift, ctrl, dc);
+        case U:
+            return c.MoveUp(shift, ctrl, dc);
+        case D:
+            return c.MoveDown(shift, ctrl, dc);
+        case H:
+            return c.MoveHome(shift, ctrl, dc);
+        case E:
+            return c.MoveEnd(shift, ctrl, dc);
     }
     return 0;
 }

@@ -446,7 +446,8 @@ int CESpaceChar::InitCharacter(const CEAttributeRef& attribute) {
 void CETabChar::serialize(arc_archive& ar) {
     CECharacter::serialize(ar);
     ar.i32(tab_width_);
-    if (ar.is_loading() && (tab_width_ < 0 || tab_width_ > kMaxTabWidth)) ar.fail(arc_fault::bad_data, "Tab width");
+    if (ar.is_loading() && (tab_width_ < 0 || tab_width_ > kMaxTabWidth))
+        ar.fail(arc_fault::bad_data, "Tab width");
 }
 
 void CETabChar::Measure(gdi_dc* dc, CECharacterAttribute** current) {

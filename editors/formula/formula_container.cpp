@@ -595,7 +595,8 @@ CEPart* CEPartContainer::PartBelow(CEPart*) {
 }
 
 void CEPartContainer::ApplyOffset() {
-    cell_ = {cell_.left + offset_.x, cell_.top + offset_.y, cell_.right + offset_.x, cell_.bottom + offset_.y};
+    cell_ = {cell_.left + offset_.x, cell_.top + offset_.y, cell_.right + offset_.x,
+             cell_.bottom + offset_.y};
 }
 
 bool CEPartContainer::Initialize(const gdi_point& offset, const CEAttributeRef& attribute) {

@@ -89,7 +89,8 @@ void CNfOrnamentation::GetRegionRect(gdi_rect& r) {
     if (!n) return;
     gdi_rect b;
     n->GetBoxRect(b);
-    r = {std::min(r.left, b.left), std::min(r.top, b.top), std::max(r.right, b.right), std::max(r.bottom, b.bottom)};
+    r = {std::min(r.left, b.left), std::min(r.top, b.top), std::max(r.right, b.right),
+         std::max(r.bottom, b.bottom)};
 }
 
 void CNfRecurringDecimal::Measure(gdi_dc* dc, CECharacterAttribute** current) {
@@ -157,7 +158,8 @@ bool CNfArc::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
     gdi_rect r = rect_of(this);
     // The upper half of a flat ellipse as wide as the construct.
-    with_pen(dc, 12, GetColour(), [&] { dc->arc(r.left, r.top, r.right, r.top + 120, r.right, r.top + 10, r.left, r.top + 10); });
+    with_pen(dc, 12, GetColour(),
+             [&] { dc->arc(r.left, r.top, r.right, r.top + 120, r.right, r.top + 10, r.left, r.top + 10); });
     return ok;
 }
 
@@ -185,7 +187,8 @@ bool CNfVector::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     int32_t d = formula_trunc(n.cy / 5.0) / 2, y = r.top + d, e = formula_trunc(n.cx * 0.5);
     gdi_color c = GetColour();
     // The head points right; its notch is a third of its length.
-    gdi_point head[5] = {{r.right, y}, {r.right - e, r.top}, {r.right - e / 3, y}, {r.right - e, y + d}, {r.right, y}};
+    gdi_point head[5] = {
+        {r.right, y}, {r.right - e, r.top}, {r.right - e / 3, y}, {r.right - e, y + d}, {r.right, y}};
     filled(dc, c, [&] { dc->polygon(head); });
     with_pen(dc, 10, c, [&] {
         dc->move_to(r.left, y);

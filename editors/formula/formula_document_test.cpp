@@ -178,9 +178,13 @@ TEST_F(FormulaDocument, OlderVersionsLoadTheirGatedFields) {
         int school, side, margin;
     };
     const version_case cases[] = {
-        {100, 0, 3, 0, 0}, {101, 0, 3, 0, 0}, {102, gdi_rgb(200, 0, 0), 3, 0, 0},
-        {103, gdi_rgb(200, 0, 0), 3, 0, 0}, {104, gdi_rgb(200, 0, 0), 4, 2, 0},
-        {105, gdi_rgb(200, 0, 0), 4, 2, 0}, {106, gdi_rgb(200, 0, 0), 4, 2, 50},
+        {100, 0, 3, 0, 0},
+        {101, 0, 3, 0, 0},
+        {102, gdi_rgb(200, 0, 0), 3, 0, 0},
+        {103, gdi_rgb(200, 0, 0), 3, 0, 0},
+        {104, gdi_rgb(200, 0, 0), 4, 2, 0},
+        {105, gdi_rgb(200, 0, 0), 4, 2, 0},
+        {106, gdi_rgb(200, 0, 0), 4, 2, 50},
         {110, gdi_rgb(200, 0, 0), 4, 2, 50},
     };
     std::vector<std::vector<uint8_t>> fixtures;
@@ -354,7 +358,8 @@ TEST_F(FormulaDocument, ColumnCountsAreCheckedWhenRead) {
         if (good[i] != 4 || good[i + 1] || good[i + 2] || good[i + 3]) continue;
         bool rising = true;
         for (int k = 0; k < 4; ++k)
-            rising = rising && tag(i + 4 + 2 * k) < 0x7FFF && (k == 0 || tag(i + 4 + 2 * k) > tag(i + 2 + 2 * k));
+            rising =
+                rising && tag(i + 4 + 2 * k) < 0x7FFF && (k == 0 || tag(i + 4 + 2 * k) > tag(i + 2 + 2 * k));
         if (rising) count_at = i;
     }
     ASSERT_GT(count_at, at);
@@ -430,8 +435,8 @@ TEST_F(FormulaDocument, OlderBlankFramesLoadWithTheirTypeAndNoMargins) {
 TEST_F(FormulaDocument, TablesBelowVersion105HaveNoKindAndNoFlags) {
     formula_document doc;
     auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
-    auto* t = static_cast<CNfTable*>(
-        formula_typist::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kTableDoubleRule); }));
+    auto* t = static_cast<CNfTable*>(formula_typist::wrap_rows(
+        top, [](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kTableDoubleRule); }));
     ASSERT_NE(t, nullptr);
     t->SetCellDiagonal(1, 0, 1);
     for (int version : {104, 105, 110}) {
@@ -460,15 +465,17 @@ TEST_F(FormulaDocument, MatrixCountsUnlikeItsCellsFailTheLoad) {
     // the columns and the rows; the table's kind and four flags follow.
     formula_document doc;
     auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
-    ASSERT_NE(formula_typist::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapMatrix(2, 2, 1); }), nullptr);
-    ASSERT_NE(formula_typist::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kTableRuled); }),
+    ASSERT_NE(formula_typist::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapMatrix(2, 2, 1); }),
+              nullptr);
+    ASSERT_NE(formula_typist::wrap_rows(
+                  top, [](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kTableRuled); }),
               nullptr);
     std::vector<uint8_t> good = zqe_contents(doc);
     size_t matrix = find_bytes(good, {1, 0xA3, 1, 0xA4, 2, 0, 0, 0, 2, 0, 0, 0});
     size_t table = find_bytes(good, {0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0});
     ASSERT_NE(matrix, std::string::npos);
     ASSERT_NE(table, std::string::npos);
-    const std::pair<int32_t, int32_t> counts[] = {{3, 2}, {2, 3}, {1, 1}, {0, 4},
+    const std::pair<int32_t, int32_t> counts[] = {{3, 2},   {2, 3},          {1, 1},        {0, 4},
                                                   {-2, -2}, {0x7FFFFFFF, 2}, {65536, 65536}};
     for (size_t base : {matrix + 4, table + 2}) {
         for (auto [c, r] : counts) {
@@ -487,7 +494,8 @@ TEST_F(FormulaDocument, MatrixCountsUnlikeItsCellsFailTheLoad) {
     for (size_t cut = flags; cut < flags + 16; cut += 3) {
         formula_document d;
         std::string msg;
-        EXPECT_EQ(zqe_read_contents(d, std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)), true, msg),
+        EXPECT_EQ(zqe_read_contents(d, std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)),
+                                    true, msg),
                   -1);
     }
 }

@@ -133,7 +133,8 @@ bool CNfBlankFrameContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     gdi_rect r = rect_of(inner_);
     gdi_size n = Nominal();
     gdi_rect box{formula_trunc(r.left - left_ / 100.0 * n.cx), formula_trunc(r.top - top_ / 100.0 * n.cy),
-                 formula_trunc(r.right + right_ / 100.0 * n.cx), formula_trunc(r.bottom + bottom_ / 100.0 * n.cy)};
+                 formula_trunc(r.right + right_ / 100.0 * n.cx),
+                 formula_trunc(r.bottom + bottom_ / 100.0 * n.cy)};
     if (type_ != kBlankBoxOnly && text_attribute_) {
         if (!*current || !(*current == text_attribute_.get() || (*current)->SameLook(*text_attribute_))) {
             dc->select_font(text_attribute_->GetFont());
@@ -146,8 +147,8 @@ bool CNfBlankFrameContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
             offset = {box.width() / 2 - text_extent_.cx / 2, box.height() / 2 - text_extent_.cy / 2};
         }
         if (!shown_)
-            dc->text_out_bytes(formula_clamp(int64_t(box.left) + offset.x), formula_clamp(int64_t(box.top) + offset.y),
-                               text_);
+            dc->text_out_bytes(formula_clamp(int64_t(box.left) + offset.x),
+                               formula_clamp(int64_t(box.top) + offset.y), text_);
     }
     stroke(dc, this, 12, [&] { dc->rectangle(box.left, box.top, box.right, box.bottom); });
     return ok;

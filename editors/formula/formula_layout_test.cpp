@@ -46,9 +46,11 @@ TEST_F(FormulaLayout, FontsAreMadeAtTheCharacterHeightOfTheSize) {
     EXPECT_TRUE(tm.pitch_and_family & GDI_TMPF_FIXED_PITCH);  // variable pitch
     // Gamma (0xA1) of the roman face reaches its glyph through code page 1252.
     EXPECT_EQ(dc()->decode_bytes("\xA1"), u"\u00A1");
-    dc()->select_font(CECharacterAttributeManager::GetInstance().MakeAttribute(kFaceKigou2New, 105, 0, 0)->GetFont());
+    dc()->select_font(
+        CECharacterAttributeManager::GetInstance().MakeAttribute(kFaceKigou2New, 105, 0, 0)->GetFont());
     EXPECT_EQ(dc()->text_metrics().charset, GDI_SYMBOL_CHARSET);
-    dc()->select_font(CECharacterAttributeManager::GetInstance().MakeAttribute(kFaceMincho, 105, 0, 0)->GetFont());
+    dc()->select_font(
+        CECharacterAttributeManager::GetInstance().MakeAttribute(kFaceMincho, 105, 0, 0)->GetFont());
     tm = dc()->text_metrics();
     EXPECT_EQ(tm.charset, GDI_SHIFTJIS_CHARSET);
     EXPECT_FALSE(tm.pitch_and_family & GDI_TMPF_FIXED_PITCH);  // "ＭＳ 明朝" is fixed pitch
@@ -141,7 +143,8 @@ TEST_F(FormulaLayout, GalleryConstructsFollowTheirFormulas) {
             // A pre-script before its base: right-aligned, the gap after it.
             EXPECT_EQ(ub->GapFirst(), 0);
             EXPECT_EQ(cell(ub->GetUpper()).right, cell(ub->GetLower()).right);
-            EXPECT_EQ(ub->GetSize().cx, u / 5 + std::max(cell(ub->GetUpper()).right, cell(ub->GetLower()).right));
+            EXPECT_EQ(ub->GetSize().cx,
+                      u / 5 + std::max(cell(ub->GetUpper()).right, cell(ub->GetLower()).right));
         } else if (auto* k = dynamic_cast<CNfColumnConstruct*>(c)) {
             // Rows right-aligned, 10 apart; the long division leaves its
             // divisor out of the stack.
@@ -167,21 +170,22 @@ TEST_F(FormulaLayout, GalleryConstructsFollowTheirFormulas) {
                 EXPECT_EQ(cell(k->GetSign()).left, 0);
                 int beside = dynamic_cast<CNfLongMultiplication*>(c) ? 1 : k->Count() - 2;
                 EXPECT_EQ(cell(k->GetSign()).top, cell(k->GetBox(beside)).top);
-                EXPECT_EQ(k->GetSize().cx, k->GetSign()->GetSize().cx + [&] {
-                    int32_t wmax = 0;
-                    for (int i = 0; i < k->Count(); ++i)
-                        wmax = std::max(wmax, k->GetBox(i)->GetSize().cx);
-                    return wmax;
-                }() + 30);
+                EXPECT_EQ(
+                    k->GetSize().cx, k->GetSign()->GetSize().cx + [&] {
+                        int32_t wmax = 0;
+                        for (int i = 0; i < k->Count(); ++i)
+                            wmax = std::max(wmax, k->GetBox(i)->GetSize().cx);
+                        return wmax;
+                    }() + 30);
             }
             if (cross) {
                 gdi_size nominal;
                 static_cast<CEEoc*>(k->EndMark())->GetNominalCharSize(nominal);
                 EXPECT_EQ(cell(k->GetBox(1)).right, [&] {
-                    int32_t c0 = std::max({k->GetBox(0)->GetSize().cx, k->GetBox(2)->GetSize().cx,
-                                           k->GetBox(4)->GetSize().cx});
-                    int32_t c1 = std::max({k->GetBox(1)->GetSize().cx, k->GetBox(3)->GetSize().cx,
-                                           k->GetBox(5)->GetSize().cx});
+                    int32_t c0 = std::max(
+                        {k->GetBox(0)->GetSize().cx, k->GetBox(2)->GetSize().cx, k->GetBox(4)->GetSize().cx});
+                    int32_t c1 = std::max(
+                        {k->GetBox(1)->GetSize().cx, k->GetBox(3)->GetSize().cx, k->GetBox(5)->GetSize().cx});
                     return c0 + 4 * nominal.cx + 100 + c1;
                 }());
                 EXPECT_GE(cell(k->GetBox(2)).height(), 0);
@@ -207,7 +211,8 @@ gdi_size nominal_of(CEContainer* c) {
 }
 
 int32_t symbol_height(const CNfContainer* c) {
-    return std::abs(CECharacterAttributeManager::GetInstance().ClassAttribute(10, c->Level())->GetFont().height);
+    return std::abs(
+        CECharacterAttributeManager::GetInstance().ClassAttribute(10, c->Level())->GetFont().height);
 }
 
 // Every part of a tree, depth first.
@@ -281,7 +286,8 @@ TEST_F(FormulaLayout, BracketsFramesMatricesAndDecorationsFollowTheirNumbers) {
                     }
                     y += m->RowHeights()[r] + 80;
                 }
-                EXPECT_EQ(m->GetSize(), (gdi_size{L + m->RightCell().width() + m->GridWidth(), m->GridHeight()}));
+                EXPECT_EQ(m->GetSize(),
+                          (gdi_size{L + m->RightCell().width() + m->GridWidth(), m->GridHeight()}));
                 int rows = m->Rows();
                 if (rows % 2) {
                     CEPart* mid = m->GetCell(m->Columns() - 1, (rows - 1) / 2);
@@ -325,18 +331,22 @@ TEST_F(FormulaLayout, BracketsFramesMatricesAndDecorationsFollowTheirNumbers) {
                 EXPECT_EQ(c->GetSize(), (gdi_size{s.cx + 124, s.cy + 80}));
                 EXPECT_EQ(c->GetOrigin().y, in->GetOrigin().y + 40);
             } else if (auto* f = dynamic_cast<CNfFrameContainer*>(c)) {
-                int32_t T = int32_t(f->TopMargin() / 100.0 * n.cy + 100), B = int32_t(f->BottomMargin() / 100.0 * n.cy + 100);
-                int32_t Lp = int32_t(f->LeftMargin() / 100.0 * n.cx), Rp = int32_t(f->RightMargin() / 100.0 * n.cx);
+                int32_t T = int32_t(f->TopMargin() / 100.0 * n.cy + 100),
+                        B = int32_t(f->BottomMargin() / 100.0 * n.cy + 100);
+                int32_t Lp = int32_t(f->LeftMargin() / 100.0 * n.cx),
+                        Rp = int32_t(f->RightMargin() / 100.0 * n.cx);
                 EXPECT_EQ(cell(in), at(Lp, T, in));
                 EXPECT_EQ(c->GetSize(), (gdi_size{s.cx + Lp + Rp, s.cy + T + B}));
                 EXPECT_EQ(c->GetOrigin().y, in->GetOrigin().y + T);
-                if (auto* bf = dynamic_cast<CNfBlankFrameContainer*>(c); bf && bf->DisplayType() != kBlankBoxOnly) {
+                if (auto* bf = dynamic_cast<CNfBlankFrameContainer*>(c);
+                    bf && bf->DisplayType() != kBlankBoxOnly) {
                     int size = static_cast<CECharacter*>(c->LastChild())->Attribute()->Size();
                     EXPECT_EQ(bf->TextAttribute()->Size(),
                               bf->DisplayType() == kBlankTextTopLeft ? int(size * 0.5) : int(size * 0.8));
                 }
             } else if (dynamic_cast<CNfCircleContainer*>(c)) {
-                int32_t r = int32_t(std::ceil(std::max(s.cx, s.cy) / (2 * std::sin(M_PI / 4)))) + 2, D = 2 * r;
+                int32_t r = int32_t(std::ceil(std::max(s.cx, s.cy) / (2 * std::sin(M_PI / 4)))) + 2,
+                        D = 2 * r;
                 EXPECT_EQ(c->GetSize(), (gdi_size{D, D}));
                 EXPECT_EQ(cell(in), at((D - s.cx) / 2, (D - s.cy) / 2, in));
                 EXPECT_EQ(c->GetOrigin().y, D / 2 + s.cy / 2);
@@ -357,7 +367,8 @@ TEST_F(FormulaLayout, BracketsFramesMatricesAndDecorationsFollowTheirNumbers) {
                 EXPECT_EQ(cell(r), (gdi_rect{al + cm, hm + dr - r->GetSize().cy, al + cm + ar, hm + dr}));
                 EXPECT_EQ(c->GetOrigin().y, mid->GetOrigin().y);
             } else if (auto* hp = dynamic_cast<CNfHorizonParenthesis*>(c)) {
-                CNfContainer *p1 = hp->GetPart(0), *p2 = hp->GetPart(1), *p3 = hp->GetPart(2), *lb = hp->GetLabel();
+                CNfContainer *p1 = hp->GetPart(0), *p2 = hp->GetPart(1), *p3 = hp->GetPart(2),
+                             *lb = hp->GetLabel();
                 int32_t shift = cell(p1).left;
                 EXPECT_EQ(cell(p2).left - shift, p1->GetSize().cx + 10);
                 EXPECT_EQ(cell(p3).left - shift, p1->GetSize().cx + p2->GetSize().cx + 20);
@@ -379,7 +390,8 @@ TEST_F(FormulaLayout, BracketsFramesMatricesAndDecorationsFollowTheirNumbers) {
                 int32_t band = 40 + (n.cy / 5) / 4;
                 EXPECT_EQ(cell(in), at(0, band, in));
                 int32_t w = s.cx;
-                if (dynamic_cast<CNfVector2*>(c)) w += 4 * c->LastChild()->GetSize().cx / 10;  // one italic capital
+                if (dynamic_cast<CNfVector2*>(c))
+                    w += 4 * c->LastChild()->GetSize().cx / 10;  // one italic capital
                 EXPECT_EQ(c->GetSize(), (gdi_size{w, s.cy + band}));
             }
         });
@@ -391,7 +403,8 @@ TEST_F(FormulaLayout, BracketsFramesMatricesAndDecorationsFollowTheirNumbers) {
                 EXPECT_EQ(p->GetSize(), (gdi_size{h / 7, h / 7}));
                 EXPECT_EQ(p->GetOrigin().y, next->GetOrigin().y + h / 7);
             } else if (dynamic_cast<CNfRemainderSet*>(p)) {
-                EXPECT_EQ(p->GetSize(), (gdi_size{next->GetSize().cx, std::max(30, next->GetSize().cy / 20)}));
+                EXPECT_EQ(p->GetSize(),
+                          (gdi_size{next->GetSize().cx, std::max(30, next->GetSize().cy / 20)}));
             }
         });
     }

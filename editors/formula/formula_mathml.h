@@ -53,8 +53,8 @@ int formula_write_mathml_text(CECharacter* character, CZpXMLDocument& document, 
 // Bounds of one reading: MathML comes from outside the program (the host,
 // the hand-over file), and a reading past them fails as a broken text does.
 constexpr size_t kMathMLMaxText = size_t(1) << 20;  // bytes of the MathML text
-constexpr int kMathMLMaxDepth = 100;                 // elements within elements
-constexpr int64_t kMathMLMaxParts = 20000;           // parts and cells one reading makes
+constexpr int kMathMLMaxDepth = 100;                // elements within elements
+constexpr int64_t kMathMLMaxParts = 20000;          // parts and cells one reading makes
 
 class ZmMathMLReader {
   public:
@@ -91,7 +91,8 @@ class ZmMathMLReader {
     int ReadPower(CEContainer* c, const CZpXMLNodeList& list, long start);
     int ReadContentRoot(CEContainer* c, const CZpXMLNodeList& list, long start);
     int ReadIntegral(CEContainer* c, const CZpXMLNodeList& list, long start);
-    int ReadLimits(CEContainer* lower, CEContainer* upper, CEContainer* body, const CZpXMLNodeList& list, long start);
+    int ReadLimits(CEContainer* lower, CEContainer* upper, CEContainer* body, const CZpXMLNodeList& list,
+                   long start);
     int ReadLogarithm(CEContainer* c, const CZpXMLNodeList& list, long start);
     int ReadCsymbol(CEContainer* c, const CZpXMLNode& node);
     int ReadRecurringDecimal(CEContainer* c, const CZpXMLNode& node);

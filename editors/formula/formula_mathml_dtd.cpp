@@ -59,9 +59,10 @@ std::string hex(uint32_t cp) {
 
 int formula_mathml_dtd(std::string_view glyph_list, std::string& dtd, std::string& msg) {
     auto glyphs = read_glyphs(glyph_list);
-    dtd = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<!-- The entity names of the MathML of formulas: the names of the formula\n"
-          "     character table and the two fences of the tortoise-shell brackets. -->\n";
+    dtd =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- The entity names of the MathML of formulas: the names of the formula\n"
+        "     character table and the two fences of the tortoise-shell brackets. -->\n";
     std::set<std::string_view> declared;
     auto declare = [&](std::string_view name, std::string_view value) {
         if (!declared.insert(name).second) return;

@@ -120,9 +120,9 @@ const arc_class* bracket_class(const std::string& open, const std::string& close
         const arc_class* cls;
     };
     static const pair pairs[] = {
-        {"(", ")", &CNfParentheses::klass},          {"[", "]", &CNfMiddleParentheses::klass},
-        {"{", "}", &CNfLargeParentheses::klass},     {"(", "", &CNfLeftParentheses::klass},
-        {"", ")", &CNfRightParentheses::klass},      {"[", "", &CNfMiddleLeftParentheses::klass},
+        {"(", ")", &CNfParentheses::klass},           {"[", "]", &CNfMiddleParentheses::klass},
+        {"{", "}", &CNfLargeParentheses::klass},      {"(", "", &CNfLeftParentheses::klass},
+        {"", ")", &CNfRightParentheses::klass},       {"[", "", &CNfMiddleLeftParentheses::klass},
         {"", "]", &CNfMiddleRightParentheses::klass}, {"{", "", &CNfLargeLeftParentheses::klass},
         {"", "}", &CNfLargeRightParentheses::klass},
     };
@@ -152,7 +152,8 @@ bool is_operator_element(const std::string& name) {
 
 // The entity names attribute values may use: the two fences.
 std::span<const zp_xml_entity> fence_entities() {
-    static const zp_xml_entity entities[] = {{kMathMLFenceLeft, fence_text(true)}, {kMathMLFenceRight, fence_text(false)}};
+    static const zp_xml_entity entities[] = {{kMathMLFenceLeft, fence_text(true)},
+                                             {kMathMLFenceRight, fence_text(false)}};
     return entities;
 }
 
@@ -304,7 +305,8 @@ bool ZmMathMLReader::Read(std::string_view mathml, CEContainer* container, int b
     // but that space is empty again.
     auto tidy = [](CEContainer* b) {
         CEPart* first = b->FirstChild();
-        if (b->ChildCount() == 2 && first->GetKind() == kPartKindCharacter && first->GetSubKind() == kSubKindSpace)
+        if (b->ChildCount() == 2 && first->GetKind() == kPartKindCharacter &&
+            first->GetSubKind() == kSubKindSpace)
             first->Delete();
     };
     for (CNfContainer* k : made)
@@ -404,7 +406,8 @@ int ZmMathMLReader::ReadTextCharacters(CEContainer* c, std::string_view raw, int
     std::string text = cleaned(raw);
     auto one = [&](std::string_view t) {
         auto b = uint8_t(t[0]);
-        if (formula_is_lead_byte(b)) return m.character(c, *GetJapaneseFontChar(japanese_font_type_), t, italic, bold);
+        if (formula_is_lead_byte(b))
+            return m.character(c, *GetJapaneseFontChar(japanese_font_type_), t, italic, bold);
         if (b == '<' || b == '>') {
             const formula_char* r = FindFormulaCharByName(b == '<' ? "lt" : "gt");
             return r ? m.character(c, *r, glyph_text(*r), italic, bold) : 0;
@@ -434,7 +437,8 @@ int ZmMathMLReader::ReadFraction(CEContainer* c, const CZpXMLNode& node) {
     if (e.size() < 2) return 0;
     auto* f = m.make_class<CNfFraction>(c);
     if (!f) return 0;
-    return ReadNode(f->GetNumerator(), e[0].node) == 1 && ReadNode(f->GetDenominator(), e[1].node) == 1 ? 1 : 0;
+    return ReadNode(f->GetNumerator(), e[0].node) == 1 && ReadNode(f->GetDenominator(), e[1].node) == 1 ? 1
+                                                                                                        : 0;
 }
 
 int ZmMathMLReader::ReadPresentationRoot(CEContainer* c, const CZpXMLNode& node) {
@@ -451,7 +455,8 @@ int ZmMathMLReader::ReadBrackets(CEContainer* c, const CZpXMLNode& node) {
     std::string open = node.HasAttribute("open") ? node.GetAttribute("open") : "(";
     std::string close = node.HasAttribute("close") ? node.GetAttribute("close") : ")";
     if (const arc_class* cls = bracket_class(open, close)) {
-        auto* b = m.make<CNfParentheses>(c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(*cls, level); });
+        auto* b = m.make<CNfParentheses>(
+            c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(*cls, level); });
         return b ? ReadNodeList(as_box(b->GetInner()), node.GetChildNodes(), 0) : 0;
     }
     // Another pair: the bracket texts as characters around the content.
@@ -469,13 +474,17 @@ int ZmMathMLReader::ReadScriptsAfter(CEContainer* c, const CZpXMLNodeList& list,
     if (e.size() < (kind == 3 ? 3u : 2u)) return 0;
     // The base first; the script after it attaches to its last part.
     if (ReadNode(c, e[0].node) != 1) return 0;
-    const arc_class& cls = kind == 1 ? CNfBottomFormula::klass : kind == 2 ? CNfUpperFormula::klass : CNfUpperBottomFormula::klass;
-    auto* s = m.make<CNfFitContainer>(c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
+    const arc_class& cls = kind == 1   ? CNfBottomFormula::klass
+                           : kind == 2 ? CNfUpperFormula::klass
+                                       : CNfUpperBottomFormula::klass;
+    auto* s = m.make<CNfFitContainer>(
+        c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
     if (!s) return 0;
     s->SetSide(1);
     s->SetGapFirst(1);
     if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s))
-        return ReadNode(both->GetLower(), e[1].node) == 1 && ReadNode(both->GetUpper(), e[2].node) == 1 ? 1 : 0;
+        return ReadNode(both->GetLower(), e[1].node) == 1 && ReadNode(both->GetUpper(), e[2].node) == 1 ? 1
+                                                                                                        : 0;
     return ReadNode(as_box(s->GetInner()), e[1].node);
 }
 
@@ -485,15 +494,19 @@ int ZmMathMLReader::ReadScriptsBefore(CEContainer* c, const CZpXMLNode& node) {
     if (e.size() != 6) return 0;
     bool no_sub = e[4].name == "m:none", no_sup = e[5].name == "m:none";
     if (no_sub && no_sup) return 0;
-    const arc_class& cls = no_sup ? CNfBottomFormula::klass : no_sub ? CNfUpperFormula::klass : CNfUpperBottomFormula::klass;
-    auto* s = m.make<CNfFitContainer>(c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
+    const arc_class& cls = no_sup   ? CNfBottomFormula::klass
+                           : no_sub ? CNfUpperFormula::klass
+                                    : CNfUpperBottomFormula::klass;
+    auto* s = m.make<CNfFitContainer>(
+        c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
     if (!s) return 0;
     s->SetSide(0);
     s->SetGapFirst(0);
     // The base lands after the script, which attaches to it.
     if (ReadNode(c, e[0].node) != 1) return 0;
     if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s))
-        return ReadNode(both->GetLower(), e[4].node) == 1 && ReadNode(both->GetUpper(), e[5].node) == 1 ? 1 : 0;
+        return ReadNode(both->GetLower(), e[4].node) == 1 && ReadNode(both->GetUpper(), e[5].node) == 1 ? 1
+                                                                                                        : 0;
     return ReadNode(as_box(s->GetInner()), no_sup ? e[4].node : e[5].node);
 }
 
@@ -518,7 +531,8 @@ int ZmMathMLReader::ReadTable(CEContainer* c, const CZpXMLNode& node) {
         for (const element_at& d : elements(rows[r].node.GetChildNodes())) {
             if (k >= columns) break;
             if (d.name != "m:mtd") continue;
-            if (ReadNodeList(as_box(grid[size_t(k) + r * size_t(columns)]), d.node.GetChildNodes(), 0) != 1) return 0;
+            if (ReadNodeList(as_box(grid[size_t(k) + r * size_t(columns)]), d.node.GetChildNodes(), 0) != 1)
+                return 0;
             ++k;
         }
     }
@@ -551,7 +565,8 @@ int ZmMathMLReader::ReadSemantics(CEContainer* c, const CZpXMLNode& node) {
     for (const element_at& e : elements(node.GetChildNodes())) {
         if (e.name != "m:annotation-xml") continue;
         std::string enc = e.node.GetAttribute("encoding");
-        if (enc == "MathML-Presentation" || enc == "MathML-Content") return ReadNodeList(c, e.node.GetChildNodes(), 0);
+        if (enc == "MathML-Presentation" || enc == "MathML-Content")
+            return ReadNodeList(c, e.node.GetChildNodes(), 0);
     }
     return 1;
 }
@@ -576,7 +591,8 @@ int ZmMathMLReader::ReadApply(CEContainer* c, const CZpXMLNode& node) {
     return ReadNodeList(c, list, op.index);
 }
 
-int ZmMathMLReader::ReadOperator(CEContainer* c, const std::string& op, const CZpXMLNodeList& list, long start) {
+int ZmMathMLReader::ReadOperator(CEContainer* c, const std::string& op, const CZpXMLNodeList& list,
+                                 long start) {
     maker m{*state_, bold_};
     if (op == "m:power") return ReadPower(c, list, start);
     if (op == "m:root") return ReadContentRoot(c, list, start);
@@ -612,7 +628,8 @@ int ZmMathMLReader::ReadPower(CEContainer* c, const CZpXMLNodeList& list, long s
         for (const element_at& x : elements(inside)) {
             std::string_view fn = function_name(x.name);
             if (fn.empty()) continue;
-            auto* f = m.make_part<CNfSin2>(c, [&](CNfSin2& k, int level) { return k.InitWithName(fn, level); });
+            auto* f =
+                m.make_part<CNfSin2>(c, [&](CNfSin2& k, int level) { return k.InitWithName(fn, level); });
             if (!f) return 0;
             return ReadNodeList(f->GetArgument(), inside, x.index + 1) == 1 &&
                            ReadNodeList(f->GetExponent(), list, inner->index + 1) == 1
@@ -629,14 +646,15 @@ int ZmMathMLReader::ReadContentRoot(CEContainer* c, const CZpXMLNodeList& list, 
     auto* r = m.make_class<CNfRoot>(c);
     if (!r) return 0;
     for (const element_at& x : e) {
-        int ok = x.name == "m:degree" ? ReadNodeList(r->GetIndex(), x.node.GetChildNodes(), 0) : ReadNode(r->GetRadicand(), x.node);
+        int ok = x.name == "m:degree" ? ReadNodeList(r->GetIndex(), x.node.GetChildNodes(), 0)
+                                      : ReadNode(r->GetRadicand(), x.node);
         if (ok != 1) return 0;
     }
     return e.empty() ? 0 : 1;
 }
 
-int ZmMathMLReader::ReadLimits(CEContainer* lower, CEContainer* upper, CEContainer* body, const CZpXMLNodeList& list,
-                               long start) {
+int ZmMathMLReader::ReadLimits(CEContainer* lower, CEContainer* upper, CEContainer* body,
+                               const CZpXMLNodeList& list, long start) {
     // In order: the bound variable, the lower limit, the upper limit (none
     // for a limit), then any element as the body; others are skipped.
     int step = 0;
@@ -685,8 +703,9 @@ int ZmMathMLReader::ReadLogarithm(CEContainer* c, const CZpXMLNodeList& list, lo
     if (!l) return 0;
     for (size_t k = 0; k + 1 < e.size(); ++k)
         if (e[k].name == "m:logbase")
-            return ReadNodeList(l->GetBase(), e[k].node.GetChildNodes(), 0) == 1 ? ReadNode(l->GetArgument(), e[k + 1].node)
-                                                                                : 0;
+            return ReadNodeList(l->GetBase(), e[k].node.GetChildNodes(), 0) == 1
+                       ? ReadNode(l->GetArgument(), e[k + 1].node)
+                       : 0;
     return 0;
 }
 
@@ -713,7 +732,8 @@ int ZmMathMLReader::ReadCsymbol(CEContainer* c, const CZpXMLNode& node) {
     };
     for (const simple& s : simples) {
         if (page != s.page) continue;
-        auto* k = m.make<CNfNumericalFormula>(c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(*s.cls, level); });
+        auto* k = m.make<CNfNumericalFormula>(
+            c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(*s.cls, level); });
         if (!k) return 0;
         if (auto* b = dynamic_cast<CNfBlankFrameContainer*>(k)) {
             // "shown,type,text"
@@ -738,7 +758,8 @@ int ZmMathMLReader::ReadCsymbol(CEContainer* c, const CZpXMLNode& node) {
     if (page == "recurringdecimal.html") return ReadRecurringDecimal(c, node);
     std::vector<element_at> e = elements(list);
     if (page == "permutation.html" || page == "combination.html" || page == "division.html") {
-        std::vector<element_at> two = e.empty() ? std::vector<element_at>() : elements(e[0].node.GetChildNodes());
+        std::vector<element_at> two =
+            e.empty() ? std::vector<element_at>() : elements(e[0].node.GetChildNodes());
         if (two.size() < 2) return 0;
         CEContainer *first, *second;
         if (page == "division.html") {
@@ -748,7 +769,8 @@ int ZmMathMLReader::ReadCsymbol(CEContainer* c, const CZpXMLNode& node) {
             second = d->GetDividend();
         } else {
             int kind = page == "permutation.html" ? 1 : 2;
-            auto* p = m.make_part<CNfProbability>(c, [&](CNfProbability& k, int level) { return k.InitWithKind(kind, level); });
+            auto* p = m.make_part<CNfProbability>(
+                c, [&](CNfProbability& k, int level) { return k.InitWithKind(kind, level); });
             if (!p) return 0;
             first = p->GetLeftIndex();
             second = p->GetRightIndex();
@@ -786,7 +808,8 @@ int ZmMathMLReader::ReadRecurringDecimal(CEContainer* c, const CZpXMLNode& node)
             if (raw.empty()) return 0;
             text = cleaned(raw);
             if (text.empty()) continue;
-            r = formula_is_lead_byte(uint8_t(text[0])) ? GetJapaneseFontChar(japanese_font_type_) : GetDefaultFormulaChar();
+            r = formula_is_lead_byte(uint8_t(text[0])) ? GetJapaneseFontChar(japanese_font_type_)
+                                                       : GetDefaultFormulaChar();
         } else if (n.GetNodeType() == kXmlEntityReference) {
             r = FindFormulaCharByName(n.GetNodeName());
             if (!r) return 0;
@@ -810,7 +833,8 @@ int ZmMathMLReader::ReadColumns(CEContainer* c, const CZpXMLNode& node, const st
     if (n > kFormulaMaxCells) return 0;
     CNfColumnConstruct* k = nullptr;
     auto wrap = [&](auto op) {
-        return m.make<CNfColumnConstruct>(c, n, [&](CENumericalFormula& w, int level) { return op(w, level); });
+        return m.make<CNfColumnConstruct>(c, n,
+                                          [&](CENumericalFormula& w, int level) { return op(w, level); });
     };
     if (page == "longadd.html" && n > 2)
         k = wrap([&](CENumericalFormula& w, int level) { return w.WrapLongAddition(n, level); });

@@ -45,7 +45,8 @@ std::string mathml_tree(const CEPart* p) {
             const formula_char* r = FindFormulaCharById(n->TableId());
             if (r && !r->name.empty()) s += "#" + std::to_string(n->TableId());
         }
-        if (auto* a = c->Attribute().get()) s += a->Face() + (a->Bold() ? "B" : "") + (a->Italic() ? "I" : "");
+        if (auto* a = c->Attribute().get())
+            s += a->Face() + (a->Bold() ? "B" : "") + (a->Italic() ? "I" : "");
         return s;
     }
     if (dynamic_cast<const CNfHorizonParenthesis*>(p) || dynamic_cast<const CNfLongCordMultiplication*>(p))
@@ -64,7 +65,8 @@ std::string mathml_tree(const CEPart* p) {
         const CEPart* in = w->GetConstruct();
         if (dynamic_cast<const CNfCircleContainer*>(in) || dynamic_cast<const CNfRoot2*>(in) ||
             dynamic_cast<const CNfRoot3*>(in))
-            return flat(static_cast<const CEContainer*>(static_cast<const CNfNumericalFormula*>(in)->GetInner()));
+            return flat(
+                static_cast<const CEContainer*>(static_cast<const CNfNumericalFormula*>(in)->GetInner()));
         if (auto* b3 = dynamic_cast<const CNf3Box*>(in)) {
             std::string t;
             for (const CEPart* box = b3->FirstChild(); box; box = box->GetNext())
@@ -72,7 +74,8 @@ std::string mathml_tree(const CEPart* p) {
             if (!t.empty()) t.pop_back();
             return t;
         }
-        if (dynamic_cast<const CNfHorizonParenthesis*>(in) || dynamic_cast<const CNfLongCordMultiplication*>(in))
+        if (dynamic_cast<const CNfHorizonParenthesis*>(in) ||
+            dynamic_cast<const CNfLongCordMultiplication*>(in))
             return "";
     }
     if (name == "CNfArrowFrameContainer") name = "CNfFrameContainer";
@@ -81,7 +84,8 @@ std::string mathml_tree(const CEPart* p) {
     if (name == "CNfLeftAbs" || name == "CNfRightAbs") name = "CNfParentheses";
     std::string s(name);
     if (auto* b = dynamic_cast<const CNfBlankFrameContainer*>(p))
-        s += "[" + std::to_string(b->ContentShown()) + "," + std::to_string(b->DisplayType()) + "," + b->Text() + "]";
+        s += "[" + std::to_string(b->ContentShown()) + "," + std::to_string(b->DisplayType()) + "," +
+             b->Text() + "]";
     return s + "(" + children_text(k) + ")";
 }
 
@@ -148,12 +152,14 @@ std::string csymbol(std::string_view page, std::string_view rest) {
 TEST_F(FormulaMathML, ReaderCases) {
     const std::string R = "Kelda Roman", A = "\x82\xA0";  // あ
     const std::string mincho = std::string(kFacePMincho);
-    const std::string frac12 = "CENumericalFormula(CNfFraction(CNfContainer('1'" + R + " ) CNfContainer('2'" + R + " ) ) ) ";
+    const std::string frac12 =
+        "CENumericalFormula(CNfFraction(CNfContainer('1'" + R + " ) CNfContainer('2'" + R + " ) ) ) ";
     struct {
         std::string body, tree;
     } cases[] = {
         // Table characters by their names; a text takes the ordinary record.
-        {"<m:mi>x</m:mi><m:mo>&mPlus;</m:mo><m:mn>&m1;</m:mn>", "'x'" + R + " 'O'#15Kelda Kigou2 New '1'#5" + R + " "},
+        {"<m:mi>x</m:mi><m:mo>&mPlus;</m:mo><m:mn>&m1;</m:mn>",
+         "'x'" + R + " 'O'#15Kelda Kigou2 New '1'#5" + R + " "},
         // Spaces and line feeds dropped; a longer text is one character a character.
         {"<m:mn>12 \n3</m:mn>", "'1'" + R + " '2'" + R + " '3'" + R + " "},
         {"<m:mn>12</m:mn>", "'12'" + R + " "},
@@ -167,17 +173,23 @@ TEST_F(FormulaMathML, ReaderCases) {
         {"<m:pi/>", "'\xBC'Kelda Roman Italic "},
         // Roots: the square-root element of standard MathML is not ours.
         {"<m:msqrt><m:mn>&m2;</m:mn></m:msqrt>", "fails"},
-        {"<m:msqurt><m:mn>&m2;</m:mn></m:msqurt>", "CENumericalFormula(CNfRoot(CNfUpperContainer() CNfContainer('2'#6" + R + " ) ) ) "},
+        {"<m:msqurt><m:mn>&m2;</m:mn></m:msqurt>",
+         "CENumericalFormula(CNfRoot(CNfUpperContainer() CNfContainer('2'#6" + R + " ) ) ) "},
         // Scripts after and before a base.
         {"<m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup>",
          "'x'" + R + " CENumericalFormula(CNfUpperFormula(CNfUpperContainer('2'" + R + " ) ) ) "},
         {"<m:msup><m:mi>x</m:mi></m:msup>", "fails"},
-        {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:mi>n</m:mi><m:none/></m:mmultiscripts>",
+        {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:mi>n</m:mi><m:none/></"
+         "m:mmultiscripts>",
          "CENumericalFormula(CNfBottomFormula(CNfBottomContainer('n'" + R + " ) ) ) 'C'" + R + " "},
-        {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:none/><m:none/></m:mmultiscripts>", "fails"},
+        {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:none/><m:none/></"
+         "m:mmultiscripts>",
+         "fails"},
         // Brackets by their fences; other fences become characters.
-        {"<m:mfenced><m:mi>x</m:mi></m:mfenced>", "CENumericalFormula(CNfParentheses(CNfContainer('x'" + R + " ) ) ) "},
-        {"<m:mfenced open=\"|\" close=\"|\"><m:mi>x</m:mi></m:mfenced>", "'|'" + R + " 'x'" + R + " '|'" + R + " "},
+        {"<m:mfenced><m:mi>x</m:mi></m:mfenced>",
+         "CENumericalFormula(CNfParentheses(CNfContainer('x'" + R + " ) ) ) "},
+        {"<m:mfenced open=\"|\" close=\"|\"><m:mi>x</m:mi></m:mfenced>",
+         "'|'" + R + " 'x'" + R + " '|'" + R + " "},
         {"<m:mfenced open=\"&mMiddleLargeFenceLeft;\" close=\"\"><m:mn>1</m:mn></m:mfenced>",
          "CENumericalFormula(CNfMiddleLargeLeftParentheses(CNfContainer('1'" + R + " ) ) ) "},
         {"<m:mfenced open=\"&unknown;\"><m:mn>1</m:mn></m:mfenced>", "fails"},
@@ -185,44 +197,57 @@ TEST_F(FormulaMathML, ReaderCases) {
         {"<m:apply><m:ci>f</m:ci><m:ci>x</m:ci></m:apply>", "'f'" + R + " 'x'" + R + " "},
         {"<m:apply><m:plus/><m:ci>x</m:ci></m:apply>", "fails"},
         {"<m:apply><m:power/><m:apply><m:sin/><m:ci>x</m:ci></m:apply><m:cn>2</m:cn></m:apply>",
-         "CENumericalFormula(CNfSin2(CNfSymbol('s'" + R + " 'i'" + R + " 'n'" + R + " ) CNfUpperContainer('2'" + R +
-             " ) CNfContainer('x'" + R + " ) ) ) "},
+         "CENumericalFormula(CNfSin2(CNfSymbol('s'" + R + " 'i'" + R + " 'n'" + R +
+             " ) CNfUpperContainer('2'" + R + " ) CNfContainer('x'" + R + " ) ) ) "},
         {"<m:apply><m:log/><m:ci>a</m:ci><m:ci>b</m:ci></m:apply>", "fails"},
-        {"<m:apply><m:log/><m:ci>x</m:ci></m:apply>",
-         "CENumericalFormula(CNfCommonLogarithm(CNfSymbol('l'" + R + " 'o'" + R + " 'g'" + R + " ) CNfContainer('x'" + R +
-             " ) ) ) "},
+        {"<m:apply><m:log/><m:ci>x</m:ci></m:apply>", "CENumericalFormula(CNfCommonLogarithm(CNfSymbol('l'" +
+                                                          R + " 'o'" + R + " 'g'" + R +
+                                                          " ) CNfContainer('x'" + R + " ) ) ) "},
         {"<m:apply><m:exp/><m:ci>x</m:ci></m:apply>",
-         "CENumericalFormula(CNfSin3(CNfSymbol('e'Kelda Roman Italic ) CNfUpperContainer('x'" + R + " ) ) ) "},
-        {"<m:apply><m:sum/><m:bvar/><m:lowlimit><m:cn>1</m:cn></m:lowlimit><m:ci>k</m:ci></m:apply>", "fails"},
+         "CENumericalFormula(CNfSin3(CNfSymbol('e'Kelda Roman Italic ) CNfUpperContainer('x'" + R +
+             " ) ) ) "},
+        {"<m:apply><m:sum/><m:bvar/><m:lowlimit><m:cn>1</m:cn></m:lowlimit><m:ci>k</m:ci></m:apply>",
+         "fails"},
         {"<m:apply><m:abs/></m:apply>", "fails"},
         {"<m:apply/>", ""},
-        {"<m:semantics><m:apply/><m:annotation-xml encoding=\"MathML-Presentation\"><m:mfrac><m:mn>1</m:mn><m:mn>2</m:mn>"
+        {"<m:semantics><m:apply/><m:annotation-xml "
+         "encoding=\"MathML-Presentation\"><m:mfrac><m:mn>1</m:mn><m:mn>2</m:mn>"
          "</m:mfrac></m:annotation-xml></m:semantics>",
          frac12},
         {"<m:semantics><m:apply/></m:semantics>", ""},
         {"<m:mfrac><m:mn>1</m:mn></m:mfrac>", "fails"},
         // Construct symbols.
-        {csymbol("longdiv.html", "><m:mrow><m:mn>1</m:mn><m:mn>2</m:mn><m:mn>3</m:mn><m:mn>4</m:mn></m:mrow>"), "fails"},
+        {csymbol("longdiv.html",
+                 "><m:mrow><m:mn>1</m:mn><m:mn>2</m:mn><m:mn>3</m:mn><m:mn>4</m:mn></m:mrow>"),
+         "fails"},
         {csymbol("blankframe.html", " other=\"0,12,&#x3042;\"><m:mrow><m:mn>1</m:mn></m:mrow>"),
          "CENumericalFormula(CNfBlankFrameContainer[0,12," + A + "](CNfContainer('1'" + R + " ) ) ) "},
         {csymbol("blankframe.html", " other=\"1,123456789012345678901234567890,t\"><m:mrow/>"),
          "CENumericalFormula(CNfBlankFrameContainer[1,2147483647,t](CNfContainer() ) ) "},
-        {csymbol("blankframe.html", " other=\"0\"><m:mrow/>"), "CENumericalFormula(CNfBlankFrameContainer[1,10,](CNfContainer() ) ) "},
-        {csymbol("blankframe.html", " other=\"0,11\"><m:mrow/>"), "CENumericalFormula(CNfBlankFrameContainer[0,10,](CNfContainer() ) ) "},
-        {"<m:csymbol definitionURL=\"http://varno.example/mathquestion/frame.html\" encoding=\"other\"><m:mrow/></m:csymbol>", "fails"},
-        {"<m:csymbol definitionURL=\"http://elsewhere.example/frame.html\" encoding=\"mathquestion\"><m:mrow/></m:csymbol>", "fails"},
+        {csymbol("blankframe.html", " other=\"0\"><m:mrow/>"),
+         "CENumericalFormula(CNfBlankFrameContainer[1,10,](CNfContainer() ) ) "},
+        {csymbol("blankframe.html", " other=\"0,11\"><m:mrow/>"),
+         "CENumericalFormula(CNfBlankFrameContainer[0,10,](CNfContainer() ) ) "},
+        {"<m:csymbol definitionURL=\"http://varno.example/mathquestion/frame.html\" "
+         "encoding=\"other\"><m:mrow/></m:csymbol>",
+         "fails"},
+        {"<m:csymbol definitionURL=\"http://elsewhere.example/frame.html\" "
+         "encoding=\"mathquestion\"><m:mrow/></m:csymbol>",
+         "fails"},
         {csymbol("recurringdecimal.html", ">&m3;"), "CNfRecurringDecimal '3'#7" + R + " "},
         {csymbol("recurringdecimal.html", "><m:mrow/>"), "fails"},
         {csymbol("simultaneousequations.html", "><m:mrow><m:mi>x</m:mi><m:mi>y</m:mi></m:mrow>"),
          "CENumericalFormula(CNfPluralFormula(CNfContainer('x'" + R + " ) CNfContainer('y'" + R + " ) ) ) "},
         {csymbol("simultaneousequations.html", "><m:mrow/>"), "fails"},
         // Matrices and tables: the first row gives the columns.
-        {"<m:matrix><m:matrixrow><m:cn>1</m:cn><m:cn>2</m:cn></m:matrixrow><m:matrixrow><m:cn>3</m:cn><m:cn>4</m:cn>"
+        {"<m:matrix><m:matrixrow><m:cn>1</m:cn><m:cn>2</m:cn></m:matrixrow><m:matrixrow><m:cn>3</"
+         "m:cn><m:cn>4</m:cn>"
          "<m:cn>5</m:cn></m:matrixrow></m:matrix>",
-         "CENumericalFormula(CNfMatrix(CNfContainer('1'" + R + " ) CNfContainer('2'" + R + " ) CNfContainer('3'" + R +
-             " ) CNfContainer('4'" + R + " ) ) ) "},
+         "CENumericalFormula(CNfMatrix(CNfContainer('1'" + R + " ) CNfContainer('2'" + R +
+             " ) CNfContainer('3'" + R + " ) CNfContainer('4'" + R + " ) ) ) "},
         {"<m:matrix></m:matrix>", "fails"},
-        {"<m:mtable><m:mtr><m:mtd><m:mn>1</m:mn></m:mtd></m:mtr></m:mtable>", "CENumericalFormula(CNfTable(CNfContainer('1'" + R + " ) ) ) "},
+        {"<m:mtable><m:mtr><m:mtd><m:mn>1</m:mn></m:mtd></m:mtr></m:mtable>",
+         "CENumericalFormula(CNfTable(CNfContainer('1'" + R + " ) ) ) "},
         {"<m:mtable><m:mtr/></m:mtable>", "fails"},
         // Nothing, an unknown element, an unknown entity.
         {"", ""},
@@ -256,8 +281,8 @@ TEST_F(FormulaMathML, HostileTextsFailAndLeaveTheFormulaUnchanged) {
         // A million cells: one row of a thousand, a thousand rows.
         "<m:mtable>" + row1000 + repeat("<m:mtr/>", 999) + "</m:mtable>",
         "<m:mtable>" + repeat(row1000, 1000) + "</m:mtable>",
-        "<m:matrix><m:matrixrow>" + repeat("<m:cn/>", 1000) + "</m:matrixrow>" + repeat("<m:matrixrow/>", 999) +
-            "</m:matrix>",
+        "<m:matrix><m:matrixrow>" + repeat("<m:cn/>", 1000) + "</m:matrixrow>" +
+            repeat("<m:matrixrow/>", 999) + "</m:matrix>",
         // More parts than a reading may make.
         repeat("<m:mn>1</m:mn>", 30000),
         // A 10 MB token.
@@ -276,7 +301,8 @@ TEST_F(FormulaMathML, HostileTextsFailAndLeaveTheFormulaUnchanged) {
         "<?xml version=\"1.0\"?><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/>",
         "<!DOCTYPE m:math [<!ENTITY ext SYSTEM \"file:///etc/passwd\">]><m:math "
         "xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>&ext;</m:mi></m:math>",
-        "<!DOCTYPE m:math SYSTEM \"file:///etc/passwd\"><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/>",
+        "<!DOCTYPE m:math SYSTEM \"file:///etc/passwd\"><m:math "
+        "xmlns:m=\"http://www.w3.org/1998/Math/MathML\"/>",
         "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>x</m:mi>",
         "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>x</m:mi></m:math><m:math/>",
     };
@@ -347,7 +373,8 @@ TEST_F(FormulaMathML, OutsideReaderLoadsTheDocumentTypeAndExpandsTheNames) {
         EXPECT_EQ(check, "");
         auto [expanded, status2] = run(env + "xmllint --nonet --loaddtd --noent --encode UTF-8" + q);
         EXPECT_EQ(status2, 0) << expanded;
-        EXPECT_NE(expanded.find("<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\""), std::string::npos) << expanded;
+        EXPECT_NE(expanded.find("<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\""), std::string::npos)
+            << expanded;
         // Every name became its character.
         EXPECT_EQ(expanded.find("&m"), std::string::npos) << expanded;
     }
@@ -363,9 +390,11 @@ TEST_F(FormulaMathML, OutsideReaderLoadsTheDocumentTypeAndExpandsTheNames) {
         std::ofstream f(file, std::ios::binary);
         f << kMathMLReadingHeader << out.text;
     }
-    auto [expanded, status] = run(env + "xmllint --nonet --loaddtd --noent --encode UTF-8 '" + file.string() + "' 2>&1");
+    auto [expanded, status] =
+        run(env + "xmllint --nonet --loaddtd --noent --encode UTF-8 '" + file.string() + "' 2>&1");
     EXPECT_EQ(status, 0);
-    EXPECT_NE(expanded.find("<m:mi mathvariant=\"italic\">x</m:mi><m:mo>+</m:mo><m:mn>1</m:mn>"), std::string::npos)
+    EXPECT_NE(expanded.find("<m:mi mathvariant=\"italic\">x</m:mi><m:mo>+</m:mo><m:mn>1</m:mn>"),
+              std::string::npos)
         << expanded;
     EXPECT_NE(expanded.find("open=\"\u3014\" close=\"\u3015\""), std::string::npos) << expanded;
 }
@@ -381,18 +410,22 @@ TEST_F(FormulaMathML, WrittenFormsOfTheConstructs) {
         // The tortoise-shell fences become entity references; the bars are
         // the bracket pair without attributes.
         {"short brackets", "<m:mfenced open=\"&mMiddleLargeFenceLeft;\" close=\"&mMiddleLargeFenceRight;\">"},
-        {"short brackets", "</m:mfenced><m:mfenced><m:mi mathvariant=\"italic\">&mx;</m:mi></m:mfenced></m:math>"},
+        {"short brackets",
+         "</m:mfenced><m:mfenced><m:mi mathvariant=\"italic\">&mx;</m:mi></m:mfenced></m:math>"},
         {"split brackets", "<m:mfenced close=\"\">"},
-        {"blank frames", sym("blankframe.html").replace(sym("blankframe.html").size() - 1, 1, " other=\"0,12,\x82\xA0\">")},
+        {"blank frames",
+         sym("blankframe.html").replace(sym("blankframe.html").size() - 1, 1, " other=\"0,12,\x82\xA0\">")},
         {"arrow frames", sym("frame.html") + "<m:mrow><m:mrow>"},
         {"strike lines", sym("reversecancel.html")},
         {"tables", "<m:mtable><m:mtr><m:mtd><m:mi mathvariant=\"italic\">&mx;</m:mi></m:mtd><m:mtd>"},
-        {"matrix 2x2", "<m:matrix><m:matrixrow><m:cn>&m1;</m:cn><m:apply><m:cn>&m2;</m:cn><m:cn>&m2;</m:cn></m:apply>"},
+        {"matrix 2x2",
+         "<m:matrix><m:matrixrow><m:cn>&m1;</m:cn><m:apply><m:cn>&m2;</m:cn><m:cn>&m2;</m:cn></m:apply>"},
         {"simultaneous equations", sym("simultaneousequations.html") + "<m:mrow><m:mrow><m:mi"},
         // The ornament's csymbol holds the digit's name; the ratio colon,
         // which has no name, its text.
         {"recurring decimal and ratio", sym("recurringdecimal.html") + "&m3;</m:csymbol><m:mo>:</m:mo>"},
-        {"complement bars", sym("complementaryset.html") + "<m:mrow><m:mi mathvariant=\"italic\">&mA;</m:mi></m:mrow>"},
+        {"complement bars",
+         sym("complementaryset.html") + "<m:mrow><m:mi mathvariant=\"italic\">&mA;</m:mi></m:mrow>"},
         {"vectors", sym("vector.html")},
         // The circle and the three boxes write their content only; the
         // brace nothing.
@@ -419,7 +452,8 @@ TEST_F(FormulaMathML, WrittenFormsOfTheConstructs) {
     formula_typist::type(log->GetArgument(), "x");
     formula_mathml_output out;
     ASSERT_EQ(formula_get_mathml(*doc.Formula(), out), 1);
-    EXPECT_NE(out.text.find("<m:apply><m:log/><m:ci><m:mi mathvariant=\"italic\">&mx;</m:mi></m:ci></m:apply>"),
-              std::string::npos)
+    EXPECT_NE(
+        out.text.find("<m:apply><m:log/><m:ci><m:mi mathvariant=\"italic\">&mx;</m:mi></m:ci></m:apply>"),
+        std::string::npos)
         << out.text;
 }

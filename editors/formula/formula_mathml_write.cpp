@@ -160,7 +160,8 @@ int container(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
 
 int box(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
     auto* k = static_cast<CEContainer*>(p);
-    if (k->ChildCount() == 1 && k->FirstChild()->GetKind() == kPartKindEndMark) return space(p, d, parent, cm, wrap);
+    if (k->ChildCount() == 1 && k->FirstChild()->GetKind() == kPartKindEndMark)
+        return space(p, d, parent, cm, wrap);
     return container(p, d, parent, cm, wrap);
 }
 
@@ -192,7 +193,8 @@ int script(CEPart* p, doc_t& d, el_t& parent, int cm, int) {
     if (s->Side() == 1) {
         el_t e = append(d, into, both ? "m:msubsup" : upper ? "m:msup" : "m:msub");
         if (write_base(e) != 1) return 0;
-        if (both) return sub(both->GetLower(), d, e, 0, 1) == 1 && sub(both->GetUpper(), d, e, 0, 1) == 1 ? 1 : 0;
+        if (both)
+            return sub(both->GetLower(), d, e, 0, 1) == 1 && sub(both->GetUpper(), d, e, 0, 1) == 1 ? 1 : 0;
         return sub(s->GetInner(), d, e, 0, 1);
     }
     el_t e = append(d, into, "m:mmultiscripts");
@@ -291,8 +293,8 @@ int limit(CEPart* p, doc_t& d, el_t& parent, int, int) {
 // written as an identifier before its argument.
 std::string_view function_element(const std::string& name) {
     static const std::map<std::string, std::string_view, std::less<>> names = {
-        {"sin", "m:sin"},       {"cos", "m:cos"},       {"tan", "m:tan"}, {"asin", "m:arcsin"},
-        {"acos", "m:arccos"},   {"atan", "m:arctan"},   {"e", "m:exp"},   {"log", "m:log"},
+        {"sin", "m:sin"},     {"cos", "m:cos"},     {"tan", "m:tan"}, {"asin", "m:arcsin"},
+        {"acos", "m:arccos"}, {"atan", "m:arctan"}, {"e", "m:exp"},   {"log", "m:log"},
     };
     auto it = names.find(name);
     return it == names.end() ? std::string_view() : it->second;
@@ -420,9 +422,9 @@ int csymbol_box(CEPart* p, std::string_view page, doc_t& d, el_t& parent) {
     return sub(static_cast<CNfNumericalFormula*>(p)->GetInner(), d, row, 0, 1);
 }
 
-#define CSYMBOL_FORM(fn, page)                          \
+#define CSYMBOL_FORM(fn, page)                            \
     int fn(CEPart* p, doc_t& d, el_t& parent, int, int) { \
-        return csymbol_box(p, page, d, parent);         \
+        return csymbol_box(p, page, d, parent);           \
     }
 CSYMBOL_FORM(arc, "arc.html")
 CSYMBOL_FORM(frame, "frame.html")
@@ -439,8 +441,8 @@ int cancel(CEPart* p, doc_t& d, el_t& parent, int, int) {
 int blank_frame(CEPart* p, doc_t& d, el_t& parent, int, int) {
     auto* b = static_cast<CNfBlankFrameContainer*>(p);
     el_t e = csymbol(d, parent, "blankframe.html");
-    e.SetAttribute("other", std::to_string(b->ContentShown() ? 1 : 0) + "," + std::to_string(b->DisplayType()) +
-                                "," + b->Text());
+    e.SetAttribute("other", std::to_string(b->ContentShown() ? 1 : 0) + "," +
+                                std::to_string(b->DisplayType()) + "," + b->Text());
     el_t row = append(d, e, "m:mrow");
     return sub(b->GetInner(), d, row, 0, 1);
 }
@@ -458,8 +460,8 @@ int division(CEPart* p, doc_t& d, el_t& parent, int, int) {
 
 int probability(CEPart* p, doc_t& d, el_t& parent, int, int) {
     auto* k = static_cast<CNfProbability*>(p);
-    return two_boxes(k->Kind() == 1 ? "permutation.html" : "combination.html", k->GetLeftIndex(), k->GetRightIndex(),
-                     d, parent);
+    return two_boxes(k->Kind() == 1 ? "permutation.html" : "combination.html", k->GetLeftIndex(),
+                     k->GetRightIndex(), d, parent);
 }
 
 int columns(CEPart* p, std::string_view page, doc_t& d, el_t& parent) {
@@ -471,9 +473,9 @@ int columns(CEPart* p, std::string_view page, doc_t& d, el_t& parent) {
     return 1;
 }
 
-#define COLUMN_FORM(fn, page)                           \
+#define COLUMN_FORM(fn, page)                             \
     int fn(CEPart* p, doc_t& d, el_t& parent, int, int) { \
-        return columns(p, page, d, parent);             \
+        return columns(p, page, d, parent);               \
     }
 COLUMN_FORM(long_add, "longadd.html")
 COLUMN_FORM(long_sub, "longsub.html")

@@ -114,7 +114,8 @@ void CNfMatrix::PrepareContent(gdi_dc*, CECharacterAttribute**) {
             int32_t dx = centred ? (column_widths_[c] - s.cx) / 2 : 0;
             int32_t dy = s.cy < row_heights_[r] ? (row_heights_[r] - s.cy) / 2 : 0;
             int32_t left = formula_clamp(x + dx), top = formula_clamp(y + dy);
-            cells[i]->SetRect({left, top, formula_clamp(int64_t(left) + s.cx), formula_clamp(int64_t(top) + s.cy)});
+            cells[i]->SetRect(
+                {left, top, formula_clamp(int64_t(left) + s.cx), formula_clamp(int64_t(top) + s.cy)});
             x += column_widths_[c] + kColumnGap;
         }
         y += row_heights_[r] + kRowGap;
@@ -144,7 +145,8 @@ void CNfMatrix::PlaceContent(gdi_dc*, const gdi_size&) {
         CEPart *upper = last_of_row(rows_ / 2 - 1), *lower = last_of_row(rows_ / 2);
         if (upper && lower) {
             int32_t h0 = SymbolHeight();
-            ascent = formula_clamp((int64_t(lower->GetCellRect().bottom) - (2 * h0 / 3) + upper->GetCellRect().top) / 2);
+            ascent = formula_clamp(
+                (int64_t(lower->GetCellRect().bottom) - (2 * h0 / 3) + upper->GetCellRect().top) / 2);
         }
     }
     origin_ = {0, ascent};
@@ -224,7 +226,8 @@ void CNfTable::SetCellDiagonal(int column, int row, int value) {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
     size_t i = size_t(int64_t(row) * columns_ + column);
     // A table read from an older document gets its flags, all clear, here.
-    if (flags_.size() != size_t(cell_count(columns_, rows_))) flags_.assign(size_t(cell_count(columns_, rows_)), 0);
+    if (flags_.size() != size_t(cell_count(columns_, rows_)))
+        flags_.assign(size_t(cell_count(columns_, rows_)), 0);
     if (value == 0 || value == 1)
         flags_[i] = value;
     else if (value == -1)
@@ -249,7 +252,8 @@ void CNfTable::PlaceContent(gdi_dc* dc, const gdi_size& size) {
     // Half a column gap beside the grid and half a row gap above it.
     for (CEPart* cell : Cells())
         cell->SetRect(moved(cell->GetCellRect(), kColumnGap / 2, kRowGap / 2));
-    size_ = {formula_clamp(int64_t(grid_width_) + kColumnGap), formula_clamp(int64_t(grid_height_) + 12 + kRowGap)};
+    size_ = {formula_clamp(int64_t(grid_width_) + kColumnGap),
+             formula_clamp(int64_t(grid_height_) + 12 + kRowGap)};
     origin_ = {0, size_.cy / 2};
 }
 
@@ -261,7 +265,8 @@ bool CNfTable::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     GetRect(r);
     int32_t b = r.bottom - 12;
     gdi_pen old = dc->select_pen({GDI_PS_SOLID, 12, GetColour()});
-    gdi_point frame[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, b - 6}, {r.left, b - 6}, {r.left, r.top}};
+    gdi_point frame[5] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, b - 6}, {r.left, b - 6}, {r.left, r.top}};
     dc->polyline(frame);
     // The boundaries: the running sums of the columns and rows with their
     // gaps, each rule in the middle of a gap.

@@ -21,7 +21,8 @@ TEST_F(FormulaModel, CharacterTableLookups) {
     EXPECT_EQ(FindFormulaCharByGlyph(300, kFaceRoman)->id, 2);
     EXPECT_EQ(FindFormulaCharByGlyph(250, "Nowhere")->id, 1);
     EXPECT_EQ(FindFormulaCharByGlyph(79, kFaceKigou2New)->id, 15);  // the plus sign
-    EXPECT_EQ(FindFormulaCharByGlyph(0xAE, kFaceRomanItalicJ)->code, 300);  // alpha, the J face read as its own
+    EXPECT_EQ(FindFormulaCharByGlyph(0xAE, kFaceRomanItalicJ)->code,
+              300);  // alpha, the J face read as its own
     EXPECT_EQ(FindFormulaCharByName("mGamma")->glyph, 161);
     EXPECT_EQ(FindFormulaChar(1108)->id, 168);  // the three arrows share an id
     EXPECT_EQ(GetJapaneseFontChar(1)->face, kFacePGothic);
@@ -63,9 +64,9 @@ TEST_F(FormulaModel, AttributesAndSizeLevels) {
 
 TEST_F(FormulaModel, LegacyScriptSizes) {
     m.DeleteAllAttributes();
-    auto small = m.MakeAttribute(kFaceRoman, 57, 0, 0);        // 105 × 55 / 100
-    auto smaller = m.MakeAttribute(kFaceRoman, 31, 0, 0);      // 57 × 55 / 100
-    auto large_text = m.MakeAttribute(kFaceRoman, 62, 0, 0);   // 113 × 55 / 100
+    auto small = m.MakeAttribute(kFaceRoman, 57, 0, 0);       // 105 × 55 / 100
+    auto smaller = m.MakeAttribute(kFaceRoman, 31, 0, 0);     // 57 × 55 / 100
+    auto large_text = m.MakeAttribute(kFaceRoman, 62, 0, 0);  // 113 × 55 / 100
     auto large_sign = m.MakeAttribute(kFaceKigou2New, 62, 0, 0);
     auto base_sign = m.MakeAttribute(kFaceKigou1New, 105, 0, 0);
     m.RescaleLegacyScriptSizes();
@@ -87,7 +88,8 @@ TEST_F(FormulaModel, WrapOperationsRefuseTheirRowCounts) {
         {"multiplication of 2", [](CENumericalFormula& w) { return w.WrapLongMultiplication(2, 1); }, 0},
         {"division of 4", [](CENumericalFormula& w) { return w.WrapLongDivision(4, 1); }, 0},
         {"division of 5", [](CENumericalFormula& w) { return w.WrapLongDivision(5, 1); }, 1},
-        {"a class that is no construct", [](CENumericalFormula& w) { return w.WrapByClass(CEEoc::klass, 1); }, 0},
+        {"a class that is no construct", [](CENumericalFormula& w) { return w.WrapByClass(CEEoc::klass, 1); },
+         0},
         {"a root", [](CENumericalFormula& w) { return w.WrapByClass(CNfRoot::klass, 1); }, 1},
     };
     for (const auto& c : cases) {
@@ -322,9 +324,9 @@ TEST_F(FormulaModel, OnlyPartnersAcrossALineBreakAreEqualised) {
         auto* left = formula_typist::wrap<CNfLeftParentheses>(top);
         formula_typist::fraction(formula_typist::inner(left), "1", "2");
         formula_typist::line_break(top);
-        CNfContainer* right = partner
-                                  ? static_cast<CNfContainer*>(formula_typist::wrap<CNfRightParentheses>(top))
-                                  : static_cast<CNfContainer*>(formula_typist::wrap<CNfMiddleRightParentheses>(top));
+        CNfContainer* right =
+            partner ? static_cast<CNfContainer*>(formula_typist::wrap<CNfRightParentheses>(top))
+                    : static_cast<CNfContainer*>(formula_typist::wrap<CNfMiddleRightParentheses>(top));
         formula_typist::type(formula_typist::inner(right), "b");
         formula_canvas canvas;
         doc.Formula()->Layout(canvas.dc.get());

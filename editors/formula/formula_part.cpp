@@ -2,9 +2,9 @@
 
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_class_record.h"
-#include "editors/formula/formula_store.h"
 #include "editors/formula/formula_container.h"
 #include "editors/formula/formula_mathml.h"
+#include "editors/formula/formula_store.h"
 
 FORMULA_CLASS_RECORD(CEPart, nullptr, 100);
 FORMULA_CLASS_RECORD(CEDummyPart, &CEPart::klass, 100);

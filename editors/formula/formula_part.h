@@ -29,10 +29,12 @@ class CZpXMLElement;
 class CZExNode;
 
 // The classes of the model, with a run-time class record each.
-#define FORMULA_CLASS(name)                                                       \
-  public:                                                                         \
-    static const arc_class klass;                                                 \
-    const arc_class& runtime_class() const override { return klass; }
+#define FORMULA_CLASS(name)                           \
+  public:                                             \
+    static const arc_class klass;                     \
+    const arc_class& runtime_class() const override { \
+        return klass;                                 \
+    }
 
 // Kinds and sub-kinds of parts.
 enum : int {
@@ -61,7 +63,9 @@ enum : int { kEnterFromRight = 1, kEnterFromLeft = 2, kEnterFromBelow = 3, kEnte
 // a file or an edit piles up.
 constexpr int64_t kFormulaLayoutLimit = int64_t(1) << 24;
 inline int32_t formula_clamp(int64_t v) {
-    return int32_t(v < -kFormulaLayoutLimit ? -kFormulaLayoutLimit : v > kFormulaLayoutLimit ? kFormulaLayoutLimit : v);
+    return int32_t(v < -kFormulaLayoutLimit  ? -kFormulaLayoutLimit
+                   : v > kFormulaLayoutLimit ? kFormulaLayoutLimit
+                                             : v);
 }
 
 // The point test of the drawing model: left and top inside, right and bottom

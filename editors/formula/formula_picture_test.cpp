@@ -90,7 +90,8 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
         auto emf = dir / "picture.emf";
         std::ofstream(emf, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "picture.svg").string() + "'"), 0);
+        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "picture.svg").string() + "'"),
+                  0);
         emf_file file;
         ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
         EXPECT_EQ(file.header.frame.left, formula_picture_frame(*g.doc).left);
@@ -120,8 +121,8 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
     emf_file file;
     ASSERT_EQ(emf_read(bytes, file, msg), 0);
     std::vector<std::pair<std::string, std::u16string>> expected = {
-        {"Kelda Roman Italic", u"x"}, {"Kelda Roman", u"2"},       {"Kelda Kigou2 New", u"\uF04F"},
-        {"Kelda Roman", u"2"},        {"Kelda Roman Italic", u"x"}, {"Kelda Kigou2 New", u"\uF04F"},
+        {"Kelda Roman Italic", u"x"}, {"Kelda Roman", u"2"},           {"Kelda Kigou2 New", u"\uF04F"},
+        {"Kelda Roman", u"2"},        {"Kelda Roman Italic", u"x"},    {"Kelda Kigou2 New", u"\uF04F"},
         {"Kelda Roman", u"1"},        {"Kelda Kigou2 New", u"\uF078"}, {"Kelda Roman", u"0"},
     };
     EXPECT_EQ(texts_of(file), expected);
@@ -141,9 +142,10 @@ TEST_F(FormulaPicture, StrokesStandWhereThePartsPutThem) {
         auto has_line = [&](gdi_point a, gdi_point b, int32_t width) {
             gdi_pointf p = dc.to_device(a.x, a.y), q = dc.to_device(b.x, b.y);
             for (const auto& l : dc.lines)
-                if (l.starts_with("line " + gdi_trace_number(p.x) + "," + gdi_trace_number(p.y) + " " +
-                                  gdi_trace_number(q.x) + "," + gdi_trace_number(q.y) + " pen=0/" +
-                                  gdi_trace_number(width * std::fabs(dc.to_device(1, 0).x - dc.to_device(0, 0).x))))
+                if (l.starts_with(
+                        "line " + gdi_trace_number(p.x) + "," + gdi_trace_number(p.y) + " " +
+                        gdi_trace_number(q.x) + "," + gdi_trace_number(q.y) + " pen=0/" +
+                        gdi_trace_number(width * std::fabs(dc.to_device(1, 0).x - dc.to_device(0, 0).x))))
                     return true;
             return false;
         };
@@ -247,7 +249,8 @@ TEST_F(FormulaPicture, BracketsFramesTablesAndDecorationsDrawTheirStrokes) {
                 EXPECT_TRUE(has_line({c.left, c.top}, {c.right, c.top}, 12));
                 ++checked;
             } else if (auto* t = dynamic_cast<CNfTable*>(part); t && t->Kind() != kTablePlain) {
-                int32_t x = r.left + t->ColumnWidths()[0] + 250, y = r.top + t->RowHeights()[0] + 80, b = r.bottom - 12;
+                int32_t x = r.left + t->ColumnWidths()[0] + 250, y = r.top + t->RowHeights()[0] + 80,
+                        b = r.bottom - 12;
                 if (t->Kind() == kTableDoubleRule) {
                     EXPECT_TRUE(has_line({x - 25, r.top}, {x - 25, b}, 12));
                     EXPECT_TRUE(has_line({x + 25, r.top}, {x + 25, b}, 12));
@@ -268,8 +271,11 @@ TEST_F(FormulaPicture, BracketsFramesTablesAndDecorationsDrawTheirStrokes) {
         // never the digits inside.
         if (g.name == "blank frames") {
             EXPECT_EQ(texts(), 2);
-            for (const auto& l : dc.lines)
-                if (l.starts_with("text ")) EXPECT_NE(l.find("\"\u3042\""), std::string::npos) << l;
+            for (const auto& l : dc.lines) {
+                if (l.starts_with("text ")) {
+                    EXPECT_NE(l.find("\"\u3042\""), std::string::npos) << l;
+                }
+            }
         }
     }
     EXPECT_GE(checked, 7);

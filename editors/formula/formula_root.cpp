@@ -82,8 +82,9 @@ int CENumericalFormula::WrapPart(CNfContainer* construct) {
 }
 
 int CENumericalFormula::WrapNumericalFormula(CEPart* part, int level) {
-    return Wrap(new CNfNumericalFormula, level,
-                [&](CNfContainer* k) { return static_cast<CNfNumericalFormula*>(k)->InitWithContent(part, level); });
+    return Wrap(new CNfNumericalFormula, level, [&](CNfContainer* k) {
+        return static_cast<CNfNumericalFormula*>(k)->InitWithContent(part, level);
+    });
 }
 
 int CENumericalFormula::WrapLongMultiplication(int rows, int level) {
@@ -112,20 +113,23 @@ int CENumericalFormula::WrapLongCordMultiplication(int level) {
 
 int CENumericalFormula::WrapMatrix(int columns, int rows, int level) {
     if (columns < 1 || rows < 1) return 0;
-    return Wrap(new CNfMatrix, level,
-                [&](CNfContainer* k) { return static_cast<CNfMatrix*>(k)->CreateCells(columns, rows, level); });
+    return Wrap(new CNfMatrix, level, [&](CNfContainer* k) {
+        return static_cast<CNfMatrix*>(k)->CreateCells(columns, rows, level);
+    });
 }
 
 int CENumericalFormula::WrapTable(int columns, int rows, int level, int kind) {
     if (columns < 1 || rows < 1) return 0;
-    return Wrap(new CNfTable(kind), level,
-                [&](CNfContainer* k) { return static_cast<CNfTable*>(k)->CreateCells(columns, rows, level); });
+    return Wrap(new CNfTable(kind), level, [&](CNfContainer* k) {
+        return static_cast<CNfTable*>(k)->CreateCells(columns, rows, level);
+    });
 }
 
 int CENumericalFormula::WrapPluralFormula(int rows, int level) {
     if (rows < 1) return 0;
-    return Wrap(new CNfPluralFormula, level,
-                [&](CNfContainer* k) { return static_cast<CNfPluralFormula*>(k)->InitWithRows(rows, level); });
+    return Wrap(new CNfPluralFormula, level, [&](CNfContainer* k) {
+        return static_cast<CNfPluralFormula*>(k)->InitWithRows(rows, level);
+    });
 }
 
 int CENumericalFormula::WrapHorizonParenthesis(int level) {

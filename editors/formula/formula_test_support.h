@@ -69,7 +69,8 @@ struct formula_typist {
         int italic = r->italic, bold = 0;
         std::string face = ResolveFormulaFace(*r, r->glyph, italic, bold);
         auto& m = CECharacterAttributeManager::GetInstance();
-        CEAttributeRef a = m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
+        CEAttributeRef a =
+            m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
         auto* c = new CNfCharacter(r->id);
         char glyph = char(r->glyph);
         c->SetCharacter(std::string_view(&glyph, 1), a);
@@ -134,7 +135,8 @@ struct formula_typist {
     // A line break in the box's font.
     static void line_break(CNfContainer* box) {
         auto* r = new CEReturnChar;
-        r->InitCharacter(CECharacterAttributeManager::GetInstance().ClassAttribute(4, box->Level() ? box->Level() : 1));
+        r->InitCharacter(
+            CECharacterAttributeManager::GetInstance().ClassAttribute(4, box->Level() ? box->Level() : 1));
         box->InsertPart(r);
     }
     template <class F>
@@ -225,7 +227,8 @@ inline void formula_gallery_two(std::vector<gallery_formula>& g) {
     g.push_back(formula_gallery_entry("arrow frames", [](CNfContainer* top) -> CNfContainer* {
         CNfContainer* first = nullptr;
         for (int direction : {1, 0}) {
-            CNfContainer* a = T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapArrowFrame(1, direction); });
+            CNfContainer* a =
+                T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapArrowFrame(1, direction); });
             T::type(T::inner(a), "xxxx");
             if (!first) first = a;
         }
@@ -256,7 +259,8 @@ inline void formula_gallery_two(std::vector<gallery_formula>& g) {
         return b;
     }));
     g.push_back(formula_gallery_entry("brace", [](CNfContainer* top) -> CNfContainer* {
-        CNfContainer* h = T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
+        CNfContainer* h =
+            T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
         auto* b = static_cast<CNfHorizonParenthesis*>(h);
         T::type(b->GetPart(0), "a");
         T::type(b->GetPart(1), "b");
@@ -265,24 +269,25 @@ inline void formula_gallery_two(std::vector<gallery_formula>& g) {
         return b;
     }));
     for (auto [columns, rows] : {std::pair{2, 2}, std::pair{1, 3}})
-        g.push_back(formula_gallery_entry("matrix " + std::to_string(rows) + "x" + std::to_string(columns),
-                                          [&](CNfContainer* top) {
-                                              CNfContainer* m = T::wrap_rows(top, [&](CENumericalFormula& w) {
-                                                  return w.WrapMatrix(columns, rows, 1);
-                                              });
-                                              auto* x = static_cast<CNfMatrix*>(m);
-                                              for (int i = 0; i < columns * rows; ++i)
-                                                  T::type(static_cast<CNfContainer*>(x->GetCell(i % columns, i / columns)),
-                                                          std::string(size_t(1 + i % 2), char('1' + i)));
-                                              return m;
-                                          }));
+        g.push_back(formula_gallery_entry(
+            "matrix " + std::to_string(rows) + "x" + std::to_string(columns), [&](CNfContainer* top) {
+                CNfContainer* m =
+                    T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapMatrix(columns, rows, 1); });
+                auto* x = static_cast<CNfMatrix*>(m);
+                for (int i = 0; i < columns * rows; ++i)
+                    T::type(static_cast<CNfContainer*>(x->GetCell(i % columns, i / columns)),
+                            std::string(size_t(1 + i % 2), char('1' + i)));
+                return m;
+            }));
     g.push_back(formula_gallery_entry("tables", [](CNfContainer* top) -> CNfContainer* {
         CNfContainer* first = nullptr;
         for (int kind : {kTablePlain, kTableRuled, kTableDoubleRule}) {
-            CNfContainer* t = T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kind); });
+            CNfContainer* t =
+                T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kind); });
             auto* x = static_cast<CNfTable*>(t);
             for (int i = 0; i < 4; ++i)
-                T::type(static_cast<CNfContainer*>(x->GetCell(i % 2, i / 2)), i == 0 ? "x" : std::string(size_t(i), 'a'));
+                T::type(static_cast<CNfContainer*>(x->GetCell(i % 2, i / 2)),
+                        i == 0 ? "x" : std::string(size_t(i), 'a'));
             if (kind == kTableDoubleRule) x->SetCellDiagonal(0, 0, 1);
             if (!first) first = t;
         }

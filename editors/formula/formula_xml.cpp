@@ -64,8 +64,8 @@ void append_utf8(std::string& out, uint32_t cp) {
 }
 
 bool xml_char(uint32_t cp) {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 // A character reference's code point ("#65" or "#x41"); 0 when it is not
@@ -190,7 +190,8 @@ bool skip_prolog(std::string_view s, size_t& pos) {
             while (e < s.size() && !is_space(s[e]) && s[e] != '?')
                 ++e;
             std::string target(s.substr(t, e - t));
-            std::transform(target.begin(), target.end(), target.begin(), [](char c) { return char(std::tolower(uint8_t(c))); });
+            std::transform(target.begin(), target.end(), target.begin(),
+                           [](char c) { return char(std::tolower(uint8_t(c))); });
             if (target.empty() || target == "xml") return false;
             size_t end = s.find("?>", e);
             if (end == std::string_view::npos) return false;
@@ -284,13 +285,23 @@ bool finish_element(XMLElement* e, const prefix_scope* outer, std::span<const zp
 void escape(std::string_view s, bool attribute, std::string& out) {
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += attribute ? ">" : "&gt;"; break;
-            case '"': out += attribute ? "&quot;" : "\""; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += attribute ? ">" : "&gt;";
+                break;
+            case '"':
+                out += attribute ? "&quot;" : "\"";
+                break;
             case '\t':
             case '\n':
-            case '\r': out += c; break;
+            case '\r':
+                out += c;
+                break;
             default:
                 // Control characters have no place in an XML text.
                 out += uint8_t(c) < 0x20 ? '?' : c;
@@ -414,22 +425,28 @@ CZpXMLNodeList CZpXMLNode::GetChildNodes() const {
 std::string CZpXMLNode::GetNodeName() const {
     XMLNode* n = Node();
     switch (GetNodeType()) {
-        case kXmlText: return "#text";
-        case kXmlCData: return "#cdata-section";
-        case kXmlComment: return "#comment";
-        case kXmlDocument: return "#document";
+        case kXmlText:
+            return "#text";
+        case kXmlCData:
+            return "#cdata-section";
+        case kXmlComment:
+            return "#comment";
+        case kXmlDocument:
+            return "#document";
         case kXmlProcessingInstruction: {
             std::string v = n->Value();
             return zp_xml_to_mb(v.substr(0, v.find(' ')));
         }
-        default: return zp_xml_to_mb(n->Value());
+        default:
+            return zp_xml_to_mb(n->Value());
     }
 }
 
 int CZpXMLNode::GetNodeType() const {
     XMLNode* n = Node();
     if (n->ToElement()) return kXmlElement;
-    if (const XMLText* t = n->ToText()) return is_entity(t) ? kXmlEntityReference : t->CData() ? kXmlCData : kXmlText;
+    if (const XMLText* t = n->ToText())
+        return is_entity(t) ? kXmlEntityReference : t->CData() ? kXmlCData : kXmlText;
     if (n->ToComment()) return kXmlComment;
     if (n->ToDeclaration()) return kXmlProcessingInstruction;
     if (n->ToDocument()) return kXmlDocument;
@@ -443,8 +460,10 @@ std::string CZpXMLNode::GetNodeValue() const {
         case kXmlText:
         case kXmlCData:
         case kXmlComment:
-        case kXmlProcessingInstruction: return zp_xml_to_mb(n->Value());
-        default: return {};
+        case kXmlProcessingInstruction:
+            return zp_xml_to_mb(n->Value());
+        default:
+            return {};
     }
 }
 

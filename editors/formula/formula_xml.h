@@ -83,7 +83,8 @@ class CZpXMLNode {
   protected:
     friend class CZpXMLDocument;
     friend class CZpXMLNodeList;
-    CZpXMLNode(std::shared_ptr<zp_xml_state> doc, tinyxml2::XMLNode* node) : doc_(std::move(doc)), node_(node) {}
+    CZpXMLNode(std::shared_ptr<zp_xml_state> doc, tinyxml2::XMLNode* node)
+        : doc_(std::move(doc)), node_(node) {}
     tinyxml2::XMLNode* Node() const;
     std::shared_ptr<zp_xml_state> doc_;
     tinyxml2::XMLNode* node_ = nullptr;

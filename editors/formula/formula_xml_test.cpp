@@ -11,11 +11,16 @@ namespace {
 // brackets, texts in quotes, entity references with "&".
 std::string dump(const CZpXMLNode& n, const std::vector<std::string>& attributes = {"b", "c"}) {
     switch (n.GetNodeType()) {
-        case kXmlText: return "'" + n.GetNodeValue() + "'";
-        case kXmlCData: return "cdata'" + n.GetNodeValue() + "'";
-        case kXmlEntityReference: return "&" + n.GetNodeName();
-        case kXmlComment: return "comment";
-        default: break;
+        case kXmlText:
+            return "'" + n.GetNodeValue() + "'";
+        case kXmlCData:
+            return "cdata'" + n.GetNodeValue() + "'";
+        case kXmlEntityReference:
+            return "&" + n.GetNodeName();
+        case kXmlComment:
+            return "comment";
+        default:
+            break;
     }
     std::string s = n.GetNodeType() == kXmlDocument ? "" : n.GetNodeName();
     for (const std::string& a : attributes)
@@ -42,9 +47,10 @@ TEST(FormulaXml, BuiltDocumentsAreWrittenWithTheirEntityReferences) {
     mi.AppendChild(doc.CreateEntityReference("mx"));
     mi.AppendChild(doc.CreateTextNode("<&>\"\x82\xA0"));
     root.AppendChild(doc.CreateElement("m:mspace"));
-    EXPECT_EQ(doc.GetXml(),
-              "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi open=\"a&quot;&lt;&amp;>\x82\xA0\">&mx;"
-              "&lt;&amp;&gt;\"\x82\xA0</m:mi><m:mspace/></m:math>");
+    EXPECT_EQ(
+        doc.GetXml(),
+        "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi open=\"a&quot;&lt;&amp;>\x82\xA0\">&mx;"
+        "&lt;&amp;&gt;\"\x82\xA0</m:mi><m:mspace/></m:math>");
     // A node cannot go under itself or into another document.
     EXPECT_TRUE(mi.AppendChild(root).IsEmpty());
     CZpXMLDocument other;
