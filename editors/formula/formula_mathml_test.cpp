@@ -457,3 +457,40 @@ TEST_F(FormulaMathML, WrittenFormsOfTheConstructs) {
         std::string::npos)
         << out.text;
 }
+
+TEST_F(FormulaMathML, SettingTheMathMLTakesSizeSchoolTypeSideSpaceAndColour) {
+    formula_document doc;
+    ZmNumericString& f = *doc.Formula();
+    formula_mathml_input in;
+    std::string text = std::string(kMath) + "<m:mi mathvariant=\"italic\">x</m:mi><m:mn>&m1;</m:mn></m:math>";
+    in.text = text;
+    in.colour = gdi_rgb(200, 0, 0);
+    in.size = 140;
+    in.school_type = 2;
+    in.side_space = 3;
+    ASSERT_EQ(formula_set_mathml(f, in, canvas.dc.get()), 1);
+    EXPECT_EQ(GetCurrentSchoolType(), 2);
+    EXPECT_EQ(GetSideSpace(), 3);
+    EXPECT_EQ(f.Question()->GetColour(), gdi_rgb(200, 0, 0));
+    // Junior high school takes its own italic face; the size is the new one.
+    EXPECT_EQ(formula_tree(f), "'x'Kelda-J Roman Italic '1'#5Kelda Roman ");
+    auto* x = static_cast<CECharacter*>(f.TopBox()->FirstChild());
+    EXPECT_EQ(x->Attribute()->Size(), 140);
+    EXPECT_GT(f.RootFormula()->GetSize().cx, 0);
+    // Written again, the formula gives the text it was read from (the x of
+    // the ordinary record as its text), with the face of junior high school
+    // counted as the roman italic one.
+    formula_mathml_output out;
+    ASSERT_EQ(formula_get_mathml(f, out), 1);
+    EXPECT_EQ(out.text, text);
+    EXPECT_EQ(out.school_type, 2);
+    EXPECT_EQ(out.side_space, 3);
+    EXPECT_EQ(out.size, f.RootFormula()->GetSize());
+    // A failed reading still takes the settings, and changes no part.
+    in.text = "<m:math";
+    in.school_type = 3;
+    std::string before = formula_tree(f);
+    EXPECT_EQ(formula_set_mathml(f, in, canvas.dc.get()), 0);
+    EXPECT_EQ(GetCurrentSchoolType(), 3);
+    EXPECT_EQ(formula_tree(f), before);
+}
