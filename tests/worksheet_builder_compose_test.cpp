@@ -12,17 +12,6 @@
 
 namespace {
 
-// Every part shown on the two-column style; the answer-only order prints
-// no questions.
-varno_style builder_style(int order) {
-    varno_style s = sheet_style(order, print_style_of(two_column_style_text()));
-    s.show_mondai = order == KAITOONLY ? 0 : 1;
-    s.nombre_font = u"ＭＳ 明朝";
-    s.maintitle_lfont = u"Kelda Roman";
-    s.namebox_type = 2;
-    return s;
-}
-
 TEST(BuiltWorksheets, ComposeInEveryAnswerOrder) {
     const struct {
         int order;
@@ -53,7 +42,7 @@ TEST(BuiltWorksheets, ComposeInEveryAnswerOrder) {
         id_set ids;
         composed_worksheet w;
         w.ctx.show_answers = w.ctx.show_explanation = 1;
-        w.style = builder_style(c.order);
+        w.style = composable_sheet_style(c.order);
         w.styled = true;
         std::string document, msg;
         ASSERT_EQ(mndb_make_print_xml("", "", document, w.style, problems, ids, msg, w.ctx, env), BUILD_DONE)

@@ -95,7 +95,7 @@ TEST(AnswerBlocks, EveryReaderTakesTheDocument) {
             sheet w(order);
             w.style.alternate_shomon = by_sub;
             w.ctx.show_explanation = 1;
-            w.doc.new_worksheet = 1;
+            w.doc.m_legacyFileOpened = 1;
             three_problems(w);
             w.add("91000001").text_block_text =
                 "<frame type=\"mondai\" mondai-id=\"91000001\" show=\"1\" "

@@ -12,24 +12,13 @@
 #include <string_view>
 
 #include "main/builder/print_headers.h"
-#include "main/builder/view_state.h"
+#include "main/document/records/view_state.h"
 #include "main/compose/page_style.h"
+#include "main/document/worksheet_doc_fields.h"
 
 struct varno_style;
 struct mondai_array;
 struct id_set;
-
-// Fields of the current worksheet document (`CPrintDoc`) that the builders
-// read and write.
-struct worksheet_doc_fields {
-    // 1 while a freshly opened or created worksheet has no title list yet:
-    // the builder then writes the default title frame from the print style.
-    int32_t new_worksheet = 0;
-    int32_t start_number = 1;  // the first number of problem numbering
-    // Written by get_column_width_pt.
-    page_style page;
-    int32_t column_width = 0;  // 1/100 pt
-};
 
 // The print settings' start number for problem numbering (1 to 900) that the
 // settings pages have taken but not yet applied; pending is 1 until the

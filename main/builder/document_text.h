@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "main/builder/builder_env.h"
-
-// The document never grows past this many bytes with its terminating zero.
-constexpr std::size_t kDocumentCapacity = 8388608;
+#include "main/document/records/doc_limits.h"
 
 // Results of writing the worksheet document (mndb_make_print_xml).
 enum : int { BUILD_DONE = 0, BUILD_FULL = 1, BUILD_NO_MEMORY = 2 };

@@ -1,6 +1,6 @@
 #include "main/builder/frame_rewrite.h"
 
-#include "main/builder/view_state.h"
+#include "main/document/records/view_state.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/markup_cursor.h"
 #include "main/editengine/number_runs.h"

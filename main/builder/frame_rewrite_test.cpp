@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/builder/view_state.h"
+#include "main/document/records/view_state.h"
 #include "main/document/records/print_style.h"
 
 namespace {

@@ -96,7 +96,7 @@ bool first_title_block(build_run& r, std::string_view caption) {
     const bool empty = r.order.empty();
     r.tag = "output_zenkaito_midashi";
     if (r.titles_at_start > 0) {
-        env.doc.new_worksheet = 0;
+        env.doc.m_legacyFileOpened = 0;
         const std::string title0 = trimmed_utf8(env.headers.titles[0].frameXml);
         if (empty) {
             if (s.show_mondai == 1 && !put_line(r, title0)) return false;
@@ -116,7 +116,7 @@ bool first_title_block(build_run& r, std::string_view caption) {
         }
     } else if (!r.label.empty()) {
         if (!put_label_block(r, caption)) return false;
-    } else if (env.doc.new_worksheet == 1) {
+    } else if (env.doc.m_legacyFileOpened == 1) {
         if (!put_default_title_frame(r)) return false;
     } else if (s.show_mondai != 1) {
         if (empty) {

@@ -28,7 +28,7 @@ TEST(WorksheetBuilder, ThreeQuestionsWithTitleFrameNameBoxAndPageNumbers) {
     for (std::u16string code : {u"1", u"3"}) {
         logged_sheet w;
         w.style.daimon_num = code;
-        w.doc.new_worksheet = 1;
+        w.doc.m_legacyFileOpened = 1;
         w.add("00000001"), w.add("00000002"), w.add("00000003");
         ASSERT_EQ(w.build(), BUILD_DONE);
         EXPECT_EQ(w.msg, "none");
@@ -189,7 +189,7 @@ TEST(WorksheetBuilder, AlternateBySubProblem) {
 
 TEST(WorksheetBuilder, MainTitleLabelAndEscapes) {
     logged_sheet w;
-    w.doc.new_worksheet = 1;
+    w.doc.m_legacyFileOpened = 1;
     w.style.maintitle_text = u"数<A>";
     w.add("00000001");
     ASSERT_EQ(w.build(), BUILD_DONE);
@@ -266,7 +266,7 @@ TEST(WorksheetBuilder, EveryReaderTakesTheDocument) {
         logged_sheet w(order);
         w.ctx.show_explanation = 1;
         w.style.namebox_type = 2;
-        w.doc.new_worksheet = 1;
+        w.doc.m_legacyFileOpened = 1;
         w.add("00000001"), w.add("91000001"), w.add("00000002", 0);
         ASSERT_EQ(w.build(), BUILD_DONE) << order;
         std::string msg;

@@ -10,7 +10,7 @@
 // "Printhead/%03d/QuestHead" …).
 #pragma once
 
-#include "main/compose/work_modes.h"
+#include "main/document/records/work_modes.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -59,6 +59,8 @@ struct print_table_env {
     const varno_style* document_style = nullptr;  // the current worksheet's style
     print_undo_state* undo = nullptr;
     std::function<int64_t()> now;  // seconds since 1970; the system clock when unset
+    // Shows a message (an OK message box).
+    std::function<void(const std::string& text)> show_message;
 };
 
 // 1 when the record equals a cleared one.

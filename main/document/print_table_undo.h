@@ -39,5 +39,27 @@ void PopPrintUndo(std::deque<PrintSnapshot>& list);
 void ClearPrintUndo(std::deque<PrintSnapshot>& list);
 
 // Records the table for undo before a change: snapshot into the pending
-// slot, push it onto the undo list, mark the current undo record.
-void RecordPrintTableForUndo(const PrintTable& table, const print_table_env& env);
+// slot, push it onto the undo list, mark the current undo record. Only a
+// snapshot that was pushed marks the record (an undo of a marked record
+// would otherwise restore an older table); a snapshot that could not be
+// taken shows "[M0008] メモリ不足で実行できません。". True when recorded.
+bool RecordPrintTableForUndo(const PrintTable& table, const print_table_env& env);
+
+// The print table's share of the editing commands' undo history. Each
+// undo record carries a print-table flag; these run where the history
+// commits, undoes, redoes and clears.
+//
+// At commit: the print redo list goes with the document redo list.
+void PrintUndoOnCommit(print_undo_state& state);
+// At undo, after the newest undo record became current: when its flag
+// (entered) is set and a snapshot is there, the present table goes onto the
+// print redo list and the newest undo snapshot comes back; the record just
+// moved to the redo list (left) gets the flag and the current one loses it.
+// True when the table was restored.
+bool PrintUndoOnUndo(PrintTable& table, print_undo_state& state, bool& entered, bool& left,
+                     const print_table_env& env);
+// At redo: the mirror image, between the print redo and undo lists.
+bool PrintUndoOnRedo(PrintTable& table, print_undo_state& state, bool& entered, bool& left,
+                     const print_table_env& env);
+// When the history starts again (the worksheet was rebuilt): both lists go.
+void PrintUndoOnClear(print_undo_state& state);

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "main/document/records/view_state.h"
+
 constexpr std::u16string_view kNumberStart = u"<number-s ";
 constexpr std::u16string_view kNumberEnd = u"<number-e />";
 constexpr std::u16string_view kSourceStart = u"<source-s />";
@@ -22,21 +24,6 @@ constexpr std::u16string_view kSourceEnd = u"<source-e />";
 constexpr std::u16string_view kSourceParagraphBreak = u"</p><p margin-left=\"1em\" src=\"1\">";
 constexpr std::u16string_view kNumberStartAster = u"<number-s type=\"major\" aster=\"true\" />";
 constexpr std::u16string_view kNumberStartPlain = u"<number-s type=\"major\" aster=\"false\" />";
-
-// Whether the runs are still maintained: 1 after the teacher converted the
-// numbers (sources) to plain text. The view keeps them; any value other than
-// 1 counts as live.
-struct run_flags {
-    int32_t numbers_as_text = 0;
-    int32_t sources_as_text = 0;
-};
-
-inline bool numbers_live(const run_flags& flags) {
-    return flags.numbers_as_text != 1;
-}
-inline bool sources_live(const run_flags& flags) {
-    return flags.sources_as_text != 1;
-}
 
 // Cuts the first run out (mode 1 the number run, any other the source run;
 // mode 0 also takes the source paragraph break that follows). 1 and the run's

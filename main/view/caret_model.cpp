@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/compose/selection_order.h"
 #include "main/view/scaled_layouts.h"
 #include "main/view/view_state.h"
 
@@ -297,11 +298,9 @@ int SelectionContainsKind(const fcmini_ctx& ctx, int32_t kind, const caret_pos& 
         const fseg* s = caret_seg(ctx, sel.first_index);
         return s && s->kind == kind ? 0 : -1;
     }
-    const int from = sel.first_index + (sel.first_side == 2 ? 1 : 0);
-    const int to = std::min(sel.last_index + (sel.last_side == 2 ? 1 : 0), caret_seg_count(ctx));
-    for (int k = std::max(from, 0); k < to; ++k)
-        if (ctx.segs[size_t(k)].kind == kind) return 0;
-    return -1;
+    const int from = selection_position(sel.first_index, sel.first_side);
+    const int to = selection_position(sel.last_index, sel.last_side);
+    return span_holds_kind(ctx, from, to, kind) ? 0 : -1;
 }
 
 int GetSelectionCellState(const fcmini_ctx& ctx, const caret_pos& a, const caret_pos& b) {

@@ -64,7 +64,7 @@ struct sheet_place {
     int shift = 0;
 };
 
-inline int place_index(const drawn_sheet& s, const sheet_place& p) {
+inline int place_index(const composed_worksheet& s, const sheet_place& p) {
     const int i = p.kind ? s.find_kind(p.kind, p.nth) : s.find(p.text, p.nth);
     return i < 0 ? -1 : i + p.shift;
 }

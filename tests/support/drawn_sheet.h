@@ -96,24 +96,6 @@ struct drawn_sheet : composed_worksheet {
 
     fseg& at(int i) { return ctx.segs[size_t(i)]; }
 
-    // The character segment of the nth (0-based) occurrence of a text in
-    // array order: the segment of its first character, or -1.
-    int find(std::u16string_view text, int nth = 0) const {
-        for (int i = 0; i + int(text.size()) <= ctx.seg_count; ++i) {
-            bool match = true;
-            for (size_t k = 0; k < text.size() && match; ++k) {
-                const fseg& s = seg(i + int(k));
-                match = fseg_base_kind(s.kind) == FSEG_CHAR && s.chr.codes[0] == text[k];
-            }
-            if (match && nth-- == 0) return i;
-        }
-        return -1;
-    }
-    int find_kind(int32_t kind, int nth = 0) const {
-        for (int i = 0; i < ctx.seg_count; ++i)
-            if (fseg_base_kind(seg(i).kind) == kind && nth-- == 0) return i;
-        return -1;
-    }
     // The frame part of a frame type (the nth of that type).
     int find_frame(int32_t type, int nth = 0) const {
         for (int i = 0; i < ctx.seg_count; ++i)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/problem_text.h"
 #include "tests/support/worksheet_fixture.h"
 
 // The print style of the samples: A4 portrait, 20 mm margins, two columns
@@ -26,6 +27,18 @@ inline std::string one_column_style_text() {
            "show-nombre:TRUE;size:10.5;gyokan:5;dansu:1;dankan-kei:FALSE;dankan:2;order:MONDAIONLY;"
            "mondai-gyokan:5;kaito-gyokan:5;nombre-font:ＭＳ 明朝;nombre-size:10.5;nombre-format:- 1 -;"
            "nombre-pos:BC;start-pagenum:1;";
+}
+
+// The builder's sheet style over the two-column sample, with fonts the
+// tests' composer has: every part shown (the answer-only order prints no
+// questions).
+inline varno_style composable_sheet_style(int order) {
+    varno_style s = sheet_style(order, print_style_of(two_column_style_text()));
+    s.show_mondai = order == KAITOONLY ? 0 : 1;
+    s.nombre_font = u"ＭＳ 明朝";
+    s.maintitle_lfont = u"Kelda Roman";
+    s.namebox_type = 2;
+    return s;
 }
 
 // The problem id of sample problem n: problems written in the worksheet,

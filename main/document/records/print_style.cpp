@@ -176,15 +176,6 @@ void for_each_pair(std::string_view text, F f) {
     }
 }
 
-// The number style code of an old sample text ("（1）" and its kin).
-std::u16string number_style_code(const std::u16string& sample, int fallback) {
-    static const char16_t* const kSamples[] = {u"【1】", u"［1］", u"（1）", u"〔1〕",
-                                               u"《1》", u"(1)",   u"[1]"};
-    for (int i = 0; i < 7; ++i)
-        if (sample == kSamples[i]) return std::u16string(1, char16_t(u'1' + i));
-    return std::u16string(1, char16_t(u'0' + fallback));
-}
-
 // Builds the "key:value;" text.
 struct style_writer {
     std::string text;
@@ -312,6 +303,14 @@ bool style_path(std::filesystem::path& path, const std::filesystem::path& folder
 }
 
 }  // namespace
+
+std::u16string number_style_code(const std::u16string& sample, int fallback) {
+    static const char16_t* const kSamples[] = {u"【1】", u"［1］", u"（1）", u"〔1〕",
+                                               u"《1》", u"(1)",   u"[1]"};
+    for (int i = 0; i < 7; ++i)
+        if (sample == kSamples[i]) return std::u16string(1, char16_t(u'1' + i));
+    return std::u16string(1, char16_t(u'0' + fallback));
+}
 
 int reda_varno_style_from_str(varno_style& style, std::string_view text, std::string& msg) {
     try {

@@ -86,6 +86,10 @@ struct varno_page_style {
 // style). Returns 1; an unreadable number reads as 0 and unknown keys are
 // reported on the standard output and skipped.
 int reda_varno_style_from_str(varno_style& style, std::string_view text, std::string& msg);
+// The number style code of an old style's sample label ("（1）" and its
+// kin give "3" and so on); any other text gives the fallback code.
+std::u16string number_style_code(const std::u16string& sample, int fallback);
+
 // Parses a page-style text into the page record (cleared first, no defaults).
 int parse_varno_page_style(varno_page_style& page, std::string_view text);
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/search/records/mydb_quest.h"
+
 // One level of a problem's classification path. Texts are UTF-8; the widths
 // of the stored columns are given in brackets.
 struct QuestClassLevel {
@@ -155,6 +157,9 @@ struct Mondai {
 
     // Small-problem states kept by the worksheet side, -2 none.
     std::array<int32_t, kMaxSubProblems> sub_states{};
+
+    // The user-problem record of an own problem (id beginning with "8").
+    tagFcminiMydbQuestInfo mydb;
 };
 
 // The worksheet's problem array. Entries are addressed by index, which never

@@ -1,5 +1,5 @@
-// Work modes of the main program, shared by the builders, the layout access
-// and the worksheet view.
+// Work modes of the main program, shared by the builders, the layout access,
+// the worksheet view and the edit engine.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,312 @@
+#include "main/editengine/marking.h"
+
+#include <cstring>
+#include <new>
+
+#include "main/editengine/marker_normalise.h"
+
+namespace {
+
+constexpr std::string_view kNone;
+
+// The markers written around one restored item.
+struct marker_pair {
+    std::string_view before = kNone, after = kNone;
+    bool after_item = false;  // the before marker follows the item
+};
+
+// The value of each hex digit byte, -1 for any other byte.
+struct hex_table {
+    int8_t v[256];
+    constexpr hex_table() : v() {
+        for (int k = 0; k < 256; ++k)
+            v[k] = -1;
+        for (int k = 0; k < 10; ++k)
+            v['0' + k] = int8_t(k);
+        for (int k = 0; k < 6; ++k)
+            v['A' + k] = v['a' + k] = int8_t(10 + k);
+    }
+};
+constexpr hex_table kHex;
+
+// The restored text, written into a buffer sized for the whole document up
+// front (the restored text is never longer than the internal form; the few
+// markers have room of their own).
+class restore_writer {
+  public:
+    explicit restore_writer(std::string& out, std::size_t bound) : out_(out) {
+        out_.resize(bound);
+        p_ = out_.data();
+    }
+    void put(char c) { *p_++ = c; }
+    void put(std::string_view s) {
+        if (s.empty()) return;
+        room(s.size());
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+    }
+    void code(char16_t c) {
+        switch (c) {
+            case u'<':
+                put("&lt;");
+                return;
+            case u'>':
+                put("&gt;");
+                return;
+            case u'&':
+                put("&amp;");
+                return;
+            default:
+                break;
+        }
+        if (c < 0x80) {
+            *p_++ = char(c);
+        } else if (c < 0x800) {
+            *p_++ = char(0xC0 | (c >> 6));
+            *p_++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p_++ = char(0xE0 | (c >> 12));
+            *p_++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p_++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    void finish() { out_.resize(std::size_t(p_ - out_.data())); }
+
+  private:
+    void room(std::size_t n) {
+        const std::size_t used = std::size_t(p_ - out_.data());
+        if (used + n + 16 > out_.size()) {
+            out_.resize(out_.size() * 2 + n + 64);
+            p_ = out_.data() + used;
+        }
+    }
+    std::string& out_;
+    char* p_ = nullptr;
+};
+
+// One nine-character unit: the code unit (and the moji-id when asked); false
+// when the unit is not five decimal and four hex digits or holds half of a
+// pair.
+bool decode_unit(const char* u, int* moji, char16_t& code) {
+    int m = 0;
+    for (int k = 0; k < 5; ++k) {
+        const unsigned d = unsigned(u[k] - '0');
+        if (d > 9) return false;
+        m = m * 10 + int(d);
+    }
+    if (moji) *moji = m;
+    unsigned value = 0;
+    for (int k = 5; k < 9; ++k) {
+        const int h = kHex.v[static_cast<unsigned char>(u[k])];
+        if (h < 0) return false;
+        value = value * 16 + unsigned(h);
+    }
+    if (value >= 0xD800 && value <= 0xDFFF) return false;
+    code = char16_t(value);
+    return true;
+}
+
+int read_positive(std::string_view digits) {
+    long v = 0;
+    std::size_t k = 0;
+    for (; k < digits.size() && digits[k] >= '0' && digits[k] <= '9' && v < 100000000; ++k)
+        v = v * 10 + (digits[k] - '0');
+    return k == 0 ? 0 : int(v);
+}
+
+// The element name of a tag text: up to the first blank, else up to the
+// first "/", else the whole text.
+std::string_view element_name(std::string_view tag) {
+    std::size_t end = tag.find(' ');
+    if (end == std::string_view::npos) end = tag.find('/');
+    return tag.substr(0, end);
+}
+
+// The value of ` name="value"` in a tag and the tag's two pieces around it;
+// false (the whole tag in `before`) when it is not there.
+bool split_attribute(std::string_view tag, std::string_view pattern, std::string_view& value,
+                     std::string_view& before, std::string_view& after) {
+    before = tag;
+    after = {};
+    const std::size_t at = tag.find(pattern);
+    if (at == std::string_view::npos) return false;
+    const std::size_t v = at + pattern.size();
+    const std::size_t close = tag.find('"', v);
+    if (close == std::string_view::npos) return false;
+    value = tag.substr(v, close - v);
+    before = tag.substr(0, at);
+    after = tag.substr(close + 1);
+    return true;
+}
+
+template <typename Item>
+void write_item(restore_writer& w, const marker_pair& m, Item&& item) {
+    if (m.after_item) {
+        item();
+        w.put(m.before);
+    } else {
+        w.put(m.before);
+        item();
+    }
+    w.put(m.after);
+}
+
+// The restoring loop. Choose(frame, moji, is_frame_tag) gives the markers of
+// a character (is_frame_tag false, moji its id) or a tag (moji -1 without
+// one); wants_char(frame) says whether the characters of that frame can
+// take markers at all.
+template <typename Wants, typename Choose>
+int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wants_char, Choose&& choose) {
+    const std::size_t nul = in.find('\0');
+    if (nul != std::string_view::npos) in = in.substr(0, nul);
+    try {
+        restore_writer w(out, in.size() + 256);
+        int frame = -1;
+        std::size_t i = 0;
+        for (;;) {
+            const void* hit = std::memchr(in.data() + i, '<', in.size() - i);
+            const std::size_t lt = hit ? std::size_t(static_cast<const char*>(hit) - in.data()) : in.size();
+            const std::string_view run = in.substr(i, lt - i);
+            if (!run.empty()) {
+                if (run == "\r\n" || run == "\n" || run == "\r") {
+                    w.put(run);
+                } else if (run.size() % 9 != 0) {
+                    msg = kMarkDamaged;
+                    return -1;
+                } else {
+                    const bool marks = wants_char(frame);
+                    for (std::size_t u = 0; u < run.size(); u += 9) {
+                        int moji = 0;
+                        char16_t code = 0;
+                        if (!decode_unit(run.data() + u, marks ? &moji : nullptr, code)) {
+                            msg = kMarkDamaged;
+                            return -1;
+                        }
+                        if (marks)
+                            write_item(w, choose(frame, moji, false), [&] { w.code(code); });
+                        else
+                            w.code(code);
+                    }
+                }
+            }
+            if (lt >= in.size()) break;
+            const std::size_t gt = in.find('>', lt);
+            if (gt == std::string_view::npos) {
+                w.put(in.substr(lt));
+                break;
+            }
+            const std::string_view tag = in.substr(lt + 1, gt - lt - 1);
+            const bool frame_tag = element_name(tag) == "frame";
+            std::string_view value, before, after;
+            int moji = -1;
+            if (split_attribute(tag, frame_tag ? " id=\"" : " moji-id=\"", value, before, after)) {
+                if (frame_tag) {
+                    const int n = value.empty() ? 0 : read_positive(value.substr(1));
+                    if (n > 0) frame = n;
+                } else {
+                    const int n = read_positive(value);
+                    moji = n > 0 ? n : -1;
+                }
+            }
+            write_item(w, choose(frame, moji, frame_tag), [&] {
+                w.put('<');
+                w.put(before);
+                w.put(after);
+                w.put('>');
+            });
+            i = gt + 1;
+        }
+        w.finish();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        msg = kMarkNoMemory;
+        return -1;
+    }
+}
+
+}  // namespace
+
+std::string cut_attribute(std::string_view tag, std::string_view name, std::string& rest) {
+    std::string pattern;
+    pattern.reserve(name.size() + 3);
+    pattern += ' ';
+    pattern += name;
+    pattern += "=\"";
+    const std::size_t at = tag.find(pattern);
+    if (at != std::string_view::npos) {
+        const std::size_t value = at + pattern.size();
+        const std::size_t close = tag.find('"', value);
+        if (close != std::string_view::npos) {
+            rest.assign(tag.substr(0, at));
+            rest.append(tag.substr(close + 1));
+            return std::string(tag.substr(value, close - value));
+        }
+    }
+    rest.assign(tag);
+    return {};
+}
+
+int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::string_view internal,
+                     std::string& out, std::string& msg) {
+    int r = 0;
+    if (!ctx) {
+        r = restore(internal, out, msg, [](int) { return false; }, [](int, int, bool) { return marker_pair{}; });
+    } else {
+        const fcmini_edit_ctx& c = *ctx;
+        const bool has_start = c.start_frame != -1 && c.start_moji != -1;
+        const bool has_end = c.end_frame != -1 && c.end_moji != -1;
+        const std::string_view start_marker = c.end_frame == -1 ? kMarkIns : kMarkRepS;
+        const auto wants = [&](int frame) {
+            return (has_start && frame == c.start_frame) || (has_end && frame == c.end_frame);
+        };
+        r = restore(internal, out, msg, wants, [&](int frame, int moji, bool) {
+            marker_pair m;
+            m.after_item = c.mark_after_char == 1;
+            if (has_start && frame == c.start_frame && moji == c.start_moji)
+                (c.start_side == 1 ? m.before : m.after) = start_marker;
+            if (has_end && frame == c.end_frame && moji == c.end_moji)
+                (c.end_side == 1 ? m.before : m.after) = kMarkRepE;
+            return m;
+        });
+    }
+    if (r < 0) return -1;
+    try {
+        normalise_markers(ctx, segs, out);
+    } catch (const std::bad_alloc&) {
+        msg = kMarkNoMemory;
+        return -1;
+    }
+    return 0;
+}
+
+int mark_and_restore_block(const fcmini_edit_ctx& c, std::string_view internal, std::string& out,
+                           std::string& msg) {
+    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
+        marker_pair m;
+        if (!frame_tag) return m;
+        auto rule = [&](bool applies, std::string_view marker) {
+            if (applies) m.before = marker;
+        };
+        rule(c.ins_frame == f, kMarkIns);
+        rule(c.start_frame == f, kMarkRepS);
+        rule(c.end_frame == f && c.end_frame != c.start_frame, kMarkRepE);
+        rule(c.del_s_frame == f, kMarkDelS);
+        rule(c.del_e_frame == f && c.del_e_frame != c.del_s_frame, kMarkDelE);
+        rule(c.ins_f_k_frame == f, kMarkInsFK);
+        rule(c.ins_m_frame == f, kMarkInsM);
+        rule(c.ins_ko_frame == f, kMarkInsKo);
+        rule(c.ins_k_frame == f, kMarkInsK);
+        rule(c.rep_s_k_frame == f, kMarkRepSK);
+        rule(c.rep_e_k_frame == f && c.rep_e_k_frame != c.rep_s_k_frame, kMarkRepEK);
+        return m;
+    });
+}
+
+int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::string& out,
+                                  std::string& msg) {
+    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
+        marker_pair m;
+        if (frame_tag && f == frame_id) m.before = kMarkTargetFrame;
+        return m;
+    });
+}

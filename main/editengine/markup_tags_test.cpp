@@ -1,0 +1,66 @@
+#include "main/editengine/markup_tags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(MarkupTags, KnownNames) {
+    EXPECT_TRUE(std::is_sorted(g_MarkupTagNames.begin(), g_MarkupTagNames.end()));
+    const struct {
+        std::u16string_view text;
+        int known;
+    } cases[] = {
+        {u"<?xml", 1}, {u"<p", 1},     {u"</p", 1},        {u"<p>", 1},         {u"<pe", 0},
+        {u"<P", 0},    {u"p", 0},      {u"<", 0},          {u"<frame type", 0}, {u"<ul-s", 1},
+        {u"</fctext>", 1}, {u"<zz", 0}, {u"<number-s ", 1}, {u"<rep-e-k", 1},    {u"</", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsMarkupTag(c.text), c.known) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(IsMarkupTag(std::string(c.text.begin(), c.text.end())), c.known);
+    }
+    EXPECT_EQ(IsMarkupTag(std::string_view("<ã")), 0);
+}
+
+TEST(MarkupTags, EscapesStrayAndUnknownTags) {
+    const struct {
+        std::u16string_view in, out;
+    } cases[] = {
+        // Known tags stay; the last "<" is never looked at.
+        {u"<fctext><p>a</p></fctext>", u"<fctext><p>a</p></fctext>"},
+        // A "<" followed by another "<" before any ">" is stray.
+        {u"<p>a<<b</p></x>", u"<p>a&lt;&lt;b</p></x>"},
+        // An unknown tag ending at its ">" is escaped at both ends ...
+        {u"<p><q>x</p></fctext>", u"<p>&lt;q&gt;x</p></fctext>"},
+        // ... one ending at a blank keeps its attributes and its ">".
+        {u"<p><q a=\"1\">x</p></fctext>", u"<p>&lt;q a=\"1\">x</p></fctext>"},
+        // A "<" with no ">" after it, but a later "<".
+        {u"1<2 <end", u"1&lt;2 <end"},
+        {u"a < b and c > d <p>", u"a &lt; b and c > d <p>"},
+        {u"", u""},
+        {u"no tags", u"no tags"},
+    };
+    for (const auto& c : cases) {
+        std::u16string text(c.in);
+        const int n = EscapeUnknownTags(text);
+        EXPECT_EQ(text, c.out) << std::string(c.in.begin(), c.in.end());
+        EXPECT_EQ(n > 0, c.in != c.out);
+        // The UTF-8 form gives the same text.
+        std::string narrow(c.in.begin(), c.in.end());
+        EXPECT_EQ(EscapeUnknownTags(narrow), n);
+        EXPECT_EQ(narrow, std::string(c.out.begin(), c.out.end()));
+    }
+}
+
+TEST(MarkupTags, ManyStrayBeforeOneCloseStayLinear) {
+    // 200,000 stray "<" before one ">": the cached searches keep this one
+    // pass (a rescan per "<" would not finish in reasonable time).
+    std::u16string text(200000, u'<');
+    text += u"><p>";
+    EscapeUnknownTags(text);
+    EXPECT_EQ(text.size(), 199999u * 4 + 8 + 3);
+    EXPECT_EQ(text.substr(text.size() - 11), u"&lt;&gt;<p>");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "main/editengine/typing.h"
+
+#include <gtest/gtest.h>
+
+#include "main/editengine/marked_text.h"
+#include "tests/support/edit_sheets.h"
+
+namespace {
+
+constexpr std::string_view kSampleFont = "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" color=\"0,0,0\" />";
+
+struct typed {
+    int result = -1;
+    std::string out, msg;
+};
+
+typed type_text(edit_sheet& s, fcmini_edit_ctx& ctx, std::string_view text) {
+    ctx.text = text;
+    typed t;
+    t.result = fcmini_update_text({}, s.w.internal, t.out, ctx, {}, t.msg, s.env());
+    return t;
+}
+
+// Types the text, checks the document and recomposes it.
+std::string type_and_check(edit_sheet& s, fcmini_edit_ctx ctx, std::string_view text, const std::string& name) {
+    typing_format_of_sample(ctx);
+    const typed t = type_text(s, ctx, text);
+    EXPECT_EQ(t.result, 0) << name << ": " << t.msg;
+    expect_sound_document(s, t.out, name);
+    return t.out;
+}
+
+// The text of the recomposed document around its caret mark: the
+// characters before and behind it.
+std::u16string around_caret(const edit_sheet& s, int before, int behind) {
+    const int c = caret_mark_segment(s);
+    std::u16string text;
+    if (c < 0) return text;
+    for (int i = c - before; i < c + behind; ++i) {
+        if (i == c) text += u'|';
+        if (i >= 0 && s.w.seg(i).kind == FSEG_CHAR) text += char16_t(s.w.seg(i).chr.codes[0]);
+    }
+    return text;
+}
+
+TEST(Typing, ALetterMidParagraphTakesTheTypingFormat) {
+    edit_sheet s;
+    const std::string once = type_and_check(s, caret_after(s, s.at({u"次の"})), "あ", "one letter");
+    // The character before the caret has the typing format: no tag before
+    // the letter, one that restores the next character's font behind it.
+    EXPECT_NE(once.find("次あ" + std::string(kSampleFont) + "<caret />の"), std::string::npos) << once;
+    EXPECT_EQ(around_caret(s, 2, 1), u"次あ|の");
+    // The next letter takes the restoring tag over.
+    const std::string twice = type_and_check(s, caret_after(s, s.at({u"次あ"}) + 1), "い", "a second letter");
+    EXPECT_NE(twice.find("次あい<caret />" + std::string(kSampleFont) + "の"), std::string::npos) << twice;
+    EXPECT_EQ(around_caret(s, 3, 1), u"次あい|の");
+
+    // Another size: the typing format's tag before, the restoring one behind.
+    edit_sheet t;
+    fcmini_edit_ctx ctx = caret_after(t, t.at({u"次の"}));
+    typing_format_of_sample(ctx);
+    ctx.font_size = 12.0f;
+    const typed big = type_text(t, ctx, "大");
+    ASSERT_EQ(big.result, 0) << big.msg;
+    EXPECT_NE(big.out.find("次<font name=\"ＭＳ 明朝\" size=\"12.0pt\" color=\"0,0,0\" />大" + std::string(kSampleFont) +
+                           "<caret />の"),
+              std::string::npos);
+    expect_sound_document(t, big.out, "another size");
+    EXPECT_EQ(t.w.seg(t.at({u"大"})).chr.font_size, 1200);
+    // A typed angle bracket (the view types it escaped) takes a tag.
+    edit_sheet u;
+    const std::string bracket = type_and_check(u, caret_after(u, u.at({u"次の"})), "&lt;", "an angle bracket");
+    EXPECT_NE(bracket.find("次<font name=\"Kelda Roman\" size=\"10.5pt\" color=\"0,0,0\" />&lt;"), std::string::npos)
+        << bracket;
+}
+
+TEST(Typing, EnterSplitsAParagraphWithItsStartTag) {
+    edit_sheet s;
+    const std::string out = type_and_check(s, caret_after(s, s.at({u"中央"}) + 1), "\r\n", "enter");
+    const std::size_t first = out.find("text-align=\"center\">中央</p>");
+    ASSERT_NE(first, std::string::npos) << out;
+    const std::size_t second = out.find("text-align=\"center\">" + std::string(kSampleFont) + "<caret />の段落");
+    EXPECT_NE(second, std::string::npos) << out;
+    EXPECT_EQ(s.w.seg(s.at({u"中央"}) + 2).chr.codes[0], kParaEndMark);
+    EXPECT_EQ(s.w.seg(caret_mark_segment(s)).chr.codes[0], u'の');
+    // A pending page break goes behind the closed paragraph.
+    edit_sheet t;
+    t.view.page_break_request = BREAK_REQUEST_PARAGRAPH;
+    const std::string broken = type_and_check(t, caret_after(t, t.at({u"中央"}) + 1), "\n", "page break");
+    EXPECT_NE(broken.find("中央</p><pgbreak /><p"), std::string::npos) << broken;
+    // Enter inside a bold run closes it before the split and opens it again.
+    edit_sheet u;
+    const std::string bold = type_and_check(u, caret_after(u, u.at({u"計"})), "\n", "enter in a run");
+    EXPECT_NE(bold.find("<bold-s />計<bold-e /></p>"), std::string::npos) << bold;
+    EXPECT_NE(bold.find("<bold-s />" + std::string(kSampleFont) + "<caret />算<bold-e />"), std::string::npos) << bold;
+}
+
+TEST(Typing, TextOverARangeReplacesIt) {
+    edit_sheet s;
+    // Over two paragraphs: they join into the caret's paragraph.
+    fcmini_edit_ctx ctx = select_places(s, {u"問題文", 0, 0, 2}, {u"二つ"});
+    const std::string joined = type_and_check(s, ctx, "X", "over two paragraphs");
+    EXPECT_NE(joined.find("二番の問題<font name=\"Kelda Roman\" size=\"10.5pt\" color=\"0,0,0\" />X"), std::string::npos)
+        << joined;
+    EXPECT_NE(joined.find("<caret />つ目の段落です。</p>"), std::string::npos) << joined;
+    EXPECT_EQ(CountSubstring(joined, "二つ"), 0);
+    EXPECT_EQ(CountSubstring(joined, "<p id=\"6-0\">"), 1) << "only problem 1's sixth paragraph";
+    // Over part of a bold run: the run stays balanced.
+    edit_sheet t;
+    const std::string bold = type_and_check(t, select_places(t, {u"算"}, {u"を"}), "ん", "over a run's end");
+    EXPECT_EQ(CountSubstring(bold, "<bold-s />"), CountSubstring(bold, "<bold-e />"));
+    // An empty text removes the range and keeps a run start whose end lies
+    // behind it.
+    edit_sheet u;
+    const std::string removed = type_and_check(u, select_places(u, {u"の計"}, {u"計算"}), "", "removing");
+    EXPECT_NE(removed.find("次<bold-s /><caret />算<bold-e />"), std::string::npos) << removed;
+}
+
+TEST(Typing, BoldOnExtendsTheRunBeforeTheCaret) {
+    edit_sheet s;
+    fcmini_edit_ctx ctx = caret_after(s, s.at({u"算"}));
+    ctx.bold_state = 1;
+    const std::string out = type_and_check(s, ctx, "中", "bold on");
+    // The marker stood inside the run (in front of its end marker): the
+    // run goes on through the text.
+    EXPECT_NE(out.find("<bold-s />計算中"), std::string::npos) << out;
+    EXPECT_EQ(CountSubstring(out, "<bold-s />"), 1);
+    EXPECT_GT(s.w.seg(s.at({u"算中"}) + 1).chr.bold, 0);
+    // Named before the character after the run, the caret stands behind
+    // the run's end marker, which moves behind the text.
+    edit_sheet after;
+    fcmini_edit_ctx before_next = caret_at(after, after.at({u"をせ"}), 1);
+    before_next.bold_state = 1;
+    const std::string moved = type_and_check(after, before_next, "中", "bold on before the next character");
+    EXPECT_NE(moved.find("<bold-s />計算中<bold-e />"), std::string::npos) << moved;
+    EXPECT_EQ(CountSubstring(moved, "<bold-s />"), 1);
+    // Inside the run the text needs no markers.
+    edit_sheet t;
+    fcmini_edit_ctx inside = caret_after(t, t.at({u"計"}));
+    inside.bold_state = 1;
+    const std::string in = type_and_check(t, inside, "中", "bold inside");
+    EXPECT_NE(in.find("<bold-s />計中"), std::string::npos) << in;
+    EXPECT_EQ(CountSubstring(in, "<bold-s />"), 1);
+}
+
+TEST(Typing, EmptyTextOverAWholeBorderBoxRemovesIt) {
+    edit_sheet s;
+    const int box = s.at({u"", 0, FSEG_BOX});
+    fcmini_edit_ctx ctx = select_segments(s, box, 1, box, 2);
+    ctx.box_selected = 1;
+    const std::string out = type_and_check(s, ctx, "", "the box");
+    EXPECT_EQ(CountSubstring(out, "<kakomi"), 0) << out;
+    EXPECT_NE(out.find("<caret />け"), std::string::npos) << out;
+}
+
+TEST(Typing, LimitsAndNothingMarked) {
+    edit_sheet s;
+    fcmini_edit_ctx ctx = caret_after(s, s.at({u"次の"}));
+    typed t = type_text(s, ctx, std::string(512, 'a'));
+    EXPECT_EQ(t.result, 1);
+    EXPECT_EQ(t.msg, "M0365");
+    t = type_text(s, ctx, std::string(511, 'a'));
+    EXPECT_EQ(t.result, 0) << t.msg;
+    // An insertion point (<ins />) marks no range: the document comes back
+    // as it was, without the marks of the restoring.
+    ctx.end_frame = -1;
+    t = type_text(s, ctx, "ぬ");
+    ASSERT_EQ(t.result, 0);
+    std::string why;
+    EXPECT_EQ(validate_edited_document(t.out, why, 0), 0) << why;
+    EXPECT_EQ(CountSubstring(t.out, "ぬ"), 0);
+}
+
+}  // namespace

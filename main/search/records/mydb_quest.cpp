@@ -1,0 +1,30 @@
+#include "main/search/records/mydb_quest.h"
+
+std::string cut_utf8(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return std::string(text);
+    std::size_t end = max_bytes;
+    // Step back over continuation bytes to the start of the cut character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+void CopyMydbQuestInfo(tagFcminiMydbQuestInfo& t, const tagFcminiMydbQuestInfo& s) {
+    using namespace mydb_quest_width;
+    t.QuestID = cut_utf8(s.QuestID, kId);
+    t.QuestTitle = cut_utf8(s.QuestTitle, kTitle);
+    t.QuestTitleSearch = cut_utf8(s.QuestTitleSearch, kTitle);
+    t.LevelCode = cut_utf8(s.LevelCode, kLevel);
+    t.QuestExplanation = cut_utf8(s.QuestExplanation, kExplanation);
+    t.QuestExplanationSearch = cut_utf8(s.QuestExplanationSearch, kExplanation);
+    t.RegistrationName = cut_utf8(s.RegistrationName, kName);
+    t.RegistrationNameSearch = cut_utf8(s.RegistrationNameSearch, kName);
+    t.RegistrationDate = cut_utf8(s.RegistrationDate, kDate);
+    t.RegistrationVer = cut_utf8(s.RegistrationVer, kVersion);
+    t.KindCode = s.KindCode;
+    t.SubjectCode = s.SubjectCode;
+    for (std::size_t i = 0; i < t.MydbKeyID.size(); ++i)
+        t.MydbKeyID[i] = cut_utf8(s.MydbKeyID[i], kKey);
+    t.MinorQuestNum = s.MinorQuestNum;
+    t.CategoryMydb = s.CategoryMydb;
+}
