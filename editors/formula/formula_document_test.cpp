@@ -499,3 +499,25 @@ TEST_F(FormulaDocument, MatrixCountsUnlikeItsCellsFailTheLoad) {
                   -1);
     }
 }
+
+TEST_F(FormulaDocument, LoadingABracketTakesItsEndMarkSizeAsTheBaseSize) {
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    auto* b = formula_typist::wrap<CNfParentheses>(top);
+    formula_typist::type(formula_typist::inner(b), "x");
+    int size = static_cast<CECharacter*>(b->LastChild())->Attribute()->Size();
+    std::vector<uint8_t> bytes = zqe_contents(doc);
+    auto& m = CECharacterAttributeManager::GetInstance();
+    int before = m.GetBaseFontSize();
+    CECharacterAttributeManager::SetBaseFontSize(size + 35);
+    formula_document d;
+    std::string msg;
+    ASSERT_EQ(zqe_read_contents(d, bytes, true, msg), 0) << msg;
+    EXPECT_EQ(m.GetBaseFontSize(), size);
+    auto* back = dynamic_cast<CNfParentheses*>(
+        static_cast<CENumericalFormula*>(d.Formula()->TopBox()->FirstChild())->GetConstruct());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->LeftGlyph(), "\xA3");
+    EXPECT_EQ(back->RightGlyph(), "\xA4");
+    CECharacterAttributeManager::SetBaseFontSize(before);
+}
