@@ -55,11 +55,15 @@ int fail(std::string& msg, const std::string& why) {
 }  // namespace
 
 int run_database_convert(const fs::path& database, std::string& msg) {
-    if (path_kind_nofollow(database) != PATH_FILE) return fail(msg, "\"" + database.string() + "\" is not a file");
     fs::path program;
+    if (GetProgramFolder(program) != 0) return fail(msg, "The program's schema cannot be read");
+    return run_database_convert(database, program / "etc" / "schema.sql", msg);
+}
+
+int run_database_convert(const fs::path& database, const fs::path& schema_file, std::string& msg) {
+    if (path_kind_nofollow(database) != PATH_FILE) return fail(msg, "\"" + database.string() + "\" is not a file");
     std::string schema;
-    if (GetProgramFolder(program) != 0 || read_file_nofollow(program / "etc" / "schema.sql", schema, msg) != 0)
-        return fail(msg, "The program's schema cannot be read");
+    if (read_file_nofollow(schema_file, schema, msg) != 0) return fail(msg, "The program's schema cannot be read");
 
     sqlite3* model = nullptr;
     sqlite3_open_v2(":memory:", &model, SQLITE_OPEN_READWRITE, nullptr);

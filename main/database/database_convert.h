@@ -15,4 +15,7 @@
 // 1 when the database is (now) of the program's schema, 0 otherwise with
 // the reason in msg.
 int run_database_convert(const std::filesystem::path& database, std::string& msg);
+// The same against the schema file given (the start-up's program folder).
+int run_database_convert(const std::filesystem::path& database, const std::filesystem::path& schema_file,
+                         std::string& msg);
 int run_database_convert(const std::filesystem::path& database);
