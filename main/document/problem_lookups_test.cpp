@@ -170,7 +170,7 @@ TEST(ProblemLookups, LegacySaveFilesOpen) {
         EXPECT_EQ(e.doc.m_legacyFileOpened, 1);
         EXPECT_EQ(e.doc.m_treeRefreshPending, 1);
         EXPECT_EQ(e.doc.m_opening, 0);
-        EXPECT_NE(e.doc.m_packageFile, nullptr);
+        EXPECT_TRUE(e.doc.m_packageFile.is_open());
         EXPECT_EQ(view.work_mode, WORK_MODE_PRINT_EDIT);
         EXPECT_EQ(recent.size(), 1u);
         // The problems come in the database's order, one entry each, with

@@ -27,6 +27,7 @@ struct zip_entry_info {
     int method = 0;                // 0 stored, 8 deflated
     bool folder = false;           // the name ends with "/"
     bool link = false;             // a symbolic link (Unix mode in the attributes)
+    bool special = false;          // a device, pipe or socket (Unix mode in the attributes)
 };
 
 // True when the name is safe to unpack below a folder (see above).
@@ -53,6 +54,21 @@ using zip_progress = std::function<void(int done, int total)>;
 // middle the entries unpacked before it stay.
 int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                     const zip_progress& progress = {});
+
+// The stricter unpacking of archives a teacher opens (worksheet packages):
+// every entry below one top folder, "\" read as "/", at most so many entries
+// and so many bytes in all (counted while inflating), device entries
+// refused, and every file created anew (never written over one standing
+// there, never through a link).
+struct zip_extract_limits {
+    std::string top_folder;        // "vnxml": every entry lies below "vnxml/"; empty: any
+    std::size_t max_entries = 0;   // 0: no limit
+    uint64_t max_bytes = 0;        // 0: no limit
+    bool backslashes = false;      // names written with "\" between their parts
+    bool fresh_files = false;      // O_EXCL for every file
+};
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress, const zip_extract_limits& limits);
 
 // How a new entry is stored.
 enum zip_entry_kind { ZIP_FILE, ZIP_FOLDER, ZIP_LINK };

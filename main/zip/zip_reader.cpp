@@ -38,7 +38,7 @@ struct fd_handle {
 };
 
 constexpr uint32_t kUnixHost = 3;
-constexpr uint32_t kLinkMode = 0120000, kModeMask = 0170000;
+constexpr uint32_t kLinkMode = 0120000, kFileMode = 0100000, kFolderMode = 0040000, kModeMask = 0170000;
 
 // An archive of nothing but its end record (no entries), which minizip does
 // not open.
@@ -69,7 +69,10 @@ int current_entry(unzFile f, zip_entry_info& e, uLong& flag) {
     e.crc = uint32_t(info.crc);
     e.method = int(info.compression_method);
     e.folder = !e.name.empty() && e.name.back() == '/';
-    e.link = (info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kModeMask) == kLinkMode;
+    const uint32_t mode = (info.external_fa >> 16) & kModeMask;
+    const bool unix_host = (info.version >> 8) == kUnixHost;
+    e.link = unix_host && mode == kLinkMode;
+    e.special = unix_host && mode != 0 && mode != kLinkMode && mode != kFileMode && mode != kFolderMode;
     flag = info.flag;
     return 0;
 }
@@ -95,7 +98,7 @@ int for_each_entry(unzFile f, F&& each) {
 // Reads the current entry to its end through the sink, holding it to the
 // declared size and checking its checksum.
 template <typename Sink>
-int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why) {
+int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why, uint64_t* budget = nullptr) {
     if (unzOpenCurrentFile(f) != UNZ_OK) {
         why = "cannot be opened";
         return -1;
@@ -105,6 +108,12 @@ int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& w
     int n;
     while ((n = unzReadCurrentFile(f, buf, sizeof buf)) > 0) {
         total += uint64_t(n);
+        if (budget && *budget < uint64_t(n)) {
+            unzCloseCurrentFile(f);
+            why = "makes the archive larger than allowed";
+            return -1;
+        }
+        if (budget) *budget -= uint64_t(n);
         if (total > e.size) {
             unzCloseCurrentFile(f);
             why = "is longer than its header says";
@@ -151,7 +160,8 @@ int enter_folder(int dir, const std::string& part) {
 }
 
 // Unpacks the current entry below root.
-int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why) {
+int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, bool fresh = false,
+                    uint64_t* budget = nullptr) {
     std::vector<std::string> parts = name_parts(e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1)
                                                          : std::string_view(e.name));
     const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
@@ -165,8 +175,8 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
         std::swap(dir.fd, next.fd);
     }
     if (e.folder) return 0;
-    fd_handle out(::openat(dir.fd, parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                           0666));
+    fd_handle out(::openat(dir.fd, parts.back().c_str(),
+                           O_WRONLY | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.fd < 0) {
         why = std::strerror(errno);
         return -1;
@@ -174,7 +184,17 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
     std::string ignored;
     return read_current(
         f, e, [&](const char* p, std::size_t n) { return write_fd(out.fd, std::string_view(p, n), ignored); },
-        why);
+        why, budget);
+}
+
+// The entry as the limits read it: "\\" separators become "/".
+zip_entry_info as_limited(const zip_entry_info& e, const zip_extract_limits& limits) {
+    zip_entry_info out = e;
+    if (limits.backslashes)
+        for (char& c : out.name)
+            if (c == '\\') c = '/';
+    out.folder = !out.name.empty() && out.name.back() == '/';
+    return out;
 }
 
 }  // namespace
@@ -243,6 +263,11 @@ int zip_read_entry(const std::filesystem::path& archive, std::string_view name, 
 
 int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                     const zip_progress& progress) {
+    return zip_extract_all(archive, folder, msg, progress, zip_extract_limits{});
+}
+
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress, const zip_extract_limits& limits) {
     unz_handle z(archive);
     if (!z.f && empty_archive(archive)) return 0;
     if (!z.f) {
@@ -252,14 +277,23 @@ int zip_extract_all(const std::filesystem::path& archive, const std::filesystem:
     // Every entry is checked before anything is written.
     int total = 0;
     std::string bad;
-    if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
-            if (!zip_entry_name_safe(e.name)) {
+    uint64_t declared = 0;
+    const std::string top = limits.top_folder.empty() ? std::string() : limits.top_folder + "/";
+    if (for_each_entry(z.f, [&](const zip_entry_info& read, uLong flag) {
+            const zip_entry_info e = as_limited(read, limits);
+            if (!zip_entry_name_safe(e.name) || !e.name.starts_with(top)) {
                 bad = "The entry \"" + e.name + "\" of " + quoted(archive) + " would leave its folder";
                 return -1;
             }
-            if (e.link || (flag & 1)) {
+            if (e.link || e.special || (flag & 1)) {
                 bad = "The entry \"" + e.name + "\" of " + quoted(archive) + " is " +
-                      (e.link ? "a link" : "encrypted");
+                      (e.link ? "a link" : e.special ? "not a file" : "encrypted");
+                return -1;
+            }
+            declared += e.size;
+            if ((limits.max_entries && std::size_t(total) >= limits.max_entries) ||
+                (limits.max_bytes && declared > limits.max_bytes)) {
+                bad = "The archive " + quoted(archive) + " is larger than allowed";
                 return -1;
             }
             ++total;
@@ -275,8 +309,10 @@ int zip_extract_all(const std::filesystem::path& archive, const std::filesystem:
     }
     int done = 0;
     std::string why, failed;
-    const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
-        if (extract_current(z.f, root.fd, e, why) != 0) {
+    uint64_t budget = limits.max_bytes;
+    const int r = for_each_entry(z.f, [&](const zip_entry_info& read, uLong) {
+        const zip_entry_info e = as_limited(read, limits);
+        if (extract_current(z.f, root.fd, e, why, limits.fresh_files, limits.max_bytes ? &budget : nullptr) != 0) {
             failed = e.name;
             return -1;
         }
