@@ -246,7 +246,8 @@ int CPrintDoc::Open(const fs::path& path) {
 
     // Save text and style.
     print_id_list print_ids;
-    if (!LoadPackageProblemList(print_ids, root / "other.vnus", *this, msg)) return fail(msg);
+    std::map<std::string, std::string> own_ids;
+    if (!LoadPackageProblemList(print_ids, root / "other.vnus", *this, msg, &own_ids)) return fail(msg);
     if (env.settings && IsBookCategoryMissing(env.settings->BookCategory, *this)) m_problemsMissing = 1;
     save_text_read read;
     if (!read_save_text(root / "other.vnus", m_storedState.style, false, 0, read, msg)) return fail(msg);
@@ -289,7 +290,8 @@ int CPrintDoc::Open(const fs::path& path) {
     std::string rebuilt, previous_id;
     rebuilt.reserve(text.size() + 64);
     std::size_t from = 0, done = 0;
-    int32_t own_number = 1;
+    // Own problems go on with the numbers the problem array gave them.
+    int32_t own_number = static_cast<int32_t>(own_ids.size()) + 1;
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
         const std::size_t value = at + key.size();
         const std::string w = text.substr(value, 8);
@@ -305,10 +307,10 @@ int CPrintDoc::Open(const fs::path& path) {
             if (const std::string* given = list.find(w)) {
                 new_id = *given;
             } else if (w.starts_with("8")) {
-                // Own problems are numbered as the save text's problem list
-                // numbers them; the two-step renaming below keeps a new id
-                // equal to a later old id apart.
-                new_id = digits("800%05d", own_number++);
+                // The two-step renaming below keeps a new id equal to a
+                // later old id apart.
+                auto given = own_ids.find(w);
+                new_id = given != own_ids.end() ? given->second : digits("800%05d", own_number++);
                 list.add(w, new_id);
             } else {
                 new_id = list.free_from(90000000 + c_atoi(std::string_view(w).substr(2)));
@@ -335,7 +337,6 @@ int CPrintDoc::Open(const fs::path& path) {
     }
     rebuilt.append(text, from, std::string::npos);
     text = std::move(rebuilt);
-    PreparePartsFolder(*this, "00000000", root, converted, false, "00000000");
 
     // The renumbering applied: own problems in two steps (so that a new id
     // equal to a later old id is not renumbered again), others in their
@@ -464,6 +465,8 @@ int CPrintDoc::Open(const fs::path& path) {
             prints.records[static_cast<std::size_t>(i)].answer_rebuild_flg = 1;
         MoveDefaultQuestHeadParts(*this, root);
     }
+    // The worksheet's own parts, after the old print heads took theirs.
+    PreparePartsFolder(*this, "00000000", root, converted, false, "00000000");
     if (has_heads) MovePrintheadFolder(*this, root / "Printhead");
 
     // Every piece is read: the worksheet takes them.

@@ -5,6 +5,7 @@
 #include "main/document/package_test_support.h"
 #include "main/document/records/scrambler.h"
 #include "main/document/save_text.h"
+#include "platform/files/files_test_support.h"
 #include "main/text/messages.h"
 #include "main/zip/zip_archive.h"
 #include "tests/support/legacy_save_files.h"
@@ -47,7 +48,9 @@ fs::path write_package(const fs::path& path, const std::vector<std::pair<std::st
     EXPECT_EQ(zip_writer_open(w, path, msg), 0) << msg;
     for (const auto& [name, bytes] : entries)
         EXPECT_EQ(zip_writer_add(w, name, bytes, msg), 0) << msg;
-    if (!link.empty()) EXPECT_EQ(zip_writer_add(w, link, "/etc/passwd", msg, ZIP_LINK), 0) << msg;
+    if (!link.empty()) {
+        EXPECT_EQ(zip_writer_add(w, link, "/etc/passwd", msg, ZIP_LINK), 0) << msg;
+    }
     EXPECT_EQ(zip_writer_close(w, msg), 0) << msg;
     return path;
 }
@@ -117,6 +120,65 @@ TEST(PackageOpen, VersionTwoPointOneOpensWithoutNotice) {
     EXPECT_EQ(w.prints.count, 1);
 }
 
+TEST(PackageOpen, OwnProblemsTakeNewIdsThatMayEqualOldOnes) {
+    open_env e;
+    package_worksheet w(e.root, "0001");
+    const std::string document = "<fctext>\r\n" +
+                                 frame("80000002", "二 <mobj id=\"80000002_frm001\" fw=\"1\" fh=\"1\" />") +
+                                 frame("80000002", "二の続き") +
+                                 frame("80000001", "一 <dobj id=\"80000001_frm001\" fw=\"1\" fh=\"1\" />") + "</fctext>\r\n";
+    tagFcminiMydbQuestInfo one, two;
+    one.QuestID = "80000001";
+    one.QuestTitle = "一";
+    two.QuestID = "80000002";
+    two.QuestTitle = "二";
+    auto entries = old_package("VNXS:2.100", document, {"80000000,80000002,1", "80000000,80000001,1"});
+    entries.push_back({"vnxml/mydb.vnus", scrambled(FormatMydbProblemRecord(two) + FormatMydbProblemRecord(one))});
+    entries.push_back({"vnxml/80000002_D/frm001.zqe", "part of 2"});
+    ASSERT_EQ(w.doc.Open(write_package(e.dir.root / "own.vnus", entries)), 1) << w.shown.back();
+    const std::string& text = *w.doc.m_xmlText;
+    EXPECT_NE(text.find("mondai-id=\"80000001\" type=\"mondai\" show=\"1\">\r\n<p>二 <mobj id=\"80000001_frm001\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("mondai-id=\"80000002\" type=\"mondai\" show=\"1\">\r\n<p>一 <dobj id=\"80000002_frm001\""),
+              std::string::npos);
+    ASSERT_EQ(w.doc.m_ownProblems.size(), 2u);
+    EXPECT_EQ(w.doc.m_ownProblems[0].QuestID, "80000001");
+    EXPECT_EQ(w.doc.m_ownProblems[0].QuestTitle, "二");
+    EXPECT_EQ(w.doc.m_ownProblems[1].QuestTitle, "一");
+    // Each record lands in the entry of its new id.
+    ASSERT_EQ(w.problems.count, 2);
+    EXPECT_EQ(w.problems.entries[0].id, "80000001");
+    EXPECT_EQ(w.problems.entries[0].mydb.QuestTitle, "二");
+    EXPECT_EQ(w.problems.entries[1].mydb.QuestTitle, "一");
+    EXPECT_EQ(file_bytes(w.work / "80000000" / "Parts" / "80000001_D" / "frm001.zqe"), "part of 2");
+}
+
+TEST(PackageOpen, VersionOnePointOneHeadingsAndPrintHeads) {
+    open_env e;
+    package_worksheet w(e.root, "0001");
+    const std::string document =
+        "<fctext>\r\n<frame type=\"ptheader\"><p>題 <mobj id=\"00000000_frm001\" fw=\"1\" fh=\"1\" /></p></frame>\r\n" +
+        frame("90000001", "a") +
+        "<frame type=\"zenkaito\"><p><ul-s color=\"0,0,0\" /><span color=\"0,0,0\">答・解説</span><ul-e /></p><p></p>"
+        "</frame>\r\n</fctext>\r\n";
+    auto entries = old_package("VNXS:1.100", document, {"00000000,90000001,1"});
+    entries.push_back({"vnxml/00000000_D/frm001.zqe", "title formula"});
+    entries.push_back({"vnxml/AnswerPrint/answer001.vnus", scrambled("<fctext>\r\n" + frame("90000001", "答") +
+                                                                         "</fctext>\r\n")});
+    ASSERT_EQ(w.doc.Open(write_package(e.dir.root / "v11.vnus", entries)), 1) << w.shown.back();
+    EXPECT_EQ(w.shown.front(), message_text(95));
+    const std::string& text = *w.doc.m_xmlText;
+    EXPECT_NE(text.find("<mobj id=\"92100001_frm001\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<ul-s frame=\"thin\" />答・解説<ul-e /></p>"), std::string::npos) << text;
+    EXPECT_NE(text.find("type=\"zenkaito\" space-after=\"20pt\""), std::string::npos);
+    EXPECT_EQ(file_bytes(w.work / "Printhead" / "001" / "QuestHead" / "frm001.zqe"), "title formula");
+    ASSERT_EQ(w.prints.count, 1);
+    EXPECT_EQ(w.prints.records[0].print_id, 1);
+    ASSERT_TRUE(w.prints.records[0].answer_text.has_value());
+    EXPECT_EQ(w.prints.records[0].answer_rebuild_flg, 0);
+}
+
 TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
     open_env e;
     const std::string document = "<fctext>\r\n" + frame("90000001", "a") + "</fctext>\r\n";
@@ -124,7 +186,7 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
     struct hostile {
         const char* name;
         std::vector<std::pair<std::string, std::string>> extra;
-        std::string link;
+        std::string link = {};
         bool drop_document = false;
     };
     const std::vector<hostile> cases = {
@@ -135,7 +197,7 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
         {"drive", {{"vnxml/C:escaped.txt", "x"}}},
         {"empty segment", {{"vnxml//escaped.txt", "x"}}},
         {"control character", {{"vnxml/a\x01.txt", "x"}}},
-        {"a link", {}, "vnxml/link"},
+        {"a link", {}, "vnxml/link", false},
         {"twice", {{"vnxml/other.vnus", "again"}}},
         {"unreadable document", {}, "", true},
         {"document holding a zero byte", {{"vnxml/vnxmlmaster.vnus", scrambled("<fctext>") + std::string(1, '\0')}}},

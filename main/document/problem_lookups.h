@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,12 @@ using print_id_list = std::vector<int32_t>;
 // empty array. 1, or 0 with a message (shown by the caller): the damaged-file
 // message when a tree line's book folder or problem id is not eight digits,
 // the problem array's message when it cannot grow.
+// The own problems of the tree take new ids "800%05d" from 1, one per
+// distinct old id in order of first appearance; own_ids, when given,
+// receives old id → new id, which the package opening goes on numbering
+// with, so that the problem array and the document agree.
 int LoadPackageProblemList(print_id_list& print_ids, const std::filesystem::path& save_text, CPrintDoc& doc,
-                           std::string& msg);
+                           std::string& msg, std::map<std::string, std::string>* own_ids = nullptr);
 
 // Rebuilds the problem array and the stored book table of an old save file
 // from the database, for the problem ids of the stored worksheet tree.
