@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <map>
 
+#include "main/compose/frame_types.h"
 #include "main/compose/layout_access.h"
 #include "main/document/files/folder_delete.h"
+#include "main/document/print_headers.h"
 #include "main/document/print_table.h"
+#include "main/editengine/wide_text.h"
 #include "platform/files/file_io.h"
 
 namespace fs = std::filesystem;
@@ -81,18 +84,19 @@ void rename_figures(std::string& text, const std::map<std::string, std::string>&
     text = std::move(out);
 }
 
-// The content of the second text's question frames: after the start tag's
-// ">" (without a leading CR LF) up to "</frame>".
-std::string question_content(std::string_view text) {
+// The content of the question frames of the frame list: after the start
+// tag's ">" (without a leading CR LF) up to "</frame>".
+std::string question_content(const PrintHeaderSet& headers) {
     std::string content;
-    for (std::size_t at = text.find("<frame "); at != std::string_view::npos; at = text.find("<frame ", at + 1)) {
-        const std::size_t close = text.find('>', at);
-        if (close == std::string_view::npos) break;
-        if (text.substr(at, close - at).find("type=\"mondai\"") == std::string_view::npos) continue;
+    for (const ProcessXML& f : headers.frames) {
+        if (f.kind != FRAME_MONDAI) continue;
+        const std::string text = to_utf8(f.frameXml);
+        const std::size_t close = text.find('>');
+        if (close == std::string::npos) continue;
         std::size_t body = close + 1;
-        if (text.substr(body).starts_with("\r\n")) body += 2;
+        if (std::string_view(text).substr(body).starts_with("\r\n")) body += 2;
         const std::size_t end = text.find("</frame>", body);
-        if (end == std::string_view::npos) break;
+        if (end == std::string::npos) continue;
         content += text.substr(body, end - body);
     }
     return content;
@@ -116,12 +120,13 @@ std::optional<std::string> FindFigureNewName(const FigureRenameTable& table, int
     return std::nullopt;
 }
 
-int MergeAnswerPrintParts(PrintTable& table, int32_t index, const fs::path& work) {
+int MergeAnswerPrintParts(PrintTable& table, int32_t index, const fs::path& work, PrintHeaderSet& headers) {
     if (index < 1 || index >= table.count || index >= static_cast<int32_t>(table.records.size())) return 0;
     PrintRecord& a = table.records[static_cast<std::size_t>(index - 1)];
     PrintRecord& b = table.records[static_cast<std::size_t>(index)];
     if (!b.answer_text) return 0;
-    std::string content = question_content(*b.answer_text);
+    CollectDocumentFrames(headers, *b.answer_text);
+    std::string content = question_content(headers);
     if (content.empty()) return 0;
     std::string first = a.answer_text.value_or("");
     const std::vector<std::string> first_images = figure_names(first), second_images = figure_names(content);

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct PrintTable;
+struct PrintHeaderSet;
 
 // One entry of the image rename table: the print (table index) whose text
 // names the image, the name there and the image's new name.
@@ -35,6 +36,8 @@ std::optional<std::string> FindFigureNewName(const FigureRenameTable& table, int
 // Merges the answer print of record index (1 <= index < count) into record
 // index - 1; nothing for other indices, a second answer text without a
 // question frame, or an image name that is not a bare file name (1 then,
-// with nothing touched). work is the work folder holding "AnswerPrint".
+// with nothing touched). work is the work folder holding "AnswerPrint";
+// the view's frame list takes the frames of the second answer text.
 // Returns 0 when merged or nothing was to be done.
-int MergeAnswerPrintParts(PrintTable& table, int32_t index, const std::filesystem::path& work);
+int MergeAnswerPrintParts(PrintTable& table, int32_t index, const std::filesystem::path& work,
+                          PrintHeaderSet& headers);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/document/print_headers.h"
 #include "main/document/print_table.h"
 #include "platform/files/files_test_support.h"
 
@@ -12,6 +13,7 @@ namespace fs = std::filesystem;
 struct merge_env {
     scratch_folder dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     PrintTable table;
+    PrintHeaderSet headers;
     merge_env() {
         table.count = 2;
         table.records[0].print_id = 1;
@@ -39,7 +41,10 @@ TEST(AnswerMerge, PartsFollowTheFirstPrintsNumbers) {
     e.table.records[0].answer_text = question("<p>一</p>");
     e.table.records[1].answer_text =
         question("<p><mobj id=\"90000001_frm001\" /><dobj id=\"90000001_frm002\" /></p>");
-    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root), 0);
+    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 0);
+    // The view's frame list holds the second answer text's frames.
+    ASSERT_EQ(e.headers.frames.size(), 2u);
+    EXPECT_EQ(e.headers.frames[1].mondaiId, 90000001);
     EXPECT_EQ(file_bytes(e.parts(1) / "frm004.zqe"), "frm001.zqe@2");
     EXPECT_EQ(file_bytes(e.parts(1) / "frm004.emf"), "frm001.emf@2");
     EXPECT_EQ(file_bytes(e.parts(1) / "frm005.zqd"), "frm002.zqd@2");
@@ -59,7 +64,7 @@ TEST(AnswerMerge, ReferencesAreRenumberedOnce) {
         e.file(2, "frm00" + std::to_string(n) + ".zqe");
     e.table.records[0].answer_text = question("<p>一</p>");
     e.table.records[1].answer_text = question("<p><mobj id=\"90000001_frm001\" /><mobj id=\"90000001_frm003\" /></p>");
-    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root), 0);
+    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 0);
     EXPECT_NE(e.table.records[0].answer_text->find("90000001_frm002\" /><mobj id=\"90000001_frm004\""),
               std::string::npos);
     EXPECT_EQ(file_bytes(e.parts(1) / "frm002.zqe"), "frm001.zqe@2");
@@ -73,7 +78,7 @@ TEST(AnswerMerge, ImagesShareOneNumbering) {
     e.table.records[0].answer_text =
         question("<p><figure src=\"figure002.png\" /><figure src=\"figure001.png\" /></p>");
     e.table.records[1].answer_text = question("<p><figure src=\"figure002.png\" /></p>");
-    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root), 0);
+    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 0);
     EXPECT_EQ(*e.table.records[0].answer_text,
               question("<p><figure src=\"figure001.png\" /><figure src=\"figure002.png\" /></p><p><figure "
                        "src=\"figure003.png\" /></p>"));
@@ -87,14 +92,14 @@ TEST(AnswerMerge, NothingToMergeTouchesNothing) {
     merge_env e;
     e.file(2, "frm001.zqe");
     e.table.records[0].answer_text = question("<p>一</p>");
-    EXPECT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root), 0);  // no second text
+    EXPECT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 0);  // no second text
     e.table.records[1].answer_text = "<fctext>\r\n<frame type=\"nombre\"><p>1</p></frame>\r\n</fctext>";
-    EXPECT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root), 0);
-    EXPECT_EQ(MergeAnswerPrintParts(e.table, 0, e.dir.root), 0);
-    EXPECT_EQ(MergeAnswerPrintParts(e.table, 2, e.dir.root), 0);
+    EXPECT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 0);
+    EXPECT_EQ(MergeAnswerPrintParts(e.table, 0, e.dir.root, e.headers), 0);
+    EXPECT_EQ(MergeAnswerPrintParts(e.table, 2, e.dir.root, e.headers), 0);
     // An image name that leaves its folder.
     e.table.records[1].answer_text = question("<p><figure src=\"../../../x.png\" /></p>");
-    EXPECT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root), 1);
+    EXPECT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 1);
     EXPECT_EQ(*e.table.records[0].answer_text, question("<p>一</p>"));
     EXPECT_TRUE(fs::exists(e.parts(2) / "frm001.zqe"));
 }

@@ -53,8 +53,6 @@ struct package_services {
         prepare_opened;
     // The five classification keys of an own problem (LoadMydbProblemKeys).
     std::function<void(std::string_view problem_id, std::array<std::string, 5>& keys)> load_mydb_keys;
-    // The group value of a book (LookupProblemGroup); -1 when it has none.
-    std::function<int32_t(int32_t book_number)> lookup_problem_group;
     std::function<void()> cancel_formula_edit;
     std::function<void(int32_t high)> set_progress_range;
     std::function<void(int32_t position)> set_progress;

@@ -366,16 +366,13 @@ int CPrintDoc::Open(const fs::path& path) {
     // The book list by group (first appearance), numbers ascending within.
     {
         std::vector<std::pair<int32_t, int32_t>> books;  // group rank, number
-        std::vector<int32_t> groups;
-        int32_t group = -1;
+        std::vector<std::string> groups;
+        std::string group;  // an entry without a value keeps the one before
         const std::string list_text = ucs2_to_utf8(m_bookList);
         for (std::string_view item : split_text(list_text, ',')) {
             if (item.empty()) continue;
             const int32_t number = c_atoi(item);
-            if (p.lookup_problem_group) {
-                const int32_t g = p.lookup_problem_group(number);
-                if (g >= 0) group = g;
-            }
+            LookupProblemGroup(digits("%08d", number), group, *this);
             auto it = std::find(groups.begin(), groups.end(), group);
             if (it == groups.end()) it = groups.insert(groups.end(), group);
             books.emplace_back(static_cast<int32_t>(it - groups.begin()), number);

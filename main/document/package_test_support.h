@@ -13,7 +13,7 @@
 
 #include "main/builder/answer_sheet.h"
 #include "main/builder/builder_env.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/builder/worksheet_repair.h"
 #include "main/compose/segments.h"

@@ -94,6 +94,16 @@ int LookupBookTitle(std::string& out, std::string_view book_folder, CPrintDoc& d
     return 1;
 }
 
+int LookupProblemGroup(std::string_view book_number, std::string& value, CPrintDoc& doc) {
+    lookup l;
+    if (!l.open("ME1020", "ME1020_006", SQL_OPEN_READONLY, doc)) return 0;
+    l.query({sql_text(book_number)}, [&](const sql_row& r) {
+        value = cut_utf8(r.text(0), kLookupTitleBytes);
+        return SQL_NEXT_ROW;
+    });
+    return 1;
+}
+
 int IsProblemMissing(std::string_view problem_id, CPrintDoc& doc) {
     lookup l;
     if (!l.open("ME1020", "ME1020_003", SQL_OPEN_READONLY, doc)) return 0;

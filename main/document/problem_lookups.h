@@ -47,6 +47,10 @@ int IsBookCategoryMissing(int32_t category, CPrintDoc& doc);
 // The book folder numbers of a line of book titles (column 0 of the last
 // row); empty when there is none and on every failure.
 std::u16string QueryBookList(std::u16string_view titles, CPrintDoc& doc);
+// The group value of a book (its category code, column 0 of the last row)
+// into value, which stays as it was when no row comes back. 1, or 0 when the
+// database cannot be opened.
+int LookupProblemGroup(std::string_view book_number, std::string& value, CPrintDoc& doc);
 // The book number of a problem id; 0 when the database has no row, -1 when
 // it cannot be opened or the program folder cannot be had.
 int QueryProblemInt(int32_t problem_id, CPrintDoc& doc);

@@ -195,3 +195,13 @@ TEST(ProblemLookups, LegacySaveFilesOpen) {
 }
 
 }  // namespace
+
+TEST(ProblemLookups, BookGroupIsItsCategory) {
+    lookup_env e;
+    std::string group = "keep";
+    ASSERT_EQ(LookupProblemGroup("01010102", group, e.doc), 1);
+    EXPECT_EQ(group, "01");
+    group = "keep";
+    ASSERT_EQ(LookupProblemGroup("99999999", group, e.doc), 1);
+    EXPECT_EQ(group, "keep");
+}
