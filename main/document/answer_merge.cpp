@@ -1,5 +1,6 @@
 #include "main/document/answer_merge.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -102,7 +103,46 @@ std::string question_content(const PrintHeaderSet& headers) {
     return content;
 }
 
+fs::path released_folder(const fs::path& work) {
+    return work / "AnswerPrint" / "Released";
+}
+
+// Moves the parts folder aside under the next free "NNN_k".
+void keep_released_parts(const fs::path& work, int32_t print_id, const fs::path& parts) {
+    if (path_kind_nofollow(parts) != PATH_FOLDER) return;
+    std::error_code ec;
+    const fs::path aside = released_folder(work);
+    fs::create_directories(aside, ec);
+    for (int k = 1; k < 100000; ++k) {
+        const fs::path to = aside / (three(print_id) + "_" + std::to_string(k));
+        if (path_kind_nofollow(to) != PATH_MISSING) continue;
+        fs::rename(parts, to, ec);
+        if (ec) DeleteFolderRecursive(parts);
+        return;
+    }
+    DeleteFolderRecursive(parts);
+}
+
 }  // namespace
+
+void BringBackReleasedParts(const PrintTable& table, const fs::path& work) {
+    const fs::path aside = released_folder(work);
+    if (work.empty() || path_kind_nofollow(aside) != PATH_FOLDER) return;
+    for (int32_t i = 0; i < table.count && i < static_cast<int32_t>(table.records.size()); ++i) {
+        const int32_t id = table.records[static_cast<std::size_t>(i)].print_id;
+        const fs::path parts = work / "AnswerPrint" / three(id) / "Parts";
+        if (id <= 0 || path_kind_nofollow(parts) != PATH_MISSING) continue;
+        int newest = 0;
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(aside, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(three(id) + "_")) newest = std::max(newest, std::atoi(name.c_str() + 4));
+        }
+        if (newest == 0) continue;
+        fs::create_directories(parts.parent_path(), ec);
+        fs::rename(aside / (three(id) + "_" + std::to_string(newest)), parts, ec);
+    }
+}
 
 int RegisterFigureName(FigureRenameTable& table, std::string_view name, int32_t print_index) {
     for (const tagFigureNameItem& e : table)
@@ -208,6 +248,6 @@ int MergeAnswerPrintParts(PrintTable& table, int32_t index, const fs::path& work
     const std::size_t at = last_p == std::string::npos ? std::min<std::size_t>(3, first.size()) : last_p + 4;
     first.insert(at, renumbered);
     SetPrintAnswerText(index - 1, table, first);
-    DeleteFolderRecursive(src);
+    keep_released_parts(work, b.print_id, src);
     return 0;
 }

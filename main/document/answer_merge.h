@@ -33,6 +33,12 @@ int RegisterFigureName(FigureRenameTable& table, std::string_view name, int32_t 
 std::optional<std::string> FindFigureNewName(const FigureRenameTable& table, int32_t print_index,
                                              std::string_view name);
 
+// The second print's parts folder is not deleted by the merge but kept
+// aside ("AnswerPrint/Released/NNN_k") while undo can bring its record
+// back. After an undo restored the table, every print whose parts folder is
+// missing takes its newest kept folder back.
+void BringBackReleasedParts(const PrintTable& table, const std::filesystem::path& work);
+
 // Merges the answer print of record index (1 <= index < count) into record
 // index - 1; nothing for other indices, a second answer text without a
 // question frame, or an image name that is not a bare file name (1 then,

@@ -4,6 +4,7 @@
 
 #include "main/document/print_headers.h"
 #include "main/document/print_table.h"
+#include "main/document/print_table_undo.h"
 #include "platform/files/files_test_support.h"
 
 namespace {
@@ -53,8 +54,32 @@ TEST(AnswerMerge, PartsFollowTheFirstPrintsNumbers) {
     EXPECT_EQ(file_bytes(e.parts(1) / "frm001.ZQE"), "frm001.ZQE@2");
     EXPECT_EQ(file_bytes(e.parts(1) / "notes.dat"), "notes.dat@2");
     EXPECT_FALSE(fs::exists(e.parts(2)));
+    // Undo brings the second print back with its parts.
+    BringBackReleasedParts(e.table, e.dir.root);
+    EXPECT_EQ(file_bytes(e.parts(2) / "frm002.zqd"), "frm002.zqd@2");
     EXPECT_EQ(*e.table.records[0].answer_text,
               question("<p>一</p><p><mobj id=\"90000001_frm004\" /><dobj id=\"90000001_frm005\" /></p>"));
+}
+
+TEST(AnswerMerge, UndoingTheReleaseBringsThePartsBack) {
+    merge_env e;
+    e.file(2, "frm001.zqe");
+    e.table.records[0].answer_text = question("<p>一</p>");
+    e.table.records[1].answer_text = question("<p><mobj id=\"90000001_frm001\" /></p>");
+    print_undo_state undo;
+    print_table_env env;
+    env.work_folder = e.dir.root;
+    env.undo = &undo;
+    // The release: merge, record for undo, remove the second print.
+    ASSERT_EQ(MergeAnswerPrintParts(e.table, 1, e.dir.root, e.headers), 0);
+    ASSERT_TRUE(RecordPrintTableForUndo(e.table, env));
+    ShiftPrintRecords(-1, 2, e.table);
+    --e.table.count;
+    EXPECT_FALSE(fs::exists(e.parts(2)));
+    bool entered = true, left = false;
+    ASSERT_TRUE(PrintUndoOnUndo(e.table, undo, entered, left, env));
+    EXPECT_EQ(e.table.count, 2);
+    EXPECT_EQ(file_bytes(e.parts(2) / "frm001.zqe"), "frm001.zqe@2");
 }
 
 TEST(AnswerMerge, ReferencesAreRenumberedOnce) {
