@@ -19,12 +19,16 @@ test: setup
 	@ctest --preset test -j $(JOBS)
 
 run: build
-	@if [ -x build/release/bin/varno ]; then \
-	  exec build/release/bin/varno; \
-	else \
-	  echo "varno: the main window is not built yet; 'make test' runs what exists." >&2; \
+	@if [ ! -x build/release/bin/varno ]; then \
+	  echo "varno: the main window is not built; 'make build' shows why." >&2; \
 	  exit 1; \
 	fi
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "varno: no display (DISPLAY is not set); start it on a desktop, or under a virtual display:" >&2; \
+	  echo "  scripts/setup --trial && xvfb-run -s '-screen 0 1280x1024x24' build/release/bin/varno" >&2; \
+	  exit 1; \
+	fi
+	@exec build/release/bin/varno
 
 bench: build
 	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done

@@ -1,0 +1,504 @@
+#include "main/app/ui/main_frame.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/main_menu.h"
+#include "main/app/message_box.h"
+#include "main/app/recent_files.h"
+#include "main/app/status_layout.h"
+#include "main/app/zoom.h"
+#include "main/compose/fonts.h"
+#include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/common/qt_keys.h"
+#include "main/app/ui/help_window.h"
+#include "main/app/ui/menu_tips.h"
+#include "main/app/ui/startup_dialogs.h"
+#include "main/view/ui/dummy_view.h"
+#include "platform/instance/program_start.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The label of a menu item: the text before the accelerator; Qt shows what
+// follows "\t" as the shortcut column.
+QString menu_text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString picture_path(const fs::path& program, int id) {
+    return QString::fromStdString((program / "image" / "ui" / ("cmd_" + std::to_string(id) + ".png")).string());
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    setObjectName("CMainFrame");
+    setWindowTitle(kMainWindowTitle);
+    resize(1139, 768);
+    init_mondai_array(problems_);
+    tips_ = std::make_unique<CMenuTipManager>(
+        [this](int command) { return recent_file_tip(session_.settings, command); }, this);
+    fill_host();
+    build_menus();
+    build_bars();
+    build_status_bar();
+    build_client();
+    register_commands();
+    build_accelerators();
+    BuildRecentFilesMenu();
+    // The work folder of the worksheet tree.
+    std::error_code ec;
+    if (!session_.work_root.empty()) fs::create_directories(process_work_folder(session_.work_root), ec);
+    // The centre of the screen's work area; start-up applies the stored place.
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    update_command_states();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::fill_host() {
+    host_.settings = &session_.settings;
+    host_.prints = &session_.m_PrintTable;
+    host_.commands = &commands_;
+    host_.program_style_folder = session_.program_folder / "style";
+    host_.user_style_folder = session_.data_root / "style";
+    host_.marker_folder = session_.program_folder / "image";
+    host_.work_root = session_.work_root;
+    host_.data_root = session_.data_root;
+    host_.check_menu = [this](int id, bool on) {
+        if (QAction* a = action(id)) {
+            a->setCheckable(true);
+            a->setChecked(on);
+        }
+    };
+    host_.menu_checked = [this](int id) {
+        QAction* a = action(id);
+        return a && a->isChecked();
+    };
+    host_.enable_top_menu = [this](int position, bool enabled) {
+        if (position >= 0 && position < int(top_menus_.size())) top_menus_[size_t(position)]->setEnabled(enabled);
+    };
+    host_.show_bar = [this](int resource, bool shown) {
+        if (QToolBar* b = bar(resource)) b->setVisible(shown);
+    };
+    host_.write_settings = [this] { session_.write_settings(); };
+    host_.load_zoom_presets = [this] { LoadZoomPresets(); };
+    host_.status_print_name = [this](const std::u16string& name, bool number, bool source) {
+        if (status_) status_->set_print_name(name, number, source);
+    };
+    host_.step_progress = [this](int delta) { StepProgress(delta); };
+    host_.show_search_column = [this](bool shown) {
+        if (!splitter_) return;
+        if (shown) splitter_->ShowColumn();
+        else splitter_->HideColumn();
+    };
+    host_.search_columns = [this] { return splitter_ ? splitter_->column_count() : 1; };
+    host_.wheel_zoom = [this](int delta) { OnMouseWheelZoom(delta); };
+}
+
+QAction* CMainFrame::action(int id) const {
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QToolBar* CMainFrame::bar(int resource) const {
+    const auto it = bars_.find(resource);
+    return it == bars_.end() ? nullptr : it->second;
+}
+
+QMenu* CMainFrame::build_menu(QMenu* into, const menu_item& item) {
+    for (const menu_item& child : item.items) {
+        if (child.separator()) {
+            into->addSeparator();
+        } else if (child.submenu()) {
+            QMenu* sub = into->addMenu(menu_text(child.text));
+            build_menu(sub, child);
+        } else {
+            QAction* a = into->addAction(menu_text(child.text));
+            a->setData(child.id);
+            a->setObjectName(QString::number(child.id));
+            const int id = child.id;
+            connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+            actions_[id] = a;
+        }
+    }
+    connect(into, &QMenu::aboutToShow, this, &CMainFrame::update_command_states);
+    tips_->watch(into);
+    return into;
+}
+
+void CMainFrame::build_menus() {
+    for (const menu_item& top : main_menu()) {
+        QMenu* m = menuBar()->addMenu(menu_text(top.text));
+        build_menu(m, top);
+        top_menus_.push_back(m);
+    }
+    file_menu_ = top_menus_[MENU_FILE];
+    for (int i = CMD_ZOOM_FIRST; i <= CMD_ZOOM_LAST; ++i)
+        if (QAction* a = action(i)) a->setCheckable(true);
+    for (int id : {CMD_VIEW_RULER, CMD_VIEW_ANSWERS, CMD_VIEW_EXPLANATIONS, CMD_VIEW_BLOCKS})
+        if (QAction* a = action(id)) a->setCheckable(true);
+}
+
+void CMainFrame::build_accelerators() {
+    for (const accelerator& acc : main_accelerators()) {
+        auto* s = new QShortcut(accelerator_sequence(acc), this);
+        s->setContext(Qt::WindowShortcut);
+        const int id = acc.command;
+        connect(s, &QShortcut::activated, this, [this, id] {
+            if (!session_.accelerators_suppressed) commands_.execute(id);
+        });
+        s->setObjectName(QString::number(id));
+        shortcuts_.push_back(s);
+    }
+}
+
+void CMainFrame::build_bars() {
+    auto make_bar = [this](const tool_bar& def, bool locked, bool big) {
+        auto* b = new QToolBar(QString::fromStdString(def.title), this);
+        b->setObjectName(QString::number(def.resource));
+        b->setMovable(!locked);
+        b->setFloatable(false);
+        if (big) {
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setIconSize(QSize(32, 28));
+        }
+        for (const bar_button& button : def.buttons) {
+            if (button.id == 0) {
+                b->addSeparator();
+                continue;
+            }
+            const QString picture = picture_path(session_.program_folder, button.id);
+            const std::string tip = tool_tip_text(button.id);
+            QAction* a = b->addAction(QFile::exists(picture) ? QIcon(picture) : QIcon(),
+                                      QString::fromStdString(button.text.empty() ? tip : button.text));
+            a->setData(button.id);
+            a->setObjectName(QString::number(button.id));
+            if (!tip.empty()) a->setToolTip(QString::fromStdString(tip));
+            const int id = button.id;
+            connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+            if (big) {
+                if (auto* tb = qobject_cast<QToolButton*>(b->widgetForAction(a))) tb->setMinimumSize(80, 51);
+            }
+            bar_actions_.push_back({id, a});
+        }
+        bars_[def.resource] = b;
+        return b;
+    };
+    // The workflow bar alone on its row with the management bar at its right end.
+    addToolBar(Qt::TopToolBarArea, make_bar(workflow_bar(), true, true));
+    QToolBar* management = make_bar(management_bar(), true, true);
+    addToolBar(Qt::TopToolBarArea, management);
+    addToolBarBreak(Qt::TopToolBarArea);
+    for (const tool_bar& def : editing_bars()) {
+        QToolBar* b = make_bar(def, false, false);
+        addToolBar(Qt::TopToolBarArea, b);
+        b->hide();
+    }
+    // The character and paragraph bars and the answer-field settings bar:
+    // their contents belong to the formatting and settings subsystems.
+    for (const auto& [resource, title] :
+         std::vector<std::pair<int, const char*>>{{193, "フォント"}, {225, "段落"}, {646, "解答欄設定"}}) {
+        auto* b = new QToolBar(title, this);
+        b->setObjectName(QString::number(resource));
+        addToolBar(resource == 646 ? Qt::RightToolBarArea : Qt::TopToolBarArea, b);
+        b->hide();
+        bars_[resource] = b;
+    }
+}
+
+void CMainFrame::build_status_bar() {
+    status_ = new CToolTipStatusBar(this);
+    setStatusBar(status_);
+    VarnoSettings& s = session_.settings;
+    if (s.ViewScale < 1) s.ViewScale = 100;
+    ctx_.zoom = float(s.ViewScale) / 100.0f;
+    connect(status_->slider(), &CVarnoSlider::changed, this, &CMainFrame::OnZoomSliderNotify);
+}
+
+void CMainFrame::build_client() {
+    splitter_ = new splitex(this);
+    splitter_->setObjectName("splitex");
+    // The problem search window's pane: its column stays hidden until the
+    // search window exists.
+    search_ = new QWidget(splitter_);
+    search_->setObjectName("CSearchMain");
+    search_->resize(500, 400);
+    view_ = new DummyView(host_, ctx_, problems_, splitter_);
+    view_->resize(500, 400);
+    splitter_->addWidget(search_);
+    splitter_->addWidget(view_);
+    splitter_->HideColumn();
+    setCentralWidget(splitter_);
+    status_->slider()->setValue(session_.settings.ViewScale);
+    status_->slider()->set_snaps(std::vector<uint32_t>(zoom_presets_.begin(), zoom_presets_.end()));
+    CheckZoomMenuItem(zoom_preset_index(zoom_presets_, session_.settings.ViewScale));
+    ShowZoomText();
+    view_->setFocus();
+}
+
+void CMainFrame::register_commands() {
+    command_table& t = commands_;
+    t.add_range(CMD_RECENT_FILE_FIRST, CMD_RECENT_FILE_LAST, ROUTE_FRAME, [this](int id) { OnRecentFile(id); });
+    t.add_range(CMD_ZOOM_FIRST, CMD_ZOOM_LAST, ROUTE_FRAME, [this](int id) { OnZoomMenu(id); });
+    t.add(CMD_VIEW_RULER, ROUTE_FRAME, [this](int) { OnViewRuler(); });
+    t.add(CMD_VIEW_ANSWERS, ROUTE_FRAME, [this](int) { view_->OnToggleAnswer(); });
+    t.add(CMD_VIEW_EXPLANATIONS, ROUTE_FRAME, [this](int) { view_->OnToggleExplanation(); });
+    t.add(CMD_VIEW_BLOCKS, ROUTE_FRAME, [this](int) { view_->OnToggleBlockDisplay(); });
+    t.add(CMD_HELP_INDEX, ROUTE_FRAME, [this](int) { OnHelpIndex(); });
+    t.add(CMD_MODE_HELP, ROUTE_FRAME, [this](int) { OnHelpIndex(); });
+    t.add(CMD_SUPPORT_PAGE, ROUTE_FRAME, [this](int) { OnSupportPage(); },
+          [this](int, command_state& s) { s.enabled = !session_.support_page.empty(); });
+    t.add(CMD_APP_ABOUT, ROUTE_APP, [this](int) {
+        CAboutDlg dlg(this);
+        dlg.exec();
+    });
+    t.add(CMD_FILE_NEW, ROUTE_APP, [this](int) { OnFileNew(); },
+          [this](int, command_state& s) { s.enabled = view_->work_mode != WORK_MODE_MYDB; });
+    t.add(CMD_APP_EXIT, ROUTE_FRAME, [this](int) { close(); });
+    t.add(CMD_NEXT_PANE, ROUTE_FRAME, [this](int) { focusNextChild(); });
+    t.add(CMD_PREV_PANE, ROUTE_FRAME, [this](int) { focusPreviousChild(); });
+    t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
+    t.add(CMD_MENU_SHOW_PRINT_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowPrintView(); }, {}, "DummyView");
+    t.set_active_view("DummyView");
+}
+
+void CMainFrame::update_command_states() {
+    for (const auto& [id, a] : actions_) {
+        const command_state s = commands_.query(id);
+        a->setEnabled(s.enabled);
+        if (s.check >= 0) {
+            a->setCheckable(true);
+            a->setChecked(s.check == 1);
+        }
+    }
+    for (const auto& [id, a] : bar_actions_) a->setEnabled(commands_.query(id).enabled);
+}
+
+// --- Recent files.
+
+void CMainFrame::AddRecentFile(const std::string& path, const std::string& name) {
+    ::AddRecentFile(session_.settings, path, name);
+    session_.write_settings();
+    BuildRecentFilesMenu();
+}
+
+void CMainFrame::BuildRecentFilesMenu() {
+    // The entry at position 2 of the File menu is removed and built again.
+    const QList<QAction*> items = file_menu_->actions();
+    if (items.size() > kRecentFilesPosition) {
+        QAction* at = items[kRecentFilesPosition];
+        if (at->menu() || at->text() == kRecentFilesEmptyText) {
+            file_menu_->removeAction(at);
+            if (at->menu()) at->menu()->deleteLater();
+            delete at;
+        }
+    }
+    recent_menu_ = nullptr;
+    QAction* before = file_menu_->actions().value(kRecentFilesPosition);
+    const auto entries = recent_menu_items(session_.settings);
+    if (entries.empty()) {
+        PruneRecentFilesMenu();
+        return;
+    }
+    recent_menu_ = new QMenu(kRecentFilesMenuText, file_menu_);
+    recent_menu_->setObjectName("recent-files");
+    for (const recent_menu_item& e : entries) {
+        QAction* a = recent_menu_->addAction(QString::fromStdString(e.name));
+        a->setData(e.command);
+        a->setObjectName(QString::number(e.command));
+        const int id = e.command;
+        connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+    }
+    tips_->watch(recent_menu_);
+    file_menu_->insertMenu(before, recent_menu_);
+}
+
+void CMainFrame::PruneRecentFilesMenu() {
+    if (!recent_menu_items(session_.settings).empty()) return;
+    // No entry in use: a greyed plain item in the submenu's place.
+    QAction* before = file_menu_->actions().value(kRecentFilesPosition);
+    auto* grey = new QAction(kRecentFilesEmptyText, file_menu_);
+    grey->setEnabled(false);
+    grey->setObjectName("recent-files-empty");
+    file_menu_->insertAction(before, grey);
+}
+
+void CMainFrame::OnRecentFile(int id) {
+    const int k = recent_file_index(id);
+    if (k == 0) return;
+    const recent_file_entry& e = session_.settings.history[size_t(k - 1)];
+    std::error_code ec;
+    if (!fs::is_regular_file(e.path, ec)) {
+        ShowMessage(78);
+        return;
+    }
+    // The worksheet opens in an instance of its own.
+    int pid = 0;
+    std::string msg;
+    start_program(running_program_path(), {e.path}, pid, msg);
+}
+
+void CMainFrame::OnFileNew() {
+    int pid = 0;
+    std::string msg;
+    if (start_program(running_program_path(), {"/n"}, pid, msg) < 0) return;
+    // Waits (at most 30 seconds) until the new instance answers in the registry.
+    for (int i = 0; i < 300; ++i) {
+        const auto running = list_running_instances(session_.runtime_folder);
+        if (std::find(running.begin(), running.end(), pid) != running.end()) break;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
+    }
+}
+
+// --- Zoom.
+
+void CMainFrame::set_zoom_presets(std::vector<int> presets) {
+    zoom_presets_ = std::move(presets);
+    if (status_) status_->slider()->set_snaps(std::vector<uint32_t>(zoom_presets_.begin(), zoom_presets_.end()));
+}
+
+void CMainFrame::LoadZoomPresets() {
+    set_zoom_presets(zoom_presets_from_texts(read_zoom_rate_texts(session_.program_folder / "style" / "options.lst")));
+}
+
+void CMainFrame::UncheckZoomMenu() {
+    zoom_marked_ = -1;
+    for (int i = CMD_ZOOM_FIRST; i <= CMD_ZOOM_LAST; ++i)
+        if (QAction* a = action(i)) a->setChecked(false);
+}
+
+void CMainFrame::CheckZoomMenuItem(int index) {
+    UncheckZoomMenu();
+    if (index >= 0 && index < kZoomPresetCount) {
+        if (QAction* a = action(CMD_ZOOM_FIRST + index)) a->setChecked(true);
+        zoom_marked_ = index;
+    }
+}
+
+void CMainFrame::OnZoomMenu(int id) {
+    const int index = id - CMD_ZOOM_FIRST;
+    // The marked entry chosen again does nothing ("全体" included); a click
+    // that toggled its mark off gets it back.
+    if (index == zoom_marked_) {
+        CheckZoomMenuItem(index);
+        return;
+    }
+    CheckZoomMenuItem(index);
+    ApplyZoomPreset(index);
+}
+
+void CMainFrame::apply_zoom_percent(int percent) {
+    view_->SetZoom(float(percent) / 100.0f);
+    status_->slider()->setValue(percent);
+    CheckZoomMenuItem(zoom_preset_index(zoom_presets_, percent));
+    ShowZoomText();
+}
+
+void CMainFrame::ApplyZoomPreset(int index) {
+    if (index >= 0 && index < int(zoom_presets_.size()) && index < kZoomPresetCount && zoom_presets_[size_t(index)] > 0) {
+        apply_zoom_percent(zoom_presets_[size_t(index)]);
+        CheckZoomMenuItem(index);
+        return;
+    }
+    const float z = view_->ZoomToFit();
+    status_->slider()->setValue(zoom_percent(z));
+    CheckZoomMenuItem(index);
+    ShowZoomText();
+}
+
+void CMainFrame::ShowZoomText() {
+    status_->zoom_label()->setText(QString::fromStdString(zoom_text(view_ ? view_->zoom() : ctx_.zoom)));
+}
+
+void CMainFrame::OnZoomSliderNotify(int position) {
+    apply_zoom_percent(position);
+}
+
+void CMainFrame::OnMouseWheelZoom(int delta) {
+    if (DummyView::busy) return;
+    const int now = status_->slider()->value();
+    const int next = wheel_zoom(now, delta);
+    if (next != now) apply_zoom_percent(next);
+}
+
+// --- Progress.
+
+void CMainFrame::SetProgressPos(int position) {
+    status_->progress()->setValue(position);
+}
+
+void CMainFrame::SetProgressRange(int maximum) {
+    status_->progress()->setRange(0, maximum);
+}
+
+void CMainFrame::StepProgress(int delta) {
+    QProgressBar* p = status_->progress();
+    const int v = std::clamp(std::min(p->value() + delta, 32766), p->minimum(), p->maximum());
+    p->setValue(v);
+}
+
+// --- The frame's own commands.
+
+void CMainFrame::OnViewRuler() {
+    VarnoSettings& s = session_.settings;
+    s.RulerViewFlg = s.RulerViewFlg != 1 ? 1 : 0;
+    if (QAction* a = action(CMD_VIEW_RULER)) a->setChecked(s.RulerViewFlg == 1);
+    if (DummyView::busy) return;
+    if (s.CurrentView == 1) view_->OnShowProblemView();
+    else if (s.CurrentView == 2) view_->OnShowPrintView();
+    else view_->update();
+}
+
+void CMainFrame::OnHelpIndex() {
+    show_help_window(session_.program_folder / "help", this);
+}
+
+void CMainFrame::OnSupportPage() {
+    if (!session_.support_page.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(session_.support_page)));
+}
+
+void CMainFrame::StoreWindowPlacement() {
+    VarnoSettings& s = session_.settings;
+    if (isMaximized()) {
+        s.ScreenMaxFlg = 1;
+        return;
+    }
+    const QRect r = geometry();
+    s.ScreenPositionX = r.x();
+    s.ScreenPositionY = r.y();
+    s.ScreenSizeWidth = r.width();
+    s.ScreenSizeHeight = r.height();
+    s.ScreenMaxFlg = 0;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    closing_ = 1;
+    // The work folder and the work root go; the placement and the settings stay.
+    DeleteFolderTree(process_work_folder(session_.work_root));
+    StoreWindowPlacement();
+    session_.close_work();
+    if (!worksheet_path.empty()) DeleteBackupFile(worksheet_path);
+    // The last running instance releases the program's private fonts.
+    if (session_.running_instances() == 0) uninstall_publisher_fonts();
+    event->accept();
+}

@@ -1,0 +1,146 @@
+#include "main/app/ui/marlo_app.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/database_check.h"
+#include "main/app/message_box.h"
+#include "main/app/status_layout.h"
+#include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/common/edit_controls.h"
+#include "main/app/ui/main_frame.h"
+#include "main/app/ui/startup_dialogs.h"
+#include "main/compose/fonts.h"
+#include "main/view/ui/dummy_view.h"
+#include "platform/text/encoding.h"
+
+namespace fs = std::filesystem;
+
+CmarloApp::CmarloApp(std::vector<std::string> args, QObject* parent) : QObject(parent), args_(std::move(args)) {
+    hooks.choose_school_level = [] {
+        SharedStyleName().clear();
+        CSelectDefaultStyle dlg;
+        dlg.exec();
+        return ucs2_to_utf8(SharedStyleName());
+    };
+    hooks.convert_database = [this](const fs::path& db) {
+        return run_database_convert(db, session.program_folder / "etc" / "schema.sql");
+    };
+}
+
+CmarloApp::~CmarloApp() = default;
+
+int CmarloApp::LoadStartupTables() {
+    std::error_code ec;
+    if (!session.data_root.empty()) fs::create_directories(GetFontFolder(session.data_root), ec);
+    fcmini_ctx& ctx = frame_->context();
+    if (ctx.jfont_count > 0) return 1;
+    std::string msg;
+    if (build_font_lists(ctx.jfont_list, ctx.lfont_list, msg) < 0) {
+        ShowMessage(25);
+        return 0;
+    }
+    ctx.jfont_count = int32_t(ctx.jfont_list.size());
+    ctx.lfont_count = int32_t(ctx.lfont_list.size());
+    return 1;
+}
+
+void CmarloApp::EnsureFirstPrint() {
+    if (session.m_PrintTable.count != 0) return;
+    print_table_env env;
+    env.work_folder = process_work_folder(session.work_root);
+    env.document_style = &frame_->view()->document_style();
+    AddPrint(u"", session.m_PrintTable, false, false, false, env);
+    if (session.m_PrintTable.count > 0) InitPrintStyle(session.m_PrintTable.records[0].print_style, env.document_style);
+}
+
+void CmarloApp::listen() {
+    std::string msg;
+    if (session.open_endpoint(msg) < 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(session.endpoint.fd(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        std::string m;
+        session.endpoint.serve_one(
+            [this](std::string_view request) { return handle_request ? handle_request(request) : std::string("0"); },
+            m);
+    });
+}
+
+int CmarloApp::InitInstance() {
+    // Steps 1 to 9: the command line, the instance, the data root, the
+    // first start, the data version and the school level.
+    if (session.run_checks(args_, hooks) == 0) return 0;
+    set_paste_work_folder(process_work_folder(session.work_root));
+    session.setup_settings();
+    // Steps 12 to 14: the main window, placed as it was left.
+    frame_ = std::make_unique<CMainFrame>(session);
+    frame_->setWindowIcon(QIcon(QString::fromStdString((session.program_folder / "image" / "ui" / "varno.png").string())));
+    DummyView::busy = 0;
+    frame_->setWindowTitle(kMainWindowTitle);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const VarnoSettings& s = session.settings;
+    window_placement stored{s.ScreenMaxFlg, s.ScreenPositionX, s.ScreenPositionY, s.ScreenSizeWidth,
+                            s.ScreenSizeHeight};
+    QRect area(0, 0, 1 << 20, 1 << 20);
+    if (QScreen* screen = QApplication::primaryScreen()) area = screen->availableGeometry();
+    const start_show show = GetStartShowCommand(stored, area.right() + 1, area.bottom() + 1);
+    if (show == SHOW_AT_STORED) frame_->setGeometry(s.ScreenPositionX, s.ScreenPositionY, s.ScreenSizeWidth, s.ScreenSizeHeight);
+    if (show == SHOW_MAXIMIZED) frame_->showMaximized();
+    else frame_->show();
+    // Steps 15 to 18: the start-up tables with the progress shown.
+    CToolTipStatusBar* bar = frame_->status();
+    bar->show_progress(true);
+    frame_->SetProgressRange(is_plain_start(session.cmd) ? 3 : 15003);
+    frame_->SetProgressPos(1);
+    frame_->StepProgress(1);
+    if (LoadStartupTables() == 0) {
+        QApplication::restoreOverrideCursor();
+        return 0;
+    }
+    frame_->StepProgress(1);
+    init_mondai_array(frame_->problems());
+    frame_->StepProgress(1);
+    bar->show_progress(false);
+    frame_->activateWindow();
+    // Steps 20 to 24: the worksheet of the command line, print editing, the
+    // first print, the first paint.
+    std::string text = session.cmd.argument_text;
+    if (text.size() > 5 && open_worksheet_files) {
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        const std::size_t slash = text.rfind('/');
+        open_worksheet_files(text, slash == std::string::npos ? text : text.substr(slash + 1));
+    }
+    session.m_bStartInPrintEdit = 0;
+    if (!session.cmd.no_print_edit && session.settings.OptionDisplayFlg == 0) {
+        session.m_bStartInPrintEdit = 1;
+        frame_->commands().execute(CMD_MODE_PRINT_EDIT);
+    }
+    EnsureFirstPrint();
+    if (!DummyView::busy) frame_->view()->update();
+    if (!session.cmd.file_argument) frame_->view()->worksheet_held = 1;
+    listen();
+    QApplication::restoreOverrideCursor();
+    return 1;
+}
+
+int CmarloApp::ExitInstance() {
+    notifier_.reset();
+    frame_.reset();
+    session.exit_instance();
+    return 0;
+}
+
+int CmarloApp::run() {
+    if (InitInstance() == 0) {
+        ExitInstance();
+        return 1;
+    }
+    const int code = QApplication::exec();
+    ExitInstance();
+    return code;
+}

@@ -1,0 +1,219 @@
+// `DummyView`, the worksheet view: the right pane of the main window. It
+// regenerates the worksheet document when the problems, the style or the
+// display state change, composes it, draws every page into a page bitmap of
+// its own (the page cache, at most 100 pages, fewer at a high zoom: the
+// others are drawn again on demand), and paints the visible parts of those
+// bitmaps into the page area with the selection, the object marker and the
+// block frames over them; the info bar above the pages holds the view's own
+// buttons and selectors, the rulers lie along the page area. The caret is an
+// overlay over the cached page images.
+//
+// After every recomposition the caller runs `RefreshView` (the full redraw
+// and a repaint); commands that change what is shown set `m_bRebuildNeeded`
+// and invalidate, so that the next paint rebuilds the worksheet.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/builder/builder_env.h"
+#include "main/compose/id_set.h"
+#include "main/compose/segments.h"
+#include "main/document/records/work_modes.h"
+#include "main/document/records/print_style.h"
+#include "main/search/records/mondai.h"
+#include "main/view/caret_format.h"
+#include "main/view/caret_restore.h"
+#include "main/view/page_cache.h"
+#include "main/view/page_fonts.h"
+#include "main/view/view_state.h"
+#include "main/view/ui/view_host.h"
+#include "platform/gdi/qt/qt_font_engine.h"
+
+class QComboBox;
+class QCheckBox;
+class QScrollBar;
+class QToolButton;
+class CDocSpace;
+class WidthComboPair;
+
+// The view's controls by their ids.
+enum : int {
+    VIEW_ID_HSCROLL = 1032,
+    VIEW_ID_VSCROLL = 1033,
+};
+
+class DummyView : public QWidget {
+    Q_OBJECT
+  public:
+    DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, QWidget* parent = nullptr);
+    ~DummyView() override;
+
+    // --- The document (the current worksheet document's text and style).
+    // Stores a worksheet document and composes it as the display state's
+    // kind. 0, or -1 after the message of a failed composition.
+    int StoreDocument(const std::string& text);
+    const std::optional<std::string>& document_text() const { return m_xmlText; }
+    // The composer's message of the last composition.
+    std::string compose_message;
+    varno_style& document_style() { return m_style; }
+    varno_style& edited_style() { return m_editedStyle; }
+    varno_style& saved_style() { return m_savedStyle; }
+
+    // --- Rebuild for display.
+    void RebuildPrint(const std::string& problem_id, const std::string& title, int display_state,
+                      const varno_style& style);
+    void LoadSchoolDefaultStyle();
+    void LoadNamedStyle(const std::u16string& name);
+
+    // --- Page cache and painting.
+    void UpdateDisplay();
+    void RefreshView();
+    void RenderPagesAndRepaint();
+    int RenderPageBitmaps();
+    int EnsurePageBitmap(int n);
+    void RenderPageOnDemand(int n);
+    void RebuildPageBitmaps();
+    void RebuildPageBitmapsNoRedraw();
+    const page_cache& cache() const { return m_PageStates; }
+    int page_count() const { return m_nPageCount; }
+    // The drawn bitmap of page n (1-based); null when it is not cached.
+    const gdi_bitmap* page_bitmap(int n) const;
+    // Page drawings made since the counter was reset (for the tests and the
+    // benchmarks).
+    int pages_drawn = 0;
+
+    // --- View switches.
+    void OnShowPrintView();
+    void OnShowProblemView();
+    void OnToggleExplanation();
+    void OnToggleAnswer();
+    void OnToggleBlockDisplay();
+    void OnToggleFullWidth();
+    void UpdateSearchPane();
+
+    // --- Zoom and status bar.
+    void SetZoom(float zoom);
+    float zoom() const { return m_ctx.zoom; }
+    float ZoomToFit();
+    void UpdateStatusBar(const std::u16string& print_name);
+
+    // --- Scrolling and hit-testing.
+    QPoint scroll() const { return m_ptScroll; }
+    void set_scroll(QPoint p);
+    // Scrolls so that page n's top is at the top of the page area.
+    void scroll_to_page(int n);
+    // The page area on the screen and the page rectangle of the last paint.
+    QRect page_area() const;
+    const page_area_geometry& area_geometry() const { return m_area; }
+    // The caret put where a click at the point would put it; -1 when the
+    // point hits nothing (the segment index otherwise).
+    int hit_at(QPoint p);
+
+    // --- State the Parts name.
+    int32_t work_mode = WORK_MODE_PROBLEM_SELECTION;
+    int32_t m_bEditEnabled = 0;
+    int32_t m_bExplanationsHidden = 0;
+    int32_t m_bAnswersHidden = 0;
+    int32_t m_bRebuildNeeded = 1;
+    int32_t m_bFirstPaint = 1;
+    int32_t m_bSelecting = 0;
+    int32_t m_bCreated = 0;
+    int32_t m_nPaintedState = 0;
+    int32_t m_bComposeRetried = 0;
+    int32_t m_bDocumentOpened = 0;
+    int32_t search_link_state = 1;
+    int32_t full_width = 0;
+    int32_t zoom_changed = 0;
+    int32_t worksheet_held = 0;
+    int32_t current_problem_item = -1;  // the search window's current problem: index × 1000 + sub
+    static int32_t busy;                // the process-wide busy flag
+    int32_t display_state() const;
+
+    fcmini_ctx& context() { return m_ctx; }
+    mondai_array& problems() { return m_problems; }
+    view_host& host() { return m_host; }
+    caret_restore_view restore_state;
+    CaretInfo caret_info;
+    CaretContextFlags caret_flags;
+
+    // The controls the info bar places (for the tests).
+    QToolButton* button(int id) const;
+    QComboBox* style_combo() const { return m_styleCombo; }
+    QComboBox* print_name_combo() const { return m_printName; }
+    QScrollBar* hscroll() const { return m_hScroll; }
+    QScrollBar* vscroll() const { return m_vScroll; }
+
+  signals:
+    void painted();
+    void zoom_set(float zoom);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    friend class CDocSpace;
+    void create_controls();
+    void fill_style_combo();
+    void toggle_shown(int32_t& hidden, int command, int32_t& setting, int32_t varno_style::*printed,
+                      int refused_message);
+    void apply_work_mode_menus();
+    void first_paint_setup();
+    void rebuild_if_needed();
+    page_view make_page_view(int n) const;
+    void draw_page(int n, gdi_bitmap& bitmap, bool white);
+    void on_scroll(int bar, int action);
+    int compose_current(int kind, const varno_style& style);
+    bool read_school_style(const std::u16string& name, varno_style& into);
+
+    view_host& m_host;
+    fcmini_ctx& m_ctx;
+    mondai_array& m_problems;
+
+    // The document.
+    std::optional<std::string> m_xmlText;
+    varno_style m_style, m_answerStyle, m_editedStyle, m_savedStyle;
+    int32_t m_namedStyle = 0;
+    int32_t m_optionsMissingCreate = 0, m_optionsMissingPaint = 0;
+
+    // The builder's neighbours.
+    worksheet_view_state m_builderView;
+    PrintHeaderSet m_headers;
+    worksheet_doc_fields m_docFields;
+    pending_start_number m_pendingStart;
+    std::unique_ptr<builder_env> m_env;
+    id_set m_ids;
+
+    // The page cache.
+    std::vector<gdi_bitmap> m_PageBitmaps;
+    page_cache m_PageStates;
+    int m_nPageCount = 0;
+    int32_t m_pageWidth = 0, m_pageHeight = 0;
+    int m_nPageTopOffset = 0;
+    page_face_resolver m_faces;
+    gdi_qt_font_engine m_fonts;
+
+    // Geometry.
+    QPoint m_ptScroll, m_ptPrintScroll;
+    page_area_geometry m_area;
+    QRect m_rcCaret;
+
+    std::unique_ptr<CDocSpace> m_space;
+    std::unique_ptr<WidthComboPair> m_pComboPair;
+    QToolButton* m_buttons[20] = {};
+    int m_buttonIds[20] = {};
+    int m_buttonCount = 0;
+    QCheckBox* m_explanationCheck = nullptr;
+    QCheckBox* m_fullWidthCheck = nullptr;
+    QComboBox* m_styleCombo = nullptr;
+    QComboBox* m_printName = nullptr;
+    QScrollBar* m_hScroll = nullptr;
+    QScrollBar* m_vScroll = nullptr;
+};

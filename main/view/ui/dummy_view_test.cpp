@@ -1,0 +1,207 @@
+// The worksheet view in QTest (offscreen): a worksheet of 20 and more pages
+// from the builder's fixtures stored and shown with RefreshView, its page
+// column, the page cache by zoom and on demand, hit-testing on a page drawn
+// on demand, the selection highlight, the block frames and a named style
+// that cannot be read; the answer and explanation toggles.
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "main/app/command_ids.h"
+#include "main/compose/caret_nav.h"
+#include "main/view/doc_area_draw.h"
+#include "main/view/page_cache.h"
+#include "main/view/recompose_utils.h"
+#include "main/view/ui/view_test_support.h"
+#include "platform/text/encoding.h"
+#include "platform/gdi/gdi_types.h"
+
+namespace {
+
+// Pixels near the colour (the highlight is combined with the page's pixels).
+int count_colour(const QImage& img, QRgb c, const QRect& r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(c)) <= 4 && std::abs(qGreen(p) - qGreen(c)) <= 4 &&
+                 std::abs(qBlue(p) - qBlue(c)) <= 4;
+        }
+    return n;
+}
+
+QImage shot(DummyView& v) {
+    v.repaint();
+    return v.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(DummyView, PagesStackedOnGreyCentredWithTheRuler) {
+    standalone_view s;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    const int n = s.problems_for_pages(20);
+    ASSERT_GE(s.view->page_count(), 20) << n;
+    const QImage img = shot(*s.view);
+    const page_area_geometry& g = s.view->area_geometry();
+    // Grey on both sides of the centred page column.
+    EXPECT_GT(g.page_left, g.area_left + 50);
+    EXPECT_NEAR((g.page_left - g.area_left), (g.area_right - (g.page_left + g.column_width)), 2);
+    EXPECT_EQ(img.pixel(g.area_left + 5, g.area_top + 20) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(img.pixel(g.page_left + 10, g.area_top + 10) & 0xFFFFFF, 0xFFFFFFu);
+    // The gap of 300 (1/100 pt) between pages 1 and 2 is grey: 4 pixels at 100 %.
+    s.view->set_scroll(QPoint(0, 1000));
+    const QImage lower = shot(*s.view);
+    const int gap_y = g.area_top + pt100_to_pixel(s.ctx.page_height, 1.0f) + 1 - 1000;
+    EXPECT_EQ(lower.pixel(g.page_left + 10, gap_y) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(pt100_to_pixel(page_column_top(2, s.ctx.page_height), 1.0f) -
+                  pt100_to_pixel(s.ctx.page_height, 1.0f),
+              4);
+    // The ruler's first long tick at the page's left edge.
+    EXPECT_EQ(img.pixel(g.page_left, g.area_top - 2) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(img.pixel(g.page_left - 1, g.area_top - 2) & 0xFFFFFF, 0xF0F0F0u);
+    // For a person to look at: VARNO_VIEW_SHOTS names a folder for the
+    // view at 50, 100 and 300 %.
+    if (const char* dir = std::getenv("VARNO_VIEW_SHOTS")) {
+        s.view->set_scroll(QPoint(0, 0));
+        for (int percent : {50, 100, 300}) {
+            s.view->SetZoom(float(percent) / 100.0f);
+            shot(*s.view).save(QString(dir) + "/view-" + QString::number(percent) + ".png");
+        }
+    }
+}
+
+TEST(DummyView, CacheAtTwoHundredPercentAndPagesOnDemand) {
+    standalone_view s;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    s.problems_for_pages(40);
+    ASSERT_GE(s.view->page_count(), 40);
+    s.view->SetZoom(2.0f);
+    EXPECT_EQ(s.view->cache().cached_count(), 25);
+    EXPECT_TRUE(s.view->cache().cached(25));
+    EXPECT_FALSE(s.view->cache().cached(26));
+    // Page 30 in view: pages 26 to 30 are drawn, 1 to 5 dropped.
+    s.view->scroll_to_page(30);
+    s.view->pages_drawn = 0;
+    s.view->repaint();
+    EXPECT_EQ(s.view->pages_drawn, 5);
+    EXPECT_EQ(s.view->cache().min_cached(), 6);
+    EXPECT_EQ(s.view->cache().max_cached(), 30);
+    EXPECT_EQ(s.view->cache().cached_count(), 25);
+    // A click on page 30 drawn on demand hits the segment it hits after a
+    // full render.
+    const QRect area = s.view->page_area();
+    const QPoint p(s.view->area_geometry().page_left + 120, area.top() + 140);
+    const int on_demand = s.view->hit_at(p);
+    ASSERT_GT(on_demand, 0);
+    EXPECT_EQ(s.ctx.segs[size_t(on_demand)].view_mark, 30);
+    s.view->RebuildPageBitmapsNoRedraw();
+    EXPECT_FALSE(s.view->cache().cached(30));
+    EXPECT_EQ(s.view->hit_at(p), on_demand);
+}
+
+TEST(DummyView, SelectionHighlightsAndBlockFrames) {
+    standalone_view s;
+    s.settings.BlockViewFlg = 1;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    ASSERT_GE(s.show_sample(1), 1) << s.view->compose_message << testing::PrintToString(s.answers.numbers());
+    QImage img = shot(*s.view);
+    const QRect area = s.view->page_area();
+    // Block display: the light frame colour of question blocks.
+    EXPECT_GT(count_colour(img, qRgb(153, 204, 255), area), 50);
+    // A text selection: the paper takes the highlight colour.
+    auto find_text = [&](char16_t c, int nth = 0) {
+        for (int i = 0; i < s.ctx.seg_count; ++i)
+            if (s.ctx.segs[size_t(i)].kind == FSEG_CHAR && s.ctx.segs[size_t(i)].chr.codes[0] == c && nth-- == 0)
+                return i;
+        return -1;
+    };
+    const int from = find_text(u'次'), to = find_text(u'答');
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    put_caret_on(s.ctx.anchor_rec, s.ctx, from, 1);
+    put_caret_on(s.ctx.caret_rec, s.ctx, to, 2);
+    img = shot(*s.view);
+    EXPECT_GT(count_colour(img, qRgb(167, 176, 201), area), 200);
+    // A selection across two cells of the table: whole cells, the caret's lighter.
+    int cells[2] = {-1, -1}, found = 0;
+    for (int i = 0; i < s.ctx.seg_count && found < 2; ++i)
+        if (s.ctx.segs[size_t(i)].kind == FSEG_CELL) cells[found++] = i;
+    ASSERT_EQ(found, 2);
+    put_caret_on(s.ctx.anchor_rec, s.ctx, cells[0] + 3, 1);
+    put_caret_on(s.ctx.caret_rec, s.ctx, cells[1] + 3, 1);
+    select_table_cells(s.ctx);
+    const auto rects = SelectionHighlightRects(s.ctx, 1);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1].colour, gdi_rgb(211, 216, 228));  // the caret's cell
+    img = shot(*s.view);
+    // Each cell's paper takes its colour: the page's pixel AND the colour.
+    const page_area_geometry& g = s.view->area_geometry();
+    const gdi_bitmap* page = s.view->page_bitmap(1);
+    ASSERT_NE(page, nullptr);
+    for (const area_rect& r : rects) {
+        const int px = pt100_to_pixel((r.left + r.right) / 2, 1.0f), py = pt100_to_pixel(r.top + 40, 1.0f);
+        const uint32_t paper = page->at(px, py) & 0xFFFFFF;
+        const QRgb want = qRgb(gdi_red(r.colour) & int((paper >> 16) & 0xFF), gdi_green(r.colour) & int((paper >> 8) & 0xFF),
+                               gdi_blue(r.colour) & int(paper & 0xFF));
+        EXPECT_EQ(img.pixel(g.page_left - g.scroll_x + px, g.page_top - g.scroll_y + py) & 0xFFFFFF, want & 0xFFFFFF);
+    }
+}
+
+
+TEST(DummyView, UnreadableNamedStyleStartsWithTheSchoolDefault) {
+    standalone_view s;
+    s.host.program_style_folder = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "style";
+    s.host.user_style_folder = s.host.work_root.parent_path() / "style";
+    std::filesystem::create_directories(s.host.user_style_folder);
+    // A named style that cannot be read (a folder in its place) and one that is not there.
+    std::filesystem::create_directories(s.host.user_style_folder / "自作.vnsty");
+    for (const char* name : {"自作", "ない設定"}) {
+        s.answers.clear();
+        s.settings.SetName = name;
+        s.settings.SetMode = 2;
+        DummyView view(s.host, s.ctx, s.problems);
+        ASSERT_EQ(s.answers.numbers(), std::vector<int>{377}) << name;
+        EXPECT_EQ(s.answers.messages[0].text, "[M0377] ｢" + std::string(name) + "｣プリント設定の取得に失敗したため，default設定で起動します。");
+        EXPECT_EQ(s.settings.SetName, "高校");
+    }
+}
+
+TEST(DummyView, AnswersAndExplanationsShownOnlyWhenTheStylePrintsThem) {
+    standalone_view s;
+    std::map<int, bool> marks;
+    s.host.check_menu = [&](int id, bool on) { marks[id] = on; };
+    s.view->m_bCreated = 1;
+    struct toggle {
+        void (DummyView::*flip)();
+        int32_t DummyView::*hidden;
+        int32_t VarnoSettings::*setting;
+        int32_t varno_style::*printed;
+        int command, refused;
+    };
+    for (const toggle& t : {toggle{&DummyView::OnToggleExplanation, &DummyView::m_bExplanationsHidden,
+                                   &VarnoSettings::AnswerViewFlg, &varno_style::show_kaisetsu, CMD_VIEW_EXPLANATIONS, 258},
+                            toggle{&DummyView::OnToggleAnswer, &DummyView::m_bAnswersHidden, &VarnoSettings::KotaeViewFlg,
+                                   &varno_style::show_kotae, CMD_VIEW_ANSWERS, 235}}) {
+        DummyView& v = *s.view;
+        (v.*t.flip)();  // hiding needs nothing of the style
+        EXPECT_EQ(v.*t.hidden, 1);
+        EXPECT_EQ(s.settings.*t.setting, 0);
+        EXPECT_FALSE(marks[t.command]);
+        v.document_style().*t.printed = 0;  // the style does not print them: its message, still hidden
+        s.answers.clear();
+        (v.*t.flip)();
+        EXPECT_EQ(s.answers.numbers(), std::vector<int>{t.refused});
+        EXPECT_EQ(v.*t.hidden, 1);
+        v.document_style().*t.printed = 1;
+        (v.*t.flip)();
+        EXPECT_EQ(v.*t.hidden, 0);
+        EXPECT_EQ(s.settings.*t.setting, 1);
+        EXPECT_TRUE(marks[t.command]);
+    }
+}

@@ -1,0 +1,49 @@
+// What the worksheet view reaches of the program around it: the settings
+// record, the print table, the command table, the folders, and the main
+// window's menus, bars, status bar, progress and splitter. The main window
+// fills one of these when it creates the view; the tests fill their own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "main/app/command_table.h"
+#include "main/document/print_table.h"
+#include "main/settings/varno_settings.h"
+
+struct view_host {
+    VarnoSettings* settings = nullptr;
+    PrintTable* prints = nullptr;
+    command_table* commands = nullptr;
+    std::filesystem::path program_style_folder;  // the built-in styles and options.lst
+    std::filesystem::path user_style_folder;     // "<data root>/style"
+    std::filesystem::path marker_folder;         // the program's image folder
+    std::filesystem::path work_root;             // <data root>/Temp/<pid>
+    std::filesystem::path data_root;
+
+    // The main menu: an item's check mark, the enabled state of a top-level
+    // menu by position, and the settings file written.
+    std::function<void(int id, bool checked)> check_menu;
+    std::function<bool(int id)> menu_checked;
+    std::function<void(int position, bool enabled)> enable_top_menu;
+    std::function<void(int bar, bool shown)> show_bar;  // bar resource id
+    std::function<void()> write_settings;
+    // The zoom presets of the options list (`CMainFrame::LoadZoomPresets`).
+    std::function<void()> load_zoom_presets;
+    // The status bar's print name and its two icon panes.
+    std::function<void(const std::u16string& name, bool number_icon, bool source_icon)> status_print_name;
+    // The progress control (`CMainFrame::StepProgress`).
+    std::function<void(int delta)> step_progress;
+    // The splitter's first column: hidden (false) or shown (true); and
+    // whether more than one column shows.
+    std::function<void(bool shown)> show_search_column;
+    std::function<int()> search_columns;
+    // Ctrl + wheel over the view (the main window's zoom).
+    std::function<void(int delta)> wheel_zoom;
+    // The work-mode switches of the main window (later subsystems).
+    std::function<void()> enter_problem_selection;
+    std::function<int()> enter_print_edit;
+};
