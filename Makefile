@@ -1,5 +1,7 @@
 # make run   set up, build the release programs and start varno
 # make test  set up, build with sanitizers and run every test
+# make bench set up, build the release programs, install the outside programs
+#            the benchmarks compare with (scripts/setup-bench) and run them
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup build test run bench clean format
@@ -31,7 +33,8 @@ run: build
 	@exec build/release/bin/varno
 
 bench: build
-	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@scripts/setup-bench
+	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} "$$b"; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs -r clang-format -i

@@ -9,28 +9,9 @@
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_types.h"
 #include "main/editengine/internal_form.h"
+#include "tests/support/worksheet_corpus.h"
 
 namespace {
-
-// One problem: a question frame with its number, text, a boxed word,
-// underlines, a tab and formulas-free arithmetic, and an answer frame.
-std::string problem_frames(int n) {
-    const std::string num = std::to_string(n);
-    std::string q = "<frame type=\"mondai\" seq=\"0\"><p><number-s type=\"major\" />【" + num +
-                    "】<number-e /><tab />次の文章を読んで、あとの問いに答えなさい。</p>";
-    for (int k = 0; k < 4; ++k)
-        q += "<p indent=\"1em\">「吾輩は猫である。」名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
-             "何でも薄暗いじめじめした所で<bold-s />ニャーニャー<bold-e />泣いていた事だけは記憶している。"
-             "吾輩はここで始めて人間というものを見た。しかもあとで聞くとそれは書生という人間中で一番"
-             "獰悪な種族であったそうだ。(1) 2x+3=7 を解け。<ul-s />答えは x=2 である<ul-e />。"
-             "<kakomi>ア</kakomi>に当てはまる語を、次の中から選び、記号で答えなさい。"
-             "The quick brown fox jumps over the lazy dog, 1234567890 times.</p>";
-    q += "</frame>";
-    std::string a =
-        "<frame type=\"kaito\" seq=\"0\"><p>(1) x=2　(2) ア</p><p>解説：両辺から3を引いて2で割る。"
-        "よって、x=2 となる。このような方程式を一次方程式という。</p></frame>";
-    return q + a;
-}
 
 struct worksheet {
     std::string internal;
@@ -42,8 +23,8 @@ struct worksheet {
 
     worksheet() {
         std::string text = "<fctext>";
-        for (int i = 1; i <= 40; ++i)
-            text += problem_frames(i);
+        for (int i = 1; i <= kCorpusProblems; ++i)
+            text += corpus_problem_frames(i);
         text += "</fctext>";
         std::string msg;
         fcmini_int_xml(text, internal, text.size() * 9 + 64, msg);

@@ -216,11 +216,11 @@ int CPrintDoc::Open(const fs::path& path) {
         if (read_file_nofollow(path, bytes, msg) != 0 || write_file_atomic(copy, bytes, msg) != 0)
             return refuse(unreadable);
     }
-    zip_extract_limits limits;
-    limits.top_folder = "vnxml";
+    zip_extract_options limits;
+    limits.required_prefix = "vnxml/";
     limits.max_entries = kMaxPackageEntries;
-    limits.max_bytes = kMaxPackageBytes;
-    limits.backslashes = true;
+    limits.max_total_size = kMaxPackageBytes;
+    limits.backslash_as_slash = true;
     limits.fresh_files = true;
     int32_t last = -1;
     const int unpacked = zip_extract_all(copy, extraction, msg,

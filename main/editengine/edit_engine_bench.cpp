@@ -3,7 +3,10 @@
 // document converted into the internal form and composed again with the
 // frames the edit did not touch copied from the previous composition (the
 // print document's store and recompose, done directly). And a paste of 10 KB
-// of plain text and of paragraphs into the same place.
+// of plain text and of paragraphs into the same place; bold switched on and
+// off over a paragraph there; and the bulk format conversion of the
+// worksheet's problem size with formula rescaling and the size refresh from
+// the part pictures.
 //
 // Each stage is timed on its own and reported as a counter in milliseconds
 // per iteration (engine, conversion, composition); the benchmark's time is
@@ -11,110 +14,27 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "main/compose/compose_driver.h"
+#include "main/compose/part_paths.h"
+#include "main/editengine/document_style.h"
+#include "main/editengine/font_update.h"
+#include "main/editengine/format_env.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/paste.h"
 #include "main/editengine/typing.h"
 #include "main/editengine/typing_format.h"
+#include "platform/emf/emf_recorder.h"
+#include "tests/support/edit_bench.h"
 #include "tests/support/edit_sheets.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/worksheet_samples.h"
 
 namespace {
 
-using bench_clock = std::chrono::steady_clock;
-
-double ms_since(bench_clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(bench_clock::now() - t).count();
-}
-
-// Problems of plain text behind the sample problems, enough for 20 pages.
-constexpr int kExtraProblems = 70;
-
-// A character in the middle of a paragraph on page 10.
-int page_ten_character(const edit_sheet& s) {
-    for (int i = 1; i < s.w.ctx.seg_count; ++i) {
-        const fseg& f = s.w.seg(i);
-        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
-        int chars = 0;
-        for (int k = i + 1; k < s.w.ctx.seg_count && s.w.seg(k).kind != FSEG_FRAME; ++k)
-            if (s.w.seg(k).kind == FSEG_CHAR && s.w.seg(k).run_flag == 0 && ++chars == 60) return k;
-    }
-    return -1;
-}
-
-// The typing format the view takes from the character at the caret.
-fcmini_edit_ctx typing_context(edit_sheet& s, int seg) {
-    fcmini_edit_ctx ctx = caret_after(s, seg);
-    std::string unused;
-    fill_typing_format(unused, ctx, s.w.ctx, 0);
-    ctx.lfont_name = ctx.lfont_name_after = "Kelda Roman";
-    ctx.jfont_name_after = ctx.jfont_name;
-    ctx.font_size_after = ctx.font_size;
-    ctx.font_color_after = ctx.font_color;
-    return ctx;
-}
-
-struct stage_times {
-    double engine = 0, conversion = 0, composition = 0;
-};
-
-// Converts and composes an edited document into the sheet's context, reusing
-// the frames of the last composition.
-bool store_and_recompose(edit_sheet& s, const std::string& doc, stage_times& t, benchmark::State& state) {
-    auto start = bench_clock::now();
-    std::string internal, msg;
-    if (fcmini_int_xml(doc, internal, doc.size() * 9 + 1, msg) != 0) {
-        state.SkipWithError(msg.c_str());
-        return false;
-    }
-    t.conversion = ms_since(start);
-    start = bench_clock::now();
-    const int r = fcmini_make_fsegs(s.w.ctx, &s.w.style, kSegmentCapacity, kKeyCopyCapacity, kFontCopyCapacity,
-                                    internal, 2, 0, s.w.msg, s.w.problems, 0);
-    t.composition = ms_since(start);
-    if (r != FSEGS_DONE) {
-        state.SkipWithError(s.w.msg.c_str());
-        return false;
-    }
-    s.w.internal = std::move(internal);
-    return true;
-}
-
-// One timed edit: the engine's call, then the store and recomposition; the
-// stages are added to sum. False when any fails (the benchmark is skipped).
-template <typename Edit>
-bool timed_edit(benchmark::State& state, edit_sheet& s, stage_times& sum, Edit&& edit) {
-    stage_times t;
-    std::string out, msg;
-    const auto start = bench_clock::now();
-    const int r = edit(out, msg);
-    t.engine = ms_since(start);
-    if (r != 0) {
-        state.SkipWithError(msg.c_str());
-        return false;
-    }
-    if (!store_and_recompose(s, out, t, state)) return false;
-    state.SetIterationTime((t.engine + t.conversion + t.composition) / 1000.0);
-    sum.engine += t.engine;
-    sum.conversion += t.conversion;
-    sum.composition += t.composition;
-    return true;
-}
-
-void report(benchmark::State& state, const stage_times& sum, const edit_sheet& s) {
-    const double n = double(state.iterations());
-    state.counters["engine_ms"] = sum.engine / n;
-    state.counters["conversion_ms"] = sum.conversion / n;
-    state.counters["composition_ms"] = sum.composition / n;
-    int pages = 0, reused = 0;
-    for (int f : s.w.frame_parts())
-        pages += s.w.seg(f).frame.page_start;
-    for (const frame_info_entry& e : s.w.ctx.frames)
-        reused += e.state == 2;
-    state.counters["pages"] = pages;
-    state.counters["reused_frames"] = reused;
-    state.counters["document_kb"] = double(s.document.size()) / 1024.0;
-}
+using namespace edit_bench;
 
 void BM_TypeOneCharacterOnPage10(benchmark::State& state) {
     edit_sheet s(kExtraProblems);
@@ -142,6 +62,84 @@ void BM_TypeOneCharacterOnPage10(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeOneCharacterOnPage10)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// Bold over 40 characters of a paragraph on page 10, switched on and off in
+// turn so that the worksheet stays the same size.
+void BM_BoldOneParagraphOnPage10(benchmark::State& state) {
+    edit_sheet s(kExtraProblems);
+    const int seg = page_ten_character(s);
+    if (seg < 0) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    stage_times sum;
+    int on = 1;
+    for (auto _ : state) {
+        const bool ok = timed_edit(state, s, sum, [&](std::string& out, std::string& msg) {
+            fcmini_edit_ctx ctx = select_segments(s, seg, 1, seg + 40, 2);
+            ctx.font_request = 0;
+            ctx.format_request = 0;
+            ctx.bold_state = on;
+            return fcmini_update_font({}, s.w.internal, out, ctx, {}, msg, s.env());
+        });
+        if (!ok) return;
+        on = 1 - on;
+    }
+    report(state, sum, s);
+}
+BENCHMARK(BM_BoldOneParagraphOnPage10)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The bulk conversion of the problem size (10.5 to 12 and back in turn) of
+// the 20-page worksheet, each extra problem holding an older formula object
+// whose picture lies in its parts folder.
+void BM_BulkSizeConversion(benchmark::State& state) {
+    test_folder work("bulk_conversion_bench");
+    const std::filesystem::path original = work.root / part_number_text(part_process_id({}), 4) / "Original" / "Parts";
+    edit_sheet s(kExtraProblems);
+    s.w.ctx.temp_root = work.root.string();
+    std::string doc = s.document;
+    int objects = 0;
+    for (std::size_t f = doc.find("<frame mondai-id=\"0000"); f != std::string::npos;
+         f = doc.find("<frame mondai-id=\"0000", f + 1)) {
+        const std::string id = doc.substr(f + 18, 8);
+        if (id < "00001000") continue;
+        const std::filesystem::path parts = original / (id + "_D");
+        std::filesystem::create_directories(parts);
+        std::ofstream(parts / "frm001.txt", std::ios::binary) << sample_placement_text();
+        const gdi_rect frame{0, 0, int32_t(80 * EMF_UNITS_PER_PIXEL), int32_t(40 * EMF_UNITS_PER_PIXEL)};
+        emf_recorder rec(&frame);
+        rec.move_to(0, 0);
+        rec.line_to(80, 40);
+        std::string msg;
+        rec.save(parts / "frm001.emf", msg);
+        doc.insert(doc.find("</p>", f), "<mobj id=\"" + id + "_frm001\" pw=\"6000\" ph=\"3000\" fw=\"6000\" fh=\"3000\" />");
+        ++objects;
+    }
+    if (s.compose(doc) != 0) {
+        state.SkipWithError(s.w.msg.c_str());
+        return;
+    }
+    s.document = doc;
+    format_services fx;
+    edit_env env = s.env();
+    env.format = &fx;
+    stage_times sum;
+    bool up = true;
+    for (auto _ : state) {
+        const bool ok = timed_edit(state, s, sum, [&](std::string& out, std::string& msg) {
+            StyleChangeRecord records[kStyleChangeRecords];
+            records[2].new_value = up ? 12.0f : 10.5f;
+            records[2].enabled = 1;
+            fcmini_edit_ctx ctx = caret_after(s, page_ten_character(s));
+            return fcmini_update_style(records, s.w.internal, out, ctx, msg, env, s.w.style);
+        });
+        if (!ok) return;
+        up = !up;
+    }
+    report(state, sum, s);
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_BulkSizeConversion)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // 10 KB of fragment: plain text, or paragraphs of it.
 std::string paste_fragment(bool paragraphs) {
     std::string text;
@@ -153,31 +151,15 @@ std::string paste_fragment(bool paragraphs) {
 }
 
 void paste_into_page_10(benchmark::State& state, bool paragraphs) {
-    edit_sheet s(kExtraProblems);
-    const int seg = page_ten_character(s);
-    if (seg < 0) {
-        state.SkipWithError("no page 10");
-        return;
-    }
     const std::string fragment = paste_fragment(paragraphs);
-    const fcmini_ctx base = s.w.ctx;
-    const std::string base_internal = s.w.internal;
-    stage_times sum;
-    for (auto _ : state) {
-        // Every paste goes into the same worksheet.
-        s.w.ctx = base;
-        s.w.internal = base_internal;
-        const bool ok = timed_edit(state, s, sum, [&](std::string& out, std::string& msg) {
-            fcmini_edit_ctx ctx = caret_after(s, seg);
-            ctx.paste_text = fragment;
-            ctx.caret_font_name = "ＭＳ 明朝";
-            ctx.caret_font_size = 10.5f;
-            ctx.caret_color = "0,0,0";
-            return fcmini_update_text_paste({}, s.w.internal, out, ctx, {}, msg, s.env());
-        });
-        if (!ok) return;
-    }
-    report(state, sum, s);
+    edit_page_10_from_one_start(state, [&](edit_sheet& s, int seg, std::string& out, std::string& msg) {
+        fcmini_edit_ctx ctx = caret_after(s, seg);
+        ctx.paste_text = fragment;
+        ctx.caret_font_name = "ＭＳ 明朝";
+        ctx.caret_font_size = 10.5f;
+        ctx.caret_color = "0,0,0";
+        return fcmini_update_text_paste({}, s.w.internal, out, ctx, {}, msg, s.env());
+    });
     state.counters["fragment_kb"] = double(fragment.size()) / 1024.0;
 }
 

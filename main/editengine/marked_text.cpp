@@ -13,9 +13,22 @@ std::size_t find_at(std::string_view text, std::string_view what, std::size_t fr
 }
 
 std::size_t find_last_before(std::string_view text, std::size_t position, std::string_view what) {
-    if (position == 0 || what.empty()) return npos;
+    if (position == 0 || what.empty() || what.size() > text.size()) return npos;
     const std::size_t last = position == npos || position > text.size() ? text.size() : position;
-    return text.rfind(what, last - 1);
+    // Backwards by the searched text's second byte (its first is nearly
+    // always "<", which every tag begins with), found with memrchr: the
+    // library's rfind compares at every position.
+    const std::size_t key = what.size() > 1 ? 1 : 0;
+    std::size_t starts = std::min(last - 1, text.size() - what.size()) + 1;  // candidate starts 0 .. starts - 1
+    const char* base = text.data();
+    while (starts > 0) {
+        const void* hit = memrchr(base + key, what[key], starts);
+        if (!hit) return npos;
+        const std::size_t at = std::size_t(static_cast<const char*>(hit) - base) - key;
+        if (std::memcmp(base + at, what.data(), what.size()) == 0) return at;
+        starts = at;
+    }
+    return npos;
 }
 
 int ReverseFindBefore(std::string_view text, int position, std::string_view substring) {

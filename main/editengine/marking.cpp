@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "main/compose/caret_stops.h"
 #include "main/editengine/marker_normalise.h"
 
 namespace {
@@ -307,6 +308,63 @@ int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::
     return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
         marker_pair m;
         if (frame_tag && f == frame_id) m.before = kMarkTargetFrame;
+        return m;
+    });
+}
+
+namespace {
+
+constexpr std::string_view kMarkPtbreakMondaiTag = "<ptbreak-mondai />";
+constexpr std::string_view kMarkPtbreakKaitoTag = "<ptbreak-kaito />";
+constexpr std::string_view kMarkPtbreakKaitoTemp = "<ptbreak-kaito-temp />";
+constexpr std::string_view kMarkDelTag = "<del/>";
+
+// The first composed segment of a block: its problem id and frame type, 0
+// for a block the composition does not hold.
+struct block_first {
+    int32_t mondai = 0, type = 0;
+};
+block_first block_of(const fcmini_ctx& segs, int32_t block) {
+    const int i = block > 0 ? owner_frame_segment(segs, block) : -1;
+    if (i < 0) return {};
+    const fseg& f = segs.segs[std::size_t(i)];
+    return {f.frame.mondai_id, f.frame.frame_type};
+}
+
+bool problem_or_text_type(int32_t t) {
+    return t == 2 || (t >= 6 && t <= 9) || t == 19;
+}
+bool answer_type(int32_t t) {
+    return t == 3 || (t >= 10 && t <= 18);
+}
+
+}  // namespace
+
+int mark_and_restore_pbreak(const fcmini_edit_ctx& c, const fcmini_ctx& segs, std::string_view internal,
+                            std::string& out, std::string& msg) {
+    bool problem_done = false, answer_done = false;
+    const int32_t problem_id = block_of(segs, c.pbreak_problem_block).mondai;
+    const int32_t answer_id = c.pbreak_answer_block >= 0 ? block_of(segs, c.pbreak_answer_block).mondai : problem_id;
+    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
+        marker_pair m;
+        if (!frame_tag) return m;
+        const block_first here = block_of(segs, f), prev = block_of(segs, f - 1), next = block_of(segs, f + 1);
+        if (c.pbreak_insert == 1) {
+            if (problem_or_text_type(here.type) && here.mondai != prev.mondai && prev.mondai > 0 &&
+                problem_id == here.mondai) {
+                if (!problem_done) m.before = kMarkPtbreakMondaiTag;
+                problem_done = true;
+            } else if (answer_type(here.type) && here.mondai != prev.mondai && answer_id == here.mondai) {
+                if (!answer_done) m.before = kMarkPtbreakKaitoTag;
+                answer_done = true;
+            } else if (answer_type(here.type) && c.pbreak_temp_flag == 1 && next.mondai != here.mondai &&
+                       here.mondai == block_of(segs, c.pbreak_answer_block).mondai && !answer_done) {
+                m.after = kMarkPtbreakKaitoTemp;
+                answer_done = true;
+            }
+        } else if (c.pbreak_remove == 1 && f == c.pbreak_remove_block && here.type == 20) {
+            m.before = kMarkDelTag;
+        }
         return m;
     });
 }

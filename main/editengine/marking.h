@@ -51,3 +51,15 @@ int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::
 // (a blank, the name, "=" and a double quote, and a closing quote) is not
 // there.
 std::string cut_attribute(std::string_view tag, std::string_view name, std::string& rest);
+
+// Restores with the print-break markers (the context's pbreak_ fields):
+// for a new print break <ptbreak-mondai /> in front of the first problem or
+// text frame of the problem of pbreak_problem_block, <ptbreak-kaito /> in
+// front of the first answer frame of the problem of pbreak_answer_block (or
+// of the problem block when that is -1), or <ptbreak-kaito-temp /> at the
+// start of the last answer frame of that problem; each at most once. To
+// remove one, <del/> in front of the print head frame pbreak_remove_block.
+// The blocks' problems and frame types are those of the composed frames
+// (segs). 0 or -1.
+int mark_and_restore_pbreak(const fcmini_edit_ctx& ctx, const fcmini_ctx& segs, std::string_view internal,
+                            std::string& out, std::string& msg);

@@ -289,8 +289,9 @@ class converter {
     uint32_t pen_colour() const { return pen() ? pen()->colour : 0; }
     bool solid_fill() const { return brush() && brush()->style == 0; }
 
-    // The interior of a closed path in the brush colour, for shapes drawn
-    // without a pen.
+    // The interior of a closed path in the solid brush's colour, drawn apart
+    // from the outline so that the outline keeps the pen's colour (or, with
+    // the null pen, is not drawn).
     void fill_path(const std::vector<std::pair<double, double>>& pts) {
         if (pts.size() < 2 || !solid_fill()) return;
         out_ += "gsave\n" + rgb_line(brush()->colour);
@@ -394,17 +395,17 @@ class converter {
         if (!emf_decode_points(rec, pts) || pts.points.empty()) return;
         for (gdi_point p : pts.points)
             bounds(p.x, p.y, pen_margin());
-        if (!stroked()) {
-            std::vector<std::pair<double, double>> v;
-            for (gdi_point p : pts.points)
-                v.push_back({double(p.x), double(p.y)});
-            fill_path(v);
-            return;
-        }
+        // The interior in the brush's colour, then the outline in the pen's
+        // (one polygon command would stroke in the fill colour).
+        std::vector<std::pair<double, double>> v;
+        for (gdi_point p : pts.points)
+            v.push_back({double(p.x), double(p.y)});
+        fill_path(v);
+        if (!stroked()) return;
         pen_settings();
         const emf_brush* br = brush();
-        int style = br ? br->style : 0;
-        bool c = br && style == 0 ? colour(br->colour) : false;
+        const int style = br && br->style != 0 ? br->style : 1;
+        bool c = colour(pen_colour());
         out_ += "polygon\t" + std::to_string(style) + "\t" + std::to_string(pts.points.size());
         for (gdi_point p : pts.points)
             out_ += "\t" + X(p.x) + "\t" + Y(p.y);

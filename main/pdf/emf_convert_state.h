@@ -36,9 +36,12 @@ struct emf_brush {
     std::vector<uint8_t> bits;  // pattern rows of (width + 7) / 8 bytes, top first
     int32_t width = 0, height = 0;
 };
+// A metafile is played on a device context that starts with the stock
+// system font, black pen and white brush selected; a picture that draws
+// with them selects nothing.
 struct emf_dc {
-    uint32_t font = 0, pen = 0, brush = 0;
-    bool font_set = false, pen_set = false, brush_set = false;
+    uint32_t font = kStockFont, pen = kStockBlackPen, brush = kStockWhiteBrush;
+    bool font_set = true, pen_set = true, brush_set = true;
     uint32_t text_colour = 0;
     int32_t map_mode = 1;
     gdi_point viewport, window;

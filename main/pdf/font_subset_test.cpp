@@ -18,6 +18,15 @@ pdf_font_use font_with(std::u16string codes) {
     return f;
 }
 
+// The offset of a table in a font's directory, 0 when it has none.
+std::size_t table_offset(const std::vector<uint8_t>& font, std::string_view tag) {
+    const std::size_t n = get_be16(font, 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::string_view(reinterpret_cast<const char*>(&font[12 + 16 * i]), 4) == tag)
+            return get_be32(font, 12 + 16 * i + 8);
+    return 0;
+}
+
 struct FontSubset : ::testing::Test {
     test_folder scratch{current_test_name().c_str()};
     std::filesystem::path fonts = pdf_test_fonts();
@@ -31,16 +40,26 @@ TEST_F(FontSubset, TrueTypeWithoutHintingTablesKeepsGlyphIdsAndComponents) {
     const std::string ttx = ttx_of(out, scratch.root);
     ASSERT_FALSE(ttx.empty());
     // The numbering stays; A, é and é's components e and acute keep their
-    // outlines, the space none.
+    // outlines, the space and .notdef none.
     EXPECT_NE(ttx.find("<GlyphID id=\"5\" name=\"A\"/>"), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"eacute\""), std::string::npos);
     EXPECT_NE(ttx.find("<component glyphName=\"e\""), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"e\" xMin"), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"acute\" xMin"), std::string::npos);
     EXPECT_NE(ttx.find("<TTGlyph name=\"space\"/>"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\".notdef\"/>"), std::string::npos);
+    EXPECT_NE(ttx.find("<TTGlyph name=\"ecircumflex\"/>"), std::string::npos);
     EXPECT_EQ(ttx.find("<cvt>"), std::string::npos);
     // A Latin font keeps its cmap.
     EXPECT_NE(ttx.find("<cmap>"), std::string::npos);
+
+    // ê is a composite of é, itself a composite: the components of its
+    // components come too.
+    f = font_with(u"\u00ea");
+    ASSERT_EQ(make_ttf_subset(src, "nohint.ttf", 0, f, out, msg), 0) << msg;
+    const std::string nested = ttx_of(out, scratch.root);
+    for (const char* g : {"ecircumflex", "eacute", "e", "acute"})
+        EXPECT_NE(nested.find("<TTGlyph name=\"" + std::string(g) + "\" xMin"), std::string::npos) << g;
 }
 
 TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
@@ -61,6 +80,18 @@ TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
     }
     EXPECT_EQ(resolved, f.count());
     EXPECT_GE(vertical, 1);
+
+    // The glyph numbering, the glyph count and every metric stay the font's:
+    // maxp, hhea and hmtx come over byte for byte.
+    for (const char* tag : {"maxp", "hhea", "hmtx"}) {
+        const std::size_t at_src = table_offset(src, tag), at_out = table_offset(out, tag);
+        ASSERT_TRUE(at_src && at_out) << tag;
+        const std::size_t len = std::string_view(tag) == "hmtx" ? 4u * get_be16(src, table_offset(src, "hhea") + 34)
+                                                                : std::size_t(32);
+        EXPECT_TRUE(std::equal(src.begin() + std::ptrdiff_t(at_src), src.begin() + std::ptrdiff_t(at_src + len),
+                               out.begin() + std::ptrdiff_t(at_out)))
+            << tag;
+    }
 }
 
 TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {
@@ -74,12 +105,19 @@ TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {
         EXPECT_FALSE(msg.empty());
     }
     std::vector<uint8_t> bad = src;
-    // loca at 492 (short offsets): every entry far past glyf.
-    for (std::size_t i = 494; i < 506; i += 2)
+    // loca (short offsets): every entry after the first far past glyf.
+    const std::size_t loca = table_offset(src, "loca");
+    ASSERT_GT(loca, 0u);
+    for (std::size_t i = loca + 2; i < loca + 14; i += 2)
         bad[i] = 0x7F;
     pdf_font_use f = font_with(u"A");
     EXPECT_EQ(make_ttf_subset(bad, "bad.ttf", 0, f, out, msg), -1);
     EXPECT_EQ(msg, "Broken \"loca\" table");
+    // A composite that names itself among its components.
+    std::vector<uint8_t> loop = file_bytes(fonts / "loop.ttf");
+    f = font_with(u"A\u00e9");
+    EXPECT_EQ(make_ttf_subset(loop, "loop.ttf", 0, f, out, msg), -1);
+    EXPECT_EQ(msg, "Broken \"glyf\" table");
 }
 
 TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
@@ -123,6 +161,32 @@ TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
     EXPECT_NE(ttx.find("bluescale 0.0396"), std::string::npos) << ttx;
     EXPECT_NE(ttx.find("bluescale 0.0406"), std::string::npos) << ttx;
     EXPECT_NE(ttx.find("ok"), std::string::npos) << ttx;
+}
+
+TEST_F(FontSubset, CidsSharedByTwoCharactersOrMissingFromTheFontStayShowable) {
+    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf"), out;
+    // U+2212 and U+FF0D both have CID 693, which the font lacks.
+    pdf_font_use f = font_with(u"\u2212\uff0d");
+    f.chars[1].glyph = f.chars[2].glyph = 693;
+    std::string msg;
+    ASSERT_EQ(make_subset(src, "cid.otf", 0, f, out, msg), CFF_SUBSET_WRITTEN) << msg;
+    // Both characters keep their entry, so that both are shown by the CID.
+    ASSERT_EQ(f.count(), 2);
+    EXPECT_EQ(f.chars[1].code, 0x2212);
+    EXPECT_EQ(f.chars[2].code, 0xFF0D);
+    std::ofstream(scratch.root / "subset.cff", std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    tool_run r = run_tool(VARNO_FONTTOOLS_PYTHON,
+                          {"-c",
+                           "import sys,io\nfrom fontTools.cffLib import CFFFontSet\nc=CFFFontSet()\n"
+                           "c.decompile(io.BytesIO(open(sys.argv[1],'rb').read()),None)\nt=c[c.fontNames[0]]\n"
+                           "print('glyphs',' '.join(t.charset))\ng=t.CharStrings['cid00693']\ng.decompile()\n"
+                           "print('program',g.program)\n",
+                           (scratch.root / "subset.cff").string()},
+                          scratch.root);
+    // The missing CID is an empty glyph that ends properly.
+    EXPECT_NE(r.out.find("glyphs .notdef cid00001 cid00693"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("program ['endchar']"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(FontSubset, CffCasesByTable) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,30 @@ struct pdf_font_use {
 // one byte of WinAnsiEncoding).
 bool is_cid_font(const pdf_font_use& font);
 bool is_cid_font(uint16_t language, const std::string& font_name, int32_t symbol_cmap);
+// Whether a font is written as a Type0 font and its text shown by glyph
+// number: a CID-keyed CFF subset always (its glyphs are known by CID only),
+// a TrueType font when is_cid_font holds; a CFF font written whole is a
+// simple font.
+bool shown_by_glyph(const pdf_font_use& font);
 
 // Reads a whole file. Returns its length, or -1 with "Can't open \"%s\" as
 // input!", "File \"%s\" is empty", "Can't read \"%s\"" (with the path).
 long read_binary_file(const std::filesystem::path& path, std::vector<uint8_t>& data, std::string& msg);
+
+// A whole file mapped for reading, as read_binary_file reads it but without
+// copying it: a font of several megabytes of which a subset reads a few
+// tables is only read where it is looked at.
+class mapped_file {
+  public:
+    mapped_file() = default;
+    mapped_file(const mapped_file&) = delete;
+    mapped_file& operator=(const mapped_file&) = delete;
+    ~mapped_file();
+    // Returns the length, or -1 with the messages of read_binary_file.
+    long open(const std::filesystem::path& path, std::string& msg);
+    std::span<const uint8_t> bytes() const { return {data_, size_}; }
+
+  private:
+    const uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};

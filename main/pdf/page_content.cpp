@@ -17,6 +17,9 @@ std::string N(double v) {
 
 struct gstate {
     double x = 0, y = 0, sx = 1, sy = 1, H = 0, line_width = 0;
+    // The colour the last "RG" and "rg" set, empty when unknown: a colour set
+    // again is not written again (the page texts set it before every run).
+    std::string colour;
 };
 
 class interpreter {
@@ -70,19 +73,26 @@ class interpreter {
     }
 
     int command(int code, std::string_view ops, int next, std::string& msg) {
-        std::vector<float> v;
+        std::vector<float>& v = numbers_;
         switch (code) {
             case CMD_GSAVE:
                 out_ += "q\n";
                 ++open_;
                 if (stack_.size() < 100) stack_.push_back(g());
+                else ++unsaved_;
                 break;
             case CMD_GRESTORE:
                 // A restore without its save would undo the page's own state.
                 if (open_ == 0) break;
                 out_ += "Q\n";
                 --open_;
-                if (stack_.size() > 1) stack_.pop_back();
+                // Past the depth kept the restored colour is not known.
+                if (unsaved_ > 0) {
+                    --unsaved_;
+                    g().colour.clear();
+                } else if (stack_.size() > 1) {
+                    stack_.pop_back();
+                }
                 break;
             case CMD_TRANSLATE:
                 if (parse_numbers(ops, 3, v)) {
@@ -202,11 +212,14 @@ class interpreter {
             }
             case CMD_SETRGBCOLOR2:
                 if (parse_numbers(ops, 3, v)) {
-                    const std::string c = N(v[0]) + " " + N(v[1]) + " " + N(v[2]);
+                    std::string c = N(v[0]) + " " + N(v[1]) + " " + N(v[2]);
+                    if (c == g().colour) break;
                     out_ += c + " RG\n" + c + " rg\n";
+                    g().colour = std::move(c);
                 }
                 break;
             case CMD_FRECTANGLE: {
+                g().colour.clear();
                 out_ += N(((rgb_[0] + rgb_[1] + rgb_[2]) / 3) / 255.0) + " g\n";
                 float w = 0, h = 0;
                 if (parse_pair(ops, w, h) && w > 0 && h > 0) {
@@ -256,6 +269,7 @@ class interpreter {
                 break;
             }
             case CMD_SETGRAY:
+                g().colour.clear();
                 out_ += std::string(ops) + " g\n" + std::string(ops) + " G\n";
                 break;
             case CMD_SETLINECAP:
@@ -280,6 +294,7 @@ class interpreter {
                 out_ += "f*\n";
                 break;
             case CMD_PAINTRGN:
+                g().colour.clear();
                 if (parse_numbers(ops, 5, v)) out_ += "/cs1 cs /P" + std::to_string(int(v[0])) + " scn\n";
                 break;
             case CMD_CLIPRECT:
@@ -380,9 +395,10 @@ class interpreter {
 
     void glyph(const pdf_font_use& f, std::size_t font, const used_char& c, double x, double y, int style) {
         std::string bytes;
-        std::string skew = "0";
+        const char* skew = "0";
         if (fonts_.lookups[font].cid) {
-            bytes = pdf_escape_octal(uint8_t(c.glyph >> 8)) + pdf_escape_octal(uint8_t(c.glyph));
+            bytes = pdf_escape_octal(uint8_t(c.glyph >> 8));
+            bytes += pdf_escape_octal(uint8_t(c.glyph));
         } else {
             bytes = pdf_escape_char(c.code);
         }
@@ -400,8 +416,28 @@ class interpreter {
             x -= 0.0625 * size_;
         }
         const double scale = half_ != 0 && size_ != 0 ? 2 * half_ / size_ : 1;
-        const std::string spacing = f.language == 1041 ? " " + N(0.75 * size_) + " Tc" : " 0 Tc";
-        out_ += "BT\n" + N(scale) + " 0 " + skew + " 1 " + N(x) + " " + N(y) + " Tm" + spacing + "\n(" + bytes + ")Tj\nET\n";
+        // Appended piece by piece: this runs once a glyph. A glyph right
+        // after another stays in its text object (each sets its own matrix).
+        if (text_end_ == out_.size() && text_end_ >= 3)
+            out_.resize(text_end_ - 3);
+        else
+            out_ += "BT\n";
+        append_num(out_, scale);
+        out_ += " 0 ";
+        out_ += skew;
+        out_ += " 1 ";
+        append_num(out_, x);
+        out_ += ' ';
+        append_num(out_, y);
+        out_ += " Tm ";
+        if (f.language == 1041)
+            append_num(out_, 0.75 * size_);
+        else
+            out_ += '0';
+        out_ += " Tc\n(";
+        out_ += bytes;
+        out_ += ")Tj\nET\n";
+        text_end_ = out_.size();
     }
 
     std::string& out_;
@@ -409,7 +445,10 @@ class interpreter {
     const content_fonts& fonts_;
     const std::vector<image_entry>& images_;
     std::vector<gstate> stack_;
+    std::vector<float> numbers_;  // the operands of the command at hand
     int open_ = 0;
+    std::size_t text_end_ = 0;  // where the last glyph's "ET" ended
+    int unsaved_ = 0;  // saves past the kept depth, not yet restored
     int font_ = -1;
     double size_ = 10.5, half_ = 0;
     int style_ = FONT_REGULAR, mode_ = WRITING_HORIZONTAL;
@@ -422,7 +461,7 @@ void content_fonts::prepare() {
     lookups.clear();
     for (const pdf_font_use& f : *fonts) {
         lookup l;
-        l.cid = f.kind != FONT_KIND_WHOLE_CFF && is_cid_font(f);
+        l.cid = shown_by_glyph(f);
         for (std::size_t k = 1; k < f.chars.size(); ++k) {
             const used_char& c = f.chars[k];
             if (c.vertical == 0 || c.vertical == WRITING_HORIZONTAL) l.horizontal.push_back({c.code, int(k)});

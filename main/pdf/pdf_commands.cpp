@@ -1,5 +1,7 @@
 #include "main/pdf/pdf_commands.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -20,7 +22,16 @@ constexpr std::string_view kNames[] = {
 }  // namespace
 
 int lookup_command(std::string_view name) {
-    for (int i = 1; i < int(std::size(kNames)); ++i)
+    // The names by their first letter: a name is compared with a few only
+    // (every line of every page is looked up several times).
+    static const auto by_letter = [] {
+        std::array<std::vector<int>, 128> t;
+        for (int i = 1; i < int(std::size(kNames)); ++i)
+            t[std::size_t(kNames[i][0])].push_back(i);
+        return t;
+    }();
+    if (name.empty() || uint8_t(name[0]) >= 128) return CMD_UNKNOWN;
+    for (int i : by_letter[uint8_t(name[0])])
         if (kNames[i] == name) return i;
     return CMD_UNKNOWN;
 }
@@ -30,8 +41,13 @@ bool split_command_line(std::string_view text, std::size_t& pos, std::string_vie
     while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n'))
         ++pos;
     if (pos >= text.size() || text[pos] == '\0') return false;
-    std::size_t end = text.find_first_of(std::string_view("\r\n\0", 3), pos);
-    if (end == std::string_view::npos) end = text.size();
+    // The line ends at CR, LF or NUL; most bytes are above CR, so one test
+    // a byte passes them.
+    std::size_t end = pos;
+    for (; end < text.size(); ++end) {
+        const uint8_t c = uint8_t(text[end]);
+        if (c <= '\r' && (c == '\r' || c == '\n' || c == '\0')) break;
+    }
     std::string_view line = text.substr(pos, end - pos);
     pos = end;
     std::size_t tab = line.find('\t');
@@ -50,16 +66,60 @@ std::string_view command_field(std::string_view operands, int n) {
     return operands.substr(start, operands.find('\t', start) - start);
 }
 
+namespace {
+
+// value with a fixed number of decimals, as printf and to_chars write it
+// (the exact value rounded, ties to even). The page texts hold a number for
+// nearly every glyph, so the common case is done in integers; values near
+// a tie or too large for that go through to_chars.
+char* fixed_decimals(char* buf, char* last, double value, int decimals) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    const double t = std::fabs(value) * kScale[decimals];
+    const double frac = t - std::floor(t);
+    if (t >= 1e8 || std::fabs(frac - 0.5) < 1e-6) {
+        auto r = std::to_chars(buf, last, value, std::chars_format::fixed, decimals);
+        return r.ec == std::errc{} ? r.ptr : buf;
+    }
+    auto n = static_cast<uint64_t>(std::llround(t));
+    const auto scale = static_cast<uint64_t>(kScale[decimals]);
+    char* p = buf;
+    if (std::signbit(value)) *p++ = '-';
+    p = std::to_chars(p, last, n / scale).ptr;
+    *p++ = '.';
+    uint64_t f = n % scale;
+    for (int k = decimals - 1; k >= 0; --k) {
+        p[k] = char('0' + f % 10);
+        f /= 10;
+    }
+    return p + decimals;
+}
+
+}  // namespace
+
 std::string fmt2(double value) {
     if (!std::isfinite(value)) value = 0;
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    return std::string(buf, r.ec == std::errc{} ? r.ptr : buf);
+    return std::string(buf, fixed_decimals(buf, buf + sizeof buf, value, 2));
+}
+
+void append_num(std::string& out, double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e38) value = 0;
+    // As float_to_str: the single-precision value with four decimals, then
+    // trailing zeros and a trailing point stripped.
+    char buf[64];
+    char* end = fixed_decimals(buf, buf + sizeof buf, double(float(value)), 4);
+    if (std::find(buf, end, '.') != end) {
+        while (end > buf && end[-1] == '0')
+            --end;
+        if (end > buf && end[-1] == '.') --end;
+    }
+    out.append(buf, end);
 }
 
 std::string cmd_num(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e38) value = 0;
-    return float_to_str(float(value));
+    std::string s;
+    append_num(s, value);
+    return s;
 }
 
 bool parse_numbers(std::string_view operands, int n, std::vector<float>& out) {
@@ -67,10 +127,16 @@ bool parse_numbers(std::string_view operands, int n, std::vector<float>& out) {
 }
 
 bool parse_pair(std::string_view operands, float& a, float& b) {
-    std::vector<float> v;
-    if (!parse_numbers(operands, 2, v)) return false;
-    a = v[0];
-    b = v[1];
+    // Exactly two fields, each a valid number (the commonest operands: every
+    // point of a page).
+    const std::size_t tab = operands.find('\t');
+    if (tab == std::string_view::npos) return false;
+    const std::string_view second = operands.substr(tab + 1);
+    if (second.find('\t') != std::string_view::npos) return false;
+    float x = 0, y = 0;
+    if (text_to_float(x, operands.substr(0, tab)) != 1 || text_to_float(y, second) != 1) return false;
+    a = x;
+    b = y;
     return true;
 }
 

@@ -74,6 +74,8 @@ std::string_view command_field(std::string_view operands, int n);
 // as 0, so no command ever carries "inf" or "nan".
 std::string fmt2(double value);
 std::string cmd_num(double value);
+// cmd_num appended to a text.
+void append_num(std::string& out, double value);
 
 // Operand readers of the command text, by its rules: exactly n valid number
 // fields (digits, '.', '-'), else false.

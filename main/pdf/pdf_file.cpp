@@ -214,8 +214,9 @@ int add_vertical_forms(pdf_font_use& font, const std::vector<uint16_t>& cmap_h, 
 
 int subset_font(pdf_font_use& font, const std::vector<uint16_t>& cmap_h, const std::vector<uint16_t>& cmap_v,
                 std::string& msg) {
-    std::vector<uint8_t> bytes;
-    if (read_binary_file(font.path, bytes, msg) < 0) return -1;
+    mapped_file file;
+    if (file.open(font.path, msg) < 0) return -1;
+    const std::span<const uint8_t> bytes = file.bytes();
     const std::string name = font.path.string();
     if (font.kind == FONT_KIND_CFF) {
         if (enum_cff_font_glyphs(bytes, name, font, font.face_index, msg) < 0) return -1;
@@ -257,7 +258,7 @@ std::pair<int, int> code_range(const pdf_font_use& font) {
 int write_font(pdf_writer& w, const pdf_font_use& font, int dict_object, int b, std::string& msg) {
     std::vector<uint8_t> packed;
     if (zlib_deflate(packed, font.subset, msg) < 0) return -1;
-    const bool cid = font.kind != FONT_KIND_WHOLE_CFF && is_cid_font(font);
+    const bool cid = shown_by_glyph(font);
     const std::string subset = pdf_name(font.subset_name), base = pdf_name(font.base_name);
     const int upem = font.units_per_em;
     auto scaled = [upem](int v) { return std::to_string(int64_t(v) * 1000 / upem); };

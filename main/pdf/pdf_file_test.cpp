@@ -37,6 +37,11 @@ TEST_F(PdfFile, TwoPagesWithOneJapaneseFontHaveTheTwelveObjects) {
     for (const char* s : starts)
         EXPECT_NE(p.find(std::string("\n") + s), std::string::npos) << s;
     EXPECT_NE(p.find("<</Root 11 0 R/Info 12 0 R/Size 13>>"), std::string::npos);
+    // Widths in glyph space, a thousand to the em: the full-width glyphs of
+    // a font of 2,048 units are 1000 wide.
+    EXPECT_NE(p.find("/DW 1000/W["), std::string::npos);
+    EXPECT_EQ(p.find("/DW 2048"), std::string::npos);
+    EXPECT_NE(p.find("[1000]"), std::string::npos);
     EXPECT_TRUE(qpdf_ok());
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
     EXPECT_NE(text.out.find("日本語"), std::string::npos);
@@ -44,6 +49,29 @@ TEST_F(PdfFile, TwoPagesWithOneJapaneseFontHaveTheTwelveObjects) {
     EXPECT_NE(fonts.out.find("IBSUEA+IPAMincho                     CID TrueType      Identity-H       yes yes yes"),
               std::string::npos)
         << fonts.out;
+}
+
+TEST_F(PdfFile, GlyphsInARowShareATextObjectAndADrawingEndsIt) {
+    std::string msg;
+    ASSERT_EQ(export_pages({kJapanesePage + "moveto\t72\t90\r\nlineto\t90\t90\r\nmoveto\t72\t100\r\nshow\t日本\r\n"},
+                           out, msg),
+              1)
+        << msg;
+    EXPECT_TRUE(qpdf_ok());
+    tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
+    auto count = [&](const std::string& s) {
+        int n = 0;
+        for (std::size_t at = qdf.out.find(s); at != std::string::npos; at = qdf.out.find(s, at + 1))
+            ++n;
+        return n;
+    };
+    // Five glyphs in two text objects, the line between them.
+    EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
+    EXPECT_EQ(count("\nBT\n"), 2) << qdf.out;
+    EXPECT_EQ(count("\nET\n"), 2) << qdf.out;
+    EXPECT_NE(qdf.out.find("ET\n72 752 m\n90 752 l\nS\nBT\n"), std::string::npos) << qdf.out;
+    tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_NE(text.out.find("日本語"), std::string::npos);
 }
 
 TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
@@ -64,6 +92,26 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
     EXPECT_NE(text.out.find("Aあ一"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("x\u2212y"), std::string::npos) << text.out;
+
+    // Simple font widths in glyph space too: "A" of a font of 2,048 units
+    // that keeps the metrics of the classic Times.
+    ASSERT_EQ(export_pages({"setfont\tLiberation Serif\t12.00\tnormal\r\nmoveto\t72\t140\r\nshow\tA\r\n"}, out, msg), 1)
+        << msg;
+    EXPECT_NE(pdf().find("/Widths[722]/FirstChar 65"), std::string::npos);
+
+    // A CID-keyed CFF font stays a CID font when it shows Latin letters only:
+    // its glyphs are known by CID.
+    ASSERT_EQ(export_pages({"setfont\tTest CID\t12.00\tnormal\r\nmoveto\t72\t120\r\nshow\tA\r\n"}, out, msg,
+                           pdf_test_fonts()),
+              1)
+        << msg;
+    EXPECT_TRUE(qpdf_ok());
+    fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+Test-CID                      CID Type 0C       Identity-H       yes yes yes"),
+              std::string::npos)
+        << fonts.out;
+    text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, 1), "A") << text.out;
 }
 
 TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
@@ -107,6 +155,32 @@ TEST_F(PdfFile, ContentClosesWhatThePageLeftOpenAndDropsAnUnmatchedRestore) {
     std::string out, msg;
     ASSERT_EQ(write_page_content(out, page, cf, {}, msg), 1);
     EXPECT_EQ(out, "q\n1 0 0 1 0 0 cm\nq\n1 w\nq\n1 840 m\n3 838 l\nS\nQ\nQ\nQ\n");
+}
+
+TEST_F(PdfFile, AColourSetAgainIsWrittenOnlyWhenTheStateMayDiffer) {
+    // The same colour twice, then inside a save (still set), after its
+    // restore (back to the one saved), after a grey and a pattern.
+    const std::string red = "setrgbcolor2\t1\t0\t0\r\n", blue = "setrgbcolor2\t0\t0\t1\r\n";
+    folioset_page page{595, 842,
+                       red + red + "gsave\r\n" + red + blue + "grestore\r\n" + red + "setgray\t0\r\n" + red +
+                           "paintrgn\t1\t0\t0\t1\t1\r\n" + red + red};
+    std::vector<pdf_font_use> fonts;
+    content_fonts cf;
+    cf.fonts = &fonts;
+    cf.prepare();
+    std::string out, msg;
+    ASSERT_EQ(write_page_content(out, page, cf, {}, msg), 1);
+    const std::string r = "1 0 0 RG\n1 0 0 rg\n", b = "0 0 1 RG\n0 0 1 rg\n";
+    EXPECT_EQ(out, "q\n1 0 0 1 0 0 cm\n" + r + "q\n" + b + "Q\n0 g\n0 G\n" + r + "/cs1 cs /P1 scn\n" + r +
+                       "Q\n");
+
+    // Past the kept depth of saves a restore forgets the colour.
+    std::string deep;
+    for (int i = 0; i < 120; ++i)
+        deep += "gsave\r\n";
+    page.text = deep + red + "gsave\r\n" + blue + "grestore\r\n" + red;
+    ASSERT_EQ(write_page_content(out, page, cf, {}, msg), 1);
+    EXPECT_NE(out.find("Q\n" + r), std::string::npos);
 }
 
 TEST_F(PdfFile, NamesTagsAndMapsByTable) {
@@ -188,6 +262,27 @@ TEST_F(PdfFile, CommandLinesAndOperandsByTable) {
     EXPECT_EQ(command_text("a\tb\r\nplace\tc"), "abplacec");
     EXPECT_EQ(cmd_num(1.0 / 0.0), "0");
     EXPECT_EQ(fmt2(std::nan("")), "0.00");
+    // Numbers as printf writes them ("%.2f"; "%.4f" of the single-precision
+    // value with trailing zeros stripped), ties to even included.
+    EXPECT_EQ(fmt2(0.125), "0.12");
+    EXPECT_EQ(fmt2(-0.001), "-0.00");
+    EXPECT_EQ(cmd_num(1.5), "1.5");
+    EXPECT_EQ(cmd_num(2.0), "2");
+    EXPECT_EQ(cmd_num(-0.00001), "-0");
+    EXPECT_EQ(cmd_num(1 / 47.037), "0.0213");
+    auto printf_form = [](double v, int decimals) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        return std::string(buf);
+    };
+    for (int k = -200000; k <= 200000; k += 7) {
+        const double v = k / 997.0 + (k % 5) * 1e-5;
+        EXPECT_EQ(fmt2(v), printf_form(v, 2)) << v;
+        std::string four = printf_form(double(float(v)), 4);
+        while (four.back() == '0') four.pop_back();
+        if (four.back() == '.') four.pop_back();
+        EXPECT_EQ(cmd_num(v), four) << v;
+    }
 }
 
 }  // namespace

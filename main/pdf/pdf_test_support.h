@@ -16,7 +16,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/run_tool.h"
 
-// The test fonts (cid.otf, badsubr.otf, plain.otf, pair.otc, nohint.ttf),
+// The test fonts (cid.otf, badsubr.otf, plain.otf, pair.otc, nohint.ttf,
+// loop.ttf, cut.ttf),
 // made once per test process and removed at its exit.
 inline const std::filesystem::path& pdf_test_fonts() {
     static const std::filesystem::path dir = [] {

@@ -41,21 +41,31 @@ bool glyph_place(const std::vector<uint32_t>& loca, uint32_t glyf_length, uint32
 struct glyph_set {
     std::vector<used_glyph>& list;
     std::vector<uint8_t> seen = std::vector<uint8_t>(65536, 0);
-    void add(uint16_t g, uint32_t offset, uint32_t length) {
-        if (seen[g]) return;
+    // Adds a glyph once; false when it was there already.
+    bool add(uint16_t g, uint32_t offset, uint32_t length) {
+        if (seen[g]) return false;
         seen[g] = 1;
         list.push_back({g, offset, length});
+        return true;
     }
 };
 
-// Adds a glyph and, for a composite glyph, its components (one level: the
-// components of components are not followed).
-void add_used_glyph(glyph_set& set, uint16_t g, uint32_t offset, uint32_t length,
-                    const std::vector<uint32_t>& loca, std::span<const uint8_t> glyf) {
-    set.add(g, offset, length);
-    if (glyf.empty() || length < 16 || uint64_t(offset) + length > glyf.size()) return;
+// Composite glyphs nest their components at most this deep.
+constexpr std::size_t kMaxComponentDepth = 16;
+
+// Adds a glyph and, for a composite glyph, its components and theirs: a
+// component that is itself composite draws nothing without its own
+// components. False for a composite that reaches itself again, or nests
+// deeper than any font does: the font is broken.
+bool add_used_glyph(glyph_set& set, uint16_t g, uint32_t offset, uint32_t length,
+                    const std::vector<uint32_t>& loca, std::span<const uint8_t> glyf,
+                    std::vector<uint16_t>& path) {
+    if (!set.add(g, offset, length)) return true;
+    if (glyf.empty() || length < 16 || uint64_t(offset) + length > glyf.size()) return true;
     std::span<const uint8_t> data = glyf.subspan(offset, length);
-    if (get_be16(data, 0) != 0xFFFF) return;
+    if (get_be16(data, 0) != 0xFFFF) return true;
+    if (path.size() >= kMaxComponentDepth) return false;
+    path.push_back(g);
     std::size_t pos = 10;
     while (pos + 4 <= data.size()) {
         uint16_t flags = get_be16(data, pos), component = get_be16(data, pos + 2);
@@ -64,10 +74,21 @@ void add_used_glyph(glyph_set& set, uint16_t g, uint32_t offset, uint32_t length
         if (flags & WE_HAVE_A_SCALE) pos += 2;
         else if (flags & WE_HAVE_AN_X_AND_Y_SCALE) pos += 4;
         else if (flags & WE_HAVE_A_TWO_BY_TWO) pos += 8;
+        if (std::find(path.begin(), path.end(), component) != path.end()) return false;
         uint32_t co = 0, cl = 0;
-        if (glyph_place(loca, uint32_t(glyf.size()), component, co, cl)) set.add(component, co, cl);
+        if (glyph_place(loca, uint32_t(glyf.size()), component, co, cl) &&
+            !add_used_glyph(set, component, co, cl, loca, glyf, path))
+            return false;
         if (!(flags & MORE_COMPONENTS)) break;
     }
+    path.pop_back();
+    return true;
+}
+
+bool add_used_glyph(glyph_set& set, uint16_t g, uint32_t offset, uint32_t length,
+                    const std::vector<uint32_t>& loca, std::span<const uint8_t> glyf) {
+    std::vector<uint16_t> path;
+    return add_used_glyph(set, g, offset, length, loca, glyf, path);
 }
 
 }  // namespace
@@ -155,7 +176,8 @@ int enumGlyphsByCmap(font_file& file, const table_dir& dir, pdf_font_use& font, 
                     if (!cff) {
                         if (!glyph_place(loca, uint32_t(glyf.size()), g, c.data_offset, c.data_length))
                             return msg = broken("loca"), -1;
-                        add_used_glyph(set, g, c.data_offset, c.data_length, loca, glyf);
+                        if (!add_used_glyph(set, g, c.data_offset, c.data_length, loca, glyf))
+                            return msg = broken("glyf"), -1;
                     }
                     if (vmap && (*vmap)[g] != 0xFFFF && (*vmap)[g] < num_glyphs) {
                         if (int(font.chars.size()) - 1 >= kMaxUsedChars)
@@ -170,7 +192,8 @@ int enumGlyphsByCmap(font_file& file, const table_dir& dir, pdf_font_use& font, 
                         if (!cff) {
                             if (!glyph_place(loca, uint32_t(glyf.size()), v.glyph, v.data_offset, v.data_length))
                                 return msg = broken("loca"), -1;
-                            add_used_glyph(set, v.glyph, v.data_offset, v.data_length, loca, glyf);
+                            if (!add_used_glyph(set, v.glyph, v.data_offset, v.data_length, loca, glyf))
+                                return msg = broken("glyf"), -1;
                         }
                         font.chars[std::size_t(k)].vertical = 2;
                         font.chars.push_back(v);
@@ -183,8 +206,9 @@ int enumGlyphsByCmap(font_file& file, const table_dir& dir, pdf_font_use& font, 
     long_metric m0 = hmtx.of(0);
     notdef.advance = m0.advance;
     notdef.side_bearing = m0.side_bearing;
-    if (!cff && glyph_place(loca, uint32_t(glyf.size()), 0, notdef.data_offset, notdef.data_length))
-        set.add(0, notdef.data_offset, notdef.data_length);
+    // .notdef keeps its place but no outline: it stands for characters the
+    // font lacks, which show nothing.
+    if (!cff) glyph_place(loca, uint32_t(glyf.size()), 0, notdef.data_offset, notdef.data_length);
     return 0;
 }
 
@@ -333,8 +357,9 @@ int make_ttf_subset(std::span<const uint8_t> font_bytes, const std::string& name
     if (!loca_e) return msg = missing("loca"), -1;
     const table_entry* glyf_e = table(dir, "glyf");
     if (!glyf_e) return msg = missing("glyf"), -1;
-    std::vector<uint8_t> glyf;
-    if (!file.read_bytes(glyf_e->offset, glyf_e->length, glyf)) return msg = broken("glyf"), -1;
+    // glyf is read where it lies: the subset takes a few glyphs of megabytes.
+    if (uint64_t(glyf_e->offset) + glyf_e->length > font_bytes.size()) return msg = broken("glyf"), -1;
+    const std::span<const uint8_t> glyf = font_bytes.subspan(glyf_e->offset, glyf_e->length);
     head_table head;
     if (read_head(file, *head_e, head, false, msg) < 0) return -1;
 

@@ -1,8 +1,8 @@
 // TrueType subsets: a new TrueType file that keeps the font's glyph
-// numbering and metrics but carries the outlines of the used glyphs only
+// numbering but carries the outlines and metrics of the used glyphs only
 // (with the components of composite glyphs), the vertical forms of the used
 // characters from the GSUB "vert" feature, and the cmap only for fonts
-// written as simple fonts. Bytes in, bytes out: the font is read whole and
+// written as simple fonts; a CID font's glyphs end at the last used one. Bytes in, bytes out: the font is read whole and
 // every offset in it is checked against the data.
 #pragma once
 

@@ -188,7 +188,11 @@ int text_to_float(float& value, std::string_view text) {
     if (text.empty()) return 0;
     for (char c : text)
         if (!is_digit(c) && c != '.' && c != '-') return 0;
-    value = static_cast<float>(c_strtod(std::string(text)));
+    // Digits, points and minus signs only: from_chars reads what strtod
+    // would (0 where it reads nothing), without a copy of the text.
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    value = static_cast<float>(v);
     return 1;
 }
 

@@ -5,8 +5,8 @@
 //
 // Archives come from outside, so the reader never writes outside the folder
 // it unpacks into: every entry name is checked first (no absolute name, no
-// drive letter, no backslash, no "." or ".." part, no empty part), link
-// entries are refused, links already standing in the target folder are never
+// drive letter, no backslash, no "." or ".." part, no empty part), link and
+// device entries are refused, links already standing in the target folder are never
 // followed, and each entry's size and checksum must match its header.
 #pragma once
 
@@ -55,23 +55,32 @@ using zip_progress = std::function<void(int done, int total)>;
 int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                     const zip_progress& progress = {});
 
-// The stricter unpacking of archives a teacher opens (worksheet packages):
-// every entry below one top folder, "\" read as "/", at most so many entries
-// and so many bytes in all (counted while inflating), device entries
-// refused, and every file created anew (never written over one standing
-// there, never through a link).
-struct zip_extract_limits {
-    std::string top_folder;        // "vnxml": every entry lies below "vnxml/"; empty: any
-    std::size_t max_entries = 0;   // 0: no limit
-    uint64_t max_bytes = 0;        // 0: no limit
-    bool backslashes = false;      // names written with "\" between their parts
-    bool fresh_files = false;      // O_EXCL for every file
+// Stricter unpacking for archives of outside packages.
+struct zip_extract_options {
+    // Entry names written with "\" between their parts (as another system's
+    // packer may write them) are read with "/"; the name is then checked.
+    bool backslash_as_slash = false;
+    // Every entry name must begin with this text (empty: any name).
+    std::string required_prefix;
+    // Caps on the number of entries and on the sum of their sizes as the
+    // central directory gives them (0: no cap); an archive above either is
+    // refused before anything is written.
+    uint64_t max_entries = 0;
+    uint64_t max_total_size = 0;
+    // Every file made anew (O_EXCL): an entry repeated in the archive, or one
+    // meeting a file already there, fails. The sizes are also counted while
+    // inflating against max_total_size (a header may understate them).
+    bool fresh_files = false;
+    // Out: the errno of a failed write into the folder (ENOSPC for a full
+    // disk), 0 when the failure was the archive's.
+    int system_error = 0;
 };
 int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
-                    const zip_progress& progress, const zip_extract_limits& limits);
+                    const zip_progress& progress, zip_extract_options& options);
 
-// How a new entry is stored.
-enum zip_entry_kind { ZIP_FILE, ZIP_FOLDER, ZIP_LINK };
+// How a new entry is stored. A device entry is written only with
+// allow_unsafe_names (the hostile test packages).
+enum zip_entry_kind { ZIP_FILE, ZIP_FOLDER, ZIP_LINK, ZIP_DEVICE };
 
 // A new archive, written to a temporary name beside the path and renamed
 // over it by zip_writer_close; destroying an unclosed writer drops it.
@@ -95,6 +104,7 @@ private:
     friend int zip_writer_close(zip_writer&, std::string&);
     void* zip_ = nullptr;
     std::filesystem::path path_, temp_;
+    uint64_t entries_ = 0;
 };
 
 // Starts a new archive at the path. 0, or -1 with a message.

@@ -10,8 +10,13 @@ usage: make_test_fonts.py OUTDIR
   plain.otf      CFF that is not CID-keyed
   pair.otc       a collection of two CFF fonts (plain and cid)
   nohint.ttf     TrueType without cvt, fpgm and prep; "é" a composite of
-                 "e" and an accent
+                 "e" and an accent, "ê" a composite of "é" and the accent
+  loop.ttf       the same as "Test Loop", its "é" naming itself as a
+                 component
+  cut.ttf        the same as "Test Cut" with glyf stored last, cut inside
+                 glyf
 """
+import os
 import sys
 
 from fontTools.cffLib import (CFFFontSet, FDArrayIndex, FDSelect, FontDict, GlobalSubrsIndex,
@@ -21,6 +26,7 @@ from fontTools.misc.psCharStrings import T2CharString
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.ttFont import reorderFontTables
 from fontTools.ttLib.ttCollection import TTCollection
 
 # Characters of the CID font with their Adobe-Japan1 CIDs (UniJIS-UCS2-H):
@@ -125,17 +131,21 @@ def build_plain(path, family="Test Plain"):
     fb.font.save(path)
 
 
-def build_nohint(path):
+def build_nohint(path, family="Test NoHint"):
     fb = FontBuilder(1000, isTTF=True)
-    names = [".notdef", "space", "e", "acute", "eacute", "A"]
+    names = [".notdef", "space", "e", "acute", "eacute", "A", "ecircumflex"]
     fb.setupGlyphOrder(names)
-    fb.setupCharacterMap({0x20: "space", 0x65: "e", 0xB4: "acute", 0xE9: "eacute", 0x41: "A"})
+    fb.setupCharacterMap({0x20: "space", 0x65: "e", 0xB4: "acute", 0xE9: "eacute", 0x41: "A",
+                          0xEA: "ecircumflex"})
     glyphs = {}
     for n in names:
         pen = TTGlyphPen({k: None for k in names})
         if n == "eacute":
             pen.addComponent("e", (1, 0, 0, 1, 0, 0))
             pen.addComponent("acute", (1, 0, 0, 1, 100, 0))
+        elif n == "ecircumflex":
+            pen.addComponent("eacute", (1, 0, 0, 1, 0, 0))
+            pen.addComponent("acute", (1, 0, 0, 1, -100, 0))
         elif n != "space":
             pen.moveTo((50, 0))
             pen.lineTo((450, 0))
@@ -145,10 +155,30 @@ def build_nohint(path):
     fb.setupGlyf(glyphs)
     fb.setupHorizontalMetrics({n: (500, 50) for n in names})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
-    fb.setupNameTable({"familyName": "Test NoHint", "styleName": "Regular", "fullName": "Test NoHint"})
+    fb.setupNameTable({"familyName": family, "styleName": "Regular", "fullName": family})
     fb.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200)
     fb.setupPost()
     fb.font.save(path)
+
+
+def build_loop(path):
+    source = path + ".source"
+    build_nohint(source, family="Test Loop")
+    font = TTFont(source, recalcBBoxes=False)
+    font["glyf"]["eacute"].components[0].glyphName = "eacute"
+    font.save(path)
+    os.remove(source)
+
+
+def build_cut(path):
+    source = path + ".source"
+    build_nohint(source, family="Test Cut")
+    order = [t for t in TTFont(source).keys() if t not in ("GlyphOrder", "glyf")] + ["glyf"]
+    with open(source, "rb") as src, open(path, "wb") as dst:
+        reorderFontTables(src, dst, tableOrder=order)
+    os.remove(source)
+    with open(path, "r+b") as f:
+        f.truncate(os.path.getsize(path) - 40)
 
 
 def main():
@@ -157,6 +187,8 @@ def main():
     build_cid(out + "/badsubr.otf", bad_subr=True)
     build_plain(out + "/plain.otf")
     build_nohint(out + "/nohint.ttf")
+    build_loop(out + "/loop.ttf")
+    build_cut(out + "/cut.ttf")
     collection = TTCollection()
     collection.fonts = [TTFont(out + "/plain.otf"), TTFont(out + "/cid.otf", recalcBBoxes=False)]
     collection.save(out + "/pair.otc")

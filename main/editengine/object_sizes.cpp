@@ -1,0 +1,174 @@
+#include "main/editengine/object_sizes.h"
+
+#include <tinyxml.h>
+
+#include <cmath>
+
+#include "main/commands/core/block_core.h"
+#include "main/compose/page_style.h"
+#include "main/compose/part_paths.h"
+#include "main/document/records/doc_limits.h"
+#include "main/editengine/format_env.h"
+#include "main/editengine/marked_text.h"
+#include "platform/emf/emf_picture_size.h"
+#include "platform/emf/emf_reader.h"
+
+namespace {
+
+constexpr double kPointsPerMm = 2.834645669;
+constexpr int kDefaultZoom = 100;
+
+enum : int { FOLDER_ORDINARY = 0, FOLDER_PRINT_HEAD = 1, FOLDER_ANSWER_HEAD = 2 };
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A part name that stays inside its folder: letters, digits, "_", "-" and
+// ".", not "." or "..".
+bool bare_part_name(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+// The figure's text file: the part's path with its last three characters
+// replaced by "txt".
+std::filesystem::path zoom_file_of(const std::filesystem::path& part) {
+    std::string p = part.string();
+    p.resize(p.size() - 3);
+    return std::filesystem::path(p + "txt");
+}
+
+int folder_kind_of(const TiXmlElement& e) {
+    for (const TiXmlNode* n = e.Parent(); n; n = n->Parent()) {
+        const TiXmlElement* frame = n->ToElement();
+        if (!frame || frame->ValueStr() != "frame") continue;
+        const char* type = frame->Attribute("type");
+        const char* show = frame->Attribute("show");
+        if (type && std::string_view(type) == "ptheader") return FOLDER_PRINT_HEAD;
+        if (type && std::string_view(type) == "zenkaito" && show && std::string_view(show) == "0")
+            return FOLDER_ANSWER_HEAD;
+        return FOLDER_ORDINARY;
+    }
+    return FOLDER_ORDINARY;
+}
+
+void update_object(TiXmlElement& e, const edit_env& env) {
+    const char* id = e.Attribute("id");
+    if (!id || std::string_view(id).find('_') == std::string_view::npos) return;
+    const std::filesystem::path part = object_part_picture(id, folder_kind_of(e), env);
+    if (part.empty()) return;
+    int height = 0, width = 0;
+    if (GetObjectPartSize(part, e.ValueStr() == "mobj" ? 0 : 1, height, width, env.format) != 0) return;
+    if (e.Attribute("fh")) e.SetAttribute("fh", height);
+    if (e.Attribute("fw")) e.SetAttribute("fw", width);
+}
+
+void UpdateObjectSizes(TiXmlElement& e, const edit_env& env) {
+    if (e.ValueStr() == "mobj" || e.ValueStr() == "dobj") update_object(e, env);
+    for (TiXmlElement* child = e.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        UpdateObjectSizes(*child, env);
+        if (env.format && env.format->keep_progress) env.format->keep_progress();
+    }
+}
+
+// The column width of the page style in hundredths of a point, kept in it.
+void set_column_width(page_style& ps) {
+    const int64_t body = int64_t(ps.width) - ps.margin_left - ps.margin_right;
+    const int64_t columns = ps.body.columns == 0 ? 1 : ps.body.columns;
+    const int64_t gap = columns == 1 ? 0 : int64_t(double(ps.body.font.size) * ps.body.column_gap);
+    ps.body.column_width = int32_t(std::clamp<int64_t>((body + gap) / columns - gap, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int GetObjectPartSize(const std::filesystem::path& part, int mode, int& height, int& width,
+                      const format_services* fx) {
+    emf_file picture;
+    std::string msg;
+    if (emf_read_file(part, picture, msg) != 0) return -1;
+    int32_t px = 0, py = 0;
+    if (!emf_picture_pixels(picture.header, px, py)) return -1;
+    double w = double(px) * 72.0 / EMF_SCREEN_DPI;
+    double h = double(py) * 72.0 / EMF_SCREEN_DPI;
+    if (mode == 1) {
+        const std::filesystem::path zoom_file = zoom_file_of(part);
+        int zoom = fx && fx->read_figure_zoom ? fx->read_figure_zoom(zoom_file) : -1;
+        if (zoom < 0) {
+            zoom = kDefaultZoom;
+            if (fx && fx->write_figure_zoom) fx->write_figure_zoom(zoom_file, zoom);
+        }
+        int32_t fw = 0, fh = 0;
+        if (!emf_frame_size(picture.header, fw, fh)) return -1;
+        w = std::trunc(double(fw) * kPointsPerMm / 100.0 * zoom / 100.0);
+        h = std::trunc(double(fh) * kPointsPerMm / 100.0 * zoom / 100.0);
+    }
+    if (w * 100.0 > INT32_MAX || h * 100.0 > INT32_MAX) return -1;
+    height = int(h * 100.0);
+    width = int(w * 100.0);
+    return 0;
+}
+
+std::filesystem::path object_part_picture(std::string_view id, int folder_kind, const edit_env& env) {
+    const std::size_t bar = id.find('_');
+    if (bar == std::string_view::npos) return {};
+    const std::string_view problem = id.substr(0, bar);
+    const std::string_view name = id.substr(bar + 1);
+    if (!all_digits(problem) || !bare_part_name(name)) return {};
+    static const part_path_view kNoView;
+    const part_path_view& view = env.format ? env.format->parts : kNoView;
+    const std::filesystem::path process = MakeProcessFolderPath(env.segs, view);
+    const bool answer_print = view.work_mode == WORK_MODE_ANSWER_SHEET;
+    std::filesystem::path folder;
+    if (folder_kind == FOLDER_ORDINARY) {
+        folder = MakeProblemPartsFolderPath(env.segs, view, int32_t(std::stol(std::string(problem))));
+    } else if (answer_print) {
+        if (folder_kind != FOLDER_PRINT_HEAD) return {};
+        const print_table_entry* print = chosen_print(view);
+        folder = process / "Printhead" / part_number_text(print ? print->id : view.print_choice, 3) / "AnswerSheetHead";
+    } else {
+        folder = process / "Printhead" / part_number_text(0, 3) /
+                 (folder_kind == FOLDER_PRINT_HEAD ? "QuestHead" : "AnswerHead");
+    }
+    return folder / (std::string(name) + ".emf");
+}
+
+int RefreshObjectSizes(std::string& doc, const edit_env& env) {
+    std::string text = doc, msg;
+    if (RestoreSpaceElements(text, msg) != 0) return -1;
+    TiXmlDocument xml;
+    xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TiXmlElement* fctext = xml.FirstChildElement("fctext");
+    while (fctext && !fctext->FirstChild())
+        fctext = fctext->NextSiblingElement("fctext");
+    if (!fctext || !fctext->FirstChildElement()) return -1;
+    page_style ps;
+    if (read_page_style(ps, env.style, env.segs, env.segs.doc_mode == 1 ? 1 : 2, msg) < 0) return -1;
+    set_column_width(ps);
+    for (TiXmlElement* e = fctext->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        UpdateObjectSizes(*e, env);
+        if (env.format && env.format->keep_progress) env.format->keep_progress();
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("");
+    printer.SetLineBreak("");
+    xml.Accept(&printer);
+    std::string printed = printer.Str();
+    replace_every(printed, "<w />", " ");
+    remove_every(printed, "<pend />");
+    std::string out;
+    out.reserve(printed.size() + printed.size() / 16);
+    for (std::size_t at = 0; at < printed.size();) {
+        const std::size_t next = printed.find('<', at + 1);
+        const std::size_t end = next == std::string::npos ? printed.size() : next;
+        if (text_at(printed, at, "<fctext>") || text_at(printed, at, "<frame ") || text_at(printed, at, "</fctext>"))
+            out.append("\r\n");
+        out.append(printed, at, end - at);
+        at = end;
+    }
+    if (out.size() > kDocumentCapacity) return -1;
+    doc = std::move(out);
+    return 0;
+}

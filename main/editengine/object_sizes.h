@@ -1,0 +1,35 @@
+// Refreshing the sizes of formula (`mobj`) and figure (`dobj`) objects from
+// their pictures: after an edit that may have replaced part files (undo,
+// redo, a document style change, a re-imported formula or figure) every
+// object whose id names a problem and a part ("12345678_frm001") takes its
+// `fw` and `fh` (hundredths of a point) from the part's ".emf" in the
+// object's folder: the problem's parts folder, or the print head folder for
+// the title frame and a hidden all-answers frame. The document is walked
+// with TinyXML and printed again.
+//
+// A formula picture is measured in screen pixels at 96 dpi; a figure by its
+// metafile frame at the zoom of the text file beside it ("zoom=%d", written
+// as 100 when missing).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "main/editengine/edit_context.h"
+
+// The part's size in hundredths of a point (mode 0 formula, 1 figure): 0, or
+// -1 when the picture cannot be read. fx supplies the zoom file of figures
+// (null: zoom 100, nothing written).
+int GetObjectPartSize(const std::filesystem::path& part, int mode, int& height, int& width,
+                      const format_services* fx);
+
+// The part picture of an object id in its folder kind (0 ordinary, 1 print
+// head, 2 hidden answer head), or an empty path when the id is no problem id
+// of digits, "_" and a bare part name, or no folder is named for it.
+std::filesystem::path object_part_picture(std::string_view id, int folder_kind, const edit_env& env);
+
+// Rewrites the document in place: 0; -1 (the document unchanged) when it
+// has no fctext element with a child, the page style cannot be read, the
+// blanks cannot be protected, or the printed document would not fit the
+// 8,388,608-byte document.
+int RefreshObjectSizes(std::string& doc, const edit_env& env);
