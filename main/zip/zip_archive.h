@@ -67,6 +67,10 @@ struct zip_extract_options {
     // refused before anything is written.
     uint64_t max_entries = 0;
     uint64_t max_total_size = 0;
+    // Every file made anew (O_EXCL): an entry repeated in the archive, or one
+    // meeting a file already there, fails. The sizes are also counted while
+    // inflating against max_total_size (a header may understate them).
+    bool fresh_files = false;
     // Out: the errno of a failed write into the folder (ENOSPC for a full
     // disk), 0 when the failure was the archive's.
     int system_error = 0;

@@ -102,7 +102,7 @@ int for_each_entry(unzFile f, F&& each) {
 // Reads the current entry to its end through the sink, holding it to the
 // declared size and checking its checksum.
 template <typename Sink>
-int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why) {
+int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why, uint64_t* budget = nullptr) {
     if (unzOpenCurrentFile(f) != UNZ_OK) {
         why = "cannot be opened";
         return -1;
@@ -112,6 +112,12 @@ int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& w
     int n;
     while ((n = unzReadCurrentFile(f, buf, sizeof buf)) > 0) {
         total += uint64_t(n);
+        if (budget && *budget < uint64_t(n)) {
+            unzCloseCurrentFile(f);
+            why = "makes the archive larger than allowed";
+            return -1;
+        }
+        if (budget) *budget -= uint64_t(n);
         if (total > e.size) {
             unzCloseCurrentFile(f);
             why = "is longer than its header says";
@@ -158,8 +164,10 @@ int enter_folder(int dir, const std::string& part) {
 }
 
 // Unpacks the current entry below root; a failed write leaves its errno in
-// system_error.
-int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, int& system_error) {
+// system_error. fresh makes every file anew (never over one standing there);
+// budget, when given, is the bytes the archive may still inflate to.
+int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, int& system_error,
+                    bool fresh = false, uint64_t* budget = nullptr) {
     std::vector<std::string> parts = name_parts(e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1)
                                                          : std::string_view(e.name));
     const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
@@ -174,8 +182,8 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
         std::swap(dir.fd, next.fd);
     }
     if (e.folder) return 0;
-    fd_handle out(::openat(dir.fd, parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                           0666));
+    fd_handle out(::openat(dir.fd, parts.back().c_str(),
+                           O_WRONLY | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.fd < 0) {
         system_error = errno;
         why = std::strerror(errno);
@@ -189,7 +197,7 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
             if (r != 0) system_error = errno;
             return r;
         },
-        why);
+        why, budget);
 }
 
 }  // namespace
@@ -311,10 +319,12 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     }
     int done = 0;
     std::string why, failed;
+    uint64_t budget = options.max_total_size;
     const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
         zip_entry_info named = e;
         named.name = name_of(e);
-        if (extract_current(z.f, root.fd, named, why, options.system_error) != 0) {
+        if (extract_current(z.f, root.fd, named, why, options.system_error, options.fresh_files,
+                            options.max_total_size ? &budget : nullptr) != 0) {
             failed = e.name;
             return -1;
         }
