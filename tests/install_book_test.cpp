@@ -187,6 +187,13 @@ TEST_F(InstallBook, InjectedFaultsChangeNothing) {
     std::vector<std::string> args = {"--data-root", root.string(), kSamplePackage.string()};
     fs::path program = kInstallBook;
     if (geteuid() == 0) {
+        // The ordinary user must reach the tool where the build put it (a
+        // build below a private home folder is out of its reach).
+        if (run_tool("/usr/bin/setpriv",
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/test", "-x", kInstallBook.string()},
+                     io)
+                .status != 0)
+            GTEST_SKIP() << "an ordinary user cannot run " << kInstallBook;
         for (const auto& e : fs::recursive_directory_iterator(root))
             ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
         ASSERT_EQ(::chown(root.c_str(), kNobody, kNobody), 0);
