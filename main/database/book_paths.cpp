@@ -4,10 +4,6 @@
 
 namespace fs = std::filesystem;
 
-bool eight_digits(std::string_view s) {
-    return s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool path_inside(const fs::path& folder, const fs::path& path) {
     std::error_code ec;
     fs::path f = fs::absolute(folder, ec).lexically_normal();

@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-// True for a text of exactly eight ASCII digits.
-bool eight_digits(std::string_view s);
+#include "main/text/text_helpers.h"
 
 // True when the path lies below the folder (both made absolute and
 // normalised lexically; the folder itself does not count).

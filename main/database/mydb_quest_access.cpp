@@ -8,10 +8,6 @@
 
 namespace {
 
-std::string section_of(std::string_view key) {
-    return std::string(key.substr(0, key.rfind('_')));
-}
-
 std::string m0079() {
     return std::string(message_text(79));
 }
@@ -26,7 +22,7 @@ int own_query(const char* key, std::initializer_list<sql_value> values, std::str
         return -1;
     }
     std::string sql, why;
-    const std::string text = named_statement(section_of(key), key);
+    const std::string text = named_statement(key);
     if (fragment.data() ? sql_fill(sql, text, {fragment}, why) != 0 : sql_fill(sql, text, {}, why) != 0) return 0;
     sql_query(db.get(), sql, values, each, why);
     return 0;
@@ -42,7 +38,7 @@ int own_change(const char* key, std::span<const sql_value> values, std::string& 
         return 0;
     }
     if (sql_begin(db.get()) != SQLITE_OK) return 0;
-    const std::string sql = named_statement(section_of(key), key);
+    const std::string sql = named_statement(key);
     std::string why;
     if (sql.empty() || sql_change(db.get(), sql, values, why) != SQLITE_OK || sql_commit(db.get()) != SQLITE_OK) {
         sql_rollback(db.get());

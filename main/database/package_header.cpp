@@ -19,6 +19,7 @@
 #include "main/text/units.h"
 #include "platform/files/file_io.h"
 #include "platform/text/encoding.h"
+#include "main/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -27,10 +28,6 @@ namespace {
 constexpr std::size_t kHeaderDigits = 4, kArchiveDigits = 16;
 constexpr std::size_t kTitleStart = 25, kEditionLength = 8, kShortestHeader = 33;
 constexpr const char* kReadingPackages = "問題D.B.を読み込んでいます";
-
-bool all_digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool all_ascii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -9,13 +9,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string section_of(std::string_view key) {
-    return std::string(key.substr(0, key.rfind('_')));
-}
-
 // The statement of a key; an empty text is a failure with a message.
 int statement_of(const char* key, std::string& sql, std::string& msg) {
-    sql = named_statement(section_of(key), key);
+    sql = named_statement(key);
     if (sql.find_first_not_of(" \t\r\n") == std::string::npos) {
         msg = std::string("The statement ") + key + " is missing from the catalogue";
         return -1;

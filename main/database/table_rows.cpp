@@ -32,10 +32,6 @@ constexpr table_spec kSpecs[TABLE_COUNT] = {
     {"MydbKeyInfo", "M_MYDBKEYINFO", "M_MYDBKEYINFO_S002", "M_MYDBKEYINFO_I001", "M_MYDBKEYINFO_S003", "XXXXX"},
 };
 
-std::string section_of(std::string_view key) {
-    return std::string(key.substr(0, key.rfind('_')));
-}
-
 }  // namespace
 
 const table_spec& table_spec_of(db_table table) {
@@ -156,7 +152,7 @@ int count_table_rows_on(sqlite3* db, database_rows& rows, db_table table, int64_
     const table_spec& spec = kSpecs[table];
     int64_t n = 0;
     if (database_has_table(db, spec.name)) {
-        const std::string sql = named_statement(section_of(spec.counter), spec.counter);
+        const std::string sql = named_statement(spec.counter);
         if (sql_query(db, sql, {},
                       [&](const sql_row& r) {
                           n = r.integer(0);

@@ -10,6 +10,7 @@
 #include "main/text/messages.h"
 #include "platform/text/encoding.h"
 #include "main/text/units.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

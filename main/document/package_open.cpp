@@ -31,6 +31,7 @@
 #include "platform/files/file_io.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text_encoding.h"
+#include "main/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 

@@ -23,6 +23,7 @@
 #include "main/zip/zip_archive.h"
 #include "platform/files/file_io.h"
 #include "platform/text/encoding.h"
+#include "main/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 

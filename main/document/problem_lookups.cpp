@@ -18,6 +18,7 @@
 #include "main/text/messages.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 
@@ -59,10 +60,6 @@ struct lookup {
         return query(std::span<const sql_value>(values.begin(), values.size()), each);
     }
 };
-
-bool eight_digits(std::string_view text) {
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::string id_text(int32_t id) {
     char buf[16];
