@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <fstream>
 
+#include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
 #include "platform/storage/storage.h"
@@ -48,14 +50,58 @@ TEST(RenderFormula, DrawsTheFormulaAndRecordsItsPicture) {
 
     tool_run emf = run_tool(kTool, {(dir / "frm001.zqe").string(), (dir / "frm001.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
-    tool_run svg = run_tool("/usr/bin/emf2svg-conv", {"-i", (dir / "frm001.emf").string(), "-o",
-                                                      (dir / "frm001.svg").string()}, dir);
+    tool_run svg = run_tool("/usr/bin/emf2svg-conv",
+                            {"-i", (dir / "frm001.emf").string(), "-o", (dir / "frm001.svg").string()}, dir);
     EXPECT_EQ(svg.status, 0) << svg.err;
+}
+
+TEST(RenderFormula, ReadsAMathMLFileIntoANewFormula) {
+    formula_test_app();
+    auto dir = scratch();
+    auto fixture = std::filesystem::path(VARNO_SOURCE_DIR) / "tests" / "fixtures" / "formulas" /
+                   "brackets_and_grids.xml";
+    tool_run png = run_tool(kTool, {fixture.string(), (dir / "grids.png").string()}, dir);
+    ASSERT_EQ(png.status, 0) << png.err;
+    QImage image(QString::fromStdString((dir / "grids.png").string()));
+    ASSERT_FALSE(image.isNull());
+    // The same text read in this process gives the image's size.
+    std::ifstream in(fixture, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string mb = zp_xml_to_mb(text);
+    formula_document doc;
+    formula_canvas canvas;
+    formula_mathml_input mi;
+    mi.text = mb;
+    ASSERT_EQ(formula_set_mathml(*doc.Formula(), mi, canvas.dc.get()), 1);
+    gdi_size px = formula_picture_pixels(doc.Formula()->BoundingRect());
+    EXPECT_EQ(image.width(), px.cx);
+    EXPECT_EQ(image.height(), px.cy);
+    EXPECT_GT(image.width(), 150);
+
+    tool_run emf = run_tool(kTool, {fixture.string(), (dir / "grids.emf").string()}, dir);
+    ASSERT_EQ(emf.status, 0) << emf.err;
+    tool_run svg = run_tool("/usr/bin/emf2svg-conv",
+                            {"-i", (dir / "grids.emf").string(), "-o", (dir / "grids.svg").string()}, dir);
+    EXPECT_EQ(svg.status, 0) << svg.err;
+
+    // A text the reader refuses.
+    {
+        std::ofstream bad(dir / "bad.mml", std::ios::binary);
+        bad << "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:msqrt/></m:math>";
+    }
+    tool_run r = run_tool(kTool, {(dir / "bad.mml").string(), (dir / "bad.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    // (after what the window system may say on starting)
+    EXPECT_TRUE(
+        r.err.ends_with("render-formula: the MathML of " + (dir / "bad.mml").string() + " cannot be read\n"))
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
 }
 
 TEST(RenderFormula, ErrorsGoToStandardError) {
     auto dir = scratch();
-    std::vector<uint8_t> newer = {6, 'Z', 'Q', 'E', '4', '0', '1', 1, ' ', 7, 'V', 'E', 'R', ' ', '1', '1', '0'};
+    std::vector<uint8_t> newer = {6, 'Z', 'Q', 'E', '4', '0', '1', 1,  ' ',
+                                  7, 'V', 'E', 'R', ' ', '1', '1', '0'};
     std::string msg;
     ASSERT_EQ(stg_write_stream(dir / "newer.zqe", "Contents", newer, msg), 0);
     struct {
@@ -63,11 +109,14 @@ TEST(RenderFormula, ErrorsGoToStandardError) {
         int status;
         std::string err;
     } cases[] = {
-        {{(dir / "newer.zqe").string(), (dir / "x.png").string()}, 1,
+        {{(dir / "newer.zqe").string(), (dir / "x.png").string()},
+         1,
          std::string("render-formula: ") + kZqeMsgNewer + "\n"},
-        {{(dir / "missing.zqe").string(), (dir / "x.png").string()}, 1,
+        {{(dir / "missing.zqe").string(), (dir / "x.png").string()},
+         1,
          "render-formula: cannot open " + (dir / "missing.zqe").string() + "\n"},
-        {{(dir / "newer.zqe").string(), (dir / "x.bmp").string()}, 1,
+        {{(dir / "newer.zqe").string(), (dir / "x.bmp").string()},
+         1,
          "render-formula: the output is a .png or an .emf file\n"},
         {{"only-one"}, 2, "usage: render-formula PART OUT.png|OUT.emf\n"},
     };

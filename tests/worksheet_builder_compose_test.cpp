@@ -4,7 +4,7 @@
 // test reads the pages off the segments.)
 #include <gtest/gtest.h>
 
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/compose/id_set.h"
 #include "tests/support/builder_writers.h"
 #include "tests/support/problem_text.h"

@@ -1,8 +1,9 @@
-// The problem loads of the search window over a book of 100,000 problems:
-// the book statement VN1020_001 built into QuestSelectStyType records, and a
-// lookup of one chapter's problems at one level, each through the catalogue,
-// the opener and the runner (as every statement user runs them), against the
-// same SQL stepped bare on a connection opened once.
+// The problem loads of the search window over a book of 100,000 problems
+// installed by the installation engine: the book statement VN1020_001 built
+// into QuestSelectStyType records, and a lookup of one chapter's problems at
+// one level, each through the catalogue, the opener and the runner (as every
+// statement user runs them), against the same SQL stepped bare on a
+// connection opened once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,8 +13,7 @@
 #include "main/database/catalogue.h"
 #include "main/database/openers.h"
 #include "main/database/runner.h"
-#include "platform/files/user_folders.h"
-#include "tools/vnpkg_write.h"
+#include "tools/bench_install.h"
 
 namespace fs = std::filesystem;
 
@@ -26,27 +26,22 @@ const std::string kChapterLevel =
     "SELECT Q.QuestID, Q.QuestTitle FROM QuestKeyBSInfo P JOIN QuestInfo Q ON Q.QuestID = P.QuestID "
     "WHERE P.ChapterKeyID = ? AND Q.LevelCode = ? ORDER BY Q.QuestSortNo, Q.QuestID";
 
-// The data folder with the generated book as its system database, and a
-// program folder whose catalogue holds the shipped statements and the
-// chapter lookup.
+// The data folder where the generated book was installed, and a program
+// folder whose catalogue holds the shipped statements and the chapter lookup.
 struct bench_book {
-    fs::path root = fs::path(VARNO_BINARY_DIR) / "bench_work" / "book_lookup";
-    fs::path data = root / "Data", program = root / "program";
+    fs::path root = kBenchWork / "book_lookup";
+    fs::path data = data_folder_of(root / "installed"), program = root / "program";
     bool ready = false;
     bench_book() {
-        const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
-        fs::create_directories(data);
+        const fs::path bin = kBenchBin;
         fs::create_directories(program / "etc");
         std::ifstream in(bin / "etc" / "sqlite3.property", std::ios::binary);
         std::ofstream out(program / "etc" / "bench.property", std::ios::binary);
         out << in.rdbuf() << "\n[BENCH]\nBENCH_001=" << kChapterLevel << "\n";
         out.close();
-        const fs::path db = data / kSystemDatabase;
-        std::string msg;
-        if (!fs::exists(db)) {
-            const vnpkg_book book = generated_vnpkg_book(kBook, kProblems);
-            if (write_vnpkg_databases(book, {bin / "etc"}, db, {}, msg) != 0) return;
-        }
+        if (!fs::exists(data / kSystemDatabase) &&
+            !bench_install_fresh(bench_generated_package(kBook, kProblems), root / "installed"))
+            return;
         set_program_folder(program);
         set_sql_settings({"bench.property"});
         ready = true;

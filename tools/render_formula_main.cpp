@@ -1,15 +1,18 @@
 // render-formula PART OUT.png|OUT.emf
 //
-// Loads a formula part file (.zqe), lays the formula out on a 96-dpi device
-// with the publisher fonts and writes it as a PNG image at 100 % or as the
-// enhanced metafile of its picture. Errors go to the standard error and
-// the exit status is 1 (2 for a wrong command line).
+// Loads a formula part file (.zqe), or reads a MathML file (.xml or .mml: an
+// "m:math" element in UTF-8, without an XML declaration) into a new formula,
+// lays the formula out on a 96-dpi device with the publisher fonts and
+// writes it as a PNG image at 100 % or as the enhanced metafile of its
+// picture. Errors go to the standard error and the exit status is 1 (2 for
+// a wrong command line).
 #include <QGuiApplication>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "editors/formula/formula_device.h"
+#include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_picture.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -52,9 +55,19 @@ int main(int argc, char** argv) {
     std::filesystem::path part = argv[1], out = argv[2];
     std::string ext = out.extension().string();
     if (ext != ".png" && ext != ".emf") return fail("the output is a .png or an .emf file");
+    std::string part_ext = part.extension().string();
+    bool mathml = part_ext == ".xml" || part_ext == ".mml";
     formula_document doc;
-    std::string msg;
-    if (zqe_open(doc, part, msg) != 0) return fail(msg.empty() ? "cannot open " + part.string() : msg);
+    std::string msg, mathml_text;
+    if (mathml) {
+        std::ifstream in(part, std::ios::binary);
+        if (!in) return fail("cannot open " + part.string());
+        std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (utf8.size() > kMathMLMaxText) return fail("the MathML of " + part.string() + " cannot be read");
+        mathml_text = zp_xml_to_mb(utf8);
+    } else if (zqe_open(doc, part, msg) != 0) {
+        return fail(msg.empty() ? "cannot open " + part.string() : msg);
+    }
 
     // The publisher fonts before the application reads the font database.
     for (int i = 1; i <= 11; ++i)
@@ -67,6 +80,12 @@ int main(int argc, char** argv) {
     gdi_bitmap scratch(1, 1);
     gdi_qt_dc measure(scratch, &fonts);
     formula_set_mapping(measure);
+    if (mathml) {
+        formula_mathml_input in;
+        in.text = mathml_text;
+        if (!doc.Formula() || formula_set_mathml(*doc.Formula(), in, &measure) != 1)
+            return fail("the MathML of " + part.string() + " cannot be read");
+    }
     if (ext == ".emf") {
         std::vector<uint8_t> emf;
         if (formula_record_emf(doc, measure, emf, msg) != 0) return fail(msg);

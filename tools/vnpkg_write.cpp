@@ -245,7 +245,8 @@ bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out) {
         {"dotdot", VNPKG_DOTDOT},           {"absolute", VNPKG_ABSOLUTE},         {"drive", VNPKG_DRIVE},
         {"backslash", VNPKG_BACKSLASH},     {"link", VNPKG_LINK},                 {"short-header", VNPKG_SHORT_HEADER},
         {"short-archive", VNPKG_SHORT_ARCHIVE}, {"nondigit-n", VNPKG_NONDIGIT_N}, {"nondigit-m", VNPKG_NONDIGIT_M},
-        {"mark", VNPKG_WRONG_MARK},         {"nondigit-id", VNPKG_NONDIGIT_ID},   {"escaping-folder", VNPKG_ESCAPING_FOLDER}};
+        {"mark", VNPKG_WRONG_MARK},         {"nondigit-id", VNPKG_NONDIGIT_ID},   {"escaping-folder", VNPKG_ESCAPING_FOLDER},
+        {"device", VNPKG_DEVICE},           {"missing-table", VNPKG_MISSING_TABLE}};
     const auto it = names.find(name);
     if (it == names.end()) return false;
     out = it->second;
@@ -342,6 +343,12 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
                        {sql_text("../../../escaped"), sql_text("01999999")}, msg) != SQLITE_OK)
             return -1;
     }
+    if (hostile == VNPKG_MISSING_TABLE) {
+        sql_db db;
+        if (OpenDatabase(db, book_folder, b.id + ".db") != SQLITE_OK ||
+            sql_change(db.get(), "DROP TABLE ItemInfo", {}, msg) != SQLITE_OK)
+            return -1;
+    }
     if (write_problem_files(b, book_folder, work.path / "parts", when, msg) != 0) return -1;
 
     const fs::path archive = work.path / "archive.zip";
@@ -360,6 +367,7 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
         case VNPKG_DRIVE: r = zip_writer_add(z, "C:/escaped.txt", "x", msg); break;
         case VNPKG_BACKSLASH: r = zip_writer_add(z, inside + "..\\..\\..\\escaped.txt", "x", msg); break;
         case VNPKG_LINK: r = zip_writer_add(z, inside + "Parts/outside", "/etc", msg, ZIP_LINK); break;
+        case VNPKG_DEVICE: r = zip_writer_add(z, inside + "Parts/null", "", msg, ZIP_DEVICE); break;
         default: break;
         }
         if (r != 0 || zip_writer_close(z, msg) != 0) return -1;

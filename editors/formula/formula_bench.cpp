@@ -1,19 +1,23 @@
-// A page of 200 formulas (fractions, roots, scripts, column arithmetic)
-// laid out and drawn onto a 96-dpi page image, and each recorded as its
-// picture. Items are formulas.
+// A page of 200 formulas (fractions, roots, scripts, column arithmetic,
+// brackets, matrices, tables and answer frames) laid out and drawn onto a
+// 96-dpi page image, and each recorded as its picture; and the same page
+// written as MathML and read back into new formulas. Items are formulas.
 #include <benchmark/benchmark.h>
 
+#include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
 
 namespace {
 
 std::vector<gallery_formula> page_of_formulas() {
-    const char* kinds[] = {"fraction", "root", "quadratic", "addition"};
+    const char* kinds[] = {"fraction",      "root",       "quadratic", "addition",
+                           "tall brackets", "matrix 2x2", "tables",    "blank frames"};
     std::vector<gallery_formula> page;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 25; ++i)
         for (auto& g : formula_gallery())
-            if (std::find(std::begin(kinds), std::end(kinds), g.name) != std::end(kinds)) page.push_back(std::move(g));
+            if (std::find(std::begin(kinds), std::end(kinds), g.name) != std::end(kinds))
+                page.push_back(std::move(g));
     return page;
 }
 
@@ -46,5 +50,26 @@ void BM_FormulaPage(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(page.size()));
 }
 BENCHMARK(BM_FormulaPage)->Unit(benchmark::kMillisecond);
+
+void BM_FormulaPageMathML(benchmark::State& state) {
+    formula_register_fonts();
+    std::vector<gallery_formula> page = page_of_formulas();
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (auto& g : page) {
+            formula_mathml_output out;
+            formula_get_mathml(*g.doc->Formula(), out);
+            bytes += out.text.size();
+            formula_document back;
+            formula_mathml_input in;
+            in.text = out.text;
+            if (formula_set_mathml(*back.Formula(), in, nullptr) != 1)
+                state.SkipWithError("a formula does not read back");
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(page.size()));
+}
+BENCHMARK(BM_FormulaPageMathML)->Unit(benchmark::kMillisecond);
 
 }  // namespace

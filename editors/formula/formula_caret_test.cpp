@@ -30,7 +30,9 @@ struct recording_view : formula_caret_view {
     void invalidate(bool) override {}
     gdi_rect client_rect() override { return client; }
     gdi_size line_scroll_size() override { return step; }
-    void scroll(bool horizontal, int32_t position) override { (horizontal ? scrolled_x : scrolled_y) = position; }
+    void scroll(bool horizontal, int32_t position) override {
+        (horizontal ? scrolled_x : scrolled_y) = position;
+    }
     void prepare_dc(gdi_dc&) override {}
     void open_input_context() override {}
     void release_input_context() override {}
@@ -53,12 +55,18 @@ enum key { L, R, U, D, H, E };
 
 int press(CECaretManager& c, key k, bool shift, bool ctrl, gdi_dc* dc) {
     switch (k) {
-        case L: return c.MoveLeft(shift, ctrl, dc);
-        case R: return c.MoveRight(shift, ctrl, dc);
-        case U: return c.MoveUp(shift, ctrl, dc);
-        case D: return c.MoveDown(shift, ctrl, dc);
-        case H: return c.MoveHome(shift, ctrl, dc);
-        case E: return c.MoveEnd(shift, ctrl, dc);
+        case L:
+            return c.MoveLeft(shift, ctrl, dc);
+        case R:
+            return c.MoveRight(shift, ctrl, dc);
+        case U:
+            return c.MoveUp(shift, ctrl, dc);
+        case D:
+            return c.MoveDown(shift, ctrl, dc);
+        case H:
+            return c.MoveHome(shift, ctrl, dc);
+        case E:
+            return c.MoveEnd(shift, ctrl, dc);
     }
     return 0;
 }
@@ -108,6 +116,18 @@ named_formula named(const std::string& name) {
                 box("lower", ub->GetLower());
             } else if (auto* e = dynamic_cast<CNfSin3*>(c)) {
                 box("arg", e->GetArgument());
+            } else if (auto* m = dynamic_cast<CNfMatrix*>(c)) {
+                for (int r = 0; r < m->Rows(); ++r)
+                    for (int k = 0; k < m->Columns(); ++k)
+                        box("c" + std::to_string(k + r * m->Columns()), m->GetCell(k, r));
+            } else if (auto* b3 = dynamic_cast<CNf3Box*>(c)) {
+                box("left", b3->GetLeftBox());
+                box("middle", b3->GetMiddleBox());
+                box("right", b3->GetRightBox());
+            } else if (auto* hp = dynamic_cast<CNfHorizonParenthesis*>(c)) {
+                for (int i = 0; i < 3; ++i)
+                    box("p" + std::to_string(i + 1), hp->GetPart(i));
+                box("label", hp->GetLabel());
             } else if (auto* q = dynamic_cast<CNfNumericalFormula*>(c)) {
                 box("inner", q->GetInner());
             } else if (auto* k = dynamic_cast<CNfColumnConstruct*>(c)) {
@@ -196,6 +216,35 @@ TEST_F(FormulaCaret, RoutingOfTheConstructs) {
         {"multiplication", "box4", D, false, false, "wrapper"},
         {"subtraction", "box2", U, false, false, "box1"},
         {"long division", "box3.end", R, false, false, "after"},
+        // Three boxes: the side boxes beside the middle one.
+        {"three boxes", "middle", L, false, false, "left.end"},
+        {"three boxes", "left", L, false, false, "wrapper"},
+        {"three boxes", "left.end", R, false, false, "middle"},
+        {"three boxes", "left", D, false, false, "right"},
+        {"three boxes", "middle", U, false, false, "wrapper"},
+        {"three boxes", "right", L, false, false, "middle.end"},
+        {"three boxes", "right", U, false, false, "middle.end"},
+        {"three boxes", "right", D, false, false, "wrapper"},
+        {"three boxes", "right.end", R, false, false, "after"},
+        // The brace: leftwards into the start of the part before.
+        {"brace", "p2", L, false, false, "p1"},
+        {"brace", "p1", L, false, false, "wrapper"},
+        {"brace", "p3.end", R, false, false, "label"},
+        {"brace", "p2", U, false, false, "wrapper"},
+        {"brace", "p1", D, false, false, "label"},
+        {"brace", "label", U, false, false, "p1"},
+        {"brace", "label", L, false, false, "p3"},
+        {"brace", "label.end", R, false, false, "after"},
+        // A matrix in row-major order, rows up and down.
+        {"matrix 2x2", "wrapper", R, false, false, "c0"},
+        {"matrix 2x2", "c1", L, false, false, "c0.end"},
+        {"matrix 2x2", "c0", L, false, false, "wrapper"},
+        {"matrix 2x2", "c1.end", R, false, false, "c2"},
+        {"matrix 2x2", "c3.end", R, false, false, "after"},
+        {"matrix 2x2", "c0", D, false, false, "c2"},
+        {"matrix 2x2", "c3", U, false, false, "c1"},
+        {"matrix 2x2", "c1", U, false, false, "wrapper"},
+        {"matrix 2x2", "c2", D, false, false, "after"},
         // The edges of the whole formula.
         {"fraction", "wrapper", L, false, false, kFocusLeft},
         {"fraction", "after", R, false, false, kFocusRight},

@@ -6,6 +6,7 @@
 #include "editors/formula/formula_class_record.h"
 #include "editors/formula/formula_container.h"
 #include "editors/formula/formula_input.h"
+#include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_store.h"
 
 FORMULA_CLASS_RECORD(CECharacter, &CEPart::klass, 100);
@@ -194,8 +195,8 @@ int CECharacter::SetCode(uint8_t byte, const CEAttributeRef& attribute) {
     return 1;
 }
 
-int CECharacter::WriteMathMLText(CZpXMLDocument*, CZpXMLElement*) {
-    return 1;
+int CECharacter::WriteMathMLText(CZpXMLDocument document, CZpXMLElement element) {
+    return formula_write_mathml_text(this, document, element);
 }
 
 int CECharacter::IsSpacedOperator() {
@@ -269,8 +270,8 @@ void CNfCharacter::SetItalic(int flag) {
     ReplaceAttribute(face, attribute_->Size(), bold, italic);
 }
 
-int CNfCharacter::WriteMathMLText(CZpXMLDocument*, CZpXMLElement*) {
-    return 1;
+int CNfCharacter::WriteMathMLText(CZpXMLDocument document, CZpXMLElement element) {
+    return formula_write_mathml_text(this, document, element);
 }
 
 // ---- CNfDash ----
@@ -445,7 +446,8 @@ int CESpaceChar::InitCharacter(const CEAttributeRef& attribute) {
 void CETabChar::serialize(arc_archive& ar) {
     CECharacter::serialize(ar);
     ar.i32(tab_width_);
-    if (ar.is_loading() && (tab_width_ < 0 || tab_width_ > kMaxTabWidth)) ar.fail(arc_fault::bad_data, "Tab width");
+    if (ar.is_loading() && (tab_width_ < 0 || tab_width_ > kMaxTabWidth))
+        ar.fail(arc_fault::bad_data, "Tab width");
 }
 
 void CETabChar::Measure(gdi_dc* dc, CECharacterAttribute** current) {

@@ -37,7 +37,7 @@ class CECharacter : public CEPart {
 
     virtual int SetCharacter(std::string_view bytes, const CEAttributeRef& attribute);
     virtual int SetCode(uint8_t byte, const CEAttributeRef& attribute);
-    virtual int WriteMathMLText(CZpXMLDocument* document, CZpXMLElement* element);
+    virtual int WriteMathMLText(CZpXMLDocument document, CZpXMLElement element);
     virtual int IsSpacedOperator();
 
   protected:
@@ -65,7 +65,7 @@ class CNfCharacter : public CECharacter {
     void SetItalic(int flag) override;
     int IsBold(int* all) override;
     int IsItalic(int* all) override;
-    int WriteMathMLText(CZpXMLDocument* document, CZpXMLElement* element) override;
+    int WriteMathMLText(CZpXMLDocument document, CZpXMLElement element) override;
 
   private:
     uint16_t id_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/formula/formula_bracket.h"
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_class_record.h"
 #include "editors/formula/formula_root.h"
@@ -187,8 +188,12 @@ void CEContainer::SetFrameLine(CELine* frame_line) {
 }
 
 void CEContainer::Measure(gdi_dc* dc, CECharacterAttribute** current) {
-    for (CEPart* c = first_; c; c = c->next_)
+    for (CEPart* c = first_; c; c = c->next_) {
         c->Measure(dc, current);
+        // A bracket split over a line break: the last three measured.
+        if (c->previous_ && c->previous_->previous_)
+            formula_equalise_partners(c->previous_->previous_, c->previous_, c, dc, current);
+    }
 }
 
 bool CEContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
@@ -590,7 +595,8 @@ CEPart* CEPartContainer::PartBelow(CEPart*) {
 }
 
 void CEPartContainer::ApplyOffset() {
-    cell_ = {cell_.left + offset_.x, cell_.top + offset_.y, cell_.right + offset_.x, cell_.bottom + offset_.y};
+    cell_ = {cell_.left + offset_.x, cell_.top + offset_.y, cell_.right + offset_.x,
+             cell_.bottom + offset_.y};
 }
 
 bool CEPartContainer::Initialize(const gdi_point& offset, const CEAttributeRef& attribute) {

@@ -178,9 +178,13 @@ TEST_F(FormulaDocument, OlderVersionsLoadTheirGatedFields) {
         int school, side, margin;
     };
     const version_case cases[] = {
-        {100, 0, 3, 0, 0}, {101, 0, 3, 0, 0}, {102, gdi_rgb(200, 0, 0), 3, 0, 0},
-        {103, gdi_rgb(200, 0, 0), 3, 0, 0}, {104, gdi_rgb(200, 0, 0), 4, 2, 0},
-        {105, gdi_rgb(200, 0, 0), 4, 2, 0}, {106, gdi_rgb(200, 0, 0), 4, 2, 50},
+        {100, 0, 3, 0, 0},
+        {101, 0, 3, 0, 0},
+        {102, gdi_rgb(200, 0, 0), 3, 0, 0},
+        {103, gdi_rgb(200, 0, 0), 3, 0, 0},
+        {104, gdi_rgb(200, 0, 0), 4, 2, 0},
+        {105, gdi_rgb(200, 0, 0), 4, 2, 0},
+        {106, gdi_rgb(200, 0, 0), 4, 2, 50},
         {110, gdi_rgb(200, 0, 0), 4, 2, 50},
     };
     std::vector<std::vector<uint8_t>> fixtures;
@@ -354,7 +358,8 @@ TEST_F(FormulaDocument, ColumnCountsAreCheckedWhenRead) {
         if (good[i] != 4 || good[i + 1] || good[i + 2] || good[i + 3]) continue;
         bool rising = true;
         for (int k = 0; k < 4; ++k)
-            rising = rising && tag(i + 4 + 2 * k) < 0x7FFF && (k == 0 || tag(i + 4 + 2 * k) > tag(i + 2 + 2 * k));
+            rising =
+                rising && tag(i + 4 + 2 * k) < 0x7FFF && (k == 0 || tag(i + 4 + 2 * k) > tag(i + 2 + 2 * k));
         if (rising) count_at = i;
     }
     ASSERT_GT(count_at, at);
@@ -365,4 +370,154 @@ TEST_F(FormulaDocument, ColumnCountsAreCheckedWhenRead) {
         std::string msg;
         EXPECT_EQ(zqe_read_contents(d, b, true, msg), -1) << int(n);
     }
+}
+
+namespace {
+
+size_t find_bytes(const std::vector<uint8_t>& in, std::initializer_list<uint8_t> what) {
+    auto it = std::search(in.begin(), in.end(), what.begin(), what.end());
+    return it == in.end() ? std::string::npos : size_t(it - in.begin());
+}
+
+void put_i32(std::vector<uint8_t>& b, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+
+}  // namespace
+
+TEST_F(FormulaDocument, OlderBlankFramesLoadWithTheirTypeAndNoMargins) {
+    // The blank frame's text, its type and the six margin integers; the
+    // older form has the types 0 to 2 and no margins.
+    for (int type : {kBlankBoxOnly, kBlankTextTopLeft, kBlankTextCentred}) {
+        SCOPED_TRACE(type);
+        formula_document doc;
+        auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+        auto* b = formula_typist::wrap<CNfBlankFrameContainer>(top);
+        formula_typist::type(formula_typist::inner(b), "1");
+        b->SetText("\x82\xA0");
+        b->SetDisplayType(type);
+        b->SetBlankFrameContentShown(0);
+        b->SetBlankFrameMargins(50, 60, 70, 80, 1, 1);
+        std::vector<uint8_t> now = zqe_contents(doc);
+        size_t at = find_bytes(now, {0x02, 0x82, 0xA0, uint8_t(type), 0, 0, 0, 50, 0, 0, 0, 60, 0, 0, 0});
+        ASSERT_NE(at, std::string::npos);
+        // Today's form reads back as written.
+        {
+            formula_document d;
+            std::string msg;
+            ASSERT_EQ(zqe_read_contents(d, now, true, msg), 0) << msg;
+            auto* back = dynamic_cast<CNfBlankFrameContainer*>(
+                static_cast<CENumericalFormula*>(d.Formula()->TopBox()->FirstChild())->GetConstruct());
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->DisplayType(), type);
+            EXPECT_EQ(back->TopMargin(), 50);
+            EXPECT_EQ(back->LeftMargin(), 80);
+            EXPECT_EQ(back->ContentShown(), 0);
+        }
+        std::vector<uint8_t> old = now;
+        put_i32(old, at + 3, type - 10);
+        old.erase(old.begin() + std::ptrdiff_t(at + 7), old.begin() + std::ptrdiff_t(at + 7 + 24));
+        formula_document d;
+        std::string msg;
+        ASSERT_EQ(zqe_read_contents(d, old, true, msg), 0) << msg;
+        auto* back = dynamic_cast<CNfBlankFrameContainer*>(
+            static_cast<CENumericalFormula*>(d.Formula()->TopBox()->FirstChild())->GetConstruct());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->DisplayType(), type);
+        EXPECT_EQ(back->Text(), "\x82\xA0");
+        EXPECT_EQ(back->ContentShown(), 0);
+        EXPECT_EQ(back->TopMargin() + back->BottomMargin() + back->LeftMargin() + back->RightMargin(), 0);
+        EXPECT_EQ(back->EqualLeftRight(), 0);
+    }
+}
+
+TEST_F(FormulaDocument, TablesBelowVersion105HaveNoKindAndNoFlags) {
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    auto* t = static_cast<CNfTable*>(formula_typist::wrap_rows(
+        top, [](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kTableDoubleRule); }));
+    ASSERT_NE(t, nullptr);
+    t->SetCellDiagonal(1, 0, 1);
+    for (int version : {104, 105, 110}) {
+        SCOPED_TRACE(version);
+        formula_document d;
+        std::string msg;
+        ASSERT_EQ(zqe_read_contents(d, zqe_contents(doc, version), true, msg), 0) << msg;
+        auto* back = dynamic_cast<CNfTable*>(
+            static_cast<CENumericalFormula*>(d.Formula()->TopBox()->FirstChild())->GetConstruct());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Kind(), version < 105 ? kTablePlain : kTableDoubleRule);
+        EXPECT_EQ(back->CellDiagonal(1, 0), version < 105 ? 0 : 1);
+        // The diagonal command works on either; twice toggled, it is gone.
+        back->SetCellDiagonal(0, 1, -1);
+        EXPECT_EQ(back->CellDiagonal(0, 1), 1);
+        back->SetCellDiagonal(0, 1, -1);
+        EXPECT_EQ(back->CellDiagonal(0, 1), 0);
+        back->SetCellDiagonal(5, 0, 1);
+        back->SetCellDiagonal(0, 0, 2);
+        EXPECT_EQ(back->CellDiagonal(0, 0), 0);
+    }
+}
+
+TEST_F(FormulaDocument, MatrixCountsUnlikeItsCellsFailTheLoad) {
+    // A 2 × 2 matrix and a 2 × 2 table: the bracket glyphs (or none), then
+    // the columns and the rows; the table's kind and four flags follow.
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    ASSERT_NE(formula_typist::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapMatrix(2, 2, 1); }),
+              nullptr);
+    ASSERT_NE(formula_typist::wrap_rows(
+                  top, [](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kTableRuled); }),
+              nullptr);
+    std::vector<uint8_t> good = zqe_contents(doc);
+    size_t matrix = find_bytes(good, {1, 0xA3, 1, 0xA4, 2, 0, 0, 0, 2, 0, 0, 0});
+    size_t table = find_bytes(good, {0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0});
+    ASSERT_NE(matrix, std::string::npos);
+    ASSERT_NE(table, std::string::npos);
+    const std::pair<int32_t, int32_t> counts[] = {{3, 2},   {2, 3},          {1, 1},        {0, 4},
+                                                  {-2, -2}, {0x7FFFFFFF, 2}, {65536, 65536}};
+    for (size_t base : {matrix + 4, table + 2}) {
+        for (auto [c, r] : counts) {
+            SCOPED_TRACE(std::to_string(base) + ": " + std::to_string(c) + " x " + std::to_string(r));
+            std::vector<uint8_t> b = good;
+            put_i32(b, base, c);
+            put_i32(b, base + 4, r);
+            formula_document d;
+            std::string msg;
+            EXPECT_EQ(zqe_read_contents(d, b, true, msg), -1);
+            EXPECT_EQ(msg, kZqeMsgBroken);
+        }
+    }
+    // Cut inside the table's flags.
+    size_t flags = table + 14;
+    for (size_t cut = flags; cut < flags + 16; cut += 3) {
+        formula_document d;
+        std::string msg;
+        EXPECT_EQ(zqe_read_contents(d, std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)),
+                                    true, msg),
+                  -1);
+    }
+}
+
+TEST_F(FormulaDocument, LoadingABracketTakesItsEndMarkSizeAsTheBaseSize) {
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    auto* b = formula_typist::wrap<CNfParentheses>(top);
+    formula_typist::type(formula_typist::inner(b), "x");
+    int size = static_cast<CECharacter*>(b->LastChild())->Attribute()->Size();
+    std::vector<uint8_t> bytes = zqe_contents(doc);
+    auto& m = CECharacterAttributeManager::GetInstance();
+    int before = m.GetBaseFontSize();
+    CECharacterAttributeManager::SetBaseFontSize(size + 35);
+    formula_document d;
+    std::string msg;
+    ASSERT_EQ(zqe_read_contents(d, bytes, true, msg), 0) << msg;
+    EXPECT_EQ(m.GetBaseFontSize(), size);
+    auto* back = dynamic_cast<CNfParentheses*>(
+        static_cast<CENumericalFormula*>(d.Formula()->TopBox()->FirstChild())->GetConstruct());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->LeftGlyph(), "\xA3");
+    EXPECT_EQ(back->RightGlyph(), "\xA4");
+    CECharacterAttributeManager::SetBaseFontSize(before);
 }

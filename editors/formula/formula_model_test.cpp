@@ -21,7 +21,8 @@ TEST_F(FormulaModel, CharacterTableLookups) {
     EXPECT_EQ(FindFormulaCharByGlyph(300, kFaceRoman)->id, 2);
     EXPECT_EQ(FindFormulaCharByGlyph(250, "Nowhere")->id, 1);
     EXPECT_EQ(FindFormulaCharByGlyph(79, kFaceKigou2New)->id, 15);  // the plus sign
-    EXPECT_EQ(FindFormulaCharByGlyph(0xAE, kFaceRomanItalicJ)->code, 300);  // alpha, the J face read as its own
+    EXPECT_EQ(FindFormulaCharByGlyph(0xAE, kFaceRomanItalicJ)->code,
+              300);  // alpha, the J face read as its own
     EXPECT_EQ(FindFormulaCharByName("mGamma")->glyph, 161);
     EXPECT_EQ(FindFormulaChar(1108)->id, 168);  // the three arrows share an id
     EXPECT_EQ(GetJapaneseFontChar(1)->face, kFacePGothic);
@@ -63,9 +64,9 @@ TEST_F(FormulaModel, AttributesAndSizeLevels) {
 
 TEST_F(FormulaModel, LegacyScriptSizes) {
     m.DeleteAllAttributes();
-    auto small = m.MakeAttribute(kFaceRoman, 57, 0, 0);        // 105 × 55 / 100
-    auto smaller = m.MakeAttribute(kFaceRoman, 31, 0, 0);      // 57 × 55 / 100
-    auto large_text = m.MakeAttribute(kFaceRoman, 62, 0, 0);   // 113 × 55 / 100
+    auto small = m.MakeAttribute(kFaceRoman, 57, 0, 0);       // 105 × 55 / 100
+    auto smaller = m.MakeAttribute(kFaceRoman, 31, 0, 0);     // 57 × 55 / 100
+    auto large_text = m.MakeAttribute(kFaceRoman, 62, 0, 0);  // 113 × 55 / 100
     auto large_sign = m.MakeAttribute(kFaceKigou2New, 62, 0, 0);
     auto base_sign = m.MakeAttribute(kFaceKigou1New, 105, 0, 0);
     m.RescaleLegacyScriptSizes();
@@ -87,7 +88,8 @@ TEST_F(FormulaModel, WrapOperationsRefuseTheirRowCounts) {
         {"multiplication of 2", [](CENumericalFormula& w) { return w.WrapLongMultiplication(2, 1); }, 0},
         {"division of 4", [](CENumericalFormula& w) { return w.WrapLongDivision(4, 1); }, 0},
         {"division of 5", [](CENumericalFormula& w) { return w.WrapLongDivision(5, 1); }, 1},
-        {"a class that is no construct", [](CENumericalFormula& w) { return w.WrapByClass(CEEoc::klass, 1); }, 0},
+        {"a class that is no construct", [](CENumericalFormula& w) { return w.WrapByClass(CEEoc::klass, 1); },
+         0},
         {"a root", [](CENumericalFormula& w) { return w.WrapByClass(CNfRoot::klass, 1); }, 1},
     };
     for (const auto& c : cases) {
@@ -233,4 +235,110 @@ TEST_F(FormulaModel, SideMarginOfTheSideSpace) {
     canvas.dc->select_font(m.MakeAttribute(kFaceRoman, 105, 0, 0)->GetFont());
     EXPECT_EQ(doc.Formula()->GetSideMargin(canvas.dc.get()), canvas.dc->text_metrics().ave_char_width / 2);
     SetSideSpace(0);
+}
+
+TEST_F(FormulaModel, GridWrapsRefuseCountsBelowOne) {
+    struct {
+        const char* what;
+        std::function<int(CENumericalFormula&)> wrap;
+        int result;
+    } cases[] = {
+        {"matrix 0 x 2", [](CENumericalFormula& w) { return w.WrapMatrix(0, 2, 1); }, 0},
+        {"matrix 2 x 0", [](CENumericalFormula& w) { return w.WrapMatrix(2, 0, 1); }, 0},
+        {"matrix 1 x 1", [](CENumericalFormula& w) { return w.WrapMatrix(1, 1, 1); }, 1},
+        {"table -1 x 2", [](CENumericalFormula& w) { return w.WrapTable(-1, 2, 1, kTableRuled); }, 0},
+        {"table 3 x 2", [](CENumericalFormula& w) { return w.WrapTable(3, 2, 1, kTableRuled); }, 1},
+        {"equations of 0", [](CENumericalFormula& w) { return w.WrapPluralFormula(0, 1); }, 0},
+        {"equations of 3", [](CENumericalFormula& w) { return w.WrapPluralFormula(3, 1); }, 1},
+        {"brace", [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); }, 1},
+        {"arrow", [](CENumericalFormula& w) { return w.WrapArrowFrame(1, 0); }, 1},
+    };
+    for (const auto& c : cases) {
+        CENumericalFormula w;
+        EXPECT_EQ(c.wrap(w), c.result) << c.what;
+        EXPECT_EQ(w.GetConstruct() != nullptr, c.result == 1) << c.what;
+    }
+    CENumericalFormula w;
+    ASSERT_EQ(w.WrapPluralFormula(3, 1), 1);
+    auto* p = static_cast<CNfPluralFormula*>(w.GetConstruct());
+    EXPECT_EQ(p->Columns(), 1);
+    EXPECT_EQ(p->Rows(), 3);
+    EXPECT_EQ(p->ChildCount(), 4);
+    CENumericalFormula a;
+    ASSERT_EQ(a.WrapArrowFrame(1, 0), 1);
+    EXPECT_EQ(static_cast<CNfArrowFrameContainer*>(a.GetConstruct())->Direction(), 0);
+}
+
+TEST_F(FormulaModel, CapitalsOverArcsAndVectors) {
+    struct {
+        const arc_class* cls;
+        int capital, small;
+    } cases[] = {{&CNfArc::klass, 8, 4}, {&CNfVector::klass, 8, 4}, {&CNfVector2::klass, 14, 4}};
+    for (const auto& c : cases) {
+        CENumericalFormula w;
+        ASSERT_EQ(w.WrapByClass(*c.cls, 1), 1);
+        EXPECT_EQ(w.GetConstruct()->GetCharClass("A"), c.capital) << c.cls->name;
+        EXPECT_EQ(w.GetConstruct()->GetCharClass("a"), c.small) << c.cls->name;
+    }
+}
+
+TEST_F(FormulaModel, OrnamentsTakeTheStopOfTheirPartUntilDeleted) {
+    CNfContainer box;
+    ASSERT_EQ(box.Init(1), 1);
+    formula_typist::type(&box, "3");
+    CEPart* digit = box.FirstChild();
+    auto* dot = new CNfRecurringDecimal;
+    box.InsertBefore(digit, dot);
+    formula_canvas canvas;
+    CECharacterAttribute* current = nullptr;
+    box.Measure(canvas.dc.get(), &current);
+    EXPECT_EQ(digit->GetStop(), 0);
+    int32_t h = digit->GetSize().cy;
+    EXPECT_EQ(dot->GetSize(), (gdi_size{h / 7, h / 7}));
+    dot->Delete();
+    EXPECT_EQ(digit->GetStop(), 1);
+    EXPECT_EQ(box.FirstChild(), digit);
+}
+
+TEST_F(FormulaModel, BracketGlyphsTurnTallAtTwiceTheSymbolHeight) {
+    formula_canvas canvas;
+    CNfParentheses b;
+    ASSERT_EQ(b.Init(1), 1);
+    int32_t h0 = std::abs(m.ClassAttribute(10, 1)->GetFont().height);
+    b.ChooseGlyphs(canvas.dc.get(), {100, 2 * h0 - 1});
+    EXPECT_EQ(b.LeftGlyph(), "\xA3");
+    EXPECT_EQ(b.RightGlyph(), "\xA4");
+    b.ChooseGlyphs(canvas.dc.get(), {100, 2 * h0});
+    EXPECT_EQ(b.LeftGlyph(), "\xC3");
+    EXPECT_EQ(b.RightGlyph(), "\xC4");
+    EXPECT_EQ(b.BracketFont().height, 2 * h0 * 11 / 10);
+}
+
+TEST_F(FormulaModel, OnlyPartnersAcrossALineBreakAreEqualised) {
+    // A tall left bracket at a line's end and a short right one at the next
+    // line's start: the same kind takes one height, another kind does not.
+    for (bool partner : {true, false}) {
+        SCOPED_TRACE(partner);
+        formula_document doc;
+        auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+        auto* left = formula_typist::wrap<CNfLeftParentheses>(top);
+        formula_typist::fraction(formula_typist::inner(left), "1", "2");
+        formula_typist::line_break(top);
+        CNfContainer* right =
+            partner ? static_cast<CNfContainer*>(formula_typist::wrap<CNfRightParentheses>(top))
+                    : static_cast<CNfContainer*>(formula_typist::wrap<CNfMiddleRightParentheses>(top));
+        formula_typist::type(formula_typist::inner(right), "b");
+        formula_canvas canvas;
+        doc.Formula()->Layout(canvas.dc.get());
+        int32_t hr = formula_typist::inner(right)->GetSize().cy;
+        if (partner) {
+            EXPECT_EQ(right->GetSize().cy, left->GetSize().cy);
+            EXPECT_EQ(right->GetOrigin().y, left->GetOrigin().y);
+            EXPECT_EQ(formula_typist::inner(right)->GetCellRect().top, left->GetSize().cy / 2 - hr / 2);
+            EXPECT_EQ(static_cast<CNfParentheses*>(right)->RightGlyph(), "\xC4");
+        } else {
+            EXPECT_EQ(right->GetSize().cy, hr);
+            EXPECT_LT(right->GetSize().cy, left->GetSize().cy);
+        }
+    }
 }

@@ -2,9 +2,9 @@
 
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_class_record.h"
-#include "editors/formula/formula_store.h"
 #include "editors/formula/formula_container.h"
-
+#include "editors/formula/formula_mathml.h"
+#include "editors/formula/formula_store.h"
 
 FORMULA_CLASS_RECORD(CEPart, nullptr, 100);
 FORMULA_CLASS_RECORD(CEDummyPart, &CEPart::klass, 100);
@@ -232,14 +232,14 @@ int CEPart::HasBlankFrame() {
 
 void CEPart::SetBlankFrameMargins(int, int, int, int, int, int) {}
 
-int CEPart::WriteMathML(CZpXMLDocument*, CZpXMLElement*, int, int) {
-    return 1;
+int CEPart::WriteMathML(CZpXMLDocument document, CZpXMLElement parent, int content_mode, int wrap) {
+    return formula_write_mathml(this, document, parent, content_mode, wrap);
 }
 
 void CEPart::GetMaxFontSize(int*) {}
 
-CZpXMLElement* CEPart::WriteSemantics(CZpXMLDocument*, CZpXMLElement* parent) {
-    return parent;
+CZpXMLElement CEPart::WriteSemantics(CZpXMLDocument document, CZpXMLElement parent) {
+    return formula_write_semantics(document, parent);
 }
 
 CEPart* formula_stop_at_or_before(CEPart* p) {

@@ -21,18 +21,20 @@
 class CEContainer;
 class CEContainerLine;
 class CECharacterAttribute;
-// The MathML writer's document and element (written with the MathML form of
-// formulas) and the numeric expression node of function graphs: the model
-// passes them through.
+// The MathML writer's document and element (formula_xml.h; the forms of
+// every class are in formula_mathml.h) and the numeric expression node of
+// function graphs, which the model passes through.
 class CZpXMLDocument;
 class CZpXMLElement;
 class CZExNode;
 
 // The classes of the model, with a run-time class record each.
-#define FORMULA_CLASS(name)                                                       \
-  public:                                                                         \
-    static const arc_class klass;                                                 \
-    const arc_class& runtime_class() const override { return klass; }
+#define FORMULA_CLASS(name)                           \
+  public:                                             \
+    static const arc_class klass;                     \
+    const arc_class& runtime_class() const override { \
+        return klass;                                 \
+    }
 
 // Kinds and sub-kinds of parts.
 enum : int {
@@ -61,7 +63,9 @@ enum : int { kEnterFromRight = 1, kEnterFromLeft = 2, kEnterFromBelow = 3, kEnte
 // a file or an edit piles up.
 constexpr int64_t kFormulaLayoutLimit = int64_t(1) << 24;
 inline int32_t formula_clamp(int64_t v) {
-    return int32_t(v < -kFormulaLayoutLimit ? -kFormulaLayoutLimit : v > kFormulaLayoutLimit ? kFormulaLayoutLimit : v);
+    return int32_t(v < -kFormulaLayoutLimit  ? -kFormulaLayoutLimit
+                   : v > kFormulaLayoutLimit ? kFormulaLayoutLimit
+                                             : v);
 }
 
 // The point test of the drawing model: left and top inside, right and bottom
@@ -153,9 +157,11 @@ class CEPart : public arc_object {
     virtual void SetBlankFrameContentShown(int shown);
     virtual int HasBlankFrame();
     virtual void SetBlankFrameMargins(int a, int b, int c, int d, int e, int f);
-    virtual int WriteMathML(CZpXMLDocument* document, CZpXMLElement* parent, int content_mode, int wrap);
+    // The part's MathML form under the parent element (formula_mathml.h):
+    // 1 on success, 0 on failure.
+    virtual int WriteMathML(CZpXMLDocument document, CZpXMLElement parent, int content_mode, int wrap);
     virtual void GetMaxFontSize(int* size);
-    virtual CZpXMLElement* WriteSemantics(CZpXMLDocument* document, CZpXMLElement* parent);
+    virtual CZpXMLElement WriteSemantics(CZpXMLDocument document, CZpXMLElement parent);
 
     // After a load whose structure is known to be a tree: the part rebuilds
     // what is not stored. Returns false for data it refuses.

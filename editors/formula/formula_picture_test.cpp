@@ -3,6 +3,8 @@
 // codes, and played by our player to the pixels of the direct drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -88,7 +90,8 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
         auto emf = dir / "picture.emf";
         std::ofstream(emf, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "picture.svg").string() + "'"), 0);
+        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "picture.svg").string() + "'"),
+                  0);
         emf_file file;
         ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
         EXPECT_EQ(file.header.frame.left, formula_picture_frame(*g.doc).left);
@@ -118,8 +121,8 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
     emf_file file;
     ASSERT_EQ(emf_read(bytes, file, msg), 0);
     std::vector<std::pair<std::string, std::u16string>> expected = {
-        {"Kelda Roman Italic", u"x"}, {"Kelda Roman", u"2"},       {"Kelda Kigou2 New", u"\uF04F"},
-        {"Kelda Roman", u"2"},        {"Kelda Roman Italic", u"x"}, {"Kelda Kigou2 New", u"\uF04F"},
+        {"Kelda Roman Italic", u"x"}, {"Kelda Roman", u"2"},           {"Kelda Kigou2 New", u"\uF04F"},
+        {"Kelda Roman", u"2"},        {"Kelda Roman Italic", u"x"},    {"Kelda Kigou2 New", u"\uF04F"},
         {"Kelda Roman", u"1"},        {"Kelda Kigou2 New", u"\uF078"}, {"Kelda Roman", u"0"},
     };
     EXPECT_EQ(texts_of(file), expected);
@@ -139,9 +142,10 @@ TEST_F(FormulaPicture, StrokesStandWhereThePartsPutThem) {
         auto has_line = [&](gdi_point a, gdi_point b, int32_t width) {
             gdi_pointf p = dc.to_device(a.x, a.y), q = dc.to_device(b.x, b.y);
             for (const auto& l : dc.lines)
-                if (l.starts_with("line " + gdi_trace_number(p.x) + "," + gdi_trace_number(p.y) + " " +
-                                  gdi_trace_number(q.x) + "," + gdi_trace_number(q.y) + " pen=0/" +
-                                  gdi_trace_number(width * std::fabs(dc.to_device(1, 0).x - dc.to_device(0, 0).x))))
+                if (l.starts_with(
+                        "line " + gdi_trace_number(p.x) + "," + gdi_trace_number(p.y) + " " +
+                        gdi_trace_number(q.x) + "," + gdi_trace_number(q.y) + " pen=0/" +
+                        gdi_trace_number(width * std::fabs(dc.to_device(1, 0).x - dc.to_device(0, 0).x))))
                     return true;
             return false;
         };
@@ -190,4 +194,89 @@ TEST_F(FormulaPicture, EmptyBoxesDrawAsDottedBoxesInFormulaFrames) {
     doc.Formula()->Question()->SetFrameFlag(0);
     doc.Formula()->Question()->SetFrameType(kFrameText);
     EXPECT_EQ(dotted(doc), 0);  // so does a text frame
+}
+
+TEST_F(FormulaPicture, BracketsFramesTablesAndDecorationsDrawTheirStrokes) {
+    std::vector<gallery_formula> gallery = formula_gallery();
+    int checked = 0;
+    for (auto& g : gallery) {
+        SCOPED_TRACE(g.name);
+        gdi_trace_dc dc;
+        formula_set_mapping(dc);
+        g.doc->Formula()->Layout(&dc);
+        dc.lines.clear();
+        g.doc->Formula()->Draw(&dc);
+        double unit = std::fabs(dc.to_device(1, 0).x - dc.to_device(0, 0).x);
+        auto has_line = [&](gdi_point a, gdi_point b, int32_t width) {
+            gdi_pointf p = dc.to_device(a.x, a.y), q = dc.to_device(b.x, b.y);
+            std::string want = "line " + gdi_trace_number(p.x) + "," + gdi_trace_number(p.y) + " " +
+                               gdi_trace_number(q.x) + "," + gdi_trace_number(q.y) + " pen=0/" +
+                               gdi_trace_number(width * unit);
+            for (const auto& l : dc.lines)
+                if (l.starts_with(want)) return true;
+            return false;
+        };
+        auto texts = [&] {
+            int n = 0;
+            for (const auto& l : dc.lines)
+                n += l.starts_with("text ");
+            return n;
+        };
+        std::function<void(CEPart*)> visit = [&](CEPart* part) {
+            gdi_rect r;
+            part->GetRect(r);
+            if (auto* a = dynamic_cast<CNfAbsolute*>(part)) {
+                int32_t e = (4 * (r.height() / 15) + 160) / 5;
+                EXPECT_TRUE(has_line({r.left, r.top}, {r.left, r.bottom - e}, 12));
+                EXPECT_TRUE(has_line({r.right, r.top}, {r.right, r.bottom - e}, 12));
+                ++checked;
+                (void)a;
+            } else if (auto* s = dynamic_cast<CNfCancelLineContainer*>(part)) {
+                if (s->Direction() == 0) {
+                    EXPECT_TRUE(has_line({r.right, r.top}, {r.left, r.bottom}, 12));
+                } else {
+                    EXPECT_TRUE(has_line({r.left, r.top}, {r.right, r.bottom}, 12));
+                }
+                ++checked;
+            } else if (auto* u = dynamic_cast<CNfUnderLineContainer*>(part)) {
+                gdi_rect c;
+                u->GetInner()->GetRect(c);
+                EXPECT_TRUE(has_line({c.left, c.bottom}, {c.right, c.bottom}, 12));
+                ++checked;
+            } else if (auto* k = dynamic_cast<CNfRemainderSetContainer*>(part)) {
+                gdi_rect c;
+                k->GetInner()->GetRect(c);
+                EXPECT_TRUE(has_line({c.left, c.top}, {c.right, c.top}, 12));
+                ++checked;
+            } else if (auto* t = dynamic_cast<CNfTable*>(part); t && t->Kind() != kTablePlain) {
+                int32_t x = r.left + t->ColumnWidths()[0] + 250, y = r.top + t->RowHeights()[0] + 80,
+                        b = r.bottom - 12;
+                if (t->Kind() == kTableDoubleRule) {
+                    EXPECT_TRUE(has_line({x - 25, r.top}, {x - 25, b}, 12));
+                    EXPECT_TRUE(has_line({x + 25, r.top}, {x + 25, b}, 12));
+                    // The diagonal of the first cell, top right to bottom left.
+                    EXPECT_TRUE(has_line({x, r.top}, {r.left, y}, 12));
+                } else {
+                    EXPECT_TRUE(has_line({x, r.top}, {x, b}, 12));
+                }
+                EXPECT_TRUE(has_line({r.left, y}, {r.right, y}, 12));
+                ++checked;
+            }
+            if (auto* k = dynamic_cast<CEContainer*>(part))
+                for (CEPart* q = k->FirstChild(); q; q = q->GetNext())
+                    visit(q);
+        };
+        visit(g.doc->Formula()->Question());
+        // Hidden answers: only the texts of the types 11 and 12 are drawn,
+        // never the digits inside.
+        if (g.name == "blank frames") {
+            EXPECT_EQ(texts(), 2);
+            for (const auto& l : dc.lines) {
+                if (l.starts_with("text ")) {
+                    EXPECT_NE(l.find("\"\u3042\""), std::string::npos) << l;
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 7);
 }

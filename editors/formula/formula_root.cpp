@@ -1,9 +1,12 @@
 #include "editors/formula/formula_root.h"
 
+#include "editors/formula/formula_brace.h"
 #include "editors/formula/formula_class_record.h"
 #include "editors/formula/formula_column.h"
 #include "editors/formula/formula_construct.h"
+#include "editors/formula/formula_frame.h"
 #include "editors/formula/formula_input.h"
+#include "editors/formula/formula_matrix.h"
 #include "editors/formula/formula_store.h"
 
 FORMULA_CLASS_RECORD(CENumericalFormula, &CEPartContainer::klass, 100);
@@ -79,8 +82,9 @@ int CENumericalFormula::WrapPart(CNfContainer* construct) {
 }
 
 int CENumericalFormula::WrapNumericalFormula(CEPart* part, int level) {
-    return Wrap(new CNfNumericalFormula, level,
-                [&](CNfContainer* k) { return static_cast<CNfNumericalFormula*>(k)->InitWithContent(part, level); });
+    return Wrap(new CNfNumericalFormula, level, [&](CNfContainer* k) {
+        return static_cast<CNfNumericalFormula*>(k)->InitWithContent(part, level);
+    });
 }
 
 int CENumericalFormula::WrapLongMultiplication(int rows, int level) {
@@ -107,6 +111,39 @@ int CENumericalFormula::WrapLongCordMultiplication(int level) {
     return Wrap(new CNfLongCordMultiplication, level, [&](CNfContainer* k) { return k->Init(level); });
 }
 
+int CENumericalFormula::WrapMatrix(int columns, int rows, int level) {
+    if (columns < 1 || rows < 1) return 0;
+    return Wrap(new CNfMatrix, level, [&](CNfContainer* k) {
+        return static_cast<CNfMatrix*>(k)->CreateCells(columns, rows, level);
+    });
+}
+
+int CENumericalFormula::WrapTable(int columns, int rows, int level, int kind) {
+    if (columns < 1 || rows < 1) return 0;
+    return Wrap(new CNfTable(kind), level, [&](CNfContainer* k) {
+        return static_cast<CNfTable*>(k)->CreateCells(columns, rows, level);
+    });
+}
+
+int CENumericalFormula::WrapPluralFormula(int rows, int level) {
+    if (rows < 1) return 0;
+    return Wrap(new CNfPluralFormula, level, [&](CNfContainer* k) {
+        return static_cast<CNfPluralFormula*>(k)->InitWithRows(rows, level);
+    });
+}
+
+int CENumericalFormula::WrapHorizonParenthesis(int level) {
+    return Wrap(new CNfHorizonParenthesis, level, [&](CNfContainer* k) { return k->Init(level); });
+}
+
+int CENumericalFormula::WrapArrowFrame(int level, int direction) {
+    return Wrap(new CNfArrowFrameContainer, level, [&](CNfContainer* k) {
+        int r = k->Init(level);
+        if (r == 1) static_cast<CNfArrowFrameContainer*>(k)->SetDirection(direction);
+        return r;
+    });
+}
+
 void CENumericalFormula::Measure(gdi_dc* dc, CECharacterAttribute** current) {
     if (!construct_) {
         size_ = {};
@@ -115,6 +152,11 @@ void CENumericalFormula::Measure(gdi_dc* dc, CECharacterAttribute** current) {
         return;
     }
     construct_->Measure(dc, current);
+    TakeConstructSize();
+}
+
+void CENumericalFormula::TakeConstructSize() {
+    if (!construct_) return;
     size_ = construct_->GetSize();
     origin_ = construct_->GetOrigin();
     cell_ = {0, 0, size_.cx, size_.cy};

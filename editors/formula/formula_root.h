@@ -39,7 +39,16 @@ class CENumericalFormula : public CEPartContainer {
     virtual int WrapLongAddition(int rows, int level);
     virtual int WrapLongSubtraction(int level);
     virtual int WrapLongCordMultiplication(int level);
+    virtual int WrapMatrix(int columns, int rows, int level);
+    virtual int WrapTable(int columns, int rows, int level, int kind);
+    virtual int WrapPluralFormula(int rows, int level);
+    virtual int WrapHorizonParenthesis(int level);
+    virtual int WrapArrowFrame(int level, int direction);
     virtual CNfContainer* GetConstruct() const { return construct_; }
+
+    // Takes the construct's size and origin as the wrapper's own, without
+    // measuring it (after the construct was laid out again).
+    void TakeConstructSize();
 
     int Level() const { return level_; }
     int CaretMark() const { return caret_mark_; }

@@ -26,6 +26,12 @@ void CNfFitContainer::FindBase() {
     }
 }
 
+CEPart* CNfFitContainer::NeighbourBase() const {
+    CEPart* wrapper = GetParent();
+    if (!wrapper) return nullptr;
+    return side_ == 1 ? wrapper->GetPrevious() : wrapper->GetNext();
+}
+
 void CNfFitContainer::MeasureFollowingBase(gdi_dc* dc, CECharacterAttribute** current) {
     if (side_ == 0 && base_) base_->Measure(dc, current);
 }

@@ -9,14 +9,19 @@
 #include <memory>
 #include <string>
 
+#include "editors/formula/formula_brace.h"
+#include "editors/formula/formula_bracket.h"
 #include "editors/formula/formula_char_table.h"
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_column.h"
+#include "editors/formula/formula_decoration.h"
 #include "editors/formula/formula_device.h"
 #include "editors/formula/formula_document.h"
 #include "editors/formula/formula_fraction.h"
+#include "editors/formula/formula_frame.h"
 #include "editors/formula/formula_function.h"
 #include "editors/formula/formula_large_operator.h"
+#include "editors/formula/formula_matrix.h"
 #include "editors/formula/formula_script.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -64,7 +69,8 @@ struct formula_typist {
         int italic = r->italic, bold = 0;
         std::string face = ResolveFormulaFace(*r, r->glyph, italic, bold);
         auto& m = CECharacterAttributeManager::GetInstance();
-        CEAttributeRef a = m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
+        CEAttributeRef a =
+            m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
         auto* c = new CNfCharacter(r->id);
         char glyph = char(r->glyph);
         c->SetCharacter(std::string_view(&glyph, 1), a);
@@ -105,6 +111,34 @@ struct formula_typist {
         box->InsertPart(w);
         return construct;
     }
+    // A construct of a run-time class wrapped at the box's level.
+    static CNfContainer* wrap_class(CNfContainer* box, const arc_class& cls) {
+        auto* w = new CENumericalFormula;
+        if (w->WrapByClass(cls, box->Level() ? box->Level() : 1) != 1) {
+            delete w;
+            return nullptr;
+        }
+        box->InsertPart(w);
+        return w->GetConstruct();
+    }
+    // The inner box of a one-box construct.
+    static CNfContainer* inner(CNfContainer* construct) {
+        return static_cast<CNfContainer*>(static_cast<CNfNumericalFormula*>(construct)->GetInner());
+    }
+    // A fraction of two typed texts.
+    static CNfFraction* fraction(CNfContainer* box, std::string_view num, std::string_view den) {
+        auto* f = wrap<CNfFraction>(box);
+        type(f->GetNumerator(), num);
+        type(f->GetDenominator(), den);
+        return f;
+    }
+    // A line break in the box's font.
+    static void line_break(CNfContainer* box) {
+        auto* r = new CEReturnChar;
+        r->InitCharacter(
+            CECharacterAttributeManager::GetInstance().ClassAttribute(4, box->Level() ? box->Level() : 1));
+        box->InsertPart(r);
+    }
     template <class F>
     static CNfContainer* wrap_rows(CNfContainer* box, F wrap_op) {
         auto* w = new CENumericalFormula;
@@ -139,6 +173,165 @@ inline void fill_rows(CNfColumnConstruct* c, std::initializer_list<const char*> 
     int i = 0;
     for (const char* r : rows)
         if (i < c->Count()) formula_typist::type(c->GetBox(i++), r);
+}
+
+// Brackets, frames, matrices and decorations.
+inline void formula_gallery_two(std::vector<gallery_formula>& g) {
+    using T = formula_typist;
+    // The fourteen bracket classes around a short and around a tall content.
+    for (bool tall : {false, true})
+        g.push_back(formula_gallery_entry(tall ? "tall brackets" : "short brackets", [&](CNfContainer* top) {
+            CNfContainer* first = nullptr;
+            for (const arc_class* cls : formula_bracket_classes()) {
+                CNfContainer* b = T::wrap_class(top, *cls);
+                if (tall)
+                    T::fraction(T::inner(b), "1", "2");
+                else
+                    T::type(T::inner(b), "x");
+                if (!first) first = b;
+            }
+            return first;
+        }));
+    g.push_back(formula_gallery_entry("split brackets", [](CNfContainer* top) -> CNfContainer* {
+        auto* left = T::wrap<CNfLeftParentheses>(top);
+        T::type(T::inner(left), "a+");
+        T::fraction(T::inner(left), "1", "2");
+        T::line_break(top);
+        auto* right = T::wrap<CNfRightParentheses>(top);
+        T::type(T::inner(right), "b");
+        return left;
+    }));
+    g.push_back(formula_gallery_entry("absolute", [](CNfContainer* top) -> CNfContainer* {
+        auto* a = T::wrap<CNfAbsolute>(top);
+        T::type(T::inner(a), "x-1");
+        return a;
+    }));
+    g.push_back(formula_gallery_entry("frame", [](CNfContainer* top) -> CNfContainer* {
+        auto* f = T::wrap<CNfFrameContainer>(top);
+        T::type(T::inner(f), "x+1");
+        return f;
+    }));
+    g.push_back(formula_gallery_entry("blank frames", [](CNfContainer* top) -> CNfContainer* {
+        CNfContainer* first = nullptr;
+        for (int type : {kBlankBoxOnly, kBlankTextTopLeft, kBlankTextCentred}) {
+            auto* b = T::wrap<CNfBlankFrameContainer>(top);
+            T::type(T::inner(b), "12");
+            b->SetDisplayType(type);
+            b->SetText("\x82\xA0");  // あ
+            b->SetBlankFrameContentShown(0);
+            b->SetBlankFrameMargins(50, 50, 100, 100, 1, 1);
+            if (!first) first = b;
+        }
+        return first;
+    }));
+    g.push_back(formula_gallery_entry("arrow frames", [](CNfContainer* top) -> CNfContainer* {
+        CNfContainer* first = nullptr;
+        for (int direction : {1, 0}) {
+            CNfContainer* a =
+                T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapArrowFrame(1, direction); });
+            T::type(T::inner(a), "xxxx");
+            if (!first) first = a;
+        }
+        return first;
+    }));
+    g.push_back(formula_gallery_entry("circle", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = T::wrap<CNfCircleContainer>(top);
+        T::type(T::inner(c), "3");
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("strike lines", [](CNfContainer* top) -> CNfContainer* {
+        auto* c = T::wrap<CNfCancelLineContainer>(top);
+        T::type(T::inner(c), "2x");
+        auto* r = T::wrap<CNfReverseCancelLineContainer>(top);
+        T::type(T::inner(r), "3y");
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("underline", [](CNfContainer* top) -> CNfContainer* {
+        auto* u = T::wrap<CNfUnderLineContainer>(top);
+        T::type(T::inner(u), "ab");
+        return u;
+    }));
+    g.push_back(formula_gallery_entry("three boxes", [](CNfContainer* top) -> CNfContainer* {
+        auto* b = T::wrap<CNf3Box>(top);
+        T::type(b->GetLeftBox(), "1");
+        T::type(b->GetMiddleBox(), "X");
+        T::type(b->GetRightBox(), "2");
+        return b;
+    }));
+    g.push_back(formula_gallery_entry("brace", [](CNfContainer* top) -> CNfContainer* {
+        CNfContainer* h =
+            T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
+        auto* b = static_cast<CNfHorizonParenthesis*>(h);
+        T::type(b->GetPart(0), "a");
+        T::type(b->GetPart(1), "b");
+        T::type(b->GetPart(2), "c");
+        T::type(b->GetLabel(), "n+1234567");
+        return b;
+    }));
+    for (auto [columns, rows] : {std::pair{2, 2}, std::pair{1, 3}})
+        g.push_back(formula_gallery_entry(
+            "matrix " + std::to_string(rows) + "x" + std::to_string(columns), [&](CNfContainer* top) {
+                CNfContainer* m =
+                    T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapMatrix(columns, rows, 1); });
+                auto* x = static_cast<CNfMatrix*>(m);
+                for (int i = 0; i < columns * rows; ++i)
+                    T::type(static_cast<CNfContainer*>(x->GetCell(i % columns, i / columns)),
+                            std::string(size_t(1 + i % 2), char('1' + i)));
+                return m;
+            }));
+    g.push_back(formula_gallery_entry("tables", [](CNfContainer* top) -> CNfContainer* {
+        CNfContainer* first = nullptr;
+        for (int kind : {kTablePlain, kTableRuled, kTableDoubleRule}) {
+            CNfContainer* t =
+                T::wrap_rows(top, [&](CENumericalFormula& w) { return w.WrapTable(2, 2, 1, kind); });
+            auto* x = static_cast<CNfTable*>(t);
+            for (int i = 0; i < 4; ++i)
+                T::type(static_cast<CNfContainer*>(x->GetCell(i % 2, i / 2)),
+                        i == 0 ? "x" : std::string(size_t(i), 'a'));
+            if (kind == kTableDoubleRule) x->SetCellDiagonal(0, 0, 1);
+            if (!first) first = t;
+        }
+        return first;
+    }));
+    g.push_back(formula_gallery_entry("simultaneous equations", [](CNfContainer* top) -> CNfContainer* {
+        CNfContainer* p = T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapPluralFormula(2, 1); });
+        auto* x = static_cast<CNfPluralFormula*>(p);
+        T::type(static_cast<CNfContainer*>(x->GetChild(0)), "x+y=3");
+        T::type(static_cast<CNfContainer*>(x->GetChild(1)), "x-y=1");
+        return p;
+    }));
+    g.push_back(formula_gallery_entry("recurring decimal and ratio", [](CNfContainer* top) -> CNfContainer* {
+        // 0.3 with the recurring dot over the 3, the ratio colon, 1/3.
+        T::type(top, "0");
+        T::table_char(top, 160);
+        top->InsertPart(new CNfRecurringDecimal);
+        T::type(top, "3");
+        const formula_char* r = FindFormulaChar(1801);
+        auto& m = CECharacterAttributeManager::GetInstance();
+        auto* colon = new CNfRetio(r->id);
+        colon->SetCharacter(":", m.MakeAttribute(r->face, m.SizeOfLevel(1), 0, 0));
+        top->InsertPart(colon);
+        return T::fraction(top, "1", "3");
+    }));
+    g.push_back(formula_gallery_entry("complement bars", [](CNfContainer* top) -> CNfContainer* {
+        top->InsertPart(new CNfRemainderSet);
+        T::type(top, "A");
+        auto* c = T::wrap<CNfRemainderSetContainer>(top);
+        T::type(T::inner(c), "AB");
+        return c;
+    }));
+    g.push_back(formula_gallery_entry("arc", [](CNfContainer* top) -> CNfContainer* {
+        auto* a = T::wrap<CNfArc>(top);
+        T::type(T::inner(a), "AB");
+        return a;
+    }));
+    g.push_back(formula_gallery_entry("vectors", [](CNfContainer* top) -> CNfContainer* {
+        auto* v = T::wrap<CNfVector>(top);
+        T::type(T::inner(v), "a");
+        auto* v2 = T::wrap<CNfVector2>(top);
+        T::type(T::inner(v2), "A");
+        return v;
+    }));
 }
 
 // The gallery the acceptance asks for.
@@ -257,5 +450,6 @@ inline std::vector<gallery_formula> formula_gallery() {
         fill_rows(c, {"1", "2", "1", "3", "2", "4", "3", "8", "5"});
         return c;
     }));
+    formula_gallery_two(g);
     return g;
 }

@@ -1,6 +1,7 @@
 #include "main/app/recent_files.h"
 
 #include "main/app/command_ids.h"
+#include "main/text/text_helpers.h"
 
 void AddRecentFile(VarnoSettings& settings, const std::string& path, const std::string& name) {
     auto& list = settings.history;

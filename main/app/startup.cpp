@@ -7,6 +7,7 @@
 #include "main/document/files/data_root.h"
 #include "main/document/records/scrambler.h"
 #include "platform/instance/runtime_folder.h"
+#include "main/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 

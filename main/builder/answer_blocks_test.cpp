@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/worksheet_doc_check.h"
 #include "main/editengine/internal_form.h"
 #include "tests/support/worksheet_sheet.h"

@@ -7,7 +7,7 @@
 #include "main/builder/document_text.h"
 #include "main/builder/headings.h"
 #include "main/builder/number_marks.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/problem_parts.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/commands/core/undo_recorder.h"

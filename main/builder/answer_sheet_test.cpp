@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main/builder/builder_env.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/problem_parts.h"
 #include "main/commands/core/undo_recorder.h"
 #include "main/compose/segments.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/document/records/view_state.h"
 #include "main/compose/page_style.h"
 #include "main/document/worksheet_doc_fields.h"

@@ -1,7 +1,7 @@
 #include "main/builder/headings.h"
 
 #include "main/builder/document_text.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/worksheet_doc.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/font_tag.h"

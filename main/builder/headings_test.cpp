@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/builder/document_text.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/document/records/print_style.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <tinyxml2.h>
 
 #include "main/builder/number_marks.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/worksheet_doc_check.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"

@@ -122,3 +122,7 @@ std::string named_statement(std::string_view section, std::string_view key) {
     if (GetProgramFolder(folder) != 0) return {};
     return get_sql_statement(current_sql_settings(), folder, section, key);
 }
+
+std::string named_statement(std::string_view key) {
+    return named_statement(key.substr(0, key.rfind('_')), key);
+}

@@ -46,3 +46,5 @@ int GetProgramFolder(std::filesystem::path& folder);
 void set_sql_settings(const sql_settings& settings);
 sql_settings current_sql_settings();
 std::string named_statement(std::string_view section, std::string_view key);
+// The same for a key named with its section ("ME1020_006" lies in "ME1020").
+std::string named_statement(std::string_view key);

@@ -27,7 +27,9 @@ inline std::string schema_text() {
 inline void make_schema_database(sql_db& db, const std::filesystem::path& folder, const std::string& file) {
     ASSERT_EQ(OpenDatabase(db, folder, file), SQLITE_OK);
     char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(db.get(), schema_text().c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    // One transaction: one write to the disk rather than one per table.
+    const std::string sql = "BEGIN;" + schema_text() + "COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
 }
 
 // The shipped catalogue of the build for the statement users of the test.

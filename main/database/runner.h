@@ -47,6 +47,8 @@ public:
     explicit sql_row(sqlite3_stmt* st) : st_(st) {}
     int columns() const { return sqlite3_column_count(st_); }
     bool is_null(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+    // SQLite's storage class of the column (SQLITE_INTEGER, SQLITE_TEXT ...).
+    int type(int i) const { return sqlite3_column_type(st_, i); }
     // The column as UTF-8 text; empty for NULL.
     std::string_view text(int i) const;
     // The column's text, or the given text for NULL (the readers' defaults:

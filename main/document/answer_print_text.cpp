@@ -142,9 +142,18 @@ const text_key kTextKeys[] = {
 
 std::string FormatMydbProblemRecord(const tagFcminiMydbQuestInfo& q) {
     std::string out;
+    // A "," inside a value would end its item: it is written as the
+    // full-width comma.
     auto text = [&](std::string_view key, const std::string& value) {
         out += key;
-        if (!value.empty()) out += ":" + value;
+        if (!value.empty()) {
+            out += ':';
+            for (char c : value)
+                if (c == ',')
+                    out += "\xEF\xBC\x8C";  // U+FF0C
+                else
+                    out += c;
+        }
         out += ',';
     };
     auto number = [&](std::string_view key, int32_t value) {

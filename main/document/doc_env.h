@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "main/document/records/view_state.h"
 
 struct fcmini_ctx;
+class worksheet_tree;
 struct mondai_array;
 struct PrintTable;
 
@@ -31,6 +33,39 @@ using doc_message_fn = std::function<void(const std::string& text)>;
 // Loads the problem file of the entry with that id into it
 // (`LoadProblemFrames`, the search window's).
 using load_problem_fn = std::function<void(const std::string& problem_id)>;
+
+// What saving and opening a worksheet package reach of the builder, the
+// search window, the user-problem database and the main window; the
+// program fills it with its own, tests with the builder's.
+struct package_services {
+    // The whole worksheet document built with the style
+    // (mndb_make_print_xml); 0 when complete.
+    std::function<int(std::string& out, varno_style& style, std::string& msg)> make_print_xml;
+    // The answer sheet of the print with that id (make_answer_sheet_xml);
+    // 0 when complete.
+    std::function<int(std::string& out, int32_t print_id, const varno_style& style, std::string& msg)>
+        make_answer_sheet_xml;
+    // The tidying and repair of an opened document
+    // (PrepareOpenedWorksheet): 0 with the text to open and notice the
+    // repair notice (empty when nothing was repaired), -1 with msg.
+    std::function<int(std::string& text, const varno_style& style, int32_t order, int32_t version,
+                      std::string& notice, std::string& msg)>
+        prepare_opened;
+    // The five classification keys of an own problem (LoadMydbProblemKeys).
+    std::function<void(std::string_view problem_id, std::array<std::string, 5>& keys)> load_mydb_keys;
+    std::function<void()> cancel_formula_edit;
+    std::function<void(int32_t high)> set_progress_range;
+    std::function<void(int32_t position)> set_progress;
+    // The search window's worksheet tree: null until its problem page
+    // exists.
+    const worksheet_tree* tree = nullptr;
+    // The data root's "Data" folder, below which the opening unpacks.
+    std::filesystem::path data_folder;
+    // The view's backup-in-progress flag, and the main window's just-saved
+    // flag.
+    int32_t backup_in_progress = 0;
+    int32_t just_saved = 0;
+};
 
 struct print_doc_env {
     fcmini_ctx* ctx = nullptr;
@@ -51,4 +86,5 @@ struct print_doc_env {
     std::function<void(int32_t width)> sync_width_selector;
     std::function<void(const std::u16string& path, const std::u16string& title)> add_recent_file;
     load_problem_fn load_problem_frames;
+    package_services package;
 };

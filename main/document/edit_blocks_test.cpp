@@ -52,7 +52,7 @@ std::vector<std::string> frame_markers(const std::string& doc) {
     int frame = 0;
     for (std::size_t at = doc.find("<frame "); at != std::string::npos; at = doc.find("<frame ", at + 1)) {
         ++frame;
-        for (std::string_view m : {kMarkPtbreakMondai, kMarkPtbreakKaito, kMarkPtbreakDel})
+        for (std::string_view m : {kMarkPtbreakMondai, kMarkPtbreakKaito, kMarkDelBreak})
             if (at >= m.size() && std::string_view(doc).substr(at - m.size(), m.size()) == m)
                 found.push_back(std::to_string(frame) + ":" + std::string(m));
         const std::size_t gt = doc.find('>', at);
@@ -65,7 +65,7 @@ std::vector<std::string> frame_markers(const std::string& doc) {
 TEST(PrintBreakMarking, MarkersChosenByTheNeighbouringBlocks) {
     using markers = std::vector<std::string>;
     const std::string mondai(kMarkPtbreakMondai), kaito(kMarkPtbreakKaito), temp(kMarkPtbreakKaitoTemp),
-        del(kMarkPtbreakDel);
+        del(kMarkDelBreak);
     const struct {
         const char* name;
         bool interleaved;
@@ -109,7 +109,7 @@ TEST(PrintBreakMarking, MarkersChosenByTheNeighbouringBlocks) {
         std::string plain;
         ASSERT_EQ(mark_and_restore_target_frame(-1, f.doc.m_internalXml, plain, msg), 0);
         for (std::string_view m :
-             {kMarkPtbreakMondai, kMarkPtbreakKaito, kMarkPtbreakKaitoTemp, kMarkPtbreakDel})
+             {kMarkPtbreakMondai, kMarkPtbreakKaito, kMarkPtbreakKaitoTemp, kMarkDelBreak})
             remove_every(out, m);
         EXPECT_EQ(out, plain) << c.name;
     }

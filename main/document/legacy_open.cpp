@@ -3,12 +3,14 @@
 #include <unordered_set>
 
 #include "main/document/print_doc.h"
+#include "main/document/package_files.h"
 #include "main/document/problem_lookups.h"
 #include "main/document/save_text.h"
 #include "main/search/records/mondai.h"
 #include "main/text/messages.h"
 #include "platform/text/encoding.h"
 #include "main/text/units.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 
@@ -54,7 +56,8 @@ int CPrintDoc::OpenLegacySaveFile(const std::filesystem::path& path) {
     }
     m_legacyFileOpened = 1;
     // The file stays open for reading while the worksheet is open.
-    m_packageFile.reset(std::fopen(path.c_str(), "rb"));
+    std::string ignored;
+    HoldPackage(m_packageFile, path, ignored);
     m_opening = 0;
     return 1;
 }

@@ -28,7 +28,9 @@
 #include "main/document/records/print_style.h"
 #include "main/document/worksheet_doc_fields.h"
 #include "main/editengine/internal_form.h"
+#include "main/search/records/mydb_quest.h"
 #include "main/search/records/tree_rec.h"
+#include "platform/files/file_lock.h"
 
 // The largest document text the document stores, in bytes: 8 MiB, held
 // with its terminator in a buffer of 8 MiB + 1 (the builders stop one byte
@@ -106,12 +108,18 @@ class CPrintDoc : public worksheet_doc_fields {
     int32_t m_textSnapshotTaken = 0;
     int32_t m_opening = 1;
     int32_t m_problemsMissing = 0;
-    held_file m_packageFile, m_backupFile;
+    // The shared locks kept on the open package and, after a backup, on the
+    // backup.
+    file_lock m_packageFile, m_backupFile;
+    int32_t m_modified = 0;  // the document's modified flag
     std::string m_packagePathUtf8;  // at most 1,023 bytes
     int32_t m_fileBookCategory = -1, m_currentBookCategory = -1;
     int32_t m_firstComposePending = 0;
     int32_t m_saveTextVersion = 0;
     std::vector<OldPrintObj> m_oldPrintObjects;
+    // The user-problem records of the own problems of the opened package,
+    // by their new ids (the search window reads them).
+    std::vector<tagFcminiMydbQuestInfo> m_ownProblems;
     // The composed document shows its questions (taken from the style at each
     // Recompose): prints are delimited by print titles, else by all-answers
     // headings.
@@ -166,6 +174,21 @@ class CPrintDoc : public worksheet_doc_fields {
     // 0 when the index agrees with the segment array, else -1 with the
     // first fault.
     int validate_block_index(std::string& msg) const;
+
+    // Saving a package (main/document/package_save.cpp): the driver, the
+    // tree written in the work folder's "vnxml" and the archive put in
+    // place. SavePackage gives 1 when the file was written; on 0 the
+    // target keeps what it held and the modified flags stay set.
+    int SavePackage(const std::filesystem::path& target, bool silent);
+    int WritePackageTree(bool silent);
+    int ZipPackageTree(const std::filesystem::path& target, bool silent);
+    // The backup timer's save: ".x.vnbk" beside the package, silent. 0 when
+    // nothing was written (no path yet, M0253 for a backup, a failure).
+    int BackupPackage();
+    // Opens a worksheet package or an old save file
+    // (main/document/package_open.cpp). 1 opened; 0 with the message shown
+    // and the previous worksheet, prints, style and lock as they were.
+    int Open(const std::filesystem::path& path);
 
     // Shows a message through the view's hook.
     void show(const std::string& text) const;

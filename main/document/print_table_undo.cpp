@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "main/document/answer_merge.h"
 #include "main/text/messages.h"
 
 int SnapshotPrintTable(PrintSnapshot& slot, const PrintTable& table, std::string& msg) {
@@ -74,6 +75,8 @@ bool step(PrintTable& table, print_undo_state& state, std::deque<PrintSnapshot>&
     if (!entered || from.empty()) return false;
     const bool pushed = push_table(table, state, to, env);
     RestorePrintTable(table, from.back());
+    // A print that comes back finds the parts its merge kept aside.
+    BringBackReleasedParts(table, env.work_folder);
     PopPrintUndo(from);
     // The record just left carries the table back only when its snapshot
     // is there.

@@ -18,6 +18,7 @@
 #include "main/text/messages.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 
@@ -60,10 +61,6 @@ struct lookup {
     }
 };
 
-bool eight_digits(std::string_view text) {
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string id_text(int32_t id) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(id));
@@ -89,6 +86,16 @@ int LookupBookTitle(std::string& out, std::string_view book_folder, CPrintDoc& d
     out.clear();
     l.query({sql_text(book_folder)}, [&](const sql_row& r) {
         out = cut_utf8(r.text(0), kLookupTitleBytes);
+        return SQL_NEXT_ROW;
+    });
+    return 1;
+}
+
+int LookupProblemGroup(std::string_view book_number, std::string& value, CPrintDoc& doc) {
+    lookup l;
+    if (!l.open("ME1020", "ME1020_006", SQL_OPEN_READONLY, doc)) return 0;
+    l.query({sql_text(book_number)}, [&](const sql_row& r) {
+        value = cut_utf8(r.text(0), kLookupTitleBytes);
         return SQL_NEXT_ROW;
     });
     return 1;
@@ -202,7 +209,10 @@ void LoadStoredTreeProblems(CPrintDoc& doc) {
 }
 
 int LoadPackageProblemList(print_id_list& print_ids, const std::filesystem::path& save_text, CPrintDoc& doc,
-                           std::string& msg) {
+                           std::string& msg, std::map<std::string, std::string>* own_ids) {
+    std::map<std::string, std::string> own_map;
+    std::map<std::string, std::string>& own_of = own_ids ? *own_ids : own_map;
+    own_of.clear();
     // The save text's lines from line 3 on; an unreadable text has none.
     std::vector<std::u16string> lines;
     {
@@ -274,9 +284,13 @@ int LoadPackageProblemList(print_id_list& print_ids, const std::filesystem::path
         }
         m->search.book_name = cut_utf8(title->second, kBookTitleBytes);
         if (r[0] == '8') {
-            char own_id[16];
-            std::snprintf(own_id, sizeof own_id, "800%05d", static_cast<int>(own++));
-            m->id = own_id;
+            auto given = own_of.find(r);
+            if (given == own_of.end()) {
+                char own_id[16];
+                std::snprintf(own_id, sizeof own_id, "800%05d", static_cast<int>(own++));
+                given = own_of.emplace(r, own_id).first;
+            }
+            m->id = given->second;
         } else {
             m->id = r;
         }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,12 @@ using print_id_list = std::vector<int32_t>;
 // empty array. 1, or 0 with a message (shown by the caller): the damaged-file
 // message when a tree line's book folder or problem id is not eight digits,
 // the problem array's message when it cannot grow.
+// The own problems of the tree take new ids "800%05d" from 1, one per
+// distinct old id in order of first appearance; own_ids, when given,
+// receives old id → new id, which the package opening goes on numbering
+// with, so that the problem array and the document agree.
 int LoadPackageProblemList(print_id_list& print_ids, const std::filesystem::path& save_text, CPrintDoc& doc,
-                           std::string& msg);
+                           std::string& msg, std::map<std::string, std::string>* own_ids = nullptr);
 
 // Rebuilds the problem array and the stored book table of an old save file
 // from the database, for the problem ids of the stored worksheet tree.
@@ -42,6 +47,10 @@ int IsBookCategoryMissing(int32_t category, CPrintDoc& doc);
 // The book folder numbers of a line of book titles (column 0 of the last
 // row); empty when there is none and on every failure.
 std::u16string QueryBookList(std::u16string_view titles, CPrintDoc& doc);
+// The group value of a book (its category code, column 0 of the last row)
+// into value, which stays as it was when no row comes back. 1, or 0 when the
+// database cannot be opened.
+int LookupProblemGroup(std::string_view book_number, std::string& value, CPrintDoc& doc);
 // The book number of a problem id; 0 when the database has no row, -1 when
 // it cannot be opened or the program folder cannot be had.
 int QueryProblemInt(int32_t problem_id, CPrintDoc& doc);

@@ -170,7 +170,7 @@ TEST(ProblemLookups, LegacySaveFilesOpen) {
         EXPECT_EQ(e.doc.m_legacyFileOpened, 1);
         EXPECT_EQ(e.doc.m_treeRefreshPending, 1);
         EXPECT_EQ(e.doc.m_opening, 0);
-        EXPECT_NE(e.doc.m_packageFile, nullptr);
+        EXPECT_TRUE(e.doc.m_packageFile.is_open());
         EXPECT_EQ(view.work_mode, WORK_MODE_PRINT_EDIT);
         EXPECT_EQ(recent.size(), 1u);
         // The problems come in the database's order, one entry each, with
@@ -195,3 +195,13 @@ TEST(ProblemLookups, LegacySaveFilesOpen) {
 }
 
 }  // namespace
+
+TEST(ProblemLookups, BookGroupIsItsCategory) {
+    lookup_env e;
+    std::string group = "keep";
+    ASSERT_EQ(LookupProblemGroup("01010102", group, e.doc), 1);
+    EXPECT_EQ(group, "01");
+    group = "keep";
+    ASSERT_EQ(LookupProblemGroup("99999999", group, e.doc), 1);
+    EXPECT_EQ(group, "keep");
+}

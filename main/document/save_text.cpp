@@ -8,6 +8,7 @@
 #include "main/document/save_text_lines.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 

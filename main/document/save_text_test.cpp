@@ -247,7 +247,7 @@ TEST(SaveText, OwnProblemRecords) {
     EXPECT_EQ(r.MydbKeyID, a.MydbKeyID);
     ASSERT_EQ(read_own_problem_record(p, r, "80100002", msg), 1);
     EXPECT_EQ(r.QuestID, "80100002");
-    EXPECT_EQ(r.QuestTitle, "関数");  // a value is cut at its comma
+    EXPECT_EQ(r.QuestTitle, "関数， グラフ");  // a comma is written full-width, so the value stays whole
     EXPECT_EQ(r.KindCode, 0);
     EXPECT_EQ(r.MydbKeyID[0], "");
     ASSERT_EQ(read_own_problem_record(p, r, "80100009", msg), 1);

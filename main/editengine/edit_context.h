@@ -24,6 +24,8 @@
 #include "main/document/records/print_style.h"
 #include "main/document/records/view_state.h"
 
+struct edit_view_answers;
+
 // The markers, written by exact text with one blank before the slash.
 constexpr std::string_view kMarkCaret = "<caret />";
 constexpr std::string_view kMarkIns = "<ins />";
@@ -96,6 +98,30 @@ struct fcmini_edit_ctx {
     int32_t ins_frame = 0, ins_k_frame = 0, ins_m_frame = 0, ins_ko_frame = 0, ins_f_k_frame = 0;
     int32_t del_s_frame = 0, del_e_frame = 0;
 
+    // Inserting objects: the element of a formula (11, mobj) or figure (14,
+    // dobj) object, the new table's columns and rows, and the picture's
+    // width and height in points as the command wrote them ("%.6f").
+    int32_t object_kind = 0;
+    int32_t table_columns = 0, table_rows = 0;
+    std::string image_width, image_height;
+
+    // The block edits: 0 restore, 2 add a header, 3 add a footer, 4 delete a
+    // header or footer frame; the side and size of the new frame (problem 1
+    // or answer 0, big 1 or small 0), the answer side's frame type (3 kaito,
+    // 14 kotae) or the type of the frame to delete; the spacings ("%0.2fpt")
+    // the edits write; and whether the large problem that takes a new small
+    // problem has no answer frame yet.
+    int32_t block_op = 0;
+    int32_t block_is_problem = 0, block_is_big = 0, block_frame_type = 0;
+    std::string space_text_1, space_text_2, space_text_3;
+    int32_t answers_absent = 0;
+
+    // The print-break marking: the markers of a new print break (with the
+    // temporary answer marker), or the <del/> of a removed one; the blocks
+    // (frame ids) whose problems they name.
+    int32_t pbreak_insert = 0, pbreak_remove = 0, pbreak_temp_flag = 0;
+    int32_t pbreak_answer_block = 0, pbreak_problem_block = 0, pbreak_remove_block = 0;
+
     // 1 = every marker of side 1 is written after its character instead of
     // before it (ahead of any side-2 marker there).
     int32_t mark_after_char = 0;
@@ -124,12 +150,6 @@ struct fcmini_edit_ctx {
     int32_t apply_mondai_jfont = 0, apply_mondai_lfont = 0, apply_mondai_size = 0;
     int32_t apply_kotae_jfont = 0, apply_kotae_lfont = 0, apply_kotae_size = 0;
     int32_t apply_kaito_jfont = 0, apply_kaito_lfont = 0, apply_kaito_size = 0;
-
-    // The print-break marking: the markers of a new print break (with the
-    // temporary answer marker), or the <del/> of a removed one; the blocks
-    // (frame ids) whose problems they name.
-    int32_t pbreak_insert = 0, pbreak_remove = 0, pbreak_temp_flag = 0;
-    int32_t pbreak_answer_block = 0, pbreak_problem_block = 0, pbreak_remove_block = 0;
 };
 
 struct format_services;
@@ -148,6 +168,9 @@ struct edit_env {
     const fcmini_edit_ctx* view_edit = nullptr;
     // The current document's print style; null reads as the default record.
     const varno_style* style = nullptr;
+    // What the insert and block bodies ask the view (view_answers.h); null
+    // when the view could not answer (no composed document).
+    const edit_view_answers* answers = nullptr;
     // What the formatting and document-style edits call and read besides
     // (format_env.h); null for none.
     const format_services* format = nullptr;

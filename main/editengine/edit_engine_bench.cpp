@@ -31,32 +31,18 @@
 #include "main/editengine/typing.h"
 #include "main/editengine/typing_format.h"
 #include "platform/emf/emf_recorder.h"
+#include "tests/support/edit_bench.h"
 #include "tests/support/edit_sheets.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
 
 namespace {
 
-using bench_clock = std::chrono::steady_clock;
-
-double ms_since(bench_clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(bench_clock::now() - t).count();
-}
-
-// Problems of plain text behind the sample problems, enough for 20 pages.
-constexpr int kExtraProblems = 70;
-
-// A character in the middle of a paragraph on page 10.
-int page_ten_character(const edit_sheet& s) {
-    for (int i = 1; i < s.w.ctx.seg_count; ++i) {
-        const fseg& f = s.w.seg(i);
-        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
-        int chars = 0;
-        for (int k = i + 1; k < s.w.ctx.seg_count && s.w.seg(k).kind != FSEG_FRAME; ++k)
-            if (s.w.seg(k).kind == FSEG_CHAR && s.w.seg(k).run_flag == 0 && ++chars == 60) return k;
-    }
-    return -1;
-}
+using edit_bench::bench_clock;
+using edit_bench::kExtraProblems;
+using edit_bench::ms_since;
+using edit_bench::page_ten_character;
+using edit_bench::typing_context;
 
 // The character segment before the recomposed caret (the one just typed;
 // a line wrap may stand between them), -1 when none.
@@ -64,18 +50,6 @@ int typed_character(const edit_sheet& s) {
     for (int k = caret_mark_segment(s) - 1; k > 0; --k)
         if (s.w.seg(k).kind == FSEG_CHAR) return k;
     return -1;
-}
-
-// The typing format the view takes from the character at the caret.
-fcmini_edit_ctx typing_context(edit_sheet& s, int seg) {
-    fcmini_edit_ctx ctx = caret_after(s, seg);
-    std::string unused;
-    fill_typing_format(unused, ctx, s.w.ctx, 0);
-    ctx.lfont_name = ctx.lfont_name_after = "Kelda Roman";
-    ctx.jfont_name_after = ctx.jfont_name;
-    ctx.font_size_after = ctx.font_size;
-    ctx.font_color_after = ctx.font_color;
-    return ctx;
 }
 
 struct stage_times {

@@ -38,10 +38,19 @@ void fit_edit_message(std::string& msg) {
 int run_edit_entry(const std::filesystem::path& mid, std::string_view internal, std::string& out,
                    fcmini_edit_ctx& ctx, const std::filesystem::path& fin, std::string& msg, const edit_env& env,
                    const edit_body& body) {
+    return run_edit_entry(mid, internal, out, ctx, fin, msg, env, body,
+                          [&](std::string_view in, std::string& marked, std::string& m) {
+                              return mark_and_restore(&ctx, &env.segs, in, marked, m);
+                          });
+}
+
+int run_edit_entry(const std::filesystem::path& mid, std::string_view internal, std::string& out,
+                   fcmini_edit_ctx& ctx, const std::filesystem::path& fin, std::string& msg, const edit_env& env,
+                   const edit_body& body, const edit_marking& marking) {
     std::string marked;
     int result = 1;
     try {
-        if (mark_and_restore(&ctx, &env.segs, internal, marked, msg) == 0 &&
+        if (marking(internal, marked, msg) == 0 &&
             (mid.empty() || write_edit_dump(mid, marked, msg) == 0)) {
             const std::size_t capacity = edit_capacity(marked, ctx);
             std::string text;

@@ -56,5 +56,12 @@ int run_edit_entry(const std::filesystem::path& mid, std::string_view internal, 
                    fcmini_edit_ctx& ctx, const std::filesystem::path& fin, std::string& msg, const edit_env& env,
                    const edit_body& body);
 
+// The same frame with another marking variant in place of the character
+// marking (the block edits mark frame start tags).
+using edit_marking = std::function<int(std::string_view internal, std::string& marked, std::string& msg)>;
+int run_edit_entry(const std::filesystem::path& mid, std::string_view internal, std::string& out,
+                   fcmini_edit_ctx& ctx, const std::filesystem::path& fin, std::string& msg, const edit_env& env,
+                   const edit_body& body, const edit_marking& marking);
+
 // Cuts a message to kEditMessageLimit bytes at a character boundary.
 void fit_edit_message(std::string& msg);

@@ -375,7 +375,7 @@ int mark_and_restore_pbreak(const fcmini_edit_ctx& c, const block_segment_fn& bl
                 }
             } else if (c.pbreak_remove == 1 && f == c.pbreak_remove_block &&
                        seg_frame_type(lookup_block_segment(blocks, f)) == FRAME_PTHEADER) {
-                m.before = kMarkPtbreakDel;
+                m.before = kMarkDelBreak;
             }
             return m;
         });
@@ -391,3 +391,4 @@ int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::
             return m;
         });
 }
+

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "main/editengine/edit_context.h"
+#include "main/editengine/print_breaks.h"
 
 // The texts of a failed restore.
 constexpr std::string_view kMarkNoMemory = "Insufficient memory to process(mark_and_restore)";
@@ -45,11 +46,9 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
 int mark_and_restore_block(const fcmini_edit_ctx& ctx, std::string_view internal, std::string& out,
                            std::string& msg);
 
-// The markers of the print-break marking.
-constexpr std::string_view kMarkPtbreakMondai = "<ptbreak-mondai />";
-constexpr std::string_view kMarkPtbreakKaito = "<ptbreak-kaito />";
+// The temporary answer marker of the print-break marking (the others are
+// the print-break insertion's own).
 constexpr std::string_view kMarkPtbreakKaitoTemp = "<ptbreak-kaito-temp />";
-constexpr std::string_view kMarkPtbreakDel = "<del/>";
 
 // Restores with the print-break markers. With pbreak_insert 1: at most one
 // <ptbreak-mondai /> before the first problem or text frame of the problem

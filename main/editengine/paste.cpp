@@ -3,6 +3,7 @@
 #include "main/compose/layout_access.h"
 #include "main/editengine/delete_range.h"
 #include "main/editengine/edit_entry.h"
+#include "main/editengine/insert_common.h"
 #include "main/editengine/marked_text.h"
 #include "main/editengine/marker_normalise.h"
 #include "main/editengine/markup_split.h"
@@ -23,20 +24,6 @@ bool attribute_value(std::string_view tag, std::string_view name, std::string& v
     if (close == npos) return false;
     value.assign(tag.substr(at + pattern.size(), close - at - pattern.size()));
     return true;
-}
-
-// An object id as the parts folders take it: digits, "_" and a part name of
-// letters and digits.
-bool is_part_id(std::string_view id) {
-    const std::size_t us = id.find('_');
-    if (us == npos || us == 0 || us + 1 == id.size()) return false;
-    for (std::size_t k = 0; k < id.size(); ++k) {
-        const char c = id[k];
-        const bool digit = c >= '0' && c <= '9';
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (k < us ? !digit : k > us && !digit && !letter) return false;
-    }
-    return is_bare_file_name(id.substr(us + 1));
 }
 
 // The first paragraph tag ("<p " or "</p>") at or after from, and the last.

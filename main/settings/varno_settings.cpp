@@ -7,6 +7,7 @@
 #include "main/document/records/print_style.h"
 #include "main/document/records/scrambler.h"
 #include "main/text/units.h"
+#include "main/text/text_helpers.h"
 
 namespace {
 
@@ -182,13 +183,6 @@ std::string fit_field(const key_def& k, const std::string& text) {
 constexpr std::size_t kLinePiece = 1023;
 
 }  // namespace
-
-std::string cut_utf8(const std::string& text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) return text;
-    std::size_t n = max_bytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
 
 int32_t number_from_text(const std::string& text) {
     return c_atoi(text);

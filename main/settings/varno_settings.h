@@ -106,5 +106,3 @@ int read_varno_settings(VarnoSettings& settings, const std::filesystem::path& da
 // flag_value_parse): "1" or "0", and 1 only from "1".
 int32_t number_from_text(const std::string& text);
 
-// A UTF-8 text cut to at most max_bytes bytes at a character boundary.
-std::string cut_utf8(const std::string& text, std::size_t max_bytes);

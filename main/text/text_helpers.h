@@ -17,6 +17,14 @@ std::string to_lower_copy(std::string_view s);
 // The value of a hexadecimal digit (either case), or -1.
 int hex_digit_value(char c);
 
+// True when the text is one or more ASCII digits (and, for eight_digits,
+// exactly eight: the form of book and problem ids).
+bool all_digits(std::string_view s);
+bool eight_digits(std::string_view s);
+
+// The text cut to at most max_bytes bytes without splitting a UTF-8 sequence.
+std::string cut_utf8(std::string_view text, std::size_t max_bytes);
+
 // Removes leading and trailing blanks and tabs in place.
 void trim_blanks(std::string& s);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/zip/zip_archive.h"
+#include "main/text/text_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ bool bare_file_name(const zip_entry_info& e) {
 }
 
 int check_ids(const std::string& folder_text, const std::string& problem_id, std::string& msg) {
-    if (!is_eight_digits(folder_text) || !is_eight_digits(problem_id)) {
+    if (!eight_digits(folder_text) || !eight_digits(problem_id)) {
         msg = "The problem \"" + problem_id + "\" of folder \"" + folder_text + "\" is not named by eight digits";
         return -1;
     }
@@ -51,12 +52,6 @@ int unpack_missing(const fs::path& archive, const std::vector<zip_entry_info>& e
 
 }  // namespace
 
-bool is_eight_digits(const std::string& text) {
-    if (text.size() != 8) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 int prepare_package_parts(const fs::path& data_root, const fs::path& process_folder, const std::string& folder_text,
                           const std::string& problem_id, std::string& msg) {

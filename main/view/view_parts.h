@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <string>
 
-// 1 for a text of exactly eight ASCII digits.
-bool is_eight_digits(const std::string& text);
 
 // Unpacks the archive's entries into Parts and then Parts2, each in archive
 // order, stopping at the first entry whose file is already there (an archive

@@ -5,8 +5,8 @@
 //
 // Archives come from outside, so the reader never writes outside the folder
 // it unpacks into: every entry name is checked first (no absolute name, no
-// drive letter, no backslash, no "." or ".." part, no empty part), link
-// entries are refused, links already standing in the target folder are never
+// drive letter, no backslash, no "." or ".." part, no empty part), link and
+// device entries are refused, links already standing in the target folder are never
 // followed, and each entry's size and checksum must match its header.
 #pragma once
 
@@ -27,6 +27,7 @@ struct zip_entry_info {
     int method = 0;                // 0 stored, 8 deflated
     bool folder = false;           // the name ends with "/"
     bool link = false;             // a symbolic link (Unix mode in the attributes)
+    bool special = false;          // a device, pipe or socket (Unix mode in the attributes)
 };
 
 // True when the name is safe to unpack below a folder (see above).
@@ -54,8 +55,32 @@ using zip_progress = std::function<void(int done, int total)>;
 int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                     const zip_progress& progress = {});
 
-// How a new entry is stored.
-enum zip_entry_kind { ZIP_FILE, ZIP_FOLDER, ZIP_LINK };
+// Stricter unpacking for archives of outside packages.
+struct zip_extract_options {
+    // Entry names written with "\" between their parts (as another system's
+    // packer may write them) are read with "/"; the name is then checked.
+    bool backslash_as_slash = false;
+    // Every entry name must begin with this text (empty: any name).
+    std::string required_prefix;
+    // Caps on the number of entries and on the sum of their sizes as the
+    // central directory gives them (0: no cap); an archive above either is
+    // refused before anything is written.
+    uint64_t max_entries = 0;
+    uint64_t max_total_size = 0;
+    // Every file made anew (O_EXCL): an entry repeated in the archive, or one
+    // meeting a file already there, fails. The sizes are also counted while
+    // inflating against max_total_size (a header may understate them).
+    bool fresh_files = false;
+    // Out: the errno of a failed write into the folder (ENOSPC for a full
+    // disk), 0 when the failure was the archive's.
+    int system_error = 0;
+};
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress, zip_extract_options& options);
+
+// How a new entry is stored. A device entry is written only with
+// allow_unsafe_names (the hostile test packages).
+enum zip_entry_kind { ZIP_FILE, ZIP_FOLDER, ZIP_LINK, ZIP_DEVICE };
 
 // A new archive, written to a temporary name beside the path and renamed
 // over it by zip_writer_close; destroying an unclosed writer drops it.
@@ -79,6 +104,7 @@ private:
     friend int zip_writer_close(zip_writer&, std::string&);
     void* zip_ = nullptr;
     std::filesystem::path path_, temp_;
+    uint64_t entries_ = 0;
 };
 
 // Starts a new archive at the path. 0, or -1 with a message.

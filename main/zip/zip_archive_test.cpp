@@ -66,6 +66,32 @@ TEST(ZipArchive, RoundTripPassesUnzipAndReadsBack) {
     EXPECT_EQ(zip_extract_all(none, out, msg), 0) << msg;
 }
 
+// A book of many problems holds more entries than the classic end record
+// counts; the archive then carries the zip64 end records.
+TEST(ZipArchive, ArchivesOfMoreThan65535EntriesReadBack) {
+    scratch_folder dir("zip_many");
+    std::string msg;
+    for (const int n : {65534, 65535, 70000}) {
+        SCOPED_TRACE(n);
+        const fs::path a = dir.root / ("many" + std::to_string(n) + ".zip");
+        zip_writer w;
+        w.level = 0;
+        ASSERT_EQ(zip_writer_open(w, a, msg), 0) << msg;
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(zip_writer_add(w, "d/" + std::to_string(i), std::to_string(i), msg), 0) << msg;
+        ASSERT_EQ(zip_writer_close(w, msg), 0) << msg;
+        const tool_run t = run_tool("/usr/bin/unzip", {"-tq", a.string()}, dir.root);
+        EXPECT_EQ(t.status, 0) << t.out << t.err;
+        std::vector<zip_entry_info> entries;
+        ASSERT_EQ(zip_list_entries(a, entries, msg), 0) << msg;
+        ASSERT_EQ(entries.size(), std::size_t(n));
+        EXPECT_EQ(entries.back().name, "d/" + std::to_string(n - 1));
+        std::string bytes;
+        EXPECT_EQ(zip_read_entry(a, "d/" + std::to_string(n - 1), bytes, msg), 0) << msg;
+        EXPECT_EQ(bytes, std::to_string(n - 1));
+    }
+}
+
 TEST(ZipArchive, EntryNamesMustStayInsideTheirFolder) {
     const std::pair<const char*, bool> cases[] = {
         {"a.txt", true},         {"Parts/01000001_D/frm001.emf", true}, {"Parts/", true},
@@ -95,6 +121,55 @@ TEST(ZipArchive, HostileArchivesWriteNothing) {
     EXPECT_EQ(zip_extract_all(link, out, msg), -1);
     EXPECT_NE(msg.find("is a link"), std::string::npos) << msg;
     EXPECT_EQ(fs::directory_iterator(out), fs::directory_iterator());
+}
+
+TEST(ZipArchive, PackageUnpackingReadsBackslashesAndHoldsItsCaps) {
+    scratch_folder dir("zip_package_options");
+    const fs::path out = dir.root / "out";
+    fs::create_directory(out);
+    std::string msg;
+    const fs::path a = write_archive(dir.root / "a.zip", {{"01000001\\01000001\\01000002.vndat", "p", ZIP_FILE},
+                                                          {"01000001/Parts/x.vncab", "cab", ZIP_FILE}});
+    zip_extract_options o;
+    o.backslash_as_slash = true;
+    o.required_prefix = "01000001/";
+    EXPECT_EQ(zip_extract_all(a, out, msg, {}, o), 2) << msg;
+    EXPECT_EQ(file_bytes(out / "01000001" / "01000001" / "01000002.vndat"), "p");
+    // Without the option the same name is refused.
+    EXPECT_EQ(zip_extract_all(a, out, msg), -1);
+
+    struct refusal {
+        std::vector<std::tuple<std::string, std::string, zip_entry_kind>> entries;
+        zip_extract_options options;
+        const char* why;
+    };
+    zip_extract_options slash;
+    slash.backslash_as_slash = true;
+    zip_extract_options prefix = slash, few = slash, small = slash;
+    prefix.required_prefix = "01000001/";
+    few.max_entries = 1;
+    small.max_total_size = 3;
+    const refusal cases[] = {
+        {{{"01000001\\..\\..\\up.txt", "x", ZIP_FILE}}, slash, "would leave its folder"},
+        {{{"\\abs.txt", "x", ZIP_FILE}}, slash, "would leave its folder"},
+        {{{"01000001\\\\twice.txt", "x", ZIP_FILE}}, slash, "would leave its folder"},
+        {{{"01000001/dev", "", ZIP_DEVICE}}, slash, "is a device"},
+        {{{"01000002/other.txt", "x", ZIP_FILE}}, prefix, "lies outside"},
+        {{{"a.txt", "x", ZIP_FILE}, {"b.txt", "x", ZIP_FILE}}, few, "more than a package may"},
+        {{{"a.txt", "xxxx", ZIP_FILE}}, small, "more than a package may"},
+    };
+    for (const refusal& c : cases) {
+        zip_extract_options o2 = c.options;
+        const fs::path bad = write_archive(dir.root / "bad.zip", c.entries);
+        const fs::path target = dir.root / "target";
+        fs::remove_all(target);
+        fs::create_directory(target);
+        EXPECT_EQ(zip_extract_all(bad, target, msg, {}, o2), -1) << c.why;
+        EXPECT_NE(msg.find(c.why), std::string::npos) << msg;
+        EXPECT_EQ(o2.system_error, 0);
+        EXPECT_EQ(fs::directory_iterator(target), fs::directory_iterator()) << c.why;
+    }
+    EXPECT_FALSE(fs::exists(dir.root / "up.txt"));
 }
 
 TEST(ZipArchive, LinksStandingInTheTargetAreNotFollowed) {

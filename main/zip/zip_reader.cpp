@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -38,7 +39,7 @@ struct fd_handle {
 };
 
 constexpr uint32_t kUnixHost = 3;
-constexpr uint32_t kLinkMode = 0120000, kModeMask = 0170000;
+constexpr uint32_t kLinkMode = 0120000, kFileMode = 0100000, kFolderMode = 0040000, kModeMask = 0170000;
 
 // An archive of nothing but its end record (no entries), which minizip does
 // not open.
@@ -69,7 +70,9 @@ int current_entry(unzFile f, zip_entry_info& e, uLong& flag) {
     e.crc = uint32_t(info.crc);
     e.method = int(info.compression_method);
     e.folder = !e.name.empty() && e.name.back() == '/';
-    e.link = (info.version >> 8) == kUnixHost && ((info.external_fa >> 16) & kModeMask) == kLinkMode;
+    const uint32_t type = (info.version >> 8) == kUnixHost ? ((info.external_fa >> 16) & kModeMask) : 0;
+    e.link = type == kLinkMode;
+    e.special = type != 0 && type != kLinkMode && type != kFileMode && type != kFolderMode;
     flag = info.flag;
     return 0;
 }
@@ -82,11 +85,15 @@ int for_each_entry(unzFile f, F&& each) {
     if (unzGetGlobalInfo64(f, &global) != UNZ_OK) return -1;
     if (global.number_entry == 0) return 0;
     int r = unzGoToFirstFile(f);
+    // The walk stops at the directory's count: minizip takes a count of
+    // 65,535 for an unknown one and would read on past the last entry.
+    uint64_t seen = 0;
     while (r == UNZ_OK) {
         zip_entry_info e;
         uLong flag = 0;
         if (current_entry(f, e, flag) != 0) return -1;
         if (const int stop = each(e, flag)) return stop;
+        if (++seen == global.number_entry) return 0;
         r = unzGoToNextFile(f);
     }
     return r == UNZ_END_OF_LIST_OF_FILE ? 0 : -1;
@@ -95,7 +102,7 @@ int for_each_entry(unzFile f, F&& each) {
 // Reads the current entry to its end through the sink, holding it to the
 // declared size and checking its checksum.
 template <typename Sink>
-int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why) {
+int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why, uint64_t* budget = nullptr) {
     if (unzOpenCurrentFile(f) != UNZ_OK) {
         why = "cannot be opened";
         return -1;
@@ -105,6 +112,12 @@ int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& w
     int n;
     while ((n = unzReadCurrentFile(f, buf, sizeof buf)) > 0) {
         total += uint64_t(n);
+        if (budget && *budget < uint64_t(n)) {
+            unzCloseCurrentFile(f);
+            why = "makes the archive larger than allowed";
+            return -1;
+        }
+        if (budget) *budget -= uint64_t(n);
         if (total > e.size) {
             unzCloseCurrentFile(f);
             why = "is longer than its header says";
@@ -150,8 +163,11 @@ int enter_folder(int dir, const std::string& part) {
     return fd;
 }
 
-// Unpacks the current entry below root.
-int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why) {
+// Unpacks the current entry below root; a failed write leaves its errno in
+// system_error. fresh makes every file anew (never over one standing there);
+// budget, when given, is the bytes the archive may still inflate to.
+int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, int& system_error,
+                    bool fresh = false, uint64_t* budget = nullptr) {
     std::vector<std::string> parts = name_parts(e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1)
                                                          : std::string_view(e.name));
     const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
@@ -159,22 +175,29 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
     for (std::size_t i = 0; i < folders; ++i) {
         fd_handle next(enter_folder(dir.fd, parts[i]));
         if (next.fd < 0) {
+            system_error = errno;
             why = std::string("folder \"") + parts[i] + "\": " + std::strerror(errno);
             return -1;
         }
         std::swap(dir.fd, next.fd);
     }
     if (e.folder) return 0;
-    fd_handle out(::openat(dir.fd, parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                           0666));
+    fd_handle out(::openat(dir.fd, parts.back().c_str(),
+                           O_WRONLY | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.fd < 0) {
+        system_error = errno;
         why = std::strerror(errno);
         return -1;
     }
     std::string ignored;
     return read_current(
-        f, e, [&](const char* p, std::size_t n) { return write_fd(out.fd, std::string_view(p, n), ignored); },
-        why);
+        f, e,
+        [&](const char* p, std::size_t n) {
+            const int r = write_fd(out.fd, std::string_view(p, n), ignored);
+            if (r != 0) system_error = errno;
+            return r;
+        },
+        why, budget);
 }
 
 }  // namespace
@@ -241,28 +264,48 @@ int zip_read_entry(const std::filesystem::path& archive, std::string_view name, 
     return -1;
 }
 
-int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
-                    const zip_progress& progress) {
+namespace {
+
+int extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                const zip_progress& progress, zip_extract_options& options) {
+    options.system_error = 0;
     unz_handle z(archive);
     if (!z.f && empty_archive(archive)) return 0;
     if (!z.f) {
         msg = "Can't open the archive " + quoted(archive);
         return -1;
     }
+    auto name_of = [&](const zip_entry_info& e) {
+        std::string name = e.name;
+        if (options.backslash_as_slash) std::replace(name.begin(), name.end(), '\\', '/');
+        return name;
+    };
     // Every entry is checked before anything is written.
     int total = 0;
+    uint64_t bytes = 0;
     std::string bad;
     if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
-            if (!zip_entry_name_safe(e.name)) {
-                bad = "The entry \"" + e.name + "\" of " + quoted(archive) + " would leave its folder";
+            const std::string name = name_of(e);
+            const std::string entry = "The entry \"" + e.name + "\" of " + quoted(archive);
+            if (!zip_entry_name_safe(name)) {
+                bad = entry + " would leave its folder";
                 return -1;
             }
-            if (e.link || (flag & 1)) {
-                bad = "The entry \"" + e.name + "\" of " + quoted(archive) + " is " +
-                      (e.link ? "a link" : "encrypted");
+            if (e.link || e.special || (flag & 1)) {
+                bad = entry + " is " + (e.link ? "a link" : e.special ? "a device" : "encrypted");
+                return -1;
+            }
+            if (!options.required_prefix.empty() && !name.starts_with(options.required_prefix)) {
+                bad = entry + " lies outside \"" + options.required_prefix + "\"";
                 return -1;
             }
             ++total;
+            bytes += e.size;
+            if ((options.max_entries && uint64_t(total) > options.max_entries) ||
+                (options.max_total_size && bytes > options.max_total_size)) {
+                bad = "The archive " + quoted(archive) + " holds more than a package may";
+                return -1;
+            }
             return 0;
         }) != 0) {
         msg = bad.empty() ? "Can't read the archive " + quoted(archive) : bad;
@@ -270,13 +313,18 @@ int zip_extract_all(const std::filesystem::path& archive, const std::filesystem:
     }
     fd_handle root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.fd < 0) {
+        options.system_error = errno;
         msg = errno_text("Can't unpack into", folder, errno);
         return -1;
     }
     int done = 0;
     std::string why, failed;
+    uint64_t budget = options.max_total_size;
     const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
-        if (extract_current(z.f, root.fd, e, why) != 0) {
+        zip_entry_info named = e;
+        named.name = name_of(e);
+        if (extract_current(z.f, root.fd, named, why, options.system_error, options.fresh_files,
+                            options.max_total_size ? &budget : nullptr) != 0) {
             failed = e.name;
             return -1;
         }
@@ -290,4 +338,17 @@ int zip_extract_all(const std::filesystem::path& archive, const std::filesystem:
         return -1;
     }
     return done;
+}
+
+}  // namespace
+
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress) {
+    zip_extract_options plain;
+    return extract_all(archive, folder, msg, progress, plain);
+}
+
+int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
+                    const zip_progress& progress, zip_extract_options& options) {
+    return extract_all(archive, folder, msg, progress, options);
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;  // Unix attributes, format 2.0
 constexpr uLong kUtf8Names = 1u << 11;
-constexpr uLong kFileMode = 0100644, kFolderMode = 040755, kLinkMode = 0120777;
+constexpr uLong kFileMode = 0100644, kFolderMode = 040755, kLinkMode = 0120777, kDeviceMode = 020644;
 constexpr uLong kDosFolder = 0x10;
 
 zip_fileinfo entry_info(std::time_t when, zip_entry_kind kind) {
@@ -25,9 +25,66 @@ zip_fileinfo entry_info(std::time_t when, zip_entry_kind kind) {
     zi.tmz_date.tm_mday = uInt(tm.tm_mday);
     zi.tmz_date.tm_mon = uInt(tm.tm_mon);
     zi.tmz_date.tm_year = uInt(std::max(tm.tm_year + 1900, 1980));
-    const uLong mode = kind == ZIP_FOLDER ? kFolderMode : kind == ZIP_LINK ? kLinkMode : kFileMode;
+    const uLong mode = kind == ZIP_FOLDER ? kFolderMode
+                       : kind == ZIP_LINK ? kLinkMode
+                       : kind == ZIP_DEVICE ? kDeviceMode
+                                            : kFileMode;
     zi.external_fa = (mode << 16) | (kind == ZIP_FOLDER ? kDosFolder : 0);
     return zi;
+}
+
+void put_le(std::string& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+uint64_t get_le(const char* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | uint8_t(p[i]);
+    return v;
+}
+
+// An archive of 65,535 entries or more needs the zip64 end records, which
+// minizip writes only for an archive above 4 GB: otherwise its end record
+// says 65,535 entries with nothing after that count, and readers find the
+// central directory broken. The records go in before the end record (the
+// archive has no comment, so that is its last 22 bytes).
+int complete_zip64_end(const std::filesystem::path& file, uint64_t entries, std::string& msg) {
+    if (entries < 0xFFFF) return 0;
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    char tail[42];
+    if (!f || size < std::streamoff(sizeof tail) || !f.seekg(size - std::streamoff(sizeof tail)) ||
+        !f.read(tail, sizeof tail) || std::string_view(tail + 20, 4) != "PK\x05\x06") {
+        msg = "Can't finish the directory of \"" + file.string() + "\"";
+        return -1;
+    }
+    if (std::string_view(tail, 4) == "PK\x06\x07") return 0;  // written already
+    const char* end = tail + 20;
+    const uint64_t end_at = uint64_t(size) - 22;
+    std::string records;
+    put_le(records, 0x06064b50, 4);
+    put_le(records, 44, 8);  // the record's size after this field
+    put_le(records, 45, 2);  // made by and needed: format 4.5
+    put_le(records, 45, 2);
+    put_le(records, 0, 4);
+    put_le(records, 0, 4);
+    put_le(records, entries, 8);
+    put_le(records, entries, 8);
+    put_le(records, get_le(end + 12, 4), 8);  // the directory's size
+    put_le(records, get_le(end + 16, 4), 8);  // and where it starts
+    put_le(records, 0x07064b50, 4);
+    put_le(records, 0, 4);
+    put_le(records, end_at, 8);
+    put_le(records, 1, 4);
+    records.append(end, 22);
+    if (!f.seekp(std::streamoff(end_at)) || !f.write(records.data(), std::streamsize(records.size())) || !f.flush()) {
+        msg = "Can't finish the directory of \"" + file.string() + "\"";
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -46,6 +103,7 @@ int zip_writer_open(zip_writer& w, const std::filesystem::path& path, std::strin
         return -1;
     }
     w.path_ = path;
+    w.entries_ = 0;
     w.temp_ = temp_name_beside(path);
     w.zip_ = zipOpen64(w.temp_.c_str(), APPEND_STATUS_CREATE);
     if (!w.zip_) {
@@ -63,7 +121,7 @@ int zip_writer_add(zip_writer& w, std::string_view name, std::string_view bytes,
     }
     std::string entry(name);
     if (kind == ZIP_FOLDER && (entry.empty() || entry.back() != '/')) entry += '/';
-    if (!w.allow_unsafe_names && !zip_entry_name_safe(entry)) {
+    if (!w.allow_unsafe_names && (kind == ZIP_DEVICE || !zip_entry_name_safe(entry))) {
         msg = "The entry name \"" + entry + "\" would leave its folder";
         return -1;
     }
@@ -92,6 +150,7 @@ int zip_writer_add(zip_writer& w, std::string_view name, std::string_view bytes,
         msg = "Can't finish \"" + entry + "\" in \"" + w.path_.string() + "\"";
         return -1;
     }
+    ++w.entries_;
     return 0;
 }
 
@@ -137,10 +196,10 @@ int zip_writer_close(zip_writer& w, std::string& msg) {
     }
     const int r = zipClose(static_cast<zipFile>(w.zip_), nullptr);
     w.zip_ = nullptr;
-    if (r != ZIP_OK) {
+    if (r != ZIP_OK || complete_zip64_end(w.temp_, w.entries_, msg) != 0) {
         std::error_code ec;
         std::filesystem::remove(w.temp_, ec);
-        msg = "Can't finish the archive \"" + w.path_.string() + "\"";
+        if (r != ZIP_OK) msg = "Can't finish the archive \"" + w.path_.string() + "\"";
         return -1;
     }
     return replace_with_temp(w.temp_, w.path_, msg);

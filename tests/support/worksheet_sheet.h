@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "main/builder/builder_env.h"
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"

@@ -8,7 +8,6 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
-#include "main/app/database_check.h"
 #include "main/app/message_box.h"
 #include "main/app/status_layout.h"
 #include "main/app/ui/common/bar_controls.h"
@@ -16,6 +15,7 @@
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/startup_dialogs.h"
 #include "main/compose/fonts.h"
+#include "main/database/database_convert.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/text/encoding.h"
 
@@ -29,7 +29,8 @@ CmarloApp::CmarloApp(std::vector<std::string> args, QObject* parent) : QObject(p
         return ucs2_to_utf8(SharedStyleName());
     };
     hooks.convert_database = [this](const fs::path& db) {
-        return run_database_convert(db, session.program_folder / "etc" / "schema.sql");
+        std::string why;
+        return run_database_convert(db, session.program_folder / "etc" / "schema.sql", why);
     };
 }
 

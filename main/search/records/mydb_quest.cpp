@@ -1,13 +1,5 @@
 #include "main/search/records/mydb_quest.h"
-
-std::string cut_utf8(std::string_view text, std::size_t max_bytes) {
-    if (text.size() <= max_bytes) return std::string(text);
-    std::size_t end = max_bytes;
-    // Step back over continuation bytes to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
-}
+#include "main/text/text_helpers.h"
 
 void CopyMydbQuestInfo(tagFcminiMydbQuestInfo& t, const tagFcminiMydbQuestInfo& s) {
     using namespace mydb_quest_width;

@@ -36,8 +36,6 @@ constexpr std::size_t kId = 8, kTitle = 511, kLevel = 3, kExplanation = 1023, kN
                       kVersion = 35, kKey = 31;
 }
 
-// The text cut to at most max_bytes bytes without splitting a UTF-8 sequence.
-std::string cut_utf8(std::string_view text, std::size_t max_bytes);
 
 // Field-by-field copy, each text with its own bound.
 void CopyMydbQuestInfo(tagFcminiMydbQuestInfo& target, const tagFcminiMydbQuestInfo& source);

@@ -31,10 +31,6 @@ namespace {
 // The document limit of the worksheet builders and of the document object.
 constexpr std::size_t kDocumentLimit = 8388608;
 
-QString from_u16(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
-
 bool is_school_level(const std::string& name) {
     return name.empty() || name == "高校" || name == "中学" || name == "大学入試";
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-QString from_u16(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
-
 QRect to_qrect(const bar_rect& r) {
     return QRect(r.left, r.top, r.width(), r.height());
 }
@@ -140,7 +136,7 @@ void CToolTipStatusBar::set_print_name(const std::u16string& name, bool number_i
 QString CToolTipStatusBar::pane_text(int pane) const {
     if (pane == 1) return number_icon_ ? "問題番号" : QString();
     if (pane == 2) return source_icon_ ? "出典表示" : QString();
-    if (pane == 3) return from_u16(status_print_name(name_));
+    if (pane == 3) return QString::fromStdU16String(status_print_name(name_));
     return {};
 }
 
@@ -149,7 +145,7 @@ QString CToolTipStatusBar::tip_at(const QPoint& p) const {
         if (!pane_rect(pane).contains(p)) continue;
         const QString text = pane_text(pane);
         const std::u16string t(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-        return pane == 3 ? from_u16(status_name_tip(name_, t)) : text;
+        return pane == 3 ? QString::fromStdU16String(status_name_tip(name_, t)) : text;
     }
     return {};
 }

@@ -15,13 +15,6 @@ namespace {
 
 std::filesystem::path g_work_folder;
 
-std::u16string to_u16(const QString& s) {
-    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
-QString from_u16(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
-
 }  // namespace
 
 void set_paste_work_folder(const std::filesystem::path& folder) {
@@ -39,7 +32,7 @@ QString GetClipboardText() {
         } else if (data->hasText()) {
             const QByteArray utf8 = data->text().toUtf8();
             clip.text_block = std::string(utf8.constData(), size_t(utf8.size())) + '\0';
-            clip.unicode = to_u16(data->text());
+            clip.unicode = data->text().toStdU16String();
         }
     }
     std::u16string text;
@@ -48,7 +41,7 @@ QString GetClipboardText() {
         ShowMessage(message);
         return {};
     }
-    return from_u16(text);
+    return QString::fromStdU16String(text);
 }
 
 CVNEdit::CVNEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -81,11 +74,11 @@ void CVNEdit::contextMenuEvent(QContextMenuEvent* event) {
 CVarnoEdit::CVarnoEdit(QWidget* parent) : CVNEdit(parent) {}
 
 int CVarnoEdit::GetWeightedLength() const {
-    return weighted_length(to_u16(text()));
+    return weighted_length(text().toStdU16String());
 }
 
 void CVarnoEdit::cut_to_limit() {
-    if (limit_ > 0 && GetWeightedLength() > limit_) setText(from_u16(CutToLimit(to_u16(text()), limit_)));
+    if (limit_ > 0 && GetWeightedLength() > limit_) setText(QString::fromStdU16String(CutToLimit(text().toStdU16String(), limit_)));
 }
 
 void CVarnoEdit::SendPaste() {

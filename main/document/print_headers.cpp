@@ -1,4 +1,4 @@
-#include "main/builder/print_headers.h"
+#include "main/document/print_headers.h"
 
 #include "main/compose/frame_types.h"
 #include "main/editengine/wide_text.h"

@@ -1,9 +1,10 @@
 // The print-level harvest of the current worksheet document that the view
 // keeps between regenerations: per print its print break and title frame,
 // the all-answers headings, and the flat list of the document's frames. The
-// builder writes the kept texts back in place of its defaults. (The harvest
-// from a document, BuildPrintHeaders and its kin, comes with the worksheet
-// files.)
+// builder writes the kept texts back in place of its defaults. The set and
+// the flat frame list stand below the builder so that the answer-print
+// merge of the print table can use them; the harvest that fills the rest
+// (BuildPrintHeaders and its kin) belongs to the builder.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,446 @@
+#include "main/database/book_install.h"
+
+#include <algorithm>
+#include <set>
+
+#include "main/database/book_files.h"
+#include "main/database/book_paths.h"
+#include "main/database/data_area_lock.h"
+#include "main/database/database_convert.h"
+#include "main/database/openers.h"
+#include "main/database/package_unpack.h"
+#include "main/database/problem_update.h"
+#include "main/database/system_switch.h"
+#include "main/database/table_copy.h"
+#include "main/document/files/data_root.h"
+#include "main/document/files/folder_delete.h"
+#include "platform/files/file_io.h"
+
+namespace fs = std::filesystem;
+
+const char* const kMixedPackagesMessage =
+    "書目と更新版を同時に追加することはできません。書目を追加してから，更新版を追加してください。";
+const char* const kRepeatedBookMessage = "同じ書目が複数選択されています。１つだけ選択してください。";
+
+namespace {
+
+// Status texts of the phases.
+constexpr const char* kOpening = "問題D.B.を開いています";
+constexpr const char* kReading = "を読み込んでいます";
+constexpr const char* kApplying = "を適用しています";
+constexpr const char* kExpandingFiles = "ファイルを展開しています";
+constexpr const char* kExpanding = "を展開しています";
+constexpr const char* kFinishing = "完了処理をしています";
+
+// Where each phase moves the progress bar.
+constexpr int kUnpackStart = 100, kUnpackEnd = 400, kBaseEnd = 500, kTablesEnd = 600, kMergeEnd = 700,
+              kFilesEnd = 950, kCleanupEnd = 1000;
+
+// The bar, moved one position at a time.
+class progress_bar {
+public:
+    explicit progress_bar(const manage_callbacks& cb) : cb_(cb) {}
+    void set(int position) {
+        pos_ = position;
+        if (cb_.progress) cb_.progress(pos_);
+    }
+    // One package's (or row's) share of a phase: span / n positions, 1 when
+    // n exceeds the span, never past the phase's end.
+    void advance(int span, std::size_t n, int end) {
+        const int step = n == 0 ? span : (std::size_t(span) < n ? 1 : int(std::size_t(span) / n));
+        for (int i = 0; i < step && pos_ < end; ++i)
+            set(pos_ + 1);
+    }
+
+private:
+    const manage_callbacks& cb_;
+    int pos_ = 0;
+};
+
+class install_run {
+public:
+    install_run(const install_request& req, const manage_callbacks& cb, manage_result& result)
+        : req_(req), cb_(cb), result_(result), bar_(cb) {
+        temp_ = req.work / "Temp";
+        extraction_ = temp_ / "data";
+        data_ = data_folder_of(req.root);
+    }
+
+    int run();
+
+private:
+    bool refused_at_start();
+    bool enter(install_phase phase);
+    void show(const manage_message& m) {
+        result_.shown.push_back(m);
+        if (cb_.message) cb_.message(m);
+    }
+    void status(const std::string& text) {
+        if (cb_.status) cb_.status(text);
+    }
+    void pump() {
+        if (cb_.pump) cb_.pump();
+    }
+    int fail(const std::string& detail) {
+        if (result_.detail.empty()) result_.detail = detail;
+        return -1;
+    }
+    // A failing table operation shows M0079 when that is what stopped it.
+    int table_failure(const std::string& msg) {
+        if (msg.rfind(message_text_of(79), 0) == 0) show(table_message(79));
+        return fail(msg);
+    }
+    static std::string message_text_of(int n) { return table_message(n).text; }
+    std::string title_of(std::size_t i) const { return req_.ticked[i].title; }
+    std::string prefix(std::size_t i, const std::string& text) const {
+        return SetProgressText(int(req_.ticked.size()), text, int(i + 1));
+    }
+    const std::string& id0() const { return req_.ticked.front().book_id; }
+    fs::path staging_folder() const { return package_top_folder(extraction_, id0()); }
+    bool full() const { return !package_is_update(req_.ticked.front()); }
+
+    int prepare_folders();
+    int unpack_all();
+    int convert_staging();
+    int check_base_books();
+    int copy_package_tables();
+    int back_up();
+    int merge_full();
+    int merge_update();
+    int place_books();
+    int switch_database();
+    void clean_up(bool installed);
+
+    const install_request& req_;
+    const manage_callbacks& cb_;
+    manage_result& result_;
+    progress_bar bar_;
+    fs::path temp_, extraction_, data_;
+    database_rows rows_;
+    bool disk_full_ = false;
+    // The update's open transaction on the system database.
+    sql_db update_db_;
+    std::vector<removed_problem> removed_;
+    // Book folders that were not there before this install.
+    std::vector<fs::path> created_books_;
+};
+
+bool install_run::refused_at_start() {
+    if (req_.ticked.empty()) {
+        show(table_message(82));
+        return true;
+    }
+    if (req_.ticked.size() > kMaxTickedPackages) {
+        show(table_message(376));
+        return true;
+    }
+    if (cb_.other_instances && cb_.other_instances()) {
+        show(table_message(361));
+        return true;
+    }
+    // The merge is chosen once for the whole selection, so full books and
+    // updates cannot go together; a book ticked twice would unpack over
+    // itself.
+    std::set<std::string> ids;
+    for (const PackageRecord& p : req_.ticked) {
+        if (package_is_update(p) != package_is_update(req_.ticked.front())) {
+            show({0, kMixedPackagesMessage});
+            return true;
+        }
+        if (!ids.insert(p.book_id).second) {
+            show({0, kRepeatedBookMessage});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool install_run::enter(install_phase phase) {
+    if (cb_.phase && !cb_.phase(phase)) {
+        fail(std::string("Stopped at the phase ") + install_phase_name(phase));
+        return false;
+    }
+    return true;
+}
+
+int install_run::prepare_folders() {
+    // The extraction folder starts empty: nothing of an earlier run of this
+    // process may stand in it.
+    DeleteFolderRecursive(extraction_);
+    std::error_code ec;
+    for (const fs::path& f : {temp_, temp_ / "Data", extraction_, data_})
+        fs::create_directories(f, ec);
+    if (ec || path_kind_nofollow(extraction_) != PATH_FOLDER || path_kind_nofollow(data_) != PATH_FOLDER)
+        return fail("The work folders cannot be made below \"" + req_.work.string() + "\"");
+    remove_stale_switch_copies(data_);
+    return 0;
+}
+
+int install_run::unpack_all() {
+    bar_.set(kUnpackStart);
+    for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
+        const PackageRecord& p = req_.ticked[i];
+        bar_.advance(kUnpackEnd - kUnpackStart, req_.ticked.size(), kUnpackEnd);
+        status(prefix(i, kOpening));
+        unpack_outcome out;
+        std::string msg;
+        if (unpack_package(req_.paths[i], p, temp_, extraction_, [&] { pump(); }, out, msg) != 0) {
+            disk_full_ = out.disk_full;
+            return fail(msg);
+        }
+        if (check_unpacked_package(extraction_, p.book_id, msg) != 0) return fail(msg);
+        pump();
+    }
+    bar_.set(kUnpackEnd);
+    status("");
+    return 0;
+}
+
+int install_run::convert_staging() {
+    std::string msg;
+    if (run_database_convert(staging_folder() / kStagingDatabase, msg) != 1) {
+        show(table_message(195));
+        return fail(msg);
+    }
+    return 0;
+}
+
+int install_run::check_base_books() {
+    for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
+        const PackageRecord& p = req_.ticked[i];
+        bar_.advance(kBaseEnd - kUnpackEnd, req_.ticked.size(), kBaseEnd);
+        status(prefix(i, title_of(i) + kReading));
+        if (!package_is_update(p)) continue;
+        std::string msg;
+        const int n = ReadInstalledBook(rows_, data_, p.book_id, msg);
+        if (n < 0) return table_failure(msg);
+        if (n == 0) {
+            show(table_message(151));
+            return fail("The book " + p.book_id + " of the update is not installed");
+        }
+    }
+    return 0;
+}
+
+int install_run::copy_package_tables() {
+    for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
+        const PackageRecord& p = req_.ticked[i];
+        bar_.advance(kTablesEnd - kBaseEnd, req_.ticked.size(), kTablesEnd);
+        status(prefix(i, title_of(i) + kApplying));
+        const fs::path book = book_work_folder(extraction_, p.book_id);
+        for (db_table t : kProblemTables) {
+            std::string msg;
+            if (copy_table(rows_, t, book, p.book_id + ".db", staging_folder(), kStagingDatabase, msg, p.book_id,
+                           p.edition) != 0) {
+                if (msg == message_text_of(81)) show(table_message(81));
+                return table_failure(msg);
+            }
+        }
+        pump();
+    }
+    return 0;
+}
+
+int install_run::back_up() {
+    bar_.set(kTablesEnd);
+    std::error_code ec;
+    if (!fs::exists(data_ / kSystemDatabase, ec)) return 0;
+    int e = 0;
+    std::string msg;
+    if (backup_database_file(data_ / kSystemDatabase, staging_folder() / kBackupDatabase, e, msg) != 0)
+        return fail(msg);
+    return 0;
+}
+
+int install_run::merge_full() {
+    status(kExpandingFiles);
+    std::error_code ec;
+    // With no system database yet (the first start) the staging database
+    // becomes it as it stands.
+    if (!fs::exists(data_ / kSystemDatabase, ec)) return 0;
+    const std::size_t pairs = std::size(kProblemTables) + std::size(kTeacherTables);
+    auto copy_one = [&](db_table t) {
+        std::string msg;
+        bar_.advance(kMergeEnd - kTablesEnd, pairs, kMergeEnd);
+        if (copy_table(rows_, t, data_, kSystemDatabase, staging_folder(), kStagingDatabase, msg, id0(),
+                       req_.ticked.front().edition) != 0)
+            return table_failure(msg);
+        return 0;
+    };
+    for (db_table t : kProblemTables)
+        if (copy_one(t) != 0) return -1;
+    for (db_table t : kTeacherTables)
+        if (copy_one(t) != 0) return -1;
+    return 0;
+}
+
+int install_run::merge_update() {
+    bar_.set(kBaseEnd);
+    std::string msg;
+    if (OpenSystemDatabaseEx(update_db_, data_, SQL_OPEN_READWRITE) != SQLITE_OK) {
+        show(table_message(79));
+        return fail("The system database cannot be opened");
+    }
+    sql_db staging;
+    if (sql_open(staging, staging_folder() / kStagingDatabase, SQL_OPEN_READONLY) != SQLITE_OK) {
+        show(table_message(79));
+        return fail("The staging database cannot be opened");
+    }
+    if (sql_begin(update_db_.get()) != SQLITE_OK) return fail(sqlite3_errmsg(update_db_.get()));
+    status(kExpandingFiles);
+    const int r = apply_problem_updates(update_db_.get(), staging.get(), rows_, removed_,
+                                        [&](std::size_t, std::size_t total) {
+                                            bar_.advance(total > 100 ? 1 : 100, total > 100 ? 1 : req_.ticked.size(),
+                                                         kMergeEnd);
+                                        },
+                                        msg);
+    if (r != 0) {
+        sql_rollback(update_db_.get());
+        return fail(msg);
+    }
+    return 0;
+}
+
+int install_run::place_books() {
+    bar_.set(kMergeEnd);
+    for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
+        const PackageRecord& p = req_.ticked[i];
+        bar_.advance(kFilesEnd - kMergeEnd, req_.ticked.size(), kFilesEnd);
+        status(prefix(i, title_of(i) + kExpanding));
+        const fs::path book = book_work_folder(extraction_, p.book_id);
+        DeleteNonProblemFiles(book);
+        // A book folder this install makes goes again if the install fails.
+        const fs::path target = book_folder_in(data_, p.book_id);
+        if (!target.empty() && path_kind_nofollow(target) == PATH_MISSING) created_books_.push_back(target);
+        bool full_disk = false;
+        std::string msg;
+        if (place_book_files(book, data_, p.book_id, [&] { pump(); }, full_disk, msg) != 0) return fail(msg);
+        pump();
+    }
+    return 0;
+}
+
+int install_run::switch_database() {
+    std::string msg;
+    if (!full()) {
+        if (sql_commit(update_db_.get()) != SQLITE_OK) {
+            msg = sqlite3_errmsg(update_db_.get());
+            sql_rollback(update_db_.get());
+            return fail(msg);
+        }
+        update_db_.close();
+        delete_removed_problem_files(removed_, {data_, staging_folder()});
+        return 0;
+    }
+    for (;;) {
+        const int r = switch_system_database(staging_folder() / kStagingDatabase, data_, msg);
+        if (r == 0) return 0;
+        if (r != SWITCH_DENIED) return fail(msg);
+        show(table_message(81));
+        if (!cb_.retry_write_protected || !cb_.retry_write_protected()) return fail(msg);
+    }
+}
+
+void install_run::clean_up(bool installed) {
+    if (cb_.phase) cb_.phase(INSTALL_CLEANUP);
+    bar_.set(kFilesEnd);
+    for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
+        bar_.advance(kCleanupEnd - kFilesEnd, req_.ticked.size(), kCleanupEnd);
+        status(prefix(i, kFinishing));
+        const fs::path top = package_top_folder(extraction_, req_.ticked[i].book_id);
+        if (path_kind_nofollow(top) != PATH_MISSING && DeleteFolderRecursive(top) == 0) break;
+        if (installed) result_.selected_books += req_.ticked[i].book_id + ",";
+    }
+    std::error_code ec;
+    for (const PackageRecord& p : req_.ticked)
+        fs::remove(temp_ / (p.book_id + ".zip"), ec);
+    fs::remove(extraction_, ec);
+    status("");
+    bar_.set(kCleanupEnd);
+}
+
+int install_run::run() {
+    if (refused_at_start()) {
+        result_.closing = result_.shown.back();
+        return -1;
+    }
+    file_lock lock;
+    std::string msg;
+    const int locked = lock_data_area(lock, data_, msg);
+    if (locked != 0) {
+        show(table_message(locked == FILE_LOCK_BUSY ? 361 : 188));
+        result_.closing = result_.shown.back();
+        result_.detail = locked == FILE_LOCK_BUSY ? "Another install or deletion holds the data area" : msg;
+        return -1;
+    }
+    // The body: every stage in order, stopping at the first failure.
+    const bool ok = prepare_folders() == 0 && enter(INSTALL_UNPACK) && unpack_all() == 0 &&
+                    enter(INSTALL_CONVERT) && convert_staging() == 0 && enter(INSTALL_BASE_CHECK) &&
+                    check_base_books() == 0 && enter(INSTALL_TABLES) && copy_package_tables() == 0 &&
+                    enter(INSTALL_BACKUP) && back_up() == 0 && enter(INSTALL_MERGE) &&
+                    (full() ? merge_full() : merge_update()) == 0 && enter(INSTALL_BOOK_FILES) &&
+                    place_books() == 0 && enter(INSTALL_SWITCH) && switch_database() == 0;
+    if (!ok) {
+        // An update not committed is rolled back with its connection.
+        if (update_db_) sql_rollback(update_db_.get());
+        update_db_.close();
+        // The system database names none of the books whose folders this
+        // install made.
+        for (const fs::path& f : created_books_)
+            DeleteFolderRecursive(f);
+        // A disk found full while unpacking says so alone.
+        if (disk_full_) show(table_message(371));
+        else show(table_message(188));
+    }
+    clean_up(ok);
+    if (ok) show(table_message(164));
+    result_.succeeded = ok;
+    result_.closing = result_.shown.back();
+    result_.database_changed = true;
+    return ok ? 0 : -1;
+}
+
+}  // namespace
+
+bool CollectCheckedPackages(const package_listing& listing, const std::vector<bool>& ticked, install_request& request) {
+    request.ticked.clear();
+    request.paths.clear();
+    for (std::size_t i = 0; i < listing.listed.size() && i < ticked.size(); ++i)
+        if (ticked[i]) {
+            request.ticked.push_back(listing.listed[i]);
+            request.paths.push_back(listing.listed_paths[i]);
+        }
+    return !request.ticked.empty();
+}
+
+std::string SetProgressText(int n, const std::string& text, int i) {
+    if (i > 0 && n > 0) return std::to_string(i) + " / " + std::to_string(n) + " : " + text;
+    return text;
+}
+
+void RestoreOnException(const install_request& request, const manage_callbacks& callbacks, manage_result& result,
+                        const std::string& what) {
+    const manage_message m = table_message(188);
+    result.shown.push_back(m);
+    if (callbacks.message) callbacks.message(m);
+    result.closing = m;
+    result.succeeded = false;
+    result.database_changed = true;
+    if (result.detail.empty()) result.detail = what;
+    DeleteFolderRecursive(request.work / "Temp" / "data");
+}
+
+int OnInstall(const install_request& request, const manage_callbacks& callbacks, manage_result& result) {
+    result = manage_result();
+    if (request.paths.size() != request.ticked.size()) {
+        result.detail = "Each ticked package needs its file";
+        return -1;
+    }
+    try {
+        install_run run(request, callbacks, result);
+        return run.run();
+    } catch (const std::exception& e) {
+        RestoreOnException(request, callbacks, result, e.what());
+    }
+    return -1;
+}

@@ -1,0 +1,362 @@
+// The installation engine on the sample book's packages and on packages the
+// package tool writes: first start, a data root holding the teacher's rows,
+// the update, refused selections, a failure at every phase, hostile
+// packages, and a write-protected system database.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "main/database/book_install.h"
+#include "main/database/data_area_lock.h"
+#include "main/database/install_test_support.h"
+#include "main/document/files/data_root.h"
+#include "main/document/files/folder_delete.h"
+#include "main/zip/zip_archive.h"
+#include "tools/vnpkg_write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kEtc = fs::path(VARNO_BINARY_DIR) / "bin" / "etc";
+
+struct install : ::testing::Test {
+    scratch_folder dir{"book_install_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    fs::path root = dir.root / "root", data = data_folder_of(root), work = root / "Temp" / "0042";
+    fs::path live = data / kSystemDatabase;
+    std::vector<int> shown;
+    std::vector<install_phase> phases;
+    std::vector<int> positions;
+    manage_callbacks cb;
+    manage_result result;
+
+    void SetUp() override {
+        use_built_catalogue();
+        fs::create_directories(data);
+        cb.message = [&](const manage_message& m) { shown.push_back(m.number); };
+        cb.phase = [&](install_phase p) {
+            phases.push_back(p);
+            return true;
+        };
+        cb.progress = [&](int p) { positions.push_back(p); };
+    }
+    int run(const std::vector<fs::path>& packages) {
+        install_request r;
+        for (const fs::path& p : packages) {
+            r.ticked.push_back(package_record(p));
+            r.paths.push_back(p);
+        }
+        r.root = root;
+        r.work = work;
+        shown.clear();
+        phases.clear();
+        positions.clear();
+        return OnInstall(r, cb, result);
+    }
+    // A package the package tool writes into the scratch folder.
+    fs::path package(const vnpkg_book& book, const std::string& name, vnpkg_hostile hostile = VNPKG_SOUND) {
+        const fs::path out = dir.root / (name + ".vnpkg");
+        std::string msg;
+        EXPECT_EQ(write_vnpkg(book, {kEtc}, out, hostile, msg), 0) << msg;
+        use_built_catalogue();
+        return out;
+    }
+    std::vector<std::string> live_rows(const std::string& sql) {
+        sql_db db;
+        EXPECT_EQ(sql_open(db, live, SQL_OPEN_READONLY), SQLITE_OK);
+        return column0(db.get(), sql);
+    }
+    // The sample book installed and the teacher's rows added.
+    void install_sample_with_teacher_rows() {
+        ASSERT_EQ(run({kSamplePackage}), 0) << result.detail;
+        sql_db db;
+        ASSERT_EQ(sql_open(db, live, SQL_OPEN_READWRITE), SQLITE_OK);
+        add_teacher_rows(db.get());
+        db.close();
+        sql_close_idle_connections();
+    }
+};
+
+TEST_F(install, TheSampleBookInstallsOnFirstStart) {
+    ASSERT_EQ(run({kSamplePackage}), 0) << result.detail;
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(shown, std::vector<int>{164});
+    EXPECT_EQ(result.selected_books, "01000001,");
+    EXPECT_TRUE(result.database_changed);
+    const std::vector<install_phase> order = {INSTALL_UNPACK, INSTALL_CONVERT,    INSTALL_BASE_CHECK,
+                                              INSTALL_TABLES, INSTALL_BACKUP,     INSTALL_MERGE,
+                                              INSTALL_BOOK_FILES, INSTALL_SWITCH, INSTALL_CLEANUP};
+    EXPECT_EQ(phases, order);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.back(), 1000);
+
+    EXPECT_EQ(live_rows("SELECT BookID || ' ' || Edition || ' ' || QuestCount FROM BookInfo"),
+              std::vector<std::string>{"01000001 20120401 26"});
+    EXPECT_EQ(live_rows("SELECT count(*) FROM QuestInfo"), std::vector<std::string>{"26"});
+    EXPECT_EQ(live_rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_TRUE(fs::exists(data / "01000001" / "01000011.vndat"));
+    EXPECT_TRUE(fs::exists(data / "01000001" / "Parts" / "01000011_D.vncab"));
+    EXPECT_FALSE(fs::exists(data / "01000001" / "01000001.db"));
+    EXPECT_FALSE(fs::exists(work / "Temp" / "data"));
+    EXPECT_FALSE(fs::exists(work / "Temp" / "01000001.zip"));
+
+    // Installed, the book is listed with its edition and no longer offered.
+    package_listing l;
+    add_found_package(l, kSamplePackage);
+    ReadPackageHeaders(l);
+    ReadInstalledBooks(l, data);
+    ASSERT_EQ(l.installed.size(), 1u);
+    EXPECT_EQ(edition_label(l.installed[0]), " 2012 年 04 月版");
+    BuildNewPackageList(l);
+    EXPECT_EQ(list_new_packages(l, 2.1), 224);
+}
+
+TEST_F(install, TheTeachersRowsSurviveAFullInstall) {
+    install_sample_with_teacher_rows();
+    const std::string teacher = tables_dump(live, kTeacherTableNames);
+    const std::string book_rows = live_rows("SELECT group_concat(QuestID || QuestTitle) FROM QuestInfo")[0];
+    ASSERT_NE(teacher.find("O'Neil's"), std::string::npos);
+    ASSERT_EQ(run({package(generated_vnpkg_book("01000002", 30), "generated")}), 0) << result.detail;
+    EXPECT_EQ(tables_dump(live, kTeacherTableNames), teacher);
+    EXPECT_EQ(live_rows("SELECT group_concat(QuestID || QuestTitle) FROM QuestInfo WHERE FolderName = '01000001'")[0],
+              book_rows);
+    EXPECT_EQ(live_rows("SELECT BookID FROM BookInfo ORDER BY 1"),
+              (std::vector<std::string>{"01000001", "01000002"}));
+    EXPECT_EQ(live_rows("SELECT length(HeadText) FROM PrintHead WHERE HeadID = '10000001'"),
+              std::vector<std::string>{std::to_string(20 * 1024 + 15)});
+}
+
+TEST_F(install, TheUpdateReplacesAddsAndRemovesProblems) {
+    install_sample_with_teacher_rows();
+    ASSERT_TRUE(fs::exists(data / "01000001" / "01000035.vndat"));
+    const std::string old_file = file_bytes(data / "01000001" / "01000012.vndat");
+    ASSERT_EQ(run({kSampleUpdate}), 0) << result.detail;
+    EXPECT_EQ(shown, std::vector<int>{164});
+    EXPECT_EQ(live_rows("SELECT QuestTitle FROM QuestInfo WHERE QuestID = '01000012'"),
+              std::vector<std::string>{"絶対値（改訂）"});
+    EXPECT_EQ(live_rows("SELECT count(*) FROM QuestInfo WHERE QuestID IN ('01000037', '01000035')"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(live_rows("SELECT Edition || ' ' || QuestCount FROM BookInfo"),
+              std::vector<std::string>{"20130401 26"});
+    EXPECT_NE(file_bytes(data / "01000001" / "01000012.vndat"), old_file);
+    EXPECT_TRUE(fs::exists(data / "01000001" / "01000037.vndat"));
+    EXPECT_TRUE(fs::exists(data / "01000001" / "Parts" / "01000037_D.vncab"));
+    EXPECT_FALSE(fs::exists(data / "01000001" / "01000035.vndat"));
+    EXPECT_FALSE(fs::exists(data / "01000001" / "Parts" / "01000035_D.vncab"));
+    EXPECT_EQ(live_rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+
+    package_listing l;
+    add_found_package(l, kSampleUpdate);
+    ReadPackageHeaders(l);
+    ReadInstalledBooks(l, data);
+    BuildNewPackageList(l);
+    EXPECT_EQ(list_new_packages(l, 2.1), 224);
+    EXPECT_TRUE(l.listed.empty());
+}
+
+TEST_F(install, AnUpdateWithoutItsBookChangesNothing) {
+    ASSERT_EQ(run({package(generated_vnpkg_book("01000002", 5), "generated")}), 0) << result.detail;
+    const std::string before = database_dump(live);
+    const std::vector<std::string> files = tree_listing(root);
+    EXPECT_EQ(run({kSampleUpdate}), -1);
+    EXPECT_EQ(shown, (std::vector<int>{151, 188}));
+    EXPECT_EQ(result.closing.number, 188);
+    EXPECT_EQ(database_dump(live), before);
+    EXPECT_EQ(tree_listing(root), files);
+}
+
+TEST_F(install, SelectionsTheInstallRefuses) {
+    ASSERT_EQ(run({kSamplePackage}), 0) << result.detail;
+    const std::string before = database_dump(live);
+    install_request r;
+    r.root = root;
+    r.work = work;
+    EXPECT_EQ(OnInstall(r, cb, result), -1);
+    EXPECT_EQ(result.closing.number, 82);
+    for (int i = 0; i < 21; ++i) {
+        r.ticked.push_back({std::to_string(1000001 + i), "t", "20120401", "2.00", "00"});
+        r.paths.push_back(kSamplePackage);
+    }
+    EXPECT_EQ(OnInstall(r, cb, result), -1);
+    EXPECT_EQ(result.closing.number, 376);
+    r.ticked = {package_record(kSamplePackage), package_record(kSampleUpdate)};
+    r.paths = {kSamplePackage, kSampleUpdate};
+    EXPECT_EQ(OnInstall(r, cb, result), -1);
+    EXPECT_EQ(result.closing.number, 0);
+    EXPECT_EQ(result.closing.text, kMixedPackagesMessage);
+    r.ticked = {package_record(kSamplePackage), package_record(kSamplePackage)};
+    r.paths = {kSamplePackage, kSamplePackage};
+    EXPECT_EQ(OnInstall(r, cb, result), -1);
+    EXPECT_EQ(result.closing.text, kRepeatedBookMessage);
+
+    manage_callbacks others = cb;
+    others.other_instances = [] { return true; };
+    r.ticked = {package_record(kSamplePackage)};
+    r.paths = {kSamplePackage};
+    EXPECT_EQ(OnInstall(r, others, result), -1);
+    EXPECT_EQ(result.closing.number, 361);
+    file_lock held;
+    std::string msg;
+    ASSERT_EQ(lock_data_area(held, data, msg), 0) << msg;
+    EXPECT_EQ(OnInstall(r, cb, result), -1);
+    EXPECT_EQ(result.closing.number, 361);
+    EXPECT_EQ(database_dump(live), before);
+    EXPECT_FALSE(fs::exists(work / "Temp" / "data"));
+}
+
+TEST_F(install, AFailureAtAnyPhaseLeavesTheSystemDatabaseAsItWas) {
+    install_sample_with_teacher_rows();
+    const fs::path full = package(generated_vnpkg_book("01000002", 5), "generated");
+    const std::string before = database_dump(live);
+    for (const fs::path& p : {full, kSampleUpdate})
+        for (int phase = INSTALL_UNPACK; phase <= INSTALL_SWITCH; ++phase) {
+            SCOPED_TRACE(p.filename().string() + " " + install_phase_name(install_phase(phase)));
+            cb.phase = [&](install_phase now) { return now != phase; };
+            EXPECT_EQ(run({p}), -1);
+            EXPECT_EQ(shown, std::vector<int>{188});
+            EXPECT_EQ(database_dump(live), before);
+            EXPECT_FALSE(fs::exists(work / "Temp" / "data"));
+            EXPECT_FALSE(fs::exists(data / "01000002"));
+        }
+}
+
+TEST_F(install, BrokenCataloguesAndPackagesFail) {
+    install_sample_with_teacher_rows();
+    const std::string before = database_dump(live);
+    // A catalogue whose history writer is missing: the user's issues would
+    // not be carried, so nothing is installed.
+    const fs::path generated = package(generated_vnpkg_book("01000002", 5), "generated");
+    const fs::path program = dir.root / "program";
+    fs::create_directories(program / "etc");
+    std::string text = file_bytes(kEtc / "sqlite3.property");
+    text.replace(text.find("SY1010_038="), 11, "#SY1010_038=");
+    dir.write("program/etc/sqlite3.property", text);
+    fs::copy_file(kEtc / "schema.sql", program / "etc" / "schema.sql");
+    set_program_folder(program);
+    EXPECT_EQ(run({generated}), -1);
+    EXPECT_EQ(shown, std::vector<int>{188});
+    EXPECT_NE(result.detail.find("SY1010_038"), std::string::npos) << result.detail;
+    EXPECT_EQ(database_dump(live), before);
+    use_built_catalogue();
+
+    // A package whose book database lacks a table, and one whose template
+    // holds a trigger.
+    const std::string bytes = file_bytes(kSamplePackage);
+    const std::size_t n = std::stoul(bytes.substr(0, 4));
+    dir.write("unpacked.zip", bytes.substr(20 + n));
+    const fs::path tree = dir.root / "tree";
+    fs::create_directories(tree);
+    std::string msg;
+    ASSERT_GT(zip_extract_all(dir.root / "unpacked.zip", tree, msg), 0) << msg;
+    struct damage {
+        const char* db;
+        const char* sql;
+        int message;
+    };
+    for (const damage& d : {damage{"01000001/01000001/01000001.db", "DROP TABLE ItemInfo", 188},
+                            damage{"01000001/varnoSystemTemp.db",
+                                   "CREATE TRIGGER t AFTER INSERT ON BookInfo BEGIN DELETE FROM MydbQuest; END", 195}}) {
+        const fs::path copy = dir.root / "copy";
+        fs::remove_all(copy);
+        fs::copy(tree, copy, fs::copy_options::recursive);
+        sql_db db;
+        ASSERT_EQ(sql_open(db, copy / d.db, SQL_OPEN_READWRITE), SQLITE_OK);
+        exec_sql(db.get(), d.sql);
+        db.close();
+        sql_close_idle_connections();
+        zip_writer z;
+        ASSERT_EQ(zip_writer_open(z, dir.root / "re.zip", msg), 0);
+        ASSERT_EQ(zip_writer_add_tree(z, "", copy, msg), 0) << msg;
+        ASSERT_EQ(zip_writer_close(z, msg), 0);
+        const std::string archive = file_bytes(dir.root / "re.zip");
+        char m[24];
+        std::snprintf(m, sizeof m, "%016zu", archive.size());
+        const fs::path damaged = dir.write("damaged.vnpkg", bytes.substr(0, 4 + n) + m + archive);
+        EXPECT_EQ(run({damaged}), -1) << d.sql;
+        EXPECT_EQ(shown.front(), d.message) << result.detail;
+        EXPECT_EQ(shown.back(), 188);
+        EXPECT_EQ(database_dump(live), before);
+    }
+}
+
+TEST_F(install, HostilePackagesAreNotListedOrFail) {
+    ASSERT_EQ(run({package(generated_vnpkg_book("01000002", 3), "base")}), 0) << result.detail;
+    const std::string before = database_dump(live);
+    const vnpkg_book book = generated_vnpkg_book("01000002", 3);
+    const std::vector<std::string> files = tree_listing(dir.root, root / "Temp");
+    for (const char* name : {"short-header", "nondigit-n", "mark", "nondigit-id"}) {
+        vnpkg_hostile h;
+        ASSERT_TRUE(vnpkg_hostile_of(name, h));
+        vnpkg_book newer = book;
+        newer.edition = "20130401";
+        package_listing l;
+        add_found_package(l, package(newer, name, h));
+        ReadPackageHeaders(l);
+        EXPECT_TRUE(l.valid.empty()) << name;
+        fs::remove(l.found[0]);
+    }
+    for (const char* name : {"dotdot", "absolute", "drive", "backslash", "link", "device", "short-archive",
+                             "nondigit-m", "escaping-folder"}) {
+        SCOPED_TRACE(name);
+        vnpkg_hostile h;
+        ASSERT_TRUE(vnpkg_hostile_of(name, h));
+        vnpkg_book newer = book;
+        newer.edition = "20130401";
+        const fs::path p = package(newer, name, h);
+        EXPECT_EQ(run({p}), -1);
+        EXPECT_EQ(shown, std::vector<int>{188}) << result.detail;
+        EXPECT_EQ(database_dump(live), before);
+        fs::remove(p);
+        EXPECT_EQ(tree_listing(dir.root, root / "Temp"), files);
+    }
+    EXPECT_FALSE(fs::exists("/tmp/varno-escaped.txt"));
+}
+
+TEST_F(install, AWriteProtectedSystemDatabaseAsksForAWritablePath) {
+    install_sample_with_teacher_rows();
+    const std::string before = database_dump(live);
+    const fs::path p = package(generated_vnpkg_book("01000002", 3), "generated");
+    fs::permissions(live, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    int asked = 0;
+    cb.retry_write_protected = [&] {
+        ++asked;
+        return false;
+    };
+    EXPECT_EQ(run({p}), -1);
+    EXPECT_EQ(shown, (std::vector<int>{81, 188}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(database_dump(live), before);
+    // The teacher frees the file and tries again.
+    cb.retry_write_protected = [&] {
+        fs::permissions(live, fs::perms::owner_write, fs::perm_options::add);
+        return true;
+    };
+    EXPECT_EQ(run({p}), 0) << result.detail;
+    EXPECT_EQ(shown, (std::vector<int>{81, 164}));
+    EXPECT_EQ(live_rows("SELECT count(*) FROM BookInfo"), std::vector<std::string>{"2"});
+}
+
+TEST_F(install, AWriteProtectedDataFolderAsksForAWritablePath) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into folders without write permission";
+    install_sample_with_teacher_rows();
+    const std::string before = database_dump(live);
+    const fs::path p = package(generated_vnpkg_book("01000002", 3), "generated");
+    fs::create_directories(data / "01000002");
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(run({p}), -1);
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(shown.back(), 188);
+    EXPECT_EQ(database_dump(live), before);
+}
+
+TEST_F(install, AnEscapedExceptionEndsWithTheFailureMessage) {
+    install_request r;
+    r.root = root;
+    r.work = work;
+    fs::create_directories(work / "Temp" / "data" / "01000001");
+    RestoreOnException(r, cb, result, "out of memory");
+    EXPECT_EQ(shown, std::vector<int>{188});
+    EXPECT_EQ(result.detail, "out of memory");
+    EXPECT_FALSE(fs::exists(work / "Temp" / "data"));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "main/database/package_unpack.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "main/database/book_paths.h"
+#include "main/database/openers.h"
+#include "main/database/runner.h"
+#include "main/database/table_rows.h"
+#include "main/zip/zip_archive.h"
+#include "platform/files/file_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool full_disk(int e) {
+    return e == ENOSPC || e == EDQUOT;
+}
+
+struct fd_closer {
+    int fd;
+    ~fd_closer() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Copies the archive's bytes out of the package file.
+int copy_archive(const fs::path& package, const package_layout& at, const fs::path& zip, bool& disk_full,
+                 std::string& msg) {
+    fd_closer in{::open(package.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        msg = errno_text("Can't open the package", package, errno);
+        return -1;
+    }
+    fd_closer out{::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (out.fd < 0) {
+        disk_full = full_disk(errno);
+        msg = errno_text("Can't write", zip, errno);
+        return -1;
+    }
+    std::string buf(1 << 20, '\0');
+    uint64_t done = 0;
+    while (done < at.archive_size) {
+        const std::size_t want = std::size_t(std::min<uint64_t>(buf.size(), at.archive_size - done));
+        const ssize_t n = ::pread(in.fd, buf.data(), want, off_t(at.archive_offset + done));
+        if (n <= 0) {
+            msg = "The package \"" + package.string() + "\" is cut short";
+            return -1;
+        }
+        std::string ignored;
+        if (write_fd(out.fd, std::string_view(buf.data(), std::size_t(n)), ignored) != 0) {
+            disk_full = full_disk(errno);
+            msg = errno_text("Can't write", zip, errno);
+            return -1;
+        }
+        done += uint64_t(n);
+    }
+    return 0;
+}
+
+const char* const kNineTables[] = {"CategoryInfo", "GradeInfo",   "TypeInfo", "BookInfo",      "QuestInfo",
+                                   "ItemInfo",     "CategoryKeyTypeBSInfo", "KeyInfo", "QuestKeyBSInfo"};
+
+}  // namespace
+
+fs::path package_top_folder(const fs::path& extraction, const std::string& id) {
+    return extraction / id;
+}
+
+fs::path book_work_folder(const fs::path& extraction, const std::string& id) {
+    return extraction / id / id;
+}
+
+int unpack_with_package_rules(const fs::path& archive, const fs::path& folder, const std::string& prefix,
+                              const std::function<void()>& pump, bool& disk_full, std::string& msg) {
+    zip_extract_options o;
+    o.backslash_as_slash = true;
+    o.required_prefix = prefix;
+    o.max_entries = kMaxPackageEntries;
+    o.max_total_size = kMaxPackageBytes;
+    const int n = zip_extract_all(
+        archive, folder, msg,
+        [&](int done, int) {
+            if (pump && done % 500 == 0) pump();
+        },
+        o);
+    disk_full = n < 0 && full_disk(o.system_error);
+    return n;
+}
+
+int unpack_package(const fs::path& package, const PackageRecord& record, const fs::path& temp,
+                   const fs::path& extraction, const std::function<void()>& pump, unpack_outcome& out,
+                   std::string& msg) {
+    out = {};
+    PackageRecord now;
+    package_layout at;
+    const int h = read_package_header(package, now, &at, msg);
+    if (h != 0) {
+        if (h > 0) msg = "\"" + package.string() + "\" is not a sound package";
+        return -1;
+    }
+    if (now.book_id != record.book_id || now.kind != record.kind || now.edition != record.edition) {
+        msg = "\"" + package.string() + "\" changed since it was listed";
+        return -1;
+    }
+    if (at.archive_size > kMaxPackageBytes) {
+        msg = "The archive of \"" + package.string() + "\" is larger than a package may be";
+        return -1;
+    }
+    const fs::path zip = temp / (record.book_id + ".zip");
+    if (!path_inside(temp, zip)) {
+        msg = "The archive copy would leave the work folder";
+        return -1;
+    }
+    const int copied = copy_archive(package, at, zip, out.disk_full, msg);
+    int n = -1;
+    if (copied == 0) n = unpack_with_package_rules(zip, extraction, record.book_id + "/", pump, out.disk_full, msg);
+    std::error_code ec;
+    fs::remove(zip, ec);
+    if (n < 0) return -1;
+    if (n == 0) {
+        msg = "The archive of \"" + package.string() + "\" holds no entries";
+        return -1;
+    }
+    out.entries = n;
+    return 0;
+}
+
+int check_unpacked_package(const fs::path& extraction, const std::string& id, std::string& msg) {
+    const fs::path top = package_top_folder(extraction, id), book = book_work_folder(extraction, id);
+    const fs::path book_db = book / (id + ".db");
+    if (path_kind_nofollow(top / kStagingDatabase) != PATH_FILE || path_kind_nofollow(book_db) != PATH_FILE) {
+        msg = "The package " + id + " lacks its databases";
+        return -1;
+    }
+    sql_db db;
+    if (sql_open(db, book_db, SQL_OPEN_READONLY) != SQLITE_OK) {
+        msg = "The database of the package " + id + " cannot be opened";
+        return -1;
+    }
+    if (database_quick_check(db.get()) != "ok") {
+        msg = "The database of the package " + id + " is damaged";
+        return -1;
+    }
+    if (sql_query(db.get(), "SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view')", {}, {}, msg) != 0) {
+        msg = "The database of the package " + id + " holds triggers or views";
+        return -1;
+    }
+    for (const char* table : kNineTables)
+        if (!database_has_table(db.get(), table)) {
+            msg = "The database of the package " + id + " lacks the table " + table;
+            return -1;
+        }
+    bool ids_sound = true;
+    if (sql_query(db.get(), "SELECT BookID FROM BookInfo", {},
+                  [&](const sql_row& r) {
+                      ids_sound = ids_sound && eight_digits(r.text(0));
+                      return SQL_NEXT_ROW;
+                  },
+                  msg) < 0 ||
+        !ids_sound) {
+        msg = "The package " + id + " names a book whose id is not eight digits";
+        return -1;
+    }
+    return 0;
+}

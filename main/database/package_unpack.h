@@ -1,0 +1,46 @@
+// Unpacking a ticked package into the installation's extraction folder and
+// checking what it brought. The archive is copied out of the package file
+// into {work}/Temp/{id}.zip, unpacked below the extraction folder with every
+// entry name checked ("\" read as "/"; no absolute name, drive letter, "..",
+// empty part, link or device; every name below "{id}/"; entry count and
+// total size capped far above a real book) and the copy deleted. The
+// unpacked tree must hold the template database {id}/varnoSystemTemp.db and
+// the book's database {id}/{id}/{id}.db, which is opened read-only and must
+// have the nine problem tables, no trigger or view, pass SQLite's quick check
+// and name only books of eight-digit ids.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "main/database/package_header.h"
+
+constexpr uint64_t kMaxPackageEntries = 4000000;
+constexpr uint64_t kMaxPackageBytes = uint64_t(32) << 30;
+
+// The folders of one package below the extraction folder.
+std::filesystem::path package_top_folder(const std::filesystem::path& extraction, const std::string& id);
+std::filesystem::path book_work_folder(const std::filesystem::path& extraction, const std::string& id);
+
+struct unpack_outcome {
+    int entries = 0;
+    bool disk_full = false;  // a write failed for want of room
+};
+
+// Unpacks the package of the record (its header read again and compared)
+// below the extraction folder; temp is {work}/Temp. pump is called every 500
+// entries. 0, or -1 with a message.
+int unpack_package(const std::filesystem::path& package, const PackageRecord& record, const std::filesystem::path& temp,
+                   const std::filesystem::path& extraction, const std::function<void()>& pump, unpack_outcome& out,
+                   std::string& msg);
+
+// Checks an unpacked package's databases. 0, or -1 with a message.
+int check_unpacked_package(const std::filesystem::path& extraction, const std::string& id, std::string& msg);
+
+// Unpacks an archive of a book folder with the package rules (the archives
+// that a book folder brings, unpacked in place). The entries, or -1.
+int unpack_with_package_rules(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                              const std::string& prefix, const std::function<void()>& pump, bool& disk_full,
+                              std::string& msg);

@@ -1,0 +1,25 @@
+// Worksheet package files beside the package itself: the backup's name and
+// the locks an open worksheet keeps on its package and its backup.
+//
+// The backup of "x.vnus" is ".x.vnbk" in the same folder, hidden by its
+// leading dot. While a worksheet is open its document keeps a shared lock
+// on the package (and after a backup on the backup); opening asks for the
+// file alone first, so a holder in this or another process is seen.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class file_lock;
+
+// The backup path of a package path.
+std::filesystem::path BackupPathOf(const std::filesystem::path& package);
+// True when the path names a backup (it holds ".vnbk"): such a worksheet
+// is not backed up again.
+bool IsBackupPath(const std::filesystem::path& path);
+
+// 0 when no other open file holds a lock on the package, 1 when one does
+// (this process or another), -1 with a message when it cannot be opened.
+int ProbePackageAlone(const std::filesystem::path& package, std::string& msg);
+// Takes the shared lock that an open worksheet keeps on its file. 0, or -1.
+int HoldPackage(file_lock& lock, const std::filesystem::path& package, std::string& msg);

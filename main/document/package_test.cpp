@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "main/document/package_files.h"
+#include "main/document/package_test_support.h"
+#include "main/document/records/scrambler.h"
+#include "main/document/save_text.h"
+#include "main/text/messages.h"
+#include "main/zip/zip_archive.h"
+#include "tests/support/legacy_save_files.h"
+
+namespace {
+
+// A data root of the test's own with a system database of one book.
+struct package_env {
+    scratch_folder dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    scoped_env vndb{"VNdb", dir.root.string()};
+    fs::path root;
+
+    package_env() {
+        LoadDataRootOverride();
+        use_built_catalogue();
+        std::string msg;
+        EXPECT_EQ(GetUserDataFolder(root, msg), 0) << msg;
+        fs::create_directories(data_folder_of(root));
+        sql_db db;
+        make_schema_database(db, data_folder_of(root), kSystemDatabase);
+        exec_sql(db.get(),
+                 "INSERT INTO BookInfo (BookID, CategoryCode, BookName, BookSortNo) VALUES "
+                 "('01010101', '01', '中学数学１年', 1);"
+                 "INSERT INTO QuestInfo (QuestID, FolderName, QuestSortNo, SubQuestCount) VALUES "
+                 "('10000001', '01010101', 1, 0);");
+    }
+};
+
+std::set<std::string> entry_names(const fs::path& archive) {
+    std::vector<zip_entry_info> entries;
+    std::string msg;
+    EXPECT_EQ(zip_list_entries(archive, entries, msg), 0) << msg;
+    std::set<std::string> names;
+    for (const zip_entry_info& e : entries)
+        names.insert(e.name);
+    return names;
+}
+
+bool unzip_test_passes(const fs::path& archive) {
+    return std::system(("unzip -tqq '" + archive.string() + "' >/dev/null").c_str()) == 0;
+}
+
+std::string scrambled_entry(const fs::path& archive, const std::string& name) {
+    std::string bytes, msg, text;
+    EXPECT_EQ(zip_read_entry(archive, name, bytes, msg), 0) << name << msg;
+    unscramble_text(bytes, text);
+    return text;
+}
+
+TEST(PackageFiles, BackupNamesAndLocks) {
+    EXPECT_EQ(BackupPathOf("/a/b/x.vnus"), fs::path("/a/b/.x.vnbk"));
+    EXPECT_EQ(BackupPathOf("/a/b/.x.vnbk"), fs::path("/a/b/.x.vnbk"));
+    EXPECT_TRUE(IsBackupPath("/a/.x.vnbk"));
+    EXPECT_FALSE(IsBackupPath("/a/x.vnus"));
+    scratch_folder dir("PackageFilesLocks");
+    const fs::path f = dir.write("x.vnus", "PK");
+    std::string msg;
+    EXPECT_EQ(ProbePackageAlone(f, msg), 0);
+    file_lock held;
+    ASSERT_EQ(HoldPackage(held, f, msg), 0) << msg;
+    EXPECT_EQ(ProbePackageAlone(f, msg), 1);  // a holder in this process counts
+    held.close();
+    EXPECT_EQ(ProbePackageAlone(f, msg), 0);
+    EXPECT_EQ(ProbePackageAlone(dir.root / "none.vnus", msg), -1);
+}
+
+TEST(PackageSave, WorksheetRoundTripsThroughAPackage) {
+    package_env e;
+    package_worksheet w(e.root, "0001");
+    fill_sample_worksheet(w);
+    const std::string document = *w.doc.m_xmlText;
+    ASSERT_NE(document.find("90000001_frm001"), std::string::npos);
+    w.doc.m_modified = 1;
+    const fs::path target = e.dir.root / "docs" / "sheet.vnus";
+    fs::create_directories(target.parent_path());
+    ASSERT_EQ(w.doc.SavePackage(target, false), 1) << (w.shown.empty() ? "" : w.shown.back());
+    EXPECT_TRUE(w.shown.empty());
+    EXPECT_EQ(w.doc.m_modified, 0);
+    EXPECT_TRUE(unzip_test_passes(target));
+    EXPECT_FALSE(fs::exists(w.work / "vnxml"));
+    const std::set<std::string> names = entry_names(target);
+    for (const char* n : {"vnxml/vnxmlmaster.vnus", "vnxml/vnxml.vnus", "vnxml/other.vnus", "vnxml/mydb.vnus",
+                          "vnxml/AnswerPrint/answer001.vnus", "vnxml/AnswerPrint/ansother002.vnus",
+                          "vnxml/90000001_D/frm001.zqe", "vnxml/90000001_D/frm001.emf", "vnxml/90000001_D/pic.png",
+                          "vnxml/80100001_D/frm001.txt", "vnxml/90000002_D/frm001.zqd",
+                          "vnxml/Printhead/002/QuestHead/frm001.zqe"})
+        EXPECT_EQ(names.count(n), 1u) << n;
+    for (const std::string& n : names)
+        EXPECT_NE(n.back(), '/') << n;
+    EXPECT_EQ(scrambled_entry(target, "vnxml/vnxmlmaster.vnus"), document);
+    // A "," of an own-problem value would split its record.
+    EXPECT_NE(scrambled_entry(target, "vnxml/mydb.vnus").find("QuestTitle:一次方程式，応用,"), std::string::npos);
+    const std::string save = scrambled_entry(target, "vnxml/other.vnus");
+    EXPECT_NE(save.find("00000000,90000001,1\r\n80000000,80100001,1\r\n00000000,90000002,2\r\n"), std::string::npos)
+        << save;
+
+    // While the first worksheet holds the file, another opening is refused.
+    package_worksheet second(e.root, "0002");
+    EXPECT_EQ(second.doc.Open(target), 0);
+    EXPECT_EQ(second.shown, std::vector<std::string>{std::string(message_text(87))});
+    w.doc.m_packageFile.close();
+    second.shown.clear();
+    ASSERT_EQ(second.doc.Open(target), 1) << (second.shown.empty() ? "" : second.shown.back());
+    // The own problem is renumbered against the installed data, with its
+    // record (the "，" stays) in its entry.
+    const std::string& opened = *second.doc.m_xmlText;
+    EXPECT_NE(opened.find("mondai-id=\"90000001\""), std::string::npos);
+    EXPECT_NE(opened.find("<mobj id=\"80000001_frm001\""), std::string::npos);
+    EXPECT_EQ(opened.find("80100001"), std::string::npos);
+    ASSERT_EQ(second.doc.m_ownProblems.size(), 1u);
+    EXPECT_EQ(second.doc.m_ownProblems[0].QuestID, "80000001");
+    EXPECT_EQ(second.doc.m_ownProblems[0].QuestTitle, "一次方程式，応用");
+    const int32_t own = find_mondai(second.problems, "80000001");
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(second.problems.entries[size_t(own)].mydb.KindCode, 2);
+    EXPECT_EQ(file_bytes(second.work / "80000000" / "Parts" / "80000001_D" / "frm001.zqe"),
+              file_bytes(w.work / "80000000" / "Parts" / "80100001_D" / "frm001.zqe"));
+    EXPECT_EQ(second.prints.count, 2);
+    EXPECT_EQ(second.prints.records[1].print_id, 2);
+    EXPECT_TRUE(second.doc.m_packageFile.is_open());
+    EXPECT_EQ(second.doc.m_packagePathUtf8, target.string());
+    EXPECT_EQ(file_bytes(second.work / "Original" / "Parts" / "90000001_D" / "pic.png"),
+              file_bytes(w.work / "Original" / "Parts" / "90000001_D" / "pic.png"));
+    EXPECT_TRUE(fs::exists(second.work / "Original" / "Parts" / "90000002_D" / "frm001.zqd"));
+    EXPECT_TRUE(fs::exists(second.work / "Printhead" / "002" / "QuestHead" / "frm001.zqe"));
+    // The extraction folder is gone.
+    for (const fs::directory_entry& d : fs::directory_iterator(second.doc.env.package.data_folder))
+        EXPECT_FALSE(d.is_directory()) << d.path();
+}
+
+TEST(PackageSave, BackupLeavesTheWorksheetAndGoesWithTheNextSave) {
+    package_env e;
+    package_worksheet w(e.root, "0001");
+    fill_sample_worksheet(w);
+    const fs::path target = e.dir.root / "sheet.vnus";
+    ASSERT_EQ(w.doc.SavePackage(target, false), 1);
+    const std::string saved = file_bytes(target);
+    w.doc.m_modified = 1;
+    ASSERT_EQ(w.doc.BackupPackage(), 1);
+    const fs::path backup = e.dir.root / ".sheet.vnbk";
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_TRUE(unzip_test_passes(backup));
+    EXPECT_EQ(file_bytes(target), saved);
+    EXPECT_EQ(w.doc.m_modified, 1);
+    EXPECT_TRUE(w.doc.m_backupFile.is_open());
+    ASSERT_EQ(w.doc.SavePackage(target, false), 1);
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_FALSE(w.doc.m_backupFile.is_open());
+    // A worksheet that is itself a backup is not backed up.
+    w.doc.m_packagePath = u"/x/.sheet.vnbk";
+    EXPECT_EQ(w.doc.BackupPackage(), 0);
+    EXPECT_EQ(w.shown.back(), message_text(253));
+}
+
+TEST(PackageSave, FailuresKeepTheOldFileAndTheFlags) {
+    package_env e;
+    package_worksheet w(e.root, "0001");
+    fill_sample_worksheet(w);
+    const fs::path target = e.dir.root / "sheet.vnus";
+    ASSERT_EQ(w.doc.SavePackage(target, false), 1);
+    const std::string saved = file_bytes(target);
+    const varno_style style = w.doc.m_workingState.style;
+    w.problems.entries[1].shown = 0;
+    w.doc.m_modified = 1;
+
+    // A missing part.
+    fs::remove(w.work / "Original" / "Parts" / "90000002_D" / "frm001.emf");
+    EXPECT_EQ(w.doc.SavePackage(target, false), 0);
+    EXPECT_EQ(w.shown.back(), message_text(440));
+    EXPECT_EQ(file_bytes(target), saved);
+    EXPECT_EQ(w.doc.m_modified, 1);
+    EXPECT_EQ(w.problems.entries[1].shown, 0);
+    EXPECT_EQ(w.doc.m_workingState.style.order, style.order);
+    EXPECT_EQ(w.doc.m_workingState.style.show_kotae, style.show_kotae);
+
+    // An image whose name leaves its folder is neither copied nor saved.
+    w.part(fs::path("Original") / "Parts" / "90000002_D", "frm001.emf");
+    std::string text = *w.doc.m_xmlText;
+    w.problems.entries[0].lines[5] = para("<figure src=\"../../secret.png\" />");
+    EXPECT_EQ(w.doc.SavePackage(target, false), 0);
+    EXPECT_EQ(w.shown.back(), message_text(440));
+    EXPECT_EQ(file_bytes(target), saved);
+
+    // A target that cannot be replaced.
+    w.add("90000003", "00000000", "問");
+    w.problems.entries[0].lines[5] = para("式");
+    const fs::path folder_target = e.dir.root / "taken.vnus";
+    fs::create_directories(folder_target / "inside");
+    EXPECT_EQ(w.doc.SavePackage(folder_target, false), 0);
+    EXPECT_EQ(w.shown.back(), message_text(75));
+    EXPECT_TRUE(fs::is_directory(folder_target / "inside"));
+    EXPECT_EQ(w.doc.m_modified, 1);
+    EXPECT_EQ(file_bytes(target), saved);
+    // No temporary file is left beside the targets.
+    std::size_t files = 0;
+    for (const fs::directory_entry& d : fs::directory_iterator(e.dir.root))
+        files += d.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    // Without text there is nothing to save, without a problem page neither.
+    w.doc.SetXmlText("<fctext><frame type=\"ptheader\"><p>x</p></frame></fctext>");
+    EXPECT_EQ(w.doc.SavePackage(target, false), 0);
+    EXPECT_EQ(w.shown.back(), message_text(435));
+    w.doc.env.package.tree = nullptr;
+    EXPECT_EQ(w.doc.SavePackage(target, false), 0);
+    EXPECT_EQ(w.shown.back(), message_text(430));
+    EXPECT_EQ(file_bytes(target), saved);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// The installation of the sample book and of a generated book of 100,000
+// problems into an empty data root, each as the manager page runs it (the
+// lookups on the installed database are book_lookup_bench).
+#include <benchmark/benchmark.h>
+
+#include "tools/bench_install.h"
+
+namespace {
+
+void install_each(benchmark::State& state, const std::filesystem::path& package, const std::string& root) {
+    if (package.empty()) return state.SkipWithError("no package");
+    for (auto _ : state) {
+        // The fresh data root is made outside the timing.
+        state.PauseTiming();
+        DeleteFolderRecursive(kBenchWork / root);
+        state.ResumeTiming();
+        if (!bench_install_fresh(package, kBenchWork / root)) return state.SkipWithError("install failed");
+    }
+}
+
+void BM_InstallSampleBook(benchmark::State& state) {
+    install_each(state, kBenchBin / "data" / "01000001.vnpkg", "install_sample");
+}
+
+void BM_InstallGeneratedBook(benchmark::State& state) {
+    install_each(state, bench_generated_package("01000001", 100000), "install_generated");
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+
+}  // namespace
+
+BENCHMARK(BM_InstallSampleBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallGeneratedBook)->Unit(benchmark::kSecond)->Iterations(2);
