@@ -111,6 +111,7 @@ void CEditCommands::PushTreeSnapshot(const CTreeRec& record) {
 
 int CEditCommands::Compose() {
     if (!env_.doc) return -1;
+    if (env_.compose) return env_.compose();
     const worksheet_view_state* view = env_.view;
     const bool by_view = view && (view->display_state == 3 || view->work_mode == WORK_MODE_ANSWER_SHEET);
     if (by_view && env_.recompose_view) return env_.recompose_view();

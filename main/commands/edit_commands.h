@@ -57,6 +57,9 @@ struct edit_commands_env {
     // The print table and its undo copies; null: the edits change no table.
     PrintTable* prints = nullptr;
     const print_table_env* print_env = nullptr;
+    // A composition of the stored text in place of the document's own (the
+    // worksheet view's, which also shows it): 0 composed. Unset: below.
+    std::function<int()> compose;
     // The view's recomposition (`DummyView::RecomposeDocument`), used in
     // display state 3 and answer-sheet editing; unset: the document's own.
     std::function<int()> recompose_view;
@@ -78,6 +81,9 @@ struct edit_commands_env {
     std::function<void()> print_heads_changed;
     // The view redrawn after a restore or an edit.
     std::function<void()> redraw;
+    // The view repainted from its page bitmaps, drawn again (the selection
+    // changed, the document did not).
+    std::function<void()> repaint;
     // The view's flags; null: a view of its own, all clear.
     edit_view_flags* flags = nullptr;
     // The edit engine's dumps (none unless the debug flag asks for them).

@@ -57,5 +57,5 @@ void CEditCommands::SelectAll() {
     caret_place(ctx.caret_rec, ctx, end, 2);
     if (ctx.anchor_rec.x == 0 && ctx.anchor_rec.y == 0) ctx.anchor_rec.x = 1;
     flags().select_all = 1;
-    if (env_.redraw) env_.redraw();
+    if (env_.repaint) env_.repaint();
 }
