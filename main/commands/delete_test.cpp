@@ -200,3 +200,17 @@ TEST(SectionDelete, FramesKeepTheirSkeletons) {
                   "</frame>\n</fctext>");
     EXPECT_EQ(fragment, "<p id=\"h\">head</p><p id=\"m\">body</p>");
 }
+
+TEST(RangeDelete, AFrameEndJoinedToANumberedFrameDeletesNothing) {
+    command_sheet s;
+    const std::string before = s.text();
+    // From the paragraph end of problem 1 into problem 2's first character,
+    // which follows its number: no break between, so nothing goes.
+    const int end_mark = s.at({u"最後の"}) + 7;
+    ASSERT_EQ(s.seg(end_mark).chr.codes[0], kParaEndMark);
+    ASSERT_NE(s.seg(s.at({u"二番"}) - 1).run_flag, 0);
+    s.select(end_mark, s.at({u"二番"}));
+    EXPECT_EQ(s.commands.DeleteSelection(1), 1);
+    EXPECT_EQ(s.text(), before);
+    EXPECT_FALSE(s.commands.CanUndo());
+}
