@@ -214,3 +214,19 @@ TEST(RangeDelete, AFrameEndJoinedToANumberedFrameDeletesNothing) {
     EXPECT_EQ(s.text(), before);
     EXPECT_FALSE(s.commands.CanUndo());
 }
+
+TEST(RangeDelete, EndFramesAndClosedRunsKeepTheirText) {
+    run_flags runs;
+    range_break_flags breaks;
+    std::string fragment;
+    const std::string f = "<frame mondai-id=\"1\" space-before=\"0pt\" type=\"mondai\"><p id=\"a\">";
+    // A bold run closed before the range start is not closed again; an end
+    // frame whose body ends with a table keeps its text after the range.
+    const std::string doc = "<fctext>" + f + "<bold-s />a<bold-e />b<rep-s />c<pend /></p></frame>" + f +
+                            "v<rep-e />w<pend /></p><table x><tgroup /></table></frame></fctext>";
+    const std::string out = to_utf8(DeleteMarkedRangeText(w(doc), RANGE_DELETE, runs, breaks, fragment));
+    EXPECT_EQ(count_text(out, "<bold-e />"), 1u) << out;
+    EXPECT_NE(out.find("b<caret /></p></frame>"), std::string::npos) << out;
+    EXPECT_NE(out.find("w</p><table x><tgroup /></table></frame>"), std::string::npos) << out;
+    EXPECT_EQ(out.find("v"), std::string::npos) << out;
+}

@@ -102,6 +102,15 @@ TEST(EditWiring, SelectAllDeleteAndBackspaceBehindATable) {
     QTest::keyClick(&w.frame(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.text(), before);
 
+    // Behind an ordinary character Backspace takes that character alone.
+    w.ctx().anchor_rec = caret_pos{};
+    caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"下の文"), 1);
+    QTest::keyClick(&w.view(), Qt::Key_Backspace);
+    EXPECT_NE(w.text().find("表<caret />下の文です。"), std::string::npos);
+    EXPECT_NE(w.text().find("<table"), std::string::npos);
+    QTest::keyClick(&w.frame(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.text(), before);
+
     // Select All and Delete empty the print and keep its numbered frames.
     caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"二つ目"), 1);
     ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_SELECT_ALL));
