@@ -25,6 +25,7 @@
 #include "main/compose/fonts.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/common/qt_keys.h"
+#include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/startup_dialogs.h"
@@ -245,6 +246,7 @@ void CMainFrame::build_client() {
     search_->resize(500, 400);
     view_ = new DummyView(host_, ctx_, problems_, splitter_);
     view_->resize(500, 400);
+    edit_ = std::make_unique<edit_wiring>(*view_, ctx_, problems_, session_.m_PrintTable);
     splitter_->addWidget(search_);
     splitter_->addWidget(view_);
     splitter_->HideColumn();
@@ -280,6 +282,7 @@ void CMainFrame::register_commands() {
     t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
     t.add(CMD_MENU_SHOW_PRINT_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowPrintView(); }, {}, "DummyView");
     t.set_active_view("DummyView");
+    edit_->attach(t, *view_);
 }
 
 void CMainFrame::update_command_states() {

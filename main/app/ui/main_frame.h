@@ -22,6 +22,7 @@
 
 class CMenuTipManager;
 class CToolTipStatusBar;
+class edit_wiring;
 class DummyView;
 class QMenu;
 class QShortcut;
@@ -47,6 +48,8 @@ class CMainFrame : public QMainWindow {
     QToolBar* bar(int resource) const;
     QMenu* file_menu() const { return file_menu_; }
     CMenuTipManager& menu_tips() { return *tips_; }
+    // The editing commands and the document they edit.
+    edit_wiring& edit() { return *edit_; }
 
     // Updates the enabled state and check mark of every menu item and bar
     // button from the command table.
@@ -121,6 +124,7 @@ class CMainFrame : public QMainWindow {
     std::vector<QShortcut*> shortcuts_;
     std::vector<int> zoom_presets_;
     std::unique_ptr<CMenuTipManager> tips_;
+    std::unique_ptr<edit_wiring> edit_;
     int closing_ = 0;
     int zoom_marked_ = -1;  // the zoom menu entry carrying the check mark
 };

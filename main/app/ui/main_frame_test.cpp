@@ -20,6 +20,7 @@
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/marlo_app.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/view/ui/dummy_view.h"
@@ -27,26 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A started program of a fresh user, with the school level answered.
-struct started {
-    fresh_user user;
-    recording_answerer rec;
-    CmarloApp app{{}};
-    std::vector<fs::path> offered;
-    int levels = 0;
-    explicit started(const fs::path& program = {}) {
-        widgets_test_app();
-        if (!program.empty()) app.session.program_folder = program;
-        app.hooks.choose_school_level = [this] {
-            ++levels;
-            return std::string("高校");
-        };
-        app.hooks.offer_installation = [this](const std::vector<fs::path>& p) { offered = p; };
-    }
-    CMainFrame& frame() { return *app.frame(); }
-    DummyView& view() { return *app.frame()->view(); }
-};
 
 QAction* menu_action(QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())

@@ -1,0 +1,114 @@
+#include "main/app/ui/edit_wiring.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "main/app/command_ids.h"
+#include "main/app/delete_command.h"
+#include "main/app/message_box.h"
+#include "main/editengine/internal_form.h"
+#include "main/view/ui/dummy_view.h"
+
+namespace {
+
+// The view's Delete and Backspace keys (plain, no modifier: Alt+Backspace is
+// the main window's Undo accelerator).
+class delete_keys : public QObject {
+  public:
+    delete_keys(edit_menu_host& host, QObject* parent) : QObject(parent), host_(host) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
+                OnDeleteKey(host_, key->key() == Qt::Key_Backspace);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    edit_menu_host& host_;
+};
+
+}  // namespace
+
+edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problems, PrintTable& prints)
+    : view_(view), ctx_(ctx) {
+    doc_.env.ctx = &ctx;
+    doc_.env.problems = &problems;
+    doc_.env.prints = &prints;
+    doc_.env.view = &state_;
+    doc_.env.show_message = [](const std::string& text) { ShowMessageText(text); };
+    print_env_.undo = &print_undo_;
+    print_env_.mark_undo_record = [this] { commands_.MarkPrintTableChanged(); };
+
+    edit_commands_env env;
+    env.doc = &doc_;
+    env.style = &view.document_style();
+    env.view = &state_;
+    env.prints = &prints;
+    env.print_env = &print_env_;
+    env.flags = &flags_;
+    env.compose = [this] { return compose(); };
+    env.redraw = [this] { view_.RefreshView(); };
+    env.repaint = [this] { view_.RenderPagesAndRepaint(); };
+    commands_.attach(env);
+    commands_.ClearUndo();
+
+    host_.commands = &commands_;
+    host_.ctx = &ctx;
+    host_.sync = [this] { sync(); };
+    host_.redraw = [this] { view_.RefreshView(); };
+    host_.busy = &DummyView::busy;
+}
+
+edit_wiring::~edit_wiring() = default;
+
+// The view composes the stored text (and shows it); the commands then read
+// the internal form of that composition.
+int edit_wiring::compose() {
+    if (!doc_.m_xmlText || view_.StoreDocument(*doc_.m_xmlText) != 0) return -1;
+    std::string internal, msg;
+    if (fcmini_int_xml(*doc_.m_xmlText, internal, doc_.m_xmlText->size() * 10 + kDocumentTextLimit, msg) != 0)
+        return -1;
+    doc_.m_internalXml = std::move(internal);
+    return 0;
+}
+
+void edit_wiring::sync() {
+    state_.work_mode = view_.work_mode;
+    state_.display_state = view_.display_state();
+    if (flags_.select_all == 1 && (ctx_.anchor_rec.seg != select_anchor_ || ctx_.caret_rec.seg != select_caret_))
+        flags_.select_all = 0;
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
+    // A worksheet the view rebuilt or replaced: its history starts again.
+    commands_.ClearUndo();
+    doc_.SetXmlText(*shown);
+    std::string internal, msg;
+    if (fcmini_int_xml(*shown, internal, shown->size() * 10 + kDocumentTextLimit, msg) == 0)
+        doc_.m_internalXml = std::move(internal);
+    commands_.MarkCurrentSnapshot(*shown, {});
+}
+
+void edit_wiring::attach(command_table& table, QWidget& key_owner) {
+    table.add(CMD_EDIT_UNDO, ROUTE_FRAME, [this](int) { OnEditUndo(host_); },
+              [this](int, command_state& s) { s.enabled = OnUpdateEditUndo(host_); });
+    table.add(CMD_EDIT_REDO, ROUTE_FRAME, [this](int) { OnEditRedo(host_); },
+              [this](int, command_state& s) { s.enabled = OnUpdateEditRedo(host_); });
+    table.add(CMD_BAR_UNDO, ROUTE_FRAME, [this](int) { OnEditUndo(host_); },
+              [this](int, command_state& s) { s.enabled = OnUpdateEditUndo(host_); });
+    table.add(CMD_BAR_REDO, ROUTE_FRAME, [this](int) { OnEditRedo(host_); },
+              [this](int, command_state& s) { s.enabled = OnUpdateEditRedo(host_); });
+    table.add(CMD_EDIT_DELETE, ROUTE_FRAME, [this](int) { OnEditDelete(host_); });
+    table.add(CMD_EDIT_SELECT_ALL, ROUTE_FRAME, [this](int) {
+        sync();
+        commands_.SelectAll();
+        select_anchor_ = ctx_.anchor_rec.seg;
+        select_caret_ = ctx_.caret_rec.seg;
+    });
+    key_owner.installEventFilter(new delete_keys(host_, &key_owner));
+}

@@ -1,0 +1,44 @@
+// The main window's editing commands wired to the worksheet view: the
+// worksheet document the commands edit (kept level with the text the view
+// shows and composed through the view, so that what the commands read of
+// the composed segments is what the view drew), the Edit menu's Undo, Redo,
+// Delete and Select All, and the view's Delete and Backspace keys.
+#pragma once
+
+#include <memory>
+
+#include "main/app/command_table.h"
+#include "main/app/undo_commands.h"
+
+class DummyView;
+class QWidget;
+
+class edit_wiring {
+  public:
+    edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problems, PrintTable& prints);
+    ~edit_wiring();
+
+    // Registers the commands in the table and the keys on the view.
+    void attach(command_table& table, QWidget& key_owner);
+
+    CEditCommands& commands() { return commands_; }
+    CPrintDoc& document() { return doc_; }
+    edit_menu_host& host() { return host_; }
+    edit_view_flags& flags() { return flags_; }
+
+  private:
+    void sync();
+    int compose();
+
+    DummyView& view_;
+    fcmini_ctx& ctx_;
+    CPrintDoc doc_;
+    CEditCommands commands_;
+    edit_menu_host host_;
+    edit_view_flags flags_;
+    worksheet_view_state state_;
+    print_undo_state print_undo_;
+    print_table_env print_env_;
+    // The selection Select All made; another one clears the select-all state.
+    int select_anchor_ = -1, select_caret_ = -1;
+};

@@ -1,0 +1,30 @@
+#include "main/app/undo_commands.h"
+
+namespace {
+
+bool ready(edit_menu_host& host) {
+    if (!host.commands || (host.busy && *host.busy)) return false;
+    if (host.sync) host.sync();
+    // The composition of the restored state does not compare its frames
+    // with those of the state before.
+    if (host.ctx) host.ctx->full_recompose = 1;
+    return true;
+}
+
+}  // namespace
+
+void OnEditUndo(edit_menu_host& host) {
+    if (ready(host)) host.commands->Undo();
+}
+
+void OnEditRedo(edit_menu_host& host) {
+    if (ready(host) && host.commands->Redo() == 1 && host.redraw) host.redraw();
+}
+
+bool OnUpdateEditUndo(const edit_menu_host& host) {
+    return host.commands && host.commands->CanUndo();
+}
+
+bool OnUpdateEditRedo(const edit_menu_host& host) {
+    return host.commands && host.commands->CanRedo();
+}

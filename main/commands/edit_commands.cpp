@@ -1,0 +1,240 @@
+#include "main/commands/edit_commands.h"
+
+#include "main/document/records/work_modes.h"
+#include "main/editengine/markup_tags.h"
+#include "main/text/messages.h"
+#include "platform/text/encoding.h"
+
+namespace {
+
+constexpr int kUndoFailed = 99;
+constexpr int kRedoFailed = 100;
+
+std::size_t count_of(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// The print heads of the stored and the restored text differ in number (the
+// all-answers headings when the stored text has no print head).
+bool print_heads_differ(std::string_view stored, std::string_view restored) {
+    for (std::string_view type : {std::string_view("type=\"ptheader\""), std::string_view("type=\"zenkaito\"")}) {
+        const std::size_t n = count_of(stored, type);
+        if (n > 0) return n != count_of(restored, type);
+    }
+    return false;
+}
+
+}  // namespace
+
+void StripRangeMarkers(std::string& text) {
+    for (std::string_view m : {kMarkPend, kMarkRepS, kMarkRepE}) {
+        std::size_t from = text.find(m);
+        if (from == std::string::npos) continue;
+        std::size_t to = from;
+        while (from < text.size()) {
+            if (text.compare(from, m.size(), m) == 0) {
+                from += m.size();
+                continue;
+            }
+            text[to++] = text[from++];
+        }
+        text.resize(to);
+    }
+}
+
+void CEditCommands::attach(const edit_commands_env& env) {
+    env_ = env;
+    if (env_.doc) env_.doc->env.worksheet_text_copy = &seed_;
+}
+
+void CEditCommands::ShowMessage(int number) const {
+    const std::string text(message_text(number));
+    if (env_.show)
+        env_.show(text);
+    else if (env_.doc)
+        env_.doc->show(text);
+}
+
+void CEditCommands::take_seed() {
+    if (seed_.empty()) return;
+    if (history_.current_empty()) history_.set_current(ucs2_to_utf8(seed_));
+    seed_.clear();
+}
+
+void CEditCommands::file(std::string_view text) {
+    take_seed();
+    const bool filed = !history_.current_empty();
+    history_.file(text);
+    if (env_.print_env && env_.print_env->undo) PrintUndoOnCommit(*env_.print_env->undo);
+    if (!filed) return;
+    if (skipAnswerPrintRebuild == 1)
+        skipAnswerPrintRebuild = 0;
+    else if (env_.rebuild_answer_print)
+        env_.rebuild_answer_print();
+}
+
+int CEditCommands::PushUndo(std::string& text, std::string& msg) {
+    msg.clear();
+    EscapeUnknownTags(text);
+    if (text.empty()) return 0;
+    file(text);
+    return 0;
+}
+
+void CEditCommands::MarkCurrentSnapshot(std::string_view text, const undo_snapshot_marks& marks) {
+    take_seed();
+    history_.set_current(text);
+    history_.current_flags().marks = marks;
+}
+
+void CEditCommands::ClearUndo() {
+    if (env_.doc) {
+        env_.doc->m_textSnapshotTaken = 0;
+        if (history_.undo_count() > 0) env_.doc->m_modified = 1;
+    }
+    history_.clear();
+    seed_.clear();
+    treeUndo_.clear();
+    PushTreeSnapshot(env_.doc ? env_.doc->m_workingState.tree : CTreeRec{});
+    if (env_.print_env && env_.print_env->undo) PrintUndoOnClear(*env_.print_env->undo);
+}
+
+void CEditCommands::PushTreeSnapshot(const CTreeRec& record) {
+    treeRedo_.clear();
+    if (currentTree_) treeUndo_.push_back(currentTree_);
+    currentTree_ = std::make_shared<CTreeRec>();
+    currentTree_->Copy(record);
+}
+
+int CEditCommands::Compose() {
+    if (!env_.doc) return -1;
+    if (env_.compose) return env_.compose();
+    const worksheet_view_state* view = env_.view;
+    const bool by_view = view && (view->display_state == 3 || view->work_mode == WORK_MODE_ANSWER_SHEET);
+    if (by_view && env_.recompose_view) return env_.recompose_view();
+    static const varno_style no_style;
+    return env_.doc->Recompose(view ? view->display_state : 2, env_.style ? *env_.style : no_style, 0);
+}
+
+int CEditCommands::ApplyEdit(std::string& text, int fail_message) {
+    if (!env_.doc) return 0;
+    EscapeUnknownTags(text);
+    // The state before the command must be on the history for the
+    // rollback, even when no composition seeded it.
+    take_seed();
+    if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
+    if (env_.doc->SetXmlText(text) != 1) return 0;
+    file(text);
+    if (Compose() != 0) {
+        if (env_.doc->env.ctx) env_.doc->env.ctx->full_recompose = 1;
+        if (fail_message) ShowMessage(fail_message);
+        step(HISTORY_UNDO, true);
+        return 0;
+    }
+    if (env_.redraw) env_.redraw();
+    return 1;
+}
+
+int CEditCommands::Undo(std::string& msg) {
+    msg.clear();
+    return step(HISTORY_UNDO, true) == 1 ? 0 : -1;
+}
+
+int CEditCommands::Undo() {
+    return step(HISTORY_UNDO, false);
+}
+
+int CEditCommands::Redo() {
+    return step(HISTORY_REDO, false);
+}
+
+// One state back (HISTORY_UNDO) or forward. The state is stored and
+// composed before anything else changes; when it does not compose the
+// text of the press comes back, except for a rollback, which keeps the
+// state before the failed command (the last that composed).
+int CEditCommands::step(int mode, bool rollback) {
+    take_seed();
+    const bool back = mode == HISTORY_UNDO;
+    if ((back ? history_.undo_count() : history_.redo_count()) == 0 || !env_.doc) return 0;
+    CPrintDoc& doc = *env_.doc;
+    const undo_state_flags entered = back ? history_.undo_flags() : history_.redo_flags();
+    const bool left_tree = history_.current_flags().tree_changed;
+
+    std::string restored = back ? history_.previous_text() : history_.next_text();
+    const worksheet_view_state* view = env_.view;
+    const bool answer_states = view && (view->display_state == 3 || view->work_mode == WORK_MODE_ANSWER_SHEET);
+    if (!answer_states && env_.update_number_runs) env_.update_number_runs(restored, mode, entered.marks);
+    if (env_.fit_objects) env_.fit_objects(restored);
+
+    std::string pressed = doc.m_xmlText.value_or(std::string());
+    const bool heads_changed = print_heads_differ(pressed, restored);
+    const int failed = back ? kUndoFailed : kRedoFailed;
+    if (doc.SetXmlText(restored) != 1) {
+        ShowMessage(failed);
+        return 0;
+    }
+    if (Compose() != 0) {
+        if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
+        if (!rollback) {
+            doc.SetXmlText(pressed);
+            Compose();
+            ShowMessage(failed);
+            return 0;
+        }
+    }
+
+    // Stored and composed: the history, the print table and the tree follow.
+    if (back)
+        history_.step_back();
+    else
+        history_.step_forward();
+    history_.set_current(restored);
+    step_print_table(mode);
+    step_tree(mode, left_tree, entered.tree_changed);
+    if (heads_changed && env_.print_heads_changed) env_.print_heads_changed();
+    if (fcmini_ctx* ctx = doc.env.ctx) {
+        ctx->anchor_rec.x = ctx->anchor_rec.y = 0;
+        ctx->caret_rec.x = ctx->caret_rec.y = 0;
+    }
+    if (env_.redraw) env_.redraw();
+    return 1;
+}
+
+void CEditCommands::step_print_table(int mode) {
+    if (!env_.prints || !env_.print_env || !env_.print_env->undo) return;
+    // The state just left is the newest of the other side.
+    undo_state_flags& left = mode == HISTORY_UNDO ? history_.redo_flags() : history_.undo_flags();
+    undo_state_flags& entered = history_.current_flags();
+    if (mode == HISTORY_UNDO)
+        PrintUndoOnUndo(*env_.prints, *env_.print_env->undo, entered.print_table_changed, left.print_table_changed,
+                        *env_.print_env);
+    else
+        PrintUndoOnRedo(*env_.prints, *env_.print_env->undo, entered.print_table_changed, left.print_table_changed,
+                        *env_.print_env);
+}
+
+void CEditCommands::step_tree(int mode, bool left_tree, bool entered_tree) {
+    bool moved = false;
+    if (mode == HISTORY_UNDO) {
+        if (left_tree && !treeUndo_.empty()) {
+            if (currentTree_) treeRedo_.push_back(currentTree_);
+            currentTree_ = treeUndo_.back();
+            treeUndo_.pop_back();
+        }
+        moved = left_tree || entered_tree;
+    } else {
+        if (entered_tree && !treeRedo_.empty() && currentTree_) {
+            treeUndo_.push_back(currentTree_);
+            currentTree_ = treeRedo_.back();
+            treeRedo_.pop_back();
+        }
+        moved = entered_tree;
+    }
+    if (moved && currentTree_) {
+        if (env_.doc) env_.doc->m_workingState.tree.Copy(*currentTree_);
+        if (env_.restore_tree) env_.restore_tree(*currentTree_, mode);
+    }
+}

@@ -1,0 +1,216 @@
+#include "main/commands/edit_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "main/commands/commands_test_support.h"
+#include "main/text/messages.h"
+
+namespace {
+
+// A typed character in problem 2's first paragraph, as the typing path files
+// it: the new text through the edit-command frame.
+std::string typed(const std::string& doc, std::string_view what, std::string_view inserted) {
+    std::string out = doc;
+    out.insert(out.find(what), inserted);
+    return out;
+}
+
+}  // namespace
+
+TEST(UndoDelta, EveryChangeComesBackOverItsNeighbour) {
+    struct row {
+        const char* name;
+        std::string base, target;
+    } rows[] = {
+        {"one character typed", "<p>abc</p>", "<p>abXc</p>"},
+        {"a range deleted", "<p>abcdef</p>", "<p>af</p>"},
+        {"replaced in the middle", "<p>あいう</p>", "<p>あえう</p>"},
+        {"from nothing", "", "<fctext />"},
+        {"to nothing", "<fctext />", ""},
+        {"repeated letters", "aaaa", "aaaaaa"},
+        {"equal texts", "<p>x</p>", "<p>x</p>"},
+    };
+    for (const row& r : rows) {
+        const undo_delta d = make_undo_delta(r.base, r.target);
+        EXPECT_EQ(apply_undo_delta(r.base, d), r.target) << r.name;
+        EXPECT_LE(d.middle.size(), r.target.size()) << r.name;
+    }
+    EXPECT_EQ(make_undo_delta("<p>abc</p>", "<p>abXc</p>").middle, "X");
+}
+
+TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {
+    undo_history h;
+    for (int n = 0; n <= 101; ++n)
+        h.file("state " + std::to_string(n));
+    EXPECT_EQ(h.undo_count(), kUndoLimit);
+    for (std::size_t n = 0; n < kUndoLimit; ++n)
+        h.step_back();
+    EXPECT_EQ(h.current_text(), "state 1");
+    EXPECT_EQ(h.undo_count(), 0u);
+    EXPECT_EQ(h.redo_count(), kUndoLimit);
+    h.step_forward();
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "state 3");
+    h.file("new");
+    EXPECT_EQ(h.redo_count(), 0u);
+    h.step_back();
+    EXPECT_EQ(h.current_text(), "state 3");
+}
+
+TEST(EditCommands, PushUndoEscapesUnknownTagsAndSkipsEmptyTexts) {
+    CEditCommands c;
+    std::string msg, empty;
+    EXPECT_EQ(c.PushUndo(empty, msg), 0);
+    EXPECT_FALSE(c.CanUndo());
+    EXPECT_TRUE(c.history().current_empty());
+    std::string text = "<fctext><frame><p>a<foo>b<bar x=\"1\">c<<p>d<pend /></p></frame></fctext>";
+    EXPECT_EQ(c.PushUndo(text, msg), 0);
+    EXPECT_EQ(text, "<fctext><frame><p>a&lt;foo&gt;b&lt;bar x=\"1\">c&lt;<p>d<pend /></p></frame></fctext>");
+    EXPECT_EQ(c.history().current_text(), text);
+    std::string second = "<fctext><frame><p>e</p></frame></fctext>";
+    c.PushUndo(second, msg);
+    EXPECT_TRUE(c.CanUndo());
+    EXPECT_FALSE(c.CanRedo());
+}
+
+TEST(EditCommands, UndoAndRedoGiveTheDocumentsByteForByte) {
+    command_sheet s;
+    const std::string before = s.text();
+    std::string edit = typed(before, "二番", "X");
+    ASSERT_EQ(s.commands.ApplyEdit(edit, 309), 1);
+    const std::string after = s.text();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(s.commands.CanUndo());
+
+    ASSERT_EQ(s.commands.Undo(), 1);
+    EXPECT_EQ(s.text(), before);
+    EXPECT_FALSE(s.commands.CanUndo());
+    EXPECT_TRUE(s.commands.CanRedo());
+    EXPECT_EQ(s.commands.Undo(), 0);
+    EXPECT_EQ(s.text(), before);
+
+    ASSERT_EQ(s.commands.Redo(), 1);
+    EXPECT_EQ(s.text(), after);
+    EXPECT_EQ(s.commands.Redo(), 0);
+    EXPECT_TRUE(s.shown.empty());
+
+    // A new edit after an undo drops the redo side.
+    ASSERT_EQ(s.commands.Undo(), 1);
+    std::string other = typed(before, "二番", "Y");
+    ASSERT_EQ(s.commands.ApplyEdit(other, 309), 1);
+    EXPECT_FALSE(s.commands.CanRedo());
+    EXPECT_TRUE(s.print_undo.redo_list.empty());
+}
+
+TEST(EditCommands, AFailedCompositionRollsBackAndRedoOffersTheFailedText) {
+    command_sheet s;
+    const std::string before = s.text();
+    // A text the composer refuses: a frame that is never closed.
+    std::string broken = before;
+    broken.replace(broken.rfind("</frame>"), 8, "");
+    ASSERT_EQ(s.commands.ApplyEdit(broken, 309), 0);
+    EXPECT_EQ(s.text(), before);
+    ASSERT_FALSE(s.shown.empty());
+    EXPECT_EQ(s.shown.back(), message_text(309));
+    EXPECT_FALSE(s.commands.CanUndo());
+    ASSERT_TRUE(s.commands.CanRedo());
+
+    // Redo meets the failed text again: one state or none, so the document
+    // stays where it was and the history too.
+    s.shown.clear();
+    EXPECT_EQ(s.commands.Redo(), 0);
+    EXPECT_EQ(s.text(), before);
+    ASSERT_FALSE(s.shown.empty());
+    EXPECT_EQ(s.shown.back(), message_text(100));
+    EXPECT_TRUE(s.commands.CanRedo());
+    EXPECT_FALSE(s.commands.CanUndo());
+}
+
+TEST(EditCommands, AnUndoThatCannotComposeChangesNothing) {
+    command_sheet s;
+    const std::string before = s.text();
+    std::string msg;
+    // A state that never composed, filed as the newest undo entry.
+    std::string broken = before;
+    broken.replace(broken.rfind("</frame>"), 8, "");
+    s.commands.MarkCurrentSnapshot(broken, {});
+    std::string good = typed(before, "二番", "Z");
+    ASSERT_EQ(s.commands.ApplyEdit(good, 309), 1);
+    const std::string stored = s.text();
+    EXPECT_EQ(s.commands.Undo(), 0);
+    EXPECT_EQ(s.text(), stored);
+    ASSERT_FALSE(s.shown.empty());
+    EXPECT_EQ(s.shown.back(), message_text(99));
+    EXPECT_TRUE(s.commands.CanUndo());
+    EXPECT_FALSE(s.commands.CanRedo());
+    EXPECT_EQ(s.commands.history().current_text(), stored);
+}
+
+TEST(EditCommands, ARefusedStoreFilesNothing) {
+    command_sheet s;
+    const std::string before = s.text();
+    std::string huge = before;
+    huge.insert(huge.find("二番"), std::string(kDocumentTextLimit, 'a'));
+    EXPECT_EQ(s.commands.ApplyEdit(huge, 309), 0);
+    EXPECT_EQ(s.text(), before);
+    ASSERT_FALSE(s.shown.empty());
+    EXPECT_EQ(s.shown.back(), message_text(179));
+    EXPECT_FALSE(s.commands.CanUndo());
+    EXPECT_FALSE(s.commands.CanRedo());
+}
+
+TEST(EditCommands, ThePrintTableAndTheTreeStepWithTheirStates) {
+    command_sheet s;
+    const std::string before = s.text();
+    s.prints.count = 1;
+    s.prints.records[0].print_id = 1;
+    // The table changes with an edit: its copy is recorded before.
+    ASSERT_TRUE(RecordPrintTableForUndo(s.prints, s.print_env));
+    s.prints.count = 2;
+    s.prints.records[1].print_id = 2;
+    std::string edit = typed(before, "二番", "T");
+    ASSERT_EQ(s.commands.ApplyEdit(edit, 309), 1);
+    CTreeRec tree;
+    tree.Allocate(3);
+    s.commands.MarkTreeChanged();
+    s.commands.PushTreeSnapshot(tree);
+
+    ASSERT_EQ(s.commands.Undo(), 1);
+    EXPECT_EQ(s.prints.count, 1);
+    EXPECT_EQ(s.trees_restored, std::vector<int>{HISTORY_UNDO});
+    ASSERT_NE(s.commands.current_tree(), nullptr);
+    EXPECT_EQ(s.commands.current_tree()->count(), 0);
+
+    ASSERT_EQ(s.commands.Redo(), 1);
+    EXPECT_EQ(s.prints.count, 2);
+    EXPECT_EQ(s.trees_restored, (std::vector<int>{HISTORY_UNDO, HISTORY_REDO}));
+    EXPECT_EQ(s.commands.current_tree()->count(), 3);
+}
+
+TEST(EditCommands, TheFirstCompositionSeedsTheHistory) {
+    command_sheet s;
+    const std::string composed = s.text();
+    EXPECT_TRUE(s.commands.history().current_empty());
+    std::string work = typed(composed, "二番", "S"), msg;
+    // A recorder's PushUndo (the builders' way) files the seeded text.
+    s.doc.SetXmlText(work);
+    s.commands.PushUndo(work, msg);
+    ASSERT_EQ(s.doc.Recompose(2, s.style, 0), 0);
+    ASSERT_TRUE(s.commands.CanUndo());
+    ASSERT_EQ(s.commands.Undo(), 1);
+    EXPECT_EQ(s.text(), composed);
+}
+
+TEST(EditCommands, AThousandTypedEditsHoldOnlyTheirDifferences) {
+    command_sheet s;
+    std::string msg;
+    std::string text = s.text();
+    const std::size_t at = text.find("二番");
+    for (int n = 0; n < 1000; ++n) {
+        text.insert(at, "字");
+        std::string filed = text;
+        s.commands.PushUndo(filed, msg);
+    }
+    EXPECT_EQ(s.commands.history().undo_count(), kUndoLimit);
+    EXPECT_LT(s.commands.history().held_bytes(), 100u * 256u);
+}

@@ -1,0 +1,81 @@
+#include "main/commands/undo_history.h"
+
+#include <algorithm>
+
+undo_delta make_undo_delta(std::string_view base, std::string_view target) {
+    undo_delta d;
+    const std::size_t limit = std::min(base.size(), target.size());
+    d.front = std::size_t(std::mismatch(base.begin(), base.begin() + std::ptrdiff_t(limit), target.begin()).first -
+                          base.begin());
+    const std::size_t rest = limit - d.front;
+    d.back = std::size_t(std::mismatch(base.rbegin(), base.rbegin() + std::ptrdiff_t(rest), target.rbegin()).first -
+                         base.rbegin());
+    d.middle.assign(target.substr(d.front, target.size() - d.front - d.back));
+    return d;
+}
+
+std::string apply_undo_delta(std::string_view base, const undo_delta& delta) {
+    std::string out;
+    out.reserve(delta.front + delta.middle.size() + delta.back);
+    out.append(base.substr(0, delta.front));
+    out.append(delta.middle);
+    out.append(base.substr(base.size() - delta.back));
+    return out;
+}
+
+void undo_history::file(std::string_view text) {
+    redo_.clear();
+    if (!current_.empty()) {
+        undo_delta d = make_undo_delta(text, current_);
+        d.flags = flags_;
+        undo_.push_back(std::move(d));
+        while (undo_.size() > kUndoLimit)
+            undo_.pop_front();
+    }
+    current_.assign(text);
+    flags_ = undo_state_flags{};
+}
+
+std::string undo_history::previous_text() const {
+    return apply_undo_delta(current_, undo_.back());
+}
+
+std::string undo_history::next_text() const {
+    return apply_undo_delta(current_, redo_.back());
+}
+
+void undo_history::step(std::deque<undo_delta>& from, std::deque<undo_delta>& to, std::string& current,
+                        undo_state_flags& flags) {
+    if (from.empty()) return;
+    std::string entered = apply_undo_delta(current, from.back());
+    undo_delta left = make_undo_delta(entered, current);
+    left.flags = flags;
+    flags = from.back().flags;
+    from.pop_back();
+    to.push_back(std::move(left));
+    current = std::move(entered);
+}
+
+void undo_history::step_back() {
+    step(undo_, redo_, current_, flags_);
+}
+
+void undo_history::step_forward() {
+    step(redo_, undo_, current_, flags_);
+    while (undo_.size() > kUndoLimit)
+        undo_.pop_front();
+}
+
+void undo_history::clear() {
+    undo_.clear();
+    redo_.clear();
+    current_.clear();
+}
+
+std::size_t undo_history::held_bytes() const {
+    std::size_t n = 0;
+    for (const auto* side : {&undo_, &redo_})
+        for (const undo_delta& d : *side)
+            n += sizeof(undo_delta) + d.middle.capacity();
+    return n;
+}

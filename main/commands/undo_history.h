@@ -1,0 +1,90 @@
+// The undo history of the worksheet document: the state the document is in
+// now (its whole UTF-8 text) and, on either side of it, the states undo and
+// redo reach. Only the current text is kept whole: every other state is kept
+// as its difference to its neighbour towards the current state (the bytes
+// its neighbour shares with it at the front and at the back, and the bytes
+// between), so that a history of typed characters holds a few bytes per
+// state rather than a copy of the document each.
+//
+// The undo side keeps its newest 100 states; the redo side is emptied by
+// every new state filed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "main/commands/core/undo_recorder.h"
+
+constexpr std::size_t kUndoLimit = 100;
+
+// What a state carries besides its text.
+struct undo_state_flags {
+    // Reaching this state changed the problem tree: leaving it by undo or
+    // entering it by redo also steps the tree history.
+    bool tree_changed = false;
+    // Restoring this state also restores the print table (from the print
+    // undo list on the undo side, the print redo list on the redo side).
+    bool print_table_changed = false;
+    undo_snapshot_marks marks;
+};
+
+// A state as its difference to its neighbour: the neighbour's first `front`
+// bytes, then `middle`, then the neighbour's last `back` bytes.
+struct undo_delta {
+    std::size_t front = 0, back = 0;
+    std::string middle;
+    undo_state_flags flags;
+};
+
+// The delta that turns base into target.
+undo_delta make_undo_delta(std::string_view base, std::string_view target);
+// The text the delta gives over its base.
+std::string apply_undo_delta(std::string_view base, const undo_delta& delta);
+
+class undo_history {
+  public:
+    const std::string& current_text() const { return current_; }
+    undo_state_flags& current_flags() { return flags_; }
+    const undo_state_flags& current_flags() const { return flags_; }
+    bool current_empty() const { return current_.empty(); }
+
+    std::size_t undo_count() const { return undo_.size(); }
+    std::size_t redo_count() const { return redo_.size(); }
+    // The flags of the state undo (redo) enters next; the list must not be
+    // empty.
+    undo_state_flags& undo_flags() { return undo_.back().flags; }
+    undo_state_flags& redo_flags() { return redo_.back().flags; }
+
+    // Files the current state on the undo side (when its text is not
+    // empty; the oldest beyond 100 go) and makes the text current with
+    // cleared flags; the redo side is emptied.
+    void file(std::string_view text);
+    // The current text is replaced (no state is filed); the flags stay.
+    void set_current(std::string_view text) { current_.assign(text); }
+
+    // The text undo (redo) would enter; the list must not be empty.
+    std::string previous_text() const;
+    std::string next_text() const;
+    // Moves one state: the current one onto the other side, the newest
+    // state of this side becomes current. Nothing when the side is empty.
+    void step_back();
+    void step_forward();
+
+    // Both sides and the current text go; the current flags stay.
+    void clear();
+    // The bytes the history holds beyond the current text (the deltas'
+    // texts and records).
+    std::size_t held_bytes() const;
+
+  private:
+    static void step(std::deque<undo_delta>& from, std::deque<undo_delta>& to, std::string& current,
+                     undo_state_flags& flags);
+
+    std::string current_;
+    undo_state_flags flags_;
+    std::deque<undo_delta> undo_;  // oldest first; each relative to the next, the newest to current_
+    std::deque<undo_delta> redo_;  // the next state to redo last, likewise
+};
