@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "main/commands/clipboard.h"
 #include "main/commands/clipboard_parts.h"
@@ -31,6 +33,11 @@ struct clipboard_command_env {
     std::string font_box_name;
     // The view's modified flag, set by a cut and a paste.
     int32_t* modified = nullptr;
+    // After Select All: the view's select-all state, and the section's cut
+    // (mode 2) or copy (3) by the delete command (`DeleteSelectedSection`),
+    // which gives its result and the section's fragment.
+    int32_t select_all = 0;
+    std::function<int(int mode, std::string& fragment)> selected_section;
 
     // The work root (the data root's "Temp") under which the per-process
     // work folders lie.

@@ -1,5 +1,6 @@
 #include "main/commands/copy_cut.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "main/commands/clipboard_block.h"
@@ -58,6 +59,15 @@ std::string internal_of(const clipboard_command_env& env) {
     return std::string(env.doc->internal_text ? env.doc->internal_text() : std::string_view{});
 }
 
+// Select All chose a whole section: the delete command cuts or copies it,
+// its fragment goes onto the clipboard. 1 whatever it achieved.
+int section_to_clipboard(clipboard_command_env& env, int mode) {
+    std::string fragment;
+    env.selected_section(mode, fragment);
+    if (!fragment.empty()) SetClipboardFragment(env, 0, INT32_MAX, fragment);
+    return 1;
+}
+
 int first_index(const clipboard_command_env& env, const command_selection& sel) {
     return sel.has_selection ? sel.range.first_index : env.selected_object;
 }
@@ -114,6 +124,7 @@ int SetClipboardFragment(clipboard_command_env& env, int32_t start_frame, int32_
 
 int Copy(clipboard_command_env& env) {
     if (!env.doc || !env.segs || !env.view) return 0;
+    if (env.select_all == 1 && env.selected_section) return section_to_clipboard(env, 3);
     const command_selection sel = ReadSelection(*env.segs);
     fcmini_edit_ctx ctx;
     if (const int refused = fill_context(env, sel, ctx)) {
@@ -140,6 +151,7 @@ int Copy(clipboard_command_env& env) {
 
 int Cut(clipboard_command_env& env) {
     if (!env.doc || !env.segs || !env.view) return 0;
+    if (env.select_all == 1 && env.selected_section) return section_to_clipboard(env, 2);
     fcmini_ctx& segs = *env.segs;
     const command_selection sel = ReadSelection(segs);
     fcmini_edit_ctx ctx;

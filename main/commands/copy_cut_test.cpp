@@ -81,3 +81,20 @@ TEST(Cut, NoCharacterAtTheStart) {
     EXPECT_EQ(s.shown, std::vector<int>{88});
     EXPECT_EQ(s.text(), before);
 }
+
+TEST(Copy, SelectAllGoesThroughTheSectionCommand) {
+    data_root_dir root("commands_copy_all");
+    recording_clipboard clip;
+    clip_sheet s(root.work(), clip);
+    std::vector<int> modes;
+    s.env.select_all = 1;
+    s.env.selected_section = [&](int mode, std::string& fragment) {
+        modes.push_back(mode);
+        fragment = "<p>全体</p>";
+        return 0;  // 1 whatever the section command achieved
+    };
+    EXPECT_EQ(Copy(s.env), 1);
+    EXPECT_EQ(Cut(s.env), 1);
+    EXPECT_EQ(modes, (std::vector<int>{3, 2}));
+    EXPECT_EQ(clipboard_fragment(clip), "<p>全体</p>");
+}
