@@ -95,7 +95,8 @@ std::string CollectCopyInfoList(const fcmini_ctx& segs, const std::function<int(
     for (int i = a; i <= c && i < segs.seg_count && ids.size() < 8000; ++i) {
         const fseg& s = segs.segs[size_t(i)];
         if (s.kind != FSEG_FRAME || s.frame.mondai_id == 0) continue;
-        if (std::find(ids.begin(), ids.end(), s.frame.mondai_id) == ids.end()) ids.push_back(s.frame.mondai_id);
+        if (std::find(ids.begin(), ids.end(), s.frame.mondai_id) == ids.end())
+            ids.push_back(s.frame.mondai_id);
     }
     std::string out;
     for (int32_t id : ids) {
@@ -117,8 +118,8 @@ fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, i
     return empty_block_segment();
 }
 
-int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup, const mondai_array& problems,
-                             int32_t work_mode) {
+int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
+                             const mondai_array& problems, int32_t work_mode) {
     const fseg block = CaretBlockSegment(segs, lookup, start_block(segs));
     const int32_t type = block.frame.frame_type;
     if (type > 0 && block.frame.mondai_id > 0 && block.frame.hidden == 0) return 0;
@@ -150,7 +151,8 @@ bool OnUpdateEditCopy(const edit_command_inputs& in) {
     if (!in.segs) return false;
     const fcmini_ctx& segs = *in.segs;
     if (HasSelection(segs)) return true;
-    if (segs.caret_rec.seg > 0 && IsCaretAtObject(segs, segs.caret_rec.seg, segs.caret_rec.side)) return false;
+    if (segs.caret_rec.seg > 0 && IsCaretAtObject(segs, segs.caret_rec.seg, segs.caret_rec.side))
+        return false;
     if (const fseg* hit = seg_at(segs, in.hit_object)) {
         const int32_t kind = fseg_base_kind(hit->kind);
         if (kind == FSEG_CHAR || kind == FSEG_BOX || kind == FSEG_TABLE) return false;
@@ -164,7 +166,8 @@ int ClipboardHoldsFrames(const Clipboard& clipboard) {
     std::string text;
     if (r.own_block && ReadClipboardBlock(*r.own_block, block) == 1) {
         std::string msg;
-        if (UnscrambleBlockText(block.scrambled.substr(0, kClipboardTextCapacity - 1), text, msg) != 0) return 0;
+        if (UnscrambleBlockText(block.scrambled.substr(0, kClipboardTextCapacity - 1), text, msg) != 0)
+            return 0;
     } else if (r.text) {
         text = *r.text;
     }
@@ -182,7 +185,8 @@ bool OnUpdateEditPaste(const edit_command_inputs& in) {
         if (a && c && a->owner_frame != c->owner_frame) return false;
     }
     if (SelectionSpansTableCells(segs)) return false;
-    if (segs.caret_rec.seg >= 1 && IsCaretAtObject(segs, segs.caret_rec.seg, segs.caret_rec.side)) return false;
+    if (segs.caret_rec.seg >= 1 && IsCaretAtObject(segs, segs.caret_rec.seg, segs.caret_rec.side))
+        return false;
     if (const fseg* box = seg_at(segs, find_enclosing_cell(segs.caret_rec.seg, segs)))
         if (box->kind == FSEG_BOX && segs.caret_rec.seg > 0) return false;
     if (SelectionHasFlaggedRun(segs)) return false;
@@ -200,7 +204,8 @@ bool OnUpdateEditPaste(const edit_command_inputs& in) {
 int OnEditCopy(clipboard_command_env& env, const edit_command_hooks& hooks) {
     if (!env.segs || SelectionSpansTableCells(*env.segs)) return 0;
     const int r = Copy(env);
-    if (r != 0 && hooks.write_copy_info) hooks.write_copy_info(CollectCopyInfoList(*env.segs, hooks.problem_number));
+    if (r != 0 && hooks.write_copy_info)
+        hooks.write_copy_info(CollectCopyInfoList(*env.segs, hooks.problem_number));
     return r;
 }
 

@@ -32,8 +32,8 @@ fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, i
 // takes new content (a shown frame of a problem; a print head or
 // all-answers heading once a problem is placed, always in answer-sheet
 // editing), 1 when it refuses.
-int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup, const mondai_array& problems,
-                             int32_t work_mode);
+int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
+                             const mondai_array& problems, int32_t work_mode);
 // `CBlockOperations::CanEditAtSelection`: 0 when the block at the selection
 // start is a shown frame of a problem, 1 otherwise.
 int CanEditAtSelection(const fcmini_ctx& segs, const block_segment_fn& lookup);
@@ -47,9 +47,9 @@ struct edit_command_inputs {
     block_segment_fn block_segment = {};
     const mondai_array* problems = nullptr;
     int32_t work_mode = 1;
-    int32_t select_all = 0;       // the view's select-all state
-    int32_t hit_object = -1;      // the segment of the last object hit
-    bool has_document = false;    // the current document has a worksheet text
+    int32_t select_all = 0;     // the view's select-all state
+    int32_t hit_object = -1;    // the segment of the last object hit
+    bool has_document = false;  // the current document has a worksheet text
     const Clipboard* clipboard = nullptr;
 };
 
@@ -63,9 +63,9 @@ int ClipboardHoldsFrames(const Clipboard& clipboard);
 
 // What the handlers do besides the bodies.
 struct edit_command_hooks {
-    std::function<void()> redraw;                               // the view's full redraw
+    std::function<void()> redraw;                                  // the view's full redraw
     std::function<void(const std::string& list)> write_copy_info;  // `WriteCopyInfo`
-    std::function<int(int32_t)> problem_number;                 // `QueryProblemInt`
+    std::function<int(int32_t)> problem_number;                    // `QueryProblemInt`
 };
 
 // `CMainFrame::OnEditCopy`, `OnEditCut`, `OnEditPaste`: the body's result.

@@ -75,7 +75,8 @@ TEST(ClipboardCommands, PasteEnabler) {
     s.caret_before({u"二番"});
     clip.put_block(bare_block("<fctext><frame type=\"mondai\"></frame></fctext>"), "");
     EXPECT_FALSE(OnUpdateEditPaste(in));
-    const fseg block_seg = CaretBlockSegment(s.d.ctx, in.block_segment, s.d.seg(s.d.ctx.caret_rec.seg).owner_frame);
+    const fseg block_seg =
+        CaretBlockSegment(s.d.ctx, in.block_segment, s.d.seg(s.d.ctx.caret_rec.seg).owner_frame);
     EXPECT_EQ(CanPasteBlock(block_seg.frame.frame_type, clip), 1);
     clip.put_text("<frame type=\"mondai\">");
     EXPECT_EQ(ClipboardHoldsFrames(clip), 1);

@@ -18,8 +18,10 @@ int CanPasteBlock(int32_t caret_frame_type, const Clipboard& clipboard) {
         case FRAME_HEADER:
         case FRAME_ZENKAITO:
         case FRAME_NOMBRE:
-        case FRAME_PTHEADER: return 0;
-        default: break;
+        case FRAME_PTHEADER:
+            return 0;
+        default:
+            break;
     }
     const clipboard_read r = clipboard.read();
     text_clipboard_block block;

@@ -25,12 +25,12 @@ std::string entry(std::string_view tag, int32_t problem_id, std::string_view pat
 
 }  // namespace
 
-int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder, std::string_view part_lists,
-                        std::string& block, std::string& msg) {
+int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder,
+                        std::string_view part_lists, std::string& block, std::string& msg) {
     std::string scrambled;
     // An empty fragment is not scrambled: the block then starts with its zero.
-    if (!fragment.empty() && (scramble_text(fragment, scrambled) != 0 ||
-                              scrambled.find('\0') != std::string::npos)) {
+    if (!fragment.empty() &&
+        (scramble_text(fragment, scrambled) != 0 || scrambled.find('\0') != std::string::npos)) {
         msg = message_text(85);
         return -1;
     }
@@ -89,9 +89,8 @@ std::vector<part_list_entry> ParsePartLists(std::string_view lists) {
         part_list_entry e;
         e.image = start == cp;
         const std::size_t gt = lists.find('>', start);
-        const std::size_t close = gt == std::string_view::npos
-                                      ? gt
-                                      : lists.find(e.image ? "</cp>" : "</cf>", gt + 1);
+        const std::size_t close =
+            gt == std::string_view::npos ? gt : lists.find(e.image ? "</cp>" : "</cf>", gt + 1);
         if (close == std::string_view::npos) break;
         e.problem = std::string(lists.substr(start + 11, gt - start - 11));
         e.path = std::string(lists.substr(gt + 1, close - gt - 1));

@@ -45,8 +45,8 @@ struct text_clipboard_block {
 // (written empty when it does not fit its field) and the part lists. 0, or
 // -1 with "[M0085] ファイルを読み込めませんでした。" when the fragment is not
 // UTF-8 (nothing is built then).
-int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder, std::string_view part_lists,
-                        std::string& block, std::string& msg);
+int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder,
+                        std::string_view part_lists, std::string& block, std::string& msg);
 
 // 1 when the bytes are a block by its size field (the fields read into out),
 // else 0 (out untouched).
@@ -61,9 +61,9 @@ int UnscrambleBlockText(std::string_view scrambled, std::string& fragment, std::
 
 // One entry of the part lists.
 struct part_list_entry {
-    bool image = false;    // <cp>: an image file; <cf>: a part path without extension
-    std::string problem;   // the mondai value as written
-    std::string path;      // as written
+    bool image = false;   // <cp>: an image file; <cf>: a part path without extension
+    std::string problem;  // the mondai value as written
+    std::string path;     // as written
 };
 
 // The entries in list order; text outside an entry is skipped, an entry

@@ -32,7 +32,8 @@ struct temp_root {
 }  // namespace
 
 TEST(ClipboardBlock, LaidOutByteForByte) {
-    const std::string fragment = "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" />式<mobj id=\"90000001_frm001\" />";
+    const std::string fragment =
+        "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" />式<mobj id=\"90000001_frm001\" />";
     const std::string lists = "<cf mondai=90000001>/w/Temp/0042/Original/Parts/90000001_D/frm001</cf>";
     std::string block, msg;
     ASSERT_EQ(BuildClipboardBlock(fragment, "/w/Temp/0042", lists, block, msg), 0) << msg;
@@ -109,12 +110,12 @@ TEST(ClipboardBlock, SourcesAcceptedOnlyBelowTheWorkRoot) {
         int result;
     } folders[] = {
         {own, 0},
-        {(t.root / "elsewhere").string(), -1},        // outside the work root
-        {(work / "0043").string(), -1},               // a linked folder
-        {(work / "0042" / "..").string(), -1},        // not one name of digits
+        {(t.root / "elsewhere").string(), -1},  // outside the work root
+        {(work / "0043").string(), -1},         // a linked folder
+        {(work / "0042" / "..").string(), -1},  // not one name of digits
         {(work / "00x2").string(), -1},
         {work.string() + "/", -1},
-        {(work / "0099").string(), -1},               // no such folder
+        {(work / "0099").string(), -1},  // no such folder
     };
     for (const folder_case& c : folders) {
         fs::path folder;
@@ -133,8 +134,8 @@ TEST(ClipboardBlock, SourcesAcceptedOnlyBelowTheWorkRoot) {
         path_kind kind;
     } paths[] = {
         {parts + "frm001.emf", 0, PATH_FILE},
-        {parts + "frm002.emf", 0, PATH_LINK},           // a linked file
-        {own + "/Linked/x.png", 0, PATH_LINK},          // through a linked folder
+        {parts + "frm002.emf", 0, PATH_LINK},   // a linked file
+        {own + "/Linked/x.png", 0, PATH_LINK},  // through a linked folder
         {parts + "frm009.emf", 0, PATH_MISSING},
         {parts + "../../../../../elsewhere/x", -1, PATH_ERROR},
         {parts + "./frm001.emf", -1, PATH_ERROR},

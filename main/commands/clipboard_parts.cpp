@@ -33,7 +33,8 @@ int first_frame_segment(const fcmini_ctx& segs, int32_t frame_id) {
     return -1;
 }
 
-std::string collect_objects(std::string_view fragment, std::string_view element, const part_folder_place& place) {
+std::string collect_objects(std::string_view fragment, std::string_view element,
+                            const part_folder_place& place) {
     std::string out;
     for (std::size_t at = fragment.find(element); at != std::string_view::npos;
          at = fragment.find(element, at + 1)) {
@@ -42,11 +43,13 @@ std::string collect_objects(std::string_view fragment, std::string_view element,
         if (fragment.substr(at + element.size(), 5) != " id=\"" || value + 9 > fragment.size()) continue;
         const std::string_view id = fragment.substr(value, 8);
         const std::size_t quote = fragment.find('"', value + 9);
-        if (!is_problem_id_text(id) || fragment[value + 8] != '_' || quote == std::string_view::npos) continue;
+        if (!is_problem_id_text(id) || fragment[value + 8] != '_' || quote == std::string_view::npos)
+            continue;
         const std::string_view name = fragment.substr(value + 9, quote - value - 9);
         if (!is_part_name(name)) continue;
         const int32_t p = parse_int(id);
-        out += MakePartEntry(p, (BuildPartsFolderPath(place, p, PART_CLASS_PROBLEM) / std::string(name)).string());
+        out += MakePartEntry(
+            p, (BuildPartsFolderPath(place, p, PART_CLASS_PROBLEM) / std::string(name)).string());
     }
     return out;
 }
@@ -63,7 +66,8 @@ caret_frame FindCaretFrame(const fcmini_ctx& segs) {
         if (s.kind != FSEG_FRAME || s.owner_frame != f.frame_id) continue;
         f.problem_id = s.frame.mondai_id;
         f.frame_type = s.frame.frame_type;
-        if (frame_class_of(s.frame.frame_type) != PART_CLASS_PROBLEM) f.frame_class = frame_class_of(s.frame.frame_type);
+        if (frame_class_of(s.frame.frame_type) != PART_CLASS_PROBLEM)
+            f.frame_class = frame_class_of(s.frame.frame_type);
     }
     return f;
 }

@@ -51,8 +51,8 @@ std::filesystem::path BuildPartsFolderPath(const part_folder_place& place, int32
 std::filesystem::path GetCaretPartsFolder(const part_folder_place& place);
 // The parts folder of a problem below a copying program's work folder, by
 // the problem's work sub-folder name (digits; "" when unknown).
-std::filesystem::path BuildSourcePartsFolderPath(const std::filesystem::path& base, std::string_view folder_name,
-                                                 int32_t problem_id);
+std::filesystem::path BuildSourcePartsFolderPath(const std::filesystem::path& base,
+                                                 std::string_view folder_name, int32_t problem_id);
 
 // `NextPartNumber`: the highest NNN of the folder's files "frmNNN.zqe" and
 // "frmNNN.zqd"; 0 when there is none.

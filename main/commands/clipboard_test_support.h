@@ -73,7 +73,8 @@ inline std::string clip_problem_id(int n) {
 // The sentence of problem 1: a formula part and an image inside it.
 inline std::string clip_sentence() {
     return "式<mobj id=\"" + clip_problem_id(1) +
-           "_frm001\" fw=\"3000\" fh=\"1500\" />と図<figure src=\"pic.png\" width=\"20pt\" height=\"10pt\" />の文。";
+           "_frm001\" fw=\"3000\" fh=\"1500\" />と図<figure src=\"pic.png\" width=\"20pt\" height=\"10pt\" "
+           "/>の文。";
 }
 
 struct clip_sheet {
@@ -108,7 +109,9 @@ struct clip_sheet {
         d.style.mondai_size = 10.5f;
         d.style.mondai_findent = 0.0f;
         d.view.column_count = std::max(1, int(d.style.dansu));
-        access.xml_text = [this] { return doc.m_xmlText ? std::string_view(*doc.m_xmlText) : std::string_view{}; };
+        access.xml_text = [this] {
+            return doc.m_xmlText ? std::string_view(*doc.m_xmlText) : std::string_view{};
+        };
         access.internal_text = [this] { return std::string_view(doc.m_internalXml); };
         access.set_xml_text = [this](std::string_view t) { return doc.SetXmlText(t); };
         access.recompose = [this] { return recompose(); };
@@ -130,7 +133,9 @@ struct clip_sheet {
     clip_sheet& operator=(const clip_sheet&) = delete;
 
     fs::path process() const { return work_root / part_number_text(pid, 4); }
-    fs::path parts(int problem) const { return process() / "Original" / "Parts" / (clip_problem_id(problem) + "_D"); }
+    fs::path parts(int problem) const {
+        return process() / "Original" / "Parts" / (clip_problem_id(problem) + "_D");
+    }
 
     // The parts of problem 1 in the sheet's work folder and, for a sheet
     // standing for another program, where this process's composer reads them.

@@ -27,8 +27,9 @@ bool FindCharacterFont(const fcmini_ctx& segs, int index, character_font& font) 
     for (int i = std::max(index, 0); i < segs.seg_count; ++i) {
         const fseg& g = segs.segs[size_t(i)];
         if (g.kind != FSEG_CHAR) continue;
-        font.name = g.chr.font >= 0 && size_t(g.chr.font) < segs.fonts.size() ? segs.fonts[size_t(g.chr.font)].face
-                                                                               : std::string{};
+        font.name = g.chr.font >= 0 && size_t(g.chr.font) < segs.fonts.size()
+                        ? segs.fonts[size_t(g.chr.font)].face
+                        : std::string{};
         font.size = float(g.chr.font_size) / 100.0f;
         char buf[40];
         std::snprintf(buf, sizeof buf, "%d,%d,%d", g.chr.colour & 0xFF, (g.chr.colour >> 8) & 0xFF,

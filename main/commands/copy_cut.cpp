@@ -31,7 +31,8 @@ int fill_context(const clipboard_command_env& env, const command_selection& sel,
     if (last >= 0) {
         // In a nested block a selection ending on a segment of no character
         // ends on the one before.
-        if (sel.flags.in_nested && sel.has_selection && segs.segs[size_t(last)].moji_id == 0 && last > 0) --last;
+        if (sel.flags.in_nested && sel.has_selection && segs.segs[size_t(last)].moji_id == 0 && last > 0)
+            --last;
         const fseg& b = segs.segs[size_t(last)];
         ctx.end_frame = b.owner_frame;
         ctx.end_moji = b.moji_id;
@@ -141,11 +142,12 @@ int Copy(clipboard_command_env& env) {
     if (fragment.find("<font") == std::string::npos) {
         character_font font;
         if (FindCharacterFont(*env.segs, first_index(env, sel), font))
-            fragment = FragmentFontElement(font.name, font.size > 0 ? font.size : 10.5f, &font.colour) + fragment;
+            fragment =
+                FragmentFontElement(font.name, font.size > 0 ? font.size : 10.5f, &font.colour) + fragment;
     }
     fragment = RemoveBreaks(std::move(fragment));
-    SetClipboardFragment(env, std::min(ctx.start_frame, ctx.end_frame), std::max(ctx.start_frame, ctx.end_frame),
-                         fragment);
+    SetClipboardFragment(env, std::min(ctx.start_frame, ctx.end_frame),
+                         std::max(ctx.start_frame, ctx.end_frame), fragment);
     return 1;
 }
 
@@ -195,7 +197,9 @@ int Cut(clipboard_command_env& env) {
     caret_pos& a = segs.anchor_rec;
     caret_pos& c = segs.caret_rec;
     const bool anchor_first = a.y < c.y || (a.y == c.y && a.x <= c.x);
-    if (anchor_first) c = a;
-    else a = c;
+    if (anchor_first)
+        c = a;
+    else
+        a = c;
     return 1;
 }

@@ -47,7 +47,8 @@ TEST(Copy, FragmentOfOneFrameWithItsFont) {
 }
 
 TEST(Copy, FontElementAndBreaks) {
-    EXPECT_EQ(FragmentFontElement("ＭＳ 明朝", 10.5f, nullptr), "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" />");
+    EXPECT_EQ(FragmentFontElement("ＭＳ 明朝", 10.5f, nullptr),
+              "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" />");
     const std::string colour = "255,0,0";
     EXPECT_EQ(FragmentFontElement("ＭＳ 明朝", 12.0f, &colour),
               "<font name=\"ＭＳ 明朝\" size=\"12.0pt\" color=\"255,0,0\" />");

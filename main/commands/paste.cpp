@@ -267,7 +267,8 @@ void remove_files(const std::vector<fs::path>& files) {
 
 }  // namespace
 
-std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag, std::string_view paragraph_tag) {
+std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag,
+                              std::string_view paragraph_tag) {
     std::u16string wide;
     utf8_decode(text, wide);
     // One line end of every kind before the text is cut into pieces.
@@ -286,9 +287,15 @@ std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag, 
         out += font_tag;
         for (char16_t c : std::u16string_view(lines).substr(at, kPlainPieceLength)) {
             switch (c) {
-                case u'\n': out += paragraph_tag; break;
-                case u'<': out += "&lt;"; break;
-                case u'>': out += "&gt;"; break;
+                case u'\n':
+                    out += paragraph_tag;
+                    break;
+                case u'<':
+                    out += "&lt;";
+                    break;
+                case u'>':
+                    out += "&gt;";
+                    break;
                 // The composer reads entity references ("&lt;", "&nbsp;" …)
                 // in the characters of one text: the font element again
                 // behind the "&" keeps "a&lt;b" as typed.
@@ -296,7 +303,8 @@ std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag, 
                     out += "&amp;";
                     out += font_tag;
                     break;
-                default: out += ucs2_to_utf8(std::u16string_view(&c, 1));
+                default:
+                    out += ucs2_to_utf8(std::u16string_view(&c, 1));
             }
         }
     }
@@ -312,7 +320,8 @@ void PlainTextTags(const varno_style& style, int32_t frame_type, std::string& fo
     // A style without the key leaves the text in the font at the caret.
     font_tag = font.empty() ? std::string() : "<font name=\"" + font + "\" size=\"" + size + "pt\" />";
     char head[64];
-    std::snprintf(head, sizeof head, "</p><p indent=\"%0.1fem\" indent2=\"-1em\" margin-left=\"2em\">", indent);
+    std::snprintf(head, sizeof head, "</p><p indent=\"%0.1fem\" indent2=\"-1em\" margin-left=\"2em\">",
+                  indent);
     paragraph_tag = head + font_tag;
 }
 

@@ -32,7 +32,8 @@ int Paste(clipboard_command_env& env);
 // references in the characters of one text, shows what follows as typed),
 // each of CR LF, LF and CR a paragraph end (paragraph_tag), the text in
 // pieces of kPlainPieceLength characters behind font_tag.
-std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag, std::string_view paragraph_tag);
+std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag,
+                              std::string_view paragraph_tag);
 
 // The font element and the paragraph end of plain text in a frame of the
 // type, from the print style's question-side (`mondai-`) or other

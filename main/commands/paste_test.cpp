@@ -55,8 +55,8 @@ TEST(Paste, SentenceWithFormulaAndImageIntoAnotherProblem) {
     ASSERT_EQ(ReadClipboardBlock(*clip.held.own_block, block), 1);
     EXPECT_EQ(block.source_folder, s.process().string());
     const std::string parts1 = s.parts(1).string();
-    EXPECT_EQ(block.part_lists, "<cp mondai=90000001>" + parts1 + "/pic.png</cp><cf mondai=90000001>" + parts1 +
-                                    "/frm001</cf>");
+    EXPECT_EQ(block.part_lists, "<cp mondai=90000001>" + parts1 + "/pic.png</cp><cf mondai=90000001>" +
+                                    parts1 + "/frm001</cf>");
 
     // The image's name is taken in problem 2's folder.
     std::ofstream(s.parts(2) / "pic.png") << "another picture";
@@ -216,7 +216,8 @@ TEST(Paste, CraftedBlocksWriteNothing) {
     fs::create_symlink(elsewhere, s.work_root / "4999");
     const std::string own = s.process().string(), linked = (s.work_root / "4999").string();
     const std::string parts = "/Original/Parts/90000001_D/";
-    const std::string formula = "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" />式<mobj id=\"90000001_frm001\" />";
+    const std::string formula =
+        "<font name=\"ＭＳ 明朝\" size=\"10.5pt\" />式<mobj id=\"90000001_frm001\" />";
     struct crafted {
         const char* name;
         std::string fragment, folder, lists;

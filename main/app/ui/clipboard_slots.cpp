@@ -8,8 +8,8 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
 #include "main/commands/ui/system_clipboard.h"
-#include "main/document/files/copy_info.h"
 #include "main/document/edit_blocks.h"
+#include "main/document/files/copy_info.h"
 #include "main/view/ui/dummy_view.h"
 
 namespace {
@@ -32,7 +32,9 @@ struct view_command {
         state.display_state = view.display_state();
         state.caret_in_table_cell = view.caret_flags.in_cell;
         state.caret_at_table = view.caret_flags.at_table;
-        access.xml_text = [&doc] { return doc.m_xmlText ? std::string_view(*doc.m_xmlText) : std::string_view{}; };
+        access.xml_text = [&doc] {
+            return doc.m_xmlText ? std::string_view(*doc.m_xmlText) : std::string_view{};
+        };
         access.internal_text = [&doc] { return std::string_view(doc.m_internalXml); };
         access.set_xml_text = [&doc](std::string_view t) { return doc.SetXmlText(t); };
         access.recompose = [this] { return edit.commands().Compose(); };
@@ -94,10 +96,13 @@ void RegisterClipboardCommands(CMainFrame& frame) {
         SystemClipboard clipboard;
         s.enabled = v && v->m_bEditEnabled && rule(inputs_for(*v, frame.edit(), clipboard));
     };
-    t.add(CMD_EDIT_COPY, ROUTE_FRAME, [run](int) { run(OnEditCopy); },
-          [enabled](int, command_state& s) { enabled(OnUpdateEditCopy, s); });
-    t.add(CMD_EDIT_CUT, ROUTE_FRAME, [run](int) { run(OnEditCut); },
-          [enabled](int, command_state& s) { enabled(OnUpdateEditCopy, s); });
-    t.add(CMD_EDIT_PASTE, ROUTE_FRAME, [run](int) { run(OnEditPaste); },
-          [enabled](int, command_state& s) { enabled(OnUpdateEditPaste, s); });
+    t.add(
+        CMD_EDIT_COPY, ROUTE_FRAME, [run](int) { run(OnEditCopy); },
+        [enabled](int, command_state& s) { enabled(OnUpdateEditCopy, s); });
+    t.add(
+        CMD_EDIT_CUT, ROUTE_FRAME, [run](int) { run(OnEditCut); },
+        [enabled](int, command_state& s) { enabled(OnUpdateEditCopy, s); });
+    t.add(
+        CMD_EDIT_PASTE, ROUTE_FRAME, [run](int) { run(OnEditPaste); },
+        [enabled](int, command_state& s) { enabled(OnUpdateEditPaste, s); });
 }

@@ -2,10 +2,10 @@
 // (QTest, offscreen): a worksheet in the print view, a sentence with a
 // formula and an image copied from problem 1 onto the clipboard under both
 // types and pasted into problem 2; text of another program pasted as typed.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <gtest/gtest.h>
 
 #include <fstream>
 
