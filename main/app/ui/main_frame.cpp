@@ -24,6 +24,8 @@
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
 #include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/clipboard_slots.h"
+#include "main/app/ui/dev_worksheet.h"
 #include "main/app/ui/common/qt_keys.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/help_window.h"
@@ -72,6 +74,7 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     update_command_states();
+    LoadDeveloperWorksheet(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -281,6 +284,7 @@ void CMainFrame::register_commands() {
     t.add(CMD_PREV_PANE, ROUTE_FRAME, [this](int) { focusPreviousChild(); });
     t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
     t.add(CMD_MENU_SHOW_PRINT_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowPrintView(); }, {}, "DummyView");
+    RegisterClipboardCommands(*this);
     t.set_active_view("DummyView");
     edit_->attach(t, *view_);
 }

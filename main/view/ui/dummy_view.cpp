@@ -501,7 +501,12 @@ int DummyView::hit_at(QPoint p) {
 
 void DummyView::mousePressEvent(QMouseEvent* event) {
     if (busy || event->button() != Qt::LeftButton) return;
-    if (page_area().contains(event->pos()) && m_bEditEnabled) hit_at(event->pos());
+    if (page_area().contains(event->pos()) && m_bEditEnabled) {
+        // Shift extends the selection from where it began (or the caret).
+        const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+        const caret_pos from = m_ctx.anchor_rec.x || m_ctx.anchor_rec.y ? m_ctx.anchor_rec : m_ctx.caret_rec;
+        if (hit_at(event->pos()) >= 0 && extend && (from.x || from.y)) m_ctx.anchor_rec = from;
+    }
     setFocus();
 }
 

@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <filesystem>
 
+#include "main/commands/clipboard.h"
+
 // The per-process work folder, where a pasted own block is read back
 // ("tmpdec.dat"); set by the program at start.
 void set_paste_work_folder(const std::filesystem::path& folder);
 // The private clipboard type of the program's own text blocks.
-constexpr const char* kOwnTextMime = "application/x-varno-text";
+constexpr const char* kOwnTextMime = kTextBlockMime;
 
 // `GetClipboardText`: the text to paste, empty after a message was shown.
 QString GetClipboardText();

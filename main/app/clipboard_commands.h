@@ -1,0 +1,76 @@
+// The Edit menu's clipboard commands of the main window (Copy 57634, Cut
+// 57635, Paste 57637) as plain functions behind `CMainFrame`'s slots: the
+// handlers around the bodies of main/commands (the copy-info file written
+// after a copy or cut, the redraw after a change) and the update handlers
+// that enable them, with the tests on the selection they share with the
+// other Edit and Insert commands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "main/commands/clipboard_command_env.h"
+#include "main/search/records/mondai.h"
+
+// `FindOwnerFrameSegment`: the top-level frame segment that owns segment n
+// (through a table cell or a nested layout); 0 for n = 0, -1 for a negative
+// n or when no frame segment lies before it.
+int FindOwnerFrameSegment(const fcmini_ctx& segs, int n);
+// `SelectionSpansTableCells`: 1 when the anchor and the caret lie in
+// different cells of one table, else 0.
+int SelectionSpansTableCells(const fcmini_ctx& segs);
+// `CollectCopyInfoList`: "%d:%d," per distinct problem id of the frames
+// from the selection's first to its last owning frame (at most 8,000), with
+// the number the lookup gives for it (entries of 0 left out).
+std::string CollectCopyInfoList(const fcmini_ctx& segs, const std::function<int(int32_t)>& problem_number);
+
+// The block's first segment: through the document's index, else the first
+// frame segment of that frame id in the composed array.
+fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, int32_t block_id);
+// `CheckCaretFrameForInsert`: 0 when the frame under the selection start
+// takes new content (a shown frame of a problem; a print head or
+// all-answers heading once a problem is placed, always in answer-sheet
+// editing), 1 when it refuses.
+int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
+                             const mondai_array& problems, int32_t work_mode);
+// `CBlockOperations::CanEditAtSelection`: 0 when the block at the selection
+// start is a shown frame of a problem, 1 otherwise.
+int CanEditAtSelection(const fcmini_ctx& segs, const block_segment_fn& lookup);
+// `CBlockOperations::CanSearchSimilar`: the similar-problem search is not
+// built yet; 0.
+int CanSearchSimilar();
+
+// What the update handlers read beside the segments.
+struct edit_command_inputs {
+    const fcmini_ctx* segs = nullptr;
+    block_segment_fn block_segment = {};
+    const mondai_array* problems = nullptr;
+    int32_t work_mode = 1;
+    int32_t select_all = 0;     // the view's select-all state
+    int32_t hit_object = -1;    // the segment of the last object hit
+    bool has_document = false;  // the current document has a worksheet text
+    const Clipboard* clipboard = nullptr;
+};
+
+// `CMainFrame::OnUpdateEditCopy` (Copy, Cut, Delete).
+bool OnUpdateEditCopy(const edit_command_inputs& in);
+// `CMainFrame::OnUpdateEditPaste`.
+bool OnUpdateEditPaste(const edit_command_inputs& in);
+// `ClipboardHoldsFrames`: 1 when the clipboard's text (a block's fragment
+// read back) holds "<frame", else 0.
+int ClipboardHoldsFrames(const Clipboard& clipboard);
+
+// What the handlers do besides the bodies.
+struct edit_command_hooks {
+    std::function<void()> redraw;                                  // the view's full redraw
+    std::function<void(const std::string& list)> write_copy_info;  // `WriteCopyInfo`
+    std::function<int(int32_t)> problem_number;                    // `QueryProblemInt`
+};
+
+// `CMainFrame::OnEditCopy`, `OnEditCut`, `OnEditPaste`: the body's result.
+// A selection across table cells is the table editor's (not built: nothing
+// happens).
+int OnEditCopy(clipboard_command_env& env, const edit_command_hooks& hooks);
+int OnEditCut(clipboard_command_env& env, const edit_command_hooks& hooks);
+int OnEditPaste(clipboard_command_env& env, const edit_command_hooks& hooks);
