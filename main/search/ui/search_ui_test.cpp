@@ -1,0 +1,124 @@
+// The search pane as a new teacher uses it (offscreen): 中学, a textbook
+// ticked, 問題の選択へ, a chapter picked, two problems ticked and issued.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "main/app/message_box.h"
+#include "main/search/search_test_support.h"
+#include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/quest_pages.h"
+#include "main/search/ui/search_pane.h"
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "search_ui_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+struct SearchPane : ::testing::Test {
+    search_root r{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    recording_answerer answers;
+    std::unique_ptr<CSearchMain> pane;
+
+    void SetUp() override {
+        app();
+        search_pane_env env;
+        env.data_root = r.root;
+        env.process_folder = r.process;
+        env.options_file = kSearchBin / "style" / "options.lst";
+        env.problems = &r.problems;
+        pane = std::make_unique<CSearchMain>(env);
+        pane->resize(500, 800);
+        pane->show();
+    }
+    // 中学, the first textbook ticked, 問題の選択へ.
+    void choose_textbook() {
+        ASSERT_TRUE(r.install(kSampleBookPackage));
+        pane->Start();
+        QComboBox* combo = pane->book_page()->category_combo();
+        ASSERT_GE(combo->count(), 1);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("中学"));
+        QTreeWidget* books = pane->book_page()->book_tree();
+        QTreeWidgetItem* group = books->topLevelItem(0);
+        ASSERT_TRUE(group);
+        QTreeWidgetItem* book = group->child(0);
+        while (book && book->childCount()) book = book->child(0);
+        ASSERT_TRUE(book);
+        EXPECT_FALSE(pane->book_page()->go_button()->isEnabled());
+        book->setCheckState(0, Qt::Checked);
+        ASSERT_TRUE(pane->book_page()->go_button()->isEnabled());
+        QTest::mouseClick(pane->book_page()->go_button(), Qt::LeftButton);
+        ASSERT_EQ(pane->mode(), 2);
+    }
+    QTreeWidgetItem* result_root() { return pane->quest_page()->result_page()->tree()->topLevelItem(0); }
+};
+
+}  // namespace
+
+TEST_F(SearchPane, AChapterFillsTheSectionsAndTheResultsAndTwoProblemsAreIssued) {
+    choose_textbook();
+    CQuestList* list = pane->quest_page()->list_page();
+    ASSERT_EQ(list->list(0)->count(), 3);
+    QListWidget* chapters = list->list(0);
+    const QRect at = chapters->visualItemRect(chapters->item(0));
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(list->list(1)->count(), 3);
+    ASSERT_TRUE(result_root());
+    EXPECT_EQ(result_root()->childCount(), 11);
+    EXPECT_EQ(result_root()->text(0), QStringLiteral("全ての問題(11問)"));
+    // Lower above upper: M0040.
+    list->lower_combo()->setCurrentIndex(4);
+    emit list->lower_combo()->activated(4);
+    list->upper_combo()->setCurrentIndex(2);
+    emit list->upper_combo()->activated(2);
+    EXPECT_TRUE(answers.shown(40));
+    // Tick two and issue.
+    result_root()->child(0)->setCheckState(0, Qt::Checked);
+    result_root()->child(1)->setCheckState(0, Qt::Checked);
+    QPushButton* issue = pane->quest_page()->result_page()->issue_button();
+    ASSERT_TRUE(issue->isEnabled());
+    QTest::mouseClick(issue, Qt::LeftButton);
+    QTreeWidget* ws = pane->quest_page()->problem_page()->tree();
+    ASSERT_EQ(ws->topLevelItemCount(), 1);
+    EXPECT_EQ(ws->topLevelItem(0)->text(0), QStringLiteral("全ての問題(2問)"));
+    QTreeWidgetItem* print = ws->topLevelItem(0)->child(0);
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->text(0), QStringLiteral("プリントNo.1"));
+    EXPECT_EQ(print->childCount(), 2);
+}
+
+TEST_F(SearchPane, SourcePagesAndNumbers) {
+    choose_textbook();
+    pane->quest_page()->condition_tabs()->setCurrentIndex(1);
+    CQuestSource* source = pane->quest_page()->source_page();
+    source->source_combo()->setCurrentIndex(1);
+    emit source->source_combo()->activated(1);
+    source->page_edit()->setText(QStringLiteral("１０－１２"));
+    source->number_edit()->setText(QStringLiteral("3,5"));
+    source->OnConditionChange();
+    EXPECT_EQ(result_root()->childCount(), 1);
+    source->page_edit()->setText(QStringLiteral("1a"));
+    source->OnConditionChange();
+    EXPECT_TRUE(answers.shown(37));
+    EXPECT_TRUE(source->page_edit()->text().isEmpty());
+}
+
+TEST_F(SearchPane, NoDatabaseIsReportedAndThePaneStaysUsable) {
+    pane->Start();
+    EXPECT_TRUE(answers.shown(79));
+    EXPECT_EQ(pane->mode(), 1);
+    EXPECT_FALSE(pane->book_page()->go_button()->isEnabled());
+}
