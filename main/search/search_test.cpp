@@ -7,6 +7,7 @@
 
 #include "main/app/message_box.h"
 #include "main/search/book_select.h"
+#include "main/search/category_tree.h"
 #include "main/search/curriculum.h"
 #include "main/search/issue.h"
 #include "main/search/problem_frames.h"
@@ -300,4 +301,32 @@ TEST_F(Search, DamagedFilesAndArchivesLeaveTheRestIssued) {
     EXPECT_TRUE(fs::is_empty(r.process / "01000001" / "Parts" / "01000012_D", ec) || ec);
     // The sound problem has its parts.
     EXPECT_TRUE(fs::exists(r.process / "01000001" / "Parts" / "01000014_D"));
+}
+
+TEST_F(Search, ATickedChapterNodeListsTheProblemsClassifiedAtThatLevelAlone) {
+    load_sample();
+    // One problem classified at the chapter alone.
+    QuestSelectStyType& alone = r.q.records[2];
+    for (int slot = 1; slot < 6; ++slot) alone.levels[std::size_t(slot)] = QuestClassLevel{};
+    category_tree tree(r.q);
+    tree.BuildCategoryTree();
+    ASSERT_EQ(tree.tree.GetItemText(tree.tree.GetRootItem()), u"正の数・負の数");
+    tree.tree.SetCheck(tree.tree.GetRootItem(), 1);
+    ASSERT_TRUE(tree.ApplyCategoryCondition());
+    EXPECT_EQ(listed(), (std::vector<std::string>{alone.problem_id}));
+    // A fourth-level node marks its records and, through its ticked
+    // ancestors, the chapter's own problem.
+    tree_handle fourth = kTreeNone;
+    tree.tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
+        if (depth == 4 && fourth == kTreeNone) fourth = h;
+    });
+    ASSERT_NE(fourth, kTreeNone);
+    tree.tree.SetCheck(tree.tree.GetRootItem(), 0);
+    tree.tree.SetCheck(fourth, 1);
+    ASSERT_TRUE(tree.ApplyCategoryCondition());
+    const std::vector<std::string> ids = listed();
+    EXPECT_GT(ids.size(), 1u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), alone.problem_id), ids.end());
+    EXPECT_EQ(category_tree::LevelOfText("★★"), 2);
+    EXPECT_EQ(category_tree::LevelOfText("指定なし"), -1);
 }
