@@ -22,8 +22,10 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     layout->addWidget(caption_);
     conditions_ = new QTabWidget(this);
     list_ = new CQuestList(q, conditions_);
+    tree_ = new CQuestTree(q, conditions_);
     source_ = new CQuestSource(q, conditions_);
     conditions_->addTab(list_, QStringLiteral("リスト検索"));
+    conditions_->addTab(tree_, QStringLiteral("ツリー検索"));
     conditions_->addTab(source_, QStringLiteral("出典検索"));
     layout->addWidget(conditions_, 1);
     lower_ = new QTabWidget(this);
@@ -40,6 +42,7 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     };
     connect(list_, &CQuestList::results_changed, this, refill);
     connect(source_, &CQuestSource::results_changed, this, refill);
+    connect(tree_, &CQuestTree::results_changed, this, refill);
 }
 
 void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
@@ -50,6 +53,7 @@ void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
     }
     q_.current_tab = 0;
     source_->ResetSourceList();
+    tree_->ResetCategoryPane(levels_);
     list_->initList(levels_);
 }
 
@@ -63,6 +67,10 @@ void CQuestMain::OnConditionTabChange(int tab) {
     if (tab == 0) {
         list_->engine().lower = list_->engine().upper = list_->engine().viewpoint = -1;
         list_->initList(levels_);
+    } else if (conditions_->widget(tab) == tree_) {
+        tree_->ResetCategoryPane(levels_);
+        q_.result_kind = 2;
+        result_->FillResultTree();
     } else {
         source_->ResetSourceList();
         q_.result_kind = 3;

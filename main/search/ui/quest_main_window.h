@@ -11,6 +11,7 @@ class CQuestList;
 class CQuestProblem;
 class CQuestResult;
 class CQuestSource;
+class CQuestTree;
 class QLabel;
 class QTabWidget;
 
@@ -20,6 +21,7 @@ class CQuestMain : public QWidget {
     CQuestMain(quest_state& q, QWidget* parent = nullptr);
     CQuestList* list_page() const { return list_; }
     CQuestSource* source_page() const { return source_; }
+    CQuestTree* tree_page() const { return tree_; }
     CQuestResult* result_page() const { return result_; }
     CQuestProblem* problem_page() const { return problem_; }
     QTabWidget* condition_tabs() const { return conditions_; }
@@ -36,6 +38,7 @@ class CQuestMain : public QWidget {
     QTabWidget *conditions_ = nullptr, *lower_ = nullptr;
     CQuestList* list_ = nullptr;
     CQuestSource* source_ = nullptr;
+    CQuestTree* tree_ = nullptr;
     CQuestResult* result_ = nullptr;
     CQuestProblem* problem_ = nullptr;
 };

@@ -119,6 +119,59 @@ void CQuestList::OnLevelChanged(bool lower_side) {
     emit results_changed();
 }
 
+// --- CQuestTree
+
+CQuestTree::CQuestTree(quest_state& q, QWidget* parent) : QWidget(parent), q_(q), engine_(q) {
+    setObjectName("CQuestTree");
+    auto* layout = new QVBoxLayout(this);
+    tree_ = new QTreeWidget(this);
+    tree_->setHeaderHidden(true);
+    layout->addWidget(tree_, 1);
+    auto* row = new QHBoxLayout;
+    lower_ = new QComboBox(this);
+    upper_ = new QComboBox(this);
+    row->addWidget(new QLabel(QStringLiteral("レベル"), this));
+    row->addWidget(lower_);
+    row->addWidget(new QLabel(QStringLiteral("～"), this));
+    row->addWidget(upper_);
+    row->addStretch();
+    layout->addLayout(row);
+    connect(tree_, &QTreeWidget::itemChanged, this, &CQuestTree::OnItemChanged);
+    connect(lower_, &QComboBox::activated, this, [this] { OnLevelChange(true); });
+    connect(upper_, &QComboBox::activated, this, [this] { OnLevelChange(false); });
+}
+
+void CQuestTree::ResetCategoryPane(const std::vector<std::string>& level_names) {
+    engine_.lower = engine_.upper = -1;
+    for (QComboBox* c : {lower_, upper_}) {
+        const QSignalBlocker block(c);
+        c->clear();
+        for (const std::string& n : level_names) c->addItem(QString::fromStdString(n));
+    }
+    engine_.BuildCategoryTree();
+    mirror_tree(tree_, engine_.tree);
+}
+
+void CQuestTree::OnItemChanged(QTreeWidgetItem* item) {
+    const tree_handle h = mirrored_handle(item);
+    if (!engine_.tree.IsItem(h)) return;
+    engine_.tree.SetCheck(h, item->checkState(0) == Qt::Checked ? 1 : 0);
+    if (engine_.ApplyCategoryCondition()) emit results_changed();
+    mirror_tree(tree_, engine_.tree);
+}
+
+void CQuestTree::OnLevelChange(bool lower_side) {
+    const int32_t v = category_tree::LevelOfText((lower_side ? lower_ : upper_)->currentText().toStdString());
+    if (lower_side) {
+        if (v > 0 && engine_.upper > 0 && v > engine_.upper) ShowMessage(40);
+        engine_.lower = v;
+    } else {
+        if (v > 0 && engine_.lower > 0 && v < engine_.lower) ShowMessage(41);
+        engine_.upper = v;
+    }
+    if (engine_.ApplyCategoryCondition()) emit results_changed();
+}
+
 // --- CQuestSource
 
 CQuestSource::CQuestSource(quest_state& q, QWidget* parent) : QWidget(parent), q_(q), engine_(q) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "main/search/category_tree.h"
 #include "main/search/curriculum.h"
 #include "main/search/records/worksheet_tree.h"
 #include "main/search/source_match.h"
@@ -42,6 +43,25 @@ class CQuestList : public QWidget {
     curriculum_lists engine_;
     std::array<QListWidget*, 4> lists_{};
     QComboBox *lower_ = nullptr, *upper_ = nullptr, *viewpoint_ = nullptr;
+};
+
+class CQuestTree : public QWidget {
+    Q_OBJECT
+  public:
+    CQuestTree(quest_state& q, QWidget* parent = nullptr);
+    category_tree& engine() { return engine_; }
+    QTreeWidget* tree() const { return tree_; }
+    // The tree rebuilt from the records and the level lists from the names.
+    void ResetCategoryPane(const std::vector<std::string>& level_names);
+  signals:
+    void results_changed();
+  private:
+    void OnItemChanged(QTreeWidgetItem* item);
+    void OnLevelChange(bool lower_side);
+    quest_state& q_;
+    category_tree engine_;
+    QTreeWidget* tree_ = nullptr;
+    QComboBox *lower_ = nullptr, *upper_ = nullptr;
 };
 
 class CQuestSource : public QWidget {

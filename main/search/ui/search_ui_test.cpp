@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "main/app/app_folders.h"
 #include "main/app/message_box.h"
+#include "main/view/ui/view_test_support.h"
 #include "main/search/search_test_support.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/quest_main_window.h"
@@ -20,12 +22,45 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "search_ui_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+// 中学, the first textbook ticked, 問題の選択へ.
+void choose_textbook(CSearchMain& pane) {
+    pane.Start();
+    QComboBox* combo = pane.book_page()->category_combo();
+    ASSERT_GE(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("中学"));
+    QTreeWidget* books = pane.book_page()->book_tree();
+    QTreeWidgetItem* group = books->topLevelItem(0);
+    ASSERT_TRUE(group);
+    QTreeWidgetItem* book = group->child(0);
+    while (book && book->childCount()) book = book->child(0);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(pane.book_page()->go_button()->isEnabled());
+    book->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(pane.book_page()->go_button()->isEnabled());
+    QTest::mouseClick(pane.book_page()->go_button(), Qt::LeftButton);
+    ASSERT_EQ(pane.mode(), 2) << pane.state().SelectedBookList << " " << pane.state().pending_message << " "
+                              << pane.state().CurrentBookCategory << " " << pane.state().records.size();
+}
+
+// A click on the first chapter, then the first two results ticked.
+void pick_chapter_and_tick_two(CSearchMain& pane) {
+    QListWidget* chapters = pane.quest_page()->list_page()->list(0);
+    ASSERT_GT(chapters->count(), 0);
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    QTreeWidgetItem* root = pane.quest_page()->result_page()->tree()->topLevelItem(0);
+    ASSERT_TRUE(root && root->childCount() >= 2);
+    root->child(0)->setCheckState(0, Qt::Checked);
+    root = pane.quest_page()->result_page()->tree()->topLevelItem(0);
+    root->child(1)->setCheckState(0, Qt::Checked);
+}
+
+search_pane_env pane_env(const search_root& r, const std::filesystem::path& process, mondai_array& problems) {
+    search_pane_env env;
+    env.data_root = r.root;
+    env.process_folder = process;
+    env.options_file = kSearchBin / "style" / "options.lst";
+    env.problems = const_cast<mondai_array*>(&problems);
+    return env;
 }
 
 struct SearchPane : ::testing::Test {
@@ -34,34 +69,14 @@ struct SearchPane : ::testing::Test {
     std::unique_ptr<CSearchMain> pane;
 
     void SetUp() override {
-        app();
-        search_pane_env env;
-        env.data_root = r.root;
-        env.process_folder = r.process;
-        env.options_file = kSearchBin / "style" / "options.lst";
-        env.problems = &r.problems;
-        pane = std::make_unique<CSearchMain>(env);
+        widgets_test_app();
+        pane = std::make_unique<CSearchMain>(pane_env(r, r.process, r.problems));
         pane->resize(500, 800);
         pane->show();
     }
-    // 中学, the first textbook ticked, 問題の選択へ.
     void choose_textbook() {
         ASSERT_TRUE(r.install(kSampleBookPackage));
-        pane->Start();
-        QComboBox* combo = pane->book_page()->category_combo();
-        ASSERT_GE(combo->count(), 1);
-        EXPECT_EQ(combo->currentText(), QStringLiteral("中学"));
-        QTreeWidget* books = pane->book_page()->book_tree();
-        QTreeWidgetItem* group = books->topLevelItem(0);
-        ASSERT_TRUE(group);
-        QTreeWidgetItem* book = group->child(0);
-        while (book && book->childCount()) book = book->child(0);
-        ASSERT_TRUE(book);
-        EXPECT_FALSE(pane->book_page()->go_button()->isEnabled());
-        book->setCheckState(0, Qt::Checked);
-        ASSERT_TRUE(pane->book_page()->go_button()->isEnabled());
-        QTest::mouseClick(pane->book_page()->go_button(), Qt::LeftButton);
-        ASSERT_EQ(pane->mode(), 2);
+        ::choose_textbook(*pane);
     }
     QTreeWidgetItem* result_root() { return pane->quest_page()->result_page()->tree()->topLevelItem(0); }
 };
@@ -102,7 +117,7 @@ TEST_F(SearchPane, AChapterFillsTheSectionsAndTheResultsAndTwoProblemsAreIssued)
 
 TEST_F(SearchPane, SourcePagesAndNumbers) {
     choose_textbook();
-    pane->quest_page()->condition_tabs()->setCurrentIndex(1);
+    pane->quest_page()->condition_tabs()->setCurrentWidget(pane->quest_page()->source_page());
     CQuestSource* source = pane->quest_page()->source_page();
     source->source_combo()->setCurrentIndex(1);
     emit source->source_combo()->activated(1);
@@ -121,4 +136,27 @@ TEST_F(SearchPane, NoDatabaseIsReportedAndThePaneStaysUsable) {
     EXPECT_TRUE(answers.shown(79));
     EXPECT_EQ(pane->mode(), 1);
     EXPECT_FALSE(pane->book_page()->go_button()->isEnabled());
+}
+
+TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
+    search_root r("handoff");
+    ASSERT_TRUE(r.install(kSampleBookPackage));
+    standalone_view sv;
+    sv.host.data_root = r.root;
+    sv.host.program_style_folder = kSearchBin / "style";
+    CSearchMain pane(pane_env(r, process_work_folder(sv.host.work_root), sv.problems));
+    pane.resize(500, 800);
+    pane.show();
+    choose_textbook(pane);
+    pick_chapter_and_tick_two(pane);
+    // What the view said before (its own styles) does not count.
+    sv.answers.clear();
+    QTest::mouseClick(pane.quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    sv.view->RebuildPrint("", "", 2, sv.view->document_style());
+    ASSERT_TRUE(sv.view->document_text());
+    const std::string& doc = *sv.view->document_text();
+    EXPECT_NE(doc.find("mondai-id=\"01000011\""), std::string::npos);
+    EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
+    EXPECT_EQ(doc.find("mondai-id=\"01000013\""), std::string::npos);
+    for (const shown_message& m : sv.answers.messages) ADD_FAILURE() << m.text;
 }
