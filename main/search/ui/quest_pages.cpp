@@ -269,8 +269,17 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
         QTreeWidgetItem* item = tree_->itemAt(at);
         if (!item) return;
         QMenu menu(this);
+        QAction* one = menu.addAction(QStringLiteral("この問題を出題する"));
         QAction* add = menu.addAction(QStringLiteral("お気に入りに追加する"));
-        if (menu.exec(tree_->viewport()->mapToGlobal(at)) == add) AddToFavourites(item);
+        QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at));
+        if (chosen == add) AddToFavourites(item);
+        if (chosen != one) return;
+        tree_handle h = mirrored_handle(item);
+        if (!model_.IsItem(h) || model_.GetItemData(h) < 0) return;
+        model_.SetCheck(h, 1);
+        PropagateTreeCheck(model_, h);
+        if (model_.GetItemData(h) % 1000 != 0) h = model_.GetParentItem(h);
+        emit issue_one_requested(h);
     });
 }
 

@@ -98,6 +98,8 @@ class CQuestResult : public QWidget {
     void AddToFavourites(QTreeWidgetItem* item);
   signals:
     void issue_requested();
+    // この問題を出題する on a record item (its sub-items with it).
+    void issue_one_requested(tree_handle record_item);
     void clear_requested();
   private:
     void OnItemChanged(QTreeWidgetItem* item);

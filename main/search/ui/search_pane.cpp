@@ -25,7 +25,8 @@ CSearchMain::CSearchMain(const search_pane_env& env, QWidget* parent) : QWidget(
     layout->addWidget(stack_);
     connect(books_, &CBookSel::go_to_problems, this, &CSearchMain::OnGoToProblems);
     connect(quest_, &CQuestMain::back_to_books, this, &CSearchMain::OnBackToBooks);
-    connect(quest_->result_page(), &CQuestResult::issue_requested, this, &CSearchMain::OnIssue);
+    connect(quest_->result_page(), &CQuestResult::issue_requested, this, [this] { OnIssue(); });
+    connect(quest_->result_page(), &CQuestResult::issue_one_requested, this, [this](tree_handle h) { OnIssue(h); });
     connect(quest_->result_page(), &CQuestResult::clear_requested, this, [this] {
         for (QuestSelectStyType& r : q_.records) r.condition_match = r.source_match = 0;
         quest_->SetupTabs(levels_);
@@ -61,14 +62,16 @@ void CSearchMain::OnGoToProblems() {
     stack_->setCurrentWidget(quest_);
 }
 
-void CSearchMain::OnIssue() {
+void CSearchMain::OnIssue(tree_handle only) {
     issue_env e;
     e.process_folder = env_.process_folder;
     e.worksheet = &quest_->problem_page()->model();
     e.trial_build = env_.trial_build;
     if (env_.prints) e.prints = env_.prints();
     std::string msg;
-    const int shown = IssueCheckedProblems(q_, quest_->result_page()->model(), e, msg);
+    q_.issuing = only == kTreeNone ? 0 : 1;
+    const int shown = IssueCheckedProblems(q_, quest_->result_page()->model(), e, msg, only);
+    q_.issuing = 0;
     if (shown) {
         ShowMessage(shown);
         return;

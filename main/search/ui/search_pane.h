@@ -40,8 +40,8 @@ class CSearchMain : public QWidget {
     // 問題の選択へ: loads the ticked books' problems and shows the problem
     // selection; stays on the books when nothing could be loaded.
     void OnGoToProblems();
-    // 出題する.
-    void OnIssue();
+    // 出題する (every ticked record), or この問題を出題する (one record item).
+    void OnIssue(tree_handle only = kTreeNone);
     void OnBackToBooks();
   signals:
     // The worksheet's problems changed: the view rebuilds its worksheet.

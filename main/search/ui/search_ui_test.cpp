@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "main/app/app_folders.h"
 #include "main/app/message_box.h"
 #include "main/view/ui/view_test_support.h"
@@ -113,6 +115,33 @@ TEST_F(SearchPane, AChapterFillsTheSectionsAndTheResultsAndTwoProblemsAreIssued)
     ASSERT_TRUE(print);
     EXPECT_EQ(print->text(0), QStringLiteral("プリントNo.1"));
     EXPECT_EQ(print->childCount(), 2);
+}
+
+TEST_F(SearchPane, AFavouriteWithAnApostropheGetsOneRowAndTheStarAndOtherWritersShow) {
+    choose_textbook();
+    QListWidget* chapters = pane->quest_page()->list_page()->list(0);
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    pane->state().records[0].title = "Tom's 数直線";
+    pane->quest_page()->result_page()->AddToFavourites(result_root()->child(0));
+    EXPECT_EQ(r.shell("SELECT QuestTitle, count(*) FROM FavoriteQuest"), "Tom's 数直線|1\n");
+    EXPECT_TRUE(result_root()->child(0)->text(0).startsWith(QStringLiteral("★ ")));
+    EXPECT_FALSE(result_root()->child(1)->text(0).startsWith(QStringLiteral("★")));
+    // A second running instance writes a favourite: the next refresh shows it.
+    sql_close_idle_connections();
+    r.shell("INSERT INTO FavoriteQuest VALUES ('" + pane->state().records[1].problem_id +
+            "', '01000001', 'x', '', '20260101000000')");
+    std::filesystem::last_write_time(r.data / kSystemDatabase,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
+    pane->quest_page()->result_page()->FillResultTree();
+    EXPECT_TRUE(result_root()->child(1)->text(0).startsWith(QStringLiteral("★ ")));
+}
+
+TEST_F(SearchPane, AFileThatIsNoDatabaseIsReported) {
+    std::filesystem::create_directories(r.data);
+    std::ofstream(r.data / kSystemDatabase) << "no database here, only text long enough to be read";
+    pane->Start();
+    EXPECT_TRUE(answers.shown(79) || answers.shown(80));
+    EXPECT_EQ(pane->mode(), 1);
 }
 
 TEST_F(SearchPane, SourcePagesAndNumbers) {
