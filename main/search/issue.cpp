@@ -187,7 +187,8 @@ int IssueCheckedProblems(quest_state& q, const worksheet_tree& result, issue_env
         print = ws.GetChildItem(root);
         if (print != kTreeNone) return;
         const bool none = env.prints.empty();
-        print = ws.InsertItem(root, none ? kFirstPrintName : env.prints.front().second,
+        const bool unnamed = none || env.prints.front().second.empty();
+        print = ws.InsertItem(root, unnamed ? kFirstPrintName : env.prints.front().second,
                               none ? -3 : print_node_data(env.prints.front().first));
         ws.SetImage(print, TREE_IMAGE_PRINT);
         ws.SetCheck(print, 1);

@@ -330,3 +330,22 @@ TEST_F(Search, ATickedChapterNodeListsTheProblemsClassifiedAtThatLevelAlone) {
     EXPECT_EQ(category_tree::LevelOfText("★★"), 2);
     EXPECT_EQ(category_tree::LevelOfText("指定なし"), -1);
 }
+
+TEST_F(Search, ThePrintNodeTakesTheFirstPrintOfTheTable) {
+    load_sample();
+    list.initList();
+    select(LIST_CHAPTER, "文字と式");
+    ASSERT_EQ(list.ChapterChange(), 0);
+    listed();
+    tick_results({"01000022"});
+    issue_env e = env();
+    e.prints = {{4, u"第1回 小テスト"}, {5, u"第2回"}};
+    std::string msg;
+    ASSERT_EQ(IssueCheckedProblems(r.q, result, e, msg), 0);
+    const tree_handle print = worksheet.GetChildItem(worksheet.GetRootItem());
+    EXPECT_EQ(worksheet.GetItemText(print), u"第1回 小テスト");
+    EXPECT_EQ(worksheet.GetItemData(print), print_node_data(4));
+    // The problem is marked on the worksheet: its result item is grey.
+    FillResultTree(r.q, result);
+    EXPECT_EQ(result.GetItemColor(result.GetChildItem(result.GetRootItem())), 0x808080u);
+}

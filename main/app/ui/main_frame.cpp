@@ -32,6 +32,7 @@
 #include "main/app/ui/startup_dialogs.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/program_start.h"
+#include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -247,6 +248,16 @@ void CMainFrame::build_client() {
     pane_env.process_folder = process_work_folder(session_.work_root);
     pane_env.options_file = host_.program_style_folder / "options.lst";
     pane_env.problems = &problems_;
+    pane_env.prints = [this] {
+        std::vector<std::pair<int32_t, std::u16string>> out;
+        const PrintTable& t = session_.m_PrintTable;
+        for (int32_t i = 0; i < t.count; ++i)
+            out.emplace_back(t.records[std::size_t(i)].print_id,
+                             utf8_to_ucs2(sjis_to_utf8(t.records[std::size_t(i)].print_name)).value_or(u""));
+        return out;
+    };
+    pane_env.progress_range = [this](int maximum) { SetProgressRange(maximum); };
+    pane_env.step_progress = [this](int delta) { StepProgress(delta); };
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);

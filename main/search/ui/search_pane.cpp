@@ -15,6 +15,7 @@ CSearchMain::CSearchMain(const search_pane_env& env, QWidget* parent) : QWidget(
     setObjectName("CSearchMain");
     q_.env.data_root = env.data_root;
     q_.env.problems = env.problems;
+    q_.env.step_progress = env.step_progress;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedWidget(this);
@@ -54,7 +55,9 @@ void CSearchMain::OnGoToProblems() {
     q_.pending_message = 0;
     int32_t problems = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = CountBookProblems(q_, problems) == 1 && GetQuestInfo(q_) == 1;
+    bool loaded = CountBookProblems(q_, problems) == 1;
+    if (loaded && env_.progress_range) env_.progress_range(problems * 10);
+    loaded = loaded && GetQuestInfo(q_) == 1;
     QApplication::restoreOverrideCursor();
     if (q_.pending_message) ShowMessage(q_.pending_message);
     if (!loaded) return;

@@ -25,6 +25,9 @@ struct search_pane_env {
     std::function<int()> trial_build;
     // The print table's prints (id, name).
     std::function<std::vector<std::pair<int32_t, std::u16string>>()> prints;
+    // The status bar's progress control: its range, and a step.
+    std::function<void(int maximum)> progress_range;
+    std::function<void(int delta)> step_progress;
 };
 
 class CSearchMain : public QWidget {
