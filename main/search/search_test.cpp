@@ -271,19 +271,17 @@ TEST_F(Search, OverEightThousandProblemsAreNotLoaded) {
 }
 
 TEST_F(Search, DamagedFilesAndArchivesLeaveTheRestIssued) {
-    load_sample();
-    // A problem file that does not descramble, a damaged archive, and an
-    // archive entry that climbs out of the parts folder.
-    std::ofstream(r.data / "01000001" / "01000011.vndat", std::ios::binary) << std::string("\xff\xfe\x00\x01", 4);
-    std::ofstream(r.data / "01000001" / "Parts" / "01000012_D.vncab", std::ios::binary) << "PK broken";
-    {
-        zip_writer w;
-        w.allow_unsafe_names = true;
-        std::string msg;
-        ASSERT_EQ(zip_writer_open(w, r.data / "01000001" / "Parts" / "01000013_D.vncab", msg), 0);
-        ASSERT_EQ(zip_writer_add(w, "../x", "evil", msg), 0);
-        ASSERT_EQ(zip_writer_close(w, msg), 0);
-    }
+    // The package tool's damaged variant of the sample book: a problem file
+    // that does not descramble, a damaged archive, and an archive entry that
+    // climbs out of the parts folder.
+    ASSERT_TRUE(r.install(r.make_package({"--hostile", "damaged-problems",
+                                          (fs::path(VARNO_SOURCE_DIR) / "resources" / "sample-book" / "book.txt").string()},
+                                         "damaged.vnpkg")));
+    int32_t category = 0;
+    ASSERT_EQ(books.LoadCategories(category), 0);
+    r.q.CurrentBookCategory = category;
+    r.q.SelectedBookList = "01000001,";
+    ASSERT_EQ(GetQuestInfo(r.q), 1);
     list.initList();
     select(LIST_CHAPTER, "正の数・負の数");
     ASSERT_EQ(list.ChapterChange(), 0);
