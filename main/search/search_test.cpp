@@ -347,3 +347,23 @@ TEST_F(Search, ThePrintNodeTakesTheFirstPrintOfTheTable) {
     FillResultTree(r.q, result);
     EXPECT_EQ(result.GetItemColor(result.GetChildItem(result.GetRootItem())), 0x808080u);
 }
+
+TEST_F(Search, ABookInTwoGroupsEntersTheBookListOnce) {
+    books.books = {{"01000001", "1", "中学数学", "", "0", "数学1年"}, {"01000001", "2", "おすすめ", "", "0", "数学1年"},
+                   {"01000002", "2", "おすすめ", "", "0", "数学2年"}};
+    books.FillBookTree();
+    // Two groups, the shared book under each; both ticked.
+    ASSERT_EQ(books.tree.GetCount(), 5);
+    books.tree.Walk(kTreeNone, [&](tree_handle i, int) {
+        if (books.key_of(i) && (*books.key_of(i))[0] == 1000001) books.tree.SetCheck(i, 1);
+    });
+    int32_t count = 0;
+    books.CollectSelectedBooks(count);
+    EXPECT_EQ(r.q.SelectedBookList, "01000001,");
+    EXPECT_EQ(books.document_books.size(), 1u);
+    // The tick comes back from the list when the tree is built again.
+    books.FillBookTree();
+    int ticked = 0;
+    books.tree.Walk(kTreeNone, [&](tree_handle i, int) { ticked += books.tree.GetCheck(i); });
+    EXPECT_EQ(ticked, 2);
+}
