@@ -246,7 +246,8 @@ bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out) {
         {"backslash", VNPKG_BACKSLASH},     {"link", VNPKG_LINK},                 {"short-header", VNPKG_SHORT_HEADER},
         {"short-archive", VNPKG_SHORT_ARCHIVE}, {"nondigit-n", VNPKG_NONDIGIT_N}, {"nondigit-m", VNPKG_NONDIGIT_M},
         {"mark", VNPKG_WRONG_MARK},         {"nondigit-id", VNPKG_NONDIGIT_ID},   {"escaping-folder", VNPKG_ESCAPING_FOLDER},
-        {"device", VNPKG_DEVICE},           {"missing-table", VNPKG_MISSING_TABLE}};
+        {"device", VNPKG_DEVICE},           {"missing-table", VNPKG_MISSING_TABLE},
+        {"damaged-problems", VNPKG_DAMAGED_PROBLEMS}};
     const auto it = names.find(name);
     if (it == names.end()) return false;
     out = it->second;
@@ -350,6 +351,17 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
             return -1;
     }
     if (write_problem_files(b, book_folder, work.path / "parts", when, msg) != 0) return -1;
+    if (hostile == VNPKG_DAMAGED_PROBLEMS && b.problems.size() >= 3) {
+        // Bytes with a zero in them are no scrambled text.
+        if (write_scratch_file(book_folder / (b.problems[0].id + ".vndat"), std::string("\xff\xfe\0\x01", 4), msg) != 0 ||
+            write_scratch_file(book_folder / "Parts" / (b.problems[1].id + "_D.vncab"), "PK no archive", msg) != 0)
+            return -1;
+        zip_writer cab;
+        cab.allow_unsafe_names = true;
+        if (zip_writer_open(cab, book_folder / "Parts" / (b.problems[2].id + "_D.vncab"), msg) != 0 ||
+            zip_writer_add(cab, "../x", "outside", msg) != 0 || zip_writer_close(cab, msg) != 0)
+            return -1;
+    }
 
     const fs::path archive = work.path / "archive.zip";
     {

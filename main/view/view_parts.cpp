@@ -10,9 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool bare_file_name(const zip_entry_info& e) {
-    return !e.folder && !e.link && !e.name.empty() && e.name.find('/') == std::string::npos &&
-           e.name.find('\\') == std::string::npos && e.name != "." && e.name != ".." && zip_entry_name_safe(e.name);
+// A bare file name, the problem's own folder "<id>_D/" or a file directly
+// inside it (the layout of the books' archives); never a link or a device.
+bool entry_allowed(const zip_entry_info& e, const std::string& problem_id) {
+    if (e.link || e.special || e.name.empty() || !zip_entry_name_safe(e.name) || e.name.find('\\') != std::string::npos)
+        return false;
+    const std::string own = problem_id + "_D/";
+    if (e.folder) return e.name == own;
+    std::string_view rest = e.name;
+    if (rest.starts_with(own)) rest.remove_prefix(own.size());
+    return !rest.empty() && rest.find('/') == std::string_view::npos && rest != "." && rest != "..";
 }
 
 int check_ids(const std::string& folder_text, const std::string& problem_id, std::string& msg) {
@@ -29,7 +36,19 @@ int unpack_missing(const fs::path& archive, const std::vector<zip_entry_info>& e
     std::error_code ec;
     fs::create_directories(folder, ec);
     for (const zip_entry_info& e : entries) {
+        // A folder entry is made and passed over: it is no sign that the
+        // archive was unpacked before.
+        if (e.folder) {
+            fs::create_directories(folder / e.name, ec);
+            continue;
+        }
         if (fs::exists(folder / e.name, ec)) return 0;
+        const fs::path parent = (folder / e.name).parent_path();
+        fs::create_directories(parent, ec);
+        if (fs::is_symlink(parent, ec)) {
+            msg = "The parts folder \"" + parent.string() + "\" is a link";
+            return -1;
+        }
         std::string bytes;
         if (zip_read_entry(archive, e.name, bytes, msg) != 0) return -1;
         const fs::path target = folder / e.name;
@@ -60,9 +79,11 @@ int prepare_package_parts(const fs::path& data_root, const fs::path& process_fol
     std::error_code ec;
     if (!fs::is_regular_file(archive, ec)) return 0;  // a problem without parts
     std::vector<zip_entry_info> entries;
-    if (zip_list_entries(archive, entries, msg) < 0) return -1;
+    // An archive that cannot be read gives a problem without parts.
+    std::string ignored;
+    if (zip_list_entries(archive, entries, ignored) < 0) return 0;
     for (const zip_entry_info& e : entries) {
-        if (!bare_file_name(e)) {
+        if (!entry_allowed(e, problem_id)) {
             msg = "The parts archive \"" + archive.string() + "\" holds \"" + e.name + "\", which is no file name";
             return -1;
         }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -23,6 +24,7 @@
 #include "main/app/status_layout.h"
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
+#include "main/search/ui/search_pane.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/clipboard_slots.h"
 #include "main/app/ui/dev_worksheet.h"
@@ -33,6 +35,7 @@
 #include "main/app/ui/startup_dialogs.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/program_start.h"
+#include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -244,10 +247,32 @@ void CMainFrame::build_client() {
     splitter_->setObjectName("splitex");
     // The problem search window's pane: its column stays hidden until the
     // search window exists.
-    search_ = new QWidget(splitter_);
-    search_->setObjectName("CSearchMain");
+    search_pane_env pane_env;
+    pane_env.data_root = session_.data_root;
+    pane_env.process_folder = process_work_folder(session_.work_root);
+    pane_env.options_file = host_.program_style_folder / "options.lst";
+    pane_env.problems = &problems_;
+    pane_env.prints = [this] {
+        std::vector<std::pair<int32_t, std::u16string>> out;
+        const PrintTable& t = session_.m_PrintTable;
+        for (int32_t i = 0; i < t.count; ++i)
+            out.emplace_back(t.records[std::size_t(i)].print_id,
+                             utf8_to_ucs2(sjis_to_utf8(t.records[std::size_t(i)].print_name)).value_or(u""));
+        return out;
+    };
+    pane_env.progress_range = [this](int maximum) { SetProgressRange(maximum); };
+    pane_env.step_progress = [this](int delta) { StepProgress(delta); };
+    auto* pane = new CSearchMain(pane_env, splitter_);
+    search_ = pane;
     search_->resize(500, 400);
     view_ = new DummyView(host_, ctx_, problems_, splitter_);
+    // Issued problems: the view rebuilds the worksheet as the print view.
+    connect(pane, &CSearchMain::problems_issued, view_, [this] { view_->OnShowPrintView(); });
+    // The pane reads the books once the window is up, and its column shows.
+    QTimer::singleShot(0, pane, [this, pane] {
+        pane->Start();
+        splitter_->ShowColumn();
+    });
     view_->resize(500, 400);
     edit_ = std::make_unique<edit_wiring>(*view_, ctx_, problems_, session_.m_PrintTable);
     splitter_->addWidget(search_);

@@ -1,0 +1,244 @@
+#include <chrono>
+#include <cstdio>
+#include <unordered_map>
+
+#include "main/database/book_problems.h"
+#include "main/database/mydb_search_access.h"
+#include "main/database/openers.h"
+#include "main/database/runner.h"
+#include "main/document/files/data_root.h"
+#include "main/search/quest_main.h"
+#include "main/search/quest_marks.h"
+#include "main/search/search_trace.h"
+#include "main/text/text_helpers.h"
+
+namespace fs = std::filesystem;
+
+fs::path quest_state::data_folder() const {
+    return data_folder_of(env.data_root);
+}
+
+fs::path quest_state::database_path() const {
+    return data_folder() / kSystemDatabase;
+}
+
+std::vector<std::string> split_book_list(std::string_view list) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        std::size_t end = list.find(',', at);
+        if (end == std::string_view::npos) end = list.size();
+        const std::string_view token = list.substr(at, end - at);
+        at = end + 1;
+        // Ids from a worksheet or the database count only as eight ASCII
+        // digits; a book named twice is loaded once.
+        if (token.empty() || token[0] == ' ' || !eight_digits(token)) continue;
+        bool seen = false;
+        for (const std::string& b : out) seen = seen || b == token;
+        if (!seen) out.emplace_back(token);
+    }
+    return out;
+}
+
+int open_search_database(sql_db& db, const quest_state& q) {
+    std::error_code ec;
+    if (!fs::is_regular_file(q.database_path(), ec)) return -1;
+    if (OpenSystemDatabaseEx(db, q.data_folder(), SQL_OPEN_READWRITE) != SQLITE_OK || !db) return -1;
+    // SQLite reads the file lazily: a file that is no database fails here.
+    std::string msg;
+    if (sql_query(db.get(), "SELECT count(*) FROM sqlite_master", {}, [](const sql_row&) { return SQL_NEXT_ROW; },
+                  msg) < 0) {
+        db.close();
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The category code of a book (ME1020_006), 0 when unknown.
+int32_t book_category(sqlite3* db, const std::string& book) {
+    int32_t category = 0;
+    std::string msg;
+    const sql_value v[] = {sql_text(book)};
+    sql_named_query(db, "ME1020", "ME1020_006", {}, v,
+                    [&](const sql_row& r) {
+                        if (!r.is_null(0)) category = r.integer(0);
+                        return SQL_NEXT_ROW;
+                    },
+                    msg);
+    return category;
+}
+
+// The records get their Mondai entries: found by id, else made; every entry
+// of this load links its levels.
+void register_records(quest_state& q, std::size_t from) {
+    if (!q.env.problems) return;
+    mondai_array& a = *q.env.problems;
+    std::unordered_map<std::string, int32_t> index;
+    index.reserve(a.entries.size() + q.records.size());
+    for (std::size_t i = a.entries.size(); i-- > 0;) index[a.entries[i].id] = int32_t(i);
+    std::string msg;
+    for (std::size_t r = from; r < q.records.size(); ++r) {
+        QuestSelectStyType& rec = q.records[r];
+        auto it = index.find(rec.problem_id);
+        int32_t at = -1;
+        if (it != index.end()) {
+            at = it->second;
+        } else {
+            Mondai* m = GetNewMondai(a, at, msg);
+            if (!m) continue;
+            m->id = rec.problem_id;
+            m->book_folder = rec.book_id;
+            m->search = rec;
+            m->search.mondai_index = at;
+            index[rec.problem_id] = at;
+        }
+        rec.mondai_index = at;
+        LinkMondaiLevels(a.entries[std::size_t(at)]);
+    }
+    ResetUnplacedMondai(a);
+}
+
+}  // namespace
+
+int CountBookProblems(quest_state& q, int32_t& problems) {
+    problems = 0;
+    q.records_valid = 1;
+    sql_db db;
+    if (open_search_database(db, q) < 0) {
+        q.records_valid = 0;
+        q.pending_message = 119;
+        return 0;
+    }
+    int64_t rows = 0;
+    std::string previous, msg;
+    bool over = false;
+    for (const std::string& book : split_book_list(q.SelectedBookList)) {
+        const sql_value v[] = {sql_text(book)};
+        sql_named_query(db.get(), "VN1020", "VN1020_002", {}, v,
+                        [&](const sql_row& r) {
+                            ++rows;
+                            if (r.text(0) != previous) {
+                                previous = std::string(r.text(0));
+                                if (++problems > kMaxLoadProblems) {
+                                    over = true;
+                                    return SQL_STOP;
+                                }
+                            }
+                            return SQL_NEXT_ROW;
+                        },
+                        msg);
+        if (over) {
+            q.records_valid = 0;
+            q.pending_message = 182;
+            return 0;
+        }
+    }
+    if (rows > kMaxLoadRows) {
+        q.records_valid = 0;
+        q.pending_message = 189;
+        return 0;
+    }
+    return 1;
+}
+
+int GetQuestInfo(quest_state& q) {
+    const auto start = std::chrono::steady_clock::now();
+    q.records_valid = 1;
+    sql_db db;
+    if (open_search_database(db, q) < 0) {
+        q.records_valid = 0;
+        q.pending_message = 119;
+        return 0;
+    }
+    q.records.clear();
+    q.records.reserve(2000);
+    std::string msg;
+    for (const std::string& book : split_book_list(q.SelectedBookList)) {
+        const int32_t category = book_category(db.get(), book);
+        if (category > 0 && category != q.CurrentBookCategory) {
+            q.CurrentBookCategory = category;
+            if (q.env.select_series) q.env.select_series(category);
+        }
+        quest_record_builder builder(q.records, 0);
+        const sql_value v[] = {sql_int(q.CurrentBookCategory), sql_text(book)};
+        sql_named_query(db.get(), "VN1020", "VN1020_001", {}, v,
+                        [&](const sql_row& r) {
+                            const std::size_t before = q.records.size();
+                            builder.add(r);
+                            if (q.records.size() != before && q.env.step_progress) q.env.step_progress(7);
+                            return SQL_NEXT_ROW;
+                        },
+                        msg);
+        builder.finish();
+    }
+    q.record_count = int32_t(q.records.size());
+    if (q.records.empty()) {
+        q.records_valid = 0;
+        return 0;
+    }
+    q.records.shrink_to_fit();
+    register_records(q, 0);
+    db.close();
+    AppendOwnProblems(q);
+    search_trace("GetQuestInfo in ", start);
+    return 1;
+}
+
+void AppendOwnProblems(quest_state& q) {
+    CMydbQuestSerchDBAccess access;
+    std::string msg;
+    if (access.SearchQuests("T_MYDBQUEST_S007", "", {}, q.own_problems, msg) >= 0) {
+        std::unordered_map<std::string, bool> present;
+        for (const QuestSelectStyType& r : q.records) present[r.problem_id] = true;
+        const std::size_t from = q.records.size();
+        for (const tagFcminiMydbQuestInfo& own : q.own_problems) {
+            if (!eight_digits(own.QuestID) || present.count(own.QuestID)) continue;
+            present[own.QuestID] = true;
+            QuestSelectStyType r;
+            r.problem_id = own.QuestID;
+            r.title = own.QuestTitle;
+            r.level = int32_t(std::atoi(own.LevelCode.c_str()));
+            r.book_id = kOwnBookId;
+            q.records.push_back(std::move(r));
+        }
+        if (q.env.problems) {
+            register_records(q, from);
+            mondai_array& a = *q.env.problems;
+            for (std::size_t i = from; i < q.records.size(); ++i) {
+                const int32_t at = q.records[i].mondai_index;
+                if (at < 0) continue;
+                Mondai& m = a.entries[std::size_t(at)];
+                for (const tagFcminiMydbQuestInfo& own : q.own_problems)
+                    if (own.QuestID == m.id) CopyMydbQuestInfo(m.mydb, own);
+            }
+        }
+        q.record_count = int32_t(q.records.size());
+    }
+    RefreshMarksIfDbChanged(q, true);
+}
+
+int LoadRecordsByIds(quest_state& q, const std::vector<std::pair<std::string, std::string>>& ids, int list) {
+    if (ids.empty() || (list != 1 && list != 2)) return 0;
+    std::vector<std::string> keys;
+    for (const auto& [id, book] : ids)
+        if (eight_digits(id) && eight_digits(book)) keys.push_back(id + book);
+    if (keys.empty()) return 0;
+    sql_db db;
+    if (open_search_database(db, q) < 0) return 0;
+    std::vector<sql_value> values;
+    for (const std::string& k : keys) values.push_back(sql_text(k));
+    const std::string slots = sql_placeholders(keys.size());
+    std::vector<QuestSelectStyType>& out = list == 1 ? q.history_records : q.id_records;
+    quest_record_builder builder(out, 1);
+    std::string msg;
+    const int r = sql_named_query(db.get(), "VN1020", "VN1020_003", {slots}, values,
+                                  [&](const sql_row& row) {
+                                      builder.add(row);
+                                      return SQL_NEXT_ROW;
+                                  },
+                                  msg);
+    builder.finish();
+    return r < 0 ? 0 : 1;
+}

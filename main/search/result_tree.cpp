@@ -1,0 +1,113 @@
+#include "main/search/result_tree.h"
+
+#include <cstdio>
+
+#include "main/search/quest_marks.h"
+#include "platform/text/encoding.h"
+
+namespace {
+
+std::u16string wide(const std::string& s) {
+    return utf8_to_ucs2(s).value_or(std::u16string());
+}
+
+}  // namespace
+
+int32_t record_image(uint32_t flags) {
+    const bool issued = flags & QUEST_ISSUED, favourite = flags & QUEST_FAVOURITE;
+    return issued && favourite ? 3 : issued ? 1 : favourite ? 2 : 0;
+}
+
+std::u16string result_label(const QuestSelectStyType& r, int32_t result_kind) {
+    if (result_kind == 5) return wide(r.title);
+    if (result_kind != 3 && r.category_code == "02") return wide("【" + r.book_name + "】" + r.title);
+    return wide("【" + r.book_name + "：" + r.type_name + "：" + std::to_string(r.level) + "】" + r.title);
+}
+
+std::u16string all_problems_text(int32_t count) {
+    return u"全ての問題(" + wide(std::to_string(count)) + u"問)";
+}
+
+int32_t FillResultTree(quest_state& q, worksheet_tree& tree, const result_fill_env& env) {
+    tree.DeleteAllItems();
+    const tree_handle root = tree.InsertItem(kTreeNone, kAllProblemsText, -1);
+    tree.SetImage(root, TREE_IMAGE_PRINT);
+    RefreshMarksIfDbChanged(q, false);
+    int32_t count = 0;
+    for (int32_t i = 0; i < int32_t(q.records.size()); ++i) {
+        const QuestSelectStyType& r = q.records[std::size_t(i)];
+        if (r.level < q.level_low || r.level > q.level_high) continue;
+        if (q.result_kind == 3) {
+            if (r.source_match != 1) continue;
+        } else if (r.condition_match != 1 || (r.problem_id.starts_with("8") && !env.from_package && q.result_kind != 5)) {
+            continue;
+        }
+        const tree_handle item = tree.InsertItem(root, result_label(r, q.result_kind), i * 1000);
+        tree.SetImage(item, record_image(r.flags));
+        // A problem already on the worksheet is grey and cannot be ticked.
+        if (r.mark) tree.SetItemColor(item, 0x808080);
+        int32_t subs = 0;
+        if (q.env.problems && r.mondai_index >= 0 && r.mondai_index < int32_t(q.env.problems->entries.size()))
+            subs = q.env.problems->entries[std::size_t(r.mondai_index)].sub_count;
+        for (int32_t j = 1; j <= subs; ++j) {
+            const std::string label = "(" + std::to_string(j) + ") 問題 " + std::to_string(j);
+            const tree_handle sub = tree.InsertItem(item, wide(label), i * 1000 + j);
+            tree.SetImage(sub, TREE_IMAGE_PRINT);
+        }
+        ++count;
+    }
+    tree.SetItemText(root, all_problems_text(count));
+    tree.Expand(root);
+    UpdateIssueButtons(tree);
+    return count;
+}
+
+bool IsCheckedDeep(const worksheet_tree& tree, tree_handle item) {
+    if (tree.GetCheck(item)) return true;
+    bool any = false;
+    tree.Walk(item, [&](tree_handle c, int) { any = any || tree.GetCheck(c); });
+    return any;
+}
+
+void PropagateTreeCheck(worksheet_tree& tree, tree_handle item) {
+    const int32_t state = tree.GetCheck(item);
+    tree.Walk(item, [&](tree_handle c, int) { tree.SetCheck(c, state); });
+    for (tree_handle p = tree.GetParentItem(item); p != kTreeNone; p = tree.GetParentItem(p)) {
+        int32_t any = 0;
+        for (tree_handle c = tree.GetChildItem(p); c != kTreeNone; c = tree.GetNextSiblingItem(c))
+            any = any || tree.GetCheck(c);
+        tree.SetCheck(p, any);
+    }
+}
+
+int32_t UpdateIssueButtons(worksheet_tree& tree) {
+    const tree_handle root = tree.GetRootItem();
+    if (root == kTreeNone) return 0;
+    int32_t ticked = 0, items = 0;
+    tree.Walk(root, [&](tree_handle c, int) {
+        ++items;
+        ticked += tree.GetCheck(c) ? 1 : 0;
+    });
+    if (items > 0) tree.SetCheck(root, ticked == items ? 1 : 0);
+    return ticked;
+}
+
+void MarkWorksheetProblems(quest_state& q, const worksheet_tree& worksheet) {
+    if (!q.env.problems) return;
+    mondai_array& a = *q.env.problems;
+    worksheet.Walk(kTreeNone, [&](tree_handle item, int) {
+        const int32_t data = worksheet.GetItemData(item);
+        if (data < 0) return;
+        const int32_t index = problem_code_entry(data);
+        if (index >= int32_t(a.entries.size())) return;
+        a.entries[std::size_t(index)].search.mark = 1;
+        for (QuestSelectStyType& r : q.records)
+            if (r.mondai_index == index) r.mark = 1;
+    });
+}
+
+void ClearMarks(quest_state& q) {
+    for (QuestSelectStyType& r : q.records) r.mark = 0;
+    if (q.env.problems)
+        for (Mondai& m : q.env.problems->entries) m.search.mark = 0;
+}

@@ -1,0 +1,369 @@
+// The search engine over the sample book installed into a data root of its
+// own: the book selector, the load, the curriculum and source matching, the
+// result tree, the favourites store and issuing to the worksheet tree.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "main/app/message_box.h"
+#include "main/search/book_select.h"
+#include "main/search/category_tree.h"
+#include "main/search/curriculum.h"
+#include "main/search/issue.h"
+#include "main/search/problem_frames.h"
+#include "main/search/quest_marks.h"
+#include "main/search/result_tree.h"
+#include "main/search/search_test_support.h"
+#include "main/search/source_match.h"
+#include "main/zip/zip_archive.h"
+#include "platform/text/encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Search : ::testing::Test {
+    search_root r{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    book_selector books{r.q};
+    curriculum_lists list{r.q};
+    worksheet_tree result, worksheet;
+    recording_answerer answers;
+
+    // 中学 chosen, the sample book ticked, its problems loaded.
+    void load_sample() {
+        ASSERT_TRUE(r.install(kSampleBookPackage));
+        int32_t category = 0;
+        ASSERT_EQ(books.LoadCategories(category), 0);
+        ASSERT_EQ(books.LoadBooks(category), 0);
+        r.q.CurrentBookCategory = category;
+        tree_handle book = kTreeNone;
+        books.tree.Walk(kTreeNone, [&](tree_handle i, int) {
+            if (books.key_of(i)) book = i;
+        });
+        ASSERT_NE(book, kTreeNone);
+        books.tree.SetCheck(book, 1);
+        books.PropagateCheck(book);
+        ASSERT_EQ(books.RefreshBookTree(), 1);
+        int32_t n = 0;
+        ASSERT_EQ(CountBookProblems(r.q, n), 1);
+        ASSERT_EQ(GetQuestInfo(r.q), 1);
+    }
+    // The titles of the result tree's record items.
+    std::vector<std::string> listed() {
+        FillResultTree(r.q, result);
+        std::vector<std::string> out;
+        const tree_handle root = result.GetRootItem();
+        for (tree_handle c = result.GetChildItem(root); c != kTreeNone; c = result.GetNextSiblingItem(c))
+            out.push_back(r.q.records[std::size_t(result.GetItemData(c) / 1000)].problem_id);
+        return out;
+    }
+    void select(int l, const std::string& name) {
+        for (CurriculumEntry& e : list.lists[std::size_t(l)]) e.list_selected = e.name == name;
+    }
+    void tick_results(std::initializer_list<std::string> ids) {
+        const tree_handle root = result.GetRootItem();
+        for (tree_handle c = result.GetChildItem(root); c != kTreeNone; c = result.GetNextSiblingItem(c))
+            for (const std::string& id : ids)
+                if (r.q.records[std::size_t(result.GetItemData(c) / 1000)].problem_id == id) result.SetCheck(c, 1);
+    }
+    issue_env env() {
+        issue_env e;
+        e.process_folder = r.process;
+        e.worksheet = &worksheet;
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_F(Search, BooksOfTheCategoryLoadAndTheirTicksMakeTheBookList) {
+    load_sample();
+    ASSERT_FALSE(books.categories.empty());
+    EXPECT_EQ(books.categories[0].name, "中学");
+    // Group, subgroup, book; a ticked book ticks its parents.
+    const tree_handle group = books.tree.GetRootItem();
+    EXPECT_EQ(books.tree.GetCheck(group), 1);
+    EXPECT_EQ(r.q.SelectedBookList, "01000001,");
+    EXPECT_EQ(r.q.record_count, 26);
+    EXPECT_EQ(r.problems.count, 26);
+    // Every record names its own entry, which carries a copy of it.
+    for (const QuestSelectStyType& rec : r.q.records) {
+        ASSERT_GE(rec.mondai_index, 0);
+        EXPECT_EQ(r.problems.entries[std::size_t(rec.mondai_index)].id, rec.problem_id);
+    }
+    // Untick: the list empties and the go picture is off.
+    books.tree.SetCheck(group, 0);
+    books.PropagateCheck(group);
+    EXPECT_EQ(books.RefreshBookTree(), 0);
+    EXPECT_EQ(r.q.SelectedBookList, "");
+}
+
+TEST_F(Search, BookListsTakeEightDigitIdsOnceEach) {
+    EXPECT_EQ(split_book_list("01000001,01000001,0100000x,../../x,1234567,  01000002,01000003,"),
+              (std::vector<std::string>{"01000001", "01000003"}));
+}
+
+TEST_F(Search, ChapterListsSectionsAndMatchesWithinTheLevelRange) {
+    load_sample();
+    list.initList();
+    ASSERT_EQ(list.lists[LIST_CHAPTER].size(), 3u);
+    EXPECT_TRUE(list.lists[LIST_SECTION].empty());
+    select(LIST_CHAPTER, "正の数・負の数");
+    list.lower = 2;
+    list.upper = 3;
+    ASSERT_EQ(list.ChapterChange(), 0);
+    ASSERT_EQ(list.lists[LIST_SECTION].size(), 3u);
+    EXPECT_EQ(list.lists[LIST_SECTION][0].name, "正の数・負の数");
+    // Chapter 1 holds 01000011 … 01000021; levels 2 and 3 only.
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01000013", "01000014", "01000016", "01000017", "01000018",
+                                                  "01000019"}));
+    select(LIST_SECTION, "加法と減法");
+    ASSERT_EQ(list.SectionChange(), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01000016", "01000017"}));
+    // Lower above upper: M0040 and nothing changes.
+    EXPECT_EQ(list.OnLowerLevelChanged(4), 40);
+    list.upper = 3;
+    EXPECT_EQ(list.ChapterChange(), 40);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01000016", "01000017"}));
+}
+
+TEST_F(Search, SourcePagesAndNumbersListOnlyThose) {
+    load_sample();
+    source_condition source(r.q);
+    source.ResetSourceList();
+    ASSERT_EQ(source.sources.size(), 1u);
+    EXPECT_EQ(source.OnSourceChange(1), 0);
+    source.page_text = u"１０－１２";
+    source.number_text = u"3,5";
+    ASSERT_EQ(source.ApplySourceCondition(), 0);
+    source.ShowSourceResults();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01000013"}));
+    source.number_text.clear();
+    ASSERT_EQ(source.ApplySourceCondition(), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01000011", "01000012", "01000013", "01000014"}));
+    source.page_text = u"1a";
+    EXPECT_EQ(source.ApplySourceCondition(), 37);
+    EXPECT_TRUE(source.page_text.empty());
+    source.source = 0;
+    EXPECT_EQ(source.ApplySourceCondition(), 36);
+}
+
+TEST_F(Search, IssuingPutsTwoProblemsTheirPartsAndFramesOnTheWorksheet) {
+    load_sample();
+    list.initList();
+    select(LIST_CHAPTER, "正の数・負の数");
+    ASSERT_EQ(list.ChapterChange(), 0);
+    listed();
+    // One of them belongs to another series than the one chosen.
+    r.q.records[1].category_code = "03";
+    tick_results({"01000011", "01000012"});
+    issue_env e = env();
+    std::string msg;
+    ASSERT_EQ(IssueCheckedProblems(r.q, result, e, msg), 0) << msg;
+    const tree_handle root = worksheet.GetRootItem();
+    ASSERT_NE(root, kTreeNone);
+    EXPECT_EQ(worksheet.GetItemText(root), u"全ての問題(2問)");
+    const tree_handle print = worksheet.GetChildItem(root);
+    EXPECT_EQ(worksheet.GetItemText(print), u"プリントNo.1");
+    EXPECT_EQ(worksheet.GetItemData(print), -3);
+    const tree_handle first = worksheet.GetChildItem(print), second = worksheet.GetNextSiblingItem(first);
+    ASSERT_NE(second, kTreeNone);
+    EXPECT_EQ(ucs2_to_utf8(worksheet.GetItemText(first)).substr(0, 4), "[1] ");
+    EXPECT_EQ(worksheet.GetItemColor(first), 0u);
+    EXPECT_EQ(worksheet.GetItemColor(second), 0x808080u);
+    // Both entries are on the print in order, with their frames.
+    const Mondai& a = r.problems.entries[std::size_t(worksheet.GetItemData(first) / 1000)];
+    const Mondai& b = r.problems.entries[std::size_t(worksheet.GetItemData(second) / 1000)];
+    EXPECT_EQ(a.print_position, 0);
+    EXPECT_EQ(b.print_position, 1);
+    bool major = false;
+    for (const std::string& line : a.lines) major = major || line.starts_with("<major");
+    EXPECT_TRUE(major);
+    // The parts as the archive lists them (unzip -l).
+    const fs::path archive = r.data / "01000001" / "Parts" / "01000011_D.vncab";
+    const tool_run l = run_tool("/usr/bin/unzip", {"-Z1", archive.string()}, r.dir.root);
+    ASSERT_EQ(l.status, 0) << l.err;
+    std::istringstream names(l.out);
+    int files = 0;
+    for (std::string name; std::getline(names, name);) {
+        if (name.ends_with("/")) continue;
+        ++files;
+        EXPECT_TRUE(fs::is_regular_file(r.process / "01000001" / "Parts" / name)) << name;
+    }
+    EXPECT_GT(files, 0);
+    // The object ids carry the problem id.
+    bool keyed = false;
+    for (const std::string& line : a.lines) keyed = keyed || line.find("id=\"01000011_frm") != std::string::npos;
+    EXPECT_TRUE(keyed);
+    // Issued again: nothing new.
+    ASSERT_EQ(IssueCheckedProblems(r.q, result, e, msg), 0);
+    EXPECT_EQ(worksheet.GetItemText(root), u"全ての問題(2問)");
+}
+
+TEST_F(Search, TheHundredAndFirstProblemIsRefused) {
+    load_sample();
+    // 99 problems on the worksheet (entries made for them) and two new ones.
+    const tree_handle root = worksheet.InsertItem(kTreeNone, kAllProblemsText, -1);
+    const tree_handle print = worksheet.InsertItem(root, kFirstPrintName, -3);
+    for (int i = 0; i < 99; ++i) {
+        int32_t at = 0;
+        std::string msg;
+        Mondai* m = GetNewMondai(r.problems, at, msg);
+        m->id = "9000" + std::to_string(1000 + i);
+        worksheet.InsertItem(print, u"x", at * 1000);
+    }
+    list.initList();
+    select(LIST_CHAPTER, "方程式");
+    ASSERT_EQ(list.ChapterChange(), 0);
+    listed();
+    tick_results({"01000031", "01000032"});
+    issue_env e = env();
+    std::string msg;
+    EXPECT_EQ(IssueCheckedProblems(r.q, result, e, msg), 10);
+    EXPECT_EQ(worksheet.GetCount(), 101);
+    // Exactly 100 is accepted.
+    result.Walk(kTreeNone, [&](tree_handle i, int) { result.SetCheck(i, 0); });
+    tick_results({"01000031"});
+    EXPECT_EQ(IssueCheckedProblems(r.q, result, e, msg), 0);
+    int32_t large = 0;
+    worksheet_snapshot(worksheet, large);
+    EXPECT_EQ(large, 100);
+}
+
+TEST_F(Search, FavouritesTakeApostrophesAndFollowOtherWriters) {
+    load_sample();
+    const QuestSelectStyType& rec = r.q.records[0];
+    ASSERT_EQ(AddFavourite(r.q, "Tom's 数直線", rec.problem_id, rec.book_id), 1);
+    ASSERT_EQ(AddFavourite(r.q, "Tom's 数直線", rec.problem_id, rec.book_id), 1);  // there already
+    EXPECT_EQ(r.shell("SELECT QuestTitle, count(*) FROM FavoriteQuest"), "Tom's 数直線|1\n");
+    RefreshMarksIfDbChanged(r.q, false);
+    EXPECT_TRUE(r.q.records[0].flags & QUEST_FAVOURITE);
+    FillResultTree(r.q, result);
+    // Another instance writes: the marks follow at the next refresh.
+    sql_close_idle_connections();
+    r.shell("INSERT INTO FavoriteQuest VALUES ('" + r.q.records[5].problem_id + "', '01000001', 'x', '', '20260101000000')");
+    fs::last_write_time(r.data / kSystemDatabase, fs::file_time_type::clock::now() + std::chrono::seconds(2));
+    RefreshMarksIfDbChanged(r.q, false);
+    EXPECT_TRUE(r.q.records[5].flags & QUEST_FAVOURITE);
+    EXPECT_EQ(DeleteFavourite(r.q, rec.problem_id, rec.book_id), 1);
+    EXPECT_FALSE(r.q.records[0].flags & QUEST_FAVOURITE);
+}
+
+TEST_F(Search, MissingOrForeignDatabasesGiveTheirMessages) {
+    int32_t category = 0, n = 0;
+    r.q.SelectedBookList = "01000001,";
+    EXPECT_EQ(books.LoadCategories(category), 79);
+    EXPECT_EQ(GetQuestInfo(r.q), 0);
+    EXPECT_EQ(r.q.pending_message, 119);
+    fs::create_directories(r.data);
+    std::ofstream(r.data / kSystemDatabase) << "this is no database, only some text that is long enough";
+    EXPECT_EQ(books.LoadCategories(category), 79);
+    EXPECT_EQ(CountBookProblems(r.q, n), 0);
+    EXPECT_EQ(r.q.records_valid, 0);
+}
+
+TEST_F(Search, OverEightThousandProblemsAreNotLoaded) {
+    ASSERT_TRUE(r.install(r.make_package({"--generate", "8001", "01000002"}, "big.vnpkg")));
+    r.q.SelectedBookList = "01000002,";
+    int32_t n = 0;
+    EXPECT_EQ(CountBookProblems(r.q, n), 0);
+    EXPECT_EQ(r.q.pending_message, 182);
+}
+
+TEST_F(Search, DamagedFilesAndArchivesLeaveTheRestIssued) {
+    // The package tool's damaged variant of the sample book: a problem file
+    // that does not descramble, a damaged archive, and an archive entry that
+    // climbs out of the parts folder.
+    ASSERT_TRUE(r.install(r.make_package({"--hostile", "damaged-problems",
+                                          (fs::path(VARNO_SOURCE_DIR) / "resources" / "sample-book" / "book.txt").string()},
+                                         "damaged.vnpkg")));
+    int32_t category = 0;
+    ASSERT_EQ(books.LoadCategories(category), 0);
+    r.q.CurrentBookCategory = category;
+    r.q.SelectedBookList = "01000001,";
+    ASSERT_EQ(GetQuestInfo(r.q), 1);
+    list.initList();
+    select(LIST_CHAPTER, "正の数・負の数");
+    ASSERT_EQ(list.ChapterChange(), 0);
+    listed();
+    tick_results({"01000011", "01000012", "01000013", "01000014"});
+    issue_env e = env();
+    std::string msg;
+    ASSERT_EQ(IssueCheckedProblems(r.q, result, e, msg), 0);
+    EXPECT_EQ(worksheet.GetItemText(worksheet.GetRootItem()), u"全ての問題(4問)");
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_NE(answers.messages[0].text.find("01000011"), std::string::npos);
+    EXPECT_FALSE(fs::exists(r.process / "01000001" / "x"));
+    EXPECT_FALSE(fs::exists(r.process / "01000001" / "Parts" / "x"));
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_empty(r.process / "01000001" / "Parts" / "01000012_D", ec) || ec);
+    // The sound problem has its parts.
+    EXPECT_TRUE(fs::exists(r.process / "01000001" / "Parts" / "01000014_D"));
+}
+
+TEST_F(Search, ATickedChapterNodeListsTheProblemsClassifiedAtThatLevelAlone) {
+    load_sample();
+    // One problem classified at the chapter alone.
+    QuestSelectStyType& alone = r.q.records[2];
+    for (int slot = 1; slot < 6; ++slot) alone.levels[std::size_t(slot)] = QuestClassLevel{};
+    category_tree tree(r.q);
+    tree.BuildCategoryTree();
+    ASSERT_EQ(tree.tree.GetItemText(tree.tree.GetRootItem()), u"正の数・負の数");
+    tree.tree.SetCheck(tree.tree.GetRootItem(), 1);
+    ASSERT_TRUE(tree.ApplyCategoryCondition());
+    EXPECT_EQ(listed(), (std::vector<std::string>{alone.problem_id}));
+    // A fourth-level node marks its records and, through its ticked
+    // ancestors, the chapter's own problem.
+    tree_handle fourth = kTreeNone;
+    tree.tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
+        if (depth == 4 && fourth == kTreeNone) fourth = h;
+    });
+    ASSERT_NE(fourth, kTreeNone);
+    tree.tree.SetCheck(tree.tree.GetRootItem(), 0);
+    tree.tree.SetCheck(fourth, 1);
+    ASSERT_TRUE(tree.ApplyCategoryCondition());
+    const std::vector<std::string> ids = listed();
+    EXPECT_GT(ids.size(), 1u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), alone.problem_id), ids.end());
+    EXPECT_EQ(category_tree::LevelOfText("★★"), 2);
+    EXPECT_EQ(category_tree::LevelOfText("指定なし"), -1);
+}
+
+TEST_F(Search, ThePrintNodeTakesTheFirstPrintOfTheTable) {
+    load_sample();
+    list.initList();
+    select(LIST_CHAPTER, "文字と式");
+    ASSERT_EQ(list.ChapterChange(), 0);
+    listed();
+    tick_results({"01000022"});
+    issue_env e = env();
+    e.prints = {{4, u"第1回 小テスト"}, {5, u"第2回"}};
+    std::string msg;
+    ASSERT_EQ(IssueCheckedProblems(r.q, result, e, msg), 0);
+    const tree_handle print = worksheet.GetChildItem(worksheet.GetRootItem());
+    EXPECT_EQ(worksheet.GetItemText(print), u"第1回 小テスト");
+    EXPECT_EQ(worksheet.GetItemData(print), print_node_data(4));
+    // The problem is marked on the worksheet: its result item is grey.
+    FillResultTree(r.q, result);
+    EXPECT_EQ(result.GetItemColor(result.GetChildItem(result.GetRootItem())), 0x808080u);
+}
+
+TEST_F(Search, ABookInTwoGroupsEntersTheBookListOnce) {
+    books.books = {{"01000001", "1", "中学数学", "", "0", "数学1年"}, {"01000001", "2", "おすすめ", "", "0", "数学1年"},
+                   {"01000002", "2", "おすすめ", "", "0", "数学2年"}};
+    books.FillBookTree();
+    // Two groups, the shared book under each; both ticked.
+    ASSERT_EQ(books.tree.GetCount(), 5);
+    books.tree.Walk(kTreeNone, [&](tree_handle i, int) {
+        if (books.key_of(i) && (*books.key_of(i))[0] == 1000001) books.tree.SetCheck(i, 1);
+    });
+    int32_t count = 0;
+    books.CollectSelectedBooks(count);
+    EXPECT_EQ(r.q.SelectedBookList, "01000001,");
+    EXPECT_EQ(books.document_books.size(), 1u);
+    // The tick comes back from the list when the tree is built again.
+    books.FillBookTree();
+    int ticked = 0;
+    books.tree.Walk(kTreeNone, [&](tree_handle i, int) { ticked += books.tree.GetCheck(i); });
+    EXPECT_EQ(ticked, 2);
+}

@@ -1,0 +1,79 @@
+#include "main/search/ui/quest_main_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "main/search/ui/quest_pages.h"
+
+CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
+    setObjectName("CQuestMain");
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("問題を選択する"), this));
+    top->addStretch();
+    auto* back = new QPushButton(QStringLiteral("◀ 書目の選択へ"), this);
+    back->setObjectName("back");
+    top->addWidget(back);
+    layout->addLayout(top);
+    caption_ = new QLabel(QStringLiteral("▼ 検索条件"), this);
+    layout->addWidget(caption_);
+    conditions_ = new QTabWidget(this);
+    list_ = new CQuestList(q, conditions_);
+    tree_ = new CQuestTree(q, conditions_);
+    source_ = new CQuestSource(q, conditions_);
+    conditions_->addTab(list_, QStringLiteral("リスト検索"));
+    conditions_->addTab(tree_, QStringLiteral("ツリー検索"));
+    conditions_->addTab(source_, QStringLiteral("出典検索"));
+    layout->addWidget(conditions_, 1);
+    lower_ = new QTabWidget(this);
+    result_ = new CQuestResult(q, lower_);
+    problem_ = new CQuestProblem(lower_);
+    lower_->addTab(result_, QStringLiteral("検索結果"));
+    lower_->addTab(problem_, QStringLiteral("出題する問題"));
+    layout->addWidget(lower_, 1);
+    connect(back, &QPushButton::clicked, this, &CQuestMain::back_to_books);
+    connect(conditions_, &QTabWidget::currentChanged, this, &CQuestMain::OnConditionTabChange);
+    auto refill = [this] {
+        result_->FillResultTree();
+        lower_->setCurrentWidget(result_);
+    };
+    connect(list_, &CQuestList::results_changed, this, refill);
+    connect(source_, &CQuestSource::results_changed, this, refill);
+    connect(tree_, &CQuestTree::results_changed, this, refill);
+}
+
+void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
+    levels_ = level_names;
+    {
+        const QSignalBlocker block(conditions_);
+        conditions_->setCurrentIndex(0);
+    }
+    q_.current_tab = 0;
+    source_->ResetSourceList();
+    tree_->ResetCategoryPane(levels_);
+    list_->initList(levels_);
+}
+
+void CQuestMain::OnConditionTabChange(int tab) {
+    // Leaving a page discards its conditions.
+    for (QuestSelectStyType& r : q_.records) {
+        r.condition_match = 0;
+        r.source_match = 0;
+    }
+    q_.current_tab = tab;
+    if (tab == 0) {
+        list_->engine().lower = list_->engine().upper = list_->engine().viewpoint = -1;
+        list_->initList(levels_);
+    } else if (conditions_->widget(tab) == tree_) {
+        tree_->ResetCategoryPane(levels_);
+        q_.result_kind = 2;
+        result_->FillResultTree();
+    } else {
+        source_->ResetSourceList();
+        q_.result_kind = 3;
+        result_->FillResultTree();
+    }
+}

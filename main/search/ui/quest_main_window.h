@@ -1,0 +1,44 @@
+// `CQuestMain`: the problem selection in the search pane: the back button
+// 書目の選択へ, the condition tabs (リスト検索, 出典検索) and the lower tabs
+// (検索結果, 出題する問題) with their pages.
+#pragma once
+
+#include <QWidget>
+
+#include "main/search/quest_main.h"
+
+class CQuestList;
+class CQuestProblem;
+class CQuestResult;
+class CQuestSource;
+class CQuestTree;
+class QLabel;
+class QTabWidget;
+
+class CQuestMain : public QWidget {
+    Q_OBJECT
+  public:
+    CQuestMain(quest_state& q, QWidget* parent = nullptr);
+    CQuestList* list_page() const { return list_; }
+    CQuestSource* source_page() const { return source_; }
+    CQuestTree* tree_page() const { return tree_; }
+    CQuestResult* result_page() const { return result_; }
+    CQuestProblem* problem_page() const { return problem_; }
+    QTabWidget* condition_tabs() const { return conditions_; }
+    QTabWidget* lower_tabs() const { return lower_; }
+    // The pages refilled after a load.
+    void SetupTabs(const std::vector<std::string>& level_names);
+  signals:
+    void back_to_books();
+  private:
+    void OnConditionTabChange(int tab);
+    quest_state& q_;
+    std::vector<std::string> levels_;
+    QLabel* caption_ = nullptr;
+    QTabWidget *conditions_ = nullptr, *lower_ = nullptr;
+    CQuestList* list_ = nullptr;
+    CQuestSource* source_ = nullptr;
+    CQuestTree* tree_ = nullptr;
+    CQuestResult* result_ = nullptr;
+    CQuestProblem* problem_ = nullptr;
+};

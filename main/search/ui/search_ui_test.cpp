@@ -1,0 +1,191 @@
+// The search pane as a new teacher uses it (offscreen): 中学, a textbook
+// ticked, 問題の選択へ, a chapter picked, two problems ticked and issued.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "main/app/app_folders.h"
+#include "main/app/message_box.h"
+#include "main/view/ui/view_test_support.h"
+#include "main/search/search_test_support.h"
+#include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/quest_pages.h"
+#include "main/search/ui/search_pane.h"
+
+namespace {
+
+// 中学, the first textbook ticked, 問題の選択へ.
+void choose_textbook(CSearchMain& pane) {
+    pane.Start();
+    QComboBox* combo = pane.book_page()->category_combo();
+    ASSERT_GE(combo->count(), 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("中学"));
+    QTreeWidget* books = pane.book_page()->book_tree();
+    QTreeWidgetItem* group = books->topLevelItem(0);
+    ASSERT_TRUE(group);
+    QTreeWidgetItem* book = group->child(0);
+    while (book && book->childCount()) book = book->child(0);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(pane.book_page()->go_button()->isEnabled());
+    book->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(pane.book_page()->go_button()->isEnabled());
+    QTest::mouseClick(pane.book_page()->go_button(), Qt::LeftButton);
+    ASSERT_EQ(pane.mode(), 2) << pane.state().SelectedBookList << " " << pane.state().pending_message << " "
+                              << pane.state().CurrentBookCategory << " " << pane.state().records.size();
+}
+
+// A click on the first chapter, then the first two results ticked.
+void pick_chapter_and_tick_two(CSearchMain& pane) {
+    QListWidget* chapters = pane.quest_page()->list_page()->list(0);
+    ASSERT_GT(chapters->count(), 0);
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    QTreeWidgetItem* root = pane.quest_page()->result_page()->tree()->topLevelItem(0);
+    ASSERT_TRUE(root && root->childCount() >= 2);
+    root->child(0)->setCheckState(0, Qt::Checked);
+    root = pane.quest_page()->result_page()->tree()->topLevelItem(0);
+    root->child(1)->setCheckState(0, Qt::Checked);
+}
+
+search_pane_env pane_env(const search_root& r, const std::filesystem::path& process, mondai_array& problems) {
+    search_pane_env env;
+    env.data_root = r.root;
+    env.process_folder = process;
+    env.options_file = kSearchBin / "style" / "options.lst";
+    env.problems = const_cast<mondai_array*>(&problems);
+    return env;
+}
+
+struct SearchPane : ::testing::Test {
+    search_root r{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    recording_answerer answers;
+    std::unique_ptr<CSearchMain> pane;
+
+    void SetUp() override {
+        widgets_test_app();
+        pane = std::make_unique<CSearchMain>(pane_env(r, r.process, r.problems));
+        pane->resize(500, 800);
+        pane->show();
+    }
+    void choose_textbook() {
+        ASSERT_TRUE(r.install(kSampleBookPackage));
+        ::choose_textbook(*pane);
+    }
+    QTreeWidgetItem* result_root() { return pane->quest_page()->result_page()->tree()->topLevelItem(0); }
+};
+
+}  // namespace
+
+TEST_F(SearchPane, AChapterFillsTheSectionsAndTheResultsAndTwoProblemsAreIssued) {
+    choose_textbook();
+    CQuestList* list = pane->quest_page()->list_page();
+    ASSERT_EQ(list->list(0)->count(), 3);
+    QListWidget* chapters = list->list(0);
+    const QRect at = chapters->visualItemRect(chapters->item(0));
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(list->list(1)->count(), 3);
+    ASSERT_TRUE(result_root());
+    EXPECT_EQ(result_root()->childCount(), 11);
+    EXPECT_EQ(result_root()->text(0), QStringLiteral("全ての問題(11問)"));
+    // Lower above upper: M0040.
+    list->lower_combo()->setCurrentIndex(4);
+    emit list->lower_combo()->activated(4);
+    list->upper_combo()->setCurrentIndex(2);
+    emit list->upper_combo()->activated(2);
+    EXPECT_TRUE(answers.shown(40));
+    // Tick two and issue.
+    result_root()->child(0)->setCheckState(0, Qt::Checked);
+    result_root()->child(1)->setCheckState(0, Qt::Checked);
+    QPushButton* issue = pane->quest_page()->result_page()->issue_button();
+    ASSERT_TRUE(issue->isEnabled());
+    QTest::mouseClick(issue, Qt::LeftButton);
+    QTreeWidget* ws = pane->quest_page()->problem_page()->tree();
+    ASSERT_EQ(ws->topLevelItemCount(), 1);
+    EXPECT_EQ(ws->topLevelItem(0)->text(0), QStringLiteral("全ての問題(2問)"));
+    QTreeWidgetItem* print = ws->topLevelItem(0)->child(0);
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->text(0), QStringLiteral("プリントNo.1"));
+    EXPECT_EQ(print->childCount(), 2);
+}
+
+TEST_F(SearchPane, AFavouriteWithAnApostropheGetsOneRowAndTheStarAndOtherWritersShow) {
+    choose_textbook();
+    QListWidget* chapters = pane->quest_page()->list_page()->list(0);
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    pane->state().records[0].title = "Tom's 数直線";
+    pane->quest_page()->result_page()->AddToFavourites(result_root()->child(0));
+    EXPECT_EQ(r.shell("SELECT QuestTitle, count(*) FROM FavoriteQuest"), "Tom's 数直線|1\n");
+    EXPECT_TRUE(result_root()->child(0)->text(0).startsWith(QStringLiteral("★ ")));
+    EXPECT_FALSE(result_root()->child(1)->text(0).startsWith(QStringLiteral("★")));
+    // A second running instance writes a favourite: the next refresh shows it.
+    sql_close_idle_connections();
+    r.shell("INSERT INTO FavoriteQuest VALUES ('" + pane->state().records[1].problem_id +
+            "', '01000001', 'x', '', '20260101000000')");
+    std::filesystem::last_write_time(r.data / kSystemDatabase,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
+    pane->quest_page()->result_page()->FillResultTree();
+    EXPECT_TRUE(result_root()->child(1)->text(0).startsWith(QStringLiteral("★ ")));
+}
+
+TEST_F(SearchPane, AFileThatIsNoDatabaseIsReported) {
+    std::filesystem::create_directories(r.data);
+    std::ofstream(r.data / kSystemDatabase) << "no database here, only text long enough to be read";
+    pane->Start();
+    EXPECT_TRUE(answers.shown(79) || answers.shown(80));
+    EXPECT_EQ(pane->mode(), 1);
+}
+
+TEST_F(SearchPane, SourcePagesAndNumbers) {
+    choose_textbook();
+    pane->quest_page()->condition_tabs()->setCurrentWidget(pane->quest_page()->source_page());
+    CQuestSource* source = pane->quest_page()->source_page();
+    source->source_combo()->setCurrentIndex(1);
+    emit source->source_combo()->activated(1);
+    source->page_edit()->setText(QStringLiteral("１０－１２"));
+    source->number_edit()->setText(QStringLiteral("3,5"));
+    source->OnConditionChange();
+    EXPECT_EQ(result_root()->childCount(), 1);
+    source->page_edit()->setText(QStringLiteral("1a"));
+    source->OnConditionChange();
+    EXPECT_TRUE(answers.shown(37));
+    EXPECT_TRUE(source->page_edit()->text().isEmpty());
+}
+
+TEST_F(SearchPane, NoDatabaseIsReportedAndThePaneStaysUsable) {
+    pane->Start();
+    EXPECT_TRUE(answers.shown(79));
+    EXPECT_EQ(pane->mode(), 1);
+    EXPECT_FALSE(pane->book_page()->go_button()->isEnabled());
+}
+
+TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
+    search_root r("handoff");
+    ASSERT_TRUE(r.install(kSampleBookPackage));
+    standalone_view sv;
+    sv.host.data_root = r.root;
+    sv.host.program_style_folder = kSearchBin / "style";
+    CSearchMain pane(pane_env(r, process_work_folder(sv.host.work_root), sv.problems));
+    pane.resize(500, 800);
+    pane.show();
+    choose_textbook(pane);
+    pick_chapter_and_tick_two(pane);
+    // What the view said before (its own styles) does not count.
+    sv.answers.clear();
+    QTest::mouseClick(pane.quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    sv.view->RebuildPrint("", "", 2, sv.view->document_style());
+    ASSERT_TRUE(sv.view->document_text());
+    const std::string& doc = *sv.view->document_text();
+    EXPECT_NE(doc.find("mondai-id=\"01000011\""), std::string::npos);
+    EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
+    EXPECT_EQ(doc.find("mondai-id=\"01000013\""), std::string::npos);
+    for (const shown_message& m : sv.answers.messages) ADD_FAILURE() << m.text;
+}
