@@ -501,7 +501,12 @@ int DummyView::hit_at(QPoint p) {
 
 void DummyView::mousePressEvent(QMouseEvent* event) {
     if (busy || event->button() != Qt::LeftButton) return;
-    if (page_area().contains(event->pos()) && m_bEditEnabled) hit_at(event->pos());
+    if (page_area().contains(event->pos()) && m_bEditEnabled) {
+        // Shift+click extends the selection from the caret to the click.
+        const caret_pos from = m_ctx.caret_rec;
+        const bool extend = (event->modifiers() & Qt::ShiftModifier) && (from.x != 0 || from.y != 0);
+        if (hit_at(event->pos()) >= 0 && extend) m_ctx.anchor_rec = from;
+    }
     setFocus();
 }
 
