@@ -266,7 +266,7 @@ int CEditCommands::DeleteSelection(int by_command) {
     editCtx.caret_font_size = f.kind == FSEG_CHAR ? float(f.chr.font_size) / 100.0f : 0.0f;
 
     if (start.frame == end.frame) return delete_within_frame(in_cell);
-    return delete_across_frames();
+    return delete_across_frames(by_command, first, last);
 }
 
 int CEditCommands::delete_within_frame(bool in_cell) {
@@ -290,7 +290,40 @@ int CEditCommands::delete_within_frame(bool in_cell) {
     return ApplyEdit(out, kComposeAfterDelete);
 }
 
-int CEditCommands::delete_across_frames() {
+// The Delete command's break flags for a range that starts at the end of a
+// frame or holds a column or page break: 1 when the range may be deleted, 0
+// when it only joins a frame to a numbered one and nothing is deleted.
+int CEditCommands::settle_breaks(const std::string& marked, int first, int last) {
+    breaks = range_break_flags{};
+    const fcmini_ctx& ctx = *env_.doc->env.ctx;
+    const auto seg = [&](int i) -> const fseg& { return ctx.segs[std::size_t(i)]; };
+    if (first < 0 || last <= 0 || last >= ctx.seg_count) return 1;
+    const int head = owner_frame_segment(ctx, editCtx.start_frame);
+    if (head >= 0 && seg(head).frame.frame_type == FRAME_PTHEADER) return 1;
+    int frame_last = -1;
+    for (int i = first; i < ctx.seg_count; ++i)
+        if (seg(i).owner_frame == editCtx.start_frame && seg(i).moji_id > 0) frame_last = i;
+    const bool start_is_last = frame_last <= first;
+    const std::size_t s = marked.find(kMarkRepS);
+    const std::size_t e = s == std::string::npos ? s : marked.find(kMarkRepE, s);
+    const std::string_view range =
+        e == std::string::npos ? std::string_view() : std::string_view(marked).substr(s, e - s);
+    const bool has_break = range.find("<cbreak />") != std::string_view::npos ||
+                           range.find("<pgbreak />") != std::string_view::npos;
+    const bool follows = editCtx.end_frame == editCtx.start_frame + 1;
+    const bool numbered_end = follows && seg(last - 1).run_flag != 0;
+    if (start_is_last && has_break) {
+        breaks.breakAtRangeStart = 1;
+        breaks.breakJoinsFrames = follows && seg(last).run_flag != 0 ? 1 : 0;
+    } else if (start_is_last && !has_break && numbered_end) {
+        return 0;
+    } else if (!start_is_last && has_break && numbered_end) {
+        breaks.breakJoinsFrames = 1;
+    }
+    return 1;
+}
+
+int CEditCommands::delete_across_frames(int by_command, int first, int last) {
     CPrintDoc& doc = *env_.doc;
     fcmini_ctx& ctx = *doc.env.ctx;
     // Stale range markers of an earlier edit go from the internal form.
@@ -302,6 +335,7 @@ int CEditCommands::delete_across_frames() {
         ShowMessage(kDeleteFailed);
         return 0;
     }
+    if (by_command && settle_breaks(marked, first, last) == 0) return 1;
     ExtendRepRangeOverTable(marked, &ctx);
     ExtendRepRangeOverKakomi(marked);
     bool ok = true;

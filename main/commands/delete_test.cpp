@@ -200,3 +200,33 @@ TEST(SectionDelete, FramesKeepTheirSkeletons) {
                   "</frame>\n</fctext>");
     EXPECT_EQ(fragment, "<p id=\"h\">head</p><p id=\"m\">body</p>");
 }
+
+TEST(RangeDelete, AFrameEndJoinedToANumberedFrameDeletesNothing) {
+    command_sheet s;
+    const std::string before = s.text();
+    // From the paragraph end of problem 1 into problem 2's first character,
+    // which follows its number: no break between, so nothing goes.
+    const int end_mark = s.at({u"最後の"}) + 7;
+    ASSERT_EQ(s.seg(end_mark).chr.codes[0], kParaEndMark);
+    ASSERT_NE(s.seg(s.at({u"二番"}) - 1).run_flag, 0);
+    s.select(end_mark, s.at({u"二番"}));
+    EXPECT_EQ(s.commands.DeleteSelection(1), 1);
+    EXPECT_EQ(s.text(), before);
+    EXPECT_FALSE(s.commands.CanUndo());
+}
+
+TEST(RangeDelete, EndFramesAndClosedRunsKeepTheirText) {
+    run_flags runs;
+    range_break_flags breaks;
+    std::string fragment;
+    const std::string f = "<frame mondai-id=\"1\" space-before=\"0pt\" type=\"mondai\"><p id=\"a\">";
+    // A bold run closed before the range start is not closed again; an end
+    // frame whose body ends with a table keeps its text after the range.
+    const std::string doc = "<fctext>" + f + "<bold-s />a<bold-e />b<rep-s />c<pend /></p></frame>" + f +
+                            "v<rep-e />w<pend /></p><table x><tgroup /></table></frame></fctext>";
+    const std::string out = to_utf8(DeleteMarkedRangeText(w(doc), RANGE_DELETE, runs, breaks, fragment));
+    EXPECT_EQ(count_text(out, "<bold-e />"), 1u) << out;
+    EXPECT_NE(out.find("b<caret /></p></frame>"), std::string::npos) << out;
+    EXPECT_NE(out.find("w</p><table x><tgroup /></table></frame>"), std::string::npos) << out;
+    EXPECT_EQ(out.find("v"), std::string::npos) << out;
+}

@@ -167,7 +167,10 @@ int CEditCommands::step(int mode, bool rollback) {
     const worksheet_view_state* view = env_.view;
     const bool answer_states = view && (view->display_state == 3 || view->work_mode == WORK_MODE_ANSWER_SHEET);
     if (!answer_states && env_.update_number_runs) env_.update_number_runs(restored, mode, entered.marks);
-    if (env_.fit_objects) env_.fit_objects(restored);
+    // Only formula and figure objects are fitted to the column width; a text
+    // without them comes back byte for byte.
+    const bool has_objects = restored.find("<mobj") != std::string::npos || restored.find("<dobj") != std::string::npos;
+    if (env_.fit_objects && has_objects) env_.fit_objects(restored);
 
     std::string pressed = doc.m_xmlText.value_or(std::string());
     const bool heads_changed = print_heads_differ(pressed, restored);
@@ -188,10 +191,9 @@ int CEditCommands::step(int mode, bool rollback) {
 
     // Stored and composed: the history, the print table and the tree follow.
     if (back)
-        history_.step_back();
+        history_.step_back(restored);
     else
-        history_.step_forward();
-    history_.set_current(restored);
+        history_.step_forward(restored);
     step_print_table(mode);
     step_tree(mode, left_tree, entered.tree_changed);
     if (heads_changed && env_.print_heads_changed) env_.print_heads_changed();

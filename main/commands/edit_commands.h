@@ -192,7 +192,8 @@ class CEditCommands : public UndoRecorder {
   private:
     edit_view_flags& flags();
     int delete_within_frame(bool in_cell);
-    int delete_across_frames();
+    int delete_across_frames(int by_command, int first, int last);
+    int settle_breaks(const std::string& marked, int first, int last);
     void delete_object_by_key(int operation);
     void take_seed();
     void file(std::string_view text);

@@ -55,6 +55,14 @@ TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {
     EXPECT_EQ(h.redo_count(), 0u);
     h.step_back();
     EXPECT_EQ(h.current_text(), "state 3");
+    // A state adjusted as it was restored (objects fitted to the column):
+    // the state left stays reachable over it.
+    h.step_back("state 2 fitted");
+    EXPECT_EQ(h.current_text(), "state 2 fitted");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "state 3");
+    h.step_back();
+    EXPECT_EQ(h.current_text(), "state 2 fitted");
 }
 
 TEST(EditCommands, PushUndoEscapesUnknownTagsAndSkipsEmptyTexts) {

@@ -45,9 +45,8 @@ std::string undo_history::next_text() const {
 }
 
 void undo_history::step(std::deque<undo_delta>& from, std::deque<undo_delta>& to, std::string& current,
-                        undo_state_flags& flags) {
+                        undo_state_flags& flags, std::string entered) {
     if (from.empty()) return;
-    std::string entered = apply_undo_delta(current, from.back());
     undo_delta left = make_undo_delta(entered, current);
     left.flags = flags;
     flags = from.back().flags;
@@ -57,11 +56,19 @@ void undo_history::step(std::deque<undo_delta>& from, std::deque<undo_delta>& to
 }
 
 void undo_history::step_back() {
-    step(undo_, redo_, current_, flags_);
+    if (!undo_.empty()) step_back(previous_text());
 }
 
 void undo_history::step_forward() {
-    step(redo_, undo_, current_, flags_);
+    if (!redo_.empty()) step_forward(next_text());
+}
+
+void undo_history::step_back(std::string entered) {
+    step(undo_, redo_, current_, flags_, std::move(entered));
+}
+
+void undo_history::step_forward(std::string entered) {
+    step(redo_, undo_, current_, flags_, std::move(entered));
     while (undo_.size() > kUndoLimit)
         undo_.pop_front();
 }

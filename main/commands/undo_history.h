@@ -70,8 +70,12 @@ class undo_history {
     std::string next_text() const;
     // Moves one state: the current one onto the other side, the newest
     // state of this side becomes current. Nothing when the side is empty.
+    // The entered text may be given as it was stored (the restore may have
+    // adjusted it); the state left is kept as its difference to that text.
     void step_back();
     void step_forward();
+    void step_back(std::string entered);
+    void step_forward(std::string entered);
 
     // Both sides and the current text go; the current flags stay.
     void clear();
@@ -81,7 +85,7 @@ class undo_history {
 
   private:
     static void step(std::deque<undo_delta>& from, std::deque<undo_delta>& to, std::string& current,
-                     undo_state_flags& flags);
+                     undo_state_flags& flags, std::string entered);
 
     std::string current_;
     undo_state_flags flags_;

@@ -7,7 +7,9 @@
 #include "main/app/command_ids.h"
 #include "main/app/delete_command.h"
 #include "main/app/message_box.h"
+#include "main/document/edit_blocks.h"
 #include "main/editengine/internal_form.h"
+#include "main/editengine/object_sizes.h"
 #include "main/view/ui/dummy_view.h"
 
 namespace {
@@ -53,6 +55,9 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     env.print_env = &print_env_;
     env.flags = &flags_;
     env.compose = [this] { return compose(); };
+    env.fit_objects = [this](std::string& text) {
+        RefreshObjectSizes(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
+    };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
     commands_.attach(env);

@@ -93,14 +93,25 @@ TEST(EditWiring, DeleteAcrossProblemsThenUndoAndRedoByKeys) {
 TEST(EditWiring, SelectAllDeleteAndBackspaceBehindATable) {
     shown_sheet w;
     const std::string before = w.text();
-    // Backspace right behind the table takes the whole table.
-    w.ctx().anchor_rec = caret_pos{};
-    caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"表の下"), 1);
-    QTest::keyClick(&w.view(), Qt::Key_Backspace);
-    EXPECT_EQ(w.text().find("<table"), std::string::npos);
-    EXPECT_NE(w.text().find("表の下の文です。"), std::string::npos);
-    QTest::keyClick(&w.frame(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.text(), before);
+    // Backspace with the caret before the text: the text after one Backspace
+    // and then one Ctrl+Z.
+    const auto backspace_before = [&](std::u16string_view text) {
+        w.ctx().anchor_rec = caret_pos{};
+        caret_place(w.ctx().caret_rec, w.ctx(), w.find(text), 1);
+        QTest::keyClick(&w.view(), Qt::Key_Backspace);
+        const std::string deleted = w.text();
+        QTest::keyClick(&w.frame(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.text(), before);
+        return deleted;
+    };
+    // Right behind the table it takes the whole table; behind an ordinary
+    // character that character alone.
+    const std::string table_gone = backspace_before(u"表の下");
+    EXPECT_EQ(table_gone.find("<table"), std::string::npos);
+    EXPECT_NE(table_gone.find("表の下の文です。"), std::string::npos);
+    const std::string char_gone = backspace_before(u"下の文");
+    EXPECT_NE(char_gone.find("表<caret />下の文です。"), std::string::npos);
+    EXPECT_NE(char_gone.find("<table"), std::string::npos);
 
     // Select All and Delete empty the print and keep its numbered frames.
     caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"二つ目"), 1);
