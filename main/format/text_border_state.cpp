@@ -312,6 +312,18 @@ int TextBorderState::AlignParagraph(int code) {
         editCtx.end_moji = seg(r.last_index).moji_id;
         editCtx.end_side = r.last_side;
     }
+    // The paragraph element at the range start: `para` paragraphs take
+    // their alignment in their own start tag.
+    {
+        fcmini_edit_ctx start_only = editCtx;
+        start_only.end_frame = start_only.end_moji = start_only.end_side = 0;
+        std::string marked, msg;
+        if (mark_and_restore(&start_only, &s, env_.commands->env().doc->m_internalXml, marked, msg) == 0) {
+            CParagraphAttr at;
+            at.ParseSelectionUtf8(marked);
+            editCtx.start_in_para = at.elementName == u"para" ? 1 : 0;
+        }
+    }
     editCtx.format_request = 5;
     editCtx.font_request = 0;
     editCtx.paragraph_align = env_.format->align;

@@ -155,6 +155,23 @@ TEST(FormatCommands, CentreAndOffAndLeadingFormula) {
     EXPECT_EQ(f.s.commands.history().undo_count(), undo);
 }
 
+// A `para` paragraph takes the alignment in its own start tag.
+TEST(FormatCommands, AlignsAParaParagraph) {
+    format_sheet f;
+    std::string text = f.s.text();
+    const std::string plain = "<p id=\"6-0\">二つ目の段落です。</p>";
+    const std::size_t at = text.find(plain);
+    ASSERT_NE(at, npos);
+    text.replace(at, plain.size(), "<para id=\"6-0\">二つ目の段落です。</para>");
+    f.reload(text);
+    f.caret_in(u"二つ目");
+    f.format.align = 3;
+    ASSERT_EQ(f.state.AlignParagraph(7), 1);
+    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("<para"), npos);
+    EXPECT_NE(f.s.text().find("text-align=\"right\""), npos) << f.s.text();
+    EXPECT_EQ(paragraph_tag_before(f.s.text(), "二番の").find("right"), npos) << "the paragraph before stays";
+}
+
 TEST(FormatCommands, SpaceBeforeSteps) {
     format_sheet f;
     f.caret_in(u"二つ目");
