@@ -22,6 +22,9 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     if (parts < 0) return FSEGS_FAILED;
     // The page style: built-in defaults, then the teacher's print style.
     if (read_page_style(ps, print_style, ctx, layout_mode, msg) < 0) return FSEGS_FAILED;
+    ctx.question_line_gap = float(ps.mondai.line_gap) / 100.0f;
+    ctx.answer_line_gap = float(ps.kaito.line_gap) / 100.0f;
+    ctx.base_text_size = float(ps.body.font.size) / 100.0f;
     // Paper, body and columns.
     if (fix_page_geometry(ps, ctx, body_width) < 0) {
         msg = page_error_message(PAGE_ERR_NO_COLUMN_TOP);

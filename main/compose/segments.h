@@ -362,6 +362,10 @@ struct fcmini_ctx {
     int32_t cell_error_seg = 0;
     int32_t cell_error_shown = 0;
     int32_t column_width = 0;       // of the last successful composition
+    // The line values of the last composition's page style, in points: the
+    // line gap of question and text frames, of answer frames, and the base
+    // text size (a frame kind's line height is its gap plus the base size).
+    float question_line_gap = 0.0f, answer_line_gap = 0.0f, base_text_size = 0.0f;
     int32_t column_width_last = 0;  // of the last composition, whatever its result
 
     int32_t last_error = 0;

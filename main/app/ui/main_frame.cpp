@@ -33,6 +33,9 @@
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/startup_dialogs.h"
+#include "main/format/format_bars.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/program_start.h"
 #include "platform/text/encoding.h"
@@ -81,6 +84,10 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
 }
 
 CMainFrame::~CMainFrame() = default;
+
+format_wiring& CMainFrame::format() {
+    return *format_;
+}
 
 void CMainFrame::fill_host() {
     host_.settings = &session_.settings;
@@ -223,14 +230,30 @@ void CMainFrame::build_bars() {
     }
     // The character and paragraph bars and the answer-field settings bar:
     // their contents belong to the formatting and settings subsystems.
-    for (const auto& [resource, title] :
-         std::vector<std::pair<int, const char*>>{{193, "フォント"}, {225, "段落"}, {646, "解答欄設定"}}) {
-        auto* b = new QToolBar(title, this);
-        b->setObjectName(QString::number(resource));
-        addToolBar(resource == 646 ? Qt::RightToolBarArea : Qt::TopToolBarArea, b);
-        b->hide();
-        bars_[resource] = b;
-    }
+    // The character bar (with a gripper) and the paragraph bar (floating
+    // without a close button).
+    chars_bar_ = new CToolBarEdit(this);
+    addToolBar(Qt::TopToolBarArea, chars_bar_);
+    chars_bar_->hide();
+    bars_[193] = chars_bar_;
+    paragraph_bar_ = new CLockBar("段落", this);
+    paragraph_bar_->setObjectName("225");
+    paragraph_bar_->AddButtons(paragraph_bar_buttons());
+    for (QAction* a : paragraph_bar_->actions())
+        if (const std::string tip = tool_tip_text(a->data().toInt()); !tip.empty())
+            a->setToolTip(QString::fromStdString(tip));
+    addToolBar(Qt::TopToolBarArea, paragraph_bar_);
+    paragraph_bar_->hide();
+    bars_[225] = paragraph_bar_;
+    auto* answers = new QToolBar("解答欄設定", this);
+    answers->setObjectName("646");
+    addToolBar(Qt::RightToolBarArea, answers);
+    answers->hide();
+    bars_[646] = answers;
+}
+
+void CMainFrame::SetUpFormatBar() {
+    chars_bar_->SetUp(ctx_.jfont_list, ctx_.lfont_list);
 }
 
 void CMainFrame::build_status_bar() {
@@ -312,6 +335,15 @@ void CMainFrame::register_commands() {
     RegisterClipboardCommands(*this);
     t.set_active_view("DummyView");
     edit_->attach(t, *view_);
+    format_ = std::make_unique<format_wiring>(edit_->commands(), *view_, [this] {
+        if (edit_->host().sync) edit_->host().sync();
+    });
+    SetUpFormatBar();
+    format_->attach(t, *chars_bar_, *paragraph_bar_);
+    if (format_->load_border_kinds(session_.program_folder / "style" / "options.lst") < 0 &&
+        fs::exists(session_.program_folder / "style")) {
+        ShowMessage(74);
+    }
 }
 
 void CMainFrame::update_command_states() {

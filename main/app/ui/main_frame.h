@@ -20,7 +20,10 @@
 #include "main/search/records/mondai.h"
 #include "main/view/ui/view_host.h"
 
+class CLockBar;
 class CMenuTipManager;
+class CToolBarEdit;
+class format_wiring;
 class CToolTipStatusBar;
 class edit_wiring;
 class DummyView;
@@ -50,6 +53,13 @@ class CMainFrame : public QMainWindow {
     CMenuTipManager& menu_tips() { return *tips_; }
     // The editing commands and the document they edit.
     edit_wiring& edit() { return *edit_; }
+    // The formatting bars and their commands.
+    format_wiring& format();
+    CToolBarEdit* character_bar() const { return chars_bar_; }
+    CLockBar* paragraph_bar() const { return paragraph_bar_; }
+    // Fills the character bar's lists from the font tables (built after the
+    // window at start-up).
+    void SetUpFormatBar();
 
     // Updates the enabled state and check mark of every menu item and bar
     // button from the command table.
@@ -125,6 +135,9 @@ class CMainFrame : public QMainWindow {
     std::vector<int> zoom_presets_;
     std::unique_ptr<CMenuTipManager> tips_;
     std::unique_ptr<edit_wiring> edit_;
+    std::unique_ptr<format_wiring> format_;
+    CToolBarEdit* chars_bar_ = nullptr;
+    CLockBar* paragraph_bar_ = nullptr;
     int closing_ = 0;
     int zoom_marked_ = -1;  // the zoom menu entry carrying the check mark
 };

@@ -48,6 +48,7 @@ int CmarloApp::LoadStartupTables() {
     }
     ctx.jfont_count = int32_t(ctx.jfont_list.size());
     ctx.lfont_count = int32_t(ctx.lfont_list.size());
+    frame_->SetUpFormatBar();
     return 1;
 }
 

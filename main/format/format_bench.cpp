@@ -1,0 +1,95 @@
+// Bold on a word of page 10 of the 20-page builder worksheet, and space
+// before + on its paragraph, through the formatting block over the real
+// document, history and composer: each command from the press to the pages
+// drawn again. Stages (ms per iteration): the selection and edit context
+// with the engine's call (or the marking and the paragraph record), and the
+// frame's store, undo filing and recomposition, and the redraw of the pages.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "main/commands/commands_test_support.h"
+#include "main/format/text_border_state.h"
+#include "tests/support/edit_bench.h"
+
+namespace {
+
+using bench_clock = std::chrono::steady_clock;
+
+double ms(bench_clock::time_point from, bench_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+int page_ten_word(command_sheet& s) {
+    for (int i = 1; i < s.ctx().seg_count; ++i) {
+        const fseg& f = s.seg(i);
+        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
+        int chars = 0;
+        for (int k = i + 1; k < s.ctx().seg_count && s.seg(k).kind != FSEG_FRAME; ++k)
+            if (s.seg(k).kind == FSEG_CHAR && s.seg(k).run_flag == 0 && ++chars == 60) return k;
+    }
+    return -1;
+}
+
+void run_command(benchmark::State& state, bool bold) {
+    command_sheet s(edit_bench::kExtraProblems);
+    TypingFormat format;
+    TextBorderState block;
+    text_border_env env;
+    env.commands = &s.commands;
+    env.format = &format;
+    block.attach(env);
+    // The redraw of the edit-command frame is timed apart.
+    double draw_ms = 0;
+    edit_commands_env ce = s.commands.env();
+    ce.redraw = [&] {
+        const auto t = bench_clock::now();
+        s.d.draw();
+        draw_ms += ms(t, bench_clock::now());
+    };
+    s.commands.attach(ce);
+    const int seg = page_ten_word(s);
+    if (seg < 0) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    double total = 0, draws = 0;
+    int on = 0;
+    for (auto _ : state) {
+        draw_ms = 0;
+        if (bold) {
+            s.select(seg, seg + 2);
+            format.bold = on = 1 - on;
+        } else {
+            s.caret(seg, 1);
+        }
+        const auto t = bench_clock::now();
+        const int r = bold ? block.ToggleCharStyle(0, 0) : block.StepSpaceBefore(on ? 2 : 1);
+        const double all = ms(t, bench_clock::now());
+        if (!bold) on = 1 - on;
+        if (r != 1) {
+            state.SkipWithError("the command changed nothing");
+            return;
+        }
+        total += all;
+        draws += draw_ms;
+        state.SetIterationTime(all / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["command_ms"] = total / n;
+    state.counters["edit_store_compose_ms"] = (total - draws) / n;
+    state.counters["redraw_ms"] = draws / n;
+    state.counters["document_kb"] = double(s.text().size()) / 1024.0;
+}
+
+void BM_BoldPageTen(benchmark::State& state) {
+    run_command(state, true);
+}
+void BM_SpaceBeforePageTen(benchmark::State& state) {
+    run_command(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BoldPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SpaceBeforePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

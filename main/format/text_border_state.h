@@ -1,0 +1,86 @@
+// `TextBorderState`, the main window's block for the text formatting
+// commands: the paragraph attribute record, the edit context the commands
+// fill, and the command bodies. Every command makes one pass: the view's
+// selection becomes the edit context, the edit engine (or the command's own
+// tag edit) writes the new document, and the edit-command frame of the
+// editing commands stores it, files it for undo, recomposes and redraws, or
+// shows the command's message and goes back to the worksheet as it was. A
+// failed edit shows nothing and files nothing.
+//
+// What the commands reach of their neighbours comes in one environment
+// record: the editing commands (with their document, composed segments,
+// view state, print style and dumps), the view's format state, the border
+// kinds, the document's default fonts, the questions the teacher answers,
+// and the calls of the formula control's host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "main/editengine/edit_context.h"
+#include "main/format/border_kinds.h"
+#include "main/format/paragraph_attr.h"
+#include "main/format/typing_format.h"
+
+class CEditCommands;
+
+struct text_border_env {
+    CEditCommands* commands = nullptr;
+    TypingFormat* format = nullptr;
+    const std::vector<BorderKindEntry>* border_kinds = nullptr;
+    document_font_defaults* defaults = nullptr;
+    // A question of the message list by number: true for OK. Unset: OK.
+    std::function<bool(int number)> ask;
+    // The formula control's host: the formulas of the selection restyled to
+    // the format state's size (3) or colour (4); a formula edit ended.
+    std::function<void(int kind)> restyle_formulas;
+    std::function<void()> cancel_formula_edit;
+    // A button of the character bar released (the script buttons).
+    std::function<void(int command)> release_button;
+    // The names selected in the bar's two font lists (UTF-8, empty none).
+    std::function<std::string()> listed_jfont, listed_lfont;
+};
+
+// The messages of a failed recomposition by command.
+int char_style_failure_message(int code);
+int align_failure_message(int code);
+int font_failure_message(int kind);
+int step_failure_message(int command, int direction);  // command 0 indent, 1 before, 2 after
+
+// Deletes every empty style pair of a new document.
+void RemoveEmptyStylePairs(std::string& text);
+
+// Moves the context's ends around a formula or figure object at the start.
+void SnapEditContextToObject(fcmini_edit_ctx& edit, const fcmini_ctx& segs, int first);
+
+class TextBorderState {
+  public:
+    void attach(const text_border_env& env) { env_ = env; }
+    const text_border_env& env() const { return env_; }
+
+    // Each command returns 1 when it changed and recomposed the document;
+    // 0 when it changed nothing (or went back after its message).
+    int ToggleCharStyle(int code, int value);
+    int AlignParagraph(int code);
+    int ApplyFontAttribute(int kind);
+    int StepLeftIndent(int direction);
+    int StepSpaceBefore(int direction);
+    int StepSpaceAfter(int direction);
+
+    CParagraphAttr paragraph;
+    fcmini_edit_ctx editCtx;
+    // The error text of the last failed edit (never shown).
+    std::string lastError;
+
+  private:
+    fcmini_ctx* segments() const;
+    int run_engine(std::string& out);
+    int commit(std::string& text, int fail_message);
+    int toggle_border();
+    int step(int which, int direction);
+    void take_end(int last, int last_side, bool in_nested);
+
+    text_border_env env_;
+};

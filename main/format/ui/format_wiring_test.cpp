@@ -1,0 +1,112 @@
+// The formatting bars in the main window (QTest, offscreen) on the edit
+// engine's two-problem builder worksheet shown in the view.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/format/format_bars.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/format/ui/tool_bar_edit.h"
+#include "tests/support/edit_problems.h"
+#include "tests/support/worksheet_sheet.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+struct bar_sheet {
+    started s;
+    sheet built;
+    bar_sheet() {
+        EXPECT_EQ(s.app.InitInstance(), 1);
+        built.style.src_book = 1;
+        built.style.src_page = 1;
+        set_problem_text(built.add("00000001"), edit_problem_one());
+        set_problem_text(built.add("00000002"), edit_problem_two());
+        EXPECT_EQ(built.build(), 0) << built.msg;
+        EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message;
+        view().RefreshView();
+        view().m_bEditEnabled = 1;
+        QApplication::setActiveWindow(&frame());
+    }
+    CMainFrame& frame() { return s.frame(); }
+    DummyView& view() { return s.view(); }
+    fcmini_ctx& ctx() { return frame().context(); }
+    const std::string& text() { return *view().document_text(); }
+    // The segments of the first run of characters (other segments, such as
+    // line starts, may stand between them); empty when none.
+    std::vector<int> find_run(std::u16string_view what) {
+        std::u16string chars;
+        std::vector<int> at;
+        for (int i = 0; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (g.kind != FSEG_CHAR) continue;
+            chars.push_back(char16_t(g.chr.codes[0]));
+            at.push_back(i);
+        }
+        const std::size_t k = chars.find(what);
+        if (k == std::u16string::npos) return {};
+        return std::vector<int>(at.begin() + std::ptrdiff_t(k), at.begin() + std::ptrdiff_t(k + what.size()));
+    }
+    int find(std::u16string_view what) {
+        const std::vector<int> run = find_run(what);
+        return run.empty() ? -1 : run.front();
+    }
+    void select(std::u16string_view word) {
+        const std::vector<int> run = find_run(word);
+        ASSERT_FALSE(run.empty());
+        caret_place(ctx().anchor_rec, ctx(), run.front(), 1);
+        caret_place(ctx().caret_rec, ctx(), run.back(), 2);
+    }
+};
+
+}  // namespace
+
+TEST(FormatWiring, BoldAndCentreFromTheBars) {
+    bar_sheet w;
+    CToolBarEdit* chars = w.frame().character_bar();
+    CLockBar* para = w.frame().paragraph_bar();
+    ASSERT_NE(chars, nullptr);
+    ASSERT_NE(para, nullptr);
+    const std::string before = w.text();
+
+    w.select(u"問題文");
+    chars->button(CMD_FORMAT_BOLD)->trigger();
+    EXPECT_TRUE(chars->button(CMD_FORMAT_BOLD)->isChecked());
+    EXPECT_NE(w.text().find("<bold-s />問題文<bold-e />"), npos) << w.text();
+    EXPECT_GT(w.ctx().segs[std::size_t(w.find(u"問題文"))].chr.bold, 0);
+    EXPECT_TRUE(w.frame().edit().commands().CanUndo());
+
+    w.select(u"二つ目");
+    para->button(CMD_ALIGN_CENTRE)->trigger();
+    EXPECT_TRUE(para->button(CMD_ALIGN_CENTRE)->isChecked());
+    EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"center\"><caret />二つ目"), npos) << w.text();
+    w.select(u"二つ目");
+    para->button(CMD_ALIGN_CENTRE)->trigger();
+    EXPECT_FALSE(para->button(CMD_ALIGN_CENTRE)->isChecked());
+    EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"\"><caret />二つ目"), npos) << w.text();
+
+    // The size list: 10.5 recorded as 10.5 and composed.
+    w.select(u"問題文");
+    QComboBox* sizes = chars->size_list();
+    sizes->setCurrentIndex(5);
+    emit sizes->activated(5);
+    EXPECT_FLOAT_EQ(w.frame().format().format().size, 10.5f);
+    EXPECT_EQ(w.ctx().segs[std::size_t(w.find(u"問題文"))].chr.font_size, 1050);
+    EXPECT_NE(w.text(), before);
+}
+
+TEST(FormatWiring, NothingWhileEditingIsOff) {
+    bar_sheet w;
+    w.view().m_bEditEnabled = 0;
+    const std::string before = w.text();
+    w.select(u"問題文");
+    w.frame().character_bar()->button(CMD_FORMAT_BOLD)->trigger();
+    EXPECT_EQ(w.text(), before);
+    EXPECT_FALSE(w.frame().character_bar()->button(CMD_FORMAT_BOLD)->isChecked());
+}

@@ -1,0 +1,252 @@
+#include "main/format/ui/tool_bar_edit.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <algorithm>
+
+#include "main/compose/fonts.h"
+#include "main/format/format_bars.h"
+#include "platform/fonts/font_aliases.h"
+
+namespace {
+
+const char* const kColours[][2] = {{"黒", "0,0,0"}, {"赤", "255,0,0"}, {"青", "0,0,255"}, {"緑", "0,128,0"}};
+const char* const kUnderlines[] = {"細線", "二重線", "点線", "破線", "波線"};
+
+void add_buttons(QToolBar& bar, const std::vector<int>& ids) {
+    for (int id : ids) {
+        if (id == 0) {
+            bar.addSeparator();
+            continue;
+        }
+        QAction* a = bar.addAction(format_button_icon(id), QString());
+        a->setData(id);
+        a->setObjectName(QString::number(id));
+    }
+}
+
+QAction* find_button(const QToolBar& bar, int command) {
+    for (QAction* a : bar.actions())
+        if (a->data().toInt() == command) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+QString bar_face_name() {
+    const face_alias* alias = find_face_alias("ＭＳ Ｐゴシック");
+    if (alias && !alias->targets[0].empty())
+        return QString::fromUtf8(alias->targets[0].data(), qsizetype(alias->targets[0].size()));
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
+
+QIcon format_button_icon(int command) {
+    struct mark {
+        int id;
+        const char* text;
+        bool bold, italic, underline;
+    };
+    static const mark marks[] = {
+        {CMD_FORMAT_BOLD, "B", true, false, false},        {CMD_FORMAT_UNDERLINE, "U", false, false, true},
+        {CMD_FORMAT_ITALIC, "I", false, true, false},      {CMD_FORMAT_SUPERSCRIPT, "x²", false, false, false},
+        {CMD_FORMAT_SUBSCRIPT, "x₂", false, false, false}, {CMD_FORMAT_BORDER_TOGGLE, "枠", false, false, false},
+        {CMD_FORMAT_ENCLOSED_BAR, "囲", false, false, false}, {CMD_FORMAT_JUSTIFY_BAR, "均", false, false, false},
+        {CMD_FORMAT_COLOUR, "A", true, false, false},      {CMD_ALIGN_LEFT, "≡←", false, false, false},
+        {CMD_ALIGN_CENTRE, "≡", false, false, false},     {CMD_ALIGN_RIGHT, "→≡", false, false, false},
+        {CMD_ALIGN_JUSTIFY, "☰", false, false, false},    {CMD_VALIGN_TOP, "⊤", false, false, false},
+        {CMD_VALIGN_MIDDLE, "⊝", false, false, false},    {CMD_VALIGN_BOTTOM, "⊥", false, false, false},
+        {CMD_INDENT_DECREASE, "⇤", false, false, false},  {CMD_INDENT_INCREASE, "⇥", false, false, false},
+        {CMD_SPACE_BEFORE_INCREASE, "↑+", false, false, false}, {CMD_SPACE_BEFORE_DECREASE, "↑−", false, false, false},
+        {CMD_SPACE_AFTER_INCREASE, "↓+", false, false, false},  {CMD_SPACE_AFTER_DECREASE, "↓−", false, false, false},
+    };
+    for (const mark& m : marks) {
+        if (m.id != command) continue;
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        QFont f(bar_face_name());
+        f.setPixelSize(QString::fromUtf8(m.text).size() > 1 ? 9 : 13);
+        f.setBold(m.bold);
+        f.setItalic(m.italic);
+        f.setUnderline(m.underline);
+        painter.setFont(f);
+        painter.setPen(command == CMD_FORMAT_COLOUR ? QColor(200, 0, 0) : QColor(0, 0, 0));
+        painter.drawText(p.rect(), Qt::AlignCenter, QString::fromUtf8(m.text));
+        return QIcon(p);
+    }
+    return {};
+}
+
+CToolBarEdit::CToolBarEdit(QWidget* parent) : QToolBar(QStringLiteral("フォント"), parent) {
+    setObjectName("193");
+    setIconSize(QSize(16, 16));
+    label_font_ = QFont(bar_face_name());
+    label_font_.setPixelSize(13);
+    combo_font_ = QFont(bar_face_name());
+    combo_font_.setPixelSize(14);
+    add_buttons(*this, character_bar_buttons());
+    for (int id : character_bar_buttons()) {
+        const format_tip tip = character_bar_tip(id);
+        QAction* a = button(id);
+        if (!a) continue;
+        if (!tip.text.empty()) a->setToolTip(QString::fromStdString(tip.text));
+        const bool toggle = id >= CMD_FORMAT_BOLD && id <= CMD_FORMAT_BORDER_TOGGLE;
+        a->setCheckable(toggle);
+        connect(a, &QAction::triggered, this, [this, id] { emit command(id); });
+    }
+}
+
+QAction* CToolBarEdit::button(int command) const {
+    return find_button(*this, command);
+}
+
+int CToolBarEdit::CreateComboAt(int command, QComboBox*& combo, int width) {
+    if (combo) return 1;
+    QAction* a = button(command);
+    if (!a) return 0;
+    combo = new QComboBox(this);
+    combo->setObjectName(QString::number(command));
+    combo->setEditable(false);
+    combo->setFixedWidth(width - 1);
+    combo->setMaxVisibleItems(8);
+    combo->setFont(combo_font_);
+    QAction* w = insertWidget(a, combo);
+    w->setData(command);
+    removeAction(a);
+    a->deleteLater();
+    return 1;
+}
+
+int CToolBarEdit::CreateLabelAt(int command, QLabel*& label, const QString& text) {
+    if (label) return 1;
+    QAction* a = button(command);
+    if (!a) return 0;
+    label = new QLabel(text, this);
+    label->setFont(label_font_);
+    label->setContentsMargins(1, 4, 1, 0);
+    QAction* w = insertWidget(a, label);
+    w->setData(command);
+    removeAction(a);
+    a->deleteLater();
+    return 1;
+}
+
+void CToolBarEdit::FillJapaneseFontList(const std::vector<installed_font>& fonts) {
+    if (!jfont_) return;
+    jfont_->clear();
+    for (const installed_font& f : fonts)
+        jfont_->addItem(QString::fromStdString(f.face));
+    jfont_->setCurrentIndex(jfont_->count() > 0 ? 0 : -1);
+}
+
+void CToolBarEdit::FillWesternFontList(const std::vector<installed_font>& fonts) {
+    if (!lfont_) return;
+    std::vector<QString> names;
+    for (const installed_font& f : fonts)
+        names.push_back(QString::fromStdString(f.face));
+    std::sort(names.begin(), names.end());
+    lfont_->clear();
+    int widest = 0;
+    const QFontMetrics m(combo_font_);
+    for (const QString& n : names) {
+        lfont_->addItem(n);
+        widest = std::max(widest, m.horizontalAdvance(n));
+    }
+    const int at = lfont_->findText(QStringLiteral("Kelda Roman"));
+    western_default = at < 0 ? 0 : at;
+    lfont_->view()->setMinimumWidth(widest + m.averageCharWidth() + 4 + 16);
+    lfont_->setCurrentIndex(lfont_->count() > 0 ? 0 : -1);
+}
+
+void CToolBarEdit::FillSizeList() {
+    if (!size_) return;
+    size_->clear();
+    for (const std::string& s : font_size_list())
+        size_->addItem(QString::fromStdString(s));
+    size_->setCurrentIndex(0);
+}
+
+int CToolBarEdit::SetUp(const std::vector<installed_font>& jfonts, const std::vector<installed_font>& lfonts) {
+    if (set_up_) {
+        FillJapaneseFontList(jfonts);
+        FillWesternFontList(lfonts);
+        return 1;
+    }
+    if (!CreateLabelAt(CMD_FORMAT_LABEL_JAPANESE, jlabel_, QStringLiteral("和文"))) return 0;
+    if (!CreateComboAt(CMD_FORMAT_JFONT, jfont_, 165)) return 0;
+    FillJapaneseFontList(jfonts);
+    if (!CreateLabelAt(CMD_FORMAT_LABEL_WESTERN, llabel_, QStringLiteral("欧文"))) return 0;
+    if (!CreateComboAt(CMD_FORMAT_LFONT, lfont_, 165)) return 0;
+    FillWesternFontList(lfonts);
+    if (!CreateComboAt(CMD_FORMAT_SIZE, size_, 60)) return 0;
+    FillSizeList();
+    for (QComboBox* c : {jfont_, lfont_, size_}) {
+        const int id = c->objectName().toInt();
+        connect(c, &QComboBox::activated, this, [this, id](int) { emit command(id); });
+    }
+    if (!colour_menu_) {
+        colour_menu_ = new QMenu(this);
+        for (int i = 0; i < int(std::size(kColours)); ++i) {
+            QAction* c = colour_menu_->addAction(QString::fromUtf8(kColours[i][0]));
+            c->setCheckable(true);
+            c->setChecked(i == 0);
+            c->setData(QString::fromUtf8(kColours[i][1]));
+            connect(c, &QAction::triggered, this, [this, i] {
+                colour_index = i;
+                for (int k = 0; k < colour_menu_->actions().size(); ++k)
+                    colour_menu_->actions()[k]->setChecked(k == i);
+                emit command(CMD_FORMAT_COLOUR);
+            });
+        }
+        underline_menu_ = new QMenu(this);
+        for (int i = 0; i < int(std::size(kUnderlines)); ++i) {
+            QAction* u = underline_menu_->addAction(QString::fromUtf8(kUnderlines[i]));
+            u->setData(i);
+        }
+        for (auto [id, menu] : {std::pair{CMD_FORMAT_COLOUR, colour_menu_}, std::pair{CMD_FORMAT_UNDERLINE, underline_menu_}})
+            if (auto* tb = qobject_cast<QToolButton*>(widgetForAction(button(id)))) {
+                tb->setMenu(menu);
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+    }
+    set_up_ = true;
+    return 1;
+}
+
+CLockBar::CLockBar(const QString& title, QWidget* parent) : QToolBar(title, parent) {
+    setIconSize(QSize(16, 16));
+    connect(this, &QToolBar::topLevelChanged, this, &CLockBar::on_floating);
+}
+
+QAction* CLockBar::button(int command) const {
+    return find_button(*this, command);
+}
+
+void CLockBar::AddButtons(const std::vector<int>& ids) {
+    add_buttons(*this, ids);
+    for (QAction* a : actions()) {
+        const int id = a->data().toInt();
+        if (id == 0) continue;
+        if (id >= CMD_ALIGN_LEFT && id <= CMD_ALIGN_JUSTIFY) a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, id] { emit command(id); });
+    }
+}
+
+// A floating bar keeps its place on the screen until it is docked again:
+// its window carries no close button (nor the menu that would hold one).
+void CLockBar::on_floating(bool floating) {
+    if (!floating) return;
+    Qt::WindowFlags f = windowFlags();
+    f |= Qt::CustomizeWindowHint;
+    f &= ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    const bool shown = isVisible();
+    setWindowFlags(f);
+    if (shown) show();
+}

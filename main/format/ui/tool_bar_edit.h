@@ -1,0 +1,88 @@
+// `CToolBarEdit`, the character bar: the Japanese and Western font lists,
+// the size list and their labels "和文" and "欧文" in place of buttons, the
+// colour and underline drop-down buttons and the style toggles, with the
+// tool tips of the program's strings and icons drawn from its own set.
+// `CLockBar`, the bar class of the paragraph bar: a floating one has no
+// close button.
+#pragma once
+
+#include <QFont>
+#include <QToolBar>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+struct installed_font;
+
+class CToolBarEdit : public QToolBar {
+    Q_OBJECT
+  public:
+    explicit CToolBarEdit(QWidget* parent = nullptr);
+
+    // Turns the button of the command into the combo box (width in pixels,
+    // a drop-down list without an edit field; the Western list sorted): 1,
+    // or 0 when the command has no button. A combo box that exists stays.
+    int CreateComboAt(int command, QComboBox*& combo, int width);
+    // Puts the label over the button of the command: 1, or 0.
+    int CreateLabelAt(int command, QLabel*& label, const QString& text);
+    // Builds the lists, labels and menus and fills them from the font
+    // tables; selects each list's first entry. 0 when a control cannot be
+    // made.
+    int SetUp(const std::vector<installed_font>& jfonts, const std::vector<installed_font>& lfonts);
+    // Fills the lists again (the font tables are built after the window).
+    void FillJapaneseFontList(const std::vector<installed_font>& fonts);
+    void FillWesternFontList(const std::vector<installed_font>& fonts);
+    void FillSizeList();
+
+    QAction* button(int command) const;
+    QComboBox* japanese_list() const { return jfont_; }
+    QComboBox* western_list() const { return lfont_; }
+    QComboBox* size_list() const { return size_; }
+    QLabel* japanese_label() const { return jlabel_; }
+    QLabel* western_label() const { return llabel_; }
+    QMenu* colour_menu() const { return colour_menu_; }
+    QMenu* underline_menu() const { return underline_menu_; }
+    // The Western list's position of "Kelda Roman" (0 when absent).
+    int western_default = 0;
+    // The colour menu's checked entry.
+    int colour_index = 0;
+
+  signals:
+    void command(int id);
+
+  private:
+    QComboBox* jfont_ = nullptr;
+    QComboBox* lfont_ = nullptr;
+    QComboBox* size_ = nullptr;
+    QLabel* jlabel_ = nullptr;
+    QLabel* llabel_ = nullptr;
+    QMenu* colour_menu_ = nullptr;
+    QMenu* underline_menu_ = nullptr;
+    QFont combo_font_, label_font_;
+    bool set_up_ = false;
+};
+
+class CLockBar : public QToolBar {
+    Q_OBJECT
+  public:
+    CLockBar(const QString& title, QWidget* parent = nullptr);
+    QAction* button(int command) const;
+    // The buttons of the commands (0 a separator), each pressing emits
+    // command(id).
+    void AddButtons(const std::vector<int>& ids);
+
+  signals:
+    void command(int id);
+
+  private:
+    void on_floating(bool floating);
+};
+
+// The font of the bar's lists and labels: "ＭＳ Ｐゴシック" through the face
+// aliases (the installed font that stands for it).
+QString bar_face_name();
+// The icon of a formatting bar button, drawn from the program's own marks.
+QIcon format_button_icon(int command);

@@ -1,0 +1,85 @@
+#include "main/format/ui/tool_bar_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QToolButton>
+
+#include "main/app/ui/common/widgets_test_support.h"
+#include "main/compose/fonts.h"
+#include "main/format/format_bars.h"
+
+namespace {
+
+std::vector<installed_font> faces(std::initializer_list<const char*> names) {
+    std::vector<installed_font> v;
+    for (const char* n : names)
+        v.push_back({"", n, 0, 0});
+    return v;
+}
+
+}  // namespace
+
+TEST(CToolBarEdit, ListsLabelsAndTips) {
+    widgets_test_app();
+    CToolBarEdit bar;
+    ASSERT_EQ(bar.SetUp(faces({"ＭＳ 明朝", "ＭＳ ゴシック"}), faces({"Times", "Kelda Roman", "Arial"})), 1);
+    ASSERT_NE(bar.japanese_list(), nullptr);
+    EXPECT_EQ(bar.japanese_list()->currentIndex(), 0);
+    EXPECT_EQ(bar.japanese_list()->itemText(1), QString("ＭＳ ゴシック")) << "table order";
+    EXPECT_EQ(bar.western_list()->currentIndex(), 0);
+    QStringList western;
+    for (int i = 0; i < bar.western_list()->count(); ++i)
+        western << bar.western_list()->itemText(i);
+    EXPECT_EQ(western, (QStringList{"Arial", "Kelda Roman", "Times"}));
+    EXPECT_EQ(bar.western_default, 1);
+    EXPECT_EQ(bar.size_list()->count(), 18);
+    EXPECT_EQ(bar.size_list()->currentText(), QString("6"));
+    EXPECT_EQ(bar.size_list()->itemText(5), QString("10.5"));
+    EXPECT_FALSE(bar.size_list()->isEditable());
+    EXPECT_EQ(bar.japanese_label()->text(), QString("和文"));
+    EXPECT_EQ(bar.western_label()->text(), QString("欧文"));
+    for (auto [id, tip] : std::vector<std::pair<int, const char*>>{{CMD_FORMAT_BOLD, "ボールド"},
+                                                                    {CMD_FORMAT_UNDERLINE, "下線"},
+                                                                    {CMD_FORMAT_SUPERSCRIPT, "上付き"},
+                                                                    {CMD_FORMAT_BORDER_TOGGLE, "枠囲み"},
+                                                                    {CMD_FORMAT_JUSTIFY_BAR, "文字の均等割付"}}) {
+        ASSERT_NE(bar.button(id), nullptr) << id;
+        EXPECT_EQ(bar.button(id)->toolTip(), QString(tip)) << id;
+        EXPECT_FALSE(bar.button(id)->icon().isNull()) << id;
+    }
+    EXPECT_EQ(character_bar_tip(CMD_FORMAT_ITALIC).string_id, 203);
+    // Colour and underline drop down.
+    auto* colour = qobject_cast<QToolButton*>(bar.widgetForAction(bar.button(CMD_FORMAT_COLOUR)));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->menu(), bar.colour_menu());
+    // A second set-up creates nothing again.
+    const int before = int(bar.actions().size());
+    ASSERT_EQ(bar.SetUp(faces({"ＭＳ 明朝"}), faces({"Kelda Roman"})), 1);
+    EXPECT_EQ(int(bar.actions().size()), before);
+    EXPECT_EQ(bar.japanese_list()->count(), 1);
+}
+
+TEST(CToolBarEdit, RecordedSizesKeepOneDecimal) {
+    EXPECT_FLOAT_EQ(recorded_size(10.5), 10.5f);
+    EXPECT_FLOAT_EQ(recorded_size(10.59), 10.5f);
+    EXPECT_FLOAT_EQ(recorded_size(48), 48.0f);
+}
+
+TEST(CLockBar, AFloatingBarHasNoCloseButton) {
+    widgets_test_app();
+    QMainWindow window;
+    auto* bar = new CLockBar("段落", &window);
+    bar->AddButtons(paragraph_bar_buttons());
+    window.addToolBar(bar);
+    window.show();
+    bar->setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    emit bar->topLevelChanged(true);
+    EXPECT_FALSE(bar->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(bar->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(bar->actions().size(), 16);
+    EXPECT_TRUE(bar->button(CMD_ALIGN_CENTRE)->isCheckable());
+}
