@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "main/app/message_box.h"
+#include "main/app/ui/common/owner_drawn.h"
 #include "main/search/quest_marks.h"
 #include "main/search/result_tree.h"
 #include "main/search/ui/tree_mirror.h"
@@ -29,11 +30,12 @@ CQuestList::CQuestList(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     auto* grid = new QGridLayout(this);
     for (int n = 0; n < 4; ++n) {
         grid->addWidget(new QLabel(QString::fromUtf8(kHeadings[n]), this), 0, n);
-        lists_[std::size_t(n)] = new QListWidget(this);
-        lists_[std::size_t(n)]->setSelectionMode(QAbstractItemView::MultiSelection);
+        // A plain click toggles one item (CMListCtrl); the change runs on
+        // every new selection.
+        lists_[std::size_t(n)] = new CMListCtrl(this);
         lists_[std::size_t(n)]->setObjectName(QStringLiteral("list%1").arg(n));
         grid->addWidget(lists_[std::size_t(n)], 1, n);
-        connect(lists_[std::size_t(n)], &QListWidget::itemClicked, this, [this, n] { OnListClicked(n); });
+        connect(lists_[std::size_t(n)], &QListWidget::itemSelectionChanged, this, [this, n] { OnListClicked(n); });
     }
     auto* row = new QHBoxLayout;
     lower_ = new QComboBox(this);
