@@ -138,6 +138,7 @@ int SearchOwnProblems(quest_state& q, const own_search_conditions& c, own_search
     std::string why;
     const int r = access.SearchQuests("T_MYDBQUEST_S006", cond.text, cond.values, rows, why);
     if (r < 0) {
+        out.access_message = why;
         msg = std::string(message_text(395));
         return 395;
     }

@@ -67,10 +67,12 @@ own_search_condition BuildOwnSearchCondition(const own_search_conditions& c, con
 struct own_search_result {
     std::vector<tagFcminiMydbQuestInfo> rows;
     std::vector<tagFcminiMydbQuestInfo> managed;  // the search window's own records
+    std::string access_message;                   // M0079 when the database could not be opened
 };
 
 // Runs the search and takes the rows over: 0 done; 395 when the statement
-// failed; 413 when more than 2,000 match (nothing changes then). msg: the
-// message text to show. The caller then walks the worksheet tree, clears the
+// failed (after the access object's M0079 in out.access_message when the
+// database cannot be opened); 413 when more than 2,000 match (nothing
+// changes then). msg: the message text to show. The caller then walks the worksheet tree, clears the
 // result marks and fills the result tree from `managed`.
 int SearchOwnProblems(quest_state& q, const own_search_conditions& c, own_search_result& out, std::string& msg);

@@ -144,6 +144,7 @@ TEST(OwnSearchNoDatabase, GivesTheConnectionMessage) {
     std::string msg;
     EXPECT_EQ(SearchOwnProblems(r.q, {}, out, msg), 395);
     EXPECT_EQ(msg, message_text(395));
+    EXPECT_EQ(out.access_message, message_text(79));
 }
 
 TEST(HistoryRange, DatesAreCheckedAndPutInOrder) {

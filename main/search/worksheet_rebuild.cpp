@@ -137,7 +137,7 @@ class tree_capture {
     void capture_problem(tree_handle item, std::ptrdiff_t& j, int32_t prints) {
         ++j;
         const Mondai* m = entry_at(a_, ws_.GetItemData(item) / 1000);
-        if (!m || ws_.GetItemData(item) < 0) return;
+        if (!m || ws_.GetItemData(item) < 0 || m->id.empty()) return;
         const std::string id = m->id;
         const int32_t num = id_number(id);
         std::size_t f;
