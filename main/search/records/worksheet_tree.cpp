@@ -28,6 +28,7 @@ tree_handle worksheet_tree::InsertItem(tree_handle parent, std::u16string_view t
     if (parent != kTreeNone && !p) return kTreeNone;
     const node* a = after == kTreeNone ? nullptr : at(after);
     if (a && a->parent != parent) a = nullptr, after = kTreeNone;
+    if (!a && after != kTreeFirst) after = kTreeNone;  // an unknown sibling: at the end
 
     tree_handle h;
     if (!free_.empty()) {
@@ -46,7 +47,14 @@ tree_handle worksheet_tree::InsertItem(tree_handle parent, std::u16string_view t
     n.data = data;
     tree_handle& first = p ? p->first : top_first_;
     tree_handle& last = p ? p->last : top_last_;
-    if (after == kTreeNone) {
+    if (after == kTreeFirst) {
+        n.next = first;
+        if (first != kTreeNone)
+            nodes_[static_cast<std::size_t>(first)].prev = h;
+        else
+            last = h;
+        first = h;
+    } else if (after == kTreeNone) {
         n.prev = last;
         if (last != kTreeNone)
             nodes_[static_cast<std::size_t>(last)].next = h;

@@ -18,6 +18,7 @@
 
 using tree_handle = int32_t;
 constexpr tree_handle kTreeNone = -1;
+constexpr tree_handle kTreeFirst = -2;  // InsertItem's `after`: before every other child
 
 // Item data of a print node and of a problem item.
 constexpr int32_t print_node_data(int32_t print_id) {
@@ -41,7 +42,8 @@ enum : int32_t { TREE_IMAGE_PLAIN = 0, TREE_IMAGE_ISSUED = 1, TREE_IMAGE_FAVOURI
 class worksheet_tree {
   public:
     // Inserts an item at the end of the parent's children (kTreeNone: the
-    // top level), or directly after the sibling `after` when given.
+    // top level), or directly after the sibling `after` when given, or as
+    // the first child for kTreeFirst.
     tree_handle InsertItem(tree_handle parent, std::u16string_view text, int32_t data,
                            tree_handle after = kTreeNone);
     // Removes the item with its whole subtree; nothing for an unknown handle.
