@@ -263,8 +263,16 @@ TEST_F(Search, MissingOrForeignDatabasesGiveTheirMessages) {
 }
 
 TEST_F(Search, OverEightThousandProblemsAreNotLoaded) {
-    ASSERT_TRUE(r.install(r.make_package({"--generate", "8001", "01000002"}, "big.vnpkg")));
-    r.q.SelectedBookList = "01000002,";
+    // The sample book with 8,001 more problems written straight into its
+    // database rows (building and installing a package of that size takes
+    // minutes under the sanitizers; the count reads only the rows).
+    ASSERT_TRUE(r.install(kSampleBookPackage));
+    r.shell("CREATE TEMP TABLE t AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 8001) "
+            "SELECT * FROM QuestInfo, c WHERE QuestID = (SELECT min(QuestID) FROM QuestInfo WHERE FolderName = '01000001'); "
+            "UPDATE t SET QuestID = printf('%08d', 5000000 + n); ALTER TABLE t DROP COLUMN n; "
+            "INSERT INTO QuestInfo SELECT * FROM t;");
+    ASSERT_EQ(r.shell("SELECT count(*) > 8000 FROM QuestInfo WHERE FolderName = '01000001';"), "1\n");
+    r.q.SelectedBookList = "01000001,";
     int32_t n = 0;
     EXPECT_EQ(CountBookProblems(r.q, n), 0);
     EXPECT_EQ(r.q.pending_message, 182);
