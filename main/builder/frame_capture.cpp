@@ -85,8 +85,14 @@ struct group_pass {
             return true;
         }
         const int at = v >= 0 ? v : captured;
+        // A sub-problem frame behind its own header keeps the gap the
+        // builder gives a frame after a header.
+        const bool behind_header = static_cast<std::size_t>(at) < m.subs.size() &&
+                                   (m.subs[static_cast<std::size_t>(at)].*g.sub_header).has_value();
         int mode = set().spacingMode;
-        if (counter == 2 && !(!question && v >= 0 && c.doc_style.order == ALTERNATE))
+        if (behind_header)
+            mode = SPACING_AFTER_HEADER;
+        else if (counter == 2 && !(!question && v >= 0 && c.doc_style.order == ALTERNATE))
             mode = question ? SPACING_FIRST_SUB_QUESTION : SPACING_FIRST_SUB_ANSWER;
         SetFrameSpacing(frame, c.doc_style, mode);
         set().spacingMode = SPACING_AFTER_SUB;

@@ -67,9 +67,10 @@ TEST(FrameCapture, QuestionsExplanationsHeadersAndFooters) {
     EXPECT_TRUE(has(m.q_footer_text, "BF"));
     EXPECT_TRUE(has(m.subs[0].sub_q_header_text, "SH1"));
     EXPECT_TRUE(has(m.subs[1].sub_q_header_text, "SH2"));
+    // Behind their headers the sub-questions take the gap after a header.
     EXPECT_TRUE(has(m.subs[0].sub_q_body_text, "Q1") &&
-                has(m.subs[0].sub_q_body_text, spaced(w.style, SPACING_FIRST_SUB_QUESTION)));
-    EXPECT_TRUE(has(m.subs[1].sub_q_body_text, "Q2") && has(m.subs[1].sub_q_body_text, spaced(w.style, SPACING_AFTER_SUB)));
+                has(m.subs[0].sub_q_body_text, spaced(w.style, SPACING_AFTER_HEADER)));
+    EXPECT_TRUE(has(m.subs[1].sub_q_body_text, "Q2") && has(m.subs[1].sub_q_body_text, spaced(w.style, SPACING_AFTER_HEADER)));
     EXPECT_EQ(m.subs[0].sub_own, 1);
     // Explanations printed after other problems are still found.
     EXPECT_TRUE(has(m.p_body_text, "<p>E</p>"));
@@ -81,6 +82,17 @@ TEST(FrameCapture, QuestionsExplanationsHeadersAndFooters) {
     const Mondai& n = w.problems.entries[1];
     EXPECT_TRUE(has(n.q_body_text, "<p>R</p>"));
     EXPECT_EQ(w.view.prev_order, MONDAITHENKAITO);
+}
+
+TEST(FrameCapture, SubQuestionGapsWithoutHeaders) {
+    capture_sheet w;
+    w.harvest_of(frame("mondai-id=\"00000001\" space-before=\"1pt\" type=\"mondai\"", "Q") +
+                 frame("mondai-id=\"00000001\" space-before=\"1pt\" type=\"mondai\" seq=\"1\"", "Q1") +
+                 frame("mondai-id=\"00000001\" space-before=\"1pt\" type=\"mondai\" seq=\"2\"", "Q2"));
+    const Mondai& m = w.first();
+    EXPECT_TRUE(has(m.q_body_text, spaced(w.style, SPACING_NONE)));
+    EXPECT_TRUE(has(m.subs[0].sub_q_body_text, spaced(w.style, SPACING_FIRST_SUB_QUESTION)));
+    EXPECT_TRUE(has(m.subs[1].sub_q_body_text, spaced(w.style, SPACING_AFTER_SUB)));
 }
 
 TEST(FrameCapture, SubFrameNumbersGoThroughTheMap) {

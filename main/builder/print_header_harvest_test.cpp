@@ -25,7 +25,24 @@ struct harvest_sheet : sheet {
         add_title(u"", u"<frame type=\"ptheader\" space-after=\"20pt\"><p>第1回</p></frame>");
         add_title(u"<ptbreak reset-page=\"false\" reset-daimon=\"false\" />",
                   u"<frame type=\"ptheader\" space-after=\"20pt\"><p>第2回</p></frame>");
-        add_sample_problems(*this, true, false);
+        // Problem 1 with two sub-problems, the first with a header of its
+        // own; problem 2 without.
+        part_set large, first, second, whole;
+        large.problem = {para("次の問いに答えなさい。")};
+        large.conclusion = {para("答の前書き")};
+        large.process = {para("解説の前書き")};
+        first.qheader = {para("小問の前書き")};
+        first.problem = {para("x + 3 = 5 を解け。")};
+        first.conclusion = {para("x = 2")};
+        first.process = {para("3 を移項する。")};
+        second.problem = {para("2x = 8 を解け。")};
+        second.conclusion = {para("x = 4")};
+        second.process = {para("両辺を 2 で割る。")};
+        set_problem_text(add("00000001"), large, {first, second});
+        whole.problem = {para("y = 2x のグラフをかけ。")};
+        whole.conclusion = {para("原点を通る直線")};
+        whole.process = {para("傾き 2 の直線。")};
+        set_problem_text(add("00000002"), whole);
         for (Mondai& m : problems.entries)
             for (std::size_t k = 0; k < m.subs.size(); ++k)
                 m.subs[k].committed_order = static_cast<int32_t>(k);
@@ -85,8 +102,8 @@ void expect_golden(const std::string& text, const std::string& name) {
     EXPECT_EQ(text, golden.str()) << name;
 }
 
-// Each frame of a document: its type, problem id and sub-problem number
-// with its paragraphs (the start tag's spacing and edit marks left out).
+// Each frame of a document: its type, problem id, sub-problem number and
+// gap before it, with its paragraphs.
 std::vector<std::string> frame_contents(const std::string& doc) {
     std::vector<std::string> list;
     for (std::size_t at = doc.find("<frame "); at != std::string::npos; at = doc.find("<frame ", at + 1)) {
@@ -107,7 +124,11 @@ std::vector<std::string> frame_contents(const std::string& doc) {
             if (body[k] == ' ' && body.compare(k, 3, " />") == 0) continue;
             flat += body[k];
         }
-        list.push_back(attr("type") + " " + attr("mondai-id") + "/" + attr("seq") + " " + flat);
+        // The gap by its value ("35pt" and "35.00pt" are one gap).
+        char gap[32] = "";
+        if (const std::string space = attr("space-before"); !space.empty())
+            std::snprintf(gap, sizeof gap, "%g", std::strtod(space.c_str(), nullptr));
+        list.push_back(attr("type") + " " + attr("mondai-id") + "/" + attr("seq") + " " + gap + " " + flat);
     }
     return list;
 }
@@ -139,11 +160,13 @@ TEST(Harvest, EditsSurviveRegeneration) {
         if (order != KAITOONLY) {
             replace_once(doc, "y = 2x のグラフをかけ。", "y = 3x のグラフをかけ。");
             replace_once(doc, "2x = 8 を解け。", "2x = 10 を解け。");
-            edits.insert(edits.end(), {"y = 3x のグラフをかけ。", "2x = 10 を解け。"});
+            replace_once(doc, "小問の前書き", "小問の前書き（改）");
+            edits.insert(edits.end(), {"y = 3x のグラフをかけ。", "2x = 10 を解け。", "小問の前書き（改）"});
         }
         if (order != MONDAIONLY) {
             replace_once(doc, "傾き 2 の直線。", "傾き 2 の直線になる。");
-            edits.push_back("傾き 2 の直線になる。");
+            replace_once(doc, "3 を移項する。", "3 を右辺に移項する。");
+            edits.insert(edits.end(), {"傾き 2 の直線になる。", "3 を右辺に移項する。"});
         }
         if (doc.find("答・解説") != std::string::npos) {
             replace_once(doc, "答・解説", "解答と解説");
