@@ -251,7 +251,16 @@ int CPrintDoc::Open(const fs::path& path) {
     print_id_list print_ids;
     std::map<std::string, std::string> own_ids;
     if (!LoadPackageProblemList(print_ids, root / "other.vnus", *this, msg, &own_ids)) return fail(msg);
-    if (env.settings && IsBookCategoryMissing(env.settings->BookCategory, *this)) m_problemsMissing = 1;
+    // The book category is written to the settings when the database holds
+    // it, once the opening has succeeded (a failed opening puts the old one
+    // back).
+    bool write_settings = false;
+    if (env.settings) {
+        if (IsBookCategoryMissing(env.settings->BookCategory, *this))
+            m_problemsMissing = 1;
+        else
+            write_settings = true;
+    }
     save_text_read read;
     if (!read_save_text(root / "other.vnus", m_storedState.style, false, 0, read, msg)) return fail(msg);
     m_saveTextVersion = read.version;
@@ -502,6 +511,7 @@ int CPrintDoc::Open(const fs::path& path) {
         view.prev_show_kaisetsu = style.show_kaisetsu;
         view.loaded_document = 1;
     }
+    if (write_settings && env.settings->write) env.settings->write();
     if (env.add_recent_file)
         env.add_recent_file(m_packagePath, utf8_to_ucs2(path.filename().string()).value_or(u""));
     for (const std::string& n : notices)

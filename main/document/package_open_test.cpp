@@ -192,7 +192,11 @@ TEST(PackageOpen, VersionOnePointZeroWithABrokenBlockOrder) {
     const std::string document = "<fctext>\r\n<frame type=\"ptheader\"><p>題</p></frame>\r\n" + frame("90000001", "a") +
                                  answers + frame("90000002", "b") + "</fctext>\r\n";
     auto entries = old_package("VNXS:1.000", document, {"00000000,90000001,1", "00000000,90000002,1"});
+    int writes = 0;
+    w.settings.write = [&] { ++writes; };
     ASSERT_EQ(w.doc.Open(write_package(e.dir.root / "v10.vnus", entries)), 1) << w.shown.back();
+    // The book category of the file is installed: the settings are written.
+    EXPECT_EQ(writes, 1);
     ASSERT_GE(w.shown.size(), 2u);
     EXPECT_EQ(w.shown.front(), message_text(95));
     EXPECT_NE(std::find(w.shown.begin(), w.shown.end(), std::string(message_text(439))), w.shown.end());
@@ -234,6 +238,8 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
     };
     for (const hostile& c : cases) {
         package_worksheet w(e.root, "0001");
+        int writes = 0;
+        w.settings.write = [&] { ++writes; };
         w.doc.SetXmlText("<fctext>前</fctext>");
         w.prints.count = 1;
         w.prints.records[0].print_id = 7;
@@ -242,6 +248,7 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
         entries.insert(entries.end(), c.extra.begin(), c.extra.end());
         const fs::path package = write_package(e.dir.root / "hostile.vnus", entries, c.link);
         EXPECT_EQ(w.doc.Open(package), 0) << c.name;
+        EXPECT_EQ(writes, 0) << c.name;
         EXPECT_EQ(w.shown, std::vector<std::string>{std::string(kSaveTextUnreadable)}) << c.name;
         EXPECT_EQ(*w.doc.m_xmlText, "<fctext>前</fctext>") << c.name;
         EXPECT_EQ(w.prints.count, 1) << c.name;
