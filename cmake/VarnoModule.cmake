@@ -6,6 +6,14 @@
 #   varno_module(NAME compose DEPS ... [SOURCES extra generated files])
 #
 # Includes are written from the repository root: #include "main/text/units.h".
+# The compile options of the test programs: the test preset gives -O0. The
+# test code itself needs no optimising (the libraries it calls keep theirs),
+# and under the sanitizers its compilation at -O1 takes about twice as long.
+set(VARNO_TEST_OPTIONS "" CACHE STRING "Extra compile options of the test programs")
+function(varno_test_target target)
+  target_compile_options(${target} PRIVATE ${VARNO_TEST_OPTIONS})
+endfunction()
+
 function(varno_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;TEST_DEPS;SOURCES" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,6 +39,7 @@ function(varno_module)
     add_executable(${M_NAME}_test ${test_sources})
     set_target_properties(${M_NAME}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     target_link_libraries(${M_NAME}_test PRIVATE ${lib} ${M_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    varno_test_target(${M_NAME}_test)
     target_compile_definitions(${M_NAME}_test PRIVATE
       VARNO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VARNO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${M_NAME}_test DISCOVERY_MODE PRE_TEST

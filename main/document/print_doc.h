@@ -27,6 +27,7 @@
 #include "main/document/records/doc_limits.h"
 #include "main/document/records/print_style.h"
 #include "main/document/worksheet_doc_fields.h"
+#include "main/editengine/internal_form.h"
 #include "main/search/records/mydb_quest.h"
 #include "main/search/records/tree_rec.h"
 #include "platform/files/file_lock.h"
@@ -129,6 +130,10 @@ class CPrintDoc : public worksheet_doc_fields {
     int32_t m_blockIndexDirty = 1;
     std::vector<int32_t> m_blockOrder;
     std::unordered_map<int32_t, tagMapFsegBlockItem> m_blockMap;
+
+    // The internal form's frames of the last composition by content, so that
+    // a Recompose after an edit converts only the frames that changed.
+    int_xml_frame_cache m_internalFrames;
 
     // Stores the text. 1, or 0 with the previous text kept: M0179 for a text
     // longer than 8,388,608 bytes, M0043 when no memory can be had.

@@ -136,6 +136,29 @@ void BM_InternalFormOfTheSameWorksheet(benchmark::State& state) {
 }
 BENCHMARK(BM_InternalFormOfTheSameWorksheet)->Unit(benchmark::kMillisecond);
 
+// The internal form after an edit on page 10 through the document's frame
+// cache (two versions of the edit alternate, so one frame is converted each
+// time): the conversion's share of Recompose after an edit.
+void BM_InternalFormAfterAnEditWithTheFrameCache(benchmark::State& state) {
+    bench_doc b;
+    b.doc.SetXmlText(worksheet(kProblems, 0, ""));
+    b.doc.Recompose(2, b.style, 0);
+    const int edited = b.problem_on_page_10();
+    const std::string edits[2] = {worksheet(kProblems, edited, "は"), worksheet(kProblems, edited, "が")};
+    int_xml_frame_cache cache;
+    std::string out, msg;
+    fcmini_int_xml(edits[1], out, 9 * edits[1].size() + 1, msg, &cache);
+    const std::size_t first = cache.misses;
+    int k = 0;
+    for (auto _ : state) {
+        const std::string& text = edits[k++ & 1];
+        fcmini_int_xml(text, out, 9 * text.size() + 1, msg, &cache);
+        benchmark::DoNotOptimize(out.size());
+    }
+    state.counters["frames_converted"] = double(cache.misses - first) / double(state.iterations());
+}
+BENCHMARK(BM_InternalFormAfterAnEditWithTheFrameCache)->Unit(benchmark::kMillisecond);
+
 // A full array: 200,000 segments, a frame part every 25, frames continued
 // over page breaks now and then.
 void BM_RebuildBlockIndex200k(benchmark::State& state) {

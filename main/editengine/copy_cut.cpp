@@ -18,12 +18,13 @@
 
 namespace {
 
-// The frame type of the block that holds the caret, read from its frame
-// segment.
-int32_t caret_block_type(const fcmini_ctx& segs) {
-    const int f = find_block_frame(segs, segs.caret_rec.seg);
-    const fseg* frame = caret_seg(segs, f);
-    return f > 0 && frame && frame->kind == FSEG_FRAME ? seg_frame_type(*frame) : 0;
+// The frame type of the block that holds the caret: the first segment of
+// the caret segment's frame in the document's block index (0 when the index
+// does not hold it).
+int32_t caret_block_type(const edit_env& env) {
+    const fseg* caret = caret_seg(env.segs, env.segs.caret_rec.seg);
+    if (!caret) return 0;
+    return seg_frame_type(lookup_block_segment(env.block_segment, seg_frame_id(*caret)));
 }
 
 std::string table_through_end(std::string_view from_table, std::string_view tail) {
@@ -210,7 +211,7 @@ int CopyMarkedRange(fcmini_edit_ctx& ctx, const edit_env& env, std::string& doc,
     const fcmini_ctx& segs = env.segs;
     const fcmini_edit_ctx& view_ctx = env.view_edit ? *env.view_edit : ctx;
     const run_flags& runs = env.view.runs;
-    const int32_t block_type = caret_block_type(segs);
+    const int32_t block_type = caret_block_type(env);
     // Steps 3 to 5 rewrite the marked document.
     InsertFontTagAtRangeStart(segs, ctx, doc);
     settle_range_border_boxes(doc, ctx, view_ctx, segs, false);

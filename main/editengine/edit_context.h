@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "main/compose/segments.h"
+#include "main/editengine/block_lookup.h"
 #include "main/document/records/print_style.h"
 #include "main/document/records/view_state.h"
 
@@ -173,4 +174,7 @@ struct edit_env {
     // What the formatting and document-style edits call and read besides
     // (format_env.h); null for none.
     const format_services* format = nullptr;
+    // The document's block index (block_lookup.h); unset when no document
+    // is composed.
+    block_segment_fn block_segment = {};
 };

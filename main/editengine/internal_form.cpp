@@ -1,6 +1,6 @@
 #include "main/editengine/internal_form.h"
 
-#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "main/text/text_helpers.h"
@@ -51,19 +51,104 @@ void append_unit(std::string& out, int id, char16_t unit) {
 }
 
 std::string unescape(std::string_view run) {
-    if (run.find('&') == std::string_view::npos) return std::string(run);
     std::string s = replace_str_all(run, "&amp;", "&");
     s = replace_str_all(s, "&lt;", "<");
     return replace_str_all(s, "&gt;", ">");
 }
 
+// The characters the preparation looks at: CR and the angle brackets.
+struct prepare_stops {
+    bool v[256] = {};
+    constexpr prepare_stops() {
+        v[static_cast<unsigned char>('\r')] = v[static_cast<unsigned char>('<')] =
+            v[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr prepare_stops kPrepareStops;
+
 }  // namespace
 
+// A "<" right before a tag and a ">" right after one are text. The three
+// rewrites are chained character by character, each taking its matches from
+// the left over what the one before gives, so the text is copied once.
+void int_xml_prepare(std::string_view content, std::string& s) {
+    s.clear();
+    s.reserve(content.size() + 16);
+    bool lt_pending = false, gt_pending = false;
+    // The last rewrite: ">>" to ">&gt;".
+    auto put_gt_stage = [&](char c) {
+        if (c == '>') {
+            if (gt_pending) {
+                s += ">&gt;";
+                gt_pending = false;
+            } else {
+                gt_pending = true;
+            }
+            return;
+        }
+        if (gt_pending) {
+            s += '>';
+            gt_pending = false;
+        }
+        s += c;
+    };
+    // The middle rewrite: "<<" to "&lt;<", its output going on to the last.
+    auto put_lt_stage = [&](char c) {
+        if (c == '<') {
+            if (lt_pending) {
+                for (char o : std::string_view("&lt;<"))
+                    put_gt_stage(o);
+                lt_pending = false;
+            } else {
+                lt_pending = true;
+            }
+            return;
+        }
+        if (lt_pending) {
+            put_gt_stage('<');
+            lt_pending = false;
+        }
+        put_gt_stage(c);
+    };
+    // Any other character passes both rewrites unchanged and ends what they
+    // hold back: runs of them are copied whole.
+    const char* p = content.data();
+    const std::size_t n = content.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && !kPrepareStops.v[static_cast<unsigned char>(p[j])])
+            ++j;
+        if (j > i) {
+            if (lt_pending) {
+                lt_pending = false;
+                put_gt_stage('<');
+            }
+            if (gt_pending) {
+                gt_pending = false;
+                s += '>';
+            }
+            s.append(p + i, j - i);
+            i = j;
+            continue;
+        }
+        const char c = p[i];
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            i += 2;
+            continue;
+        }
+        put_lt_stage(c);
+        ++i;
+    }
+    if (lt_pending) put_gt_stage('<');
+    if (gt_pending) s += '>';
+}
+
 int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
-    std::string s = replace_str_all(content, "\r\n", "");
-    // A "<" right before a tag and a ">" right after one are text.
-    s = replace_str_all(s, "<<", "&lt;<");
-    s = replace_str_all(s, ">>", ">&gt;");
+    std::string s;
+    int_xml_prepare(content, s);
+    // The moji-id counter starts again in every frame: the conversion of a
+    // frame depends on its content alone (which the frame cache relies on).
     int counter = 0;
     std::size_t i = 0;
     std::u16string units;
@@ -72,7 +157,12 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
         std::string_view run =
             std::string_view(s).substr(i, lt == std::string::npos ? std::string::npos : lt - i);
         if (!run.empty()) {
-            const std::string text = unescape(run);
+            std::string unescaped;
+            std::string_view text = run;
+            if (run.find('&') != std::string_view::npos) {
+                unescaped = unescape(run);
+                text = unescaped;
+            }
             units.clear();
             const utf8_fault fault = utf8_decode(text, units);
             // Text outside the Basic Multilingual Plane has no unit in this
@@ -133,39 +223,128 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
     }
 }
 
-int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg) {
+void int_xml_frame_cache::begin() {
+    used_.clear();
+    used_.reserve(held_.size());
+}
+
+int int_xml_frame_cache::convert(std::string_view content, std::string& out, std::string& msg) {
+    const std::size_t key = std::hash<std::string_view>{}(content);
+    auto it = used_.find(key);
+    if (it != used_.end() && it->second.content == content) {
+        ++hits;
+        out += it->second.converted;
+        return 0;
+    }
+    if (it == used_.end()) {
+        auto held = held_.find(key);
+        if (held != held_.end() && held->second.content == content) {
+            // Moved between the maps without copying either text.
+            ++hits;
+            out += used_.insert(held_.extract(held)).position->second.converted;
+            return 0;
+        }
+    }
+    ++misses;
+    const std::size_t at = out.size();
+    if (int_xml_main(content, out, msg) < 0) return -1;
+    // A frame whose hash another content holds in this conversion is not
+    // kept.
+    if (it == used_.end()) used_.emplace(key, frame_form{std::string(content), out.substr(at)});
+    return 0;
+}
+
+void int_xml_frame_cache::finish(bool succeeded) {
+    if (succeeded) {
+        held_.swap(used_);
+    } else {
+        // What held_ shares a hash with stays as it is.
+        held_.merge(used_);
+    }
+    used_.clear();
+}
+
+void int_xml_frame_cache::clear() {
+    held_.clear();
+    used_.clear();
+}
+
+namespace {
+
+// The position of a text from pos on, or npos (by the C library's search,
+// which is much faster on markup than a search for its first byte).
+std::size_t find_text(std::string_view in, std::string_view what, std::size_t pos) {
+    if (pos > in.size()) return std::string_view::npos;
+    const void* hit = memmem(in.data() + pos, in.size() - pos, what.data(), what.size());
+    return hit ? std::size_t(static_cast<const char*>(hit) - in.data()) : std::string_view::npos;
+}
+
+// ` id="f%03d">`: the frame number in at least three digits.
+void append_frame_id(std::string& out, int number) {
+    char digits[16];
+    int n = 0;
+    for (; number > 0 || n < 3; number /= 10)
+        digits[n++] = char('0' + number % 10);
+    out += " id=\"f";
+    while (n > 0)
+        out += digits[--n];
+    out += "\">";
+}
+
+// The conversion, each frame's content through the cache when there is one.
+// Without one the form is made apart and out keeps its text on failure.
+int convert_frames(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
+                   int_xml_frame_cache* cache) {
     std::size_t nul = document.find('\0');
     if (nul != std::string_view::npos) document = document.substr(0, nul);
+    std::string apart;
+    std::string& work = cache ? out : apart;
     try {
-        std::string work;
-        work.reserve(document.size() + document.size() / 2);
+        work.clear();
+        // Japanese text takes three times its bytes, markup once, Latin
+        // text nine times.
+        work.reserve(document.size() * 4);
         std::size_t pos = 0;
         int frame_no = 0;
         for (;;) {
-            std::size_t start = document.find("<frame", pos);
+            std::size_t start = find_text(document, "<frame", pos);
             if (start == std::string_view::npos) break;
             std::size_t gt = document.find('>', start);
             if (gt == std::string_view::npos) break;
-            std::size_t end = document.find("</frame>", gt);
+            std::size_t end = find_text(document, "</frame>", gt);
             if (end == std::string_view::npos) break;
             work.append(document.substr(pos, start - pos));
-            char id[32];
-            std::snprintf(id, sizeof id, " id=\"f%03d\">", ++frame_no);
             work.append(document.substr(start, gt - start));
-            work += id;
-            if (int_xml_main(document.substr(gt + 1, end - gt - 1), work, msg) < 0) return 1;
+            append_frame_id(work, ++frame_no);
+            const std::string_view content = document.substr(gt + 1, end - gt - 1);
+            if ((cache ? cache->convert(content, work, msg) : int_xml_main(content, work, msg)) < 0) {
+                work.clear();
+                return 1;
+            }
             work += "</frame>";
             pos = end + 8;
         }
         work.append(document.substr(pos));
         if (work.size() >= capacity) {
+            work.clear();
             msg = "Too short output string(fcmini_int_xml)";
             return 1;
         }
-        out = std::move(work);
+        if (!cache) out = std::move(apart);
         return 0;
     } catch (const std::bad_alloc&) {
+        work.clear();
         msg = "Insufficient memory to process(fcmini_int_xml)";
         return 1;
     }
+}
+
+}  // namespace
+
+int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
+                   int_xml_frame_cache* cache) {
+    if (cache) cache->begin();
+    const int r = convert_frames(document, out, capacity, msg, cache);
+    if (cache) cache->finish(r == 0);
+    return r;
 }

@@ -9,17 +9,65 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // A frame holds at most this many numbered positions.
 constexpr int kMaxMojiId = 99999;
 
+// The converted content of the frames of the document converted last, by
+// the frames' content. A frame's conversion depends on its content alone
+// (its moji-ids count from 1 in every frame and its id stands in the start
+// tag, outside the content), so a store after an edit converts only the
+// frames the edit changed. The cache holds the frames of the last
+// successful conversion (and of a failed one's frames converted so far).
+// Frames are found by a hash of their content and taken only when the
+// content itself is equal, so a hash collision costs a conversion, never a
+// wrong form.
+class int_xml_frame_cache {
+  public:
+    // Starts a document's conversion.
+    void begin();
+    // Appends the converted content of one frame, converting it when it is
+    // not held; 0, or -1 as int_xml_main.
+    int convert(std::string_view content, std::string& out, std::string& msg);
+    // Ends a document's conversion: the frames it did not use are dropped
+    // after a success and kept after a failure.
+    void finish(bool succeeded);
+    void clear();
+    std::size_t size() const { return held_.size() + used_.size(); }
+
+    // Frames taken from the cache and converted, over the cache's life.
+    std::size_t hits = 0, misses = 0;
+
+  private:
+    struct frame_form {
+        std::string content, converted;
+    };
+    // By the hash of the content: the frames of the last conversion, and
+    // those the conversion in progress used.
+    using frame_map = std::unordered_map<std::size_t, frame_form>;
+    frame_map held_;
+    frame_map used_;
+};
+
 // Converts the document (every "<" that starts no tag already written as
 // "&lt;"). Returns 0 with the internal form in out, or 1: with a message, or
 // with msg as given for text that is not UTF-8. The result must be shorter
-// than capacity.
-int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg);
+// than capacity. With a cache, frames whose content it holds are not
+// converted again (the result is the same) and the form is written into
+// out's own buffer (the document must not be out's text), which is left
+// empty on failure.
+int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
+                   int_xml_frame_cache* cache = nullptr);
+
+// The content of one frame as its conversion reads it, written into out in
+// one pass: every "\r\n" removed, then every "<<" written "&lt;<", then
+// every ">>" written ">&gt;" (each rewrite taking its matches from the left
+// over the result of the one before).
+void int_xml_prepare(std::string_view content, std::string& out);
 
 // Converts the content of one frame, appending to out. Returns 0, or -1
 // ("M0180" when the frame has more than 99,999 positions).

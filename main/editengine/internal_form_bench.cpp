@@ -61,6 +61,29 @@ void BM_InternalForm(benchmark::State& state) {
     state.counters["form_bytes"] = double(out.size());
 }
 
+// The same document after an edit of one frame in its middle, converted
+// through a frame cache that holds the frames of the document before it:
+// two versions of the edit alternate, so one frame is converted each time.
+void BM_InternalFormAfterAnEditWithTheFrameCache(benchmark::State& state) {
+    const std::string& doc = worksheet();
+    const std::size_t middle = doc.find("を用いて答えよ。", doc.size() / 2);
+    std::string edited[2] = {doc, doc};
+    edited[0].insert(middle, "は");
+    edited[1].insert(middle, "が");
+    int_xml_frame_cache cache;
+    std::string out, msg;
+    fcmini_int_xml(doc, out, doc.size() * 9 + 1, msg, &cache);
+    const std::size_t first = cache.misses;
+    int k = 0;
+    for (auto _ : state) {
+        const std::string& text = edited[k++ & 1];
+        out.clear();
+        benchmark::DoNotOptimize(fcmini_int_xml(text, out, text.size() * 9 + 1, msg, &cache));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+    state.counters["frames_converted"] = double(cache.misses - first) / double(state.iterations());
+}
+
 void parse(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         element_pool epool;
@@ -89,5 +112,6 @@ void BM_ParseInternalForm(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_InternalForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InternalFormAfterAnEditWithTheFrameCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseInternalForm)->Unit(benchmark::kMillisecond);

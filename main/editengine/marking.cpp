@@ -3,8 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
 #include "main/editengine/marker_normalise.h"
+#include "main/editengine/segment_fields.h"
 
 namespace {
 
@@ -152,10 +153,11 @@ void write_item(restore_writer& w, const marker_pair& m, Item&& item) {
     w.put(m.after);
 }
 
-// The restoring loop. Choose(frame, moji, is_frame_tag) gives the markers of
-// a character (is_frame_tag false, moji its id) or a tag (moji -1 without
-// one); wants_char(frame) says whether the characters of that frame can
-// take markers at all.
+// The restoring loop. Choose(frame, moji, is_frame_tag, tag) gives the
+// markers of a character (is_frame_tag false, moji its id, tag empty) or a
+// tag (moji -1 without one; tag its text between "<" and ">");
+// wants_char(frame) says whether the characters of that frame can take
+// markers at all.
 template <typename Wants, typename Choose>
 int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wants_char, Choose&& choose) {
     const std::size_t nul = in.find('\0');
@@ -184,7 +186,8 @@ int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wan
                             return -1;
                         }
                         if (marks)
-                            write_item(w, choose(frame, moji, false), [&] { w.code(code); });
+                            write_item(w, choose(frame, moji, false, std::string_view()),
+                                       [&] { w.code(code); });
                         else
                             w.code(code);
                     }
@@ -209,7 +212,7 @@ int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wan
                     moji = n > 0 ? n : -1;
                 }
             }
-            write_item(w, choose(frame, moji, frame_tag), [&] {
+            write_item(w, choose(frame, moji, frame_tag, tag), [&] {
                 w.put('<');
                 w.put(before);
                 w.put(after);
@@ -251,7 +254,9 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
                      std::string& out, std::string& msg) {
     int r = 0;
     if (!ctx) {
-        r = restore(internal, out, msg, [](int) { return false; }, [](int, int, bool) { return marker_pair{}; });
+        r = restore(
+            internal, out, msg, [](int) { return false; },
+            [](int, int, bool, std::string_view) { return marker_pair{}; });
     } else {
         const fcmini_edit_ctx& c = *ctx;
         const bool has_start = c.start_frame != -1 && c.start_moji != -1;
@@ -260,7 +265,7 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
         const auto wants = [&](int frame) {
             return (has_start && frame == c.start_frame) || (has_end && frame == c.end_frame);
         };
-        r = restore(internal, out, msg, wants, [&](int frame, int moji, bool) {
+        r = restore(internal, out, msg, wants, [&](int frame, int moji, bool, std::string_view) {
             marker_pair m;
             m.after_item = c.mark_after_char == 1;
             if (has_start && frame == c.start_frame && moji == c.start_moji)
@@ -282,89 +287,108 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
 
 int mark_and_restore_block(const fcmini_edit_ctx& c, std::string_view internal, std::string& out,
                            std::string& msg) {
-    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
-        marker_pair m;
-        if (!frame_tag) return m;
-        auto rule = [&](bool applies, std::string_view marker) {
-            if (applies) m.before = marker;
-        };
-        rule(c.ins_frame == f, kMarkIns);
-        rule(c.start_frame == f, kMarkRepS);
-        rule(c.end_frame == f && c.end_frame != c.start_frame, kMarkRepE);
-        rule(c.del_s_frame == f, kMarkDelS);
-        rule(c.del_e_frame == f && c.del_e_frame != c.del_s_frame, kMarkDelE);
-        rule(c.ins_f_k_frame == f, kMarkInsFK);
-        rule(c.ins_m_frame == f, kMarkInsM);
-        rule(c.ins_ko_frame == f, kMarkInsKo);
-        rule(c.ins_k_frame == f, kMarkInsK);
-        rule(c.rep_s_k_frame == f, kMarkRepSK);
-        rule(c.rep_e_k_frame == f && c.rep_e_k_frame != c.rep_s_k_frame, kMarkRepEK);
-        return m;
-    });
-}
-
-int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::string& out,
-                                  std::string& msg) {
-    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
-        marker_pair m;
-        if (frame_tag && f == frame_id) m.before = kMarkTargetFrame;
-        return m;
-    });
+    return restore(
+        internal, out, msg, [](int) { return false; },
+        [&](int f, int, bool frame_tag, std::string_view) {
+            marker_pair m;
+            if (!frame_tag) return m;
+            auto rule = [&](bool applies, std::string_view marker) {
+                if (applies) m.before = marker;
+            };
+            rule(c.ins_frame == f, kMarkIns);
+            rule(c.start_frame == f, kMarkRepS);
+            rule(c.end_frame == f && c.end_frame != c.start_frame, kMarkRepE);
+            rule(c.del_s_frame == f, kMarkDelS);
+            rule(c.del_e_frame == f && c.del_e_frame != c.del_s_frame, kMarkDelE);
+            rule(c.ins_f_k_frame == f, kMarkInsFK);
+            rule(c.ins_m_frame == f, kMarkInsM);
+            rule(c.ins_ko_frame == f, kMarkInsKo);
+            rule(c.ins_k_frame == f, kMarkInsK);
+            rule(c.rep_s_k_frame == f, kMarkRepSK);
+            rule(c.rep_e_k_frame == f && c.rep_e_k_frame != c.rep_s_k_frame, kMarkRepEK);
+            return m;
+        });
 }
 
 namespace {
 
-constexpr std::string_view kMarkPtbreakMondaiTag = "<ptbreak-mondai />";
-constexpr std::string_view kMarkPtbreakKaitoTag = "<ptbreak-kaito />";
-constexpr std::string_view kMarkPtbreakKaitoTemp = "<ptbreak-kaito-temp />";
-constexpr std::string_view kMarkDelTag = "<del/>";
-
-// The first composed segment of a block: its problem id and frame type, 0
-// for a block the composition does not hold.
-struct block_first {
-    int32_t mondai = 0, type = 0;
-};
-block_first block_of(const fcmini_ctx& segs, int32_t block) {
-    const int i = block > 0 ? owner_frame_segment(segs, block) : -1;
-    if (i < 0) return {};
-    const fseg& f = segs.segs[std::size_t(i)];
-    return {f.frame.mondai_id, f.frame.frame_type};
+// Whether the tag's type attribute begins with one of the names.
+bool type_begins_with(std::string_view tag, std::initializer_list<std::string_view> names) {
+    constexpr std::string_view kType = " type=\"";
+    const std::size_t at = tag.find(kType);
+    if (at == std::string_view::npos) return false;
+    std::string_view value = tag.substr(at + kType.size());
+    value = value.substr(0, value.find('"'));
+    for (std::string_view n : names)
+        if (value.starts_with(n)) return true;
+    return false;
 }
 
-bool problem_or_text_type(int32_t t) {
-    return t == 2 || (t >= 6 && t <= 9) || t == 19;
+bool is_problem_frame(std::string_view tag) {
+    return type_begins_with(tag, {"b-qu-", "mondai", "s-qu-", "text"});
 }
-bool answer_type(int32_t t) {
-    return t == 3 || (t >= 10 && t <= 18);
+bool is_answer_frame(std::string_view tag) {
+    return type_begins_with(tag, {"b-an-", "kaito", "s-an-", "b-ko-", "kotae", "s-ko-"});
+}
+
+// The problem id of a block's first segment, 0 for a block the index does
+// not hold.
+int32_t block_mondai_id(const block_segment_fn& blocks, int32_t block_id) {
+    const fseg s = lookup_block_segment(blocks, block_id);
+    return is_empty_block_segment(s) ? 0 : seg_mondai_id(s);
 }
 
 }  // namespace
 
-int mark_and_restore_pbreak(const fcmini_edit_ctx& c, const fcmini_ctx& segs, std::string_view internal,
-                            std::string& out, std::string& msg) {
-    bool problem_done = false, answer_done = false;
-    const int32_t problem_id = block_of(segs, c.pbreak_problem_block).mondai;
-    const int32_t answer_id = c.pbreak_answer_block >= 0 ? block_of(segs, c.pbreak_answer_block).mondai : problem_id;
-    return restore(internal, out, msg, [](int) { return false; }, [&](int f, int, bool frame_tag) {
-        marker_pair m;
-        if (!frame_tag) return m;
-        const block_first here = block_of(segs, f), prev = block_of(segs, f - 1), next = block_of(segs, f + 1);
-        if (c.pbreak_insert == 1) {
-            if (problem_or_text_type(here.type) && here.mondai != prev.mondai && prev.mondai > 0 &&
-                problem_id == here.mondai) {
-                if (!problem_done) m.before = kMarkPtbreakMondaiTag;
-                problem_done = true;
-            } else if (answer_type(here.type) && here.mondai != prev.mondai && answer_id == here.mondai) {
-                if (!answer_done) m.before = kMarkPtbreakKaitoTag;
-                answer_done = true;
-            } else if (answer_type(here.type) && c.pbreak_temp_flag == 1 && next.mondai != here.mondai &&
-                       here.mondai == block_of(segs, c.pbreak_answer_block).mondai && !answer_done) {
-                m.after = kMarkPtbreakKaitoTemp;
-                answer_done = true;
+int mark_and_restore_pbreak(const fcmini_edit_ctx& c, const block_segment_fn& blocks,
+                            std::string_view internal, std::string& out, std::string& msg) {
+    // The named blocks' problems do not change during the pass.
+    const int32_t problem = block_mondai_id(blocks, c.pbreak_problem_block);
+    const int32_t answer =
+        c.pbreak_answer_block == -1 ? problem : block_mondai_id(blocks, c.pbreak_answer_block);
+    bool problem_written = false, answer_written = false;
+    return restore(
+        internal, out, msg, [](int) { return false; },
+        [&](int f, int, bool frame_tag, std::string_view tag) {
+            marker_pair m;
+            if (!frame_tag) return m;
+            if (c.pbreak_insert == 1) {
+                const int32_t current = block_mondai_id(blocks, f);
+                const int32_t previous = block_mondai_id(blocks, f - 1);
+                if (is_problem_frame(tag)) {
+                    if (current != previous && previous > 0 && problem == current && !problem_written) {
+                        m.before = kMarkPtbreakMondai;
+                        problem_written = true;
+                    }
+                } else if (is_answer_frame(tag)) {
+                    if (current != previous && answer == current) {
+                        if (!answer_written) {
+                            m.before = kMarkPtbreakKaito;
+                            answer_written = true;
+                        }
+                    } else if (c.pbreak_temp_flag == 1 && !answer_written && answer == current &&
+                               block_mondai_id(blocks, f + 1) != current) {
+                        // The problem's last answer or explanation frame.
+                        m.after = kMarkPtbreakKaitoTemp;
+                        answer_written = true;
+                    }
+                }
+            } else if (c.pbreak_remove == 1 && f == c.pbreak_remove_block &&
+                       seg_frame_type(lookup_block_segment(blocks, f)) == FRAME_PTHEADER) {
+                m.before = kMarkDelBreak;
             }
-        } else if (c.pbreak_remove == 1 && f == c.pbreak_remove_block && here.type == 20) {
-            m.before = kMarkDelTag;
-        }
-        return m;
-    });
+            return m;
+        });
 }
+
+int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::string& out,
+                                  std::string& msg) {
+    return restore(
+        internal, out, msg, [](int) { return false; },
+        [&](int f, int, bool frame_tag, std::string_view) {
+            marker_pair m;
+            if (frame_tag && f == frame_id) m.before = kMarkTargetFrame;
+            return m;
+        });
+}
+

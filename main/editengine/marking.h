@@ -8,6 +8,9 @@
 //                                  marker normalisation
 //   mark_and_restore_block         the block-level markers in front of frame
 //                                  start tags
+//   mark_and_restore_pbreak        the print-break markers in front of (or
+//                                  behind) frame start tags, chosen by the
+//                                  problems of the neighbouring blocks
 //   mark_and_restore_target_frame  <target-frame /> in front of one frame
 //
 // The restored document is the worksheet document as the internal form
@@ -22,6 +25,7 @@
 #include <string_view>
 
 #include "main/editengine/edit_context.h"
+#include "main/editengine/print_breaks.h"
 
 // The texts of a failed restore.
 constexpr std::string_view kMarkNoMemory = "Insufficient memory to process(mark_and_restore)";
@@ -42,6 +46,23 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
 int mark_and_restore_block(const fcmini_edit_ctx& ctx, std::string_view internal, std::string& out,
                            std::string& msg);
 
+// The temporary answer marker of the print-break marking (the others are
+// the print-break insertion's own).
+constexpr std::string_view kMarkPtbreakKaitoTemp = "<ptbreak-kaito-temp />";
+
+// Restores with the print-break markers. With pbreak_insert 1: at most one
+// <ptbreak-mondai /> before the first problem or text frame of the problem
+// of pbreak_problem_block (never before the worksheet's first problem), at
+// most one <ptbreak-kaito /> before the first answer or explanation frame of
+// the problem of pbreak_answer_block (-1: of pbreak_problem_block), or, with
+// pbreak_temp_flag 1 and no such frame, one <ptbreak-kaito-temp /> at the
+// start of that problem's last answer or explanation frame. Else with
+// pbreak_remove 1: <del/> before the print head frame pbreak_remove_block.
+// A frame id is its block id; blocks gives the first composed segment of a
+// block (its problem id and frame type). 0 or -1.
+int mark_and_restore_pbreak(const fcmini_edit_ctx& ctx, const block_segment_fn& blocks,
+                            std::string_view internal, std::string& out, std::string& msg);
+
 // Restores with <target-frame /> in front of the frame of that id. 0 or -1.
 int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::string& out,
                                   std::string& msg);
@@ -51,15 +72,3 @@ int mark_and_restore_target_frame(int frame_id, std::string_view internal, std::
 // (a blank, the name, "=" and a double quote, and a closing quote) is not
 // there.
 std::string cut_attribute(std::string_view tag, std::string_view name, std::string& rest);
-
-// Restores with the print-break markers (the context's pbreak_ fields):
-// for a new print break <ptbreak-mondai /> in front of the first problem or
-// text frame of the problem of pbreak_problem_block, <ptbreak-kaito /> in
-// front of the first answer frame of the problem of pbreak_answer_block (or
-// of the problem block when that is -1), or <ptbreak-kaito-temp /> at the
-// start of the last answer frame of that problem; each at most once. To
-// remove one, <del/> in front of the print head frame pbreak_remove_block.
-// The blocks' problems and frame types are those of the composed frames
-// (segs). 0 or -1.
-int mark_and_restore_pbreak(const fcmini_edit_ctx& ctx, const fcmini_ctx& segs, std::string_view internal,
-                            std::string& out, std::string& msg);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "main/compose/caret_stops.h"
 #include "main/editengine/block_builders.h"
+#include "main/editengine/block_lookup.h"
 #include "main/editengine/marked_text.h"
 #include "main/editengine/marking.h"
 #include "tests/support/block_sheets.h"
@@ -83,6 +85,15 @@ TEST(PrintBreaks, InsertedInEachOrderAndRemovedAtTheHead) {
     }
 }
 
+// The blocks as the composed frames give them: a block's first segment is
+// its frame segment.
+block_segment_fn composed_blocks(const fcmini_ctx& segs) {
+    return [&segs](int32_t block) {
+        const int i = block > 0 ? owner_frame_segment(segs, block) : -1;
+        return i < 0 ? empty_block_segment() : segs.segs[std::size_t(i)];
+    };
+}
+
 TEST(PrintBreaks, MarkedFromTheComposedBlocks) {
     // Problems then answers: the break before problem 2's frame (block 6)
     // and before its first kotae frame (block 11), once each.
@@ -92,7 +103,7 @@ TEST(PrintBreaks, MarkedFromTheComposedBlocks) {
     ctx.pbreak_problem_block = 6;
     ctx.pbreak_answer_block = -1;
     std::string marked, msg;
-    ASSERT_EQ(mark_and_restore_pbreak(ctx, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    ASSERT_EQ(mark_and_restore_pbreak(ctx, composed_blocks(s.w.ctx), s.w.internal, marked, msg), 0) << msg;
     EXPECT_EQ(CountSubstring(marked, kMarkPtbreakMondai), 1u);
     EXPECT_NE(marked.find("<ptbreak-mondai /><frame mondai-id=\"00000002\""), std::string::npos);
     EXPECT_NE(marked.find("<ptbreak-kaito /><frame type=\"kotae\" mondai-id=\"00000002\""), std::string::npos);
@@ -100,7 +111,7 @@ TEST(PrintBreaks, MarkedFromTheComposedBlocks) {
     // An answer block of problem 1: the break before its first answer frame.
     ctx.pbreak_answer_block = 12;
     ctx.pbreak_temp_flag = 1;
-    ASSERT_EQ(mark_and_restore_pbreak(ctx, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    ASSERT_EQ(mark_and_restore_pbreak(ctx, composed_blocks(s.w.ctx), s.w.internal, marked, msg), 0) << msg;
     EXPECT_EQ(CountSubstring(marked, "<ptbreak-kaito-temp />"), 0u);
     EXPECT_NE(marked.find("<ptbreak-kaito /><frame type=\"kotae\" mondai-id=\"00000001\""), std::string::npos);
     EXPECT_EQ(CountSubstring(marked, kMarkPtbreakKaito), 1u);
@@ -108,7 +119,7 @@ TEST(PrintBreaks, MarkedFromTheComposedBlocks) {
     print_break_request req{.order = MONDAITHENKAITO, .head_font_name = "ＭＳ 明朝"};
     ctx.pbreak_answer_block = -1;
     ctx.pbreak_temp_flag = 0;
-    ASSERT_EQ(mark_and_restore_pbreak(ctx, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    ASSERT_EQ(mark_and_restore_pbreak(ctx, composed_blocks(s.w.ctx), s.w.internal, marked, msg), 0) << msg;
     std::string out;
     ASSERT_EQ(InsertPrintBreak(marked, req, out), BLOCK_BUILT);
     expect_document(s, out, "marked break", 1);
@@ -116,10 +127,10 @@ TEST(PrintBreaks, MarkedFromTheComposedBlocks) {
     fcmini_edit_ctx del;
     del.pbreak_remove = 1;
     del.pbreak_remove_block = 2;
-    ASSERT_EQ(mark_and_restore_pbreak(del, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    ASSERT_EQ(mark_and_restore_pbreak(del, composed_blocks(s.w.ctx), s.w.internal, marked, msg), 0) << msg;
     EXPECT_NE(marked.find("<del/><frame space-before=\"5pt\""), std::string::npos);
     del.pbreak_remove_block = 3;
-    ASSERT_EQ(mark_and_restore_pbreak(del, s.w.ctx, s.w.internal, marked, msg), 0) << msg;
+    ASSERT_EQ(mark_and_restore_pbreak(del, composed_blocks(s.w.ctx), s.w.internal, marked, msg), 0) << msg;
     EXPECT_EQ(CountSubstring(marked, kMarkDelBreak), 0u);
 }
 

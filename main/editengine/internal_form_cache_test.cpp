@@ -1,0 +1,161 @@
+// The one-pass preparation of a frame's text against the three whole-text
+// rewrites it replaces, and the frame cache against the conversion without
+// it: on a corpus of worksheets and on documents the engine edited.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "main/editengine/delete_range.h"
+#include "main/editengine/internal_form.h"
+#include "main/editengine/paste.h"
+#include "main/editengine/typing.h"
+#include "main/text/text_helpers.h"
+#include "tests/support/edit_sheets.h"
+
+namespace {
+
+std::string three_rewrites(std::string_view content) {
+    std::string s = replace_str_all(content, "\r\n", "");
+    s = replace_str_all(s, "<<", "&lt;<");
+    return replace_str_all(s, ">>", ">&gt;");
+}
+
+// Texts made of the pieces the rewrites look at, run together at random.
+std::vector<std::string> random_texts(int count) {
+    static const char* const kPieces[] = {"<",  ">",   "\r",   "\n",      "\r\n", "&",  "amp;", "lt;", "a",
+                                          "あ", "<p>", "</p>", "<tab />", "<<",   ">>", " ",    "gt;"};
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1), length(0, 40);
+    std::vector<std::string> out;
+    for (int k = 0; k < count; ++k) {
+        std::string t;
+        for (std::size_t n = length(rng); n > 0; --n)
+            t += kPieces[piece(rng)];
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::string read_fixture(const std::string& name) {
+    std::ifstream in(std::string(VARNO_SOURCE_DIR) + "/tests/fixtures/repair/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(InternalFormPrepare, OnePassIsTheThreeRewrites) {
+    std::vector<std::string> texts = {"",         "\r\n",       "\r\r\n\n", "<<<",     ">>>",          "<<<<",
+                                      "<\r\n<",   ">\r\n>",     "><<>>",    "a<<b>>c", "<p>x</p>\r\n", "\r",
+                                      "<<\r\n<<", ">\r\n\r\n>", "<>>",      "<<>"};
+    for (std::string& t : random_texts(3000))
+        texts.push_back(std::move(t));
+    for (const std::string& t : texts) {
+        std::string one;
+        int_xml_prepare(t, one);
+        EXPECT_EQ(one, three_rewrites(t)) << "\"" << t << "\"";
+    }
+}
+
+// Converts with and without the cache; both results and forms must agree.
+void expect_same_form(int_xml_frame_cache& cache, const std::string& doc, const std::string& name) {
+    std::string plain, cached, plain_msg = "as given", cached_msg = "as given";
+    const int r = fcmini_int_xml(doc, plain, 9 * doc.size() + 1, plain_msg);
+    EXPECT_EQ(fcmini_int_xml(doc, cached, 9 * doc.size() + 1, cached_msg, &cache), r) << name;
+    EXPECT_EQ(cached_msg, plain_msg) << name;
+    if (r == 0) {
+        EXPECT_EQ(cached, plain) << name;
+    }
+}
+
+TEST(InternalFormCache, SameFormAsWithoutItOnTheCorpus) {
+    std::vector<std::pair<std::string, std::string>> corpus;
+    {
+        edit_sheet small;
+        corpus.emplace_back("built worksheet", small.document);
+        edit_sheet large(70);
+        corpus.emplace_back("20-page worksheet", large.document);
+    }
+    for (const char* f : {"broken_tag.xml", "missing_answer.xml", "old_worksheet.xml"})
+        corpus.emplace_back(f, read_fixture(f));
+    corpus.emplace_back("edges",
+                        "<frame></frame><frame><p></p></frame><frame>&amp;lt;<<b>>\r\n</frame>"
+                        "<frame>a<b</frame><frame><p>a</p></frame><frame><p>b</p>");
+    corpus.emplace_back("too many positions",
+                        "<frame><p>a</p></frame><frame>" + std::string(kMaxMojiId + 1, 'a') + "</frame>");
+    corpus.emplace_back("not UTF-8", "<frame><p>a</p></frame><frame>\x80</frame>");
+    for (const std::string& t : random_texts(300))
+        corpus.emplace_back("random", "<frame type=\"text\">" + t + "</frame><frame>" + t + "x</frame>");
+    int_xml_frame_cache cache;
+    // Each document after the others, then all again: the second round
+    // takes the frames from the cache.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, doc] : corpus)
+            expect_same_form(cache, doc, name);
+    EXPECT_GT(cache.hits, 0u);
+    EXPECT_GT(cache.misses, 0u);
+}
+
+TEST(InternalFormCache, AnEditConvertsOnlyTheFramesItChanged) {
+    edit_sheet s(12);
+    int_xml_frame_cache cache;
+    expect_same_form(cache, s.document, "built");
+    const std::size_t frames = cache.size();
+    ASSERT_GT(frames, 12u);
+    // Each edit stored and recomposed; its document converted through the
+    // cache of the documents before it.
+    // The first edit's document is the restored one, whose frames differ
+    // from the built text (no line breaks inside frames): every frame is
+    // converted once; from then on only what an edit changed.
+    auto type_after = [&](std::u16string_view place) {
+        return [&s, place](std::string& out, std::string& msg) {
+            fcmini_edit_ctx ctx = caret_after(s, s.at(sheet_place{std::u16string(place)}));
+            typing_format_of_sample(ctx);
+            ctx.text = "あ";
+            return fcmini_update_text({}, s.w.internal, out, ctx, {}, msg, s.env());
+        };
+    };
+    constexpr std::size_t kAny = ~std::size_t(0);
+    const struct {
+        const char* name;
+        std::function<int(std::string& out, std::string& msg)> edit;
+        std::size_t changed_frames;
+    } edits[] = {
+        {"first edit", type_after(u"表の下"), kAny},
+        // The caret leaves one frame for another: both change.
+        {"type in another frame", type_after(u"二つ目"), 2},
+        {"type again in that frame", type_after(u"段落"), 1},
+        {"delete over two frames",
+         [&](std::string& out, std::string& msg) {
+             fcmini_edit_ctx ctx = select_places(s, {u"最後"}, {u"二番"});
+             return fcmini_update_text_key({}, s.w.internal, out, ctx, {}, msg, s.env());
+         },
+         2},
+        {"paste paragraphs",
+         [&](std::string& out, std::string& msg) {
+             fcmini_edit_ctx ctx = caret_after(s, s.at({u"中央"}));
+             ctx.paste_text = "<p>貼る段落です。</p><p>もう一つ。</p>";
+             ctx.caret_font_name = "ＭＳ 明朝";
+             ctx.caret_font_size = 10.5f;
+             ctx.caret_color = "0,0,0";
+             return fcmini_update_text_paste({}, s.w.internal, out, ctx, {}, msg, s.env());
+         },
+         2},
+    };
+    for (const auto& e : edits) {
+        std::string out, msg;
+        ASSERT_EQ(e.edit(out, msg), 0) << e.name << ": " << msg;
+        const std::size_t misses = cache.misses;
+        expect_same_form(cache, out, e.name);
+        if (e.changed_frames != kAny) {
+            EXPECT_EQ(cache.misses - misses, e.changed_frames) << e.name;
+        }
+        ASSERT_EQ(s.compose(out), 0) << e.name << ": " << s.w.msg;
+    }
+    // The cache holds the frames of the last document only.
+    EXPECT_LE(cache.size(), frames);
+}
+
+}  // namespace
