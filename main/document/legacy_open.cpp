@@ -53,6 +53,7 @@ int CPrintDoc::OpenLegacySaveFile(const std::filesystem::path& path) {
     if (env.view) {
         env.view->opened_first = 1;
         env.view->opened_second = 0;
+        env.view->loaded_document = 0;
     }
     m_legacyFileOpened = 1;
     // The file stays open for reading while the worksheet is open.

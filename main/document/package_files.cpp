@@ -48,3 +48,13 @@ int HoldPackage(file_lock& lock, const std::filesystem::path& package, std::stri
     if (r == FILE_LOCK_BUSY) msg = "\"" + package.string() + "\" is held by another program";
     return r == 0 ? 0 : -1;
 }
+
+zip_extract_options PackageExtractOptions() {
+    zip_extract_options limits;
+    limits.required_prefix = "vnxml/";
+    limits.max_entries = 200000;
+    limits.max_total_size = uint64_t(2) << 30;
+    limits.backslash_as_slash = true;
+    limits.fresh_files = true;
+    return limits;
+}

@@ -10,7 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include "main/zip/zip_archive.h"
+
 class file_lock;
+
+// How an opening unpacks a package: every entry below "vnxml/" ("\" read
+// as "/"), at most 200,000 entries and 2 GiB in all (counted again while
+// inflating), each file made anew.
+zip_extract_options PackageExtractOptions();
 
 // The backup path of a package path.
 std::filesystem::path BackupPathOf(const std::filesystem::path& package);

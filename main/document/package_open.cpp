@@ -37,9 +37,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxPackageEntries = 200000;
-constexpr uint64_t kMaxPackageBytes = uint64_t(2) << 30;
 constexpr std::size_t kPathBytes = 1023;
+
+// Two styles differ when their style texts do.
+bool StyleDiffers(const varno_style& a, const varno_style& b) {
+    std::string ta, tb, msg;
+    constexpr std::size_t capacity = std::size_t(1) << 20;
+    write_varno_style_str(ta, capacity, a, false, msg);
+    write_varno_style_str(tb, capacity, b, false, msg);
+    return ta != tb;
+}
 
 std::string digits(const char* format, int32_t n) {
     char buf[32];
@@ -217,12 +224,7 @@ int CPrintDoc::Open(const fs::path& path) {
         if (read_file_nofollow(path, bytes, msg) != 0 || write_file_atomic(copy, bytes, msg) != 0)
             return refuse(unreadable);
     }
-    zip_extract_options limits;
-    limits.required_prefix = "vnxml/";
-    limits.max_entries = kMaxPackageEntries;
-    limits.max_total_size = kMaxPackageBytes;
-    limits.backslash_as_slash = true;
-    limits.fresh_files = true;
+    zip_extract_options limits = PackageExtractOptions();
     int32_t last = -1;
     const int unpacked = zip_extract_all(copy, extraction, msg,
                                          [&](int done, int total) {
@@ -249,13 +251,23 @@ int CPrintDoc::Open(const fs::path& path) {
     print_id_list print_ids;
     std::map<std::string, std::string> own_ids;
     if (!LoadPackageProblemList(print_ids, root / "other.vnus", *this, msg, &own_ids)) return fail(msg);
-    if (env.settings && IsBookCategoryMissing(env.settings->BookCategory, *this)) m_problemsMissing = 1;
+    // The book category is written to the settings when the database holds
+    // it, once the opening has succeeded (a failed opening puts the old one
+    // back).
+    bool write_settings = false;
+    if (env.settings) {
+        if (IsBookCategoryMissing(env.settings->BookCategory, *this))
+            m_problemsMissing = 1;
+        else
+            write_settings = true;
+    }
     save_text_read read;
     if (!read_save_text(root / "other.vnus", m_storedState.style, false, 0, read, msg)) return fail(msg);
     m_saveTextVersion = read.version;
     if (read.version <= 2000) notices.emplace_back(message_text(95));
     m_storedState.ids = id_set();
     const varno_style& style = m_storedState.style;
+    const bool style_changed = StyleDiffers(m_workingState.style, style);
 
     // The document text: only text in the scrambled form that is UTF-8.
     std::string text;
@@ -482,10 +494,24 @@ int CPrintDoc::Open(const fs::path& path) {
     m_opening = 0;
     m_legacyFileOpened = 0;
     if (env.view) {
-        env.view->opened_first = 1;
-        env.view->opened_second = 0;
-        env.view->work_mode = WORK_MODE_PRINT_EDIT;
+        worksheet_view_state& view = *env.view;
+        view.opened_first = 1;
+        view.opened_second = 0;
+        view.work_mode = WORK_MODE_PRINT_EDIT;
+        // The opened style: whether it differs from the one worked with,
+        // its text modes, and the settings the opened document was made with.
+        if (style_changed) view.style_changed = 1;
+        view.style_loaded = 1;
+        if (style.ismondaitext != 0) view.runs.numbers_as_text = style.ismondaitext;
+        if (style.issourcetext != 0) view.runs.sources_as_text = style.issourcetext;
+        view.order = style.order;
+        view.prev_order = style.order;
+        view.prev_show_mondai = style.show_mondai;
+        view.prev_show_kotae = style.show_kotae;
+        view.prev_show_kaisetsu = style.show_kaisetsu;
+        view.loaded_document = 1;
     }
+    if (write_settings && env.settings->write) env.settings->write();
     if (env.add_recent_file)
         env.add_recent_file(m_packagePath, utf8_to_ucs2(path.filename().string()).value_or(u""));
     for (const std::string& n : notices)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "main/document/package_test_support.h"
@@ -179,6 +180,39 @@ TEST(PackageOpen, VersionOnePointOneHeadingsAndPrintHeads) {
     EXPECT_EQ(w.prints.records[0].answer_rebuild_flg, 0);
 }
 
+// A version 1.0 package whose blocks are out of order: a question of a
+// problem written in the worksheet stands behind another problem's
+// answers. It opens converted and repaired, with both notices, and the view
+// learns the opened style and the settings its document was made with.
+TEST(PackageOpen, VersionOnePointZeroWithABrokenBlockOrder) {
+    open_env e;
+    package_worksheet w(e.root, "0001");
+    const std::string answers = "<frame type=\"kotae\" mondai-id=\"90000001\" show=\"1\">\r\n<p>答</p>\r\n</frame>\r\n"
+                                "<frame type=\"kaito\" mondai-id=\"90000001\" show=\"1\">\r\n<p>解</p>\r\n</frame>\r\n";
+    const std::string document = "<fctext>\r\n<frame type=\"ptheader\"><p>題</p></frame>\r\n" + frame("90000001", "a") +
+                                 answers + frame("90000002", "b") + "</fctext>\r\n";
+    auto entries = old_package("VNXS:1.000", document, {"00000000,90000001,1", "00000000,90000002,1"});
+    int writes = 0;
+    w.settings.write = [&] { ++writes; };
+    ASSERT_EQ(w.doc.Open(write_package(e.dir.root / "v10.vnus", entries)), 1) << w.shown.back();
+    // The book category of the file is installed: the settings are written.
+    EXPECT_EQ(writes, 1);
+    ASSERT_GE(w.shown.size(), 2u);
+    EXPECT_EQ(w.shown.front(), message_text(95));
+    EXPECT_NE(std::find(w.shown.begin(), w.shown.end(), std::string(message_text(439))), w.shown.end());
+    const std::string& text = *w.doc.m_xmlText;
+    const std::size_t b = text.find("<p>b</p>"), answer = text.find("<p>答</p>");
+    ASSERT_NE(b, std::string::npos) << text;
+    ASSERT_NE(answer, std::string::npos);
+    EXPECT_LT(b, answer) << text;
+    EXPECT_EQ(w.doc.m_saveTextVersion, 1000);
+    EXPECT_EQ(w.view.style_loaded, 1);
+    EXPECT_EQ(w.view.style_changed, 1);
+    EXPECT_EQ(w.view.loaded_document, 1);
+    EXPECT_EQ(w.view.prev_order, MONDAIONLY);
+    EXPECT_EQ(w.view.order, MONDAIONLY);
+}
+
 TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
     open_env e;
     const std::string document = "<fctext>\r\n" + frame("90000001", "a") + "</fctext>\r\n";
@@ -204,6 +238,8 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
     };
     for (const hostile& c : cases) {
         package_worksheet w(e.root, "0001");
+        int writes = 0;
+        w.settings.write = [&] { ++writes; };
         w.doc.SetXmlText("<fctext>前</fctext>");
         w.prints.count = 1;
         w.prints.records[0].print_id = 7;
@@ -212,6 +248,7 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
         entries.insert(entries.end(), c.extra.begin(), c.extra.end());
         const fs::path package = write_package(e.dir.root / "hostile.vnus", entries, c.link);
         EXPECT_EQ(w.doc.Open(package), 0) << c.name;
+        EXPECT_EQ(writes, 0) << c.name;
         EXPECT_EQ(w.shown, std::vector<std::string>{std::string(kSaveTextUnreadable)}) << c.name;
         EXPECT_EQ(*w.doc.m_xmlText, "<fctext>前</fctext>") << c.name;
         EXPECT_EQ(w.prints.count, 1) << c.name;

@@ -91,18 +91,19 @@ struct everything_shown {
 // Every entry of the archive reads back whole (size and checksum) and the
 // archive holds exactly the files added.
 int read_back(const fs::path& archive, const std::vector<std::string>& names, std::string& msg) {
-    std::vector<zip_entry_info> entries;
-    if (zip_list_entries(archive, entries, msg) != 0) return -1;
-    if (entries.size() != names.size()) {
-        msg = "The archive \"" + archive.string() + "\" lacks entries";
+    std::size_t at = 0;
+    const int r = zip_read_all_entries(
+        archive,
+        [&](const zip_entry_info& entry, const std::string&) {
+            if (at >= names.size() || entry.name != names[at]) return 1;
+            ++at;
+            return 0;
+        },
+        msg);
+    if (r < 0) return -1;
+    if (r != 0 || at != names.size()) {
+        msg = "The archive \"" + archive.string() + "\" does not hold the entries written";
         return -1;
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::string bytes;
-        if (entries[i].name != names[i] || zip_read_entry(archive, names[i], bytes, msg) != 0) {
-            if (msg.empty()) msg = "The entry \"" + names[i] + "\" does not read back";
-            return -1;
-        }
     }
     return 0;
 }

@@ -73,6 +73,52 @@ TEST(PackageFiles, BackupNamesAndLocks) {
     EXPECT_EQ(ProbePackageAlone(dir.root / "none.vnus", msg), -1);
 }
 
+// The opening's caps on entries and bytes hold at their bounds: as many
+// entries (bytes) as the cap opens, one more is refused with nothing
+// written.
+TEST(PackageFiles, UnpackingCapsHoldAtTheirBounds) {
+    const zip_extract_options real = PackageExtractOptions();
+    EXPECT_EQ(real.max_entries, 200000u);
+    EXPECT_EQ(real.max_total_size, uint64_t(2) << 30);
+    EXPECT_EQ(real.required_prefix, "vnxml/");
+    EXPECT_TRUE(real.backslash_as_slash && real.fresh_files);
+
+    scratch_folder dir("package_caps");
+    auto archive = [&](int entries, int bytes_each) {
+        const fs::path path = dir.root / "caps.zip";
+        zip_writer w;
+        w.allow_unsafe_names = true;  // the "\\" names another packer writes
+        std::string msg;
+        EXPECT_EQ(zip_writer_open(w, path, msg), 0) << msg;
+        for (int i = 0; i < entries; ++i)
+            EXPECT_EQ(zip_writer_add(w, "vnxml\\e" + std::to_string(i), std::string(bytes_each, 'x'), msg), 0) << msg;
+        EXPECT_EQ(zip_writer_close(w, msg), 0) << msg;
+        return path;
+    };
+    struct bound {
+        uint64_t max_entries, max_size;
+        int entries, bytes_each;
+        bool opens;
+    } cases[] = {{3, 0, 3, 1, true}, {3, 0, 4, 1, false}, {0, 12, 3, 4, true}, {0, 12, 3, 5, false}};
+    for (const bound& c : cases) {
+        zip_extract_options o = PackageExtractOptions();
+        if (c.max_entries) o.max_entries = c.max_entries;
+        if (c.max_size) o.max_total_size = c.max_size;
+        const fs::path target = dir.root / "out";
+        fs::remove_all(target);
+        fs::create_directory(target);
+        std::string msg;
+        const int result = zip_extract_all(archive(c.entries, c.bytes_each), target, msg, {}, o);
+        EXPECT_EQ(result >= 0, c.opens) << msg;
+        if (!c.opens) {
+            EXPECT_NE(msg.find("more than a package may"), std::string::npos) << msg;
+            EXPECT_EQ(fs::directory_iterator(target), fs::directory_iterator());
+        } else {
+            EXPECT_TRUE(fs::exists(target / "vnxml" / "e0"));
+        }
+    }
+}
+
 TEST(PackageSave, WorksheetRoundTripsThroughAPackage) {
     package_env e;
     package_worksheet w(e.root, "0001");

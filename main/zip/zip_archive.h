@@ -43,6 +43,13 @@ int zip_list_entries(const std::filesystem::path& archive, std::vector<zip_entry
 int zip_read_entry(const std::filesystem::path& archive, std::string_view name, std::string& bytes,
                    std::string& msg);
 
+// Reads every entry in archive order, each whole with its checksum checked,
+// in one pass, and hands it to each (a non-zero result stops with that
+// result). 0, the result of each, or -1 with a message.
+int zip_read_all_entries(const std::filesystem::path& archive,
+                         const std::function<int(const zip_entry_info& entry, const std::string& bytes)>& each,
+                         std::string& msg);
+
 // Called after each unpacked entry with the number done and the total.
 using zip_progress = std::function<void(int done, int total)>;
 

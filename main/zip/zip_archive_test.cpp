@@ -197,6 +197,17 @@ TEST(ZipArchive, DamagedArchivesAreRefused) {
     flipped[40] = char(flipped[40] ^ 0x55);
     dir.write("flipped.zip", flipped);
     EXPECT_EQ(zip_read_entry(dir.root / "flipped.zip", "a.txt", content, msg), -1);
+    int seen = 0;
+    EXPECT_EQ(zip_read_all_entries(dir.root / "flipped.zip", [&](const zip_entry_info&, const std::string&) {
+        ++seen;
+        return 0;
+    }, msg), -1);
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(zip_read_all_entries(a, [&](const zip_entry_info& e, const std::string& b) {
+        EXPECT_EQ(e.name, "a.txt");
+        EXPECT_EQ(b, std::string(5000, 'a') + "end");
+        return ++seen == 1 ? 7 : 0;
+    }, msg), 7);
     // A cut archive has no central directory.
     dir.write("cut.zip", bytes.substr(0, bytes.size() / 2));
     std::vector<zip_entry_info> entries;

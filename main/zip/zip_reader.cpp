@@ -264,6 +264,42 @@ int zip_read_entry(const std::filesystem::path& archive, std::string_view name, 
     return -1;
 }
 
+int zip_read_all_entries(const std::filesystem::path& archive,
+                         const std::function<int(const zip_entry_info& entry, const std::string& bytes)>& each,
+                         std::string& msg) {
+    unz_handle z(archive);
+    if (!z.f && empty_archive(archive)) return 0;
+    if (!z.f) {
+        msg = "Can't open the archive " + quoted(archive);
+        return -1;
+    }
+    std::string why, name, bytes;
+    int stopped = 0;
+    const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
+        name = e.name;
+        if (flag & 1) {
+            why = "is encrypted";
+            return -1;
+        }
+        bytes.clear();
+        if (read_current(
+                z.f, e,
+                [&](const char* p, std::size_t n) {
+                    bytes.append(p, n);
+                    return 0;
+                },
+                why) != 0)
+            return -1;
+        stopped = each(e, bytes);
+        return stopped != 0 ? 2 : 0;
+    });
+    if (r == 2) return stopped;
+    if (r == 0) return 0;
+    msg = "The entry \"" + name + "\" of " + quoted(archive) + " " +
+          (why.empty() ? std::string("cannot be read") : why);
+    return -1;
+}
+
 namespace {
 
 int extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,

@@ -77,6 +77,16 @@ struct worksheet_view_state {
     int32_t worksheet_modified = 0;  // set by stamping; a normal save clears it
     // Set by an opening: the first to 1, the second to 0.
     int32_t opened_first = 0, opened_second = 0;
+    // Set by an opening: the opened worksheet's style differed from the
+    // working one; a style was loaded with it.
+    int32_t style_changed = 0, style_loaded = 0;
+    // The answer order and show values the current document was generated
+    // with; a full harvest writes the current style's values here.
+    int32_t prev_order = 0;
+    int32_t prev_show_mondai = 1, prev_show_kotae = 1, prev_show_kaisetsu = 1;
+    // 1 after a package was opened (or the user-problem editor entered)
+    // until the next print rebuild.
+    int32_t loaded_document = 0;
 };
 
 // 1 when the view manages the teacher's own problems in the print view.

@@ -15,6 +15,7 @@
 #include "main/app/zoom.h"
 #include "main/text/messages.h"
 #include "main/builder/preview_doc.h"
+#include "main/builder/print_header_harvest.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/compose/compose_driver.h"
 #include "main/compose/hit_testing.h"
@@ -324,7 +325,15 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         copy_varno_style(build_style, style, msg);
         m_builderView.work_mode = work_mode;
         m_builderView.display_state = 2;
+        // The teacher's edits of the current document go into the print
+        // headers and the problems, where the builder takes them.
+        if (m_xmlText) {
+            harvest_env harvest{*m_env, m_problems, style};
+            harvest.show_message = [this](const std::string& text) { ShowMessageText(text); };
+            BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
+        }
         const int r = mndb_make_print_xml(title, "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
+        m_builderView.loaded_document = 0;
         if (r != 0 && r != 2) {
             built = false;
             if (!m_bComposeRetried) {
