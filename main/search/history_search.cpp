@@ -33,31 +33,6 @@ std::string history_end_text(int32_t date) {
     return date_text(date, "235959");
 }
 
-void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records) {
-    if (!q.env.problems) return;
-    mondai_array& a = *q.env.problems;
-    std::unordered_map<std::string, int32_t> index;
-    for (std::size_t i = a.entries.size(); i-- > 0;) index[a.entries[i].id] = int32_t(i);
-    std::string msg;
-    for (QuestSelectStyType& rec : records) {
-        int32_t at = -1;
-        if (const auto it = index.find(rec.problem_id); it != index.end()) {
-            at = it->second;
-        } else {
-            Mondai* m = GetNewMondai(a, at, msg);
-            if (!m) continue;
-            m->id = rec.problem_id;
-            m->book_folder = rec.book_id;
-            m->search = rec;
-            m->search.mondai_index = at;
-            index[rec.problem_id] = at;
-            LinkMondaiLevels(*m);
-        }
-        rec.mondai_index = at;
-    }
-    ResetUnplacedMondai(a);
-}
-
 int SearchIssueHistory(quest_state& q, history_range& range, int32_t today, std::string& msg) {
     if (const int m = CheckHistoryRange(range, today); m != 0) {
         msg = std::string(message_text(m));

@@ -31,7 +31,3 @@ std::string history_end_text(int32_t date);
 // kind becomes 4), or the message number of the check with msg its text.
 // Ids of history rows that are not eight digits are passed over.
 int SearchIssueHistory(quest_state& q, history_range& range, int32_t today, std::string& msg);
-
-// Gives each record its Mondai entry: found by id, else made with the
-// record's copy, its book folder and its level links.
-void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records);

@@ -70,17 +70,17 @@ int32_t book_category(sqlite3* db, const std::string& book) {
     return category;
 }
 
-// The records get their Mondai entries: found by id, else made; every entry
-// of this load links its levels.
-void register_records(quest_state& q, std::size_t from) {
+}  // namespace
+
+void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records, std::size_t from) {
     if (!q.env.problems) return;
     mondai_array& a = *q.env.problems;
     std::unordered_map<std::string, int32_t> index;
-    index.reserve(a.entries.size() + q.records.size());
+    index.reserve(a.entries.size() + records.size());
     for (std::size_t i = a.entries.size(); i-- > 0;) index[a.entries[i].id] = int32_t(i);
     std::string msg;
-    for (std::size_t r = from; r < q.records.size(); ++r) {
-        QuestSelectStyType& rec = q.records[r];
+    for (std::size_t r = from; r < records.size(); ++r) {
+        QuestSelectStyType& rec = records[r];
         auto it = index.find(rec.problem_id);
         int32_t at = -1;
         if (it != index.end()) {
@@ -99,8 +99,6 @@ void register_records(quest_state& q, std::size_t from) {
     }
     ResetUnplacedMondai(a);
 }
-
-}  // namespace
 
 int CountBookProblems(quest_state& q, int32_t& problems) {
     problems = 0;
@@ -179,7 +177,7 @@ int GetQuestInfo(quest_state& q) {
         return 0;
     }
     q.records.shrink_to_fit();
-    register_records(q, 0);
+    RegisterSearchRecords(q, q.records);
     db.close();
     AppendOwnProblems(q);
     search_trace("GetQuestInfo in ", start);
@@ -204,7 +202,7 @@ void AppendOwnProblems(quest_state& q) {
             q.records.push_back(std::move(r));
         }
         if (q.env.problems) {
-            register_records(q, from);
+            RegisterSearchRecords(q, q.records, from);
             mondai_array& a = *q.env.problems;
             for (std::size_t i = from; i < q.records.size(); ++i) {
                 const int32_t at = q.records[i].mondai_index;

@@ -97,6 +97,11 @@ int CountBookProblems(quest_state& q, int32_t& problems);
 // Loads the records of the selected books and appends the own problems;
 // registers every record in the problem array. 1 when problems were loaded.
 int GetQuestInfo(quest_state& q);
+
+// Gives the records from `from` on their Mondai entries: found by id, else
+// made with the record's copy and its book folder; each entry links its
+// levels.
+void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records, std::size_t from = 0);
 // Appends the own problems not yet among the records.
 void AppendOwnProblems(quest_state& q);
 // The records of listed problems (eight-digit problem id, book id pairs)
