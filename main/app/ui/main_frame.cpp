@@ -24,6 +24,7 @@
 #include "main/app/status_layout.h"
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
+#include "main/database/ui/database_manage_dialog.h"
 #include "main/search/ui/search_pane.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/clipboard_slots.h"
@@ -332,6 +333,19 @@ void CMainFrame::register_commands() {
     t.add(CMD_PREV_PANE, ROUTE_FRAME, [this](int) { focusPreviousChild(); });
     t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
     t.add(CMD_MENU_SHOW_PRINT_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowPrintView(); }, {}, "DummyView");
+    // データベース管理 (File menu and management bar): refused while other
+    // instances run; after an install or deletion the book selector reads
+    // the books again.
+    for (int id : {CMD_DATABASE_MANAGE_MENU, CMD_MODE_DATABASE})
+        t.add(id, ROUTE_FRAME, [this](int) {
+            database_manage_env env = program_database_env(session_);
+            env.other_instances = [this] { return session_.running_instances() > 0; };
+            auto* pane = static_cast<CSearchMain*>(search_);
+            OpenDatabaseManagement(env, this, [pane](const std::string& books) {
+                pane->state().SelectedBookList += books;
+                pane->Start();
+            });
+        });
     RegisterClipboardCommands(*this);
     t.set_active_view("DummyView");
     edit_->attach(t, *view_);

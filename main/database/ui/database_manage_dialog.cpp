@@ -1,6 +1,7 @@
 #include "main/database/ui/database_manage_dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,10 +18,16 @@
 
 namespace fs = std::filesystem;
 
-database_manage_env program_database_env(const fs::path& root, const fs::path& work) {
+database_manage_env program_database_env(app_session& session, std::function<void()> quit) {
     database_manage_env env;
-    env.root = root;
-    env.work = work;
+    env.root = session.data_root;
+    env.work = session.work_root;
+    env.release_data_lock = [&session] {
+        if (!session.m_DataFolderLock.is_open()) return false;
+        session.m_DataFolderLock.Release();
+        return true;
+    };
+    env.quit = quit ? std::move(quit) : [] { QCoreApplication::exit(0); };
     env.program_version = program_version_number(kProgramVersionText);
     env.volume_roots = default_volume_roots();
     env.first_disc = FindFirstCdromDrive;

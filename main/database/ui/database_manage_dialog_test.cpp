@@ -274,14 +274,17 @@ TEST_F(dialog_test, CtrlShiftDeleteRemovesTheDataAreaAndEndsTheProgram) {
     env.quit = [&] { ++quits; };
     recording_answerer answers;
     CDatabaseManageDialog dlg(env);
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    auto press = [&] { QTest::keyClick(dlg.manager()->installed_list(), Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier); };
+    auto press = [&] {
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTest::keyClick(dlg.manager()->installed_list(), Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    };
     answers.script({ANSWER_CANCEL});
     press();
     EXPECT_EQ(answers.numbers(), std::vector<int>{294});
     EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(fs::is_directory(data));
     // Without the lock held the deletion fails, and the program ends all the same.
     held = false;
@@ -290,6 +293,7 @@ TEST_F(dialog_test, CtrlShiftDeleteRemovesTheDataAreaAndEndsTheProgram) {
     EXPECT_EQ(answers.numbers(), (std::vector<int>{294, 296}));
     EXPECT_TRUE(fs::is_directory(data));
     EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(dlg.isVisible());
     held = true;
     answers.clear();
     press();

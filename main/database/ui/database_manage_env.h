@@ -38,6 +38,10 @@ struct database_manage_env {
     int end_pause_ms = 500;
 };
 
-// The environment of the running program: its own data root and work folder,
-// the user's volume roots and the mounted disc.
-database_manage_env program_database_env(const std::filesystem::path& root, const std::filesystem::path& work);
+class app_session;
+// The environment of the running program: its data root and work folder,
+// its lock of the data root, the user's volume roots and the mounted disc;
+// the data-area deletion ends the program (quit, when given, else the event
+// loop's end). Other instances are asked only where the main window opens
+// the dialog.
+database_manage_env program_database_env(app_session& session, std::function<void()> quit = {});

@@ -317,6 +317,8 @@ void CDatabaseManage::OnDeleteDataArea() {
     if (deleted) ShowMessage(295, MSG_OK, {}, MSG_ICON_INFORMATION);
     else ShowMessage(296);
     if (env_.quit) env_.quit();
+    // The dialog ends with the program.
+    if (window() != this) window()->close();
 }
 
 void CDatabaseManage::scan_volume(const fs::path& volume) {
