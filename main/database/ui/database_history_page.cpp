@@ -56,7 +56,7 @@ void CDatabaseManageHistory::OnInitDialog() {
         columns_made_ = true;
         list_->header()->setMinimumSectionSize(0);
         list_->setColumnWidth(0, 25);
-        list_->setColumnWidth(1, list_->viewport()->width() - 42);
+        list_->setColumnWidth(1, list_client_width(list_) - 42);
         for (int c = 2; c <= 4; ++c)
             list_->setColumnWidth(c, 0);
     }

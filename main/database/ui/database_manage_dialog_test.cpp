@@ -112,6 +112,11 @@ TEST_F(dialog_test, FirstStartInstallsTheSampleBookWithTheCloseBoxRefused) {
     EXPECT_EQ(cell(page->installed_list(), 0, 1), "使用可能な書目が見つかりませんでした");
     EXPECT_FALSE(tickable(page->installed_list(), 0));
     EXPECT_FALSE(page->install_button()->isEnabled());
+    // The columns: 25 for the box, the rest shared three to two.
+    const int w = page->new_list()->minimumWidth() - 2 * page->new_list()->frameWidth() - 25;
+    EXPECT_EQ(page->new_list()->columnWidth(0), 25);
+    EXPECT_EQ(page->new_list()->columnWidth(1), w * 3 / 5);
+    EXPECT_EQ(page->installed_list()->columnWidth(2), w * 2 / 5);
     tick(page->new_list(), 0);
     EXPECT_TRUE(page->install_button()->isEnabled());
     int positions = 0;

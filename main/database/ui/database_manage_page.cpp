@@ -113,7 +113,7 @@ void CDatabaseManage::build() {
 
 void CDatabaseManage::make_columns() {
     if (new_list_->header()->sectionSize(0) == 25) return;
-    const int w = new_list_->viewport()->width() - 25;
+    const int w = list_client_width(new_list_) - 25;
     for (QTreeWidget* list : {new_list_, installed_list_}) {
         list->header()->setMinimumSectionSize(0);
         list->setColumnWidth(0, 25);

@@ -90,5 +90,4 @@ class CDatabaseManage : public QWidget {
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer reenable_;
-    bool columns_made_ = false;
 };

@@ -16,6 +16,11 @@ void set_single_row(QTreeWidget* list, const QString& text) {
     item->setFlags(Qt::ItemIsEnabled);
 }
 
+int list_client_width(const QTreeWidget* list) {
+    if (list->isVisible()) return list->viewport()->width();
+    return list->minimumWidth() - 2 * list->frameWidth();
+}
+
 void add_check_row(QTreeWidget* list, const QStringList& columns) {
     auto* item = new QTreeWidgetItem(list);
     for (int c = 0; c < columns.size(); ++c)

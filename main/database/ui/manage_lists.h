@@ -16,6 +16,10 @@ struct manage_message;
 // Empties the list and gives it the single row whose column 1 is the text,
 // without a check box.
 void set_single_row(QTreeWidget* list, const QString& text);
+// The list's client width: its viewport's once shown, else what its
+// minimum size leaves inside the frame (the columns are made before the
+// page is first shown).
+int list_client_width(const QTreeWidget* list);
 // Appends a row with an unticked check box in column 0.
 void add_check_row(QTreeWidget* list, const QStringList& columns);
 // The ticked rows, in row order.
