@@ -22,6 +22,7 @@
 
 class CLockBar;
 class CMenuTipManager;
+class CNaviSpace;
 class CToolBarEdit;
 class format_wiring;
 class CToolTipStatusBar;
@@ -57,9 +58,12 @@ class CMainFrame : public QMainWindow {
     format_wiring& format();
     CToolBarEdit* character_bar() const { return chars_bar_; }
     CLockBar* paragraph_bar() const { return paragraph_bar_; }
+    // The work-mode switches and the navigation buttons.
+    CNaviSpace& navi() { return *navi_; }
     // Fills the character bar's lists from the font tables (built after the
     // window at start-up).
     void SetUpFormatBar();
+    void LoadFormatMenus();
 
     // Updates the enabled state and check mark of every menu item and bar
     // button from the command table.
@@ -136,6 +140,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<CMenuTipManager> tips_;
     std::unique_ptr<edit_wiring> edit_;
     std::unique_ptr<format_wiring> format_;
+    std::unique_ptr<CNaviSpace> navi_;
     CToolBarEdit* chars_bar_ = nullptr;
     CLockBar* paragraph_bar_ = nullptr;
     int closing_ = 0;
