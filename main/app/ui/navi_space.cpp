@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QToolBar>
 
+#include "main/app/answer_sheet_rules.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/common/bar_controls.h"
@@ -372,6 +373,47 @@ void CNaviSpace::attach() {
     command_table& t = frame_.commands();
     for (int id : mode_buttons()) t.add(id, ROUTE_FRAME, [this](int i) { OnModeCommand(i); });
     t.add(CMD_FILE_PRINT_SETUP, ROUTE_FRAME, [this](int) { OnModeCommand(CMD_MODE_PRINT_SETTINGS); });
+    // The View menu's bar toggles: each inverts its visibility flag, shows
+    // or hides its bar and checks its item; the answer-field settings bar
+    // only in answer-sheet editing.
+    struct toggle {
+        int command, bar;
+        int32_t VarnoSettings::*flag;
+    };
+    static const toggle toggles[] = {
+        {CMD_VIEW_TOOLBAR_FONT, 193, &VarnoSettings::ToolFontViewFlg},
+        {CMD_VIEW_TOOLBAR_PARAGRAPH, 225, &VarnoSettings::ToolLayoutViewFlg},
+        {CMD_VIEW_TOOLBAR_TABLE, 649, &VarnoSettings::ToolTableViewFlg},
+        {CMD_VIEW_TOOLBAR_ANSWER, 631, &VarnoSettings::ToolAnswerViewFlg},
+        {CMD_VIEW_TOOLBAR_ANSWER_SETTINGS, 646, &VarnoSettings::ToolAnswercolumn},
+        {CMD_VIEW_TOOLBAR_STANDARD, 703, &VarnoSettings::ToolStandardViewFlg},
+        {CMD_VIEW_TOOLBAR_EDIT, 705, &VarnoSettings::ToolInsertViewFlg},
+    };
+    for (const toggle& g : toggles) {
+        t.add(
+            g.command, ROUTE_FRAME,
+            [this, g](int) {
+                int32_t& flag = frame_.session().settings.*g.flag;
+                flag = flag == 1 ? 0 : 1;
+                if (QToolBar* b = frame_.bar(g.bar)) b->setVisible(flag == 1);
+            },
+            [this, g](int id, command_state& s) {
+                s.check = frame_.session().settings.*g.flag == 1 ? 1 : 0;
+                s.enabled = id != CMD_VIEW_TOOLBAR_ANSWER_SETTINGS || frame_.view()->work_mode == WORK_MODE_ANSWER_SHEET;
+            });
+    }
+    // The answer-field commands and the paragraph properties: their enable
+    // rules (their bodies come with the block operations and the
+    // formatting dialogs).
+    for (int id : {33257, 33258, 33259, 33260, 33261, 33081})
+        t.add(id, ROUTE_FRAME, {}, [this](int i, command_state& s) {
+            DummyView& v = *frame_.view();
+            answer_rule_input in;
+            in.editing = v.m_bEditEnabled != 0;
+            in.display_state = v.display_state();
+            in.flags = &v.caret_flags;
+            s.enabled = AnswerCommandEnabled(i, in, v.context());
+        });
     ShowButtons();
     SetInputMethodMode(false);
 }

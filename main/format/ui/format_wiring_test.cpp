@@ -89,6 +89,8 @@ TEST(FormatWiring, BoldAndCentreFromTheBars) {
     para->button(CMD_ALIGN_CENTRE)->trigger();
     EXPECT_TRUE(para->button(CMD_ALIGN_CENTRE)->isChecked());
     EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"center\"><caret />二つ目"), npos) << w.text();
+    // The indent steps wait while the paragraph is centred.
+    EXPECT_FALSE(w.frame().commands().query(CMD_INDENT_INCREASE).enabled);
     w.select(u"二つ目");
     para->button(CMD_ALIGN_CENTRE)->trigger();
     EXPECT_FALSE(para->button(CMD_ALIGN_CENTRE)->isChecked());
