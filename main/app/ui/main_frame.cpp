@@ -18,6 +18,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/formula_guard.h"
 #include "main/app/main_menu.h"
 #include "main/app/message_box.h"
 #include "main/app/recent_files.h"
@@ -157,7 +158,7 @@ QMenu* CMainFrame::build_menu(QMenu* into, const menu_item& item) {
             a->setData(child.id);
             a->setObjectName(QString::number(child.id));
             const int id = child.id;
-            connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
             actions_[id] = a;
         }
     }
@@ -185,7 +186,7 @@ void CMainFrame::build_accelerators() {
         s->setContext(Qt::WindowShortcut);
         const int id = acc.command;
         connect(s, &QShortcut::activated, this, [this, id] {
-            if (!session_.accelerators_suppressed) commands_.execute(id);
+            if (!session_.accelerators_suppressed) OnCommand(id);
         });
         s->setObjectName(QString::number(id));
         shortcuts_.push_back(s);
@@ -215,7 +216,7 @@ void CMainFrame::build_bars() {
             a->setObjectName(QString::number(button.id));
             if (!tip.empty()) a->setToolTip(QString::fromStdString(tip));
             const int id = button.id;
-            connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
             if (big) {
                 if (auto* tb = qobject_cast<QToolButton*>(b->widgetForAction(a))) tb->setMinimumSize(80, 51);
             }
@@ -378,6 +379,11 @@ void CMainFrame::LoadFormatMenus() {
     if (failures) QTimer::singleShot(0, this, [this] { close(); });
 }
 
+bool CMainFrame::OnCommand(int id) {
+    if (!FormulaEditGuard(formula_edit)) return false;
+    return commands_.execute(id);
+}
+
 void CMainFrame::update_command_states() {
     if (format_) format_->update_states();
     for (const auto& [id, a] : actions_) {
@@ -424,7 +430,7 @@ void CMainFrame::BuildRecentFilesMenu() {
         a->setData(e.command);
         a->setObjectName(QString::number(e.command));
         const int id = e.command;
-        connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);
@@ -589,6 +595,11 @@ void CMainFrame::StoreWindowPlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A new formula not placed yet keeps the window open until its edit ends.
+    if (!FormulaEditGuard(formula_edit)) {
+        event->ignore();
+        return;
+    }
     closing_ = 1;
     // The work folder and the work root go; the placement and the settings stay.
     DeleteFolderTree(process_work_folder(session_.work_root));

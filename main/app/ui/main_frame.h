@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main/app/command_table.h"
+#include "main/app/formula_guard.h"
 #include "main/app/startup.h"
 #include "main/compose/segments.h"
 #include "main/search/records/mondai.h"
@@ -64,6 +65,13 @@ class CMainFrame : public QMainWindow {
     // window at start-up).
     void SetUpFormatBar();
     void LoadFormatMenus();
+
+    // A command from a menu, a bar, an accelerator or a context menu: the
+    // open formula edit's guard first, then the command table. True when a
+    // handler ran.
+    bool OnCommand(int id);
+    // The formula editor's host fills these (the guard of OnCommand).
+    formula_edit_hooks formula_edit;
 
     // Updates the enabled state and check mark of every menu item and bar
     // button from the command table.

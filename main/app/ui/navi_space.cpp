@@ -363,6 +363,15 @@ void CNaviSpace::OnModeCommand(int id) {
     ShowButtons();
 }
 
+void CNaviSpace::ShowViewInSearch(int32_t display) {
+    DummyView& v = *frame_.view();
+    if (DummyView::busy) return;
+    v.m_bEditEnabled = 0;
+    frame_.session().settings.CurrentView = display;
+    v.m_bRebuildNeeded = 1;
+    v.update();
+}
+
 void CNaviSpace::StartInPrintEdit() {
     quiet_ = 1;
     OnModeCommand(CMD_MODE_PRINT_EDIT);
@@ -402,6 +411,12 @@ void CNaviSpace::attach() {
                 s.enabled = id != CMD_VIEW_TOOLBAR_ANSWER_SETTINGS || frame_.view()->work_mode == WORK_MODE_ANSWER_SHEET;
             });
     }
+    // The view switches of a problem search for insertion.
+    t.add(CMD_SEARCH_SHOW_PROBLEM, ROUTE_FRAME, [this](int) { ShowViewInSearch(1); });
+    t.add(CMD_SEARCH_SHOW_EDIT, ROUTE_FRAME, [this](int) { ShowViewInSearch(2); });
+    t.add(CMD_SEARCH_BACK_TO_EDIT, ROUTE_FRAME, [this](int) {
+        if (env.end_insert_search) env.end_insert_search();
+    });
     // The answer-field commands and the paragraph properties: their enable
     // rules (their bodies come with the block operations and the
     // formatting dialogs).

@@ -24,6 +24,8 @@ struct navi_env {
     // management screen (1 opened). Empty: nothing happens.
     std::function<int()> print_worksheet;
     std::function<int()> open_database_management;
+    // Ends a problem search for insertion (its window's close button).
+    std::function<void()> end_insert_search;
 };
 
 class CNaviSpace {
@@ -42,6 +44,9 @@ class CNaviSpace {
     int EnterAnswerSheetEdit();
     int EnterUserProblemManagement();
     void SwitchToUserProblemMode();
+    // The view switches while a problem search for insertion is open: the
+    // problem view (1) or the edit view (2), without editing.
+    void ShowViewInSearch(int32_t display);
     int OpenDatabaseManagement();
     int ShowHelp();
 

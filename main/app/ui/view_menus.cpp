@@ -84,7 +84,7 @@ void fill(QMenu* into, const menu_item& item, CMainFrame& frame) {
             a->setData(c.id);
             a->setObjectName(QString::number(c.id));
             const int id = c.id;
-            QObject::connect(a, &QAction::triggered, &frame, [&frame, id] { frame.commands().execute(id); });
+            QObject::connect(a, &QAction::triggered, &frame, [&frame, id] { frame.OnCommand(id); });
         }
     }
 }

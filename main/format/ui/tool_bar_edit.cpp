@@ -280,7 +280,30 @@ void CToolBarEdit::ChooseColour(int index) {
     for (int k = 0; k < int(colours.size()); ++k) colours[std::size_t(k)].selected = k == index;
     if (colour_menu_)
         for (int k = 0; k < colour_menu_->actions().size(); ++k) colour_menu_->actions()[k]->setChecked(k == index);
-    if (index >= 0) colour_index = index;
+    if (index >= 0) {
+        colour_index = index;
+        UpdateColorButton(entry_colour(index));
+    }
+}
+
+// The colour button shows its mark over a bar of the current text colour.
+void CToolBarEdit::UpdateColorButton(int32_t colour) {
+    QAction* a = button(CMD_FORMAT_COLOUR);
+    if (!a) return;
+    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    QFont f(bar_face_name());
+    f.setPixelSize(12);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
+    painter.fillRect(QRect(1, 13, 14, 3), c);
+    painter.end();
+    a->setIcon(QIcon(p));
+    a->setProperty("colour", int(colour));
 }
 
 void CToolBarEdit::ChooseUnderline(int index) {

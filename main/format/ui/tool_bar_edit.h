@@ -48,6 +48,9 @@ class CToolBarEdit : public QToolBar {
     int LoadMenus(const std::filesystem::path& options_file);
     // Marks the entry of each menu as the chosen one (-1 none).
     void ChooseColour(int index);
+    // Draws the colour (red + green·256 + blue·65536) into the colour
+    // button's image.
+    void UpdateColorButton(int32_t colour);
     void ChooseUnderline(int index);
     // The chosen underline entry's kind, 0 when none is chosen.
     int32_t chosen_underline_kind() const;
