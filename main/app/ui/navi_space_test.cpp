@@ -27,6 +27,10 @@ struct mode_sheet {
     int instances = 1;
     mode_sheet() {
         EXPECT_EQ(s.app.InitInstance(), 1);
+        // A new user's start goes for print edit without a ticked book:
+        // it stays in problem selection without a message.
+        EXPECT_FALSE(s.rec.shown(178));
+        EXPECT_EQ(view().work_mode, WORK_MODE_PROBLEM_SELECTION);
         set_problem_text(built.add("00000001"), edit_problem_one());
         EXPECT_EQ(built.build(), 0) << built.msg;
         EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message;
