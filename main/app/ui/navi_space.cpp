@@ -1,5 +1,7 @@
 #include "main/app/ui/navi_space.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/view/ui/dummy_view.h"
+#include "platform/instance/instance_registry.h"
 
 namespace {
 
@@ -28,7 +31,12 @@ CNaviSpace::CNaviSpace(CMainFrame& frame) : frame_(frame) {
         return pane && pane->book_page() && !pane->book_page()->engine().CollectCheckedBooks().empty();
     };
     env.problems_set = [this] { return frame_.problems().count > 0; };
-    env.running_instances = [this] { return frame_.session().running_instances(); };
+    // The number of live instances, this one included (the session's own
+    // count only says whether others run).
+    env.running_instances = [this] {
+        const auto& folder = frame_.session().runtime_folder;
+        return folder.empty() ? 1 : std::max(1, int(list_running_instances(folder).size()));
+    };
     env.shift_held = [] { return (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
     buttons.check_only(CMD_MODE_PROBLEM_SELECTION);
 }

@@ -7,6 +7,11 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/common/bar_controls.h"
@@ -208,4 +213,28 @@ TEST(WorkModes, OptionsWithoutUnderlinesCloseTheProgram) {
         EXPECT_FALSE(s.frame().isVisible());
     }
     fs::remove_all(program);
+}
+
+// The switches count the live instances in the session's runtime folder:
+// another listening instance makes two, and own problems and the database
+// refuse.
+TEST(WorkModes, AnotherLiveInstanceIsCounted) {
+    mode_sheet m;
+    CNaviSpace fresh(m.frame());
+    const fs::path folder = m.frame().session().runtime_folder;
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(fresh.env.running_instances(), 1);
+    const fs::path other = folder / (std::to_string(int(::getppid())) + ".sock");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, other.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    EXPECT_EQ(fresh.env.running_instances(), 2);
+    m.navi().env.running_instances = fresh.env.running_instances;
+    m.press(CMD_MODE_DATABASE);
+    EXPECT_EQ(m.s.rec.numbers(), std::vector<int>{248});
+    ::close(fd);
+    fs::remove(other);
 }
