@@ -6,6 +6,7 @@
 #include "main/search/problem_frames.h"
 #include "main/search/quest_marks.h"
 #include "main/search/result_tree.h"
+#include "main/search/worksheet_tree_checks.h"
 #include "main/text/text_helpers.h"
 #include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
@@ -153,6 +154,7 @@ void UpdateProblemTree(quest_state& q, worksheet_tree& worksheet) {
     }
     const tree_handle root = worksheet.GetRootItem();
     if (root != kTreeNone) worksheet.SetItemText(root, all_problems_text(large));
+    ApplyTreeTicks(q, worksheet);
     MarkWorksheetProblems(q, worksheet);
 }
 
