@@ -209,6 +209,9 @@ int IssueCheckedProblems(quest_state& q, const worksheet_tree& result, issue_env
         } else {
             if (!env.from_package && !r->problem_id.starts_with("8"))
                 ExtractProblemParts(q, env.process_folder, r->book_id, r->problem_id);
+            // The entry's copy of the record as it is now (its category and
+            // marks colour the worksheet tree).
+            m->search = *r;
             m->folder_name = r->problem_id.starts_with("8") ? std::string(kOwnBookId) : r->book_id;
             m->book_folder = m->folder_name;
             if (!m->frames_loaded) {
