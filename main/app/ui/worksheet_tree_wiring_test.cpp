@@ -56,21 +56,24 @@ TEST(WorksheetTreeWiring, IssuingIsOneUndoStepAndEditsBringTheTreeBack) {
     EXPECT_NE(w.document().find("mondai-id=\"01000011\""), std::string::npos);
     EXPECT_NE(w.document().find("mondai-id=\"01000012\""), std::string::npos);
 
-    // An edit that marks the first problem's frames deleted: the tree
-    // follows the document at once.
-    std::string edited = w.document();
-    for (std::size_t at = edited.find("mondai-id=\"01000011\""); at != std::string::npos;
-         at = edited.find("mondai-id=\"01000011\"", at + 1))
-        edited.insert(at, "delete-flg=\"1\" show=\"0\" ");
-    ASSERT_EQ(w.s.frame().edit().commands().ApplyEdit(edited, 0), 1);
-    EXPECT_EQ(w.problems_on_tree(), 1);
-    // Undo of the edit brings the problem back, the next undo the empty
-    // worksheet of before the issue.
+    // Undo takes the issue back in one step: the empty worksheet and tree.
     CEditCommands& c = w.s.frame().edit().commands();
-    ASSERT_EQ(c.Undo(), 1);
-    EXPECT_EQ(w.problems_on_tree(), 2);
-    ASSERT_EQ(c.Undo(), 1);
+    ASSERT_EQ(c.Undo(), 1) << testing::PrintToString(w.s.rec.numbers());
     EXPECT_EQ(w.problems_on_tree(), 0);
     EXPECT_EQ(w.document().find("mondai-id=\"01000011\""), std::string::npos);
     for (const QuestSelectStyType& r : w.pane->state().records) EXPECT_EQ(r.mark, 0);
+    // Issued again, then an edit that marks the first problem's frames
+    // deleted: the tree follows the document at once, and back with undo.
+    for (int i = 0; i < 2; ++i)
+        w.pane->quest_page()->result_page()->tree()->topLevelItem(0)->child(i)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(w.pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    ASSERT_EQ(w.problems_on_tree(), 2);
+    std::string edited = w.document();
+    const std::string id = "mondai-id=\"01000011\"", mark = "delete-flg=\"1\" ";
+    for (std::size_t at = edited.find(id); at != std::string::npos; at = edited.find(id, at + mark.size() + id.size()))
+        edited.insert(at, mark);
+    ASSERT_EQ(c.ApplyEdit(edited, 0), 1);
+    EXPECT_EQ(w.problems_on_tree(), 1);
+    ASSERT_EQ(c.Undo(), 1);
+    EXPECT_EQ(w.problems_on_tree(), 2);
 }
