@@ -51,4 +51,7 @@ struct view_host {
     // the print table and the problems' print indexes.
     std::function<void()> sync_worksheet_tree;
     std::function<void()> rebuild_worksheet_tree;
+    // The formatting bars show the format at the caret (after every caret
+    // or selection change).
+    std::function<void()> sync_format_toolbar;
 };
