@@ -6,6 +6,7 @@
 #include "main/search/problem_frames.h"
 #include "main/search/quest_marks.h"
 #include "main/search/result_tree.h"
+#include "main/search/worksheet_tree_checks.h"
 #include "main/text/text_helpers.h"
 #include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
@@ -153,6 +154,7 @@ void UpdateProblemTree(quest_state& q, worksheet_tree& worksheet) {
     }
     const tree_handle root = worksheet.GetRootItem();
     if (root != kTreeNone) worksheet.SetItemText(root, all_problems_text(large));
+    ApplyTreeTicks(q, worksheet);
     MarkWorksheetProblems(q, worksheet);
 }
 
@@ -207,6 +209,9 @@ int IssueCheckedProblems(quest_state& q, const worksheet_tree& result, issue_env
         } else {
             if (!env.from_package && !r->problem_id.starts_with("8"))
                 ExtractProblemParts(q, env.process_folder, r->book_id, r->problem_id);
+            // The entry's copy of the record as it is now (its category and
+            // marks colour the worksheet tree).
+            m->search = *r;
             m->folder_name = r->problem_id.starts_with("8") ? std::string(kOwnBookId) : r->book_id;
             m->book_folder = m->folder_name;
             if (!m->frames_loaded) {

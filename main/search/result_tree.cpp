@@ -95,15 +95,23 @@ int32_t UpdateIssueButtons(worksheet_tree& tree) {
 void MarkWorksheetProblems(quest_state& q, const worksheet_tree& worksheet) {
     if (!q.env.problems) return;
     mondai_array& a = *q.env.problems;
+    // The entries on the tree first, then one pass over the records: the
+    // records are many (every problem of the loaded books), the tree small.
+    std::vector<char> on_tree(a.entries.size(), 0);
+    bool any = false;
     worksheet.Walk(kTreeNone, [&](tree_handle item, int) {
         const int32_t data = worksheet.GetItemData(item);
         if (data < 0) return;
-        const int32_t index = problem_code_entry(data);
-        if (index >= int32_t(a.entries.size())) return;
-        a.entries[std::size_t(index)].search.mark = 1;
-        for (QuestSelectStyType& r : q.records)
-            if (r.mondai_index == index) r.mark = 1;
+        const std::size_t index = std::size_t(problem_code_entry(data));
+        if (index >= a.entries.size()) return;
+        a.entries[index].search.mark = 1;
+        on_tree[index] = 1;
+        any = true;
     });
+    if (!any) return;
+    for (QuestSelectStyType& r : q.records)
+        if (r.mondai_index >= 0 && std::size_t(r.mondai_index) < on_tree.size() && on_tree[std::size_t(r.mondai_index)])
+            r.mark = 1;
 }
 
 void ClearMarks(quest_state& q) {

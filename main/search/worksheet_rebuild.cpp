@@ -485,32 +485,6 @@ class tree_builder {
     std::vector<tree_handle> expand_;
 };
 
-// The ticks of the tree into the problem array and the root's tick: every
-// problem of every print ticked, with every sub-question of a ticked
-// problem.
-void apply_ticks(mondai_array& a, worksheet_tree& ws) {
-    const tree_handle root = ws.GetRootItem();
-    if (root == kTreeNone) return;
-    bool any = false, all = true;
-    for (tree_handle pn = ws.GetChildItem(root); pn != kTreeNone; pn = ws.GetNextSiblingItem(pn))
-        for (tree_handle item = ws.GetChildItem(pn); item != kTreeNone; item = ws.GetNextSiblingItem(item)) {
-            any = true;
-            Mondai* m = entry_at(a, ws.GetItemData(item) / 1000);
-            bool below = ws.GetCheck(item) != 0;
-            const bool ticked = below;
-            for (tree_handle s = ws.GetChildItem(item); s != kTreeNone; s = ws.GetNextSiblingItem(s)) {
-                const bool st = ws.GetCheck(s) != 0;
-                below = below || st;
-                if (ticked && !st) all = false;
-                const int32_t k = ws.GetItemData(s) % 1000;
-                if (m && k >= 1 && k <= int32_t(m->subs.size())) m->subs[std::size_t(k - 1)].ticked = st ? 1 : 0;
-            }
-            if (!ticked) all = false;
-            if (m) m->worksheet_ticked = below ? 1 : 0;
-        }
-    if (any) ws.SetCheck(root, all ? 1 : 0);
-}
-
 }  // namespace
 
 std::u16string mark_problem_edited(std::u16string label) {
@@ -550,6 +524,5 @@ void RebuildFromDocument(quest_problem& p, quest_state& q, worksheet_rebuild_env
     reset_hint(p.hint);
     tree_builder(p, q, env, issuedProblemId, issuedPrintIndex).run();
     UpdateProblemTree(q, *env.worksheet);
-    apply_ticks(*q.env.problems, *env.worksheet);
     env.problem_list_changed = true;
 }

@@ -60,6 +60,9 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
+    env.restore_tree = [this](const CTreeRec& tree, int) {
+        if (restore_tree) restore_tree(tree);
+    };
     commands_.attach(env);
     commands_.ClearUndo();
 
@@ -97,6 +100,23 @@ void edit_wiring::sync() {
     if (fcmini_int_xml(*shown, internal, shown->size() * 10 + kDocumentTextLimit, msg) == 0)
         doc_.m_internalXml = std::move(internal);
     commands_.MarkCurrentSnapshot(*shown, {});
+}
+
+void edit_wiring::begin_tree_change() {
+    sync();
+}
+
+void edit_wiring::end_tree_change() {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
+    std::string text = *shown, msg;
+    doc_.SetXmlText(text);
+    std::string internal;
+    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
+        doc_.m_internalXml = std::move(internal);
+    commands_.PushUndo(text, msg);
+    commands_.PushTreeSnapshot(doc_.m_workingState.tree);
+    commands_.MarkTreeChanged();
 }
 
 void edit_wiring::attach(command_table& table, QWidget& key_owner) {

@@ -5,11 +5,13 @@
 // Delete and Select All, and the view's Delete and Backspace keys.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "main/app/command_table.h"
 #include "main/app/undo_commands.h"
 
+class CTreeRec;
 class DummyView;
 class QWidget;
 
@@ -20,6 +22,15 @@ class edit_wiring {
 
     // Registers the commands in the table and the keys on the view.
     void attach(command_table& table, QWidget& key_owner);
+
+    // A change of the worksheet tree by the search window (issuing): begun
+    // with the history caught up with the view, ended by filing the view's
+    // rebuilt worksheet and the document's tree as one undo step.
+    void begin_tree_change();
+    void end_tree_change();
+    // Undo and redo reached a state with another tree: the search window's
+    // tree and the problem array follow it.
+    std::function<void(const CTreeRec& tree)> restore_tree;
 
     CEditCommands& commands() { return commands_; }
     CPrintDoc& document() { return doc_; }

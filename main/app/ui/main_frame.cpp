@@ -26,6 +26,8 @@
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
 #include "main/database/ui/database_manage_dialog.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/clipboard_slots.h"
@@ -293,12 +295,19 @@ void CMainFrame::build_client() {
     };
     pane_env.progress_range = [this](int maximum) { SetProgressRange(maximum); };
     pane_env.step_progress = [this](int delta) { StepProgress(delta); };
+    wire_worksheet_page(pane_env);
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);
     view_ = new DummyView(host_, ctx_, problems_, splitter_);
     // Issued problems: the view rebuilds the worksheet as the print view.
-    connect(pane, &CSearchMain::problems_issued, view_, [this] { view_->OnShowPrintView(); });
+    connect(pane, &CSearchMain::problems_issued, view_, [this] { OnProblemsIssued(); });
+    // After every stored worksheet the search window's tree follows it.
+    CQuestProblem* page = pane->quest_page()->problem_page();
+    connect(view_, &DummyView::document_stored, page, [this, page] {
+        if (view_->document_text()) page->RebuildFromDocument(*view_->document_text());
+    });
+    host_.rebuild_worksheet_tree = [page] { page->RebuildWorksheetTree(); };
     // The pane reads the books once the window is up, and its column shows.
     QTimer::singleShot(0, pane, [this, pane] {
         pane->Start();
@@ -306,6 +315,7 @@ void CMainFrame::build_client() {
     });
     view_->resize(500, 400);
     edit_ = std::make_unique<edit_wiring>(*view_, ctx_, problems_, session_.m_PrintTable);
+    edit_->restore_tree = [page](const CTreeRec& tree) { page->RestoreTree(tree); };
     splitter_->addWidget(search_);
     splitter_->addWidget(view_);
     splitter_->HideColumn();
@@ -315,6 +325,48 @@ void CMainFrame::build_client() {
     CheckZoomMenuItem(zoom_preset_index(zoom_presets_, session_.settings.ViewScale));
     ShowZoomText();
     view_->setFocus();
+}
+
+// The search window's worksheet page works on the print table, the view's
+// print headers and document, and the editing commands' tree record.
+void CMainFrame::wire_worksheet_page(search_pane_env& env) {
+    env.trial_build = [this] { return view_ ? view_->TrialBuild() : 0; };
+    env.before_issue = [this] {
+        if (edit_) edit_->begin_tree_change();
+    };
+    worksheet_page_env& w = env.worksheet;
+    w.process_folder = env.process_folder;
+    w.prints = &session_.m_PrintTable;
+    w.headers = [this] { return view_ ? &view_->print_headers() : nullptr; };
+    w.style = [this] {
+        worksheet_style_state s;
+        if (view_) {
+            s.work_mode = view_->work_mode;
+            s.display_state = view_->display_state();
+        }
+        return s;
+    };
+    w.document = [this] { return view_ && view_->document_text() ? *view_->document_text() : std::string(); };
+    w.store_tree = [this](const worksheet_tree& tree) {
+        if (edit_) edit_->document().m_workingState.tree.LoadFromTree(tree, problems_);
+    };
+    w.rebuild_view = [this] {
+        if (view_) view_->OnShowPrintView();
+    };
+    w.current_problem = [this](int32_t code) {
+        if (view_) view_->current_problem_item = code;
+    };
+}
+
+// Issued problems: the print view rebuilt at once, so that the new
+// worksheet and its tree are filed as one undo step.
+void CMainFrame::OnProblemsIssued() {
+    view_->OnShowPrintView();
+    if (view_->display_state() == 2 && !DummyView::busy) {
+        view_->RebuildPrint("", "", 2, view_->document_style());
+        view_->m_bRebuildNeeded = 0;
+    }
+    edit_->end_tree_change();
 }
 
 void CMainFrame::register_commands() {

@@ -28,6 +28,7 @@ class CToolBarEdit;
 class format_wiring;
 class CToolTipStatusBar;
 class edit_wiring;
+struct search_pane_env;
 class DummyView;
 class QMenu;
 class QShortcut;
@@ -124,6 +125,8 @@ class CMainFrame : public QMainWindow {
     void build_bars();
     void build_status_bar();
     void build_client();
+    void wire_worksheet_page(search_pane_env& env);
+    void OnProblemsIssued();
     void register_commands();
     void fill_host();
     QMenu* build_menu(QMenu* into, const struct menu_item& item);

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "main/search/result_tree.h"
 #include "main/search/ui/quest_pages.h"
 
 CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
@@ -30,7 +31,7 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     layout->addWidget(conditions_, 1);
     lower_ = new QTabWidget(this);
     result_ = new CQuestResult(q, lower_);
-    problem_ = new CQuestProblem(lower_);
+    problem_ = new CQuestProblem(q, lower_);
     lower_->addTab(result_, QStringLiteral("検索結果"));
     lower_->addTab(problem_, QStringLiteral("出題する問題"));
     layout->addWidget(lower_, 1);
@@ -41,6 +42,20 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
         lower_->setCurrentWidget(result_);
     };
     connect(list_, &CQuestList::results_changed, this, refill);
+    // The worksheet page: its marks refreshed when it comes to the front,
+    // similar problems shown as results, the result marks cleared after a
+    // delete.
+    connect(lower_, &QTabWidget::currentChanged, this, [this](int) {
+        if (lower_->currentWidget() == problem_) problem_->RefreshItemImages();
+    });
+    connect(problem_, &CQuestProblem::similar_searched, this, refill);
+    connect(problem_, &CQuestProblem::marks_changed, this, [this] { result_->FillResultTree(); });
+    connect(problem_, &CQuestProblem::all_deleted, this, [this] {
+        // The problems still on the worksheet keep their marks.
+        ClearMarks(q_);
+        MarkWorksheetProblems(q_, problem_->model());
+        result_->FillResultTree();
+    });
     connect(source_, &CQuestSource::results_changed, this, refill);
     connect(tree_, &CQuestTree::results_changed, this, refill);
 }

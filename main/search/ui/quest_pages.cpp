@@ -252,6 +252,7 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
     auto* layout = new QVBoxLayout(this);
     tree_ = new QTreeWidget(this);
     tree_->setObjectName("results");
+    tree_->setProperty(kMarkImagesProperty, true);
     tree_->setHeaderHidden(true);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(tree_, 1);
@@ -316,19 +317,4 @@ void CQuestResult::AddToFavourites(QTreeWidgetItem* item) {
         RefreshMarksIfDbChanged(q_, true);
         FillResultTree();
     }
-}
-
-// --- CQuestProblem
-
-CQuestProblem::CQuestProblem(QWidget* parent) : QWidget(parent) {
-    setObjectName("CQuestProblem");
-    auto* layout = new QVBoxLayout(this);
-    tree_ = new QTreeWidget(this);
-    tree_->setObjectName("worksheet");
-    tree_->setHeaderHidden(true);
-    layout->addWidget(tree_);
-}
-
-void CQuestProblem::UpdateProblemTree() {
-    mirror_tree(tree_, model_);
 }

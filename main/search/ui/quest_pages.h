@@ -2,7 +2,7 @@
 // (four lists and the level and viewpoint combos), the source page
 // `CQuestSource`, the result page `CQuestResult` (the result tree with its
 // buttons クリア and 出題する) and the worksheet's problem page
-// `CQuestProblem` (the tree of the prints and their problems). Each page
+// `CQuestProblem` (problem_page.h). Each page
 // shows its engine and hands the clicks to it.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "main/search/curriculum.h"
 #include "main/search/records/worksheet_tree.h"
 #include "main/search/source_match.h"
+#include "main/search/ui/problem_page.h"
 
 class QComboBox;
 class QLineEdit;
@@ -107,16 +108,4 @@ class CQuestResult : public QWidget {
     worksheet_tree model_;
     QTreeWidget* tree_ = nullptr;
     QPushButton *clear_ = nullptr, *issue_ = nullptr;
-};
-
-class CQuestProblem : public QWidget {
-    Q_OBJECT
-  public:
-    explicit CQuestProblem(QWidget* parent = nullptr);
-    worksheet_tree& model() { return model_; }
-    QTreeWidget* tree() const { return tree_; }
-    void UpdateProblemTree();
-  private:
-    worksheet_tree model_;
-    QTreeWidget* tree_ = nullptr;
 };

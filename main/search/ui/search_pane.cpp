@@ -9,6 +9,8 @@
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
+#include "main/search/ui/tree_mirror.h"
+#include "main/search/worksheet_tree_checks.h"
 #include "platform/text/encoding.h"
 
 CSearchMain::CSearchMain(const search_pane_env& env, QWidget* parent) : QWidget(parent), env_(env) {
@@ -24,6 +26,15 @@ CSearchMain::CSearchMain(const search_pane_env& env, QWidget* parent) : QWidget(
     stack_->addWidget(books_);
     stack_->addWidget(quest_);
     layout->addWidget(stack_);
+    // The worksheet page works on the main window's print table and document
+    // and clears ticks in the result tree.
+    CQuestProblem* page = quest_->problem_page();
+    page->env() = env.worksheet;
+    page->uncheck_result = [this](const std::string& id, int32_t n, bool all) {
+        CQuestResult* result = quest_->result_page();
+        UncheckResultItems(q_, result->model(), id, n, all);
+        refresh_mirror(result->tree(), result->model());
+    };
     connect(books_, &CBookSel::go_to_problems, this, &CSearchMain::OnGoToProblems);
     connect(quest_, &CQuestMain::back_to_books, this, &CSearchMain::OnBackToBooks);
     connect(quest_->result_page(), &CQuestResult::issue_requested, this, [this] { OnIssue(); });
@@ -72,6 +83,7 @@ void CSearchMain::OnIssue(tree_handle only) {
     e.trial_build = env_.trial_build;
     if (env_.prints) e.prints = env_.prints();
     std::string msg;
+    if (env_.before_issue) env_.before_issue();
     q_.issuing = only == kTreeNone ? 0 : 1;
     const int shown = IssueCheckedProblems(q_, quest_->result_page()->model(), e, msg, only);
     q_.issuing = 0;
@@ -79,7 +91,7 @@ void CSearchMain::OnIssue(tree_handle only) {
         ShowMessage(shown);
         return;
     }
-    quest_->problem_page()->UpdateProblemTree();
+    quest_->problem_page()->UpdateProblemTree(1);
     quest_->result_page()->FillResultTree();
     emit problems_issued();
 }

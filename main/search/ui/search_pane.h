@@ -11,6 +11,7 @@
 
 #include "main/search/issue.h"
 #include "main/search/quest_main.h"
+#include "main/search/ui/problem_page.h"
 
 class CBookSel;
 class CQuestMain;
@@ -28,6 +29,11 @@ struct search_pane_env {
     // The status bar's progress control: its range, and a step.
     std::function<void(int maximum)> progress_range;
     std::function<void(int delta)> step_progress;
+    // Around issuing: the undo history caught up before the tree changes
+    // (after it, problems_issued).
+    std::function<void()> before_issue;
+    // The worksheet page's neighbours (print table, headers, document).
+    worksheet_page_env worksheet;
 };
 
 class CSearchMain : public QWidget {

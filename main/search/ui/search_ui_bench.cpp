@@ -29,7 +29,8 @@ void BM_FillResultTreeModelAndWidget2000(benchmark::State& state) {
     static int argc = 1;
     static char name[] = "search_ui_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // One application for every benchmark of the program.
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
     quest_state q;
     fill(q, 2000);
     worksheet_tree model;

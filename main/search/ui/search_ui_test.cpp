@@ -21,49 +21,10 @@
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
+#include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/search_ui_test_support.h"
 
 namespace {
-
-// 中学, the first textbook ticked, 問題の選択へ.
-void choose_textbook(CSearchMain& pane) {
-    pane.Start();
-    QComboBox* combo = pane.book_page()->category_combo();
-    ASSERT_GE(combo->count(), 1);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("中学"));
-    QTreeWidget* books = pane.book_page()->book_tree();
-    QTreeWidgetItem* group = books->topLevelItem(0);
-    ASSERT_TRUE(group);
-    QTreeWidgetItem* book = group->child(0);
-    while (book && book->childCount()) book = book->child(0);
-    ASSERT_TRUE(book);
-    EXPECT_FALSE(pane.book_page()->go_button()->isEnabled());
-    book->setCheckState(0, Qt::Checked);
-    ASSERT_TRUE(pane.book_page()->go_button()->isEnabled());
-    QTest::mouseClick(pane.book_page()->go_button(), Qt::LeftButton);
-    ASSERT_EQ(pane.mode(), 2) << pane.state().SelectedBookList << " " << pane.state().pending_message << " "
-                              << pane.state().CurrentBookCategory << " " << pane.state().records.size();
-}
-
-// A click on the first chapter, then the first two results ticked.
-void pick_chapter_and_tick_two(CSearchMain& pane) {
-    QListWidget* chapters = pane.quest_page()->list_page()->list(0);
-    ASSERT_GT(chapters->count(), 0);
-    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
-    QTreeWidgetItem* root = pane.quest_page()->result_page()->tree()->topLevelItem(0);
-    ASSERT_TRUE(root && root->childCount() >= 2);
-    root->child(0)->setCheckState(0, Qt::Checked);
-    root = pane.quest_page()->result_page()->tree()->topLevelItem(0);
-    root->child(1)->setCheckState(0, Qt::Checked);
-}
-
-search_pane_env pane_env(const search_root& r, const std::filesystem::path& process, mondai_array& problems) {
-    search_pane_env env;
-    env.data_root = r.root;
-    env.process_folder = process;
-    env.options_file = kSearchBin / "style" / "options.lst";
-    env.problems = const_cast<mondai_array*>(&problems);
-    return env;
-}
 
 struct SearchPane : ::testing::Test {
     search_root r{::testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -124,8 +85,10 @@ TEST_F(SearchPane, AFavouriteWithAnApostropheGetsOneRowAndTheStarAndOtherWriters
     pane->state().records[0].title = "Tom's 数直線";
     pane->quest_page()->result_page()->AddToFavourites(result_root()->child(0));
     EXPECT_EQ(r.shell("SELECT QuestTitle, count(*) FROM FavoriteQuest"), "Tom's 数直線|1\n");
-    EXPECT_TRUE(result_root()->child(0)->text(0).startsWith(QStringLiteral("★ ")));
-    EXPECT_FALSE(result_root()->child(1)->text(0).startsWith(QStringLiteral("★")));
+    // The star is drawn as the item's mark image.
+    EXPECT_EQ(result_root()->child(0)->data(0, kTreeImageRole).toInt(), TREE_IMAGE_FAVOURITE);
+    EXPECT_FALSE(result_root()->child(0)->icon(0).isNull());
+    EXPECT_EQ(result_root()->child(1)->data(0, kTreeImageRole).toInt(), TREE_IMAGE_PLAIN);
     // A second running instance writes a favourite: the next refresh shows it.
     sql_close_idle_connections();
     r.shell("INSERT INTO FavoriteQuest VALUES ('" + pane->state().records[1].problem_id +
@@ -133,7 +96,7 @@ TEST_F(SearchPane, AFavouriteWithAnApostropheGetsOneRowAndTheStarAndOtherWriters
     std::filesystem::last_write_time(r.data / kSystemDatabase,
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(2));
     pane->quest_page()->result_page()->FillResultTree();
-    EXPECT_TRUE(result_root()->child(1)->text(0).startsWith(QStringLiteral("★ ")));
+    EXPECT_EQ(result_root()->child(1)->data(0, kTreeImageRole).toInt(), TREE_IMAGE_FAVOURITE);
 }
 
 TEST_F(SearchPane, AFileThatIsNoDatabaseIsReported) {

@@ -287,7 +287,26 @@ int DummyView::StoreDocument(const std::string& text) {
         if (previous) compose_current(kind, m_style);
         return -1;
     }
+    emit document_stored();
     return 0;
+}
+
+int DummyView::TrialBuild() {
+    std::string out, msg;
+    varno_style build_style;
+    copy_varno_style(build_style, m_style, msg);
+    m_builderView.work_mode = work_mode;
+    m_builderView.display_state = 2;
+    const int r = mndb_make_print_xml("", "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
+    return r == 0 || r == 2 ? 0 : -1;
+}
+
+void DummyView::SyncWorksheetTree() {
+    if (m_host.sync_worksheet_tree) m_host.sync_worksheet_tree();
+}
+
+void DummyView::RebuildWorksheetTree() {
+    if (m_host.rebuild_worksheet_tree) m_host.rebuild_worksheet_tree();
 }
 
 void DummyView::RebuildPrint(const std::string& problem_id, const std::string& title, int state,
@@ -360,6 +379,10 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         }
     }
     busy = 0;
+    if (m_bTreeDirty && kind == 2) {
+        m_bTreeDirty = 0;
+        RebuildWorksheetTree();
+    }
     if (problem_id.empty()) UpdateDisplay();
     if (m_host.step_progress) m_host.step_progress(1);
 }

@@ -66,6 +66,10 @@ class DummyView : public QWidget {
     // --- Rebuild for display.
     void RebuildPrint(const std::string& problem_id, const std::string& title, int display_state,
                       const varno_style& style);
+    // The worksheet built from the problem array as the print view would,
+    // without storing it (the search window's trial before issuing): 0
+    // built, -1 when the builder failed.
+    int TrialBuild();
     void LoadSchoolDefaultStyle();
     void LoadNamedStyle(const std::u16string& name);
 
@@ -94,6 +98,14 @@ class DummyView : public QWidget {
     void OnToggleBlockDisplay();
     void OnToggleFullWidth();
     void UpdateSearchPane();
+    // The search window's worksheet tree: the saved tree of an opened
+    // worksheet applied once, and the tree rebuilt after prints changed
+    // (also after a print rebuild while m_bTreeDirty is set).
+    void SyncWorksheetTree();
+    void RebuildWorksheetTree();
+    int32_t m_bTreeDirty = 0;
+    // The print headers the builder keeps for the current worksheet.
+    PrintHeaderSet& print_headers() { return m_headers; }
 
     // --- Zoom and status bar.
     void SetZoom(float zoom);
@@ -149,6 +161,8 @@ class DummyView : public QWidget {
 
   signals:
     void painted();
+    // A worksheet document was stored and composed (an edit, undo, redo).
+    void document_stored();
     void zoom_set(float zoom);
 
   protected:

@@ -46,6 +46,11 @@ struct view_host {
     // The work-mode switches of the main window (later subsystems).
     std::function<void()> enter_problem_selection;
     std::function<int()> enter_print_edit;
+    // The search window's worksheet tree (none while it does not exist):
+    // filled once from an opened worksheet's saved tree, and rebuilt from
+    // the print table and the problems' print indexes.
+    std::function<void()> sync_worksheet_tree;
+    std::function<void()> rebuild_worksheet_tree;
     // The formatting bars show the format at the caret (after every caret
     // or selection change).
     std::function<void()> sync_format_toolbar;
