@@ -81,6 +81,11 @@ file_dialog_hooks& FileDialogHooks() {
     return hooks;
 }
 
+start_instance_fn& StartInstanceHook() {
+    static start_instance_fn hook;
+    return hook;
+}
+
 struct file_commands::saved_style {
     varno_style style;
 };
@@ -203,7 +208,9 @@ bool file_commands::open_path(const fs::path& path) {
         return false;
     }
     int pid = 0;
-    if (start_program(running_program_path(), {path.string()}, pid, msg) < 0) ShowMessageText(msg);
+    const int r = StartInstanceHook() ? StartInstanceHook()(path, msg)
+                                      : start_program(running_program_path(), {path.string()}, pid, msg);
+    if (r < 0) ShowMessageText(msg);
     return true;
 }
 
@@ -228,9 +235,16 @@ int file_commands::open_here(const fs::path& path) {
         doc.m_treeRefreshPending = pending ? 1 : 0;
         pane->quest_page()->problem_page()->UpdateProblemTree();
     }
+    // A document that does not compose is damaged: the view keeps what it
+    // showed.
+    if (view.ShowOpenedDocument(doc.m_xmlText.value_or(std::string()), doc.m_workingState.style) != 0) {
+        ShowMessage(249);
+        view.m_bDocumentOpened = 0;
+        if (timer == 0) SetAutoBackupTimer();
+        return 0;
+    }
     view.worksheet_held = 1;
     frame_.worksheet_path = path.string();
-    view.ShowOpenedDocument(doc.m_xmlText.value_or(std::string()), doc.m_workingState.style);
     frame_.edit().flags().modified = 0;
     doc.m_modified = 0;
     if (view.host().enter_print_edit) view.host().enter_print_edit();

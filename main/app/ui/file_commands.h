@@ -29,6 +29,10 @@ struct file_dialog_hooks {
 };
 // The hooks in use; null members show the Qt file dialogs.
 file_dialog_hooks& FileDialogHooks();
+// Starts an instance of the program with a worksheet path; null: the
+// running program by its own absolute path. 0, or -1 with a message.
+using start_instance_fn = std::function<int(const std::filesystem::path& worksheet, std::string& msg)>;
+start_instance_fn& StartInstanceHook();
 
 // The requests another instance of the user sends over the instance
 // endpoint: open a worksheet ("OPEN " and the path), and exit.
