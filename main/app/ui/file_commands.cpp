@@ -403,7 +403,8 @@ int file_commands::ExportPdf() {
     paths.problems = &view.problems();
     FCAccess access(&frame_.context(), &paths);
     pdf_export_settings settings;
-    settings.font_folder = get_fonts_folder().empty() ? get_program_fonts_folder() : get_fonts_folder();
+    settings.font_folder =
+        get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
     settings.log_folder = process_work_folder(frame_.session().work_root);
     COutputPdf pdf;
     int overflow = 1;
