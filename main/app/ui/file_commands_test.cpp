@@ -23,6 +23,7 @@
 #include "main/app/issue_history.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
+#include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/database/catalogue.h"
@@ -97,49 +98,8 @@ struct FileCommands : ::testing::Test {
     // The sample book installed, 中学 and its first book ticked, the first
     // chapter's first two problems issued and the print view built.
     void issue_two() {
-        sql_close_idle_connections();
-        const tool_run t = run_tool(kBin / "install-book", {"--data-root", s->user.data_root().string(),
-                                                            (kBin / "data" / "01000001.vnpkg").string()},
-                                    out.root);
-        ASSERT_EQ(t.status, 0) << t.out << t.err;
-        CSearchMain& p = pane();
-        p.Start();
-        QComboBox* category = p.book_page()->category_combo();
-        ASSERT_GE(category->findText("中学"), 0);
-        category->setCurrentIndex(category->findText("中学"));
-        QTreeWidget* books = p.book_page()->book_tree();
-        ASSERT_TRUE(books->topLevelItem(0));
-        QTreeWidgetItem* book = books->topLevelItem(0)->child(0);
-        while (book && book->childCount()) book = book->child(0);
-        ASSERT_TRUE(book);
-        book->setCheckState(0, Qt::Checked);
-        QApplication::processEvents();
-        p.OnGoToProblems();
-        ASSERT_EQ(p.mode(), 2) << testing::PrintToString(s->rec.numbers());
-        QListWidget* chapters = p.quest_page()->list_page()->list(0);
-        ASSERT_GT(chapters->count(), 0);
-        QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
-        QTreeWidgetItem* root = p.quest_page()->result_page()->tree()->topLevelItem(0);
-        ASSERT_TRUE(root && root->childCount() >= 2);
-        root->child(0)->setCheckState(0, Qt::Checked);
-        p.quest_page()->result_page()->tree()->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
-        p.OnIssue();
-        view().work_mode = WORK_MODE_PRINT_EDIT;
-        view().RebuildPrint("", "", 2, view().document_style());
-        ASSERT_TRUE(view().document_text());
-        ASSERT_NE(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos);
-        // The sample book's parts carry the drawings of its figures and
-        // formulas but not their documents, which a package keeps: the
-        // documents a book would ship are put beside them.
-        const fs::path work = process_work_folder(frame().session().work_root);
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(work, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().extension() == ".emf")
-                for (const char* ext : {".zqd", ".zqe"}) {
-                    fs::path doc = it->path();
-                    doc.replace_extension(ext);
-                    if (!fs::exists(doc)) std::ofstream(doc) << "document";
-                }
+        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2);
+        ASSERT_TRUE(why.empty()) << why;
     }
     // Saves as the path; 1 when written.
     int save_as(const fs::path& path) {
