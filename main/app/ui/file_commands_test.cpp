@@ -399,3 +399,48 @@ TEST_F(FileCommands, DocxWithTheTestConverter) {
     EXPECT_EQ(history_kinds(), "4:2\n");
     frame().session().program_folder = saved_program;
 }
+
+namespace {
+
+// Runs f in a child process while this one serves its window; the child's
+// exit code.
+int while_serving(const std::function<int()>& f) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(f());
+    int status = -1;
+    for (int i = 0; i < 3000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+}  // namespace
+
+TEST_F(FileCommands, AnOversizedFrameAndAPeerOfAnotherUserAreRefused) {
+    const fs::path package = out.root / "sent.vnus";
+    std::ofstream(package) << "PK";
+    start();
+    const fs::path folder = frame().session().runtime_folder;
+    const fs::path socket = folder / (std::to_string(::getpid()) + ".sock");
+    const int parent = int(::getpid());
+    // More than 4 KiB: no answer, nothing opened.
+    EXPECT_EQ(while_serving([&] {
+                  std::string answer, msg;
+                  const std::string request = "OPEN " + package.string() + std::string(5000, 'x');
+                  return send_instance_request(folder, parent, request, answer, msg, 5000) == 0 ? 1 : 0;
+              }),
+              0);
+    EXPECT_FALSE(files().holds_worksheet());
+    if (::getuid() != 0) GTEST_SKIP() << "another user needs root to be had";
+    // Another user that can reach the socket is refused by its user id.
+    ::chmod(folder.c_str(), 0711);
+    ::chmod(socket.c_str(), 0666);
+    EXPECT_EQ(while_serving([&] {
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+                  std::string answer, msg;
+                  const int r = send_instance_request(folder, parent, "OPEN " + package.string(), answer, msg, 5000);
+                  return r == 0 && answer == kSentPathOpened ? 1 : 0;
+              }),
+              0);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_FALSE(files().holds_worksheet());
+}
