@@ -44,11 +44,14 @@ struct bench_program {
     ~bench_program() { app.ExitInstance(); }
     DummyView& view() { return *app.frame()->view(); }
     // The two-column sample of at least that many pages, shown.
+    int show(int long_problems) {
+        if (view().StoreDocument(worksheet_text(two_column_blocks(long_problems, false))) != 0) return 0;
+        view().RefreshView();
+        return view().page_count();
+    }
     int show_pages(int pages) {
-        for (int n = 8; n < 400; n += 8) {
-            if (view().StoreDocument(worksheet_text(two_column_blocks(n, false))) != 0) return 0;
-            view().RefreshView();
-            if (view().page_count() >= pages) break;
+        const int sample = std::max(1, show(8));
+        for (int n = 8 * pages / sample + 2; n < 400 && show(n) < pages; n += 4) {
         }
         for (Mondai& m : view().problems().entries) m.doc_value_a = m.print_position;
         view().m_bRebuildNeeded = 0;
@@ -75,7 +78,7 @@ void BM_PrintTwentyPagesToAPdfPrinter(benchmark::State& state) {
     state.counters["s_per_page"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PrintTwentyPagesToAPdfPrinter)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_PrintTwentyPagesToAPdfPrinter)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
