@@ -14,6 +14,7 @@
 #include "main/app/ui/common/edit_controls.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/startup_dialogs.h"
 #include "main/compose/fonts.h"
 #include "main/database/database_convert.h"
@@ -128,7 +129,7 @@ int CmarloApp::InitInstance() {
     session.m_bStartInPrintEdit = 0;
     if (!session.cmd.no_print_edit && session.settings.OptionDisplayFlg == 0) {
         session.m_bStartInPrintEdit = 1;
-        frame_->commands().execute(CMD_MODE_PRINT_EDIT);
+        frame_->navi().StartInPrintEdit();
     }
     EnsureFirstPrint();
     if (!DummyView::busy) frame_->view()->update();

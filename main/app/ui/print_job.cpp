@@ -81,19 +81,17 @@ QPrinter& print_job::printer() {
 }
 
 void print_job::attach(command_table& t) {
-    auto print = [this](int) {
-        if (DummyView::busy || frame_.view()->m_bRebuildNeeded) return;
-        if (PrintWorksheet() == 1) frame_.files().RecordIssueHistory(ISSUE_PRINTED);
-    };
-    auto rule = [this](int, command_state& s) { s.enabled = frame_.view()->work_mode != WORK_MODE_MYDB; };
-    t.add(CMD_FILE_PRINT, ROUTE_FRAME, print, rule);
-    t.add(CMD_MODE_PRINT, ROUTE_FRAME, [this, print](int id) {
-        if (frame_.view()->work_mode == WORK_MODE_MYDB) {
-            ShowMessage(428);
-            return;
-        }
-        print(id);
-    });
+    // 57607 here; the workflow bar's 33051 runs PrintAndRecord through the
+    // work-mode switcher, which shows its button pressed meanwhile.
+    t.add(CMD_FILE_PRINT, ROUTE_FRAME, [this](int) { PrintAndRecord(); },
+          [this](int, command_state& s) { s.enabled = frame_.view()->work_mode != WORK_MODE_MYDB; });
+}
+
+int print_job::PrintAndRecord() {
+    if (DummyView::busy || frame_.view()->m_bRebuildNeeded) return 0;
+    const int r = PrintWorksheet();
+    if (r == 1) frame_.files().RecordIssueHistory(ISSUE_PRINTED);
+    return r;
 }
 
 int print_job::PrintWorksheet() {

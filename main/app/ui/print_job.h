@@ -41,6 +41,9 @@ class print_job : public QObject {
     void attach(command_table& table);
     // 1 when every page was sent to the printer.
     int PrintWorksheet();
+    // The print command's body: the print, then on success the issue
+    // history (kind 1). 1 when printed.
+    int PrintAndRecord();
     // 1 when the whole job was printed.
     int PrintAllProblems();
     // The frame's printer, kept between jobs.
