@@ -26,14 +26,16 @@
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
 #include "main/database/ui/database_manage_dialog.h"
+#include "main/document/package_files.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/clipboard_slots.h"
-#include "main/app/ui/dev_worksheet.h"
 #include "main/app/ui/common/qt_keys.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands.h"
+#include "main/app/ui/print_job.h"
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/navi_space.h"
@@ -85,10 +87,15 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     update_command_states();
-    LoadDeveloperWorksheet(*this);
+    // The automatic backup runs from the start when the settings ask for it.
+    files_->SetAutoBackupTimer();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The commands hang on the frame as children; they go before the view.
+    print_.reset();
+    files_.reset();
+}
 
 format_wiring& CMainFrame::format() {
     return *format_;
@@ -386,7 +393,6 @@ void CMainFrame::register_commands() {
     });
     t.add(CMD_FILE_NEW, ROUTE_APP, [this](int) { OnFileNew(); },
           [this](int, command_state& s) { s.enabled = view_->work_mode != WORK_MODE_MYDB; });
-    t.add(CMD_APP_EXIT, ROUTE_FRAME, [this](int) { close(); });
     t.add(CMD_NEXT_PANE, ROUTE_FRAME, [this](int) { focusNextChild(); });
     t.add(CMD_PREV_PANE, ROUTE_FRAME, [this](int) { focusPreviousChild(); });
     t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
@@ -411,6 +417,8 @@ void CMainFrame::register_commands() {
     navi_->env.open_database_management = database_dialog;
     navi_->attach();
     t.add(CMD_MENU_EDIT, ROUTE_VIEW, [this](int) { navi_->OnModeCommand(CMD_MODE_PRINT_EDIT); }, {}, "DummyView");
+    files_ = std::make_unique<file_commands>(*this);
+    print_ = std::make_unique<print_job>(*this);
     t.set_active_view("DummyView");
     edit_->attach(t, *view_);
     format_ = std::make_unique<format_wiring>(edit_->commands(), *view_, [this] {
@@ -419,6 +427,9 @@ void CMainFrame::register_commands() {
     SetUpFormatBar();
     LoadFormatMenus();
     format_->attach(t, *chars_bar_, *paragraph_bar_);
+    files_->attach(t);
+    print_->attach(t);
+    navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
     view_->host().sync_format_toolbar = [this] { format_->SyncFormatToolbar(); };
 }
 
@@ -523,10 +534,8 @@ void CMainFrame::OnRecentFile(int id) {
         ShowMessage(78);
         return;
     }
-    // The worksheet opens in an instance of its own.
-    int pid = 0;
-    std::string msg;
-    start_program(running_program_path(), {e.path}, pid, msg);
+    // Here while this instance holds no worksheet, else in an instance of its own.
+    files_->OpenWorksheet(e.path);
 }
 
 void CMainFrame::OnFileNew() {
@@ -668,12 +677,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A modified worksheet is asked about (the exit command asked already).
+    if (!exiting && !closing_ && files_ && !files_->AskSaveBeforeClose()) {
+        event->ignore();
+        return;
+    }
     closing_ = 1;
     // The work folder and the work root go; the placement and the settings stay.
     DeleteFolderTree(process_work_folder(session_.work_root));
     StoreWindowPlacement();
     session_.close_work();
-    if (!worksheet_path.empty()) DeleteBackupFile(worksheet_path);
+    if (!worksheet_path.empty() && !IsBackupPath(worksheet_path)) {
+        std::error_code ec;
+        fs::remove(BackupPathOf(worksheet_path), ec);
+    }
     // The last running instance releases the program's private fonts.
     if (session_.running_instances() == 0) uninstall_publisher_fonts();
     event->accept();

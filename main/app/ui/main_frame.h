@@ -30,6 +30,8 @@ class CToolTipStatusBar;
 class edit_wiring;
 struct search_pane_env;
 class DummyView;
+class file_commands;
+class print_job;
 class QMenu;
 class QShortcut;
 class QToolBar;
@@ -116,6 +118,12 @@ class CMainFrame : public QMainWindow {
     // it when a worksheet is opened or saved).
     std::string worksheet_path;
 
+    // --- Files, printing and export (file_commands.h, print_job.h).
+    file_commands& files() { return *files_; }
+    print_job& printing() { return *print_; }
+    // Set by the exit command: the close asks nothing more.
+    int exiting = 0;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -152,6 +160,8 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<edit_wiring> edit_;
     std::unique_ptr<format_wiring> format_;
     std::unique_ptr<CNaviSpace> navi_;
+    std::unique_ptr<file_commands> files_;
+    std::unique_ptr<print_job> print_;
     CToolBarEdit* chars_bar_ = nullptr;
     CLockBar* paragraph_bar_ = nullptr;
     int closing_ = 0;

@@ -12,6 +12,7 @@
 #include "main/app/status_layout.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/common/edit_controls.h"
+#include "main/app/ui/file_commands.h"
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/navi_space.h"
 #include "main/app/ui/startup_dialogs.h"
@@ -90,6 +91,13 @@ int CmarloApp::InitInstance() {
     session.setup_settings();
     // Steps 12 to 14: the main window, placed as it was left.
     frame_ = std::make_unique<CMainFrame>(session);
+    // Worksheets of the command line and of other programs of the user.
+    if (!open_worksheet_files)
+        open_worksheet_files = [this](const std::string& text, const std::string&) {
+            frame_->files().OpenWorksheetFiles(text);
+        };
+    if (!handle_request)
+        handle_request = [this](std::string_view request) { return frame_->files().OnInstanceRequest(request); };
     frame_->setWindowIcon(QIcon(QString::fromStdString((session.program_folder / "image" / "ui" / "varno.png").string())));
     DummyView::busy = 0;
     frame_->setWindowTitle(kMainWindowTitle);

@@ -35,6 +35,7 @@
 
 class QComboBox;
 class QCheckBox;
+class QPainter;
 class QScrollBar;
 class QToolButton;
 class CDocSpace;
@@ -72,6 +73,21 @@ class DummyView : public QWidget {
     int TrialBuild();
     void LoadSchoolDefaultStyle();
     void LoadNamedStyle(const std::u16string& name);
+
+    // --- Saving and printing (dummy_view_print.cpp).
+    // The whole worksheet built from the problem list with the style, after
+    // the teacher's edits of the shown document went into the problems and
+    // the print headers (mndb_make_print_xml); 0, or the builder's result.
+    int BuildWorksheetText(std::string& out, varno_style& style, std::string& msg);
+    // The answer sheet of the print (make_answer_sheet_xml); 0 when complete.
+    int BuildAnswerSheetText(std::string& out, int32_t print_id, const varno_style& style, std::string& msg);
+    // Draws page n of the composed worksheet on a printer's painter at its
+    // scale (dots per inch / 96), pen width unit and origin (1/100 pt); the
+    // zoom is put back afterwards. 0, or -1 when the page does not exist.
+    int DrawPrinterPage(QPainter& painter, int n, float scale, int32_t line_unit, int32_t origin_x, int32_t origin_y);
+    // Shows an opened worksheet: its style and text composed in print
+    // editing, the problems marked as built. 0, or -1 after the message.
+    int ShowOpenedDocument(const std::string& text, const varno_style& style);
 
     // --- Page cache and painting.
     void UpdateDisplay();

@@ -1,0 +1,47 @@
+// The path rules of the worksheet file commands without a window: splitting
+// a command line into worksheet paths, the longest title a worksheet may
+// have so that its backup fits the work folder, and the checks of a
+// worksheet path another program of the user sends to this instance.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// `SplitCommandLinePaths`: the text trimmed of blanks and double quotes at
+// both ends; its first three characters are the separator, and every later
+// occurrence of them (from position 3) starts a further path. Each path is
+// trimmed the same way; the rest after the last start is kept when it is
+// longer than one character.
+std::vector<std::string> SplitCommandLinePaths(std::string_view text);
+
+// The longest path the work folder's backup of a worksheet may have, in
+// characters.
+constexpr int kBackupPathLimit = 259;
+
+// The save-as name check: the work folder's backup path of the title (the
+// per-process work folder, "/", the title and ".vnbk") holds at most
+// kBackupPathLimit characters. 0 when it fits; -1 with M0246 naming the
+// title, its length and the longest title that would fit.
+int CheckWorksheetTitleLength(const std::filesystem::path& process_work_folder, std::string_view title,
+                              std::string& msg);
+
+// The title of a worksheet path: its file name up to the first ".vn" (the
+// whole file name when it has none).
+std::string WorksheetTitle(const std::filesystem::path& path);
+
+// The largest request another program may send: the bytes of a path up to
+// their first NUL.
+constexpr std::size_t kSentPathLimit = 1023;
+
+// A worksheet path sent by another program of the user: the bytes up to the
+// first NUL (at most kSentPathLimit), cut after the five characters of the
+// first ".vn" (in any case) and the two after it. 0 with the path when it names an
+// existing regular file (no link) ending ".vnus" or ".vnbk" in any case; -1
+// with a reason otherwise (nothing is opened).
+int ReadSentWorksheetPath(std::string_view request, std::filesystem::path& path, std::string& msg);
+
+// The answers this instance sends back to such a request.
+constexpr const char* kSentPathOpened = "1";
+constexpr const char* kSentPathRefused = "0";

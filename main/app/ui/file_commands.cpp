@@ -1,0 +1,582 @@
+#include "main/app/ui/file_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QUrl>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/docx_export.h"
+#include "main/app/file_paths.h"
+#include "main/app/issue_history.h"
+#include "main/app/message_box.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame.h"
+#include "main/builder/worksheet_repair.h"
+#include "main/compose/fonts.h"
+#include "main/compose/layout_access.h"
+#include "main/document/package_files.h"
+#include "main/document/print_doc.h"
+#include "main/pdf/output_pdf.h"
+#include "main/search/issue.h"
+#include "main/text/messages.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/quest_pages.h"
+#include "main/search/ui/search_pane.h"
+#include "main/search/worksheet_tree_view.h"
+#include "main/view/ui/dummy_view.h"
+#include "platform/files/file_io.h"
+#include "platform/instance/instance_registry.h"
+#include "platform/instance/program_start.h"
+#include "platform/text/encoding.h"
+
+namespace fs = std::filesystem;
+
+// A converter that ended with another code than 0: the teacher learns that
+// no docx file was made.
+constexpr const char* kDocxConverterFailedText =
+    "docX変換ツールがエラーで終了しました。docXファイルは作成されていません。（終了コード %d）";
+constexpr const char* kDocxWaitText = "docXファイルを作成しています…";
+
+namespace {
+
+// "VARNOファイル(*.vnus)|*.vnus|…|" as a Qt filter list.
+QString qt_filter(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2) out << parts[i];
+    return out.join(";;");
+}
+
+std::string ask_open(const std::string& filter) {
+    if (FileDialogHooks().open_file) return FileDialogHooks().open_file(filter);
+    return QFileDialog::getOpenFileName(nullptr, {}, {}, qt_filter(filter)).toStdString();
+}
+
+std::string ask_save(const std::string& filter, const std::string& suffix) {
+    std::string path;
+    if (FileDialogHooks().save_file) {
+        path = FileDialogHooks().save_file(filter, suffix);
+    } else {
+        QFileDialog dlg(nullptr, {}, {}, qt_filter(filter));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QString::fromStdString(suffix));
+        dlg.selectFile("無題");
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            path = dlg.selectedFiles().front().toStdString();
+    }
+    if (!path.empty() && fs::path(path).extension().empty()) path += "." + suffix;
+    return path;
+}
+
+}  // namespace
+
+file_dialog_hooks& FileDialogHooks() {
+    static file_dialog_hooks hooks;
+    return hooks;
+}
+
+start_instance_fn& StartInstanceHook() {
+    static start_instance_fn hook;
+    return hook;
+}
+
+struct file_commands::saved_style {
+    varno_style style;
+};
+
+file_commands::file_commands(CMainFrame& frame) : QObject(nullptr), frame_(frame), saved_(std::make_unique<saved_style>()) {
+    connect(&backup_, &QTimer::timeout, this, &file_commands::BackupTick);
+    prepare_document_env();
+}
+
+file_commands::~file_commands() = default;
+
+CPrintDoc& file_commands::document() {
+    return frame_.edit().document();
+}
+
+CSearchMain* file_commands::search() const {
+    return qobject_cast<CSearchMain*>(frame_.search_window());
+}
+
+void file_commands::prepare_document_env() {
+    CPrintDoc& doc = document();
+    DummyView* view = frame_.view();
+    app_session& s = frame_.session();
+    doc.env.work_folder = process_work_folder(s.work_root);
+    package_services& p = doc.env.package;
+    if (CSearchMain* pane = search(); pane && pane->quest_page())
+        p.tree = &pane->quest_page()->problem_page()->model();
+    p.data_folder = data_folder(s.data_root);
+    p.make_print_xml = [view](std::string& out, varno_style& style, std::string& msg) {
+        return view->BuildWorksheetText(out, style, msg);
+    };
+    p.make_answer_sheet_xml = [view](std::string& out, int32_t id, const varno_style& style, std::string& msg) {
+        return view->BuildAnswerSheetText(out, id, style, msg);
+    };
+    p.prepare_opened = [](std::string& text, const varno_style& style, int32_t order, int32_t version,
+                          std::string& notice, std::string& msg) {
+        opened_worksheet r;
+        if (PrepareOpenedWorksheet(text, style, order, version, r, msg) != 0) return -1;
+        notice = r.notice;
+        return 0;
+    };
+    p.set_progress_range = [this](int32_t high) { frame_.SetProgressRange(high); };
+    p.set_progress = [this](int32_t at) { frame_.SetProgressPos(at); };
+    doc.env.add_recent_file = [this](const std::u16string& path, const std::u16string& name) {
+        frame_.AddRecentFile(ucs2_to_utf8(path), ucs2_to_utf8(name));
+    };
+}
+
+void file_commands::attach(command_table& t) {
+    auto file_rule = [this](int, command_state& st) { st.enabled = frame_.view()->work_mode != WORK_MODE_MYDB; };
+    t.add(CMD_FILE_OPEN, ROUTE_FRAME, [this](int) { OnFileOpen(); }, file_rule);
+    t.add(CMD_BAR_OPEN, ROUTE_FRAME, [this](int) { OnFileOpen(); }, file_rule);
+    auto save = [this](int) {
+        if (SaveWorksheet() == 1) RecordIssueHistory(ISSUE_SAVED);
+    };
+    t.add(CMD_FILE_SAVE, ROUTE_FRAME, save, file_rule);
+    t.add(CMD_BAR_SAVE, ROUTE_FRAME, save, file_rule);
+    t.add(CMD_FILE_SAVE_AS, ROUTE_FRAME, [this](int) {
+        if (SaveWorksheetAs() == 1) RecordIssueHistory(ISSUE_SAVED);
+    }, file_rule);
+    t.add(CMD_FILE_EXPORT_PDF, ROUTE_FRAME, [this](int) {
+        if (ExportPdf() == 1) RecordIssueHistory(ISSUE_PDF);
+    }, file_rule);
+    t.add(CMD_FILE_EXPORT_DOCX, ROUTE_FRAME, [this](int) {
+        if (ExportDocx() == 1) RecordIssueHistory(ISSUE_DOCX);
+    }, [this](int, command_state& st) {
+        st.enabled = frame_.view()->work_mode != WORK_MODE_MYDB && DocxConverterPresent(frame_.session().program_folder);
+    });
+    t.add(CMD_FORMULA_SHORTCUTS, ROUTE_FRAME, [this](int) { OnShowShortcutList(); });
+    t.add(CMD_FILE_CLOSE, ROUTE_FRAME, [this](int) { frame_.close(); });
+    t.add(CMD_APP_EXIT, ROUTE_FRAME, [this](int) { OnAppExit(); });
+}
+
+bool file_commands::holds_worksheet() const {
+    const CPrintDoc& doc = const_cast<file_commands*>(this)->document();
+    if (!doc.m_packagePath.empty()) return true;
+    for (const Mondai& m : frame_.view()->problems().entries)
+        if (m.print_position >= 0) return true;
+    return false;
+}
+
+bool file_commands::worksheet_modified() const {
+    auto* self = const_cast<file_commands*>(this);
+    return self->document().m_modified != 0 || frame_.edit().flags().modified != 0;
+}
+
+// --- Open.
+
+void file_commands::OnFileOpen() {
+    if (DummyView::busy) return;
+    const std::string path =
+        ask_open("VARNOファイル(*.vnus)|*.vnus|VARNO-バックアップファイル(*.vnbk)|*.vnbk|");
+    if (path.empty()) return;
+    open_path(path);
+}
+
+void file_commands::OpenWorksheetFiles(const std::string& text) {
+    if (DummyView::busy) return;
+    for (const std::string& path : SplitCommandLinePaths(text))
+        if (!open_path(path)) return;
+}
+
+bool file_commands::OpenWorksheet(const fs::path& path) {
+    if (DummyView::busy) return false;
+    return open_path(path);
+}
+
+bool file_commands::open_path(const fs::path& path) {
+    // A file that is not there is named as missing; its attributes stay.
+    if (path_kind_nofollow(path) != PATH_FILE) {
+        ShowMessage(78);
+        return false;
+    }
+    if (!holds_worksheet()) return open_here(path) == 1;
+    // This instance keeps its worksheet: the package opens in an instance
+    // of its own, unless another program holds it already.
+    std::string msg;
+    if (ProbePackageAlone(path, msg) != 0) {
+        ShowMessage(87);
+        return false;
+    }
+    int pid = 0;
+    const int r = StartInstanceHook() ? StartInstanceHook()(path, msg)
+                                      : start_program(running_program_path(), {path.string()}, pid, msg);
+    if (r < 0) ShowMessageText(msg);
+    return true;
+}
+
+int file_commands::open_here(const fs::path& path) {
+    prepare_document_env();
+    CPrintDoc& doc = document();
+    DummyView& view = *frame_.view();
+    const int timer = KillAutoBackupTimer();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int opened = doc.Open(path);
+    QApplication::restoreOverrideCursor();
+    if (!opened) {
+        if (timer == 0) SetAutoBackupTimer();
+        return 0;
+    }
+    // The search window's worksheet tree takes the tree the package carried.
+    if (CSearchMain* pane = search(); pane && pane->quest_page()) {
+        bool pending = doc.m_treeRefreshPending != 0;
+        tree_fill_env fill{view.problems()};
+        SyncWorksheetTree(pane->state(), pending, doc.m_workingState.tree, fill,
+                          pane->quest_page()->problem_page()->model());
+        doc.m_treeRefreshPending = pending ? 1 : 0;
+        pane->quest_page()->problem_page()->UpdateProblemTree();
+    }
+    // A document that does not compose is damaged: the view keeps what it
+    // showed.
+    if (view.ShowOpenedDocument(doc.m_xmlText.value_or(std::string()), doc.m_workingState.style) != 0) {
+        ShowMessage(249);
+        view.m_bDocumentOpened = 0;
+        if (timer == 0) SetAutoBackupTimer();
+        return 0;
+    }
+    view.worksheet_held = 1;
+    frame_.worksheet_path = path.string();
+    frame_.edit().flags().modified = 0;
+    doc.m_modified = 0;
+    if (view.host().enter_print_edit) view.host().enter_print_edit();
+    SetAutoBackupTimer();
+    return 1;
+}
+
+// --- Save.
+
+int file_commands::prepare_save_form(bool keep_alternate, std::string& kept_text) {
+    DummyView& view = *frame_.view();
+    CPrintDoc& doc = document();
+    if (frame_.edit().host().sync) frame_.edit().host().sync();
+    const std::optional<std::string>& shown = view.document_text();
+    kept_text = shown ? *shown : doc.m_xmlText.value_or(std::string());
+    std::string msg;
+    copy_varno_style(saved_->style, view.document_style(), msg);
+    varno_style form;
+    copy_varno_style(form, view.document_style(), msg);
+    const int32_t display = view.display_state();
+    const bool regenerate = !(form.show_mondai && form.show_kotae && form.show_kaisetsu && display != DISPLAY_PROBLEM &&
+                              display != DISPLAY_ANSWER_SHEET && form.order != ALTERNATE);
+    form.show_mondai = form.show_kotae = form.show_kaisetsu = 1;
+    if (form.order != MONDAITHENKAITO && !(form.order == ALTERNATE && !keep_alternate)) form.order = MONDAITHENKAITO;
+    doc.ReleaseSaveXmlText();
+    if (regenerate) {
+        std::string out;
+        const int r = view.BuildWorksheetText(out, form, msg);
+        if ((r != 0 && r != 2) || !doc.SetXmlText(out)) return 0;
+    } else if (!doc.SetXmlText(kept_text)) {
+        return 0;
+    }
+    copy_varno_style(doc.m_workingState.style, form, msg);
+    return 1;
+}
+
+void file_commands::restore_after_save(std::string kept_text) {
+    CPrintDoc& doc = document();
+    std::string msg;
+    copy_varno_style(doc.m_workingState.style, saved_->style, msg);
+    doc.ReleaseSaveXmlText();
+    doc.SetXmlText(kept_text);
+}
+
+int file_commands::write_package(const fs::path& target) {
+    prepare_document_env();
+    std::string kept;
+    if (!prepare_save_form(true, kept)) {
+        restore_after_save(kept);
+        return 0;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int r = document().SavePackage(target, false);
+    QApplication::restoreOverrideCursor();
+    restore_after_save(std::move(kept));
+    if (r == 1) {
+        frame_.worksheet_path = target.string();
+        frame_.edit().flags().modified = 0;
+        frame_.view()->worksheet_held = 1;
+    }
+    return r == 1 ? 1 : 0;
+}
+
+int file_commands::SaveWorksheet() {
+    if (DummyView::busy || !frame_.view()->document_text()) return 0;
+    CPrintDoc& doc = document();
+    if (doc.m_packagePath.empty()) return SaveWorksheetAs();
+    const int r = write_package(ucs2_to_utf8(doc.m_packagePath));
+    restart_backup_timer();
+    return r;
+}
+
+int file_commands::SaveWorksheetAs() {
+    if (DummyView::busy || !frame_.view()->document_text()) return 0;
+    CPrintDoc& doc = document();
+    const fs::path previous = ucs2_to_utf8(doc.m_packagePath);
+    const int timer = KillAutoBackupTimer();
+    auto give_up = [&] {
+        if (timer == 0) SetAutoBackupTimer();
+        return 0;
+    };
+    app_session& s = frame_.session();
+    s.accelerators_suppressed = 1;
+    const std::string chosen = ask_save("VARNOファイル(*.vnus)|*.vnus||", "vnus");
+    s.accelerators_suppressed = 0;
+    if (chosen.empty()) return give_up();
+    const fs::path path = chosen;
+    std::string msg;
+    // Another program holding the chosen package keeps it.
+    if (path != previous && path_kind_nofollow(path) == PATH_FILE && ProbePackageAlone(path, msg) != 0) {
+        ShowMessage(87);
+        return give_up();
+    }
+    if (CheckWorksheetTitleLength(process_work_folder(s.work_root), WorksheetTitle(path), msg) != 0) {
+        ShowMessageText(msg, MSG_OK, 246);
+        return give_up();
+    }
+    if (write_package(path) != 1) return give_up();
+    if (!previous.empty() && previous != path && !IsBackupPath(previous)) {
+        std::error_code ec;
+        fs::remove(BackupPathOf(previous), ec);
+    }
+    if (timer == 0 || s.settings.AutomaticSaveFlg == 1) SetAutoBackupTimer();
+    return 1;
+}
+
+int file_commands::SaveWithIssueRecord() {
+    if (SaveWorksheet() != 1) return 0;
+    RecordIssueHistory(ISSUE_SAVED);
+    return 1;
+}
+
+// --- Issue history.
+
+void file_commands::RecordIssueHistory(int kind) {
+    CSearchMain* pane = search();
+    const int r = WriteIssueHistory(kind, frame_.view()->problems(), data_folder(frame_.session().data_root),
+                                    [pane](const std::string& id) {
+                                        if (!pane) return;
+                                        for (QuestSelectStyType& rec : pane->state().records)
+                                            if (rec.problem_id == id) {
+                                                rec.flags |= QUEST_ISSUED;
+                                                break;
+                                            }
+                                    });
+    if (r == ISSUE_NO_DATABASE) ShowMessage(216);
+    else if (r == ISSUE_FAILED) ShowMessage(199);
+    else if (r == 0 && pane && pane->quest_page() && frame_.view()->display_state() != DISPLAY_ANSWER_SHEET)
+        pane->quest_page()->result_page()->FillResultTree();
+}
+
+// --- PDF.
+
+int file_commands::ExportPdf() {
+    DummyView& view = *frame_.view();
+    if (view.work_mode == WORK_MODE_PRINT_SETTINGS && compare_varno_style(view.edited_style(), view.saved_style()) != 0 &&
+        ShowMessage(69, MSG_OK_CANCEL, {}, MSG_ICON_QUESTION) != ANSWER_OK)
+        return 0;
+    if (view.display_state() == DISPLAY_PROBLEM) {
+        ShowMessage(70);
+        return 0;
+    }
+    const std::string chosen = ask_save("PDFファイル(*.pdf)|*.pdf||", "pdf");
+    if (chosen.empty()) return 0;
+    // The target must take a file: tried without emptying one that is there.
+    const bool existed = path_kind_nofollow(chosen) != PATH_MISSING;
+    const int fd = ::open(chosen.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ShowMessage(366);
+        return 0;
+    }
+    ::close(fd);
+    if (!existed) ::unlink(chosen.c_str());
+    part_path_view paths;
+    paths.work_mode = view.work_mode;
+    paths.problems = &view.problems();
+    FCAccess access(&frame_.context(), &paths);
+    pdf_export_settings settings;
+    settings.font_folder =
+        get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
+    settings.log_folder = process_work_folder(frame_.session().work_root);
+    COutputPdf pdf;
+    int overflow = 1;
+    std::string msg;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int ok = pdf.OutputPdf(overflow, access, chosen, settings, msg);
+    QApplication::restoreOverrideCursor();
+    if (!msg.empty()) ShowMessageText(message_for_display(msg));
+    return ok ? 1 : 0;
+}
+
+// --- docx.
+
+int file_commands::ExportDocx() {
+    DummyView& view = *frame_.view();
+    if (view.display_state() == DISPLAY_PROBLEM) {
+        ShowMessage(427);
+        return 0;
+    }
+    if (DummyView::busy || !view.document_text() || converting_) return 0;
+    const fs::path program = DocxConverterPath(frame_.session().program_folder);
+    const int timer = KillAutoBackupTimer();
+    auto restart = [&] {
+        if (timer == 0) SetAutoBackupTimer();
+    };
+    const std::string chosen = ask_save("docXファイル(*.docx)|*.docx||", "docx");
+    if (chosen.empty()) {
+        restart();
+        return 0;
+    }
+    prepare_document_env();
+    std::string kept;
+    const fs::path work = process_work_folder(frame_.session().work_root);
+    int result = 0;
+    if (prepare_save_form(false, kept) && document().WritePackageTree(false) == 1) {
+        child_process child;
+        std::string msg;
+        if (child.start(program, DocxArguments(work, chosen), msg) != 0) {
+            ShowMessage(392);
+        } else {
+            // The wait keeps the window painted; its Cancel ends the converter.
+            converting_ = true;
+            cancel_conversion_ = false;
+            QProgressDialog wait(QString::fromUtf8(kDocxWaitText), "キャンセル", 0, 0, &frame_);
+            wait.setWindowModality(Qt::WindowModal);
+            wait.setMinimumDuration(500);
+            int code = -1;
+            while (child.poll(code) == 0) {
+                if (wait.wasCanceled() || cancel_conversion_) {
+                    child.cancel();
+                    code = -1;
+                    break;
+                }
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+                ::usleep(20000);
+            }
+            converting_ = false;
+            const bool cancelled = wait.wasCanceled() || cancel_conversion_;
+            wait.close();
+            if (!cancelled && code != 0)
+            {
+                std::string text = kDocxConverterFailedText;
+                text.replace(text.find("%d"), 2, std::to_string(code));
+                ShowMessageText(text);
+            }
+            result = !cancelled && code == 0 ? 1 : 0;
+        }
+    }
+    DeleteFolderTree(work / "vnxml");
+    restore_after_save(std::move(kept));
+    restart();
+    return result;
+}
+
+void file_commands::OnShowShortcutList() {
+    const fs::path guide = frame_.session().program_folder / "zentrel-guide.pdf";
+    if (path_kind_nofollow(guide) != PATH_FILE ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string()))))
+        ShowMessage(385);
+}
+
+// --- Exit and the close question.
+
+bool file_commands::AskSaveBeforeClose() {
+    if (!worksheet_modified()) return true;
+    const int a = ShowMessage(98, MSG_YES_NO_CANCEL);
+    if (a == ANSWER_CANCEL) return false;
+    if (a == ANSWER_YES) return SaveWithIssueRecord() == 1;
+    return true;
+}
+
+void file_commands::OnAppExit(bool broadcast) {
+    if (DummyView::busy || exit_question_) return;
+    frame_.raise();
+    exit_question_ = 1;
+    const bool go = AskSaveBeforeClose();
+    if (!go) {
+        exit_question_ = 0;
+        return;
+    }
+    if (broadcast) {
+        // Every other registered instance of this user exits, asking about
+        // its own worksheet.
+        const fs::path folder = frame_.session().runtime_folder;
+        for (int pid : list_running_instances(folder)) {
+            if (pid == int(::getpid())) continue;
+            std::string answer, msg;
+            send_instance_request(folder, pid, kExitRequest, answer, msg, 2000);
+        }
+    }
+    frame_.exiting = 1;
+    frame_.close();
+    exit_question_ = 0;
+}
+
+// --- Requests of other instances.
+
+std::string file_commands::OnInstanceRequest(std::string_view request) {
+    if (request == kExitRequest) {
+        QTimer::singleShot(0, this, [this] { OnAppExit(false); });
+        return kSentPathOpened;
+    }
+    if (!request.starts_with(kOpenRequest)) return kSentPathRefused;
+    fs::path path;
+    std::string msg;
+    if (ReadSentWorksheetPath(request.substr(kOpenRequest.size()), path, msg) != 0) return kSentPathRefused;
+    // The worksheet shown is not given up unsaved.
+    if (worksheet_modified()) {
+        const int a = ShowMessage(98, MSG_YES_NO_CANCEL);
+        if (a == ANSWER_CANCEL || (a == ANSWER_YES && SaveWithIssueRecord() != 1)) return kSentPathRefused;
+    }
+    frame_.repaint();
+    return open_here(path) == 1 ? kSentPathOpened : kSentPathRefused;
+}
+
+// --- The backup timer.
+
+void file_commands::SetAutoBackupTimer() {
+    const VarnoSettings& s = frame_.session().settings;
+    if (s.AutomaticSaveFlg == 1 && s.AutomaticSaveInterval > 0) {
+        backup_.start(int(std::min<int64_t>(int64_t(s.AutomaticSaveInterval) * 60000, INT32_MAX)));
+        backup_timer_set_ = 1;
+    } else {
+        backup_.stop();
+    }
+}
+
+int file_commands::KillAutoBackupTimer() {
+    const bool was = backup_.isActive();
+    backup_.stop();
+    return was ? 0 : 1;
+}
+
+void file_commands::restart_backup_timer() {
+    if (KillAutoBackupTimer() == 0 || frame_.session().settings.AutomaticSaveFlg == 1) SetAutoBackupTimer();
+}
+
+void file_commands::BackupTick() {
+    CPrintDoc& doc = document();
+    if (doc.m_packagePath.empty() || DummyView::busy || !frame_.view()->document_text()) return;
+    if (IsBackupPath(ucs2_to_utf8(doc.m_packagePath))) {
+        KillAutoBackupTimer();
+        ShowMessage(253);
+        SetAutoBackupTimer();
+        return;
+    }
+    prepare_document_env();
+    std::string kept;
+    if (prepare_save_form(true, kept)) {
+        const int32_t modified = doc.m_modified;
+        doc.BackupPackage();
+        doc.m_modified = modified;
+    }
+    restore_after_save(std::move(kept));
+}

@@ -1,0 +1,446 @@
+// The file, print and export commands of the main window as a teacher uses
+// them (offscreen): the sample book installed, two problems issued, the
+// worksheet saved, backed up, opened again, written as PDF, printed to a
+// PDF printer, handed to a test converter, and sent by another program.
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/file_paths.h"
+#include "main/app/docx_export.h"
+#include "main/app/issue_history.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands.h"
+#include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/print_job.h"
+#include "main/database/catalogue.h"
+#include "main/database/openers.h"
+#include "platform/files/user_folders.h"
+#include "main/document/package_files.h"
+#include "main/document/print_doc.h"
+#include "main/document/save_text.h"
+#include "main/search/ui/book_sel_window.h"
+#include "main/text/messages.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/quest_pages.h"
+#include "main/search/ui/search_pane.h"
+#include "main/zip/zip_archive.h"
+#include "platform/files/files_test_support.h"
+#include "platform/files/shared_settings.h"
+#include "platform/gdi/qt/qt_dc.h"
+#include "platform/instance/instance_registry.h"
+#include "platform/text/encoding.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/worksheet_fixture.h"
+#include "tests/support/worksheet_samples.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
+
+std::string shell(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch,
+                  int* status = nullptr) {
+    const tool_run r = run_tool(program, args, scratch);
+    if (status) *status = r.status;
+    return r.out;
+}
+
+struct FileCommands : ::testing::Test {
+    scratch_folder out{"file_commands_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    std::unique_ptr<started> s;
+    std::vector<fs::path> instances;
+    std::string save_to;
+    std::function<bool(QPrinter&, int)> choose_printer;
+
+    void SetUp() override {
+        StartInstanceHook() = [this](const fs::path& p, std::string&) {
+            instances.push_back(p);
+            return 0;
+        };
+        FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
+        PrintDialogHooks().choose = [this](QPrinter& p, int pages) { return choose_printer ? choose_printer(p, pages) : false; };
+    }
+    void TearDown() override {
+        if (s) s->app.ExitInstance();
+        s.reset();
+        StartInstanceHook() = {};
+        FileDialogHooks() = {};
+        PrintDialogHooks() = {};
+    }
+    void start() {
+        s = std::make_unique<started>(kBin);
+        // The statement catalogue of the build's program folder.
+        set_program_folder(kBin);
+        set_sql_settings({});
+        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+    }
+    CMainFrame& frame() { return s->frame(); }
+    DummyView& view() { return s->view(); }
+    file_commands& files() { return frame().files(); }
+    CSearchMain& pane() { return *qobject_cast<CSearchMain*>(frame().search_window()); }
+    fs::path database() { return s->user.data_root() / "Data" / "varnoSystem.db"; }
+
+    // The sample book installed, 中学 and its first book ticked, the first
+    // chapter's first two problems issued and the print view built.
+    void issue_two() {
+        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2);
+        ASSERT_TRUE(why.empty()) << why;
+    }
+    // Saves as the path; 1 when written.
+    int save_as(const fs::path& path) {
+        save_to = path.string();
+        return files().SaveWorksheetAs();
+    }
+    std::string history_kinds() {
+        sql_close_idle_connections();
+        return shell("/usr/bin/sqlite3", {database().string(), "SELECT IssueKind || ':' || count(*) FROM "
+                                                               "MakeQuestHistory GROUP BY IssueKind"},
+                     out.root);
+    }
+};
+
+}  // namespace
+
+TEST_F(FileCommands, SaveAsWritesTheSaveFormTheBackupFollowsAndTheScreenStays) {
+    start();
+    issue_two();
+    varno_style& style = view().document_style();
+    style.show_kaisetsu = 0;
+    style.order = ALTERNATE;
+    view().RebuildPrint("", "", 2, style);
+    const std::string shown = *view().document_text();
+    const fs::path package = out.root / "Test.VNUS";
+    ASSERT_EQ(save_as(package), 1) << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+    EXPECT_EQ(*view().document_text(), shown);
+    EXPECT_EQ(view().document_style().order, ALTERNATE);
+    EXPECT_EQ(view().document_style().show_kaisetsu, 0);
+    int status = -1;
+    shell("/usr/bin/unzip", {"-tq", package.string()}, out.root, &status);
+    EXPECT_EQ(status, 0);
+    // The package holds the save form: all three sheets, MONDAITHENKAITO.
+    std::string msg;
+    zip_extract_options limits = PackageExtractOptions();
+    fs::create_directories(out.root / "x");
+    ASSERT_GE(zip_extract_all(package, out.root / "x", msg, {}, limits), 0) << msg;
+    varno_style saved;
+    save_text_read read;
+    ASSERT_TRUE(read_save_text(out.root / "x" / "vnxml" / "other.vnus", saved, false, 0, read, msg)) << msg;
+    EXPECT_EQ(saved.order, MONDAITHENKAITO);
+    EXPECT_EQ(saved.show_mondai + saved.show_kotae + saved.show_kaisetsu, 3);
+    // The backup after the interval, gone with the next save; the package stays.
+    const fs::path backup = out.root / ".Test.vnbk";
+    EXPECT_FALSE(fs::exists(backup));
+    files().BackupTick();
+    EXPECT_TRUE(fs::exists(backup));
+    frame().commands().execute(CMD_FILE_SAVE);
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_TRUE(fs::exists(package));
+    EXPECT_EQ(history_kinds(), "2:2\n");
+    // A title too long for the work folder's backup.
+    const std::string title(240, 'a');
+    s->rec.clear();
+    EXPECT_EQ(save_as(out.root / (title + ".vnus")), 0);
+    ASSERT_EQ(s->rec.numbers(), std::vector<int>{246});
+    EXPECT_NE(s->rec.messages[0].text.find(title + "（240文字）"), std::string::npos);
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(out.root / (title + ".vnus"), ec));
+}
+
+TEST_F(FileCommands, OpenHereThenInAnotherInstanceAndTheRefusals) {
+    const fs::path package = out.root / "a.vnus", copy = out.root / "b.vnus";
+    start();
+    issue_two();
+    ASSERT_EQ(save_as(package), 1);
+    s->app.ExitInstance();
+    s.reset();
+    fs::copy_file(package, copy);
+    std::ofstream(out.root / "bad.vnus", std::ios::binary) << "PK\x03\x04 not an archive";
+
+    start();
+    // A missing file, a damaged one: this instance keeps its worksheet.
+    files().OpenWorksheet(out.root / "missing.vnus");
+    files().OpenWorksheet(out.root / "bad.vnus");
+    EXPECT_EQ(s->rec.numbers().front(), 78);
+    EXPECT_EQ(s->rec.messages.size(), 2u);
+    EXPECT_FALSE(files().holds_worksheet());
+    // A package another program holds.
+    {
+        file_lock held;
+        std::string msg;
+        ASSERT_EQ(HoldPackage(held, copy, msg), 0) << msg;
+        s->rec.clear();
+        files().OpenWorksheet(copy);
+        ASSERT_EQ(s->rec.messages.size(), 1u);
+        EXPECT_EQ(s->rec.messages[0].text, message_text(87));
+    }
+    // The command line's paths: the first here, in print editing and the
+    // recent files; the second in an instance of its own.
+    s->rec.clear();
+    files().OpenWorksheetFiles("\"" + package.string() + "\" \"" + copy.string() + "\"");
+    EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+    ASSERT_TRUE(view().document_text());
+    EXPECT_NE(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos);
+    EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), package.string());
+    ASSERT_FALSE(frame().session().settings.history.empty());
+    EXPECT_EQ(frame().session().settings.history[0].path, package.string());
+    EXPECT_EQ(instances, std::vector<fs::path>{copy});
+    const std::string text = *view().document_text();
+    files().OpenWorksheet(copy);
+    EXPECT_EQ(instances.size(), 2u);
+    EXPECT_EQ(*view().document_text(), text);
+}
+
+TEST_F(FileCommands, APathSentByAnotherProgramOpensHere) {
+    const fs::path package = out.root / "sent.vnus";
+    start();
+    issue_two();
+    ASSERT_EQ(save_as(package), 1);
+    s->app.ExitInstance();
+    s.reset();
+    start();
+    // Refused: no package, a folder, a relative path.
+    for (const std::string& r : {std::string("OPEN ") + (out.root / "x.txt").string(), std::string("OPEN sent.vnus"),
+                                 std::string("HELLO")})
+        EXPECT_EQ(files().OnInstanceRequest(r), kSentPathRefused) << r;
+    EXPECT_FALSE(files().holds_worksheet());
+    // Sent over the endpoint by another process of the user and answered there.
+    const fs::path folder = frame().session().runtime_folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string answer, msg;
+        const std::string request = std::string("OPEN ") + package.string() + std::string("\0rest", 5);
+        const int r = send_instance_request(folder, int(::getppid()), request, answer, msg, 20000);
+        ::_exit(r == 0 && answer == kSentPathOpened ? 0 : 1);
+    }
+    int status = -1;
+    for (int i = 0; i < 2000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+    EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), package.string());
+}
+
+TEST_F(FileCommands, PdfExportAndItsRefusals) {
+    start();
+    issue_two();
+    const fs::path pdf = out.root / "sheet.pdf";
+    save_to = pdf.string();
+    frame().commands().execute(CMD_FILE_EXPORT_PDF);
+    ASSERT_TRUE(fs::exists(pdf)) << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+    int status = -1;
+    shell("/usr/bin/qpdf", {"--check", pdf.string()}, out.root, &status);
+    EXPECT_EQ(status, 0);
+    const std::string fonts = shell("/usr/bin/pdffonts", {pdf.string()}, out.root);
+    EXPECT_NE(fonts.find("+"), std::string::npos) << fonts;  // subset names "ABCDEF+…"
+    const std::string text = shell("/usr/bin/pdftotext", {pdf.string(), "-"}, out.root);
+    EXPECT_NE(text.find("数直線"), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(history_kinds(), "3:2\n");
+    // An unwritable target, and the problem view.
+    s->rec.clear();
+    save_to = "/proc/varno-no/sheet.pdf";
+    EXPECT_EQ(files().ExportPdf(), 0);
+    frame().session().settings.CurrentView = 1;
+    EXPECT_EQ(files().ExportPdf(), 0);
+    EXPECT_EQ(s->rec.numbers(), (std::vector<int>{366, 70}));
+}
+
+TEST_F(FileCommands, PrintingToAPdfPrinter) {
+    start();
+    issue_two();
+    // Seven pages of the two-column sample, JIS B4 landscape.
+    varno_style& style = view().document_style();
+    style.paper_size = u"B4";
+    style.orientation = 2;
+    int n = 8;
+    for (; n < 200; n += 8) {
+        ASSERT_EQ(view().StoreDocument(worksheet_text(two_column_blocks(n, false))), 0)
+            << (s->rec.messages.empty() ? "" : s->rec.messages.back().text) << view().compose_message;
+        view().RefreshView();
+        if (view().page_count() >= 7) break;
+    }
+    ASSERT_GE(view().page_count(), 7);
+    // The stored sample stands for the issued problems' worksheet: a paint
+    // does not build it again from them.
+    for (Mondai& m : view().problems().entries) m.doc_value_a = m.print_position;
+    view().m_bRebuildNeeded = 0;
+    const fs::path pdf = out.root / "printed.pdf";
+    int offered = 0;
+    choose_printer = [&](QPrinter& p, int pages) {
+        offered = pages;
+        EXPECT_EQ(p.pageLayout().pageSize().id(), QPageSize::JisB4);
+        EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf.string()));
+        p.setResolution(600);
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(3, 5);
+        return true;
+    };
+    frame().commands().execute(CMD_MODE_PRINT);
+    EXPECT_EQ(offered, 7) << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+    EXPECT_EQ(frame().printing().drawn, (std::vector<int>{3, 4, 5}));
+    const std::string info = shell("/usr/bin/pdfinfo", {pdf.string()}, out.root);
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       1032 x 729 pts"), std::string::npos) << info;  // JIS B4 landscape
+    EXPECT_EQ(history_kinds(), "1:2\n");
+    // The printed page against the view's drawing: about the same ink.
+    shell("/usr/bin/pdftoppm", {"-r", "96", "-f", "1", "-l", "1", "-gray", pdf.string(), (out.root / "p").string()},
+          out.root);
+    const QImage printed(QString::fromStdString((out.root / "p-1.pgm").string()));
+    ASSERT_FALSE(printed.isNull());
+    const gdi_bitmap* shown = view().page_bitmap(3);
+    ASSERT_TRUE(shown);
+    auto ink = [](const QImage& img) {
+        int64_t dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    const int64_t a = ink(printed), b = ink(gdi_qt_image(*shown));
+    EXPECT_GT(a, 0);
+    EXPECT_NEAR(double(a), double(b), 0.25 * double(b)) << a << " " << b;
+    // An output that cannot be written: told, and no history row.
+    choose_printer = [&](QPrinter& p, int) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName("/proc/varno-no/printed.pdf");
+        return true;
+    };
+    s->rec.clear();
+    frame().commands().execute(CMD_FILE_PRINT);
+    ASSERT_EQ(s->rec.messages.size(), 1u);
+    EXPECT_EQ(s->rec.messages[0].text, kPrintFailedText);
+    EXPECT_EQ(history_kinds(), "1:2\n");
+    // The problem view prints nothing.
+    s->rec.clear();
+    frame().session().settings.CurrentView = 1;
+    EXPECT_EQ(frame().printing().PrintWorksheet(), 0);
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{15});
+}
+
+TEST_F(FileCommands, PrintEveryProblemInOneJob) {
+    start();
+    issue_two();
+    const fs::path pdf = out.root / "all.pdf";
+    choose_printer = [&](QPrinter& p, int pages) {
+        EXPECT_EQ(pages, 0);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    };
+    s->rec.script({ANSWER_YES});
+    EXPECT_EQ(frame().printing().PrintAllProblems(), 1) << testing::PrintToString(s->rec.numbers());
+    std::set<int> problems;
+    for (int d : frame().printing().drawn) problems.insert(d / 1000);
+    EXPECT_GE(problems.size(), 2u);
+    const std::string text = shell("/usr/bin/pdftotext", {pdf.string(), "-"}, out.root);
+    EXPECT_NE(text.find("(1)"), std::string::npos) << text.substr(0, 300);
+    EXPECT_TRUE(history_kinds().empty());
+}
+
+TEST_F(FileCommands, DocxWithTheTestConverter) {
+    start();
+    issue_two();
+    view().document_style().order = ALTERNATE;
+    // The converter beside the program, told in the shared settings.
+    const fs::path program = out.root / "program";
+    const fs::path converter = DocxConverterPath(program);
+    fs::create_directories(converter.parent_path());
+    std::ofstream(converter) << "#!/bin/sh\n"
+                                "here=$(dirname \"$0\")\n"
+                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$here/args\"\n"
+                                "src=${1#/src:}\n"
+                                "cp -r \"$src/vnxml\" \"$here/tree\"\n"
+                                "echo docx > \"${2#/dst:}\"\n"
+                                "exit $(cat \"$here/code\" 2>/dev/null || echo 0)\n";
+    ::chmod(converter.c_str(), 0755);
+    const fs::path saved_program = frame().session().program_folder;
+    frame().session().program_folder = program;
+    EXPECT_FALSE(frame().commands().query(CMD_FILE_EXPORT_DOCX).enabled);
+    std::string msg;
+    ASSERT_EQ(write_shared_setting(kDocxConverterKey, "1.2.2", msg), 0) << msg;
+    EXPECT_TRUE(frame().commands().query(CMD_FILE_EXPORT_DOCX).enabled);
+    const fs::path docx = out.root / "sheet.docx";
+    save_to = docx.string();
+    frame().commands().execute(CMD_FILE_EXPORT_DOCX);
+    const fs::path work = process_work_folder(frame().session().work_root);
+    EXPECT_EQ(read_whole(converter.parent_path() / "args"),
+              "/src:" + work.string() + "\n/dst:" + docx.string() + "\n/collabo\n");
+    EXPECT_TRUE(fs::exists(docx));
+    EXPECT_FALSE(fs::exists(work / "vnxml"));
+    varno_style handed;
+    save_text_read read;
+    ASSERT_TRUE(read_save_text(converter.parent_path() / "tree" / "other.vnus", handed, false, 0, read, msg)) << msg;
+    EXPECT_EQ(handed.order, ALTERNATE);
+    EXPECT_EQ(view().document_style().order, ALTERNATE);
+    EXPECT_EQ(history_kinds(), "4:2\n");
+    // A converter that fails: a message and no history row.
+    std::ofstream(converter.parent_path() / "code") << 5;
+    fs::remove_all(converter.parent_path() / "tree");
+    s->rec.clear();
+    frame().commands().execute(CMD_FILE_EXPORT_DOCX);
+    ASSERT_EQ(s->rec.messages.size(), 1u);
+    EXPECT_NE(s->rec.messages[0].text.find("5"), std::string::npos);
+    EXPECT_EQ(history_kinds(), "4:2\n");
+    frame().session().program_folder = saved_program;
+}
+
+namespace {
+
+// Runs f in a child process while this one serves its window; the child's
+// exit code.
+int while_serving(const std::function<int()>& f) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(f());
+    int status = -1;
+    for (int i = 0; i < 3000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+}  // namespace
+
+TEST_F(FileCommands, AnOversizedFrameAndAPeerOfAnotherUserAreRefused) {
+    const fs::path package = out.root / "sent.vnus";
+    std::ofstream(package) << "PK";
+    start();
+    const fs::path folder = frame().session().runtime_folder;
+    const fs::path socket = folder / (std::to_string(::getpid()) + ".sock");
+    const int parent = int(::getpid());
+    // More than 4 KiB: no answer, nothing opened.
+    EXPECT_EQ(while_serving([&] {
+                  std::string answer, msg;
+                  const std::string request = "OPEN " + package.string() + std::string(5000, 'x');
+                  return send_instance_request(folder, parent, request, answer, msg, 5000) == 0 ? 1 : 0;
+              }),
+              0);
+    EXPECT_FALSE(files().holds_worksheet());
+    if (::getuid() != 0) GTEST_SKIP() << "another user needs root to be had";
+    // Another user that can reach the socket is refused by its user id.
+    ::chmod(folder.c_str(), 0711);
+    ::chmod(socket.c_str(), 0666);
+    EXPECT_EQ(while_serving([&] {
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+                  std::string answer, msg;
+                  const int r = send_instance_request(folder, parent, "OPEN " + package.string(), answer, msg, 5000);
+                  return r == 0 && answer == kSentPathOpened ? 1 : 0;
+              }),
+              0);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_FALSE(files().holds_worksheet());
+}

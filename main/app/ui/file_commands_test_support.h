@@ -1,0 +1,74 @@
+// A worksheet of the installed sample book for the file commands' tests and
+// benchmarks: the book installed into the user's data root with the install
+// tool, 中学 and its first book ticked, problems of the first chapter
+// issued and the print view built.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <string>
+
+#include "main/app/app_folders.h"
+#include "main/app/ui/main_frame.h"
+#include "main/database/openers.h"
+#include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/quest_pages.h"
+#include "main/search/ui/search_pane.h"
+#include "main/view/ui/dummy_view.h"
+#include "tests/support/run_tool.h"
+
+// Issues the first `count` results of the first chapter (every one for 0).
+// Empty on success, else what went wrong.
+inline std::string issue_sample_problems(CMainFrame& frame, const std::filesystem::path& data_root,
+                                         const std::filesystem::path& scratch, int count) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
+    sql_close_idle_connections();
+    const tool_run t =
+        run_tool(bin / "install-book", {"--data-root", data_root.string(), (bin / "data" / "01000001.vnpkg").string()}, scratch);
+    if (t.status != 0) return "install-book: " + t.out + t.err;
+    auto* p = qobject_cast<CSearchMain*>(frame.search_window());
+    p->Start();
+    QComboBox* category = p->book_page()->category_combo();
+    if (category->findText("中学") < 0) return "no category 中学";
+    category->setCurrentIndex(category->findText("中学"));
+    QTreeWidget* books = p->book_page()->book_tree();
+    QTreeWidgetItem* book = books->topLevelItem(0) ? books->topLevelItem(0)->child(0) : nullptr;
+    while (book && book->childCount()) book = book->child(0);
+    if (!book) return "no book listed";
+    book->setCheckState(0, Qt::Checked);
+    QApplication::processEvents();
+    p->OnGoToProblems();
+    if (p->mode() != 2) return "the problems were not loaded";
+    CQuestList* list = p->quest_page()->list_page();
+    if (list->list(0)->count() == 0) return "no chapter";
+    list->list(0)->setCurrentRow(0);
+    QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
+    if (!root || root->childCount() < 1) return "no results";
+    const int n = count > 0 ? std::min(count, root->childCount()) : root->childCount();
+    for (int i = 0; i < n; ++i) p->quest_page()->result_page()->tree()->topLevelItem(0)->child(i)->setCheckState(0, Qt::Checked);
+    p->OnIssue();
+    DummyView& view = *frame.view();
+    view.work_mode = WORK_MODE_PRINT_EDIT;
+    view.RebuildPrint("", "", 2, view.document_style());
+    if (!view.document_text() || view.document_text()->find("mondai-id=\"01000011\"") == std::string::npos)
+        return "the worksheet was not built";
+    // The sample book's parts carry the drawings of its figures and formulas
+    // but not their documents, which a package keeps: the documents a book
+    // would ship are put beside them.
+    const fs::path work = process_work_folder(frame.session().work_root);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(work, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".emf")
+            for (const char* ext : {".zqd", ".zqe"}) {
+                fs::path doc = it->path();
+                doc.replace_extension(ext);
+                if (!fs::exists(doc)) std::ofstream(doc) << "document";
+            }
+    return {};
+}
