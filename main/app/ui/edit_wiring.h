@@ -5,10 +5,13 @@
 // Delete and Select All, and the view's Delete and Backspace keys.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "main/app/command_table.h"
 #include "main/app/undo_commands.h"
+#include "main/format/typing_format.h"
 
 class DummyView;
 class QWidget;
@@ -20,6 +23,16 @@ class edit_wiring {
 
     // Registers the commands in the table and the keys on the view.
     void attach(command_table& table, QWidget& key_owner);
+
+    // Typed text at the view's selection in the typing format: 1 stored.
+    int type_text(const std::string& text);
+    // The format state the typed text takes (the formatting bars'); unset:
+    // one of its own, every toggle off.
+    void set_typing_format(TypingFormat* format) { typing_format_ = format; }
+    // The bars' two font names and size for typed text (UTF-8, points).
+    void set_font_source(std::function<void(std::string& jfont, std::string& lfont, float& size)> source) {
+        font_source_ = std::move(source);
+    }
 
     CEditCommands& commands() { return commands_; }
     CPrintDoc& document() { return doc_; }
@@ -41,4 +54,7 @@ class edit_wiring {
     print_table_env print_env_;
     // The selection Select All made; another one clears the select-all state.
     int select_anchor_ = -1, select_caret_ = -1;
+    TypingFormat own_format_;
+    TypingFormat* typing_format_ = nullptr;
+    std::function<void(std::string&, std::string&, float&)> font_source_;
 };

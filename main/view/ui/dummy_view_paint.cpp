@@ -1,5 +1,6 @@
 // The page cache and the paint of the worksheet view.
 #include <QComboBox>
+#include <QInputMethod>
 #include <QPainter>
 #include <QToolButton>
 
@@ -207,7 +208,10 @@ void DummyView::paintEvent(QPaintEvent*) {
     if (display_state() == 0) m_host.settings->CurrentView = 1;
     if (QWidget* b = button(CMD_VIEW_SHOW_PROBLEM)) b->setEnabled(work_mode != WORK_MODE_PRINT_SETTINGS);
     rebuild_if_needed();
+    const QRect caret_before = m_rcCaret;
     m_space->Layout(p, rect());
     m_nPaintedState = display_state();
+    // The input method's candidate window follows the caret.
+    if (m_rcCaret != caret_before) caret_moved();
     emit painted();
 }
