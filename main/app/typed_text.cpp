@@ -106,7 +106,7 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
             s.anchor_rec = caret_pos{};
             return TYPED_UNCHANGED;
         }
-        e.end_frame = -1;
+        // A caret alone: the start without an end.
     } else {
         int last = end;
         while (last > start && last > 0 && (IsOverlaySegment(last, s) || seg(last).moji_id == 0)) --last;

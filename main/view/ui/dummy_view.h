@@ -251,6 +251,7 @@ class DummyView : public BaseView {
     void backspace_key();
     void delete_forward_key();
     void caret_moved();
+    bool crosses_fixed_frame() const;
     void paint_preedit(QPainter& p);
 
     view_host& m_host;

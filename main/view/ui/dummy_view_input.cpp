@@ -73,6 +73,12 @@ int32_t DummyView::pixels_to_units(int pixels) const {
 
 // --- Mouse.
 
+// A selection from a problem into a print head or an all-answers heading
+// is taken back; a caret alone crosses nothing.
+bool DummyView::crosses_fixed_frame() const {
+    return !caret_anchor_empty(m_ctx.anchor_rec) && sel_crosses_fixed_frame(m_ctx, m_ctx.anchor_rec, m_ctx.caret_rec);
+}
+
 void DummyView::mousePressEvent(QMouseEvent* event) {
     if (busy) return;
     const QPoint at = event->pos();
@@ -138,7 +144,7 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
     }
     caret_pos r = m_ctx.caret_rec;
     if (hit_test_caret(r, px, py, m_ctx)) m_ctx.caret_rec = r;
-    if (sel_crosses_fixed_frame(m_ctx, m_ctx.anchor_rec, m_ctx.caret_rec)) m_ctx.caret_rec = saved;
+    if (crosses_fixed_frame()) m_ctx.caret_rec = saved;
     select_table_cells(m_ctx);
     m_bSelecting = 1;
     m_nMoveCount = 0;
@@ -156,7 +162,7 @@ void DummyView::drag_select_at(QPoint at) {
     if (caret_anchor_empty(m_ctx.anchor_rec)) m_ctx.anchor_rec = m_ctx.caret_rec;
     caret_pos r = m_ctx.caret_rec;
     if (hit_test_caret(r, px, py, m_ctx)) m_ctx.caret_rec = r;
-    if (sel_crosses_fixed_frame(m_ctx, m_ctx.anchor_rec, m_ctx.caret_rec)) m_ctx.caret_rec = saved;
+    if (crosses_fixed_frame()) m_ctx.caret_rec = saved;
     select_table_cells(m_ctx);
     if (!caret_has_selection(m_ctx)) return;
     ScrollCaretIntoView();
