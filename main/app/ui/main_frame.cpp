@@ -340,6 +340,7 @@ void CMainFrame::register_commands() {
     });
     SetUpFormatBar();
     format_->attach(t, *chars_bar_, *paragraph_bar_);
+    edit_->set_typing_format(&format_->format());
     if (format_->load_border_kinds(session_.program_folder / "style" / "options.lst") < 0 &&
         fs::exists(session_.program_folder / "style")) {
         ShowMessage(74);
