@@ -132,13 +132,11 @@ TEST(ViewInput, ClickShiftClickCursorsDragScrollAndPrintHead) {
     QTest::mouseClick(&w.view(), Qt::LeftButton, Qt::ShiftModifier, w.centre_of(head));
     EXPECT_EQ(caret_order(w.ctx().caret_rec), kept);
 
-    // The right button calls the context menu's hook after placing the caret.
+    // The right button calls the context menu's hook.
     QPoint menu_at;
     w.view().context_menu_requested = [&](const QPoint& global) { menu_at = global; };
     QTest::mouseClick(&w.view(), Qt::RightButton, {}, text);
     EXPECT_EQ(menu_at, w.view().mapToGlobal(text));
-    EXPECT_FALSE(caret_has_selection(w.ctx()));
-    EXPECT_NEAR(caret_order(w.ctx().caret_rec), w.find(u"をせよ"), 1);
 }
 
 TEST(ViewInput, TypingEnterAndBackspaceInOrder) {

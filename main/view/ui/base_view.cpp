@@ -273,3 +273,17 @@ void BaseView::mouse_cursor_at(QPoint client) {
     if (kind == VIEW_CURSOR_DEFAULT) unsetCursor();
     else setCursor(cursor_for(kind));
 }
+
+void BaseView::HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame) const {
+    segment = -1;
+    border_type = 0;
+    inside_frame = false;
+    int32_t px = 0, py = 0;
+    if (!composed() || !client_to_page(client, px, py)) return;
+    HitResult h;
+    if (HitTestObject(px, py, h)) segment = h.hit_index;
+    int type = 0, index = 0;
+    if (HitTestFrameBorder(px, py, 0, type, index)) border_type = type;
+    HitResult f;
+    inside_frame = HitTestFrame(f, px, py);
+}

@@ -73,6 +73,10 @@ class BaseView : public QWidget {
     // composed size, cells inside their table, others as drawn.
     seg_rect SegmentRect(int index) const;
 
+    // What lies under a client point for the context menus: the object's
+    // segment (-1 none), the type of a frame whose border passes there (0
+    // none), and whether the point lies inside a frame.
+    void HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame) const;
     // The cursor the view shows at a client point (`OnSetCursor`).
     int CursorAt(QPoint client) const;
     const QCursor& cursor_for(int kind) const;

@@ -87,27 +87,8 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
     const bool on_page = client_to_page(at, px, py);
     if (event->button() == Qt::RightButton) {
         setFocus();
-        // The caret moves to the point unless the point lies in the
-        // selection the menu is to act on.
-        if (on_page && m_bEditEnabled) {
-            HitResult h;
-            HitTestObject(px, py, h);
-            const bool in_selection =
-                caret_has_selection(m_ctx) && h.hit && [&] {
-                    const int lo = std::min(caret_order(m_ctx.anchor_rec), caret_order(m_ctx.caret_rec));
-                    const int hi = std::max(caret_order(m_ctx.anchor_rec), caret_order(m_ctx.caret_rec));
-                    return h.hit_index >= lo && h.hit_index < hi;
-                }();
-            if (!in_selection) {
-                caret_pos r = m_ctx.caret_rec;
-                if (hit_test_caret(r, px, py, m_ctx)) {
-                    m_ctx.caret_rec = r;
-                    m_ctx.anchor_rec = caret_pos();
-                    caret_moved();
-                }
-            }
-            update();
-        }
+        // The menu's preparation keeps or moves the caret by what lies
+        // under the pointer.
         if (context_menu_requested) context_menu_requested(event->globalPosition().toPoint());
         return;
     }
@@ -146,6 +127,7 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
     if (hit_test_caret(r, px, py, m_ctx)) m_ctx.caret_rec = r;
     if (crosses_fixed_frame()) m_ctx.caret_rec = saved;
     select_table_cells(m_ctx);
+    if (m_host.sync_format_toolbar) m_host.sync_format_toolbar();
     m_bSelecting = 1;
     m_nMoveCount = 0;
     if (display_state() != 3 && print_name_at_caret) UpdateStatusBar(print_name_at_caret());
@@ -230,6 +212,7 @@ void DummyView::DragScrollStep() {
 
 void DummyView::mouseReleaseEvent(QMouseEvent*) {
     if (!m_bEditEnabled) return;
+    if (caret_has_selection(m_ctx) && m_host.sync_format_toolbar) m_host.sync_format_toolbar();
     if (m_bColumnDrag) {
         m_bColumnDrag = 0;
         // The table editor changes the width; until it exists nothing does.
@@ -360,6 +343,7 @@ void DummyView::arrow_key(int vk, bool shift) {
     if ((vk == KEY_UP || vk == KEY_DOWN) && print_name_at_caret) UpdateStatusBar(print_name_at_caret());
     if (!same_place(before, m_ctx.caret_rec) || !same_place(anchor, m_ctx.anchor_rec)) {
         ScrollCaretIntoView();
+        if (m_host.sync_format_toolbar) m_host.sync_format_toolbar();
         update();
     }
 }
