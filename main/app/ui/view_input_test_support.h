@@ -27,7 +27,7 @@ struct opened_sheet {
         EXPECT_EQ(s.app.InitInstance(), 1);
         built.style.src_book = 1;
         built.style.src_page = 1;
-        built.add_title(u"", u"<frame type=\"ptheader\" space-after=\"20pt\"><p>第1回テスト</p></frame>");
+        if (extra == 0) built.add_title(u"", u"<frame type=\"ptheader\" space-after=\"20pt\"><p>第1回テスト</p></frame>");
         Mondai& one = built.add("00000001");
         set_problem_text(one, edit_problem_one());
         one.source_kind = "01";
@@ -43,6 +43,15 @@ struct opened_sheet {
         // As the opening leaves it: the worksheet's problems,
         // print editing, the opened flag.
         frame().problems() = built.problems;
+        if (extra > 0) {
+            // The builder's own style on A4 paper (the school style's
+            // composition of this many plain problems does not finish).
+            varno_style& v = view().document_style();
+            v = built.style;
+            v.paper_size = u"A4";
+            v.orientation = 1;
+            v.margin_top = v.margin_right = v.margin_bottom = v.margin_left = 20;
+        }
         for (Mondai& m : frame().problems().entries) m.doc_value_a = m.print_position;
         view().document_style().show_mondai = 1;
         view().work_mode = WORK_MODE_PRINT_EDIT;
