@@ -1,41 +1,16 @@
 #include "main/app/ui/edit_wiring.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include "main/app/command_ids.h"
 #include "main/app/delete_command.h"
 #include "main/app/message_box.h"
+#include "main/app/typed_text.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/object_sizes.h"
 #include "main/view/ui/dummy_view.h"
 
-namespace {
-
-// The view's Delete and Backspace keys (plain, no modifier: Alt+Backspace is
-// the main window's Undo accelerator).
-class delete_keys : public QObject {
-  public:
-    delete_keys(edit_menu_host& host, QObject* parent) : QObject(parent), host_(host) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-            if (plain && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
-                OnDeleteKey(host_, key->key() == Qt::Key_Backspace);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    edit_menu_host& host_;
-};
-
-}  // namespace
 
 edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problems, PrintTable& prints)
     : view_(view), ctx_(ctx) {
@@ -135,5 +110,21 @@ void edit_wiring::attach(command_table& table, QWidget& key_owner) {
         select_anchor_ = ctx_.anchor_rec.seg;
         select_caret_ = ctx_.caret_rec.seg;
     });
-    key_owner.installEventFilter(new delete_keys(host_, &key_owner));
+    (void)key_owner;
+    // The view's keys: Backspace and Delete end in the delete command,
+    // typed text in the typing edit.
+    view_.delete_key = [this](bool backspace) { return OnDeleteKey(host_, backspace); };
+    view_.apply_typed_text = [this](const std::string& text) { return type_text(text); };
+}
+
+int edit_wiring::type_text(const std::string& text) {
+    if (DummyView::busy) return 0;
+    sync();
+    typed_text_env env;
+    env.commands = &commands_;
+    env.format = typing_format_ ? typing_format_ : &own_format_;
+    env.after_overlay = &view_.m_bAfterOverlay;
+    env.select_all = flags_.select_all;
+    if (font_source_) font_source_(env.jfont, env.lfont, env.size);
+    return ApplyTypedText(env, text) == TYPED_STORED ? 1 : 0;
 }

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "main/app/command_table.h"
 #include "main/app/undo_commands.h"
+#include "main/format/typing_format.h"
 
 class CTreeRec;
 class DummyView;
@@ -31,6 +33,15 @@ class edit_wiring {
     // Undo and redo reached a state with another tree: the search window's
     // tree and the problem array follow it.
     std::function<void(const CTreeRec& tree)> restore_tree;
+    // Typed text at the view's selection in the typing format: 1 stored.
+    int type_text(const std::string& text);
+    // The format state the typed text takes (the formatting bars'); unset:
+    // one of its own, every toggle off.
+    void set_typing_format(TypingFormat* format) { typing_format_ = format; }
+    // The bars' two font names and size for typed text (UTF-8, points).
+    void set_font_source(std::function<void(std::string& jfont, std::string& lfont, float& size)> source) {
+        font_source_ = std::move(source);
+    }
 
     CEditCommands& commands() { return commands_; }
     CPrintDoc& document() { return doc_; }
@@ -52,4 +63,7 @@ class edit_wiring {
     print_table_env print_env_;
     // The selection Select All made; another one clears the select-all state.
     int select_anchor_ = -1, select_caret_ = -1;
+    TypingFormat own_format_;
+    TypingFormat* typing_format_ = nullptr;
+    std::function<void(std::string&, std::string&, float&)> font_source_;
 };

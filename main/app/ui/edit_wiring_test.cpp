@@ -31,6 +31,12 @@ struct shown_sheet {
         one.source_page = 12;
         set_problem_text(built.add("00000002"), edit_problem_two());
         EXPECT_EQ(built.build(), 0) << built.msg;
+        // As after an opening: the worksheet's problems, print editing.
+        frame().problems() = built.problems;
+        for (Mondai& m : frame().problems().entries) m.doc_value_a = m.print_position;
+        view().document_style().show_mondai = 1;
+        view().work_mode = WORK_MODE_PRINT_EDIT;
+        view().m_bEditEnabled = 1;
         EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message;
         view().RefreshView();
         QApplication::setActiveWindow(&frame());

@@ -36,6 +36,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/print_job.h"
+#include "main/app/ui/view_menus.h"
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/navi_space.h"
@@ -430,7 +431,14 @@ void CMainFrame::register_commands() {
     files_->attach(t);
     print_->attach(t);
     navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
+    edit_->set_typing_format(&format_->format());
     view_->host().sync_format_toolbar = [this] { format_->SyncFormatToolbar(); };
+    // The right button's menu of what lies under the pointer.
+    view_->context_menu_requested = [this](const QPoint& global) {
+        view_hit hit;
+        view_->HitFacts(view_->mapFromGlobal(global), hit.segment, hit.border_frame_type, hit.inside_frame);
+        OnViewContextMenu(*this, hit, global);
+    };
 }
 
 // The colour and underline menus and the border kinds from the options

@@ -117,6 +117,8 @@ void CDocSpace::paint_area(QPainter& p) {
         v.m_rcCaret = QRect(x, y, 2, h);
         if (page_area.contains(QPoint(x, y))) p.fillRect(v.m_rcCaret, Qt::black);
     }
+    // The input method's text being converted, inline at the caret.
+    if (v.m_bEditEnabled) v.paint_preedit(p);
     v.m_vScroll->setRange(0, std::max(0, g.column_height - page_area.height()));
     v.m_vScroll->setPageStep(page_area.height());
     v.m_vScroll->setValue(g.scroll_y);

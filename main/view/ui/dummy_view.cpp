@@ -1,5 +1,6 @@
 #include "main/view/ui/dummy_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -63,10 +64,12 @@ constexpr button_def kButtons[] = {
 }  // namespace
 
 DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, QWidget* parent)
-    : QWidget(parent), m_host(host), m_ctx(ctx), m_problems(problems), m_faces(ctx), m_fonts(&m_faces) {
+    : BaseView(parent), m_host(host), m_ctx(ctx), m_problems(problems), m_faces(ctx), m_fonts(&m_faces) {
     setObjectName("DummyView");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
     setMinimumSize(100, 100);
     m_PageBitmaps.resize(kMaxRenderedPages);
     m_env = std::make_unique<builder_env>(builder_env{m_builderView, m_headers, m_docFields, m_pendingStart, {}});
@@ -105,6 +108,7 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     OnToggleAnswer();
     if (m_host.load_zoom_presets) m_host.load_zoom_presets();
     fill_style_combo();
+    m_typingTimer.start(100, this);
     m_bCreated = 1;
 }
 
@@ -534,17 +538,6 @@ int DummyView::hit_at(QPoint p) {
     return r.seg;
 }
 
-void DummyView::mousePressEvent(QMouseEvent* event) {
-    if (busy || event->button() != Qt::LeftButton) return;
-    if (page_area().contains(event->pos()) && m_bEditEnabled) {
-        // Shift extends the selection from where it began (or the caret).
-        const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
-        const caret_pos from = m_ctx.anchor_rec.x || m_ctx.anchor_rec.y ? m_ctx.anchor_rec : m_ctx.caret_rec;
-        if (hit_at(event->pos()) >= 0 && extend && (from.x || from.y)) m_ctx.anchor_rec = from;
-    }
-    setFocus();
-}
-
 void DummyView::wheelEvent(QWheelEvent* event) {
     if (busy) return;
     const int delta = event->angleDelta().y();
@@ -552,9 +545,10 @@ void DummyView::wheelEvent(QWheelEvent* event) {
         if (m_host.wheel_zoom) m_host.wheel_zoom(delta);
         return;
     }
-    m_vScroll->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
-    m_vScroll->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
-    m_vScroll->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    // The desktop's lines per notch, a line being one scroll step.
+    const int steps = std::max(1, std::abs(delta) * std::max(1, QApplication::wheelScrollLines()) / 120);
+    for (int i = 0; i < steps; ++i)
+        m_vScroll->triggerAction(delta > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
 }
 
 void DummyView::focusInEvent(QFocusEvent* event) {

@@ -13,7 +13,9 @@
 // and invalidate, so that the next paint rebuilds the worksheet.
 #pragma once
 
+#include <QBasicTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@
 #include "main/view/page_cache.h"
 #include "main/view/page_fonts.h"
 #include "main/view/view_state.h"
+#include "main/view/ui/base_view.h"
 #include "main/view/ui/view_host.h"
 #include "platform/gdi/qt/qt_font_engine.h"
 
@@ -47,7 +50,7 @@ enum : int {
     VIEW_ID_VSCROLL = 1033,
 };
 
-class DummyView : public QWidget {
+class DummyView : public BaseView {
     Q_OBJECT
   public:
     DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, QWidget* parent = nullptr);
@@ -175,6 +178,61 @@ class DummyView : public QWidget {
     QScrollBar* hscroll() const { return m_hScroll; }
     QScrollBar* vscroll() const { return m_vScroll; }
 
+    // --- Mouse (the press, the drag selection, the column drag, the
+    // double click).
+    // The press point of a column drag and its guide (client pixels).
+    int32_t m_bColumnDrag = 0;
+    int m_nDragTable = -1;
+    QPoint m_ptDragStart, m_ptDragLast;
+    int m_nDragGuideX = 0;
+    int32_t m_nMoveCount = 0;
+    int32_t m_nDragScroll = 0;  // the accumulated drag-scroll offset (pixels)
+    int32_t m_bInMouseMove = 0;
+    int32_t m_bTracking = 0;
+    // One step of a drag selection at the cursor (the typing timer calls it).
+    void DragScrollStep();
+    // The drag selection's step at a client point (every fifth move, or the
+    // timer's step).
+    void drag_select_at(QPoint client);
+    // A finished column drag: the table's segment, the press and the guide
+    // point (client pixels). The table editor fills it.
+    std::function<void(int table, QPoint start, QPoint guide)> column_width_changed;
+    // A double click on a formula (kind 11) or figure part (kind 14): the
+    // formula editor's and the figure editor's hosts fill it.
+    std::function<void(int kind, int index, const CaretInfo& info)> open_part;
+    // The status bar's print name at the caret (the print table's lookup).
+    std::function<std::u16string()> print_name_at_caret;
+
+    // --- Keyboard, typed text and the input method.
+    static constexpr std::size_t kPendingLimit = 1000;  // UTF-16 units
+    // The gate every key and character passes (G1 to G5); true when open.
+    bool InputGate() const;
+    bool CanEditInPrint() const;
+    // A typed character (or a committed text) into the pending buffer.
+    void OnChar(char16_t c);
+    void AppendTyped(const std::u16string& text);
+    // Applies the pending text in one edit (pieces of the engine's limit).
+    void FlushTypedText();
+    void ScrollCaretIntoView();
+    const std::u16string& pending_text() const { return m_pending; }
+    // The input method's pre-edit text and its cursor (UTF-16 index).
+    const QString& preedit() const { return m_preedit; }
+    // The caret's rectangle on the screen of the last paint (client pixels).
+    QRect caret_rect() const { return m_rcCaret; }
+    // The typed text's edit (the editing commands fill it): the UTF-8 text
+    // at the view's selection; 1 stored.
+    std::function<int(const std::string& text)> apply_typed_text;
+    // Backspace (true) and Delete by the delete command; 1 deleted.
+    std::function<int(bool backspace)> delete_key;
+    // The edit-engine checks of the gate: the block operations' edit test
+    // (1 refuses) at the selection. Unset: editable.
+    std::function<int()> block_edit_refused;
+    int32_t m_bFlushing = 0;
+    int32_t m_bBackspace = 0;
+    int32_t m_bForwardDelete = 0;
+    int32_t m_bAfterOverlay = 0;
+    int32_t current_key = 0;
+
   signals:
     void painted();
     // A worksheet document was stored and composed (an edit, undo, redo).
@@ -186,7 +244,23 @@ class DummyView : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void timerEvent(QTimerEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+    // BaseView.
+    const fcmini_ctx* composed() const override;
+    bool client_to_page(QPoint client, int32_t& px, int32_t& py) const override;
+    bool explanations_shown() const override { return !m_bExplanationsHidden; }
+    bool answers_shown() const override { return !m_bAnswersHidden; }
+    int view_display_state() const override { return display_state(); }
+    int32_t pixels_to_units(int pixels) const override;
 
   private:
     friend class CDocSpace;
@@ -202,6 +276,13 @@ class DummyView : public QWidget {
     void on_scroll(int bar, int action);
     int compose_current(int kind, const varno_style& style);
     bool read_school_style(const std::u16string& name, varno_style& into);
+    void OnKeyDown(int vk, bool shift);
+    void arrow_key(int vk, bool shift);
+    void backspace_key();
+    void delete_forward_key();
+    void caret_moved();
+    bool crosses_fixed_frame() const;
+    void paint_preedit(QPainter& p);
 
     view_host& m_host;
     fcmini_ctx& m_ctx;
@@ -234,6 +315,13 @@ class DummyView : public QWidget {
     QPoint m_ptScroll, m_ptPrintScroll;
     page_area_geometry m_area;
     QRect m_rcCaret;
+
+    // Typing and the input method.
+    std::u16string m_pending;
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    int m_preeditClauseStart = 0, m_preeditClauseLength = 0;
+    QBasicTimer m_typingTimer;
 
     std::unique_ptr<CDocSpace> m_space;
     std::unique_ptr<WidthComboPair> m_pComboPair;

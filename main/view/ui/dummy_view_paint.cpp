@@ -1,5 +1,6 @@
 // The page cache and the paint of the worksheet view.
 #include <QComboBox>
+#include <QInputMethod>
 #include <QPainter>
 #include <QToolButton>
 
@@ -98,8 +99,20 @@ void DummyView::RenderPageOnDemand(int n) {
 
 void DummyView::UpdateDisplay() {
     m_nPageCount = std::max(0, RenderPageBitmaps());
+    // The view's state the restoration reads; it clears the key flags.
+    restore_state.editing = m_bEditEnabled;
+    restore_state.search_link = search_link_state;
+    restore_state.explanations_hidden = m_bExplanationsHidden;
+    restore_state.answers_hidden = m_bAnswersHidden;
+    restore_state.backspace = m_bBackspace;
+    restore_state.forward_delete = m_bForwardDelete;
+    restore_state.selecting = m_bSelecting;
     caret_restore_hooks hooks;
+    hooks.can_edit_in_print = [this] { return CanEditInPrint(); };
     const int r = RestoreCaretAfterRedraw(m_ctx, restore_state, hooks);
+    m_bBackspace = restore_state.backspace;
+    m_bForwardDelete = restore_state.forward_delete;
+    m_bSelecting = restore_state.selecting;
     if (r & RESTORE_RERENDER) m_nPageCount = std::max(0, RenderPageBitmaps());
 }
 
@@ -207,7 +220,10 @@ void DummyView::paintEvent(QPaintEvent*) {
     if (display_state() == 0) m_host.settings->CurrentView = 1;
     if (QWidget* b = button(CMD_VIEW_SHOW_PROBLEM)) b->setEnabled(work_mode != WORK_MODE_PRINT_SETTINGS);
     rebuild_if_needed();
+    const QRect caret_before = m_rcCaret;
     m_space->Layout(p, rect());
     m_nPaintedState = display_state();
+    // The input method's candidate window follows the caret.
+    if (m_rcCaret != caret_before) caret_moved();
     emit painted();
 }
