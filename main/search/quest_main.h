@@ -72,6 +72,8 @@ class quest_state {
     // What the condition pages publish for the result tree.
     int32_t result_kind = 1;  // 1 list, 2 tree, 3 source, 4 history, 5 own
     int32_t level_low = 0, level_high = 5;
+    // The level names of the options list ("level_code", "指定なし" first).
+    std::vector<std::string> level_names;
 
     // The database file of the data root.
     std::filesystem::path database_path() const;
