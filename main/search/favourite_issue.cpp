@@ -1,6 +1,7 @@
 #include "main/search/favourite_issue.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "main/database/catalogue.h"
@@ -208,6 +209,16 @@ void FetchFavouriteRecords(quest_state& q, const std::vector<FavoriteData>& favo
         r.book_id = kOwnBookId;
         q.id_records.push_back(r);
     }
+    // The records in the favourites' order, whatever order the statements
+    // return them in.
+    std::unordered_map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < favourites.size(); ++i) position.emplace(favourites[i].problem_id, i);
+    std::stable_sort(q.id_records.begin(), q.id_records.end(),
+                     [&](const QuestSelectStyType& a, const QuestSelectStyType& b) {
+                         const auto pa = position.find(a.problem_id), pb = position.find(b.problem_id);
+                         return (pa == position.end() ? favourites.size() : pa->second) <
+                                (pb == position.end() ? favourites.size() : pb->second);
+                     });
     EnsureMondaiEntries(q);
     out.records = q.id_records;
     out.own.insert(out.own.end(), q.id_own_records.begin(), q.id_own_records.end());

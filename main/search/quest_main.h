@@ -34,6 +34,9 @@ struct search_env {
     std::filesystem::path data_root;  // holds Data/ (the system database, the books)
     mondai_array* problems = nullptr;
     int32_t package_source = 0;  // the worksheet came from a package (view flag)
+    // The current worksheet's book list ("%08d," each): with package_source
+    // the load takes its books instead of the ticked ones.
+    std::string worksheet_book_list;
     std::function<void(int delta)> step_progress;
     // The book selector's category switch (`book_selector::SelectSeries`), when a
     // window is there.

@@ -2,6 +2,7 @@
 // with the database where the rows come from it.
 #include <gtest/gtest.h>
 
+#include "main/search/category_tree.h"
 #include "main/search/favourite_list.h"
 #include "main/search/quest_marks.h"
 #include "main/search/quest_property.h"
@@ -72,6 +73,29 @@ TEST(QuestProperty, IssueTimesAndLayouts) {
     EXPECT_EQ(rows[11].value, "標準");
 }
 
+TEST(CategoryTreeOrder, NodesFollowTheirKeysSortNumbers) {
+    quest_state q;
+    // (chapter code, its sort number, section code, its sort number)
+    for (const auto& [c, cs, s, ss] : std::vector<std::tuple<const char*, int, const char*, int>>{
+             {"A", 3, "", 0}, {"B", 1, "B2", 5}, {"C", 2, "", 0}, {"B", 1, "B1", 4}, {"B", 1, "B3", 6}}) {
+        QuestSelectStyType r;
+        r.levels[0] = {c, c, "", "", cs, 1};
+        if (*s) r.levels[1] = {s, s, "", "", ss, 2};
+        q.records.push_back(r);
+    }
+    category_tree t(q);
+    t.BuildCategoryTree();
+    const auto texts = [&](tree_handle first) {
+        std::u16string out;
+        for (tree_handle h = first; h != kTreeNone; h = t.tree.GetNextSiblingItem(h)) out += t.tree.GetItemText(h) + u" ";
+        return out;
+    };
+    EXPECT_EQ(texts(t.tree.GetRootItem()), u"B C A ");
+    EXPECT_EQ(texts(t.tree.GetChildItem(t.tree.GetRootItem())), u"B1 B2 B3 ");
+    std::string msg;
+    EXPECT_EQ(t.tree.validate(msg), 0) << msg;
+}
+
 struct PropertyData : ::testing::Test {
     search_root r{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     void SetUp() override { ASSERT_TRUE(r.install(kSampleBookPackage)); }
@@ -128,6 +152,25 @@ TEST_F(PropertyData, SixtyIssuesShowFiftyNewestFirst) {
     for (const property_row& row : rows) EXPECT_EQ(row.label.size(), 19u) << row.label;
     d.show_history = false;
     EXPECT_TRUE(QuestHistoryRows(r.q, d).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyData, AWorksheetFromAPackageLoadsItsOwnBooks) {
+    r.q.CurrentBookCategory = 1;
+    r.q.SelectedBookList = "";
+    r.q.env.package_source = 1;
+    // Only eight-digit ids count; the rest of the list is passed over.
+    r.q.env.worksheet_book_list = "../x,01000001,0100000,";
+    ASSERT_EQ(GetQuestInfo(r.q), 1);
+    EXPECT_EQ(r.q.SelectedBookList, r.q.env.worksheet_book_list);
+    EXPECT_EQ(r.q.records.size(), 26u);
+    // Without the flag the ticked books count.
+    r.q.env.package_source = 0;
+    r.q.SelectedBookList = "";
+    EXPECT_EQ(GetQuestInfo(r.q), 0);
 }
 
 }  // namespace
