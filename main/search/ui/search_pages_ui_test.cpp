@@ -191,6 +191,8 @@ TEST_F(SearchPages, InsertingAndReplacingAtTheWorksheetProblem) {
     fav()->OnIssueChecked();
     ASSERT_EQ(worksheet()->topLevelItem(0)->child(0)->childCount(), 1);
     pane->BeginInsertion(id(0), 0);
+    QTabWidget* lower = pane->quest_page()->lower_tabs();
+    EXPECT_EQ(lower->count(), 2);
     fav()->FillList();
     EXPECT_FALSE(fav()->issue_button()->isVisibleTo(fav()));
     EXPECT_TRUE(fav()->insert_button()->isVisibleTo(fav()));
@@ -208,6 +210,8 @@ TEST_F(SearchPages, InsertingAndReplacingAtTheWorksheetProblem) {
         EXPECT_NE(print->child(i)->text(0).indexOf(title(std::vector<int>{0, 3, 2}[std::size_t(i)])), -1) << i;
     EXPECT_EQ(undo_cleared, 1);
     EXPECT_EQ(pane->mode(), 2);
+    ASSERT_EQ(lower->count(), 3);
+    EXPECT_EQ(lower->tabText(2), QStringLiteral("出題する問題"));
     EXPECT_FALSE(fav()->insertion());
     // Replacing the first problem puts the new one at the top of the print.
     pane->BeginInsertion(id(0), 0);

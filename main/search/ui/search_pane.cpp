@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QResizeEvent>
+#include <QTabWidget>
 
 #include "main/app/message_box.h"
 #include "main/document/files/option_lists.h"
@@ -57,6 +58,10 @@ CQuestMain* CSearchMain::quest_page() {
     };
     connect(fav, &CQuestFav::problems_issued, this, &CSearchMain::after_issue);
     connect(fav, &CQuestFav::insertion_ended, this, [this] {
+        // The worksheet's problems show again at their place.
+        QTabWidget* lower = sel_.quest_main->lower_tabs();
+        if (lower->indexOf(sel_.quest_main->problem_page()) < 0)
+            lower->insertTab(2, sel_.quest_main->problem_page(), QStringLiteral("出題する問題"));
         pane_type_ = 2;
         emit insertion_ended();
     });
@@ -149,5 +154,9 @@ void CSearchMain::OnBackToBooks() {
 
 void CSearchMain::BeginInsertion(const std::string& problem_id, int32_t print_index) {
     quest_page()->fav_page()->SetInsertionState(true, problem_id, print_index);
+    // The worksheet beside the search shows its problems itself.
+    QTabWidget* lower = quest_page()->lower_tabs();
+    const int at = lower->indexOf(quest_page()->problem_page());
+    if (at >= 0) lower->removeTab(at);
     UpdatePanes(5);
 }
