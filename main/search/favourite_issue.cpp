@@ -80,6 +80,15 @@ Mondai* prepare(quest_state& q, const favourite_issue_env& env, const QuestSelec
     index = find_mondai(*q.env.problems, r.problem_id);
     if (index < 0) return nullptr;
     Mondai& e = q.env.problems->entries[std::size_t(index)];
+    // The problem's parts into the work folder, and the folder the view
+    // finds them by, as issuing from the results does.
+    const bool own = r.problem_id.starts_with("8");
+    if (!env.from_package && !own && !env.process_folder.empty())
+        ExtractProblemParts(q, env.process_folder, r.book_id, r.problem_id);
+    if (!r.problem_id.starts_with("90") && !r.problem_id.starts_with("91")) {
+        e.folder_name = own ? std::string(kOwnBookId) : r.book_id;
+        e.book_folder = e.folder_name;
+    }
     if (!e.frames_loaded) {
         problem_frames_env fenv{q.env.data_root, q.env.problems, env.from_package};
         std::string msg;

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "main/app/message_box.h"
 #include "main/app/ui/common/small_dialogs.h"
 #include "main/search/quest_marks.h"
@@ -83,6 +85,24 @@ CQuestFav::CQuestFav(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
     connect(insert_, &QPushButton::clicked, this, &CQuestFav::OnInsert);
     connect(replace_, &QPushButton::clicked, this, &CQuestFav::OnReplace);
     connect(close_, &QPushButton::clicked, this, &CQuestFav::OnCloseInsertion);
+}
+
+void CQuestFav::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_columns();
+}
+
+void CQuestFav::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fit_columns();
+}
+
+void CQuestFav::fit_columns() {
+    // The tick, the label, the title and the date in 1 : 4 : 10 : 4 of the
+    // list's width.
+    const int unit = list_->viewport()->width() / 23;
+    const int widths[4] = {unit, 4 * unit, 10 * unit, 4 * unit};
+    for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, std::max(10, widths[c]));
 }
 
 void CQuestFav::layout_buttons() {

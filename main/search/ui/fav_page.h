@@ -58,6 +58,10 @@ class CQuestFav : public QWidget {
     void OnReplace();
     void OnCloseInsertion();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
   signals:
     // The worksheet tree changed: the view rebuilds the worksheet.
     void problems_issued();
@@ -67,6 +71,7 @@ class CQuestFav : public QWidget {
 
   private:
     void update_buttons();
+    void fit_columns();
     void layout_buttons();
     const FavoriteData* favourite_of(QTreeWidgetItem* item) const;
     std::vector<FavoriteData> ticked() const;

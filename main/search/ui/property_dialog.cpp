@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QTableWidget* make_list(QWidget* parent, int columns) {
@@ -18,6 +20,8 @@ QTableWidget* make_list(QWidget* parent, int columns) {
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setShowGrid(true);
     t->verticalHeader()->hide();
+    // Rows of 17 pixels and the text's height, as compact as the list's lines.
+    t->verticalHeader()->setDefaultSectionSize(std::max(17, t->fontMetrics().height() + 4));
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
@@ -78,6 +82,12 @@ CQuestionPropertyRireki::CQuestionPropertyRireki(bool own, const std::vector<pro
             add_row(list_, {r.label, r.value}, Qt::white);
     }
     layout->addWidget(list_);
+}
+
+void CQuestionPropertyRireki::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Six tenths for the time, four for the operation.
+    if (list_->columnCount() == 2) list_->setColumnWidth(0, list_->viewport()->width() * 6 / 10);
 }
 
 CQuestPropertyDialog::CQuestPropertyDialog(quest_state& q, const quest_property_data& data, QWidget* parent)

@@ -32,6 +32,9 @@ class CQuestionPropertyRireki : public QWidget {
     CQuestionPropertyRireki(bool own, const std::vector<property_row>& rows, QWidget* parent = nullptr);
     QTableWidget* list() const { return list_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     QTableWidget* list_ = nullptr;
 };

@@ -178,6 +178,12 @@ TEST_F(SearchPages, FavouritesAreSortedLabelledDeletedAndIssued) {
     ASSERT_EQ(worksheet()->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(worksheet()->topLevelItem(0)->child(0)->childCount(), 2);
     EXPECT_EQ(snapshots, 1);
+    // Their parts in the work folder, where the view looks for them.
+    for (int n : {0, 2}) {
+        const Mondai& m = r.problems.entries[std::size_t(find_mondai(r.problems, id(n)))];
+        EXPECT_EQ(m.folder_name, "01000001");
+        EXPECT_TRUE(std::filesystem::exists(r.process / "01000001" / "Parts" / (id(n) + "_D"))) << id(n);
+    }
     QTest::mouseClick(fav()->issue_button(), Qt::LeftButton);
     EXPECT_EQ(worksheet()->topLevelItem(0)->child(0)->childCount(), 2);
 }

@@ -51,6 +51,7 @@ CQuestMain* CSearchMain::quest_page() {
     fav->issue_env = [this] {
         favourite_issue_env e;
         e.worksheet = &sel_.quest_main->problem_page()->model();
+        e.process_folder = env_.process_folder;
         e.prints = env_.print_table;
         e.push_tree_snapshot = env_.push_tree_snapshot;
         e.clear_undo = env_.clear_undo;

@@ -65,6 +65,12 @@ class CSearchMain : public QWidget {
     void problems_issued();
     void insertion_ended();
 
+  public:
+    // The area places its windows itself: the column asks for room for the
+    // book selector (at least 299 pixels).
+    QSize sizeHint() const override { return {330, 600}; }
+    QSize minimumSizeHint() const override { return {300, 200}; }
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
