@@ -6,21 +6,12 @@
 #include "main/editengine/marked_text.h"
 #include "main/editengine/marking.h"
 #include "main/editengine/run_selection.h"
+#include "main/editengine/tag_values.h"
 
 namespace {
 
 constexpr int kMessageNoMemory = 8;
 constexpr int kMessageComposeFailed = 129;
-
-// The value of an attribute of a start tag; empty when absent.
-std::string_view tag_value(std::string_view tag, std::string_view name) {
-    const std::string key = " " + std::string(name) + "=\"";
-    const std::size_t at = find_at(tag, key);
-    if (at == npos) return {};
-    const std::size_t from = at + key.size();
-    const std::size_t close = find_at(tag, "\"", from);
-    return close == npos ? std::string_view() : tag.substr(from, close - from);
-}
 
 // Moves the caret behind the first end marker of the content span.
 bool caret_behind(std::string& t, const frame_span& f, std::string_view end_marker) {
@@ -50,7 +41,8 @@ bool next_frame(std::string_view text, std::size_t from, frame_span& f) {
 }
 
 bool is_answer_or_problem_frame(std::string_view tag) {
-    const std::string_view type = tag_value(tag, "type");
+    std::string type;
+    tag_value(tag, "type", type);
     return type == "mondai" || type == "kaito" || type == "kotae";
 }
 

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/main_frame_test_support.h"
@@ -74,9 +75,10 @@ TEST(ClipboardSlots, CopyAndPasteThroughTheEditMenu) {
     ASSERT_EQ(s.app.InitInstance(), 1) << testing::PrintToString(s.rec.numbers());
     CMainFrame& f = s.frame();
     DummyView& v = s.view();
-    // Where the view's composer reads the parts: the work root's folder of
-    // this process.
-    const fs::path process = s.user.data_root() / "Temp" / part_number_text(int32_t(::getpid()), 4);
+    // Where the view's composer reads the parts: the per-process work folder
+    // below this process's work root.
+    const fs::path process =
+        process_work_folder(s.user.data_root() / "Temp" / part_number_text(int32_t(::getpid()), 4));
     const fs::path one = process / "Original" / "Parts" / "90000001_D";
     fs::create_directories(one);
     std::ofstream(one / "frm001.txt", std::ios::binary) << sample_placement_text();

@@ -188,4 +188,24 @@ TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
     EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
     EXPECT_EQ(doc.find("mondai-id=\"01000013\""), std::string::npos);
     for (const shown_message& m : sv.answers.messages) ADD_FAILURE() << m.text;
+
+    // The number line under the first problem is drawn from the part the
+    // issuing unpacked: without that picture page 1 has fewer dark pixels.
+    auto dark_pixels = [&] {
+        sv.view->RebuildPageBitmaps();
+        const gdi_bitmap* page = sv.view->page_bitmap(1);
+        if (!page) return -1;
+        int n = 0;
+        for (uint32_t p : page->pixels)
+            if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80) ++n;
+        return n;
+    };
+    const int with_figure = dark_pixels();
+    ASSERT_GT(with_figure, 0);
+    int removed = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(process_work_folder(sv.host.work_root)))
+        if (e.path().parent_path().filename() == "01000011_D" && e.path().extension() == ".emf")
+            removed += std::filesystem::remove(e.path());
+    ASSERT_GT(removed, 0);
+    EXPECT_LT(dark_pixels(), with_figure);
 }

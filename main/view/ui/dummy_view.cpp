@@ -260,7 +260,10 @@ int DummyView::compose_current(int kind, const varno_style& style) {
     m_ctx.doc_mode = kind;
     m_ctx.show_explanation = m_bExplanationsHidden ? 0 : 1;
     m_ctx.show_answers = m_bAnswersHidden ? 0 : 1;
-    m_ctx.temp_root = m_host.work_root.parent_path().string();
+    // The composer and the page drawing find the parts in the per-process
+    // work folder below the work root, where the issuing and the editors
+    // put them.
+    m_ctx.temp_root = m_host.work_root.string();
     m_ctx.marker_folder = m_host.marker_folder.string();
     const bool styled = !style.paper_size.empty();
     const int r = fcmini_make_fsegs(m_ctx, styled ? &style : nullptr, kSegmentCapacity, kKeyCopyCapacity,

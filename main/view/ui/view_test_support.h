@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "main/app/app_folders.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "main/view/ui/dummy_view.h"
@@ -44,7 +45,7 @@ struct standalone_view {
         host.work_root = temp_ / pid;
         // The formula part of the sample's problem 3: its placement and its
         // picture (a root sign over an x, 40 x 20 pixels).
-        write_formula_picture(write_sample_placement(host.work_root, 3) / "frm001.emf");
+        write_formula_picture(write_sample_placement(process_work_folder(host.work_root), 3) / "frm001.emf");
         ctx.jfont_list = {{kIpaMinchoPath, "ＭＳ 明朝", 0, 0}, {kSheetGothicPath, "ＭＳ ゴシック", 0, 0}};
         ctx.jfont_count = int32_t(ctx.jfont_list.size());
         init_mondai_array(problems);
