@@ -17,7 +17,8 @@ struct TypingFormat {
     int32_t align = 0;
     std::string jfont, lfont;  // UTF-8 names
     float size = 0.0f;         // points, one decimal; 0 or less = not chosen
-    int32_t size_set = 0;
+    int32_t size_set = 0;       // a size was chosen on the bar since the last sync
+    int32_t font_name_set = 0;  // a font name was chosen on the bar since the last sync
     int32_t red = 0, green = 0, blue = 0;
 
     // The character style command's code while it redraws, else -1.

@@ -18,6 +18,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/formula_guard.h"
 #include "main/app/main_menu.h"
 #include "main/app/message_box.h"
 #include "main/app/recent_files.h"
@@ -32,6 +33,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/startup_dialogs.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
@@ -127,6 +129,11 @@ void CMainFrame::fill_host() {
     };
     host_.search_columns = [this] { return splitter_ ? splitter_->column_count() : 1; };
     host_.wheel_zoom = [this](int delta) { OnMouseWheelZoom(delta); };
+    host_.enter_problem_selection = [this] { navi_->OnModeCommand(CMD_MODE_PROBLEM_SELECTION); };
+    host_.enter_print_edit = [this] {
+        navi_->OnModeCommand(CMD_MODE_PRINT_EDIT);
+        return view_->work_mode == WORK_MODE_PRINT_EDIT ? 1 : 0;
+    };
 }
 
 QAction* CMainFrame::action(int id) const {
@@ -151,7 +158,7 @@ QMenu* CMainFrame::build_menu(QMenu* into, const menu_item& item) {
             a->setData(child.id);
             a->setObjectName(QString::number(child.id));
             const int id = child.id;
-            connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
             actions_[id] = a;
         }
     }
@@ -179,7 +186,7 @@ void CMainFrame::build_accelerators() {
         s->setContext(Qt::WindowShortcut);
         const int id = acc.command;
         connect(s, &QShortcut::activated, this, [this, id] {
-            if (!session_.accelerators_suppressed) commands_.execute(id);
+            if (!session_.accelerators_suppressed) OnCommand(id);
         });
         s->setObjectName(QString::number(id));
         shortcuts_.push_back(s);
@@ -209,7 +216,7 @@ void CMainFrame::build_bars() {
             a->setObjectName(QString::number(button.id));
             if (!tip.empty()) a->setToolTip(QString::fromStdString(tip));
             const int id = button.id;
-            connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
             if (big) {
                 if (auto* tb = qobject_cast<QToolButton*>(b->widgetForAction(a))) tb->setMinimumSize(80, 51);
             }
@@ -320,7 +327,6 @@ void CMainFrame::register_commands() {
     t.add(CMD_VIEW_EXPLANATIONS, ROUTE_FRAME, [this](int) { view_->OnToggleExplanation(); });
     t.add(CMD_VIEW_BLOCKS, ROUTE_FRAME, [this](int) { view_->OnToggleBlockDisplay(); });
     t.add(CMD_HELP_INDEX, ROUTE_FRAME, [this](int) { OnHelpIndex(); });
-    t.add(CMD_MODE_HELP, ROUTE_FRAME, [this](int) { OnHelpIndex(); });
     t.add(CMD_SUPPORT_PAGE, ROUTE_FRAME, [this](int) { OnSupportPage(); },
           [this](int, command_state& s) { s.enabled = !session_.support_page.empty(); });
     t.add(CMD_APP_ABOUT, ROUTE_APP, [this](int) {
@@ -335,20 +341,53 @@ void CMainFrame::register_commands() {
     t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
     t.add(CMD_MENU_SHOW_PRINT_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowPrintView(); }, {}, "DummyView");
     RegisterClipboardCommands(*this);
+    // The work modes.
+    navi_ = std::make_unique<CNaviSpace>(*this);
+    navi_->attach();
+    t.add(CMD_MENU_EDIT, ROUTE_VIEW, [this](int) { navi_->OnModeCommand(CMD_MODE_PRINT_EDIT); }, {}, "DummyView");
     t.set_active_view("DummyView");
     edit_->attach(t, *view_);
     format_ = std::make_unique<format_wiring>(edit_->commands(), *view_, [this] {
         if (edit_->host().sync) edit_->host().sync();
     });
     SetUpFormatBar();
+    LoadFormatMenus();
     format_->attach(t, *chars_bar_, *paragraph_bar_);
-    if (format_->load_border_kinds(session_.program_folder / "style" / "options.lst") < 0 &&
-        fs::exists(session_.program_folder / "style")) {
-        ShowMessage(74);
+    view_->host().sync_format_toolbar = [this] { format_->SyncFormatToolbar(); };
+}
+
+// The colour and underline menus and the border kinds from the options
+// file. Without the file, or with a list missing or empty, the teacher is
+// told (M0074, once per failing list) and the program closes: the bars
+// cannot be built without their lists. A program folder without styles (a
+// development start) has no lists to read.
+void CMainFrame::LoadFormatMenus() {
+    const fs::path styles = session_.program_folder / "style";
+    if (!fs::exists(styles)) return;
+    const fs::path options = styles / "options.lst";
+    int failures = 0;
+    if (!fs::exists(options)) {
+        failures = 1;
+    } else {
+        const int bars = chars_bar_->LoadMenus(options);
+        if (bars & 1) {
+            ++failures;
+            if (QAction* c = chars_bar_->button(CMD_FORMAT_COLOUR)) c->setVisible(false);
+        }
+        if (bars & 2) ++failures;
+        if (format_->load_border_kinds(options) < 0) ++failures;
     }
+    for (int i = 0; i < failures; ++i) ShowMessage(74);
+    if (failures) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool CMainFrame::OnCommand(int id) {
+    if (!FormulaEditGuard(formula_edit)) return false;
+    return commands_.execute(id);
 }
 
 void CMainFrame::update_command_states() {
+    if (format_) format_->update_states();
     for (const auto& [id, a] : actions_) {
         const command_state s = commands_.query(id);
         a->setEnabled(s.enabled);
@@ -393,7 +432,7 @@ void CMainFrame::BuildRecentFilesMenu() {
         a->setData(e.command);
         a->setObjectName(QString::number(e.command));
         const int id = e.command;
-        connect(a, &QAction::triggered, this, [this, id] { commands_.execute(id); });
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);
@@ -558,6 +597,11 @@ void CMainFrame::StoreWindowPlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A new formula not placed yet keeps the window open until its edit ends.
+    if (!FormulaEditGuard(formula_edit)) {
+        event->ignore();
+        return;
+    }
     closing_ = 1;
     // The work folder and the work root go; the placement and the settings stay.
     DeleteFolderTree(process_work_folder(session_.work_root));

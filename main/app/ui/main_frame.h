@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main/app/command_table.h"
+#include "main/app/formula_guard.h"
 #include "main/app/startup.h"
 #include "main/compose/segments.h"
 #include "main/search/records/mondai.h"
@@ -22,6 +23,7 @@
 
 class CLockBar;
 class CMenuTipManager;
+class CNaviSpace;
 class CToolBarEdit;
 class format_wiring;
 class CToolTipStatusBar;
@@ -57,9 +59,19 @@ class CMainFrame : public QMainWindow {
     format_wiring& format();
     CToolBarEdit* character_bar() const { return chars_bar_; }
     CLockBar* paragraph_bar() const { return paragraph_bar_; }
+    // The work-mode switches and the navigation buttons.
+    CNaviSpace& navi() { return *navi_; }
     // Fills the character bar's lists from the font tables (built after the
     // window at start-up).
     void SetUpFormatBar();
+    void LoadFormatMenus();
+
+    // A command from a menu, a bar, an accelerator or a context menu: the
+    // open formula edit's guard first, then the command table. True when a
+    // handler ran.
+    bool OnCommand(int id);
+    // The formula editor's host fills these (the guard of OnCommand).
+    formula_edit_hooks formula_edit;
 
     // Updates the enabled state and check mark of every menu item and bar
     // button from the command table.
@@ -136,6 +148,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<CMenuTipManager> tips_;
     std::unique_ptr<edit_wiring> edit_;
     std::unique_ptr<format_wiring> format_;
+    std::unique_ptr<CNaviSpace> navi_;
     CToolBarEdit* chars_bar_ = nullptr;
     CLockBar* paragraph_bar_ = nullptr;
     int closing_ = 0;

@@ -13,6 +13,7 @@
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/common/edit_controls.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/startup_dialogs.h"
 #include "main/compose/fonts.h"
 #include "main/database/database_convert.h"
@@ -120,7 +121,7 @@ int CmarloApp::InitInstance() {
     session.m_bStartInPrintEdit = 0;
     if (!session.cmd.no_print_edit && session.settings.OptionDisplayFlg == 0) {
         session.m_bStartInPrintEdit = 1;
-        frame_->commands().execute(CMD_MODE_PRINT_EDIT);
+        frame_->navi().StartInPrintEdit();
     }
     EnsureFirstPrint();
     if (!DummyView::busy) frame_->view()->update();

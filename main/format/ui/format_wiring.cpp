@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QTimer>
 
 #include "main/app/command_table.h"
 #include "main/app/message_box.h"
 #include "main/commands/edit_commands.h"
 #include "main/format/format_bars.h"
+#include "main/format/format_sync.h"
+#include "main/compose/caret_stops.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 
@@ -40,55 +43,203 @@ bool format_wiring::editable() const {
     return view_.m_bEditEnabled != 0;
 }
 
-void format_wiring::done() {
+void format_wiring::done(int changed) {
+    // A changed document was redrawn: the bars show the format at the new
+    // caret. A command that changed nothing (a toggle for typing) leaves
+    // them as the command set them.
+    if (changed > 0) SyncFormatToolbar();
     view_.setFocus();
+}
+
+format_bar_lists format_wiring::bar_lists() const {
+    format_bar_lists l;
+    if (!chars_) return l;
+    for (const ColourEntry& c : chars_->colours) l.colours.push_back(c.custom ? chars_->custom_colour : c.colour);
+    for (const BorderKindEntry& u : chars_->underlines) l.underline_kinds.push_back(u.kind);
+    const auto texts = [](QComboBox* b, std::vector<std::string>& out) {
+        if (b)
+            for (int i = 0; i < b->count(); ++i) out.push_back(b->itemText(i).toStdString());
+    };
+    texts(chars_->japanese_list(), l.jfonts);
+    texts(chars_->western_list(), l.lfonts);
+    texts(chars_->size_list(), l.sizes);
+    return l;
+}
+
+namespace {
+
+void show_box(QComboBox* box, const font_box_choice& c, const format_bar_lists& lists, int which) {
+    if (!box || c.action == font_box_choice::KEEP) return;
+    if (c.action == font_box_choice::CLEAR) {
+        box->setCurrentIndex(-1);
+        return;
+    }
+    std::string name = c.name;
+    FindFontNameEntry(lists, which, name);
+    box->setCurrentIndex(box->findText(QString::fromStdString(name)));
+}
+
+}  // namespace
+
+void format_wiring::SyncFormatToolbar() {
+    fcmini_ctx& ctx = view_.context();
+    if (!chars_ || ctx.seg_count <= 0) return;
+    CaretInfo info;
+    CaretContextFlags flags;
+    format_sync_input in;
+    in.work_mode = view_.work_mode;
+    in.display_state = view_.display_state();
+    in.selection = caret_has_selection(ctx);
+    if (in.selection) {
+        int found = 0;
+        if (GetSelectionFormatState(ctx, ctx.caret_rec, ctx.anchor_rec, 0, 0, info, found, flags) != 0) return;
+        CaretInfo probe;
+        CaretContextFlags f2;
+        found = 0;
+        in.has_formula = GetSelectionFormatState(ctx, ctx.caret_rec, ctx.anchor_rec, FSEG_FORMULA, 1, probe, found, f2) == 0 && found;
+        found = 0;
+        in.has_figure = GetSelectionFormatState(ctx, ctx.caret_rec, ctx.anchor_rec, FSEG_FIGURE, 1, probe, found, f2) == 0 && found;
+    } else if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) != 0) {
+        return;
+    }
+    in.info = &info;
+    in.font_table = &ctx.fonts;
+    in.worksheet_held = view_.worksheet_held != 0;
+    in.fonts_initialised = fonts_initialised_ != 0;
+    const format_bar_lists lists = bar_lists();
+    const format_sync_result r = SyncFormatState(in, lists);
+    if (!r.applies) return;
+    sync_result_ = r;
+    view_.caret_info = info;
+    view_.caret_flags = flags;
+    if (r.fonts_initialised) fonts_initialised_ = 1;
+    ApplySyncToTypingFormat(r, lists, format_);
+    show_toggles();
+    chars_->ChooseColour(r.colour_entry);
+    if (r.underline) chars_->ChooseUnderline(r.underline_entry);
+    if (paragraph_) {
+        for (int k = CMD_ALIGN_LEFT; k <= CMD_ALIGN_JUSTIFY; ++k)
+            if (QAction* a = paragraph_->button(k)) a->setChecked(r.align_state == k - CMD_ALIGN_LEFT + 1);
+        for (int k = CMD_VALIGN_TOP; k <= CMD_VALIGN_BOTTOM; ++k)
+            if (QAction* a = paragraph_->button(k)) {
+                a->setCheckable(true);
+                a->setChecked(r.cell_state == k - CMD_VALIGN_TOP + 5);
+            }
+    }
+    show_box(chars_->japanese_list(), r.jbox, lists, 0);
+    show_box(chars_->western_list(), r.lbox, lists, 1);
+    if (QComboBox* sizes = chars_->size_list(); sizes && r.size_entry != -2) sizes->setCurrentIndex(r.size_entry);
+    update_states();
+}
+
+bool format_wiring::enabled(int id) const {
+    const CaretContextFlags& f = view_.caret_flags;
+    format_rule_input in;
+    in.editing = view_.m_bEditEnabled != 0;
+    in.object11 = sync_result_.object11 == 0;
+    in.object14 = sync_result_.object14 == 0;
+    in.box = f.box_content_selected != 0;
+    in.box_content = f.box_content_selected == 2;
+    in.vertical = sync_result_.vertical;
+    in.flags = &f;
+    const auto checked = [this](int k) {
+        QAction* a = paragraph_ ? paragraph_->button(k) : nullptr;
+        return a && a->isChecked();
+    };
+    in.centre_or_right_checked = checked(CMD_ALIGN_CENTRE) || checked(CMD_ALIGN_RIGHT);
+    return FormatCommandEnabled(id, in, view_.context());
+}
+
+void format_wiring::update_states() {
+    if (!table_) return;
+    const auto apply = [this](QToolBar* bar) {
+        for (QAction* a : bar->actions())
+            if (const int id = a->data().toInt(); id > 0 && id != CMD_FORMAT_LABEL_JAPANESE && id != CMD_FORMAT_LABEL_WESTERN)
+                a->setEnabled(table_->query(id).enabled);
+    };
+    if (chars_) apply(chars_);
+    if (paragraph_) apply(paragraph_);
 }
 
 void format_wiring::attach(command_table& table, CToolBarEdit& chars, CLockBar& paragraph) {
     chars_ = &chars;
     paragraph_ = &paragraph;
+    const command_updater rule = [this](int i, command_state& s) { s.enabled = enabled(i); };
     for (int id = CMD_FORMAT_BOLD; id <= CMD_FORMAT_SUBSCRIPT; ++id)
-        table.add(id, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); });
-    table.add(CMD_FORMAT_BORDER_TOGGLE, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); });
-    table.add_range(CMD_ALIGN_LEFT, CMD_ALIGN_JUSTIFY, ROUTE_FRAME, [this](int i) { OnAlign(i); });
-    table.add_range(CMD_INDENT_DECREASE, CMD_SPACE_AFTER_DECREASE, ROUTE_FRAME, [this](int i) { OnStep(i); });
+        table.add(id, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
+    table.add(CMD_FORMAT_BORDER_TOGGLE, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
+    table.add_range(CMD_ALIGN_LEFT, CMD_ALIGN_JUSTIFY, ROUTE_FRAME, [this](int i) { OnAlign(i); }, rule);
+    table.add_range(CMD_INDENT_DECREASE, CMD_SPACE_AFTER_DECREASE, ROUTE_FRAME, [this](int i) { OnStep(i); }, rule);
     for (int id : {int(CMD_FORMAT_JFONT), int(CMD_FORMAT_LFONT), int(CMD_FORMAT_SIZE), int(CMD_FORMAT_COLOUR)})
-        table.add(id, ROUTE_FRAME, [this](int i) { OnFontControl(i); });
+        table.add(id, ROUTE_FRAME, [this](int i) { OnFontControl(i); }, rule);
+    // Enclosed characters come with their body: greyed until then.
+    table.add(CMD_FORMAT_ENCLOSED_BAR, ROUTE_FRAME, {}, [](int, command_state& s) { s.enabled = false; });
     // Vertical alignment needs the table editor: greyed until it exists.
     table.add_range(CMD_VALIGN_TOP, CMD_VALIGN_BOTTOM, ROUTE_FRAME, {},
                     [](int, command_state& s) { s.enabled = false; });
-    QObject::connect(&chars, &CToolBarEdit::command, &chars, [&table](int id) { table.execute(id); });
-    QObject::connect(&paragraph, &CLockBar::command, &paragraph, [&table](int id) { table.execute(id); });
+    // A button shows the state its command left (a refused command leaves
+    // the state it had).
+    QObject::connect(&chars, &CToolBarEdit::command, &chars, [this, &table](int id) {
+        table.execute(id);
+        show_toggles();
+    });
+    QObject::connect(&paragraph, &CLockBar::command, &paragraph, [this, &table](int id) {
+        table.execute(id);
+        show_toggles();
+    });
     if (QMenu* m = chars.underline_menu())
-        for (QAction* a : m->actions())
-            QObject::connect(a, &QAction::triggered, &chars, [this, a, &table] {
-                format_.underline_kind = a->data().toInt();
-                if (QAction* b = chars_->button(CMD_FORMAT_UNDERLINE)) b->setChecked(true);
-                table.execute(CMD_FORMAT_UNDERLINE);
-            });
-    for (int id : {int(CMD_VALIGN_TOP), int(CMD_VALIGN_MIDDLE), int(CMD_VALIGN_BOTTOM)})
-        if (QAction* a = paragraph.button(id)) a->setEnabled(false);
+        QObject::connect(m, &QMenu::triggered, &chars, [this, m, &table](QAction* a) {
+            chars_->ChooseUnderline(int(m->actions().indexOf(a)));
+            menu_choice_ = 1;
+            table.execute(CMD_FORMAT_UNDERLINE);
+            show_toggles();
+        });
+    table_ = &table;
+    // The bars follow the view's state while the program idles.
+    auto* idle = new QTimer(&chars);
+    idle->setInterval(200);
+    QObject::connect(idle, &QTimer::timeout, &chars, [this] { update_states(); });
+    idle->start();
+    update_states();
+}
+
+int32_t* format_wiring::toggle_field(int id) {
+    switch (id) {
+        case CMD_FORMAT_BOLD: return &format_.bold;
+        case CMD_FORMAT_UNDERLINE: return &format_.underline;
+        case CMD_FORMAT_ITALIC: return &format_.italic;
+        case CMD_FORMAT_SUPERSCRIPT: return &format_.superscript;
+        case CMD_FORMAT_SUBSCRIPT: return &format_.subscript;
+        case CMD_FORMAT_BORDER_TOGGLE: return &format_.border;
+        default: return nullptr;
+    }
+}
+
+void format_wiring::show_toggles() {
+    if (!chars_) return;
+    for (int id : {int(CMD_FORMAT_BOLD), int(CMD_FORMAT_UNDERLINE), int(CMD_FORMAT_ITALIC), int(CMD_FORMAT_SUPERSCRIPT),
+                   int(CMD_FORMAT_SUBSCRIPT), int(CMD_FORMAT_BORDER_TOGGLE)})
+        if (QAction* a = chars_->button(id)) a->setChecked(*toggle_field(id) != 0);
 }
 
 void format_wiring::OnStyleToggle(int id) {
-    QAction* a = chars_ ? chars_->button(id) : nullptr;
-    if (!editable()) {
-        if (a) a->setChecked(!a->isChecked());
-        return;
-    }
+    int32_t* field = toggle_field(id);
+    if (!editable() || !field) return;
     if (sync_) sync_();
-    const int32_t on = a && a->isChecked() ? 1 : 0;
-    int code = 0;
-    switch (id) {
-        case CMD_FORMAT_BOLD: format_.bold = on, code = 0; break;
-        case CMD_FORMAT_UNDERLINE: format_.underline = on, code = 1; break;
-        case CMD_FORMAT_ITALIC: format_.italic = on, code = 2; break;
-        case CMD_FORMAT_SUPERSCRIPT: format_.superscript = on, code = 3; break;
-        case CMD_FORMAT_SUBSCRIPT: format_.subscript = on, code = 4; break;
-        default: format_.border = on, code = 11; break;
-    }
-    state_.ToggleCharStyle(code, code == 1 ? format_.underline_kind : 0);
-    done();
+    const fcmini_ctx& ctx = view_.context();
+    toggle_press p{id, *field != 0, caret_has_selection(ctx), menu_choice_ != 0};
+    const int on = NewToggleState(p, ctx);
+    if (id == CMD_FORMAT_UNDERLINE) menu_choice_ = 0;
+    if (on < 0) return;
+    *field = on;
+    // Superscript and subscript exclude each other.
+    if (on && id == CMD_FORMAT_SUPERSCRIPT) format_.subscript = 0;
+    if (on && id == CMD_FORMAT_SUBSCRIPT) format_.superscript = 0;
+    show_toggles();
+    static constexpr int kCodes[] = {0, 1, 2, 3, 4};
+    const int code = id == CMD_FORMAT_BORDER_TOGGLE ? 11 : kCodes[id - CMD_FORMAT_BOLD];
+    if (code == 1) format_.underline_kind = chars_ ? chars_->chosen_underline_kind() : 0;
+    done(state_.ToggleCharStyle(code, code == 1 ? format_.underline_kind : 0));
 }
 
 void format_wiring::OnAlign(int id) {
@@ -102,55 +253,56 @@ void format_wiring::OnAlign(int id) {
     if (paragraph_)
         for (int k = CMD_ALIGN_LEFT; k <= CMD_ALIGN_JUSTIFY; ++k)
             if (QAction* a = paragraph_->button(k)) a->setChecked(!was_checked && k == id);
-    state_.AlignParagraph(5 + (id - CMD_ALIGN_LEFT));
-    done();
+    done(state_.AlignParagraph(5 + (id - CMD_ALIGN_LEFT)));
 }
 
 void format_wiring::OnStep(int id) {
     if (!editable()) return;
     if (sync_) sync_();
+    int changed = 0;
     switch (id) {
-        case CMD_INDENT_DECREASE: state_.StepLeftIndent(2); break;
-        case CMD_INDENT_INCREASE: state_.StepLeftIndent(1); break;
-        case CMD_SPACE_BEFORE_INCREASE: state_.StepSpaceBefore(1); break;
-        case CMD_SPACE_BEFORE_DECREASE: state_.StepSpaceBefore(2); break;
-        case CMD_SPACE_AFTER_INCREASE: state_.StepSpaceAfter(1); break;
-        case CMD_SPACE_AFTER_DECREASE: state_.StepSpaceAfter(2); break;
+        case CMD_INDENT_DECREASE: changed = state_.StepLeftIndent(2); break;
+        case CMD_INDENT_INCREASE: changed = state_.StepLeftIndent(1); break;
+        case CMD_SPACE_BEFORE_INCREASE: changed = state_.StepSpaceBefore(1); break;
+        case CMD_SPACE_BEFORE_DECREASE: changed = state_.StepSpaceBefore(2); break;
+        case CMD_SPACE_AFTER_INCREASE: changed = state_.StepSpaceAfter(1); break;
+        case CMD_SPACE_AFTER_DECREASE: changed = state_.StepSpaceAfter(2); break;
         default: break;
     }
-    done();
+    done(changed);
 }
 
 void format_wiring::OnFontControl(int id) {
     if (!editable() || !chars_) return;
     if (sync_) sync_();
     const auto shown_size = [this] {
-        return chars_->size_list() ? recorded_size(chars_->size_list()->currentText().toDouble()) : 0.0f;
+        // A size box without a selection gives 10.5.
+        QComboBox* b = chars_->size_list();
+        return !b ? 0.0f : b->currentIndex() < 0 ? 10.5f : recorded_size(b->currentText().toDouble());
     };
     int kind = 0;
     if (id == CMD_FORMAT_JFONT && chars_->japanese_list()) {
         format_.jfont = chars_->japanese_list()->currentText().toStdString();
         format_.size = shown_size();
-        format_.size_set = 1;
+        format_.font_name_set = 1;
         kind = 1;
     } else if (id == CMD_FORMAT_LFONT && chars_->western_list()) {
         format_.lfont = chars_->western_list()->currentText().toStdString();
         format_.size = shown_size();
-        format_.size_set = 1;
+        format_.font_name_set = 1;
         kind = 2;
     } else if (id == CMD_FORMAT_SIZE) {
         format_.size = shown_size();
         format_.size_set = 1;
         kind = 3;
-    } else if (id == CMD_FORMAT_COLOUR && chars_->colour_menu()) {
-        const QList<QAction*> entries = chars_->colour_menu()->actions();
-        const int i = std::clamp(chars_->colour_index, 0, int(entries.size()) - 1);
-        const QStringList rgb = entries.isEmpty() ? QStringList{"0", "0", "0"} : entries[i]->data().toString().split(',');
-        format_.red = rgb.value(0).toInt();
-        format_.green = rgb.value(1).toInt();
-        format_.blue = rgb.value(2).toInt();
+    } else if (id == CMD_FORMAT_COLOUR) {
+        if (chars_->colour_index < 0) return;
+        chars_->ChooseColour(chars_->colour_index);
+        const int32_t c = chars_->entry_colour(chars_->colour_index);
+        format_.red = c & 0xFF;
+        format_.green = (c >> 8) & 0xFF;
+        format_.blue = (c >> 16) & 0xFF;
         kind = 4;
     }
-    if (kind) state_.ApplyFontAttribute(kind);
-    done();
+    done(kind ? state_.ApplyFontAttribute(kind) : 0);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "main/format/format_sync.h"
 #include "main/format/text_border_state.h"
 
 class CEditCommands;
@@ -31,6 +32,18 @@ class format_wiring {
     TypingFormat& format() { return format_; }
     document_font_defaults& defaults() { return defaults_; }
 
+    // `DummyView::SyncFormatToolbar`: the bars and the typing format show
+    // the format at the caret or the selection's shared format (in print
+    // edit, answer-sheet editing and a user problem's edit only).
+    void SyncFormatToolbar();
+    // The enabled state of the bars' controls from their rules.
+    void update_states();
+    // The last sync (the object marks and the vertical position the rules
+    // read).
+    const format_sync_result& last_sync() const { return sync_result_; }
+    // The bars' lists as the sync reads them.
+    format_bar_lists bar_lists() const;
+
     void OnStyleToggle(int id);
     void OnAlign(int id);
     void OnStep(int id);
@@ -38,13 +51,20 @@ class format_wiring {
 
   private:
     bool editable() const;
-    void done();
+    void done(int changed);
+    bool enabled(int id) const;
+    int32_t* toggle_field(int id);
+    void show_toggles();
 
     CEditCommands& commands_;
     DummyView& view_;
     std::function<void()> sync_;
     CToolBarEdit* chars_ = nullptr;
     CLockBar* paragraph_ = nullptr;
+    command_table* table_ = nullptr;
+    int menu_choice_ = 0;  // an underline kind was just chosen from the menu
+    int fonts_initialised_ = 0;
+    format_sync_result sync_result_;
     TypingFormat format_;
     document_font_defaults defaults_;
     std::vector<BorderKindEntry> kinds_;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ struct bar_sheet {
         EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message;
         view().RefreshView();
         view().m_bEditEnabled = 1;
+        // The bars' idle refresh after editing came on.
+        frame().update_command_states();
         QApplication::setActiveWindow(&frame());
     }
     CMainFrame& frame() { return s.frame(); }
@@ -86,6 +89,8 @@ TEST(FormatWiring, BoldAndCentreFromTheBars) {
     para->button(CMD_ALIGN_CENTRE)->trigger();
     EXPECT_TRUE(para->button(CMD_ALIGN_CENTRE)->isChecked());
     EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"center\"><caret />二つ目"), npos) << w.text();
+    // The indent steps wait while the paragraph is centred.
+    EXPECT_FALSE(w.frame().commands().query(CMD_INDENT_INCREASE).enabled);
     w.select(u"二つ目");
     para->button(CMD_ALIGN_CENTRE)->trigger();
     EXPECT_FALSE(para->button(CMD_ALIGN_CENTRE)->isChecked());
@@ -109,4 +114,41 @@ TEST(FormatWiring, NothingWhileEditingIsOff) {
     w.frame().character_bar()->button(CMD_FORMAT_BOLD)->trigger();
     EXPECT_EQ(w.text(), before);
     EXPECT_FALSE(w.frame().character_bar()->button(CMD_FORMAT_BOLD)->isChecked());
+}
+
+// In print edit the bars follow the caret: bold and a dotted underline
+// show checked with the dotted entry chosen; bold pressed with the caret
+// alone changes no text and leaves the typing format bold for what is
+// typed next.
+TEST(FormatWiring, BarsFollowTheCaretAndBoldWaitsForTyping) {
+    bar_sheet w;
+    w.view().work_mode = WORK_MODE_PRINT_EDIT;
+    CToolBarEdit* chars = w.frame().character_bar();
+    w.select(u"問題文");
+    chars->ChooseUnderline(2);
+    chars->button(CMD_FORMAT_BOLD)->trigger();
+    w.select(u"問題文");
+    chars->button(CMD_FORMAT_UNDERLINE)->trigger();
+    ASSERT_NE(w.text().find("<bold-s />"), npos);
+    ASSERT_NE(w.text().find("dotted"), npos) << w.text();
+    caret_place(w.ctx().caret_rec, w.ctx(), w.find_run(u"問題文").back(), 2);
+    w.ctx().anchor_rec = caret_pos();
+    chars->ChooseUnderline(0);
+    chars->button(CMD_FORMAT_BOLD)->setChecked(false);
+    w.frame().format().SyncFormatToolbar();
+    EXPECT_TRUE(chars->button(CMD_FORMAT_BOLD)->isChecked());
+    EXPECT_TRUE(chars->button(CMD_FORMAT_UNDERLINE)->isChecked());
+    EXPECT_EQ(chars->chosen_underline_kind(), 2);
+    EXPECT_TRUE(chars->underline_menu()->actions()[2]->isChecked());
+    EXPECT_EQ(w.frame().format().format().underline_kind, 2);
+
+    // The caret alone on plain text: bold goes on for typing only.
+    caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"二つ目"), 2);
+    w.frame().format().SyncFormatToolbar();
+    EXPECT_FALSE(chars->button(CMD_FORMAT_BOLD)->isChecked());
+    const std::string before = w.text();
+    chars->button(CMD_FORMAT_BOLD)->trigger();
+    EXPECT_TRUE(chars->button(CMD_FORMAT_BOLD)->isChecked());
+    EXPECT_EQ(w.frame().format().format().bold, 1);
+    EXPECT_EQ(w.text(), before);
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -193,23 +194,19 @@ int CToolBarEdit::SetUp(const std::vector<installed_font>& jfonts, const std::ve
     }
     if (!colour_menu_) {
         colour_menu_ = new QMenu(this);
-        for (int i = 0; i < int(std::size(kColours)); ++i) {
-            QAction* c = colour_menu_->addAction(QString::fromUtf8(kColours[i][0]));
-            c->setCheckable(true);
-            c->setChecked(i == 0);
-            c->setData(QString::fromUtf8(kColours[i][1]));
-            connect(c, &QAction::triggered, this, [this, i] {
-                colour_index = i;
-                for (int k = 0; k < colour_menu_->actions().size(); ++k)
-                    colour_menu_->actions()[k]->setChecked(k == i);
-                emit command(CMD_FORMAT_COLOUR);
-            });
-        }
         underline_menu_ = new QMenu(this);
-        for (int i = 0; i < int(std::size(kUnderlines)); ++i) {
-            QAction* u = underline_menu_->addAction(QString::fromUtf8(kUnderlines[i]));
-            u->setData(i);
+        for (int i = 0; i < int(std::size(kColours)); ++i) {
+            const QStringList rgb = QString::fromUtf8(kColours[i][1]).split(',');
+            ColourEntry e;
+            e.colour = rgb[0].toInt() | rgb[1].toInt() << 8 | rgb[2].toInt() << 16;
+            e.name = QString::fromUtf8(kColours[i][0]).toStdU16String();
+            e.selected = i == 0;
+            colours.push_back(e);
         }
+        for (int i = 0; i < int(std::size(kUnderlines)); ++i)
+            underlines.push_back({i, QString::fromUtf8(kUnderlines[i]).toStdU16String(), i == 0});
+        fill_colour_menu();
+        fill_underline_menu();
         for (auto [id, menu] : {std::pair{CMD_FORMAT_COLOUR, colour_menu_}, std::pair{CMD_FORMAT_UNDERLINE, underline_menu_}})
             if (auto* tb = qobject_cast<QToolButton*>(widgetForAction(button(id)))) {
                 tb->setMenu(menu);
@@ -218,6 +215,112 @@ int CToolBarEdit::SetUp(const std::vector<installed_font>& jfonts, const std::ve
     }
     set_up_ = true;
     return 1;
+}
+
+void CToolBarEdit::fill_colour_menu() {
+    colour_menu_->clear();
+    for (int i = 0; i < int(colours.size()); ++i) {
+        const ColourEntry& e = colours[std::size_t(i)];
+        QAction* c = colour_menu_->addAction(QString::fromStdU16String(e.name));
+        c->setCheckable(true);
+        c->setChecked(e.selected != 0);
+        QPixmap swatch(16, 12);
+        const int32_t rgb = e.colour;
+        swatch.fill(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+        if (!e.custom) c->setIcon(QIcon(swatch));
+        connect(c, &QAction::triggered, this, [this, i] {
+            ColourEntry& chosen = colours[std::size_t(i)];
+            if (chosen.custom) {
+                int32_t picked = custom_colour;
+                const bool ok = ask_colour ? ask_colour(picked) : [&] {
+                    const QColor q = QColorDialog::getColor(QColor(picked & 0xFF, (picked >> 8) & 0xFF, (picked >> 16) & 0xFF), this);
+                    if (q.isValid()) picked = q.red() | q.green() << 8 | q.blue() << 16;
+                    return q.isValid();
+                }();
+                if (ok) custom_colour = chosen.colour = picked;
+            }
+            ChooseColour(i);
+            emit command(CMD_FORMAT_COLOUR);
+        });
+    }
+    colour_index = 0;
+    for (int i = 0; i < int(colours.size()); ++i)
+        if (colours[std::size_t(i)].selected) colour_index = i;
+}
+
+void CToolBarEdit::fill_underline_menu() {
+    underline_menu_->clear();
+    for (int i = 0; i < int(underlines.size()); ++i) {
+        QAction* u = underline_menu_->addAction(QString::fromStdU16String(underlines[std::size_t(i)].name));
+        u->setCheckable(true);
+        u->setChecked(underlines[std::size_t(i)].is_default != 0);
+        u->setData(underlines[std::size_t(i)].kind);
+    }
+}
+
+int CToolBarEdit::LoadMenus(const std::filesystem::path& options_file) {
+    int failed = 0;
+    std::vector<ColourEntry> c;
+    if (LoadColourEntries(c, options_file) < 2) failed |= 1;
+    std::vector<BorderKindEntry> u;
+    if (LoadUnderlineKinds(u, options_file) < 1) failed |= 2;
+    if (!colour_menu_) return failed;
+    if (!(failed & 1)) {
+        colours = std::move(c);
+        fill_colour_menu();
+    }
+    if (!(failed & 2)) {
+        underlines = std::move(u);
+        fill_underline_menu();
+    }
+    return failed;
+}
+
+void CToolBarEdit::ChooseColour(int index) {
+    for (int k = 0; k < int(colours.size()); ++k) colours[std::size_t(k)].selected = k == index;
+    if (colour_menu_)
+        for (int k = 0; k < colour_menu_->actions().size(); ++k) colour_menu_->actions()[k]->setChecked(k == index);
+    if (index >= 0) {
+        colour_index = index;
+        UpdateColorButton(entry_colour(index));
+    }
+}
+
+// The colour button shows its mark over a bar of the current text colour.
+void CToolBarEdit::UpdateColorButton(int32_t colour) {
+    QAction* a = button(CMD_FORMAT_COLOUR);
+    if (!a) return;
+    const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    QFont f(bar_face_name());
+    f.setPixelSize(12);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(QRect(0, 0, 16, 12), Qt::AlignCenter, QStringLiteral("A"));
+    painter.fillRect(QRect(1, 13, 14, 3), c);
+    painter.end();
+    a->setIcon(QIcon(p));
+    a->setProperty("colour", int(colour));
+}
+
+void CToolBarEdit::ChooseUnderline(int index) {
+    for (int k = 0; k < int(underlines.size()); ++k) underlines[std::size_t(k)].is_default = k == index;
+    if (underline_menu_)
+        for (int k = 0; k < underline_menu_->actions().size(); ++k) underline_menu_->actions()[k]->setChecked(k == index);
+}
+
+int32_t CToolBarEdit::chosen_underline_kind() const {
+    for (const BorderKindEntry& e : underlines)
+        if (e.is_default) return e.kind < 0 ? 0 : e.kind;
+    return 0;
+}
+
+int32_t CToolBarEdit::entry_colour(int index) const {
+    if (index < 0 || index >= int(colours.size())) return 0;
+    return colours[std::size_t(index)].custom ? custom_colour : colours[std::size_t(index)].colour;
 }
 
 CLockBar::CLockBar(const QString& title, QWidget* parent) : QToolBar(title, parent) {

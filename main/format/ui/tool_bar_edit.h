@@ -8,8 +8,12 @@
 
 #include <QFont>
 #include <QToolBar>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "main/format/border_kinds.h"
 
 class QAction;
 class QComboBox;
@@ -37,6 +41,22 @@ class CToolBarEdit : public QToolBar {
     void FillWesternFontList(const std::vector<installed_font>& fonts);
     void FillSizeList();
 
+    // The colour and underline menus from the options file's lists
+    // ("font_color", "underline_type"): 0, or bit 1 when the colour list
+    // failed, bit 2 when the underline list failed (their menus stay as
+    // they were).
+    int LoadMenus(const std::filesystem::path& options_file);
+    // Marks the entry of each menu as the chosen one (-1 none).
+    void ChooseColour(int index);
+    // Draws the colour (red + green·256 + blue·65536) into the colour
+    // button's image.
+    void UpdateColorButton(int32_t colour);
+    void ChooseUnderline(int index);
+    // The chosen underline entry's kind, 0 when none is chosen.
+    int32_t chosen_underline_kind() const;
+    // The colour of an entry (the custom colour for "その他").
+    int32_t entry_colour(int index) const;
+
     QAction* button(int command) const;
     QComboBox* japanese_list() const { return jfont_; }
     QComboBox* western_list() const { return lfont_; }
@@ -49,11 +69,21 @@ class CToolBarEdit : public QToolBar {
     int western_default = 0;
     // The colour menu's checked entry.
     int colour_index = 0;
+    // The menus' entries, in menu order, and the colour chosen for "その他".
+    std::vector<ColourEntry> colours;
+    std::vector<BorderKindEntry> underlines;
+    int32_t custom_colour = 0;
+    // Asks the custom colour ("その他"): true with the colour chosen. The
+    // default opens the colour dialog.
+    std::function<bool(int32_t& colour)> ask_colour;
 
   signals:
     void command(int id);
 
   private:
+    void fill_colour_menu();
+    void fill_underline_menu();
+
     QComboBox* jfont_ = nullptr;
     QComboBox* lfont_ = nullptr;
     QComboBox* size_ = nullptr;

@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QToolButton>
 
 #include "main/app/ui/common/widgets_test_support.h"
 #include "main/compose/fonts.h"
 #include "main/format/format_bars.h"
+#include "main/document/records/scrambler.h"
+#include "platform/files/files_test_support.h"
 
 namespace {
 
@@ -82,4 +86,34 @@ TEST(CLockBar, AFloatingBarHasNoCloseButton) {
     EXPECT_FALSE(bar->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(bar->actions().size(), 16);
     EXPECT_TRUE(bar->button(CMD_ALIGN_CENTRE)->isCheckable());
+}
+
+// The menus from the options file: its colours with "その他" behind them
+// and its underline kinds; the colour chosen shows on the colour button.
+TEST(CToolBarEdit, MenusFromTheOptionsFileAndTheColourButton) {
+    widgets_test_app();
+    CToolBarEdit bar;
+    ASSERT_EQ(bar.SetUp(faces({"ＭＳ 明朝"}), faces({"Kelda Roman"})), 1);
+    scratch_folder dir("tool_bar_menus");
+    const std::filesystem::path options = dir.root / "options.lst";
+    ASSERT_EQ(write_scrambled_text("underline_type\t2\t1|一重線,3|二重線,4|点線,5|波線,6|破線,9|謎\r\n"
+                                   "font_color\t0\t#000000|黒,#FF0000|赤\r\n",
+                                   options),
+              0);
+    EXPECT_EQ(bar.LoadMenus(options), 0);
+    ASSERT_EQ(bar.colours.size(), 3u);
+    EXPECT_EQ(bar.colours[1].colour, 0x0000FF);
+    EXPECT_EQ(bar.colours[2].custom, 1);
+    EXPECT_EQ(bar.colour_menu()->actions()[2]->text(), "その他");
+    std::vector<int32_t> kinds;
+    for (const BorderKindEntry& e : bar.underlines) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{0, 1, 2, 4, 3, -1}));
+    EXPECT_EQ(bar.chosen_underline_kind(), 2);
+    bar.ChooseColour(1);
+    const QImage image = bar.button(CMD_FORMAT_COLOUR)->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(image.pixelColor(8, 14), QColor(255, 0, 0));
+    // A list missing: its bit, the menu as it was.
+    ASSERT_EQ(write_scrambled_text("font_color\t0\t#000000|黒\r\n", options), 0);
+    EXPECT_EQ(bar.LoadMenus(options), 2);
+    EXPECT_EQ(bar.underlines.size(), 6u);
 }

@@ -46,4 +46,7 @@ struct view_host {
     // The work-mode switches of the main window (later subsystems).
     std::function<void()> enter_problem_selection;
     std::function<int()> enter_print_edit;
+    // The formatting bars show the format at the caret (after every caret
+    // or selection change).
+    std::function<void()> sync_format_toolbar;
 };

@@ -1,0 +1,38 @@
+#include "main/app/answer_sheet_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "main/commands/commands_test_support.h"
+
+// The answer-field commands and the paragraph properties by where the
+// caret stands in the worksheet: plain text of a problem, a table cell.
+TEST(AnswerSheetRules, ByTheCaretsPlace) {
+    command_sheet s;
+    struct row {
+        const char* name;
+        std::u16string at;
+        int32_t display;
+        std::vector<int> enabled, disabled;
+    };
+    const row rows[] = {
+        {"problem text", u"の計", 2, {33257, 33081}, {33258, 33259, 33260, 33261}},
+        {"a table cell", u"甲", 2, {33258, 33260}, {33257, 33081}},
+        {"a table cell in the problem view", u"甲", 1, {}, {33258, 33259, 33260, 33261}},
+    };
+    for (const row& r : rows) {
+        s.caret(s.at({r.at}), 2);
+        CaretInfo info;
+        CaretContextFlags flags;
+        ASSERT_EQ(GetCaretInfo(s.ctx(), s.ctx().caret_rec, s.ctx().anchor_rec, info, flags), 0);
+        answer_rule_input in;
+        in.editing = true;
+        in.display_state = r.display;
+        in.flags = &flags;
+        for (int id : r.enabled) EXPECT_TRUE(AnswerCommandEnabled(id, in, s.ctx())) << r.name << " " << id;
+        for (int id : r.disabled) EXPECT_FALSE(AnswerCommandEnabled(id, in, s.ctx())) << r.name << " " << id;
+        in.editing = false;
+        EXPECT_FALSE(AnswerCommandEnabled(33081, in, s.ctx())) << r.name;
+    }
+    s.caret(s.at({u"甲"}), 2);
+    EXPECT_EQ(CellsInCaretRow(s.ctx()), 2);
+}

@@ -1,0 +1,434 @@
+#include "main/app/ui/navi_space.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QToolBar>
+
+#include "main/app/answer_sheet_rules.h"
+#include "main/app/command_ids.h"
+#include "main/app/message_box.h"
+#include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame.h"
+#include "main/commands/edit_commands.h"
+#include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/search_pane.h"
+#include "main/view/ui/dummy_view.h"
+
+namespace {
+
+constexpr int kNoConversionHints = Qt::ImhPreferLatin | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText;
+
+}  // namespace
+
+CNaviSpace::CNaviSpace(CMainFrame& frame) : frame_(frame) {
+    env.textbook_selected = [this] {
+        auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+        return pane && pane->book_page() && !pane->book_page()->engine().CollectCheckedBooks().empty();
+    };
+    env.problems_set = [this] { return frame_.problems().count > 0; };
+    env.running_instances = [this] { return frame_.session().running_instances(); };
+    env.shift_held = [] { return (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
+    buttons.check_only(CMD_MODE_PROBLEM_SELECTION);
+}
+
+void CNaviSpace::clear_undo() {
+    frame_.edit().commands().ClearUndo();
+}
+
+// The caret goes and typing stops; the view redraws without it.
+void CNaviSpace::hide_caret() {
+    DummyView& v = *frame_.view();
+    v.m_bEditEnabled = 0;
+    v.context().caret_rec = caret_pos();
+    v.context().anchor_rec = caret_pos();
+    v.update();
+}
+
+void CNaviSpace::SetInputMethodMode(bool native) {
+    DummyView& v = *frame_.view();
+    v.setInputMethodHints(native ? Qt::ImhNone : Qt::InputMethodHints(kNoConversionHints));
+    if (QWidget* w = QApplication::focusWidget(); w == &v) QGuiApplication::inputMethod()->update(Qt::ImHints);
+}
+
+void CNaviSpace::ShowSearchPane() {
+    DummyView& v = *frame_.view();
+    splitex* s = frame_.splitter();
+    if (!s) return;
+    if (v.full_width) {
+        if (s->column_count() > 1) s->HideColumn();
+        return;
+    }
+    if (s->column_count() > 1) s->HideColumn();
+    s->ShowColumn();
+}
+
+void CNaviSpace::ShowButtons() {
+    const std::filesystem::path folder = frame_.session().program_folder / "image" / "ui";
+    for (int bar : {515, 523})
+        if (QToolBar* b = frame_.bar(bar))
+            for (QAction* a : b->actions()) {
+                const int id = a->data().toInt();
+                if (std::find(mode_buttons().begin(), mode_buttons().end(), id) == mode_buttons().end()) continue;
+                const bool on = buttons.is_checked(id);
+                const std::string image = mode_button_image(id, on);
+                a->setCheckable(true);
+                a->setChecked(on);
+                if (a->property("image").toString().toStdString() != image) {
+                    a->setProperty("image", QString::fromStdString(image));
+                    const QString file = QString::fromStdString((folder / image).string());
+                    const QString plain = QString::fromStdString((folder / mode_button_image(id, false)).string());
+                    if (QFile::exists(file)) a->setIcon(QIcon(file));
+                    else if (QFile::exists(plain)) a->setIcon(QIcon(plain));
+                }
+            }
+}
+
+// --- The switches.
+
+int CNaviSpace::EnterProblemSelection() {
+    DummyView& v = *frame_.view();
+    VarnoSettings& s = frame_.session().settings;
+    if (v.display_state() == 2 || v.display_state() == 3) v.UpdateStatusBar(u"");
+    if (s.CurrentView == 3) s.CurrentView = 2;
+    clear_undo();
+    if (v.work_mode == WORK_MODE_ANSWER_SHEET || (v.work_mode != WORK_MODE_PROBLEM_SELECTION && v.m_bEditEnabled))
+        v.full_width = 0;
+    if (DummyView::busy) return 0;
+    if (v.work_mode == WORK_MODE_PROBLEM_SELECTION && v.search_link_state == 1) return 0;
+    switch (v.work_mode) {
+        case WORK_MODE_PRINT_EDIT:
+        case WORK_MODE_ANSWER_SHEET:
+            hide_caret();
+            v.m_bRebuildNeeded = 1;
+            break;
+        case WORK_MODE_PRINT_SETTINGS:
+            if (!LeavePrintSettings()) return 0;
+            break;
+        default: break;
+    }
+    ShowSearchPane();
+    v.work_mode = WORK_MODE_PROBLEM_SELECTION;
+    v.search_link_state = 2;
+    v.update();
+    SetInputMethodMode(false);
+    return 1;
+}
+
+int CNaviSpace::EnterPrintEdit() {
+    DummyView& v = *frame_.view();
+    if (DummyView::busy) return 0;
+    if (!v.m_bDocumentOpened && !(env.textbook_selected && env.textbook_selected())) {
+        if (!quiet_) ShowMessage(178);
+        return 0;
+    }
+    if (v.work_mode == WORK_MODE_PRINT_SETTINGS) {
+        if (!LeavePrintSettings()) return 0;
+    } else {
+        if (v.work_mode == WORK_MODE_PRINT_EDIT) return 0;
+        if (v.display_state() == 1) {
+            ShowMessage(64);
+            return 0;
+        }
+        VarnoSettings& s = frame_.session().settings;
+        if (s.CurrentView == 3) s.CurrentView = 2;
+    }
+    clear_undo();
+    v.full_width = 1;
+    v.m_bEditEnabled = 1;
+    ShowSearchPane();
+    v.search_link_state = 2;
+    v.work_mode = WORK_MODE_PRINT_EDIT;
+    v.m_bRebuildNeeded = 1;
+    v.update();
+    SetInputMethodMode(true);
+    return 1;
+}
+
+int CNaviSpace::EnterPrintSettings() {
+    DummyView& v = *frame_.view();
+    VarnoSettings& s = frame_.session().settings;
+    const bool from_sheet = s.CurrentView == 3;
+    if (from_sheet) s.CurrentView = 2;
+    clear_undo();
+    if (DummyView::busy) return 0;
+    const int r = BeginPrintSettings();
+    if (!r && from_sheet) s.CurrentView = 3;
+    if (r) v.UpdateStatusBar(u"");
+    return r;
+}
+
+int CNaviSpace::BeginPrintSettings() {
+    DummyView& v = *frame_.view();
+    if (v.work_mode == WORK_MODE_PRINT_EDIT && ShowMessage(76, MSG_OK_CANCEL) != ANSWER_OK) return 0;
+    if (v.work_mode == WORK_MODE_ANSWER_SHEET) {
+        ShowMessage(283);
+        return 0;
+    }
+    if (v.work_mode == WORK_MODE_PRINT_EDIT || v.work_mode == WORK_MODE_PRINT_SETTINGS) hide_caret();
+    v.full_width = 0;
+    ShowSearchPane();
+    if (v.work_mode != WORK_MODE_PRINT_SETTINGS) {
+        frame_.session().settings.CurrentView = 2;
+        v.work_mode = WORK_MODE_PRINT_SETTINGS;
+        v.m_bRebuildNeeded = 1;
+    }
+    std::string msg;
+    copy_varno_style(v.edited_style(), v.document_style(), msg);
+    copy_varno_style(v.saved_style(), v.document_style(), msg);
+    v.update();
+    return 1;
+}
+
+int CNaviSpace::LeavePrintSettings() {
+    DummyView& v = *frame_.view();
+    clear_undo();
+    if (compare_varno_style(v.edited_style(), v.document_style()) != 0) {
+        const int answer = ShowMessage(18, MSG_YES_NO_CANCEL);
+        if (answer == ANSWER_CANCEL) return 0;
+        if (answer == ANSWER_YES) {
+            ApplyStyleSettings();
+            v.RebuildPrint("", "", v.display_state(), v.document_style());
+            return 1;
+        }
+        std::string msg;
+        copy_varno_style(v.edited_style(), v.document_style(), msg);
+        copy_varno_style(v.saved_style(), v.document_style(), msg);
+    }
+    return 1;
+}
+
+void CNaviSpace::ApplyStyleSettings() {
+    DummyView& v = *frame_.view();
+    std::string msg;
+    copy_varno_style(v.document_style(), v.edited_style(), msg);
+    copy_varno_style(v.saved_style(), v.edited_style(), msg);
+    frame_.session().m_bStyleDirty = 0;
+}
+
+int CNaviSpace::ApplyChangedStyle() {
+    DummyView& v = *frame_.view();
+    if (compare_varno_style(v.document_style(), v.edited_style()) == 0) return 1;
+    const int answer = ShowMessage(18, MSG_YES_NO_CANCEL);
+    if (answer == ANSWER_CANCEL) return 0;
+    if (answer == ANSWER_YES) {
+        ApplyStyleSettings();
+        v.RebuildPrint("", "", v.display_state(), v.document_style());
+    }
+    return 1;
+}
+
+int CNaviSpace::EnterAnswerSheetEdit() {
+    DummyView& v = *frame_.view();
+    if (v.display_state() == 1) {
+        ShowMessage(438);
+        return 0;
+    }
+    if (!v.document_text() || v.document_text()->empty() || !(env.problems_set && env.problems_set())) {
+        ShowMessage(369);
+        return 0;
+    }
+    if (DummyView::busy) return 0;
+    if (v.work_mode == WORK_MODE_PRINT_SETTINGS && !LeavePrintSettings()) return 0;
+    if (v.work_mode == WORK_MODE_ANSWER_SHEET) return 0;
+    if (v.work_mode == WORK_MODE_PRINT_EDIT) hide_caret();
+    v.m_bEditEnabled = 1;
+    clear_undo();
+    v.full_width = 1;
+    ShowSearchPane();
+    v.m_bRebuildNeeded = 1;
+    v.work_mode = WORK_MODE_ANSWER_SHEET;
+    frame_.session().settings.CurrentView = 3;
+    v.update();
+    SetInputMethodMode(false);
+    return 1;
+}
+
+int CNaviSpace::EnterUserProblemManagement() {
+    if (env.running_instances && env.running_instances() > 1) {
+        ShowMessage(394);
+        return 0;
+    }
+    if (env.problems_set && env.problems_set()) {
+        ShowMessage(393);
+        return 0;
+    }
+    SwitchToUserProblemMode();
+    return 1;
+}
+
+void CNaviSpace::SwitchToUserProblemMode() {
+    DummyView& v = *frame_.view();
+    if (v.work_mode == WORK_MODE_MYDB) return;
+    if (v.full_width) {
+        v.full_width = 0;
+        hide_caret();
+    }
+    frame_.session().settings.CurrentView = 1;
+    v.m_bRebuildNeeded = 1;
+    v.work_mode = WORK_MODE_MYDB;
+    SetInputMethodMode(false);
+    ShowSearchPane();
+    v.update();
+}
+
+int CNaviSpace::OpenDatabaseManagement() {
+    if (env.running_instances && env.running_instances() > 1) {
+        ShowMessage(248);
+        return 0;
+    }
+    if ((env.textbook_selected && env.textbook_selected()) || (env.problems_set && env.problems_set())) {
+        ShowMessage(163);
+        return 0;
+    }
+    return env.open_database_management ? env.open_database_management() : 0;
+}
+
+int CNaviSpace::ShowHelp() {
+    if (DummyView::busy || (env.shift_held && env.shift_held())) return 0;
+    frame_.OnHelpIndex();
+    return 1;
+}
+
+// --- The commands.
+
+bool CNaviSpace::refused_in_own_problems() {
+    DummyView& v = *frame_.view();
+    if (v.work_mode == WORK_MODE_MYDB && v.display_state() == 2) {
+        ShowMessage(423);
+        return true;
+    }
+    return false;
+}
+
+void CNaviSpace::momentary(int id, const std::function<int()>& body) {
+    const int noted = buttons.noted(id);
+    buttons.check_only(id);
+    ShowButtons();
+    if (body) body();
+    buttons.release(id);
+    if (noted) buttons.check_only(noted);
+    ShowButtons();
+}
+
+void CNaviSpace::OnModeCommand(int id) {
+    DummyView& v = *frame_.view();
+    if (id == CMD_MODE_HELP) {
+        momentary(id, [this] { return ShowHelp(); });
+        return;
+    }
+    if (refused_in_own_problems()) return;
+    if (id == CMD_MODE_DATABASE) {
+        momentary(id, [this] { return OpenDatabaseManagement(); });
+        return;
+    }
+    v.context().full_recompose = 1;
+    int done = 0;
+    switch (id) {
+        case CMD_MODE_PROBLEM_SELECTION: done = EnterProblemSelection(); break;
+        case CMD_MODE_PRINT_EDIT:
+            if (v.work_mode == WORK_MODE_MYDB) {
+                ShowMessage(428);
+                return;
+            }
+            if (frame_.session().m_bStartInPrintEdit) v.OnShowPrintView();
+            done = v.work_mode == WORK_MODE_PRINT_EDIT ? 1 : EnterPrintEdit();
+            break;
+        case CMD_MODE_PRINT_SETTINGS:
+            if (v.m_bRebuildNeeded) return;
+            done = v.work_mode == WORK_MODE_PRINT_SETTINGS ? 1 : EnterPrintSettings();
+            break;
+        case CMD_MODE_ANSWER_SHEET:
+            if (v.work_mode == WORK_MODE_MYDB) {
+                ShowMessage(428);
+                return;
+            }
+            done = v.work_mode == WORK_MODE_ANSWER_SHEET ? 1 : EnterAnswerSheetEdit();
+            break;
+        case CMD_MODE_PRINT:
+            if (v.work_mode == WORK_MODE_MYDB) {
+                ShowMessage(428);
+                return;
+            }
+            momentary(id, [this] {
+                return DummyView::busy || !env.print_worksheet ? 0 : env.print_worksheet();
+            });
+            return;
+        case CMD_MODE_MYDB: done = EnterUserProblemManagement(); break;
+        default: return;
+    }
+    if (!done) return;
+    buttons.check_only(id);
+    ShowButtons();
+}
+
+void CNaviSpace::ShowViewInSearch(int32_t display) {
+    DummyView& v = *frame_.view();
+    if (DummyView::busy) return;
+    v.m_bEditEnabled = 0;
+    frame_.session().settings.CurrentView = display;
+    v.m_bRebuildNeeded = 1;
+    v.update();
+}
+
+void CNaviSpace::StartInPrintEdit() {
+    quiet_ = 1;
+    OnModeCommand(CMD_MODE_PRINT_EDIT);
+    quiet_ = 0;
+}
+
+void CNaviSpace::attach() {
+    command_table& t = frame_.commands();
+    for (int id : mode_buttons()) t.add(id, ROUTE_FRAME, [this](int i) { OnModeCommand(i); });
+    t.add(CMD_FILE_PRINT_SETUP, ROUTE_FRAME, [this](int) { OnModeCommand(CMD_MODE_PRINT_SETTINGS); });
+    // The View menu's bar toggles: each inverts its visibility flag, shows
+    // or hides its bar and checks its item; the answer-field settings bar
+    // only in answer-sheet editing.
+    struct toggle {
+        int command, bar;
+        int32_t VarnoSettings::*flag;
+    };
+    static const toggle toggles[] = {
+        {CMD_VIEW_TOOLBAR_FONT, 193, &VarnoSettings::ToolFontViewFlg},
+        {CMD_VIEW_TOOLBAR_PARAGRAPH, 225, &VarnoSettings::ToolLayoutViewFlg},
+        {CMD_VIEW_TOOLBAR_TABLE, 649, &VarnoSettings::ToolTableViewFlg},
+        {CMD_VIEW_TOOLBAR_ANSWER, 631, &VarnoSettings::ToolAnswerViewFlg},
+        {CMD_VIEW_TOOLBAR_ANSWER_SETTINGS, 646, &VarnoSettings::ToolAnswercolumn},
+        {CMD_VIEW_TOOLBAR_STANDARD, 703, &VarnoSettings::ToolStandardViewFlg},
+        {CMD_VIEW_TOOLBAR_EDIT, 705, &VarnoSettings::ToolInsertViewFlg},
+    };
+    for (const toggle& g : toggles) {
+        t.add(
+            g.command, ROUTE_FRAME,
+            [this, g](int) {
+                int32_t& flag = frame_.session().settings.*g.flag;
+                flag = flag == 1 ? 0 : 1;
+                if (QToolBar* b = frame_.bar(g.bar)) b->setVisible(flag == 1);
+            },
+            [this, g](int id, command_state& s) {
+                s.check = frame_.session().settings.*g.flag == 1 ? 1 : 0;
+                s.enabled = id != CMD_VIEW_TOOLBAR_ANSWER_SETTINGS || frame_.view()->work_mode == WORK_MODE_ANSWER_SHEET;
+            });
+    }
+    // The view switches of a problem search for insertion.
+    t.add(CMD_SEARCH_SHOW_PROBLEM, ROUTE_FRAME, [this](int) { ShowViewInSearch(1); });
+    t.add(CMD_SEARCH_SHOW_EDIT, ROUTE_FRAME, [this](int) { ShowViewInSearch(2); });
+    t.add(CMD_SEARCH_BACK_TO_EDIT, ROUTE_FRAME, [this](int) {
+        if (env.end_insert_search) env.end_insert_search();
+    });
+    // The answer-field commands and the paragraph properties: their enable
+    // rules (their bodies come with the block operations and the
+    // formatting dialogs).
+    for (int id : {33257, 33258, 33259, 33260, 33261, 33081})
+        t.add(id, ROUTE_FRAME, {}, [this](int i, command_state& s) {
+            DummyView& v = *frame_.view();
+            answer_rule_input in;
+            in.editing = v.m_bEditEnabled != 0;
+            in.display_state = v.display_state();
+            in.flags = &v.caret_flags;
+            s.enabled = AnswerCommandEnabled(i, in, v.context());
+        });
+    ShowButtons();
+    SetInputMethodMode(false);
+}

@@ -1,0 +1,31 @@
+// The worksheet view's right click: what lies under the pointer and the
+// selection decide the context menu (main/app/context_menus.h); its items
+// run the main window's commands and take their states from the command
+// table's update handlers, then from the menu's own rules.
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+
+#include "main/app/context_menus.h"
+
+class CMainFrame;
+class QMenu;
+class QWidget;
+
+// Where the press fell, as the view's hit tests found it.
+struct view_hit {
+    int segment = -1;               // the object under the pointer, -1 none
+    int32_t border_frame_type = 0;  // a frame border under the pointer: its type (0 none)
+    bool inside_frame = false;      // the point lies inside some frame's rectangle
+};
+
+// Keeps the selection when it holds the hit object, else puts the caret on
+// it (a border of a block or print head moves nothing); then the facts the
+// menu's choice reads.
+context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit);
+// The menu of the plan, its items wired to the command table.
+QMenu* BuildContextMenu(CMainFrame& frame, const context_menu_plan& plan, QWidget* parent);
+// The whole right click; the menu opens at the global point (exec false:
+// the built menu is returned unopened, for the tests). Null: no menu.
+QMenu* OnViewContextMenu(CMainFrame& frame, const view_hit& hit, QPoint global, bool exec = true);
