@@ -7,7 +7,7 @@
 // (the program folder's etc by default). --hostile writes a damaged variant
 // for the installation's tests: dotdot, absolute, drive, backslash, link,
 // short-header, short-archive, nondigit-n, nondigit-m, mark, nondigit-id,
-// escaping-folder, device, missing-table. Exit status 0, 1 on failure, 2 for a
+// escaping-folder, device, missing-table, damaged-problems, damaged-archive. Exit status 0, 1 on failure, 2 for a
 // wrong command line.
 #include <cstdlib>
 #include <iostream>

@@ -247,7 +247,7 @@ bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out) {
         {"short-archive", VNPKG_SHORT_ARCHIVE}, {"nondigit-n", VNPKG_NONDIGIT_N}, {"nondigit-m", VNPKG_NONDIGIT_M},
         {"mark", VNPKG_WRONG_MARK},         {"nondigit-id", VNPKG_NONDIGIT_ID},   {"escaping-folder", VNPKG_ESCAPING_FOLDER},
         {"device", VNPKG_DEVICE},           {"missing-table", VNPKG_MISSING_TABLE},
-        {"damaged-problems", VNPKG_DAMAGED_PROBLEMS}};
+        {"damaged-problems", VNPKG_DAMAGED_PROBLEMS}, {"damaged-archive", VNPKG_DAMAGED_ARCHIVE}};
     const auto it = names.find(name);
     if (it == names.end()) return false;
     out = it->second;
@@ -386,6 +386,9 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
     }
     std::string zip_bytes;
     if (read_file_nofollow(archive, zip_bytes, msg) != 0) return -1;
+    if (hostile == VNPKG_DAMAGED_ARCHIVE)
+        for (std::size_t i = zip_bytes.size() / 3; i < zip_bytes.size() / 3 + 256 && i < zip_bytes.size(); ++i)
+            zip_bytes[i] = char(zip_bytes[i] ^ 0x5a);
 
     std::string header = vnpkg_header_text(b);
     if (hostile == VNPKG_WRONG_MARK) header.replace(0, 5, "VNPKX");

@@ -24,7 +24,8 @@ struct vnpkg_sources {
 enum vnpkg_hostile {
     VNPKG_SOUND, VNPKG_DOTDOT, VNPKG_ABSOLUTE, VNPKG_DRIVE, VNPKG_BACKSLASH, VNPKG_LINK, VNPKG_SHORT_HEADER,
     VNPKG_SHORT_ARCHIVE, VNPKG_NONDIGIT_N, VNPKG_NONDIGIT_M, VNPKG_WRONG_MARK, VNPKG_NONDIGIT_ID,
-    VNPKG_ESCAPING_FOLDER, VNPKG_DEVICE, VNPKG_MISSING_TABLE, VNPKG_DAMAGED_PROBLEMS
+    VNPKG_ESCAPING_FOLDER, VNPKG_DEVICE, VNPKG_MISSING_TABLE, VNPKG_DAMAGED_PROBLEMS,
+    VNPKG_DAMAGED_ARCHIVE
 };
 // The variant of a name ("dotdot", "absolute", "drive", "backslash", "link",
 // "short-header", "short-archive", "nondigit-n", "nondigit-m", "mark",
@@ -32,7 +33,8 @@ enum vnpkg_hostile {
 // database without its ItemInfo table; "damaged-problems": a sound package
 // whose first problem file does not descramble, whose second problem's parts
 // archive is no zip archive and whose third problem's parts archive holds
-// the entry "../x"); false for another name.
+// the entry "../x"; "damaged-archive": a sound header and lengths over an
+// archive whose middle bytes are spoilt); false for another name.
 bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out);
 
 // The plain text of a problem's file: a mondai document in CR LF lines.

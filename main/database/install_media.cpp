@@ -1,6 +1,7 @@
 #include "main/database/install_media.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/files/file_io.h"
@@ -71,4 +72,27 @@ fs::path FindSubfolderByName(const fs::path& folder, std::string_view name) {
         if (!found.empty()) return found;
     }
     return {};
+}
+
+std::vector<fs::path> default_volume_roots() {
+    std::vector<fs::path> roots;
+    if (const char* user = std::getenv("USER"); user && *user && std::string_view(user).find('/') == std::string_view::npos) {
+        roots.push_back(fs::path("/media") / user);
+        roots.push_back(fs::path("/run/media") / user);
+    }
+    roots.emplace_back("/mnt");
+    return roots;
+}
+
+std::vector<fs::path> mounted_volumes(const std::vector<fs::path>& roots) {
+    std::vector<fs::path> out;
+    for (const fs::path& root : roots) {
+        std::vector<fs::path> here;
+        std::error_code ec;
+        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec) && !it->is_symlink(ec)) here.push_back(it->path());
+        std::sort(here.begin(), here.end());
+        out.insert(out.end(), here.begin(), here.end());
+    }
+    return out;
 }

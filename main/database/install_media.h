@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The mount point of the first mounted iso9660 or udf file system in the
 // system's mount table, or an empty path when none is mounted.
@@ -18,3 +19,11 @@ std::filesystem::path first_disc_mount(std::string_view mounts);
 // match in the first sub-folder's tree is found before a later sibling.
 // Files and links are passed over. Empty when there is none.
 std::filesystem::path FindSubfolderByName(const std::filesystem::path& folder, std::string_view name);
+
+// The folders below which removable volumes are mounted: /media/$USER,
+// /run/media/$USER and /mnt.
+std::vector<std::filesystem::path> default_volume_roots();
+// The mounted volumes: every sub-folder of each root (links passed over),
+// roots in order, each root's volumes in name order. A root that does not
+// exist holds none.
+std::vector<std::filesystem::path> mounted_volumes(const std::vector<std::filesystem::path>& roots);

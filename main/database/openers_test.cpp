@@ -82,6 +82,18 @@ TEST(InstallMedia, SubFolderSearchIsPreOrderAndSkipsFiles) {
     EXPECT_EQ(FindSubfolderByName(dir.root / "none", "VARNO"), fs::path());
 }
 
+TEST(InstallMedia, MountedVolumesAreTheRootsSubFoldersInOrder) {
+    scratch_folder dir("install_volumes");
+    dir.write("media/teacher/USB/x", "f");
+    dir.write("media/teacher/CD/VARNO/data/1.vnpkg", "p");
+    dir.write("media/teacher/file", "not a volume");
+    dir.write("mnt/disc/x", "f");
+    fs::create_directory_symlink(dir.root / "mnt/disc", dir.root / "media/teacher/link");
+    EXPECT_EQ(mounted_volumes({dir.root / "media/teacher", dir.root / "gone", dir.root / "mnt"}),
+              (std::vector<fs::path>{dir.root / "media/teacher/CD", dir.root / "media/teacher/USB", dir.root / "mnt/disc"}));
+    EXPECT_TRUE(mounted_volumes({}).empty());
+}
+
 }  // namespace
 
 namespace {

@@ -25,6 +25,7 @@
 #include "main/app/status_layout.h"
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
+#include "main/database/ui/database_manage_dialog.h"
 #include "main/search/ui/search_pane.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/clipboard_slots.h"
@@ -340,9 +341,24 @@ void CMainFrame::register_commands() {
     t.add(CMD_PREV_PANE, ROUTE_FRAME, [this](int) { focusPreviousChild(); });
     t.add(CMD_MENU_SHOW_PROBLEM_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowProblemView(); }, {}, "DummyView");
     t.add(CMD_MENU_SHOW_PRINT_VIEW, ROUTE_VIEW, [this](int) { view_->OnShowPrintView(); }, {}, "DummyView");
+    // データベース管理: refused while other instances run; after an install
+    // or deletion the book selector reads the books again. The File menu's
+    // item opens it here, the management bar's button through the work-mode
+    // switches.
+    auto database_dialog = [this] {
+        database_manage_env env = program_database_env(session_);
+        env.other_instances = [this] { return session_.running_instances() > 0; };
+        auto* pane = static_cast<CSearchMain*>(search_);
+        return OpenDatabaseManagement(env, this, [pane](const std::string& books) {
+                   pane->state().SelectedBookList += books;
+                   pane->Start();
+               }).opened ? 1 : 0;
+    };
+    t.add(CMD_DATABASE_MANAGE_MENU, ROUTE_FRAME, [database_dialog](int) { database_dialog(); });
     RegisterClipboardCommands(*this);
     // The work modes.
     navi_ = std::make_unique<CNaviSpace>(*this);
+    navi_->env.open_database_management = database_dialog;
     navi_->attach();
     t.add(CMD_MENU_EDIT, ROUTE_VIEW, [this](int) { navi_->OnModeCommand(CMD_MODE_PRINT_EDIT); }, {}, "DummyView");
     t.set_active_view("DummyView");

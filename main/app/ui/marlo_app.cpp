@@ -17,17 +17,25 @@
 #include "main/app/ui/startup_dialogs.h"
 #include "main/compose/fonts.h"
 #include "main/database/database_convert.h"
+#include "main/database/ui/database_manage_dialog.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
 
 CmarloApp::CmarloApp(std::vector<std::string> args, QObject* parent) : QObject(parent), args_(std::move(args)) {
-    hooks.choose_school_level = [] {
+    hooks.choose_school_level = [this] {
         SharedStyleName().clear();
+        if (data_area_deleted_) return std::string();
         CSelectDefaultStyle dlg;
         dlg.exec();
         return ucs2_to_utf8(SharedStyleName());
+    };
+    // First start: the database dialog lists the program's sample books. A
+    // data area deleted there ends the start-up.
+    hooks.offer_installation = [this](const std::vector<fs::path>& books) {
+        CDatabaseManageDialog dlg(program_database_env(session, [this] { data_area_deleted_ = true; }), books);
+        dlg.exec();
     };
     hooks.convert_database = [this](const fs::path& db) {
         std::string why;
@@ -77,7 +85,7 @@ void CmarloApp::listen() {
 int CmarloApp::InitInstance() {
     // Steps 1 to 9: the command line, the instance, the data root, the
     // first start, the data version and the school level.
-    if (session.run_checks(args_, hooks) == 0) return 0;
+    if (session.run_checks(args_, hooks) == 0 || data_area_deleted_) return 0;
     set_paste_work_folder(process_work_folder(session.work_root));
     session.setup_settings();
     // Steps 12 to 14: the main window, placed as it was left.

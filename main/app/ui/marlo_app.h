@@ -50,4 +50,5 @@ class CmarloApp : public QObject {
     std::vector<std::string> args_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    bool data_area_deleted_ = false;  // at the first start's database dialog
 };

@@ -52,7 +52,8 @@ bool LoadDataRootOverride() {
 }
 
 int StoreDataRootOverride(std::string_view folder, std::string& msg) {
-    set_override(folder);
+    // The running program keeps the data root it started with: its settings,
+    // work folder and the data root's lock all lie there.
     return write_shared_setting(kVariable, folder, msg);
 }
 

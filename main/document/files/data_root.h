@@ -21,10 +21,10 @@
 // settings file. True when a value was read; one trailing "/" is removed.
 bool LoadDataRootOverride();
 
-// Stores the folder, as typed, in the settings file and makes it the
-// override (without one trailing "/"); an empty folder clears the override.
-// The running program uses it at once. 0, or -1 with a message when the
-// settings file cannot be written (the override is set all the same).
+// Stores the folder, as typed, in the settings file: the override of the
+// next start (read without one trailing "/"); an empty folder clears it. The
+// running program keeps its override and data root. 0, or -1 with a message
+// when the settings file cannot be written.
 int StoreDataRootOverride(std::string_view folder, std::string& msg);
 
 // The current override (empty when none).

@@ -60,27 +60,32 @@ TEST(DataRoot, EnvironmentThenSettingsFileThenTheUsersDataFolder) {
     }
 }
 
-TEST(DataRoot, StoredFolderIsUsedAtOnceAndReadBackAtTheNextStart) {
+TEST(DataRoot, StoredFolderServesFromTheNextStart) {
     start_env env("dataroot_store", std::nullopt);
+    LoadDataRootOverride();
+    const std::string running = DataRootOverride();
+    fs::path running_base;
+    ASSERT_EQ(GetDataRootBase(running_base), 0);
     const fs::path chosen = env.dir.root / "area";
     fs::create_directories(chosen);
     std::string msg;
     ASSERT_EQ(StoreDataRootOverride(chosen.string() + "//", msg), 0) << msg;
-    EXPECT_EQ(DataRootOverride(), chosen.string() + "/");  // only the last "/" goes
+    EXPECT_EQ(file_bytes(env.dir.root / "config" / "varno" / "varno.conf"), "VNdb=" + chosen.string() + "//\n");
+    // The running program keeps its data root.
+    EXPECT_EQ(DataRootOverride(), running);
+    EXPECT_EQ(std::getenv("VNdb"), nullptr);
     fs::path base;
     ASSERT_EQ(GetDataRootBase(base), 0);
-    EXPECT_EQ(fs::path(base).lexically_normal(), chosen / "");
-    EXPECT_EQ(file_bytes(env.dir.root / "config" / "varno" / "varno.conf"), "VNdb=" + chosen.string() + "//\n");
-    // The next start, without the environment value the running program set.
-    unsetenv("VNdb");
+    EXPECT_EQ(base, running_base);
+    // The next start reads it (only the last "/" goes).
     EXPECT_TRUE(LoadDataRootOverride());
     EXPECT_EQ(DataRootOverride(), chosen.string() + "/");
-    // An empty folder clears it: the user's data folder again.
-    ASSERT_EQ(StoreDataRootOverride("", msg), 0) << msg;
-    EXPECT_EQ(DataRootOverride(), "");
     ASSERT_EQ(GetDataRootBase(base), 0);
-    EXPECT_EQ(base, env.dir.root / "share");
+    EXPECT_EQ(fs::path(base).lexically_normal(), chosen / "");
+    // An empty folder clears it for the start after.
     unsetenv("VNdb");
+    ASSERT_EQ(StoreDataRootOverride("", msg), 0) << msg;
+    EXPECT_EQ(DataRootOverride(), chosen.string() + "/");
     EXPECT_FALSE(LoadDataRootOverride());
 }
 
