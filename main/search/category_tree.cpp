@@ -61,6 +61,16 @@ void category_tree::BuildCategoryTree() {
     tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
         if (depth <= 2) tree.Expand(h);
     });
+    // Every level by its keys' sort numbers, the deepest first, then the top.
+    const auto by_sort_number = [&](tree_handle a, tree_handle b) {
+        return key_of(a).sort_number < key_of(b).sort_number;
+    };
+    std::vector<tree_handle> parents;
+    tree.Walk(kTreeNone, [&](tree_handle h, int) {
+        if (tree.ItemHasChildren(h)) parents.push_back(h);
+    });
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it) tree.SortChildren(*it, by_sort_number);
+    tree.SortChildren(kTreeNone, by_sort_number);
 }
 
 void category_tree::MarkByCategory(int32_t code, int32_t lo, int32_t hi) {

@@ -1,6 +1,7 @@
 #include "main/search/favourite_issue.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "main/database/catalogue.h"
@@ -79,6 +80,15 @@ Mondai* prepare(quest_state& q, const favourite_issue_env& env, const QuestSelec
     index = find_mondai(*q.env.problems, r.problem_id);
     if (index < 0) return nullptr;
     Mondai& e = q.env.problems->entries[std::size_t(index)];
+    // The problem's parts into the work folder, and the folder the view
+    // finds them by, as issuing from the results does.
+    const bool own = r.problem_id.starts_with("8");
+    if (!env.from_package && !own && !env.process_folder.empty())
+        ExtractProblemParts(q, env.process_folder, r.book_id, r.problem_id);
+    if (!r.problem_id.starts_with("90") && !r.problem_id.starts_with("91")) {
+        e.folder_name = own ? std::string(kOwnBookId) : r.book_id;
+        e.book_folder = e.folder_name;
+    }
     if (!e.frames_loaded) {
         problem_frames_env fenv{q.env.data_root, q.env.problems, env.from_package};
         std::string msg;
@@ -208,6 +218,16 @@ void FetchFavouriteRecords(quest_state& q, const std::vector<FavoriteData>& favo
         r.book_id = kOwnBookId;
         q.id_records.push_back(r);
     }
+    // The records in the favourites' order, whatever order the statements
+    // return them in.
+    std::unordered_map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < favourites.size(); ++i) position.emplace(favourites[i].problem_id, i);
+    std::stable_sort(q.id_records.begin(), q.id_records.end(),
+                     [&](const QuestSelectStyType& a, const QuestSelectStyType& b) {
+                         const auto pa = position.find(a.problem_id), pb = position.find(b.problem_id);
+                         return (pa == position.end() ? favourites.size() : pa->second) <
+                                (pb == position.end() ? favourites.size() : pb->second);
+                     });
     EnsureMondaiEntries(q);
     out.records = q.id_records;
     out.own.insert(out.own.end(), q.id_own_records.begin(), q.id_own_records.end());

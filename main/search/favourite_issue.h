@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct favourite_issue_env {
     worksheet_tree* worksheet = nullptr;
     const PrintTable* prints = nullptr;
     bool from_package = false;
+    // The per-process work folder that receives the problems' parts.
+    std::filesystem::path process_folder;
     // The worksheet problem of the insertion state and its print index.
     std::string target_id;
     int32_t target_print = -1;

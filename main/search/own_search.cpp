@@ -148,6 +148,9 @@ int SearchOwnProblems(quest_state& q, const own_search_conditions& c, own_search
     }
     out.rows = rows;
     out.managed.clear();
+    // The result tree lists this search's matches alone, not an earlier
+    // search's.
+    for (QuestSelectStyType& rec : q.records) rec.condition_match = 0;
     std::unordered_map<std::string, std::size_t> by_id;
     for (std::size_t i = 0; i < q.records.size(); ++i) by_id.emplace(q.records[i].problem_id, i);
     for (const tagFcminiMydbQuestInfo& row : rows) {

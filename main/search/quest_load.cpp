@@ -153,6 +153,10 @@ int GetQuestInfo(quest_state& q) {
     q.records.clear();
     q.records.reserve(2000);
     std::string msg;
+    // A worksheet from a package brings its own books, one pass each; the
+    // list is checked book by book as the ticked list is.
+    if (q.env.package_source && !split_book_list(q.env.worksheet_book_list).empty())
+        q.SelectedBookList = q.env.worksheet_book_list;
     for (const std::string& book : split_book_list(q.SelectedBookList)) {
         const int32_t category = book_category(db.get(), book);
         if (category > 0 && category != q.CurrentBookCategory) {

@@ -34,6 +34,9 @@ struct search_env {
     std::filesystem::path data_root;  // holds Data/ (the system database, the books)
     mondai_array* problems = nullptr;
     int32_t package_source = 0;  // the worksheet came from a package (view flag)
+    // The current worksheet's book list ("%08d," each): with package_source
+    // the load takes its books instead of the ticked ones.
+    std::string worksheet_book_list;
     std::function<void(int delta)> step_progress;
     // The book selector's category switch (`book_selector::SelectSeries`), when a
     // window is there.
@@ -72,6 +75,8 @@ class quest_state {
     // What the condition pages publish for the result tree.
     int32_t result_kind = 1;  // 1 list, 2 tree, 3 source, 4 history, 5 own
     int32_t level_low = 0, level_high = 5;
+    // The level names of the options list ("level_code", "指定なし" first).
+    std::vector<std::string> level_names;
 
     // The database file of the data root.
     std::filesystem::path database_path() const;

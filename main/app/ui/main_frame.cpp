@@ -304,6 +304,8 @@ void CMainFrame::build_client() {
     pane_env.progress_range = [this](int maximum) { SetProgressRange(maximum); };
     pane_env.step_progress = [this](int delta) { StepProgress(delta); };
     wire_worksheet_page(pane_env);
+    pane_env.print_table = &session_.m_PrintTable;
+    pane_env.status_text = [this](const QString& text) { status_->showMessage(text); };
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);

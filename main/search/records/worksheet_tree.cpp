@@ -278,3 +278,21 @@ int worksheet_tree::validate(std::string& msg) const {
     }
     return 0;
 }
+
+void worksheet_tree::SortChildren(tree_handle parent, const std::function<bool(tree_handle, tree_handle)>& less) {
+    node* p = parent == kTreeNone ? nullptr : at(parent);
+    if (parent != kTreeNone && !p) return;
+    tree_handle& first = p ? p->first : top_first_;
+    tree_handle& last = p ? p->last : top_last_;
+    std::vector<tree_handle> children;
+    for (tree_handle c = first; c != kTreeNone; c = nodes_[static_cast<std::size_t>(c)].next) children.push_back(c);
+    if (children.size() < 2) return;
+    std::stable_sort(children.begin(), children.end(), less);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        node& n = nodes_[static_cast<std::size_t>(children[i])];
+        n.prev = i ? children[i - 1] : kTreeNone;
+        n.next = i + 1 < children.size() ? children[i + 1] : kTreeNone;
+    }
+    first = children.front();
+    last = children.back();
+}

@@ -82,6 +82,9 @@ class worksheet_tree {
     void Walk(tree_handle parent, const std::function<void(tree_handle item, int depth)>& visit) const;
     // The first item in pre-order whose data equals data; kTreeNone.
     tree_handle FindItemByData(int32_t data) const;
+    // Reorders the children of parent (kTreeNone: the top level) by `less`,
+    // stable; the items and their subtrees stay as they are.
+    void SortChildren(tree_handle parent, const std::function<bool(tree_handle a, tree_handle b)>& less);
 
     // 0 when the links hold together (parent, first and last child,
     // siblings, no cycle, the live count), else -1 with the first fault.

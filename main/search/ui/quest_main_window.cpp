@@ -7,6 +7,9 @@
 #include <QVBoxLayout>
 
 #include "main/search/result_tree.h"
+#include "main/search/ui/fav_page.h"
+#include "main/search/ui/history_page.h"
+#include "main/search/ui/mydb_page.h"
 #include "main/search/ui/quest_pages.h"
 
 CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
@@ -28,12 +31,24 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     conditions_->addTab(list_, QStringLiteral("リスト検索"));
     conditions_->addTab(tree_, QStringLiteral("ツリー検索"));
     conditions_->addTab(source_, QStringLiteral("出典検索"));
+    history_ = new CQuestHistory(q, conditions_);
+    mydb_ = new CQuestMyDB(q, conditions_);
+    conditions_->addTab(history_, QStringLiteral("履歴検索"));
+    conditions_->addTab(mydb_, QStringLiteral("My D.B.検索"));
     layout->addWidget(conditions_, 1);
     lower_ = new QTabWidget(this);
     result_ = new CQuestResult(q, lower_);
     problem_ = new CQuestProblem(q, lower_);
     lower_->addTab(result_, QStringLiteral("検索結果"));
     lower_->addTab(problem_, QStringLiteral("出題する問題"));
+    // The favourites come first, with the star; the results show at first.
+    fav_ = new CQuestFav(q, lower_);
+    lower_->insertTab(0, fav_, QStringLiteral("★ お気に入り問題"));
+    lower_->setCurrentWidget(result_);
+    connect(lower_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (lower_->widget(tab) == fav_) fav_->FillList();
+    });
+    connect(fav_, &CQuestFav::favourites_changed, result_, &CQuestResult::FillResultTree);
     layout->addWidget(lower_, 1);
     connect(back, &QPushButton::clicked, this, &CQuestMain::back_to_books);
     connect(conditions_, &QTabWidget::currentChanged, this, &CQuestMain::OnConditionTabChange);
@@ -58,6 +73,8 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     });
     connect(source_, &CQuestSource::results_changed, this, refill);
     connect(tree_, &CQuestTree::results_changed, this, refill);
+    connect(history_, &CQuestHistory::results_changed, this, refill);
+    connect(mydb_, &CQuestMyDB::results_changed, this, refill);
 }
 
 void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
@@ -70,6 +87,7 @@ void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
     source_->ResetSourceList();
     tree_->ResetCategoryPane(levels_);
     list_->initList(levels_);
+    mydb_->Start(levels_);
 }
 
 void CQuestMain::OnConditionTabChange(int tab) {
@@ -86,9 +104,13 @@ void CQuestMain::OnConditionTabChange(int tab) {
         tree_->ResetCategoryPane(levels_);
         q_.result_kind = 2;
         result_->FillResultTree();
-    } else {
+    } else if (conditions_->widget(tab) == source_) {
         source_->ResetSourceList();
         q_.result_kind = 3;
+        result_->FillResultTree();
+    } else {
+        // The history and own-problem pages list what their search finds.
+        q_.result_kind = conditions_->widget(tab) == history_ ? 4 : 5;
         result_->FillResultTree();
     }
 }

@@ -1,13 +1,17 @@
 // `CQuestMain`: the problem selection in the search pane: the back button
-// 書目の選択へ, the condition tabs (リスト検索, 出典検索) and the lower tabs
-// (検索結果, 出題する問題) with their pages.
+// 書目の選択へ, the condition tabs (リスト検索, ツリー検索, 出典検索, 履歴検索,
+// My D.B.検索) and the lower tabs (お気に入り問題, 検索結果, 出題する問題) with
+// their pages.
 #pragma once
 
 #include <QWidget>
 
 #include "main/search/quest_main.h"
 
+class CQuestFav;
+class CQuestHistory;
 class CQuestList;
+class CQuestMyDB;
 class CQuestProblem;
 class CQuestResult;
 class CQuestSource;
@@ -24,6 +28,9 @@ class CQuestMain : public QWidget {
     CQuestTree* tree_page() const { return tree_; }
     CQuestResult* result_page() const { return result_; }
     CQuestProblem* problem_page() const { return problem_; }
+    CQuestHistory* history_page() const { return history_; }
+    CQuestMyDB* mydb_page() const { return mydb_; }
+    CQuestFav* fav_page() const { return fav_; }
     QTabWidget* condition_tabs() const { return conditions_; }
     QTabWidget* lower_tabs() const { return lower_; }
     // The pages refilled after a load.
@@ -41,4 +48,7 @@ class CQuestMain : public QWidget {
     CQuestTree* tree_ = nullptr;
     CQuestResult* result_ = nullptr;
     CQuestProblem* problem_ = nullptr;
+    CQuestHistory* history_ = nullptr;
+    CQuestMyDB* mydb_ = nullptr;
+    CQuestFav* fav_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "main/app/ui/common/owner_drawn.h"
 #include "main/search/quest_marks.h"
 #include "main/search/result_tree.h"
+#include "main/search/ui/property_dialog.h"
 #include "main/search/ui/tree_mirror.h"
 
 namespace {
@@ -274,8 +275,11 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
         QMenu menu(this);
         QAction* one = menu.addAction(QStringLiteral("この問題を出題する"));
         QAction* add = menu.addAction(QStringLiteral("お気に入りに追加する"));
+        menu.addSeparator();
+        QAction* property = menu.addAction(QStringLiteral("問題プロパティ"));
         QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at));
         if (chosen == add) AddToFavourites(item);
+        if (chosen == property) OnProperties(item);
         if (chosen != one) return;
         tree_handle h = mirrored_handle(item);
         if (!model_.IsItem(h) || model_.GetItemData(h) < 0) return;
@@ -306,6 +310,13 @@ void CQuestResult::OnItemChanged(QTreeWidgetItem* item) {
     const int32_t ticked = UpdateIssueButtons(model_);
     mirror_tree(tree_, model_);
     issue_->setEnabled(ticked > 0);
+}
+
+void CQuestResult::OnProperties(QTreeWidgetItem* item) {
+    // A small problem stands for its problem; the root for none.
+    const int32_t code = model_.GetItemData(mirrored_handle(item));
+    if (code < 0) return;
+    OpenQuestPropertyDialog(q_, code - code % 1000, this);
 }
 
 void CQuestResult::AddToFavourites(QTreeWidgetItem* item) {

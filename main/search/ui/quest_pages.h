@@ -97,6 +97,8 @@ class CQuestResult : public QWidget {
     void FillResultTree();
     // The right-click command お気に入りに追加する on an item.
     void AddToFavourites(QTreeWidgetItem* item);
+    // 問題プロパティ on an item: the property dialog of its problem.
+    void OnProperties(QTreeWidgetItem* item);
   signals:
     void issue_requested();
     // この問題を出題する on a record item (its sub-items with it).

@@ -1,21 +1,24 @@
-// `CSearchMain`: the search pane on the left of the main window. Its first
-// mode shows the book selector, its second the problem selection; going
-// from the first to the second loads the ticked books' problems (with the
-// pending message of a failed load), and 出題する issues the ticked results
-// to the worksheet tree and tells the main window to rebuild the view.
+// `CSearchMain`: the search pane on the left of the main window. Its
+// selection area (`CSelSpace`) shows the book selector (pane type 1) or the
+// problem selection (2; 5 while the search was opened for a worksheet
+// problem); going from the first to the second loads the ticked books'
+// problems (with the pending message of a failed load), and 出題する issues
+// the ticked results or favourites to the worksheet tree and tells the main
+// window to rebuild the view.
 #pragma once
 
 #include <QWidget>
 #include <filesystem>
 #include <functional>
 
+#include "main/document/print_table.h"
 #include "main/search/issue.h"
 #include "main/search/quest_main.h"
 #include "main/search/ui/problem_page.h"
+#include "main/search/ui/sel_space.h"
 
 class CBookSel;
 class CQuestMain;
-class QStackedWidget;
 
 struct search_pane_env {
     std::filesystem::path data_root;
@@ -34,6 +37,11 @@ struct search_pane_env {
     std::function<void()> before_issue;
     // The worksheet page's neighbours (print table, headers, document).
     worksheet_page_env worksheet;
+    // The worksheet's print table (favourites join its prints), the first
+    // status-bar pane, and the undo of the worksheet tree.
+    const PrintTable* print_table = nullptr;
+    std::function<void(const QString& text)> status_text;
+    std::function<void()> push_tree_snapshot, clear_undo;
 };
 
 class CSearchMain : public QWidget {
@@ -41,9 +49,12 @@ class CSearchMain : public QWidget {
   public:
     CSearchMain(const search_pane_env& env, QWidget* parent = nullptr);
     quest_state& state() { return q_; }
-    CBookSel* book_page() const { return books_; }
-    CQuestMain* quest_page() const { return quest_; }
-    int mode() const;
+    // The two windows, made on first use.
+    CBookSel* book_page();
+    CQuestMain* quest_page();
+    // The pane type: 1 the book selector, 2 the search, 5 the search for a
+    // worksheet problem.
+    int mode() const { return pane_type_; }
     // Reads the categories and selects the current one (first paint).
     void Start();
     // 問題の選択へ: loads the ticked books' problems and shows the problem
@@ -52,14 +63,31 @@ class CSearchMain : public QWidget {
     // 出題する (every ticked record), or この問題を出題する (one record item).
     void OnIssue(tree_handle only = kTreeNone);
     void OnBackToBooks();
+    // The search opened for the worksheet problem (its id and print index):
+    // the favourites offer 挿入する and 差し替える until the state ends.
+    void BeginInsertion(const std::string& problem_id, int32_t print_index);
   signals:
     // The worksheet's problems changed: the view rebuilds its worksheet.
     void problems_issued();
+    void insertion_ended();
+
+  public:
+    // The area places its windows itself: the column asks for room for the
+    // book selector (at least 299 pixels).
+    QSize sizeHint() const override { return {330, 600}; }
+    QSize minimumSizeHint() const override { return {300, 200}; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // Brings the selection area into the pane type's state.
+    void UpdatePanes(int pane_type);
+    void show_selected_books();
+    void after_issue();
     search_pane_env env_;
     quest_state q_;
-    QStackedWidget* stack_ = nullptr;
-    CBookSel* books_ = nullptr;
-    CQuestMain* quest_ = nullptr;
+    CSelSpace sel_;
+    int pane_type_ = 1;
     std::vector<std::string> levels_;
 };

@@ -26,13 +26,13 @@ class EncodingOpenFileDlg : public QFileDialog {
 };
 
 // The five texts of a favourite; the fourth is its label.
-using FavoriteData = std::array<QString, 5>;
+using FavoriteTexts = std::array<QString, 5>;
 
 class CLabelingDialog : public QDialog {
     Q_OBJECT
   public:
     explicit CLabelingDialog(QWidget* parent = nullptr);
-    FavoriteData favourite;
+    FavoriteTexts favourite;
     CVNEdit* edit() const { return edit_; }
     // Shows the label of the record in the edit.
     void load();

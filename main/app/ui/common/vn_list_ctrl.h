@@ -1,0 +1,26 @@
+// `CVNListCtrl`: the list of the four classification level lists. Every
+// left click toggles the clicked row alone (as a click with Ctrl held),
+// right clicks are swallowed, a disabled list shows greyed as a whole and
+// the selected rows keep the highlight colours without the focus. A double
+// click on blank space is announced, so that the owner can clear the list.
+#pragma once
+
+#include "main/app/ui/common/owner_drawn.h"
+
+class CVNListCtrl : public CMListCtrl {
+    Q_OBJECT
+  public:
+    explicit CVNListCtrl(QWidget* parent = nullptr);
+    // The rows' key numbers (item data), in row order, of the selected rows.
+    std::vector<int> selected_data() const;
+    void add_row(const QString& text, int data);
+
+  signals:
+    void blank_double_clicked();
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void set_colours();
+};
