@@ -27,6 +27,7 @@
 #include "main/search/search_test_support.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/fav_page.h"
+#include "main/search/ui/my_tree_ctrl.h"
 #include "main/search/ui/mydb_page.h"
 #include "main/search/ui/property_dialog.h"
 #include "main/search/ui/quest_main_window.h"
