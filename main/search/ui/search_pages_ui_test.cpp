@@ -355,6 +355,24 @@ TEST_F(SearchPages, ThePropertyDialogOfARealProblem) {
     });
     fav()->OnProblemProperty();
     EXPECT_TRUE(shown);
+    // And from the worksheet tree, on an issued problem.
+    root = pane->quest_page()->result_page()->tree()->topLevelItem(0);
+    root->child(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    CQuestProblem* page = pane->quest_page()->problem_page();
+    tree_handle problem = kTreeNone;
+    for (tree_handle print = page->model().GetChildItem(page->model().GetRootItem()); print != kTreeNone && problem == kTreeNone;
+         print = page->model().GetNextSiblingItem(print))
+        problem = page->model().GetChildItem(print);
+    ASSERT_NE(problem, kTreeNone);
+    shown = false;
+    on_next_dialog<CQuestPropertyDialog>([&](CQuestPropertyDialog& d) {
+        shown = true;
+        EXPECT_EQ(d.info_page()->list()->rowCount(), 14);
+        d.done(0);
+    });
+    page->RunCommand(CMD_TREE_PROBLEM_PROPERTIES, problem);
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "main/document/files/option_lists.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/fav_page.h"
+#include "main/search/ui/property_dialog.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/tree_mirror.h"
@@ -53,6 +54,10 @@ CQuestMain* CSearchMain::quest_page() {
     // and clears ticks in the result tree.
     CQuestProblem* page = quest->problem_page();
     page->env() = env_.worksheet;
+    if (!page->env().open_properties)
+        page->env().open_properties = [this](int32_t code) {
+            OpenQuestPropertyDialog(q_, code - code % 1000, this);
+        };
     page->uncheck_result = [this](const std::string& id, int32_t n, bool all) {
         CQuestResult* result = sel_.quest_main->result_page();
         UncheckResultItems(q_, result->model(), id, n, all);
