@@ -110,6 +110,13 @@ bool next_page(page_run& r, int f, int32_t kind) {
     return true;
 }
 
+// Ends the frame where it stands: the part at f on (the whole frame from
+// its first segment when no part of it was placed) is left out.
+void leave_out_rest(page_run& r, int first, int f, int last_linked) {
+    r.cut = true;
+    r.next = last_linked < 0 ? first : f;
+}
+
 void next_column(page_run& r, int f) {
     r.cur_x = r.g.left + (r.g.column_width + r.g.gap) * (r.column - 1);
     r.cur_y = r.column_top;
@@ -186,8 +193,7 @@ int place_frame(page_run& r, int entry, const frame_attrs& a, int first, int fse
         if (m.page) {
             if (!next_page(r, f, a.kind)) {
                 // Past the last page: what is not placed yet is left out.
-                r.cut = true;
-                r.next = last_linked < 0 ? first : f;
+                leave_out_rest(r, first, f, last_linked);
                 break;
             }
             paged = true;
@@ -228,6 +234,14 @@ int place_frame(page_run& r, int entry, const frame_attrs& a, int first, int fse
             // Nothing fits at the top of an empty page: no later page can
             // take it either.
             if (paged) return r.fail(PAGE_ERR_FIRST_LINE);
+            // The single-problem view has one page and one column: a part
+            // that passes its end has nowhere else to go, and trying it
+            // again in the same place would never end. What is not placed
+            // yet is left out, as past the last page.
+            if (r.single_view()) {
+                leave_out_rest(r, first, f, last_linked);
+                break;
+            }
             previous_split = SPLIT_OVERFLOW;
             first_pass = false;
             continue;
