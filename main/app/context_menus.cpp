@@ -6,15 +6,9 @@
 
 namespace {
 
-menu_item item(int id, const char* text) {
-    return {id, text, {}};
-}
-menu_item separator() {
-    return {};
-}
-menu_item sub(const char* text, std::vector<menu_item> items) {
-    return {0, text, std::move(items)};
-}
+using menu_entries::item;
+using menu_entries::separator;
+using menu_entries::sub;
 
 // The editing items the object menus share.
 std::vector<menu_item> edit_items(bool paste, bool remove) {

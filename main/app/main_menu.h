@@ -16,6 +16,19 @@ struct menu_item {
     bool submenu() const { return id == 0 && !text.empty(); }
 };
 
+// The menu tables' three kinds of entry.
+namespace menu_entries {
+inline menu_item item(int id, const char* text) {
+    return {id, text, {}};
+}
+inline menu_item separator() {
+    return {};
+}
+inline menu_item sub(const char* text, std::vector<menu_item> items) {
+    return {0, text, std::move(items)};
+}
+}  // namespace menu_entries
+
 // The top-level submenus of menu 128 in order: ファイル, 編集, 挿入, 書式, 表,
 // 数式, 解答欄, 表示, ブロック操作, ヘルプ. The recent-files submenu is not
 // among them: the window inserts it at position 2 of the File menu.

@@ -35,15 +35,7 @@ CDatabaseManageHistory::CDatabaseManageHistory(database_manage_env& env, QWidget
     auto* group_layout = new QVBoxLayout(group);
     group_layout->addWidget(list_);
     group_layout->addLayout(buttons);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("1581");
-    progress_->setTextVisible(false);
-    progress_->setFixedWidth(153);
-    status_ = new QLabel(this);
-    status_->setObjectName("1582");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(progress_);
-    bottom->addWidget(status_, 1);
+    QHBoxLayout* bottom = make_progress_row(this, progress_, status_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(bottom);

@@ -89,15 +89,7 @@ void CDatabaseManage::build() {
     installed_layout->addWidget(installed_list_);
     installed_layout->addLayout(installed_buttons);
 
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName("1581");
-    progress_->setTextVisible(false);
-    progress_->setFixedWidth(153);
-    status_ = new QLabel(this);
-    status_->setObjectName("1582");
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(progress_);
-    bottom->addWidget(status_, 1);
+    QHBoxLayout* bottom = make_progress_row(this, progress_, status_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(found);
     layout->addWidget(installed);

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -36,6 +39,19 @@ std::vector<int> ticked_rows(const QTreeWidget* list) {
         if ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState(0) == Qt::Checked) rows.push_back(i);
     }
     return rows;
+}
+
+QHBoxLayout* make_progress_row(QWidget* page, QProgressBar*& progress, QLabel*& status) {
+    progress = new QProgressBar(page);
+    progress->setObjectName("1581");
+    progress->setTextVisible(false);
+    progress->setFixedWidth(153);
+    status = new QLabel(page);
+    status->setObjectName("1582");
+    auto* row = new QHBoxLayout;
+    row->addWidget(progress);
+    row->addWidget(status, 1);
+    return row;
 }
 
 bool swallow_page_key(QKeyEvent* event) {

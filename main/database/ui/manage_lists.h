@@ -9,8 +9,12 @@
 #include <QStringList>
 #include <vector>
 
+class QHBoxLayout;
 class QKeyEvent;
+class QLabel;
+class QProgressBar;
 class QTreeWidget;
+class QWidget;
 struct manage_message;
 
 // Empties the list and gives it the single row whose column 1 is the text,
@@ -24,6 +28,9 @@ int list_client_width(const QTreeWidget* list);
 void add_check_row(QTreeWidget* list, const QStringList& columns);
 // The ticked rows, in row order.
 std::vector<int> ticked_rows(const QTreeWidget* list);
+
+// The row under a page: its progress bar (1581) and status text (1582).
+QHBoxLayout* make_progress_row(QWidget* page, QProgressBar*& progress, QLabel*& status);
 
 // Enter and Escape stop at a page: true when the key was one of them.
 bool swallow_page_key(QKeyEvent* event);
