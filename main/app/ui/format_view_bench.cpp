@@ -77,16 +77,7 @@ void run_command(benchmark::State& state, bool bold) {
     state.counters["pages"] = s.w.view().page_count();
     const int seg = s.page_ten_word();
     if (seg < 0) {
-        std::string kinds;
-        for (int i = 1; i < s.w.ctx().seg_count; ++i)
-            if (s.w.seg(i).kind == FSEG_FRAME && s.w.seg(i).frame.page_index == 10)
-                kinds += std::to_string(s.w.seg(i).frame.frame_type) + " ";
-        state.SkipWithError(("no page 10 of " + std::to_string(s.w.view().page_count()) + ": " + kinds + " state " +
-                             std::to_string(s.w.view().display_state()) + " mode " + std::to_string(s.w.view().work_mode) +
-                             " segs " + std::to_string(s.w.ctx().seg_count) + " doc " +
-                             std::to_string(s.w.view().document_text() ? s.w.view().document_text()->size() : 0) +
-                             " built " + std::to_string(s.w.built.out.size()) + " msg " + s.w.view().compose_message)
-                                .c_str());
+        state.SkipWithError(("no page 10 of " + std::to_string(s.w.view().page_count())).c_str());
         return;
     }
     format_wiring& fw = s.w.frame().format();
