@@ -397,7 +397,7 @@ class page_pass {
     }
 
     int page_count() {
-        if (page_count_ < 0) page_count_ = access_.CountPages();
+        if (page_count_ < 0) page_count_ = view_.page_count >= 0 ? view_.page_count : access_.CountPages();
         return page_count_;
     }
 

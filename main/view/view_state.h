@@ -38,6 +38,9 @@ struct page_view {
     // lines and page numbers as a drawing would, with no raster work (no
     // glyphs, fills, pictures, parts or off-screen layouts).
     int32_t places_only = 0;
+    // The layout's page count when the caller has counted it; -1: the
+    // drawing counts it.
+    int32_t page_count = -1;
 
     // Left behind by a drawing pass.
     int32_t nombre_top = 0;         // y of the last page-number frame drawn, 1/100 pt

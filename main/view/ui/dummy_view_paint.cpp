@@ -60,7 +60,15 @@ void DummyView::place_page(int n) {
 }
 
 void DummyView::PlacePages() {
-    for (int n = 1; n <= m_PageStates.count(); ++n) place_page(n);
+    // The page starts and the page count in one walk over the segments.
+    const std::vector<int> starts = FCAccess(&m_ctx).PageStartIndices();
+    for (int n = 1; n <= std::min(m_PageStates.count(), int(starts.size())); ++n) {
+        page_view view = make_page_view(n);
+        view.page_count = int32_t(starts.size());
+        FCAccess paths_access(&m_ctx, &view.paths);
+        PlacePage(paths_access, view, starts[size_t(n - 1)], {0, 0}, n);
+        ++pages_placed;
+    }
 }
 
 int DummyView::RenderPageBitmaps() {
