@@ -249,63 +249,70 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
     s.view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
     s.problems_for_pages(20);
-    const int pages = s.view->page_count();
-    ASSERT_GE(pages, 20);
-    const int far = pages - 2;
-    // Page far down drawn once before the edit: its held bitmap shows the
-    // old composition.
-    const gdi_bitmap* held = s.view->page_bitmap(far);
-    ASSERT_NE(held, nullptr);
-    const std::vector<uint32_t> before_edit = held->pixels;
+    ASSERT_GE(s.view->page_count(), 20);
+    for (float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        s.view->SetZoom(zoom);
+        const int held_pages = std::min(s.view->page_count(), page_cache_limit(zoom));
+        const int far = held_pages - 2;
+        // Page far down drawn once before the edit: its held bitmap shows
+        // the old composition.
+        const gdi_bitmap* held = s.view->page_bitmap(far);
+        ASSERT_NE(held, nullptr);
+        const std::vector<uint32_t> before_edit = held->pixels;
 
-    // An edit on page 1: a sentence more, so that every later page moves.
-    std::string text = *s.view->document_text();
-    const std::string at = "表の値を求めよ。";
-    const size_t k = text.find(at);
-    ASSERT_NE(k, std::string::npos);
-    text.insert(k + at.size(), sample_text(120, 3));
-    ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
-    s.view->set_scroll(QPoint(0, 0));
-    s.view->pages_drawn = s.view->pages_placed = 0;
-    s.view->RefreshView();
-    s.view->repaint();
-    // Drawn: at most the pages shown; placed: every page.
-    const size_t shown = ListVisiblePages(s.view->area_geometry()).size();
-    EXPECT_GE(shown, 1u);
-    EXPECT_LE(s.view->pages_drawn, int(shown));
-    EXPECT_GE(s.view->pages_placed, s.view->page_count());
-    EXPECT_TRUE(s.view->cache().cached(far));
-    EXPECT_FALSE(s.view->cache().current(far));
+        // An edit on page 1: a sentence more, so that every later page moves.
+        std::string text = *s.view->document_text();
+        const std::string at = "表の値を求めよ。";
+        const size_t k = text.find(at);
+        ASSERT_NE(k, std::string::npos);
+        text.insert(k + at.size(), sample_text(120, 3));
+        ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
+        s.view->set_scroll(QPoint(0, 0));
+        s.view->pages_drawn = s.view->pages_placed = 0;
+        s.view->RefreshView();
+        s.view->repaint();
+        // Drawn: at most the pages shown; placed: every page.
+        const size_t shown = ListVisiblePages(s.view->area_geometry()).size();
+        EXPECT_GE(shown, 1u);
+        EXPECT_LE(s.view->pages_drawn, int(shown));
+        EXPECT_GE(s.view->pages_placed, s.view->page_count());
+        EXPECT_TRUE(s.view->cache().cached(far));
+        EXPECT_FALSE(s.view->cache().current(far));
 
-    // The places, and a click on the far page, before any drawing of it ...
-    const auto lazy = places(s.ctx);
-    int32_t x = 0, y = 0;
-    ASSERT_TRUE(char_middle_on(s.ctx, far, x, y));
-    caret_pos hit;
-    const int lazy_hit = hit_test_caret(hit, x, y, s.ctx);
-    ASSERT_GT(lazy_hit, 0);
-    EXPECT_EQ(s.ctx.segs[size_t(hit.seg)].view_mark, far);
-    // ... are those of the full redraw: every page drawn.
-    for (int n = 1; n <= s.view->page_count(); ++n) ASSERT_NE(s.view->page_bitmap(n), nullptr) << n;
-    EXPECT_EQ(s.view->pages_drawn, s.view->page_count());
-    const auto full = places(s.ctx);
-    EXPECT_TRUE(lazy == full) << first_difference(lazy, full);
-    caret_pos again;
-    EXPECT_EQ(hit_test_caret(again, x, y, s.ctx), lazy_hit);
-    EXPECT_EQ(again.seg, hit.seg);
+        // The places, and a click on the far page, before any drawing of
+        // it ...
+        const auto lazy = places(s.ctx);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(char_middle_on(s.ctx, far, x, y));
+        caret_pos hit;
+        const int lazy_hit = hit_test_caret(hit, x, y, s.ctx);
+        ASSERT_GT(lazy_hit, 0);
+        EXPECT_EQ(s.ctx.segs[size_t(hit.seg)].view_mark, far);
+        // ... are those of the full redraw: every held page drawn.
+        const int now_held = std::min(s.view->page_count(), page_cache_limit(zoom));
+        for (int n = 1; n <= now_held; ++n) ASSERT_NE(s.view->page_bitmap(n), nullptr) << n;
+        EXPECT_EQ(s.view->pages_drawn, now_held);
+        const auto full = places(s.ctx);
+        EXPECT_TRUE(lazy == full) << first_difference(lazy, full);
+        caret_pos again;
+        EXPECT_EQ(hit_test_caret(again, x, y, s.ctx), lazy_hit);
+        EXPECT_EQ(again.seg, hit.seg);
 
-    // The far page drawn late shows the edit: the pixels of a view that
-    // only ever held the edited worksheet, not the old ones.
-    const std::vector<uint32_t> late = s.view->page_bitmap(far)->pixels;
-    EXPECT_NE(late, before_edit);
-    standalone_view fresh;
-    fresh.view->show();
-    ASSERT_EQ(fresh.view->StoreDocument(text), 0);
-    fresh.view->RefreshView();
-    const gdi_bitmap* reference = fresh.view->page_bitmap(far);
-    ASSERT_NE(reference, nullptr);
-    EXPECT_TRUE(reference->pixels == late);
-    EXPECT_TRUE(places(fresh.ctx) == full) << first_difference(places(fresh.ctx), full);
+        // The far page drawn late shows the edit: the pixels of a view that
+        // only ever held the edited worksheet, not the old ones.
+        const std::vector<uint32_t> late = s.view->page_bitmap(far)->pixels;
+        EXPECT_NE(late, before_edit);
+        standalone_view fresh;
+        fresh.view->show();
+        fresh.view->SetZoom(zoom);
+        ASSERT_EQ(fresh.view->StoreDocument(text), 0);
+        fresh.view->RefreshView();
+        const gdi_bitmap* reference = fresh.view->page_bitmap(far);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->pixels == late);
+        EXPECT_TRUE(places(fresh.ctx) == full) << first_difference(places(fresh.ctx), full);
+    }
 }
 
 TEST(DummyView, APrintedPageKeepsTheScreensPlaces) {
