@@ -95,7 +95,7 @@ void BM_PrintTwentyPagesToAPdfPrinter(benchmark::State& state) {
     state.counters["s_per_page"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PrintTwentyPagesToAPdfPrinter)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PrintTwentyPagesToAPdfPrinter)->Unit(benchmark::kSecond)->Iterations(3);
 
 // Save as (open 0), and the open of the saved package in a fresh instance
 // (open 1).
