@@ -272,7 +272,7 @@ TEST_F(FileCommands, APathSentOverAModifiedWorksheetAsksFirst) {
         EXPECT_EQ(s->rec.numbers(), std::vector<int>{98}) << st.answer;
         EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), st.shown.string()) << st.answer;
         EXPECT_EQ(files().worksheet_modified(), st.answer == ANSWER_CANCEL) << st.answer;
-        if (st.answer == ANSWER_CANCEL) EXPECT_EQ(*view().document_text(), before);
+        EXPECT_EQ(*view().document_text() == before, st.answer == ANSWER_CANCEL) << st.answer;
         EXPECT_EQ(history_kinds(), st.history) << st.answer;
     }
 }
