@@ -83,7 +83,9 @@ int trial_issue(quest_state& q, const worksheet_tree& result, const std::vector<
         a.entries[i].print_position = keep[i].print_position;
         a.entries[i].tree_order = keep[i].tree_order;
         a.entries[i].shown = keep[i].shown;
-        a.entries[i].subs = keep[i].subs;
+        // A problem the trial loaded keeps its small-problem table; a table
+        // that was there before gets its states back.
+        if (keep[i].subs.size() == a.entries[i].subs.size()) a.entries[i].subs = keep[i].subs;
     }
     return built == 0 ? 0 : 8;
 }

@@ -136,7 +136,10 @@ TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
     standalone_view sv;
     sv.host.data_root = r.root;
     sv.host.program_style_folder = kSearchBin / "style";
-    CSearchMain pane(pane_env(r, process_work_folder(sv.host.work_root), sv.problems));
+    search_pane_env env = pane_env(r, process_work_folder(sv.host.work_root), sv.problems);
+    // Issuing builds the worksheet once on trial first, as the main window does.
+    env.trial_build = [&] { return sv.view->TrialBuild(); };
+    CSearchMain pane(env);
     pane.resize(500, 800);
     pane.show();
     choose_textbook(pane);
