@@ -269,7 +269,7 @@ TEST_F(FileCommands, APathSentOverAModifiedWorksheetAsksFirst) {
         s->rec.clear();
         s->rec.script({st.answer});
         EXPECT_EQ(files().OnInstanceRequest("OPEN " + st.sent.string()), st.reply) << st.answer;
-        EXPECT_EQ(s->rec.numbers(), std::vector<int>{98}) << st.answer;
+        EXPECT_EQ(s->rec.numbers(), std::vector<int>{98}) << st.answer << " " << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
         EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), st.shown.string()) << st.answer;
         EXPECT_EQ(files().worksheet_modified(), st.answer == ANSWER_CANCEL) << st.answer;
         EXPECT_EQ(*view().document_text() == before, st.answer == ANSWER_CANCEL) << st.answer;
