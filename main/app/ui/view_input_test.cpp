@@ -1,8 +1,9 @@
-// Editing in the view of the main window (QTest, offscreen) on a 20-page
-// builder worksheet entered as after an opening: the mouse places the caret
-// and selects, the cursor follows what lies under it, typed text and the
-// input method's commits become edits of the real document with its undo
-// history and composer, and the formatting commands draw what they store.
+// Editing in the view of the main window (QTest, offscreen) on the long
+// builder worksheet (36 pages in the high school style) entered as after an
+// opening, mostly on its page 10: the mouse places the caret and selects,
+// the cursor follows what lies under it, typed text and the input method's
+// commits become edits of the real document with its undo history and
+// composer, and the formatting commands draw what they store.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -55,6 +56,20 @@ constexpr int kEditPage = 10;
 TEST(ViewInput, ClickShiftClickCursorsDragScrollAndPrintHead) {
     opened_sheet w(kExtraProblems);
     ASSERT_GT(w.view().page_count(), 20);
+    // The problems fill every page, in order.
+    std::vector<int> parts(std::size_t(w.view().page_count()) + 1);
+    int last_page = 0;
+    for (int i = 1; i < w.ctx().seg_count; ++i) {
+        const fseg& f = w.seg(i);
+        if (f.kind != FSEG_FRAME || f.frame.frame_type != FRAME_MONDAI) continue;
+        ASSERT_GE(f.frame.page_index, last_page) << i;
+        ASSERT_LE(f.frame.page_index, std::max(1, last_page + 1)) << i;
+        ASSERT_LT(f.frame.page_index, int(parts.size())) << i;
+        last_page = f.frame.page_index;
+        ++parts[std::size_t(last_page)];
+    }
+    EXPECT_EQ(last_page, w.view().page_count());
+    for (int page = 1; page <= last_page; ++page) EXPECT_GT(parts[std::size_t(page)], 0) << page;
 
     // A click on a problem number of page 10 puts the caret behind the
     // number.
