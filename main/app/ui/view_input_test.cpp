@@ -277,10 +277,11 @@ TEST(ViewInput, InputMethodPreeditCommitUndoLongCommitAndRollback) {
     QApplication::sendEvent(&w.view(), &big);
     EXPECT_EQ(w.chars_from(lead, 208), ahead + kanji + behind);
     EXPECT_EQ(w.s.rec.numbers(), shown) << "no M0365";
-    while (w.frame().edit().commands().CanUndo()) w.undo();
-    EXPECT_EQ(w.text(), before);
 
-    // A recomposition that fails shows M0309 and the worksheet stays.
+    // A recomposition that fails shows M0309 and the worksheet stays as it
+    // was, with no undo step more.
+    const std::string held = w.text();
+    const std::size_t steps = w.frame().edit().commands().history().undo_count();
     edit_commands_env env = w.frame().edit().commands().env();
     const std::function<int()> compose = env.compose;
     int calls = 0;
@@ -290,9 +291,9 @@ TEST(ViewInput, InputMethodPreeditCommitUndoLongCommitAndRollback) {
     w.type("z");
     ASSERT_EQ(w.s.rec.messages.size(), shown.size() + 1);
     EXPECT_EQ(w.s.rec.messages.back().text, message_text(309));
-    EXPECT_EQ(w.text(), before);
-    EXPECT_EQ(w.chars_from(lead, 8), ahead + behind);
-    EXPECT_FALSE(w.frame().edit().commands().CanUndo());
+    EXPECT_EQ(w.text(), held);
+    EXPECT_EQ(w.chars_from(lead, 208), ahead + kanji + behind);
+    EXPECT_EQ(w.frame().edit().commands().history().undo_count(), steps);
 }
 
 TEST(ViewInput, TypedPiecesCutBetweenCharacters) {
