@@ -1,10 +1,9 @@
-// Typing in the view of the builder worksheet (the two sample problems; in
-// the main window the school style's composition of the 20-page worksheet
-// does not finish yet): one keystroke from
-// the key to the repainted view (the flush and the edit through the typing
-// entry with its store and undo filing, the recomposition, the redraw of
-// the page bitmaps, the paint), and an input-method commit of 100
-// characters. Stages are counters in ms per iteration.
+// Typing in the view of the long builder worksheet opened in the high school
+// style (36 pages), at a paragraph of page 10: one keystroke from the key to
+// the repainted view, and an input-method commit of 100 characters. Stages
+// are counters in ms per iteration: the flush of the pending text up to the
+// edit, the edit through the typing entry with its store and undo filing,
+// the recomposition, the redraw of the page bitmaps, the paint.
 #include <benchmark/benchmark.h>
 
 #include <QInputMethodEvent>
@@ -13,7 +12,6 @@
 
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
-#include "main/compose/caret_stops.h"
 
 namespace {
 
@@ -23,9 +21,15 @@ double ms(bench_clock::time_point from) {
     return std::chrono::duration<double, std::milli>(bench_clock::now() - from).count();
 }
 
+// The stages of the passes timed so far, summed.
+struct stages {
+    double flush = 0, edit = 0, compose = 0, redraw = 0, paint = 0;
+};
+
 struct timed_sheet {
-    opened_sheet w{0};
-    double compose_ms = 0, redraw_ms = 0;
+    opened_sheet w{kExtraProblems};
+    double apply_ms = 0, compose_ms = 0, redraw_ms = 0;
+    stages total;
     timed_sheet() {
         edit_commands_env env = w.frame().edit().commands().env();
         const std::function<int()> compose = env.compose;
@@ -42,53 +46,60 @@ struct timed_sheet {
             redraw_ms += ms(t);
         };
         w.frame().edit().commands().attach(env);
+        const std::function<int(const std::string&)> apply = w.view().apply_typed_text;
+        w.view().apply_typed_text = [this, apply](const std::string& text) {
+            const auto t = bench_clock::now();
+            const int r = apply(text);
+            apply_ms += ms(t);
+            return r;
+        };
     }
-    // The caret in the middle of a paragraph on page 10 (or the last page).
+    // The caret in the middle of a paragraph on page 10.
     bool place_caret() {
-        int target = -1;
-        for (int i = 1; i < w.ctx().seg_count && target < 0; ++i) {
-            const fseg& f = w.seg(i);
-            if (f.kind != FSEG_FRAME || f.frame.page_index < std::min(10, w.view().page_count())) continue;
-            int chars = 0;
-            for (int k = i + 1; k < w.ctx().seg_count && w.seg(k).kind != FSEG_FRAME; ++k)
-                if (w.seg(k).kind == FSEG_CHAR && w.seg(k).run_flag == 0 && ++chars == 10) {
-                    target = k;
-                    break;
-                }
-        }
-        if (target < 0) return false;
-        w.ctx().anchor_rec = caret_pos{};
-        caret_place(w.ctx().caret_rec, w.ctx(), target, 1);
+        const int part = w.part_on_page(10);
+        const int at = part < 0 ? -1 : w.char_of_part(part, 24);
+        if (at < 0) return false;
+        w.caret_before(at);
         return true;
+    }
+    // One input (a key or a commit) to the repainted view, its stages added.
+    template <class Input>
+    void pass(Input input) {
+        apply_ms = compose_ms = redraw_ms = 0;
+        auto t = bench_clock::now();
+        input();
+        const double through = ms(t);
+        t = bench_clock::now();
+        w.view().repaint();
+        total.paint += ms(t);
+        total.flush += through - apply_ms;
+        total.edit += apply_ms - compose_ms - redraw_ms;
+        total.compose += compose_ms;
+        total.redraw += redraw_ms;
+    }
+    void report(benchmark::State& state) {
+        const double n = double(state.iterations());
+        state.counters["pages"] = w.view().page_count();
+        state.counters["flush_ms"] = total.flush / n;
+        state.counters["edit_ms"] = total.edit / n;
+        state.counters["recompose_ms"] = total.compose / n;
+        state.counters["redraw_ms"] = total.redraw / n;
+        state.counters["paint_ms"] = total.paint / n;
     }
 };
 
 void BM_KeystrokeToRepaint(benchmark::State& state) {
     timed_sheet s;
-    state.counters["pages"] = s.w.view().page_count();
     if (!s.place_caret()) {
         state.SkipWithError("no caret place");
         return;
     }
-    double edit = 0, compose = 0, redraw = 0, paint = 0;
-    for (auto _ : state) {
-        s.compose_ms = s.redraw_ms = 0;
-        auto t = bench_clock::now();
-        QTest::keyClick(&s.w.view(), Qt::Key_A);
-        s.w.view().FlushTypedText();
-        const double flush = ms(t);
-        t = bench_clock::now();
-        s.w.view().repaint();
-        paint += ms(t);
-        edit += flush - s.compose_ms - s.redraw_ms;
-        compose += s.compose_ms;
-        redraw += s.redraw_ms;
-    }
-    const double n = double(state.iterations());
-    state.counters["flush_edit_ms"] = edit / n;
-    state.counters["recompose_ms"] = compose / n;
-    state.counters["redraw_ms"] = redraw / n;
-    state.counters["paint_ms"] = paint / n;
+    for (auto _ : state)
+        s.pass([&] {
+            QTest::keyClick(&s.w.view(), Qt::Key_A);
+            s.w.view().FlushTypedText();
+        });
+    s.report(state);
 }
 BENCHMARK(BM_KeystrokeToRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -100,12 +111,13 @@ void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     }
     std::u16string text;
     for (int k = 0; k < 100; ++k) text += char16_t(u'亜' + k % 50);
-    for (auto _ : state) {
-        QInputMethodEvent commit;
-        commit.setCommitString(QString::fromStdU16String(text));
-        QApplication::sendEvent(&s.w.view(), &commit);
-        s.w.view().repaint();
-    }
+    for (auto _ : state)
+        s.pass([&] {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromStdU16String(text));
+            QApplication::sendEvent(&s.w.view(), &commit);
+        });
+    s.report(state);
 }
 BENCHMARK(BM_InputMethodCommitOfHundred)->Unit(benchmark::kMillisecond)->Iterations(5);
 

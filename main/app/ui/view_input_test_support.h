@@ -1,6 +1,9 @@
-// The main window of a fresh user holding a 20-page builder worksheet as
-// an opening leaves it (its problems and style, print editing, the opened
-// flag), shown offscreen, for the view's input tests and benchmarks.
+// The main window of a fresh user holding a builder worksheet as an
+// opening leaves it (its problems, the school style it was saved with, print
+// editing, the opened flag), shown offscreen, for the view's input tests and
+// benchmarks: the two sample problems under a print head, and with
+// kExtraProblems plain problems behind them a worksheet of more than 30
+// pages.
 #pragma once
 
 #include <QApplication>
@@ -8,7 +11,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
+#include "main/view/view_state.h"
 #include "main/view/page_cache.h"
 #include "platform/text/encoding.h"
 #include "tests/support/edit_problems.h"
@@ -16,18 +25,27 @@
 #include "tests/support/worksheet_samples.h"
 #include "tests/support/worksheet_sheet.h"
 
-// Plain problems behind the sample problems: 20 pages and more (release
-// builds; the sanitizer build composes them too slowly for a test).
+// Plain problems behind the sample problems: 36 pages in the high school
+// style.
 constexpr int kExtraProblems = 70;
 
+// The program folder the build fills (the built-in styles and options).
+inline const std::filesystem::path kViewProgramFolder = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
+
 struct opened_sheet {
-    started s;
+    started s{kViewProgramFolder};
     sheet built;
     explicit opened_sheet(int extra = 0) {
         EXPECT_EQ(s.app.InitInstance(), 1);
+        // The worksheet was saved with the school style this fresh user's
+        // program loads ("高校"), showing the problems and their sources.
+        EXPECT_EQ(view().document_style().name, u"高校");
+        std::string msg;
+        EXPECT_EQ(copy_varno_style(built.style, view().document_style(), msg), 1) << msg;
         built.style.src_book = 1;
         built.style.src_page = 1;
-        if (extra == 0) built.add_title(u"", u"<frame type=\"ptheader\" space-after=\"20pt\"><p>第1回テスト</p></frame>");
+        built.style.show_mondai = 1;
+        built.add_title(u"", u"<frame space-before=\"5pt\" space-after=\"20pt\" multicol=\"true\" type=\"ptheader\"><p>第1回テスト</p></frame>");
         Mondai& one = built.add("00000001");
         set_problem_text(one, edit_problem_one());
         one.source_kind = "01";
@@ -40,31 +58,18 @@ struct opened_sheet {
             set_problem_text(built.add("0000" + std::to_string(1000 + k)), p);
         }
         EXPECT_EQ(built.build(), 0) << built.msg;
-        // As the opening leaves it: the worksheet's problems,
-        // print editing, the opened flag.
-        frame().problems() = built.problems;
-        if (extra > 0) {
-            // The builder's own style on A4 paper (the school style's
-            // composition of this many plain problems does not finish).
-            varno_style& v = view().document_style();
-            v = built.style;
-            v.paper_size = u"A4";
-            v.orientation = 1;
-            v.margin_top = v.margin_right = v.margin_bottom = v.margin_left = 20;
-        }
-        for (Mondai& m : frame().problems().entries) m.doc_value_a = m.print_position;
-        view().document_style().show_mondai = 1;
-        view().work_mode = WORK_MODE_PRINT_EDIT;
-        view().m_bEditEnabled = 1;
-        view().m_bDocumentOpened = 1;
-        view().m_bRebuildNeeded = 0;
-        view().m_bFirstPaint = 0;
-        EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message << testing::PrintToString(s.rec.numbers());
+        // Opened as the file command opens it in the shown window: the
+        // worksheet's problems, the document shown in print editing with the
+        // opened flag, then the print-editing mode.
         frame().resize(1200, 900);
         frame().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame()));
         QApplication::setActiveWindow(&frame());
-        view().RefreshView();
+        frame().problems() = built.problems;
+        EXPECT_EQ(view().ShowOpenedDocument(built.out, built.style), 0)
+            << view().compose_message << testing::PrintToString(s.rec.numbers());
+        EXPECT_EQ(view().host().enter_print_edit(), 1);
+        EXPECT_EQ(view().display_state(), DISPLAY_PRINT);
         view().setFocus();
         view().repaint();
     }
@@ -84,6 +89,32 @@ struct opened_sheet {
         const std::size_t k = chars.find(what);
         if (k == std::u16string::npos) return {};
         return std::vector<int>(at.begin() + std::ptrdiff_t(k), at.begin() + std::ptrdiff_t(k + what.size()));
+    }
+    // The frame segment of the first part of a frame type placed on a page
+    // (1-based), or -1.
+    int part_on_page(int page, int32_t type = FRAME_MONDAI) {
+        for (int i = 1; i < ctx().seg_count; ++i)
+            if (seg(i).kind == FSEG_FRAME && seg(i).frame.frame_type == type && seg(i).frame.page_index == page) return i;
+        return -1;
+    }
+    // The nth (0-based) character of a frame part the caret can stand
+    // before, past the problem number, or -1.
+    int char_of_part(int part, int nth) {
+        for (int i = part + 1; i < ctx().seg_count && seg(i).kind != FSEG_FRAME; ++i)
+            if (seg(i).kind == FSEG_CHAR && seg(i).run_flag == 0 && seg(i).no_caret == 0 && nth-- == 0) return i;
+        return -1;
+    }
+    // The characters of n character segments from a segment on.
+    std::u16string chars_from(int i, std::size_t n) {
+        std::u16string out;
+        for (; i < ctx().seg_count && out.size() < n; ++i)
+            if (seg(i).kind == FSEG_CHAR) out.push_back(char16_t(seg(i).chr.codes[0]));
+        return out;
+    }
+    // Puts the caret before a segment, with no selection.
+    void caret_before(int i) {
+        caret_place(ctx().caret_rec, ctx(), i, 1);
+        ctx().anchor_rec = caret_pos{};
     }
     int find(std::u16string_view what, int from = 0) {
         const std::vector<int> run = find_run(what, from);
