@@ -62,6 +62,11 @@ struct bench_program {
         std::string why = issue_sample_problems(frame(), s.user.data_root(), scratch, 2);
         if (!why.empty()) return why;
         frame().session().settings.CurrentView = 2;
+        // The style of a worksheet shown in its save form (every sheet,
+        // answers after the questions): the save writes the text shown.
+        varno_style& style = view().document_style();
+        style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+        style.order = MONDAITHENKAITO;
         const int sample = std::max(1, show(8));
         int n = std::max(8, 8 * pages / sample - 4);
         while (n < 400 && show(n) < pages) n += 2;
