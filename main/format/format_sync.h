@@ -25,6 +25,10 @@ struct format_bar_lists {
     std::vector<std::string> sizes;           // the size box's texts
 };
 
+// The font boxes' defaults.
+inline constexpr const char* kDefaultJapaneseFace = "ＭＳ 明朝";
+inline constexpr const char* kDefaultLatinFace = "Kelda Roman";
+
 // One font box after the sync: keep its selection, clear it, or select a
 // name (when the box lacks it, its default: "ＭＳ 明朝" / "Kelda Roman").
 struct font_box_choice {

@@ -132,6 +132,26 @@ void format_wiring::SyncFormatToolbar() {
     update_states();
 }
 
+void format_wiring::typing_fonts(std::string& jfont, std::string& lfont, float& size) {
+    if (!chars_) return;
+    const auto chosen = [](QComboBox* box, int fallback) {
+        if (!box || box->count() == 0) return std::string();
+        if (box->currentIndex() < 0) box->setCurrentIndex(std::max(0, fallback));
+        return box->currentText().toStdString();
+    };
+    QComboBox* jbox = chars_->japanese_list();
+    jfont = chosen(jbox, jbox ? jbox->findText(QString::fromUtf8(kDefaultJapaneseFace)) : 0);
+    lfont = chosen(chars_->western_list(), chars_->western_default);
+    format_.jfont = jfont;
+    format_.lfont = lfont;
+    if (QComboBox* sizes = chars_->size_list(); sizes && sizes->count() > 5) {
+        const int i = sizes->currentIndex();
+        const QString text = i < 0 || (i == 0 && sizes->itemText(0).isEmpty()) ? sizes->itemText(5) : sizes->currentText();
+        size = text.toFloat();
+        format_.size = size;
+    }
+}
+
 bool format_wiring::enabled(int id) const {
     const CaretContextFlags& f = view_.caret_flags;
     format_rule_input in;
