@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "main/compose/data_folders.h"
+#include "main/document/package_files.h"
 #include "platform/instance/program_start.h"
 
 namespace fs = std::filesystem;
@@ -64,15 +65,10 @@ void DeleteFolderTree(const fs::path& folder) {
     if (!folder.empty()) fs::remove_all(folder, ec);
 }
 
-fs::path backup_path_of(const fs::path& worksheet) {
-    fs::path p = worksheet;
-    p.replace_extension(".vnbk");
-    return p;
-}
-
 int DeleteBackupFile(const fs::path& worksheet) {
-    if (worksheet.empty() || lower_ascii(worksheet.extension().string()) == ".vnbk") return 1;
-    const fs::path backup = backup_path_of(worksheet);
+    if (worksheet.empty() || IsBackupPath(worksheet) || lower_ascii(worksheet.extension().string()) == ".vnbk")
+        return 1;
+    const fs::path backup = BackupPathOf(worksheet);
     std::error_code ec;
     if (backup != worksheet && fs::is_regular_file(backup, ec)) fs::remove(backup, ec);
     return 1;

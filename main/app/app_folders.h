@@ -33,10 +33,8 @@ std::filesystem::path process_work_folder(const std::filesystem::path& work_root
 // ignored (what cannot be removed stays).
 void DeleteFolderTree(const std::filesystem::path& folder);
 
-// The backup package of a worksheet: its last extension, in any case,
-// replaced by ".vnbk" (x.vnus and x.VNUS give x.vnbk).
-std::filesystem::path backup_path_of(const std::filesystem::path& worksheet);
-// `DeleteBackupFile`: deletes the backup package of the worksheet when it
-// exists. A worksheet that is itself a backup package (".vnbk" in any case)
-// keeps its file: the path given is never deleted. Returns 1.
+// `DeleteBackupFile`: deletes the backup package of the worksheet (the
+// hidden ".x.vnbk" beside x.vnus, `BackupPathOf`) when it exists. A
+// worksheet that is itself a backup package (`IsBackupPath`, or ".vnbk" in
+// any case) keeps its file: the path given is never deleted. Returns 1.
 int DeleteBackupFile(const std::filesystem::path& worksheet);

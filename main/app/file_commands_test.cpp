@@ -169,6 +169,10 @@ TEST_F(history_db, FiftyRowsPerProblemAndTheNumberWraps) {
     EXPECT_EQ(WriteIssueHistory(ISSUE_SAVED, problems, dir.root), 0);
     EXPECT_EQ(column0(sys.get(), "SELECT IssueNo FROM MakeQuestHistory WHERE QuestID = '01000011'"),
               std::vector<std::string>{"1"});
+    // The numbers go on after the wrap: every issue keeps its row.
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(WriteIssueHistory(ISSUE_PDF, problems, dir.root), 0);
+    EXPECT_EQ(column0(sys.get(), "SELECT group_concat(IssueNo) FROM (SELECT IssueNo FROM MakeQuestHistory ORDER BY rowid)"),
+              std::vector<std::string>{"99999,1,2,3"});
     exec_sql(sys.get(), "DELETE FROM MakeQuestHistory;");
     for (int i = 0; i < 56; ++i) ASSERT_EQ(WriteIssueHistory(ISSUE_PRINTED, problems, dir.root), 0);
     EXPECT_EQ(column0(sys.get(), "SELECT count(*) FROM MakeQuestHistory WHERE QuestID = '01000011'"),

@@ -8,6 +8,7 @@
 #include "main/app/app_folders.h"
 #include "main/app/app_test_support.h"
 #include "main/app/message_box.h"
+#include "main/document/package_files.h"
 #include "main/document/records/scrambler.h"
 
 namespace fs = std::filesystem;
@@ -301,14 +302,20 @@ TEST(Startup, DatabaseThatDoesNotMatchEndsTheStart) {
 TEST(AppFolders, BackupPackagesOfAWorksheet) {
     fresh_user user;
     const fs::path dir = user.root();
-    for (const char* name : {"a.vnus", "a.vnbk", "B.VNUS", "B.vnbk", "c.vnbk"}) std::ofstream(dir / name) << "x";
-    EXPECT_EQ(backup_path_of("/w/Test.VNUS"), fs::path("/w/Test.vnbk"));
+    for (const char* name : {"a.vnus", ".a.vnbk", "a.vnbk", "B.VNUS", ".B.vnbk", ".c.vnbk", "d.VNBK"})
+        std::ofstream(dir / name) << "x";
+    // The one backup name: hidden beside the worksheet.
+    EXPECT_EQ(BackupPathOf("/w/Test.VNUS"), fs::path("/w/.Test.vnbk"));
     DeleteBackupFile(dir / "a.vnus");
-    EXPECT_FALSE(fs::exists(dir / "a.vnbk"));
+    EXPECT_FALSE(fs::exists(dir / ".a.vnbk"));
     EXPECT_TRUE(fs::exists(dir / "a.vnus"));
+    EXPECT_TRUE(fs::exists(dir / "a.vnbk"));  // not a backup of this program
     DeleteBackupFile(dir / "B.VNUS");  // just saved: the worksheet itself stays
     EXPECT_TRUE(fs::exists(dir / "B.VNUS"));
-    EXPECT_FALSE(fs::exists(dir / "B.vnbk"));
-    DeleteBackupFile(dir / "c.vnbk");  // opened from a backup: kept
-    EXPECT_TRUE(fs::exists(dir / "c.vnbk"));
+    EXPECT_FALSE(fs::exists(dir / ".B.vnbk"));
+    DeleteBackupFile(dir / ".c.vnbk");  // opened from a backup: kept
+    EXPECT_TRUE(fs::exists(dir / ".c.vnbk"));
+    DeleteBackupFile(dir / "d.VNBK");
+    EXPECT_TRUE(fs::exists(dir / "d.VNBK"));
+    DeleteBackupFile({});
 }

@@ -83,7 +83,9 @@ int trial_issue(quest_state& q, const worksheet_tree& result, const std::vector<
         a.entries[i].print_position = keep[i].print_position;
         a.entries[i].tree_order = keep[i].tree_order;
         a.entries[i].shown = keep[i].shown;
-        a.entries[i].subs = keep[i].subs;
+        // A problem the trial loaded keeps its small-problem table; a table
+        // that was there before gets its states back.
+        if (keep[i].subs.size() == a.entries[i].subs.size()) a.entries[i].subs = keep[i].subs;
     }
     return built == 0 ? 0 : 8;
 }
@@ -237,6 +239,22 @@ int IssueCheckedProblems(quest_state& q, const worksheet_tree& result, issue_env
             added = true;
         }
         if (large_item == kTreeNone) continue;
+        // The result tree lists a problem's small problems only once its
+        // frames were loaded; a problem ticked before that brings all of
+        // them, as ticking a problem ticks its small problems.
+        if (result.GetChildItem(item) == kTreeNone && result.GetCheck(item) && m->sub_count > 0) {
+            for (int32_t j = 1; j <= m->sub_count && j <= int32_t(m->subs.size()); ++j) {
+                const int32_t sub_code = code + j;
+                if (snapshot.count(sub_code) || ws.FindItemByData(sub_code) != kTreeNone) continue;
+                const tree_handle si = ws.InsertItem(large_item, small_problem_label(j), sub_code);
+                ws.SetImage(si, TREE_IMAGE_PRINT);
+                ws.SetCheck(si, 1);
+                m->subs[std::size_t(j - 1)].edit_state = 1;
+                m->subs[std::size_t(j - 1)].tick_state = 0;
+                added = true;
+            }
+            continue;
+        }
         int32_t k = 0;
         for (tree_handle c = result.GetChildItem(item); c != kTreeNone; c = result.GetNextSiblingItem(c), ++k) {
             const int32_t sub_code = code + result.GetItemData(c) % 1000;

@@ -28,6 +28,10 @@ std::u16string all_problems_text(int32_t count) {
     return u"全ての問題(" + wide(std::to_string(count)) + u"問)";
 }
 
+std::u16string small_problem_label(int32_t j) {
+    return wide("(" + std::to_string(j) + ") 問題 " + std::to_string(j));
+}
+
 int32_t FillResultTree(quest_state& q, worksheet_tree& tree, const result_fill_env& env) {
     tree.DeleteAllItems();
     const tree_handle root = tree.InsertItem(kTreeNone, kAllProblemsText, -1);
@@ -50,8 +54,7 @@ int32_t FillResultTree(quest_state& q, worksheet_tree& tree, const result_fill_e
         if (q.env.problems && r.mondai_index >= 0 && r.mondai_index < int32_t(q.env.problems->entries.size()))
             subs = q.env.problems->entries[std::size_t(r.mondai_index)].sub_count;
         for (int32_t j = 1; j <= subs; ++j) {
-            const std::string label = "(" + std::to_string(j) + ") 問題 " + std::to_string(j);
-            const tree_handle sub = tree.InsertItem(item, wide(label), i * 1000 + j);
+            const tree_handle sub = tree.InsertItem(item, small_problem_label(j), i * 1000 + j);
             tree.SetImage(sub, TREE_IMAGE_PRINT);
         }
         ++count;

@@ -27,6 +27,8 @@ int32_t record_image(uint32_t flags);
 std::u16string result_label(const QuestSelectStyType& r, int32_t result_kind);
 // "全ての問題(%d問)".
 std::u16string all_problems_text(int32_t count);
+// The label of small problem j under its problem: "(j) 問題 j".
+std::u16string small_problem_label(int32_t j);
 
 // Rebuilds the tree from the records (`CQuestResult::FillResultTree`):
 // refreshes the marks when the database changed, lists the matching records

@@ -343,10 +343,7 @@ int file_commands::SaveWorksheetAs() {
         return give_up();
     }
     if (write_package(path) != 1) return give_up();
-    if (!previous.empty() && previous != path && !IsBackupPath(previous)) {
-        std::error_code ec;
-        fs::remove(BackupPathOf(previous), ec);
-    }
+    if (previous != path) DeleteBackupFile(previous);
     if (timer == 0 || s.settings.AutomaticSaveFlg == 1) SetAutoBackupTimer();
     return 1;
 }

@@ -1,23 +1,23 @@
-// The file commands on a worksheet of about 20 pages: printing it to a PDF
-// printer (time per page), saving it as a package and opening the package
-// in a fresh instance.
+// The file commands on a worksheet of 20 pages: printing it to a PDF printer
+// (time per page), saving it as a package, and opening that package in a
+// fresh instance. The worksheet is two problems of the sample book issued
+// with the two-column sample of 20 pages stored as its document (the
+// builder's 20-page worksheet of the view's input tests composes as one page
+// in the main window yet). Each program is a fresh user's first start with
+// the school level and the installation offer answered: the offer's dialog
+// is modal and would wait for a teacher.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPrinter>
 
-#include <fstream>
+#include <unistd.h>
 
-#include "main/app/app_test_support.h"
-#include "main/app/message_box.h"
-#include "main/app/ui/common/widgets_test_support.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
-#include "main/app/ui/main_frame.h"
-#include "main/app/ui/marlo_app.h"
+#include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/database/catalogue.h"
-#include "main/view/ui/dummy_view.h"
 #include "platform/files/user_folders.h"
 #include "tests/support/worksheet_fixture.h"
 #include "tests/support/worksheet_samples.h"
@@ -28,42 +28,59 @@ namespace {
 
 const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
 
+// A folder outside every fresh user's (each user's TMPDIR goes with it).
+struct bench_folder {
+    fs::path root = fs::path("/tmp") / ("varno-bench-" + std::to_string(::getpid()));
+    bench_folder() { fs::create_directories(root); }
+    ~bench_folder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
 struct bench_program {
-    fresh_user user;
-    recording_answerer answers;
-    CmarloApp app{{}};
+    started s{kBin};
     bool up = false;
     bench_program() {
-        widgets_test_app();
-        app.session.program_folder = kBin;
-        app.hooks.choose_school_level = [] { return std::string("高校"); };
-        up = app.InitInstance() == 1;
+        up = s.app.InitInstance() == 1;
         set_program_folder(kBin);
         set_sql_settings({});
     }
-    ~bench_program() { app.ExitInstance(); }
-    DummyView& view() { return *app.frame()->view(); }
-    // The two-column sample of at least that many pages, shown.
+    ~bench_program() { s.app.ExitInstance(); }
+    DummyView& view() { return s.view(); }
+    CMainFrame& frame() { return s.frame(); }
+    // The two-column sample of that many long problems, shown; its pages.
     int show(int long_problems) {
         if (view().StoreDocument(worksheet_text(two_column_blocks(long_problems, false))) != 0) return 0;
         view().RefreshView();
         return view().page_count();
     }
-    int show_pages(int pages) {
+    // Two problems issued, then the smallest sample of at least that
+    // many pages standing for its worksheet; empty, or what went wrong.
+    std::string twenty_pages(const fs::path& scratch, int pages = 20) {
+        if (!up) return "the start-up ended";
+        std::string why = issue_sample_problems(frame(), s.user.data_root(), scratch, 2);
+        if (!why.empty()) return why;
+        frame().session().settings.CurrentView = 2;
         const int sample = std::max(1, show(8));
-        for (int n = 8 * pages / sample + 2; n < 400 && show(n) < pages; n += 4) {
-        }
+        int n = std::max(8, 8 * pages / sample - 4);
+        while (n < 400 && show(n) < pages) n += 2;
+        if (view().page_count() < pages) return "the sample has " + std::to_string(view().page_count()) + " pages";
+        // The stored sample stands for the issued problems' worksheet: a
+        // paint does not build it again from them.
         for (Mondai& m : view().problems().entries) m.doc_value_a = m.print_position;
         view().m_bRebuildNeeded = 0;
-        return view().page_count();
+        return {};
     }
 };
 
 void BM_PrintTwentyPagesToAPdfPrinter(benchmark::State& state) {
+    bench_folder folder;
     bench_program p;
-    if (!p.up) return state.SkipWithError("the start-up ended");
-    const int pages = p.show_pages(20);
-    const fs::path out = p.user.root() / "printed.pdf";
+    const std::string why = p.twenty_pages(folder.root);
+    if (!why.empty()) return state.SkipWithError(why.c_str());
+    const int pages = p.view().page_count();
+    const fs::path out = folder.root / "printed.pdf";
     PrintDialogHooks().choose = [&](QPrinter& printer, int) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(out.string()));
@@ -72,51 +89,51 @@ void BM_PrintTwentyPagesToAPdfPrinter(benchmark::State& state) {
         return true;
     };
     for (auto _ : state)
-        if (p.app.frame()->printing().PrintWorksheet() != 1) state.SkipWithError("the print failed");
+        if (p.frame().printing().PrintWorksheet() != 1) state.SkipWithError("the print failed");
     PrintDialogHooks() = {};
     state.counters["pages"] = pages;
     state.counters["s_per_page"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PrintTwentyPagesToAPdfPrinter)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_PrintTwentyPagesToAPdfPrinter)->Unit(benchmark::kSecond)->Iterations(3);
 
-}  // namespace
-
-namespace {
-
-// Save and open of the sample book's first chapter issued whole.
+// Save as (open 0), and the open of the saved package in a fresh instance
+// (open 1).
 void BM_SaveAndOpenThePackage(benchmark::State& state) {
     const bool open = state.range(0) == 1;
-    fs::path package;
+    bench_folder folder;
+    const fs::path package = folder.root / "twenty.vnus";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
     {
         bench_program p;
-        if (!p.up) return state.SkipWithError("the start-up ended");
-        const std::string why = issue_sample_problems(*p.app.frame(), p.user.data_root(), p.user.root(), 0);
-        if (!why.empty()) return state.SkipWithError(why.c_str());
-        package = fs::temp_directory_path() / ("varno-bench-" + std::to_string(::getpid()) + ".vnus");
-        FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
-        if (!open) {
-            state.counters["pages"] = p.view().page_count();
-            for (auto _ : state)
-                if (p.app.frame()->files().SaveWorksheetAs() != 1) state.SkipWithError("the save failed");
+        const std::string why = p.twenty_pages(folder.root);
+        if (!why.empty()) {
             FileDialogHooks() = {};
-            return;
+            return state.SkipWithError(why.c_str());
         }
-        if (p.app.frame()->files().SaveWorksheetAs() != 1) return state.SkipWithError("the save failed");
-        FileDialogHooks() = {};
+        state.counters["pages"] = p.view().page_count();
+        if (!open) {
+            for (auto _ : state)
+                if (p.frame().files().SaveWorksheetAs() != 1) state.SkipWithError("the save failed");
+        } else if (p.frame().files().SaveWorksheetAs() != 1) {
+            state.SkipWithError("the save failed");
+        }
     }
+    FileDialogHooks() = {};
+    if (!open || state.error_occurred()) return;
     for (auto _ : state) {
         state.PauseTiming();
         {
             bench_program q;
+            q.frame().session().settings.CurrentView = 2;
             state.ResumeTiming();
-            if (!q.app.frame()->files().OpenWorksheet(package)) state.SkipWithError("the open failed");
+            const bool opened = q.up && q.frame().files().OpenWorksheet(package);
             state.PauseTiming();
+            if (!opened) state.SkipWithError("the open failed");
+            else state.counters["opened_pages"] = q.view().page_count();
         }
         state.ResumeTiming();
     }
-    std::error_code ec;
-    fs::remove(package, ec);
 }
 BENCHMARK(BM_SaveAndOpenThePackage)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

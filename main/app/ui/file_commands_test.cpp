@@ -14,12 +14,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
-#include "main/app/file_paths.h"
 #include "main/app/docx_export.h"
+#include "main/app/file_paths.h"
 #include "main/app/issue_history.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
@@ -42,6 +43,7 @@
 #include "platform/files/shared_settings.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/instance/instance_registry.h"
+#include "platform/instance/program_start.h"
 #include "platform/text/encoding.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/worksheet_fixture.h"
@@ -236,6 +238,106 @@ TEST_F(FileCommands, APathSentByAnotherProgramOpensHere) {
     EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), package.string());
 }
 
+// A path sent while the worksheet shown has unsaved changes asks M0098
+// first, with the close question's meaning: Cancel keeps the worksheet and
+// refuses, No gives the changes up, Yes saves them; both then open it.
+TEST_F(FileCommands, APathSentOverAModifiedWorksheetAsksFirst) {
+    const fs::path a = out.root / "a.vnus", b = out.root / "b.vnus";
+    start();
+    issue_two();
+    ASSERT_EQ(save_as(b), 1);
+    s->app.ExitInstance();
+    s.reset();
+    start();
+    ASSERT_TRUE(issue_sample_problems(frame(), s->user.data_root(), out.root, 1).empty());
+    ASSERT_EQ(save_as(a), 1);
+    struct step {
+        int answer;
+        fs::path sent;
+        const char* reply;
+        fs::path shown;  // the worksheet afterwards
+        std::string history;
+    };
+    const step steps[] = {
+        {ANSWER_CANCEL, b, kSentPathRefused, a, ""},
+        {ANSWER_NO, b, kSentPathOpened, b, ""},
+        {ANSWER_YES, a, kSentPathOpened, a, "2:2\n"},  // b saved, its two problems issued
+    };
+    for (const step& st : steps) {
+        frame().edit().flags().modified = 1;
+        const std::string before = *view().document_text();
+        s->rec.clear();
+        s->rec.script({st.answer});
+        EXPECT_EQ(files().OnInstanceRequest("OPEN " + st.sent.string()), st.reply) << st.answer;
+        EXPECT_EQ(s->rec.numbers(), std::vector<int>{98}) << st.answer << " " << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+        EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), st.shown.string()) << st.answer;
+        EXPECT_EQ(files().worksheet_modified(), st.answer == ANSWER_CANCEL) << st.answer;
+        EXPECT_EQ(*view().document_text() == before, st.answer == ANSWER_CANCEL) << st.answer;
+        EXPECT_EQ(history_kinds(), st.history) << st.answer;
+    }
+}
+
+// The second instance of the two-instance exit test below, run as a
+// process of its own: this test program started again with this test
+// alone, in the first instance's user environment. Started otherwise it
+// skips. It opens its worksheet as a started instance does, changes it,
+// serves requests until its window closes and reports the messages it
+// showed, its worksheet and whether it closed.
+TEST(SecondInstance, ServesRequestsUntilItsWindowCloses) {
+    const char* report = std::getenv("VARNO_TEST_SECOND_REPORT");
+    const char* sheet = std::getenv("VARNO_TEST_SECOND_SHEET");
+    if (!report || !*report || !sheet || !*sheet) GTEST_SKIP() << "started by the two-instance exit test only";
+    widgets_test_app();
+    recording_answerer rec;  // Yes to the save question
+    CmarloApp app{{sheet}};
+    app.session.program_folder = kBin;
+    app.hooks.choose_school_level = [] { return std::string("高校"); };
+    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
+    ASSERT_EQ(app.InitInstance(), 1);
+    set_program_folder(kBin);
+    set_sql_settings({});
+    CMainFrame& f = *app.frame();
+    f.edit().flags().modified = 1;
+    for (int i = 0; i < 3000 && f.isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::ofstream out(report);
+    for (int n : rec.numbers()) out << n << ' ';
+    out << ucs2_to_utf8(f.files().document().m_packagePath) << (f.isVisible() ? " open" : " closed") << '\n';
+    app.ExitInstance();
+}
+
+// Ctrl+Q in one of two instances of the user: each asks about its own
+// unsaved worksheet and both end.
+TEST_F(FileCommands, CtrlQEndsBothInstancesEachAskingAboutItsOwnWorksheet) {
+    const fs::path a = out.root / "a.vnus", b = out.root / "b.vnus", report = out.root / "second.txt";
+    start();
+    issue_two();
+    ASSERT_EQ(save_as(a), 1);
+    fs::copy_file(a, b);
+    s->user.set("VARNO_TEST_SECOND_REPORT", report.string());
+    s->user.set("VARNO_TEST_SECOND_SHEET", b.string());
+    child_process second;
+    std::string msg;
+    ASSERT_EQ(second.start(running_program_path(), {"--gtest_filter=SecondInstance.*"}, msg), 0) << msg;
+    const fs::path folder = frame().session().runtime_folder;
+    for (int i = 0; i < 3000 && list_running_instances(folder).size() < 2; ++i) QTest::qWait(10);
+    ASSERT_EQ(list_running_instances(folder).size(), 2u);
+
+    frame().edit().flags().modified = 1;
+    s->rec.clear();
+    s->rec.script({ANSWER_NO});
+    QApplication::setActiveWindow(&frame());
+    QTest::keyClick(&frame(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{98});
+    EXPECT_FALSE(frame().isVisible());
+    int code = -1;
+    for (int i = 0; i < 3000 && second.poll(code) == 0; ++i) QTest::qWait(10);
+    if (second.running()) second.cancel();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_whole(report), "98 " + b.string() + " closed\n");
+    // Only the second instance saved (Yes): its worksheet's two problems.
+    EXPECT_EQ(history_kinds(), "2:2\n");
+}
+
 TEST_F(FileCommands, PdfExportAndItsRefusals) {
     start();
     issue_two();
@@ -408,7 +510,8 @@ int while_serving(const std::function<int()>& f) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(f());
     int status = -1;
-    for (int i = 0; i < 3000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (::waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < give_up)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
@@ -441,6 +544,15 @@ TEST_F(FileCommands, AnOversizedFrameAndAPeerOfAnotherUserAreRefused) {
                   return r == 0 && answer == kSentPathOpened ? 1 : 0;
               }),
               0);
+    // Nor does its exit request end this instance.
+    EXPECT_EQ(while_serving([&] {
+                  if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+                  std::string answer, msg;
+                  return send_instance_request(folder, parent, kExitRequest, answer, msg, 5000) == 0 ? 1 : 0;
+              }),
+              0);
+    QTest::qWait(20);
+    EXPECT_TRUE(frame().isVisible());
     ::chmod(folder.c_str(), 0700);
     EXPECT_FALSE(files().holds_worksheet());
 }

@@ -33,7 +33,9 @@ inline std::string issue_sample_problems(CMainFrame& frame, const std::filesyste
         run_tool(bin / "install-book", {"--data-root", data_root.string(), (bin / "data" / "01000001.vnpkg").string()}, scratch);
     if (t.status != 0) return "install-book: " + t.out + t.err;
     auto* p = qobject_cast<CSearchMain*>(frame.search_window());
+    if (!p) return "no search window";
     p->Start();
+    if (!p->book_page()) return "no book page";
     QComboBox* category = p->book_page()->category_combo();
     if (category->findText("中学") < 0) return "no category 中学";
     category->setCurrentIndex(category->findText("中学"));
@@ -44,9 +46,9 @@ inline std::string issue_sample_problems(CMainFrame& frame, const std::filesyste
     book->setCheckState(0, Qt::Checked);
     QApplication::processEvents();
     p->OnGoToProblems();
-    if (p->mode() != 2) return "the problems were not loaded";
+    if (p->mode() != 2 || !p->quest_page()) return "the problems were not loaded";
     CQuestList* list = p->quest_page()->list_page();
-    if (list->list(0)->count() == 0) return "no chapter";
+    if (!list || !list->list(0) || list->list(0)->count() == 0) return "no chapter";
     list->list(0)->setCurrentRow(0);
     QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
     if (!root || root->childCount() < 1) return "no results";

@@ -700,10 +700,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     DeleteFolderTree(process_work_folder(session_.work_root));
     StoreWindowPlacement();
     session_.close_work();
-    if (!worksheet_path.empty() && !IsBackupPath(worksheet_path)) {
-        std::error_code ec;
-        fs::remove(BackupPathOf(worksheet_path), ec);
-    }
+    DeleteBackupFile(worksheet_path);
     // The last running instance releases the program's private fonts.
     if (session_.running_instances() == 0) uninstall_publisher_fonts();
     event->accept();

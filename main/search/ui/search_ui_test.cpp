@@ -136,7 +136,10 @@ TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
     standalone_view sv;
     sv.host.data_root = r.root;
     sv.host.program_style_folder = kSearchBin / "style";
-    CSearchMain pane(pane_env(r, process_work_folder(sv.host.work_root), sv.problems));
+    search_pane_env env = pane_env(r, process_work_folder(sv.host.work_root), sv.problems);
+    // Issuing builds the worksheet once on trial first, as the main window does.
+    env.trial_build = [&] { return sv.view->TrialBuild(); };
+    CSearchMain pane(env);
     pane.resize(500, 800);
     pane.show();
     choose_textbook(pane);
@@ -150,6 +153,15 @@ TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
     EXPECT_NE(doc.find("mondai-id=\"01000011\""), std::string::npos);
     EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
     EXPECT_EQ(doc.find("mondai-id=\"01000013\""), std::string::npos);
+    // The second problem was ticked before its small problems were known (the
+    // result tree lists none until the problem is loaded): both join the
+    // worksheet, shown.
+    QTreeWidgetItem* print = pane.quest_page()->problem_page()->tree()->topLevelItem(0)->child(0);
+    ASSERT_EQ(print->childCount(), 2);
+    EXPECT_EQ(print->child(1)->childCount(), 2);
+    for (const char* seq : {"1", "2"})
+        EXPECT_NE(doc.find(std::string("mondai-id=\"01000012\" space-before=\"0pt\" type=\"mondai\" show=\"1\" seq=\"") + seq),
+                  std::string::npos) << doc;
     for (const shown_message& m : sv.answers.messages) ADD_FAILURE() << m.text;
 
     // The number line under the first problem is drawn from the part the

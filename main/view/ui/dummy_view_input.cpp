@@ -470,8 +470,11 @@ QVariant DummyView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void DummyView::paint_preedit(QPainter& p) {
     if (m_preedit.isEmpty() || m_rcCaret.isNull()) return;
+    // The pre-edit at the size of the text it becomes: the largest font
+    // whose line fits the caret's height.
     QFont f(face_of("ＭＳ 明朝"));
-    f.setPixelSize(std::max(8, m_rcCaret.height() * 4 / 5));
+    int size = std::max(8, m_rcCaret.height());
+    for (f.setPixelSize(size); size > 8 && QFontMetrics(f).height() > m_rcCaret.height(); f.setPixelSize(--size)) {}
     p.save();
     p.setFont(f);
     const QFontMetrics fm(f);
