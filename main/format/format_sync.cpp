@@ -59,7 +59,9 @@ void sync_fonts(const format_sync_input& in, format_sync_result& r) {
         r.jbox = select(name);
         if (first_after_load) {
             r.fonts_initialised = true;
+            r.jbox.or_default = true;
             r.lbox = select(latin_shown(font_name(in, 0)));
+            r.lbox.or_default = true;
         }
     } else if (c.face_class == 1) {
         r.lbox = select(latin_shown(name));

@@ -158,6 +158,9 @@ TEST(TypedFont, TypedTextContinuesInTheFacesAroundTheCaret) {
         {"Japanese by keys", u"絶対値", QString::fromUtf8("数学の"), true},
         {"Japanese by an input-method commit", u"答えなさい", QString::fromUtf8("正しく"), false},
         {"Latin letters by keys", u"えなさい", QStringLiteral("ab"), true},
+        // Behind a Latin letter of the body, whose own face is no Japanese
+        // one: the box keeps the Japanese face it shows.
+        {"Japanese behind a Latin letter", u"，B", QString::fromUtf8("例"), true},
     };
     for (const typing& c : cases) {
         SCOPED_TRACE(c.how);

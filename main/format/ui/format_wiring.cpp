@@ -75,8 +75,8 @@ void show_box(QComboBox* box, const font_box_choice& c, const format_bar_lists& 
         return;
     }
     std::string name = c.name;
-    FindFontNameEntry(lists, which, name);
-    box->setCurrentIndex(box->findText(QString::fromStdString(name)));
+    if (FindFontNameEntry(lists, which, name) == 0 && !c.or_default) return;
+    if (const int at = box->findText(QString::fromStdString(name)); at >= 0) box->setCurrentIndex(at);
 }
 
 }  // namespace
