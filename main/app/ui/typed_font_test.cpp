@@ -22,9 +22,9 @@
 #include "main/database/catalogue.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/page_cache.h"
+#include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
 #include "platform/text/encoding.h"
-#include "platform/files/files_test_support.h"
 
 namespace {
 
