@@ -265,8 +265,10 @@ int file_commands::prepare_save_form(bool keep_alternate, std::string& kept_text
     varno_style form;
     copy_varno_style(form, view.document_style(), msg);
     const int32_t display = view.display_state();
+    // The text shown is the save form only when it already holds every sheet
+    // in the saved order; a questions-only or answers-only print lacks sheets.
     const bool regenerate = !(form.show_mondai && form.show_kotae && form.show_kaisetsu && display != DISPLAY_PROBLEM &&
-                              display != DISPLAY_ANSWER_SHEET && form.order != ALTERNATE);
+                              display != DISPLAY_ANSWER_SHEET && form.order == MONDAITHENKAITO);
     form.show_mondai = form.show_kotae = form.show_kaisetsu = 1;
     if (form.order != MONDAITHENKAITO && !(form.order == ALTERNATE && !keep_alternate)) form.order = MONDAITHENKAITO;
     doc.ReleaseSaveXmlText();

@@ -32,6 +32,7 @@
 #include "platform/files/user_folders.h"
 #include "main/document/package_files.h"
 #include "main/document/print_doc.h"
+#include "main/document/records/scrambler.h"
 #include "main/document/save_text.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/text/messages.h"
@@ -117,6 +118,38 @@ struct FileCommands : ::testing::Test {
 };
 
 }  // namespace
+
+// A worksheet printed as questions only, or answers only, is saved with
+// every sheet: each problem and small problem keeps its answer and
+// explanation frames in the package.
+TEST_F(FileCommands, EveryOrderIsSavedWithItsAnswersAndExplanations) {
+    start();
+    issue_two();
+    for (const int32_t order : {MONDAIONLY, KAITOONLY, MONDAITHENKAITO}) {
+        varno_style& style = view().document_style();
+        style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+        style.order = order;
+        view().RebuildPrint("", "", 2, style);
+        const std::string shown = *view().document_text();
+        const fs::path package = out.root / ("order" + std::to_string(order) + ".vnus");
+        ASSERT_EQ(save_as(package), 1) << order;
+        EXPECT_EQ(*view().document_text(), shown) << order;
+        std::string msg, text;
+        const fs::path x = out.root / ("x" + std::to_string(order));
+        fs::create_directories(x);
+        zip_extract_options limits = PackageExtractOptions();
+        ASSERT_GE(zip_extract_all(package, x, msg, {}, limits), 0) << msg;
+        ASSERT_EQ(read_scrambled_text(x / "vnxml" / "vnxml.vnus", text), 0);
+        for (const char* type : {"kotae", "kaito"}) {
+            for (const char* problem : {"01000011", "01000012"})
+                EXPECT_NE(text.find(std::string("type=\"") + type + "\" mondai-id=\"" + problem + "\""), std::string::npos)
+                    << order << " " << type << " " << problem;
+            for (const char* seq : {"1", "2"})
+                EXPECT_NE(text.find(std::string("mondai-id=\"01000012\" space-before=\"16.5pt\" show=\"1\" seq=\"") + seq),
+                          std::string::npos) << order << " " << seq;
+        }
+    }
+}
 
 TEST_F(FileCommands, SaveAsWritesTheSaveFormTheBackupFollowsAndTheScreenStays) {
     start();

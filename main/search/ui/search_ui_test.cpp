@@ -78,6 +78,25 @@ TEST_F(SearchPane, AChapterFillsTheSectionsAndTheResultsAndTwoProblemsAreIssued)
     EXPECT_EQ(print->childCount(), 2);
 }
 
+// A tick rebuilds the tree from inside the ticked item's own change signal:
+// the item stays alive until its code has returned, and every tick counts.
+TEST_F(SearchPane, TickingEveryResultInTurn) {
+    choose_textbook();
+    QListWidget* chapters = pane->quest_page()->list_page()->list(0);
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    const int n = result_root()->childCount();
+    ASSERT_EQ(n, 11);
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem* item = result_root()->child(i);
+        item->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(item->checkState(0), Qt::Checked) << i;
+    }
+    QApplication::processEvents();
+    for (int i = 0; i < n; ++i) EXPECT_EQ(result_root()->child(i)->checkState(0), Qt::Checked) << i;
+    EXPECT_EQ(result_root()->checkState(0), Qt::Checked);
+    EXPECT_TRUE(pane->quest_page()->result_page()->issue_button()->isEnabled());
+}
+
 TEST_F(SearchPane, AFavouriteWithAnApostropheGetsOneRowAndTheStarAndOtherWritersShow) {
     choose_textbook();
     QListWidget* chapters = pane->quest_page()->list_page()->list(0);

@@ -99,10 +99,27 @@ QIcon tree_mark_icon(int image) {
     return icon;
 }
 
+namespace {
+
+// Widget items taken out of a tree, deleted once control is back in the
+// event loop (or with their tree): a rebuild can run from a signal of one of
+// them, whose own code goes on using it after the signal returns.
+class detached_items : public QObject {
+public:
+    detached_items(QObject* owner, QList<QTreeWidgetItem*> items) : QObject(owner), items_(std::move(items)) {}
+    ~detached_items() override { qDeleteAll(items_); }
+
+private:
+    QList<QTreeWidgetItem*> items_;
+};
+
+}  // namespace
+
 void mirror_tree(QTreeWidget* widget, const worksheet_tree& model) {
     const QSignalBlocker block(widget);
     widget->setUpdatesEnabled(false);
-    widget->clear();
+    QList<QTreeWidgetItem*> old = widget->invisibleRootItem()->takeChildren();
+    if (!old.isEmpty()) (new detached_items(widget, std::move(old)))->deleteLater();
     // Trees that show marks (the result and worksheet trees) say so.
     const bool marks = widget->property(kMarkImagesProperty).toBool();
     if (marks) widget->setIconSize(QSize(36, 16));
