@@ -74,6 +74,13 @@ int FCAccess::GetPageStartIndex(int n) const {
     return -1;
 }
 
+std::vector<int> FCAccess::PageStartIndices() const {
+    std::vector<int> starts;
+    for (int i = 0, count = SegmentCount(); i < count; ++i)
+        if (is_page_start(ctx_->segs[size_t(i)])) starts.push_back(i);
+    return starts;
+}
+
 void FCAccess::GetPageSize(int32_t& width, int32_t& height) const {
     width = height = 0;
     for (int i = 0, n = SegmentCount(); i < n; ++i) {

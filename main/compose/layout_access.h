@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/compose/part_paths.h"
 #include "main/compose/segments.h"
@@ -39,9 +40,11 @@ class FCAccess {
 
     // Pages start at a frame segment (kind 2 or 102) with `page_start` set
     // and `hidden` 0. CountPages counts them; GetPageStartIndex gives the
-    // index of the n-th (1-based), or -1.
+    // index of the n-th (1-based), or -1; PageStartIndices every page's in
+    // page order, in one walk.
     int CountPages() const;
     int GetPageStartIndex(int n) const;
+    std::vector<int> PageStartIndices() const;
     // The size of the first paper segment; 0, 0 when there is none.
     void GetPageSize(int32_t& width, int32_t& height) const;
 

@@ -46,6 +46,7 @@ TEST(LayoutAccess, CountsAndWalksPages) {
     EXPECT_EQ(a.GetPageStartIndex(2), t.page2);  // the hidden frame starts no page
     EXPECT_EQ(a.GetPageStartIndex(3), -1);
     EXPECT_EQ(a.GetPageStartIndex(0), -1);
+    EXPECT_EQ(a.PageStartIndices(), (std::vector<int>{t.page1, t.page2}));
 
     std::vector<int> walk;
     for (int i = a.GetPageStartIndex(1); i >= 0; i = a.NextSegment(i))

@@ -21,15 +21,23 @@ int page_display_shift(int display_state, float zoom) {
 }
 
 void page_cache::reset(int count) {
-    states_.assign(size_t(std::clamp(count, 0, kMaxRenderedPages)), 0);
+    states_.assign(size_t(std::clamp(count, 0, kMaxRenderedPages)), kNotHeld);
 }
 
 bool page_cache::cached(int n) const {
     return n >= 1 && n <= count() && states_[size_t(n - 1)] != 0;
 }
 
+bool page_cache::current(int n) const {
+    return n >= 1 && n <= count() && states_[size_t(n - 1)] == kCurrent;
+}
+
 void page_cache::set_cached(int n, bool cached) {
-    if (n >= 1 && n <= count()) states_[size_t(n - 1)] = cached ? 1 : 0;
+    if (n >= 1 && n <= count()) states_[size_t(n - 1)] = cached ? kCurrent : kNotHeld;
+}
+
+void page_cache::set_stale(int n) {
+    if (n >= 1 && n <= count()) states_[size_t(n - 1)] = kStale;
 }
 
 int page_cache::min_cached() const {
@@ -45,7 +53,7 @@ int page_cache::max_cached() const {
 }
 
 int page_cache::cached_count() const {
-    return int(std::count(states_.begin(), states_.end(), uint8_t(1)));
+    return int(std::count_if(states_.begin(), states_.end(), [](uint8_t v) { return v != kNotHeld; }));
 }
 
 page_demand_plan page_cache::plan_on_demand(int n) const {

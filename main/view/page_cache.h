@@ -1,9 +1,12 @@
 // The bookkeeping of the worksheet view's page cache, without the pictures:
 // which pages hold their drawn bitmaps, how many may be held at a zoom, where
 // the pages stand in the page column, and which pages an on-demand render
-// draws and drops. The view keeps one bitmap per page next to this record;
-// every page is still drawn once per full render, so that the drawn places of
-// all segments are current for hit-testing and the caret.
+// draws and drops. The view keeps one bitmap per page next to this record.
+// A page held in the cache is current (its bitmap shows the composition) or
+// stale (held, but drawn again before its pixels are used): a full render
+// after a recomposition only marks the held pages stale, so that what it
+// costs is what the pages shown cost; the drawn places of all segments come
+// from a places pass, which draws nothing.
 //
 // Pages are stacked in one column 300 (1/100 pt) apart; at most 100 are
 // rendered. The cached pages of an on-demand render form a window [min, max]
@@ -37,8 +40,14 @@ class page_cache {
     // A full render of count pages (at most 100): every page uncached.
     void reset(int count);
     int count() const { return int(states_.size()); }
+    // Held in the cache, current or stale.
     bool cached(int n) const;
+    // Held, and its bitmap shows the current composition.
+    bool current(int n) const;
+    // Held (current) or dropped.
     void set_cached(int n, bool cached);
+    // Held, to be drawn before its pixels are used.
+    void set_stale(int n);
     // The smallest and largest cached page; both 0 when none is cached.
     int min_cached() const;
     int max_cached() const;
@@ -47,6 +56,7 @@ class page_cache {
     page_demand_plan plan_on_demand(int n) const;
 
   private:
+    enum : uint8_t { kNotHeld = 0, kCurrent = 1, kStale = 2 };
     std::vector<uint8_t> states_;
 };
 

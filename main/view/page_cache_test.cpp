@@ -115,3 +115,28 @@ TEST(PageArea, RulerTicksFromThePageEdge) {
     EXPECT_EQ(ticks[10].length, 10);
     EXPECT_TRUE(ruler_ticks(100, 150, 120, 1.0f).empty());
 }
+
+TEST(PageCache, StalePagesStayHeldUntilDrawn) {
+    page_cache c;
+    c.reset(40);
+    for (int p = 1; p <= 25; ++p) c.set_stale(p);
+    c.set_cached(3, true);
+    const struct {
+        int page;
+        bool held, current;
+    } cases[] = {{1, true, false}, {3, true, true}, {25, true, false}, {26, false, false}, {0, false, false}, {41, false, false}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(c.cached(k.page), k.held) << k.page;
+        EXPECT_EQ(c.current(k.page), k.current) << k.page;
+    }
+    EXPECT_EQ(c.cached_count(), 25);
+    EXPECT_EQ(c.min_cached(), 1);
+    EXPECT_EQ(c.max_cached(), 25);
+    // The window of held pages moves as a window of drawn ones does.
+    const page_demand_plan plan = c.plan_on_demand(30);
+    EXPECT_EQ(plan.first, 26);
+    EXPECT_EQ(plan.last, 30);
+    EXPECT_EQ(plan.drop, (std::vector<int>{1, 2, 3, 4, 5}));
+    c.set_cached(2, false);
+    EXPECT_FALSE(c.cached(2));
+}

@@ -206,6 +206,7 @@ class page_pass {
         const fseg_frame& f = s.frame;
         if ((f.bg_r | f.bg_g | f.bg_b) == 0 || hidden_) return;
         frame_brush_ = {GDI_BS_SOLID, gdi_rgb(f.bg_r, f.bg_g, f.bg_b), 0, {}};
+        if (view_.places_only) return;
         gdi_rect p = pixels(r);
         p.top -= view_.display_shift;
         p.bottom -= view_.display_shift;
@@ -215,9 +216,10 @@ class page_pass {
     void character(int i, fseg& s, const gdi_rect& r, int first) {
         const bool mark = s.chr.char_count > 0 && s.chr.codes[0] == kParaEndMark;
         if (mark && (view_.edit_marks == 0 || printing_ || nested_head_before(first))) return;
-        if (mark && (s.chr.codes[4] == 1 || s.chr.codes[4] == 2) && (view_.edit_marks & EDIT_MARK_BREAKS))
+        if (mark && (s.chr.codes[4] == 1 || s.chr.codes[4] == 2) && (view_.edit_marks & EDIT_MARK_BREAKS) &&
+            !view_.places_only)
             break_label(s);
-        const bool draw_glyphs = !mark || (view_.edit_marks & EDIT_MARK_PARAGRAPH);
+        const bool draw_glyphs = (!mark || (view_.edit_marks & EDIT_MARK_PARAGRAPH)) && !view_.places_only;
         const gdi_color color = mark ? kMarkGrey : gdi_color(s.chr.colour);
 
         const fseg* head = s.anchor > 0 ? access_.GetSegment(s.anchor) : nullptr;
@@ -287,6 +289,9 @@ class page_pass {
     }
 
     void picture(fseg& s, const gdi_rect& r) {
+        // Pictures the composer adds have no place in the document and
+        // cannot be clicked.
+        const bool placeless = s.owner_frame == 0 || s.moji_id == 0;
         part_place at = place_of_parts(r, false);
         std::string name;
         std::filesystem::path path;
@@ -295,12 +300,12 @@ class page_pass {
         if (name.find(".emf") != std::string::npos) {
             emf_file file;
             std::string msg;
-            if (emf_read_file(path, file, msg) == 0) emf_play(file, dc_, pixels(r), msg);
+            if (!view_.places_only && emf_read_file(path, file, msg) == 0) emf_play(file, dc_, pixels(r), msg);
             return;
         }
         gdi_bitmap image;
         std::string msg;
-        if (!path.empty() && image_load(path, image, msg) == 0) {
+        if (!view_.places_only && !path.empty() && image_load(path, image, msg) == 0) {
             if (name == "mondai.gif" || name == "kaito.gif") {
                 // The markers keep their size at every zoom.
                 int32_t x = access_.ToDevice(r.left), y = access_.ToDevice(r.top) - view_.display_shift;
@@ -311,9 +316,7 @@ class page_pass {
                 DrawImageInRect(image, dc_, pixels(r));
             }
         }
-        // Pictures the composer adds have no place in the document and
-        // cannot be clicked.
-        if (s.owner_frame == 0 || s.moji_id == 0) s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
+        if (placeless) s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
     }
 
     void box(int i, fseg& s, const gdi_rect& r) {
@@ -328,7 +331,7 @@ class page_pass {
         }
         // A box without a rule (an alignment run) has no outline.
         const int32_t style = s.box.top_rule;
-        if (style == BOX_NONE) return;
+        if (style == BOX_NONE || view_.places_only) return;
         uint32_t pen_style = style == BOX_DOTTED   ? GDI_PS_DOT
                              : style == BOX_DASHED ? GDI_PS_DASH
                              : style == BOX_NULL   ? GDI_PS_NULL
@@ -384,7 +387,7 @@ class page_pass {
         const bool hide_horizontal = (t == FRAME_KAITO && view_.hide_explanations && !view_.hide_answers) ||
                                      (t == FRAME_KOTAE && view_.hide_answers && !view_.hide_explanations) ||
                                      ((t == FRAME_KAITO || t == FRAME_ZENKAITO || t == FRAME_KOTAE) && both);
-        if (vertical || !hide_horizontal) {
+        if ((vertical || !hide_horizontal) && !view_.places_only) {
             gdi_pen old = target->select_pen({GDI_PS_SOLID, view_.line_unit, kBlack});
             DrawRuleLine(*target, access_, view_, s.pen.pen_style, r.left, r.top, r.left + s.width,
                          r.top + s.height);
@@ -394,12 +397,13 @@ class page_pass {
     }
 
     int page_count() {
-        if (page_count_ < 0) page_count_ = access_.CountPages();
+        if (page_count_ < 0) page_count_ = view_.page_count >= 0 ? view_.page_count : access_.CountPages();
         return page_count_;
     }
 
     void table(fseg& s, const gdi_rect& t) {
-        DrawCellBorders(dc_, pixels(t), s, access_, view_);
+        const bool draw = !view_.places_only;
+        if (draw) DrawCellBorders(dc_, pixels(t), s, access_, view_);
         const int limit = access_.SegmentCount();
         // Backgrounds first, so that no cell's fill covers a neighbour's text.
         int steps = 0;
@@ -410,7 +414,7 @@ class page_pass {
             set_drawn(*cell, r);
             cell->nest_depth = depth_;
             if (page_ > 0) cell->view_mark = page_;
-            if (cell->cell.bg_colour >= 0)
+            if (draw && cell->cell.bg_colour >= 0)
                 dc_.fill_rect(pixels(r), {GDI_BS_SOLID, key_colour(cell->cell.bg_colour), 0, {}});
             c = cell->cell.next_cell;
         }
@@ -421,7 +425,7 @@ class page_pass {
             gdi_rect r = cell_rect(*cell, t);
             DrawPage(dc_, access_, view_, c + 1, {r.left, r.top}, printing_, depth_ + 1, s.view_mark, 1,
                      frame_mode_, print_ordinal_);
-            DrawCellBorders(dc_, pixels(r), *cell, access_, view_);
+            if (draw) DrawCellBorders(dc_, pixels(r), *cell, access_, view_);
             c = cell->cell.next_cell;
         }
     }
@@ -442,7 +446,7 @@ class page_pass {
 
     void part(const fseg& s, const gdi_rect& r) {
         part_place at = place_of_parts(r, true);
-        if (!at.known) return;
+        if (!at.known || view_.places_only) return;
         std::unique_ptr<emf_file> file =
             access_.LoadPartMetafile(s, at.folder, at.head_kind, at.print_number);
         std::string msg;
@@ -494,6 +498,20 @@ void DrawPage(gdi_dc& dc, const FCAccess& access, page_view& view, int first, gd
     (void)nested;
     if (depth > kMaxDrawDepth) return;
     page_pass(dc, access, view, origin, printing, depth, page, frame_mode, print_ordinal).run(first);
+}
+
+places_dc::places_dc() : gdi_dc(gdi_device_caps{}) {}
+
+std::unique_ptr<gdi_dc> places_dc::create_compatible_dc(gdi_bitmap&) {
+    return std::make_unique<places_dc>();
+}
+
+void PlacePage(const FCAccess& access, page_view& view, int first, gdi_point origin, int page) {
+    places_dc dc;
+    const int32_t was = view.places_only;
+    view.places_only = 1;
+    DrawPage(dc, access, view, first, origin, 0, 0, page, 0, 0, 0);
+    view.places_only = was;
 }
 
 void DrawImageInRect(const gdi_bitmap& image, gdi_dc& dc, const gdi_rect& rect) {

@@ -39,6 +39,29 @@ enum : int { FRAME_MODE_NONE = 0, FRAME_MODE_PRINT_TITLE = 1, FRAME_MODE_ALL_ANS
 void DrawPage(gdi_dc& dc, const FCAccess& access, page_view& view, int first, gdi_point origin, int printing,
               int depth, int page, int nested, int frame_mode, int print_ordinal);
 
+// The places of one page without drawing it: DrawPage over a device
+// context that draws nothing, with view.places_only set for the call. The
+// segments' drawn places, depths, lines and page numbers come out as the
+// screen's drawing of the page (a device that makes off-screen bitmaps)
+// leaves them.
+void PlacePage(const FCAccess& access, page_view& view, int first, gdi_point origin, int page);
+
+// A device context that draws nothing (the places pass's); its compatible
+// contexts draw nothing either.
+class places_dc : public gdi_dc {
+  public:
+    places_dc();
+    std::unique_ptr<gdi_dc> create_compatible_dc(gdi_bitmap& bitmap) override;
+
+  protected:
+    void device_polyline(std::span<const gdi_pointf>, bool) override {}
+    void device_polygons(std::span<const std::vector<gdi_pointf>>, int, bool, bool) override {}
+    void device_text(const gdi_device_text&) override {}
+    void device_fill_rects(std::span<const gdi_rectf>, const gdi_brush&, int) override {}
+    gdi_color device_set_pixel(gdi_pointf, gdi_color c) override { return c; }
+    void device_blt(const gdi_rectf&, const gdi_bitmap&, const gdi_rect&, uint32_t) override {}
+};
+
 // A picture stretched into a pixel rectangle over white.
 void DrawImageInRect(const gdi_bitmap& image, gdi_dc& dc, const gdi_rect& rect);
 

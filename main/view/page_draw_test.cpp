@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
 #include <fstream>
 #include <functional>
 
@@ -57,6 +58,35 @@ struct PageDraw : ::testing::Test {
         if (more) more();
         b.end();
         return head;
+    }
+
+    // The places pass of page n leaves every segment's drawn place, depth,
+    // line and page number as the drawing of the page does.
+    void expect_places_as_drawn(int n = 1) {
+        const auto scrubbed = [&] {
+            for (int i = 0; i < ctx.seg_count; ++i) {
+                fseg& f = at(i);
+                f.drawn_x = f.drawn_y = f.drawn_w = f.drawn_h = f.nest_depth = f.line_index = f.view_mark = -7;
+            }
+        };
+        const auto places = [&] {
+            std::vector<std::array<int32_t, 7>> out;
+            for (int i = 0; i < ctx.seg_count; ++i) {
+                const fseg& f = at(i);
+                out.push_back({f.drawn_x, f.drawn_y, f.drawn_w, f.drawn_h, f.nest_depth, f.line_index, f.view_mark});
+            }
+            return out;
+        };
+        scrubbed();
+        canvas.draw(n);
+        const auto drawn = places();
+        scrubbed();
+        FCAccess access(&ctx, &canvas.view.paths);
+        PlacePage(access, canvas.view, access.GetPageStartIndex(n), {0, 0}, n);
+        const auto placed = places();
+        for (size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(placed[i], drawn[i]) << "segment " << i << " kind " << at(int(i)).kind;
+        canvas.draw(n);
     }
 
     // The runs of dark and light pixels along a row or a column.
@@ -115,6 +145,7 @@ TEST_F(PageDraw, CharactersLandWhereTheirSegmentsSay) {
     EXPECT_GT(reddish, 20);
     EXPECT_EQ(at(f).drawn_y, 1500 + 300);
     EXPECT_EQ(at(line).line_index, line);
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, EveryFrameBackgroundIsDrawnInsideItsFrame) {
@@ -138,6 +169,7 @@ TEST_F(PageDraw, EveryFrameBackgroundIsDrawnInsideItsFrame) {
     EXPECT_EQ(canvas.colour(80, 100), gdi_rgb(255, 255, 255));
     EXPECT_EQ(canvas.colour(160, 40), gdi_rgb(255, 255, 255));
     EXPECT_EQ(canvas.colour(380, 40), gdi_rgb(255, 255, 255));
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, RulesInEveryStyleAcrossAndDownThePage) {
@@ -166,6 +198,7 @@ TEST_F(PageDraw, RulesInEveryStyleAcrossAndDownThePage) {
     EXPECT_EQ(runs(x0 + 240, y0, 22, true), (std::vector<int>{9, 2, 9, 2}));
     EXPECT_TRUE(canvas.ink({x0, y0 + 160 - 2, x0 + 160, y0 + 160 + 2}).empty());
     EXPECT_EQ(at(hidden_kind).drawn_y, 1500 + 12000);
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, CellBordersInEveryStyle) {
@@ -215,6 +248,7 @@ TEST_F(PageDraw, CellBordersInEveryStyle) {
     EXPECT_EQ(at(cells[2]).nest_depth, 0);
     EXPECT_EQ(at(cells[2] + 2).nest_depth, 1);  // the cell's line
     EXPECT_EQ(at(f).line_index, 0);
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, NestedBlocksScaledAndUnscaled) {
@@ -256,6 +290,7 @@ TEST_F(PageDraw, NestedBlocksScaledAndUnscaled) {
         gdi_rect g = canvas.px(1800 + 1050 * k, 4800, 1050, 1050);
         EXPECT_FALSE(canvas.ink({g.left + 1, g.top + 1, g.right - 1, g.bottom - 1}).empty()) << k;
     }
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, PicturesAndFormulaPartsFromTheirFiles) {
@@ -317,6 +352,7 @@ TEST_F(PageDraw, PicturesAndFormulaPartsFromTheirFiles) {
     EXPECT_EQ(at(missing).drawn_x, 1500 + 12000);  // drawn nowhere, still placed
     gdi_rect none = canvas.px(13500, 1500, 1500, 1500);
     EXPECT_TRUE(canvas.ink(none).empty());
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, HideSwitchesKeepVerticalRulesOfExplanations) {
@@ -349,6 +385,7 @@ TEST_F(PageDraw, HideSwitchesKeepVerticalRulesOfExplanations) {
     at(f).frame.hidden = 1;
     canvas.draw(1);
     EXPECT_TRUE(canvas.ink().empty());
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, ParagraphMarksAndBreakLabelsOnlyWhileEditing) {
@@ -376,6 +413,7 @@ TEST_F(PageDraw, ParagraphMarksAndBreakLabelsOnlyWhileEditing) {
     // Printing shows neither.
     canvas.draw(1, 1);
     EXPECT_TRUE(canvas.ink().empty());
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, ColumnRulesAtMostPerPageAndColumn) {
@@ -394,6 +432,7 @@ TEST_F(PageDraw, ColumnRulesAtMostPerPageAndColumn) {
         EXPECT_EQ(canvas.ink({x - 1, 30, x + 2, 60}).empty(), k == 3) << k;
     }
     EXPECT_EQ(at(f + 5).drawn_x, 1500 + 12000);
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, EnclosedAndScaledCharacterContents) {
@@ -425,6 +464,7 @@ TEST_F(PageDraw, EnclosedAndScaledCharacterContents) {
     gdi_rect r = canvas.px(4500, 1500, 1050, 1050);
     EXPECT_FALSE(canvas.ink(r).empty());
     EXPECT_TRUE(canvas.ink({r.right, r.top, r.right + 30, r.bottom}).empty());
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, ScaledJidoriRunsKeepTheirUnderlinesOnThePage) {
@@ -449,6 +489,7 @@ TEST_F(PageDraw, ScaledJidoriRunsKeepTheirUnderlinesOnThePage) {
     EXPECT_EQ(runs(r.left - 2, y, r.width() + 4, false), (std::vector<int>{2, r.width(), 2}));
     EXPECT_EQ(at(run).drawn_w, 2100);
     EXPECT_EQ(at(ul).drawn_y, 1500 + 1200);
+    expect_places_as_drawn();
 }
 
 TEST_F(PageDraw, PrintTitlePartsComeFromTheirPrintHeads) {
@@ -483,6 +524,7 @@ TEST_F(PageDraw, PrintTitlePartsComeFromTheirPrintHeads) {
     gdi_rect q = canvas.px(1500, 6000, 1500, 1500);
     EXPECT_EQ(canvas.colour((q.left + q.right) / 2, (q.top + q.bottom) / 2), gdi_rgb(0, 160, 0));
     EXPECT_EQ(at(p1).drawn_w, 1500);
+    expect_places_as_drawn();
 }
 
 }  // namespace

@@ -11,13 +11,20 @@ namespace {
 constexpr int64_t kMaxOffscreenPixels = int64_t(1) << 24;
 
 // An off-screen bitmap with a device context of the target's kind, filled
-// with the frame brush.
+// with the frame brush. A places pass makes the same decision without the
+// bitmap: a context that draws nothing, for the nested layout's places.
 struct offscreen {
     gdi_bitmap bitmap;
     std::unique_ptr<gdi_dc> dc;
+    bool places_only = false;
 
-    offscreen(gdi_dc& target, int32_t w, int32_t h, const gdi_brush& fill) {
+    offscreen(gdi_dc& target, int32_t w, int32_t h, const gdi_brush& fill, const page_view& view)
+        : places_only(view.places_only != 0) {
         if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxOffscreenPixels) return;
+        if (places_only) {
+            dc = std::make_unique<places_dc>();
+            return;
+        }
         bitmap = gdi_bitmap(w, h);
         dc = target.create_compatible_dc(bitmap);
         if (dc && !fill.is_null()) dc->fill_rect({0, 0, w, h}, fill);
@@ -26,7 +33,7 @@ struct offscreen {
 
     // Stretches the part [0, from) of every row over [0, to).
     void stretch_within(int32_t from, int32_t to) {
-        if (from <= 0 || from == to) return;
+        if (places_only || from <= 0 || from == to) return;
         gdi_bitmap copy = bitmap;
         dc->stretch_blt(0, 0, to, bitmap.height, copy, 0, 0, from, bitmap.height, GDI_SRCCOPY);
     }
@@ -75,7 +82,8 @@ int32_t glyph_baseline(const fseg& seg) {
 
 void DrawSegmentGlyphs(gdi_dc& dc, const FCAccess& access, const fseg& seg, std::u16string_view text,
                        int32_t x, int32_t baseline, gdi_color color) {
-    if (text.empty()) return;
+    // A places pass shapes no text.
+    if (text.empty() || dynamic_cast<places_dc*>(&dc)) return;
     gdi_font font;
     if (access.CreateSegmentFont(seg, kPageFontDivisor, font) < 0) return;
     gdi_font old_font = dc.select_font(font);
@@ -94,7 +102,7 @@ void DrawScaledBlockLayout(gdi_dc& dc, const gdi_rect& place, page_view& view, c
     if (!s || !n || n->frame.scale <= 0) return;
     const int32_t scale = n->frame.scale;
     int32_t w = access.ToDevice(s->width), h = access.ToDevice(s->height);
-    offscreen off(dc, int32_t(int64_t(w) * 100 / scale), h, pass.frame_brush);
+    offscreen off(dc, int32_t(int64_t(w) * 100 / scale), h, pass.frame_brush, view);
     if (!off) return;
     draw_nested(*off.dc, view, access, nested_frame, pass);
     move_drawn_rects(access, nested_frame - 1, scale / 100.0, place);
@@ -111,7 +119,7 @@ void DrawScaledCharacterLayout(gdi_dc& dc, const gdi_rect& place, page_view& vie
     const int32_t scale = n->frame.scale;
     int32_t cw = access.ToDevice(s->chr.advance), fh = access.ToDevice(s->chr.font_size);
     int32_t wide = int32_t(int64_t(cw) * 100 / scale);
-    offscreen off(dc, wide, fh, pass.frame_brush);
+    offscreen off(dc, wide, fh, pass.frame_brush, view);
     if (!off) return;
     const std::u16string text = access.GetSegmentText(*s);
     const int32_t baseline = access.ToDevice(int32_t(0.88 * s->chr.font_size));
@@ -143,7 +151,7 @@ void DrawSqueezedCharacter(gdi_dc& dc, const gdi_rect& place, page_view& view, c
                    : 1.0;
     if (r <= 0) return;
     int32_t wide = int32_t(w / r), fh = access.ToDevice(s->chr.font_size);
-    offscreen off(dc, wide, fh, pass.frame_brush);
+    offscreen off(dc, wide, fh, pass.frame_brush, view);
     if (!off) return;
     off.dc->set_bk_mode(view.display_state == DISPLAY_PROBLEM ? GDI_TRANSPARENT : GDI_OPAQUE);
     const int32_t baseline = access.ToDevice(int32_t(0.88 * s->chr.font_size));

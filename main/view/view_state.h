@@ -34,6 +34,13 @@ struct page_view {
     int32_t line_unit = 1;        // pixels: 1 on the screen, (dpi + 100) / 200 on a printer
     float zoom = 1.0f;            // the view's zoom factor (percent / 100)
     int32_t paper_width = 0;      // 1/100 pt; a page drawing takes it from the layout
+    // A places pass: the walk writes the segments' drawn places, depths,
+    // lines and page numbers as a drawing would, with no raster work (no
+    // glyphs, fills, pictures, parts or off-screen layouts).
+    int32_t places_only = 0;
+    // The layout's page count when the caller has counted it; -1: the
+    // drawing counts it.
+    int32_t page_count = -1;
 
     // Left behind by a drawing pass.
     int32_t nombre_top = 0;         // y of the last page-number frame drawn, 1/100 pt

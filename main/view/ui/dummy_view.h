@@ -1,15 +1,17 @@
 // `DummyView`, the worksheet view: the right pane of the main window. It
 // regenerates the worksheet document when the problems, the style or the
-// display state change, composes it, draws every page into a page bitmap of
-// its own (the page cache, at most 100 pages, fewer at a high zoom: the
+// display state change, composes it, places every page (the segments' drawn
+// places, without drawing), draws the pages it shows into page bitmaps of
+// their own (the page cache, at most 100 pages, fewer at a high zoom: the
 // others are drawn again on demand), and paints the visible parts of those
 // bitmaps into the page area with the selection, the object marker and the
 // block frames over them; the info bar above the pages holds the view's own
 // buttons and selectors, the rulers lie along the page area. The caret is an
 // overlay over the cached page images.
 //
-// After every recomposition the caller runs `RefreshView` (the full redraw
-// and a repaint); commands that change what is shown set `m_bRebuildNeeded`
+// After every recomposition the caller runs `RefreshView` (the places of all
+// pages, the held page bitmaps marked stale, and a repaint, which draws the
+// stale pages it shows); commands that change what is shown set `m_bRebuildNeeded`
 // and invalidate, so that the next paint rebuilds the worksheet.
 #pragma once
 
@@ -103,11 +105,17 @@ class DummyView : public BaseView {
     void RebuildPageBitmapsNoRedraw();
     const page_cache& cache() const { return m_PageStates; }
     int page_count() const { return m_nPageCount; }
-    // The drawn bitmap of page n (1-based); null when it is not cached.
-    const gdi_bitmap* page_bitmap(int n) const;
-    // Page drawings made since the counter was reset (for the tests and the
-    // benchmarks).
+    // The drawn bitmap of page n (1-based), drawn first when it is stale;
+    // null when it is not cached.
+    const gdi_bitmap* page_bitmap(int n);
+    // The places pass over every page (no drawing): the segments' drawn
+    // places, depths, lines and page numbers as the page drawing leaves
+    // them.
+    void PlacePages();
+    // Page drawings and places passes made since the counters were reset
+    // (for the tests and the benchmarks).
     int pages_drawn = 0;
+    int pages_placed = 0;
 
     // --- View switches.
     void OnShowPrintView();
@@ -273,6 +281,10 @@ class DummyView : public BaseView {
     void rebuild_if_needed();
     page_view make_page_view(int n) const;
     void draw_page(int n, gdi_bitmap& bitmap, bool white);
+    // Draws held page n into its bitmap: current afterwards.
+    void draw_held_page(int n);
+    // The places pass of page n on the screen.
+    void place_page(int n);
     void on_scroll(int bar, int action);
     int compose_current(int kind, const varno_style& style);
     bool read_school_style(const std::u16string& name, varno_style& into);

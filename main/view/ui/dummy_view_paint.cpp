@@ -42,59 +42,80 @@ void DummyView::draw_page(int n, gdi_bitmap& bitmap, bool white) {
     ++pages_drawn;
 }
 
+void DummyView::draw_held_page(int n) {
+    const int w = pt100_to_pixel(m_pageWidth, m_ctx.zoom), h = pt100_to_pixel(m_pageHeight, m_ctx.zoom);
+    gdi_bitmap& b = m_PageBitmaps[size_t(n - 1)];
+    if (b.width != std::max(w, 1) || b.height != std::max(h, 1)) b = gdi_bitmap(std::max(w, 1), std::max(h, 1));
+    draw_page(n, b, true);
+    m_PageStates.set_cached(n, true);
+}
+
+void DummyView::place_page(int n) {
+    page_view view = make_page_view(n);
+    FCAccess access(&m_ctx, &view.paths);
+    const int first = access.GetPageStartIndex(n);
+    if (first < 0) return;
+    PlacePage(access, view, first, {0, 0}, n);
+    ++pages_placed;
+}
+
+void DummyView::PlacePages() {
+    // The page starts and the page count in one walk over the segments.
+    const std::vector<int> starts = FCAccess(&m_ctx).PageStartIndices();
+    for (int n = 1; n <= std::min(m_PageStates.count(), int(starts.size())); ++n) {
+        page_view view = make_page_view(n);
+        view.page_count = int32_t(starts.size());
+        FCAccess paths_access(&m_ctx, &view.paths);
+        PlacePage(paths_access, view, starts[size_t(n - 1)], {0, 0}, n);
+        ++pages_placed;
+    }
+}
+
 int DummyView::RenderPageBitmaps() {
     FCAccess access(&m_ctx);
     access.GetPageSize(m_pageWidth, m_pageHeight);
     m_nPageTopOffset = page_display_shift(display_state(), m_ctx.zoom);
-    const int w = pt100_to_pixel(m_pageWidth, m_ctx.zoom), h = pt100_to_pixel(m_pageHeight, m_ctx.zoom);
     const int pages = m_ctx.seg_count > 0 ? std::min(access.CountPages(), kMaxRenderedPages) : 0;
-    for (gdi_bitmap& b : m_PageBitmaps) b = gdi_bitmap();
     m_PageStates.reset(pages);
     const int limit = page_cache_limit(m_ctx.zoom);
     if (m_host.step_progress) m_host.step_progress(1);
-    for (int n = 1; n <= pages; ++n) {
-        if (n <= limit) {
-            m_PageBitmaps[size_t(n - 1)] = gdi_bitmap(std::max(w, 1), std::max(h, 1));
-            draw_page(n, m_PageBitmaps[size_t(n - 1)], true);
-            m_PageStates.set_cached(n, true);
-        } else {
-            // Drawn for its places only: the segments' drawn rectangles and
-            // page numbers must be current on every page.
-            gdi_bitmap scratch(1, 1);
-            draw_page(n, scratch, true);
-        }
+    // The places of every page now (the hit tests, the caret, the selection
+    // and the input method read them on any page); the pictures of the held
+    // pages when they are shown or asked for. Bitmaps of the right size are
+    // kept for drawing over.
+    PlacePages();
+    for (int n = 1; n <= kMaxRenderedPages; ++n) {
+        if (n <= std::min(pages, limit)) m_PageStates.set_stale(n);
+        else m_PageBitmaps[size_t(n - 1)] = gdi_bitmap();
     }
     return pages;
 }
 
-const gdi_bitmap* DummyView::page_bitmap(int n) const {
-    return m_PageStates.cached(n) ? &m_PageBitmaps[size_t(n - 1)] : nullptr;
+const gdi_bitmap* DummyView::page_bitmap(int n) {
+    if (!m_PageStates.cached(n)) return nullptr;
+    if (!m_PageStates.current(n)) draw_held_page(n);
+    return &m_PageBitmaps[size_t(n - 1)];
 }
 
 int DummyView::EnsurePageBitmap(int n) {
-    if (m_PageStates.cached(n)) return 1;
+    if (m_PageStates.current(n)) return 1;
     if (n < 1 || n > m_PageStates.count()) return 0;
-    RenderPageOnDemand(n);
-    return m_PageStates.cached(n) ? 1 : 0;
+    if (m_PageStates.cached(n)) draw_held_page(n);
+    else RenderPageOnDemand(n);
+    return m_PageStates.current(n) ? 1 : 0;
 }
 
 void DummyView::RenderPageOnDemand(int n) {
     FCAccess access(&m_ctx);
     access.GetPageSize(m_pageWidth, m_pageHeight);
     m_nPageTopOffset = page_display_shift(display_state(), m_ctx.zoom);
-    const int w = pt100_to_pixel(m_pageWidth, m_ctx.zoom), h = pt100_to_pixel(m_pageHeight, m_ctx.zoom);
     const page_demand_plan plan = m_PageStates.plan_on_demand(n);
     for (int p : plan.drop) {
         m_PageBitmaps[size_t(p - 1)] = gdi_bitmap();
         m_PageStates.set_cached(p, false);
     }
-    m_PageBitmaps[size_t(n - 1)] = gdi_bitmap();
     m_PageStates.set_cached(n, false);
-    for (int k = plan.first; k <= plan.last; ++k) {
-        m_PageBitmaps[size_t(k - 1)] = gdi_bitmap(std::max(w, 1), std::max(h, 1));
-        draw_page(k, m_PageBitmaps[size_t(k - 1)], true);
-        m_PageStates.set_cached(k, true);
-    }
+    for (int k = plan.first; k <= plan.last; ++k) draw_held_page(k);
 }
 
 void DummyView::UpdateDisplay() {

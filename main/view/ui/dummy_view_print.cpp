@@ -47,6 +47,10 @@ int DummyView::DrawPrinterPage(QPainter& painter, int n, float scale, int32_t li
         DrawPage(dc, access, view, first, {origin_x, origin_y}, 1, 0, 0, 0, 0, 0);
     }
     m_ctx.zoom = zoom;
+    // The printer's drawing left its own places in the page's segments (no
+    // page top, the printer's origin): the screen's come back for the hit
+    // tests and the caret.
+    if (first >= 0 && n <= m_PageStates.count()) place_page(n);
     return first >= 0 ? 0 : -1;
 }
 

@@ -2,15 +2,21 @@
 // from the builder's fixtures stored and shown with RefreshView, its page
 // column, the page cache by zoom and on demand, hit-testing on a page drawn
 // on demand, the selection highlight, the block frames and a named style
-// that cannot be read; the answer and explanation toggles.
+// that cannot be read; the answer and explanation toggles; after an edit
+// only the shown pages drawn, the others placed as a full redraw places
+// them and drawn right when asked for; a printed page that leaves the
+// screen's places.
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "main/app/command_ids.h"
 #include "main/compose/caret_nav.h"
+#include "main/compose/hit_testing.h"
 #include "main/view/doc_area_draw.h"
 #include "main/view/page_cache.h"
 #include "main/view/recompose_utils.h"
@@ -35,6 +41,38 @@ int count_colour(const QImage& img, QRgb c, const QRect& r) {
 QImage shot(DummyView& v) {
     v.repaint();
     return v.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the page drawing leaves in every segment for the hit tests, the
+// caret and the selection.
+std::vector<std::array<int32_t, 7>> places(const fcmini_ctx& ctx) {
+    std::vector<std::array<int32_t, 7>> out;
+    for (int i = 0; i < ctx.seg_count; ++i) {
+        const fseg& f = ctx.segs[size_t(i)];
+        out.push_back({f.drawn_x, f.drawn_y, f.drawn_w, f.drawn_h, f.nest_depth, f.line_index, f.view_mark});
+    }
+    return out;
+}
+
+// The first place of a segment that differs, for the failure's message.
+std::string first_difference(const std::vector<std::array<int32_t, 7>>& a,
+                             const std::vector<std::array<int32_t, 7>>& b) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return "segment " + std::to_string(i) + ": " + testing::PrintToString(a[i]) + " vs " +
+                                 testing::PrintToString(b[i]);
+    return a.size() == b.size() ? "" : "sizes differ";
+}
+
+// The middle of the first character drawn on page n.
+bool char_middle_on(const fcmini_ctx& ctx, int n, int32_t& x, int32_t& y) {
+    for (int i = 0; i < ctx.seg_count; ++i) {
+        const fseg& f = ctx.segs[size_t(i)];
+        if (f.kind != FSEG_CHAR || f.view_mark != n || f.drawn_w <= 0 || f.chr.codes[0] == kParaEndMark) continue;
+        x = f.drawn_x + f.drawn_w / 2;
+        y = f.drawn_y + f.drawn_h / 2;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -204,4 +242,91 @@ TEST(DummyView, AnswersAndExplanationsShownOnlyWhenTheStylePrintsThem) {
         EXPECT_EQ(s.settings.*t.setting, 1);
         EXPECT_TRUE(marks[t.command]);
     }
+}
+
+TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
+    standalone_view s;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    s.problems_for_pages(20);
+    ASSERT_GE(s.view->page_count(), 20);
+    for (float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        s.view->SetZoom(zoom);
+        const int held_pages = std::min(s.view->page_count(), page_cache_limit(zoom));
+        const int far = held_pages - 2;
+        // Page far down drawn once before the edit: its held bitmap shows
+        // the old composition.
+        const gdi_bitmap* held = s.view->page_bitmap(far);
+        ASSERT_NE(held, nullptr);
+        const std::vector<uint32_t> before_edit = held->pixels;
+
+        // An edit on page 1: a sentence more, so that every later page moves.
+        std::string text = *s.view->document_text();
+        const std::string at = "表の値を求めよ。";
+        const size_t k = text.find(at);
+        ASSERT_NE(k, std::string::npos);
+        text.insert(k + at.size(), sample_text(120, 3));
+        ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
+        s.view->set_scroll(QPoint(0, 0));
+        s.view->pages_drawn = s.view->pages_placed = 0;
+        s.view->RefreshView();
+        s.view->repaint();
+        // Drawn: at most the pages shown; placed: every page.
+        const size_t shown = ListVisiblePages(s.view->area_geometry()).size();
+        EXPECT_GE(shown, 1u);
+        EXPECT_LE(s.view->pages_drawn, int(shown));
+        EXPECT_GE(s.view->pages_placed, s.view->page_count());
+        EXPECT_TRUE(s.view->cache().cached(far));
+        EXPECT_FALSE(s.view->cache().current(far));
+
+        // The places, and a click on the far page, before any drawing of
+        // it ...
+        const auto lazy = places(s.ctx);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(char_middle_on(s.ctx, far, x, y));
+        caret_pos hit;
+        const int lazy_hit = hit_test_caret(hit, x, y, s.ctx);
+        ASSERT_GT(lazy_hit, 0);
+        EXPECT_EQ(s.ctx.segs[size_t(hit.seg)].view_mark, far);
+        // ... are those of the full redraw: every held page drawn.
+        const int now_held = std::min(s.view->page_count(), page_cache_limit(zoom));
+        for (int n = 1; n <= now_held; ++n) ASSERT_NE(s.view->page_bitmap(n), nullptr) << n;
+        EXPECT_EQ(s.view->pages_drawn, now_held);
+        const auto full = places(s.ctx);
+        EXPECT_TRUE(lazy == full) << first_difference(lazy, full);
+        caret_pos again;
+        EXPECT_EQ(hit_test_caret(again, x, y, s.ctx), lazy_hit);
+        EXPECT_EQ(again.seg, hit.seg);
+
+        // The far page drawn late shows the edit: the pixels of a view that
+        // only ever held the edited worksheet, not the old ones.
+        const std::vector<uint32_t> late = s.view->page_bitmap(far)->pixels;
+        EXPECT_NE(late, before_edit);
+        standalone_view fresh;
+        fresh.view->show();
+        fresh.view->SetZoom(zoom);
+        ASSERT_EQ(fresh.view->StoreDocument(text), 0);
+        fresh.view->RefreshView();
+        const gdi_bitmap* reference = fresh.view->page_bitmap(far);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->pixels == late);
+        EXPECT_TRUE(places(fresh.ctx) == full) << first_difference(places(fresh.ctx), full);
+    }
+}
+
+TEST(DummyView, APrintedPageKeepsTheScreensPlaces) {
+    standalone_view s;
+    ASSERT_GE(s.show_sample(8), 3);
+    const auto screen = places(s.ctx);
+    QImage paper(1000, 1400, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    ASSERT_EQ(s.view->DrawPrinterPage(painter, 3, 1.5f, 2, -500, -500), 0);
+    painter.end();
+    EXPECT_TRUE(places(s.ctx) == screen) << first_difference(places(s.ctx), screen);
+    int dark = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x) dark += qGray(paper.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
 }

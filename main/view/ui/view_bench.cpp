@@ -1,7 +1,8 @@
 // The worksheet view's speed: a worksheet shown for the first time (stored,
-// composed, every page drawn, the first paint), a scroll repaint of the
-// 20-page worksheet at 100 % and 200 %, and the full redraw after a
-// recomposition.
+// composed, every page placed, the first paint), a scroll repaint of the
+// 20-page worksheet at 100 % and 200 %, the redraw after a recomposition
+// (every page placed, the shown ones drawn), and the places pass of every
+// page against the drawing of every page.
 #include <benchmark/benchmark.h>
 
 #include <QTest>
@@ -58,5 +59,22 @@ void BM_FullRedrawAfterRecomposition(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullRedrawAfterRecomposition)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlacesOfEveryPage(benchmark::State& state) {
+    standalone_view& s = sheet_of(20);
+    for (auto _ : state) s.view->PlacePages();
+    state.counters["pages"] = s.view->page_count();
+}
+BENCHMARK(BM_PlacesOfEveryPage)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingOfEveryPage(benchmark::State& state) {
+    standalone_view& s = sheet_of(20);
+    for (auto _ : state) {
+        s.view->RebuildPageBitmapsNoRedraw();
+        for (int n = 1; n <= s.view->page_count(); ++n) benchmark::DoNotOptimize(s.view->page_bitmap(n));
+    }
+    state.counters["pages"] = s.view->page_count();
+}
+BENCHMARK(BM_DrawingOfEveryPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
