@@ -8,6 +8,7 @@
 #include "main/editengine/typing.h"
 #include "main/editengine/typing_format.h"
 #include "main/format/format_bars.h"
+#include "main/format/format_sync.h"
 #include "main/text/messages.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
@@ -153,7 +154,7 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
 
     // The typing format: the bar's fonts, size and colour; the character at
     // the caret gives the format of what follows.
-    e.jfont_name = env.jfont.empty() ? std::string("ＭＳ 明朝") : env.jfont;
+    e.jfont_name = env.jfont.empty() ? std::string(kDefaultJapaneseFace) : env.jfont;
     e.lfont_name = env.lfont;
     e.font_size = toolbar_size(env.size);
     e.font_color = colour_text(f.red, f.green, f.blue);

@@ -14,9 +14,6 @@ bool table_in_flow_test(const fcmini_ctx& ctx);
 
 namespace {
 
-constexpr const char* kDefaultJapaneseFace = "ＭＳ 明朝";
-constexpr const char* kDefaultLatinFace = "Kelda Roman";
-
 std::string font_name(const format_sync_input& in, int32_t index) {
     if (!in.font_table || index < 0 || std::size_t(index) >= in.font_table->size()) return {};
     return (*in.font_table)[std::size_t(index)].face;
@@ -62,7 +59,9 @@ void sync_fonts(const format_sync_input& in, format_sync_result& r) {
         r.jbox = select(name);
         if (first_after_load) {
             r.fonts_initialised = true;
+            r.jbox.or_default = true;
             r.lbox = select(latin_shown(font_name(in, 0)));
+            r.lbox.or_default = true;
         }
     } else if (c.face_class == 1) {
         r.lbox = select(latin_shown(name));

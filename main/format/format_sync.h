@@ -25,11 +25,18 @@ struct format_bar_lists {
     std::vector<std::string> sizes;           // the size box's texts
 };
 
+// The font boxes' defaults.
+inline constexpr const char* kDefaultJapaneseFace = "ＭＳ 明朝";
+inline constexpr const char* kDefaultLatinFace = "Kelda Roman";
+
 // One font box after the sync: keep its selection, clear it, or select a
-// name (when the box lacks it, its default: "ＭＳ 明朝" / "Kelda Roman").
+// name. A name the box lacks (a Latin letter's face under a Japanese run)
+// leaves the box as it is; only the first sync after a worksheet was held
+// puts the box's default ("ＭＳ 明朝" / "Kelda Roman") in its place.
 struct font_box_choice {
     enum : int { KEEP = 0, CLEAR = 1, SELECT = 2 } action = KEEP;
     std::string name;
+    bool or_default = false;
 };
 
 struct format_sync_result {

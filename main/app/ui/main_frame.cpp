@@ -434,6 +434,9 @@ void CMainFrame::register_commands() {
     print_->attach(t);
     navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
     edit_->set_typing_format(&format_->format());
+    edit_->set_font_source([this](std::string& jfont, std::string& lfont, float& size) {
+        format_->typing_fonts(jfont, lfont, size);
+    });
     view_->host().sync_format_toolbar = [this] { format_->SyncFormatToolbar(); };
     // The right button's menu of what lies under the pointer.
     view_->context_menu_requested = [this](const QPoint& global) {

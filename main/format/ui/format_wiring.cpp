@@ -75,8 +75,8 @@ void show_box(QComboBox* box, const font_box_choice& c, const format_bar_lists& 
         return;
     }
     std::string name = c.name;
-    FindFontNameEntry(lists, which, name);
-    box->setCurrentIndex(box->findText(QString::fromStdString(name)));
+    if (FindFontNameEntry(lists, which, name) == 0 && !c.or_default) return;
+    if (const int at = box->findText(QString::fromStdString(name)); at >= 0) box->setCurrentIndex(at);
 }
 
 }  // namespace
@@ -130,6 +130,26 @@ void format_wiring::SyncFormatToolbar() {
     show_box(chars_->western_list(), r.lbox, lists, 1);
     if (QComboBox* sizes = chars_->size_list(); sizes && r.size_entry != -2) sizes->setCurrentIndex(r.size_entry);
     update_states();
+}
+
+void format_wiring::typing_fonts(std::string& jfont, std::string& lfont, float& size) {
+    if (!chars_) return;
+    const auto chosen = [](QComboBox* box, int fallback) {
+        if (!box || box->count() == 0) return std::string();
+        if (box->currentIndex() < 0) box->setCurrentIndex(std::max(0, fallback));
+        return box->currentText().toStdString();
+    };
+    QComboBox* jbox = chars_->japanese_list();
+    jfont = chosen(jbox, jbox ? jbox->findText(QString::fromUtf8(kDefaultJapaneseFace)) : 0);
+    lfont = chosen(chars_->western_list(), chars_->western_default);
+    format_.jfont = jfont;
+    format_.lfont = lfont;
+    if (QComboBox* sizes = chars_->size_list(); sizes && sizes->count() > 5) {
+        const int i = sizes->currentIndex();
+        const QString text = i < 0 || (i == 0 && sizes->itemText(0).isEmpty()) ? sizes->itemText(5) : sizes->currentText();
+        size = text.toFloat();
+        format_.size = size;
+    }
 }
 
 bool format_wiring::enabled(int id) const {

@@ -36,6 +36,12 @@ class format_wiring {
     // the format at the caret or the selection's shared format (in print
     // edit, answer-sheet editing and a user problem's edit only).
     void SyncFormatToolbar();
+    // What typed text takes from the character bar: the two font boxes'
+    // entries and the size box's number (points). A box without a chosen
+    // entry gets its default chosen first ("ＭＳ 明朝", else its first entry;
+    // the Latin box's default entry); the size box without one gives entry
+    // 5. The names and the size also go into the typing format.
+    void typing_fonts(std::string& jfont, std::string& lfont, float& size);
     // The enabled state of the bars' controls from their rules.
     void update_states();
     // The last sync (the object marks and the vertical position the rules
