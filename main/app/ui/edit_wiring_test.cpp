@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
@@ -79,6 +80,16 @@ TEST(EditWiring, DeleteAcrossProblemsThenUndoAndRedoByKeys) {
     ASSERT_NE(after, before) << testing::PrintToString(w.s.rec.numbers()) << w.view().compose_message;
     EXPECT_EQ(after.find("最後の"), std::string::npos);
     EXPECT_NE(after.find("<number-e />の問題"), std::string::npos);
+    // The standard bar's 元に戻す follows by itself while idle.
+    QAction* bar_undo = nullptr;
+    for (QAction* a : w.frame().bar(703)->actions())
+        if (a->data().toInt() == CMD_BAR_UNDO) bar_undo = a;
+    ASSERT_TRUE(bar_undo);
+    // The paints while waiting show the worksheet as it stands.
+    w.view().m_bFirstPaint = 0;
+    w.view().m_bRebuildNeeded = 0;
+    for (int i = 0; i < 40 && !bar_undo->isEnabled(); ++i) QTest::qWait(50);
+    EXPECT_TRUE(bar_undo->isEnabled());
     w.frame().update_command_states();
     EXPECT_TRUE(w.undo_enabled());
     EXPECT_FALSE(w.redo_enabled());

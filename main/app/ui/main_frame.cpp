@@ -88,6 +88,12 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     update_command_states();
+    // The bars' buttons follow the commands' states while the program is
+    // idle (menus refresh when they open).
+    auto* idle = new QTimer(this);
+    idle->setInterval(200);
+    connect(idle, &QTimer::timeout, this, &CMainFrame::update_bar_states);
+    idle->start();
     // The automatic backup runs from the start when the settings ask for it.
     files_->SetAutoBackupTimer();
 }
@@ -486,7 +492,14 @@ void CMainFrame::update_command_states() {
             a->setChecked(s.check == 1);
         }
     }
-    for (const auto& [id, a] : bar_actions_) a->setEnabled(commands_.query(id).enabled);
+    update_bar_states();
+}
+
+void CMainFrame::update_bar_states() {
+    for (const auto& [id, a] : bar_actions_) {
+        const bool enabled = commands_.query(id).enabled;
+        if (a->isEnabled() != enabled) a->setEnabled(enabled);
+    }
 }
 
 // --- Recent files.

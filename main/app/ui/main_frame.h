@@ -79,6 +79,8 @@ class CMainFrame : public QMainWindow {
     // Updates the enabled state and check mark of every menu item and bar
     // button from the command table.
     void update_command_states();
+    // The enabled states of the bars' buttons.
+    void update_bar_states();
 
     // --- Recent files.
     void AddRecentFile(const std::string& path, const std::string& name);
