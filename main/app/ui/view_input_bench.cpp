@@ -17,10 +17,6 @@ namespace {
 
 using bench_clock = std::chrono::steady_clock;
 
-double ms(bench_clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(bench_clock::now() - from).count();
-}
-
 // The stages of the passes timed so far, summed.
 struct stages {
     double flush = 0, edit = 0, compose = 0, redraw = 0, paint = 0;
@@ -28,29 +24,15 @@ struct stages {
 
 struct timed_sheet {
     opened_sheet w{kExtraProblems};
-    double apply_ms = 0, compose_ms = 0, redraw_ms = 0;
+    command_timers timers{w};
+    double apply_ms = 0;
     stages total;
     timed_sheet() {
-        edit_commands_env env = w.frame().edit().commands().env();
-        const std::function<int()> compose = env.compose;
-        const std::function<void()> redraw = env.redraw;
-        env.compose = [this, compose] {
-            const auto t = bench_clock::now();
-            const int r = compose();
-            compose_ms += ms(t);
-            return r;
-        };
-        env.redraw = [this, redraw] {
-            const auto t = bench_clock::now();
-            redraw();
-            redraw_ms += ms(t);
-        };
-        w.frame().edit().commands().attach(env);
         const std::function<int(const std::string&)> apply = w.view().apply_typed_text;
         w.view().apply_typed_text = [this, apply](const std::string& text) {
             const auto t = bench_clock::now();
             const int r = apply(text);
-            apply_ms += ms(t);
+            apply_ms += ms_since(t);
             return r;
         };
     }
@@ -65,17 +47,18 @@ struct timed_sheet {
     // One input (a key or a commit) to the repainted view, its stages added.
     template <class Input>
     void pass(Input input) {
-        apply_ms = compose_ms = redraw_ms = 0;
+        apply_ms = 0;
+        timers.reset();
         auto t = bench_clock::now();
         input();
-        const double through = ms(t);
+        const double through = ms_since(t);
         t = bench_clock::now();
         w.view().repaint();
-        total.paint += ms(t);
+        total.paint += ms_since(t);
         total.flush += through - apply_ms;
-        total.edit += apply_ms - compose_ms - redraw_ms;
-        total.compose += compose_ms;
-        total.redraw += redraw_ms;
+        total.edit += apply_ms - timers.compose_ms - timers.redraw_ms;
+        total.compose += timers.compose_ms;
+        total.redraw += timers.redraw_ms;
     }
     void report(benchmark::State& state) {
         const double n = double(state.iterations());

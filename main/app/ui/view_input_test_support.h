@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -148,3 +149,35 @@ struct opened_sheet {
     void undo() { QTest::keyClick(&frame(), Qt::Key_Z, Qt::ControlModifier); }
 };
 
+// Milliseconds since a point of the steady clock.
+inline double ms_since(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The editing commands' recompositions and redraws of a sheet timed (ms,
+// summed since the last reset) and the pages the redraws drew counted, for
+// the benchmarks' stages.
+struct command_timers {
+    double compose_ms = 0, redraw_ms = 0;
+    int drawn = 0;
+    explicit command_timers(opened_sheet& w) {
+        edit_commands_env env = w.frame().edit().commands().env();
+        const std::function<int()> compose = env.compose;
+        const std::function<void()> redraw = env.redraw;
+        env.compose = [this, compose] {
+            const auto t = std::chrono::steady_clock::now();
+            const int r = compose();
+            compose_ms += ms_since(t);
+            return r;
+        };
+        env.redraw = [this, redraw, &w] {
+            const int before = w.view().pages_drawn;
+            const auto t = std::chrono::steady_clock::now();
+            redraw();
+            redraw_ms += ms_since(t);
+            drawn += w.view().pages_drawn - before;
+        };
+        w.frame().edit().commands().attach(env);
+    }
+    void reset() { compose_ms = redraw_ms = 0; }
+};
