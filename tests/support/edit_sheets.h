@@ -19,6 +19,7 @@
 #include "main/editengine/edit_validate.h"
 #include "tests/support/caret_sheets.h"
 #include "tests/support/edit_problems.h"
+#include "tests/support/edit_worksheet.h"
 #include "tests/support/problem_text.h"
 #include "tests/support/worksheet_sheet.h"
 
@@ -35,18 +36,7 @@ struct edit_sheet {
     explicit edit_sheet(int extra_problems = 0) {
         built.style.src_book = 1;
         built.style.src_page = 1;
-        Mondai& one = built.add("00000001");
-        set_problem_text(one, edit_problem_one());
-        one.source_kind = "01";
-        one.book_title = "教科書";
-        one.source_page = 12;
-        set_problem_text(built.add("00000002"), edit_problem_two());
-        for (int k = 0; k < extra_problems; ++k) {
-            part_set p;
-            for (int n = 0; n < 6; ++n)
-                p.problem.push_back(para(sample_text(160, k + n)));
-            set_problem_text(built.add("0000" + std::to_string(1000 + k)), p);
-        }
+        add_edit_problems(built, extra_problems);
         EXPECT_EQ(built.build(), 0) << built.msg;
         document = built.out;
         w.style = built.style;

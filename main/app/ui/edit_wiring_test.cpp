@@ -12,6 +12,7 @@
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "tests/support/edit_problems.h"
+#include "tests/support/edit_worksheet.h"
 #include "tests/support/worksheet_sheet.h"
 
 namespace {
@@ -25,12 +26,7 @@ struct shown_sheet {
         EXPECT_EQ(s.app.InitInstance(), 1);
         built.style.src_book = 1;
         built.style.src_page = 1;
-        Mondai& one = built.add("00000001");
-        set_problem_text(one, edit_problem_one());
-        one.source_kind = "01";
-        one.book_title = "教科書";
-        one.source_page = 12;
-        set_problem_text(built.add("00000002"), edit_problem_two());
+        add_edit_problems(built);
         EXPECT_EQ(built.build(), 0) << built.msg;
         // As after an opening: the worksheet's problems, print editing.
         frame().problems() = built.problems;

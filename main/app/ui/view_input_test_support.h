@@ -22,6 +22,7 @@
 #include "main/view/page_cache.h"
 #include "platform/text/encoding.h"
 #include "tests/support/edit_problems.h"
+#include "tests/support/edit_worksheet.h"
 #include "tests/support/problem_text.h"
 #include "tests/support/worksheet_samples.h"
 #include "tests/support/worksheet_sheet.h"
@@ -47,17 +48,7 @@ struct opened_sheet {
         built.style.src_page = 1;
         built.style.show_mondai = 1;
         built.add_title(u"", u"<frame space-before=\"5pt\" space-after=\"20pt\" multicol=\"true\" type=\"ptheader\"><p>第1回テスト</p></frame>");
-        Mondai& one = built.add("00000001");
-        set_problem_text(one, edit_problem_one());
-        one.source_kind = "01";
-        one.book_title = "教科書";
-        one.source_page = 12;
-        set_problem_text(built.add("00000002"), edit_problem_two());
-        for (int k = 0; k < extra; ++k) {
-            part_set p;
-            for (int n = 0; n < 6; ++n) p.problem.push_back(para(sample_text(160, k + n)));
-            set_problem_text(built.add("0000" + std::to_string(1000 + k)), p);
-        }
+        add_edit_problems(built, extra);
         EXPECT_EQ(built.build(), 0) << built.msg;
         // Opened as the file command opens it in the shown window: the
         // worksheet's problems, the document shown in print editing with the
