@@ -235,26 +235,21 @@ void CQuestFav::context_menu(const QPoint& at) {
 
 void CQuestFav::OnDeleteChecked() {
     if (ShowMessage(202, MSG_YES_NO, {}, MSG_ICON_QUESTION) != ANSWER_YES) return;
-    std::vector<FavoriteData> doomed = ticked();
-    for (const FavoriteData& f : doomed)
-        if (!DeleteFavourite(q_, f.problem_id, f.book_id)) {
-            ShowMessage(204, MSG_OK, {}, MSG_ICON_ERROR);
-            return;
-        }
-    FillList();
-    emit favourites_changed();
-    ShowMessage(203, MSG_OK, {}, MSG_ICON_INFORMATION);
-    update_buttons();
+    delete_favourites(ticked());
 }
 
 void CQuestFav::OnDeleteSelected() {
     if (ShowMessage(202, MSG_YES_NO, {}, MSG_ICON_QUESTION) != ANSWER_YES || selected_ < 0) return;
     if (std::size_t(selected_) >= q_.favourites.size()) return;
-    const FavoriteData f = q_.favourites[std::size_t(selected_)];
-    if (!DeleteFavourite(q_, f.problem_id, f.book_id)) {
-        ShowMessage(204, MSG_OK, {}, MSG_ICON_ERROR);
-        return;
-    }
+    delete_favourites({q_.favourites[std::size_t(selected_)]});
+}
+
+void CQuestFav::delete_favourites(const std::vector<FavoriteData>& doomed) {
+    for (const FavoriteData& f : doomed)
+        if (!DeleteFavourite(q_, f.problem_id, f.book_id)) {
+            ShowMessage(204, MSG_OK, {}, MSG_ICON_ERROR);
+            return;
+        }
     FillList();
     emit favourites_changed();
     ShowMessage(203, MSG_OK, {}, MSG_ICON_INFORMATION);

@@ -75,6 +75,9 @@ class CQuestFav : public QWidget {
     void layout_buttons();
     const FavoriteData* favourite_of(QTreeWidgetItem* item) const;
     std::vector<FavoriteData> ticked() const;
+    // Deletes the favourites (M0204 at the first that fails), then refills
+    // and tells the teacher (M0203).
+    void delete_favourites(const std::vector<FavoriteData>& doomed);
     void fetch(const std::vector<FavoriteData>& favourites);
     void append();
     void insert_or_replace(bool replace);
