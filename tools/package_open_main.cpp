@@ -38,13 +38,7 @@ int main(int argc, char** argv) {
     doc.env.work_folder = out / "work";
     doc.env.package.data_folder = out / "data";
     doc.env.show_message = [](const std::string& t) { std::cerr << t << "\n"; };
-    doc.env.package.prepare_opened = [](std::string& text, const varno_style& style, int32_t order, int32_t version,
-                                        std::string& notice, std::string& msg) {
-        opened_worksheet r;
-        if (PrepareOpenedWorksheet(text, style, order, version, r, msg) != 0) return -1;
-        notice = r.notice;
-        return 0;
-    };
+    doc.env.package.prepare_opened = PrepareOpenedText;
     if (!doc.Open(package)) return 1;
 
     std::ofstream(out / "document.xml", std::ios::binary) << doc.m_xmlText.value_or("");

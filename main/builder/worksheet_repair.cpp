@@ -639,3 +639,11 @@ int PrepareOpenedWorksheet(std::string& text, const varno_style& style, int32_t 
     text = replace_str_all(document, "<w />", " ");
     return 0;
 }
+
+int PrepareOpenedText(std::string& text, const varno_style& style, int32_t order, int32_t file_version,
+                      std::string& notice, std::string& msg) {
+    opened_worksheet r;
+    if (PrepareOpenedWorksheet(text, style, order, file_version, r, msg) != 0) return -1;
+    notice = r.notice;
+    return 0;
+}

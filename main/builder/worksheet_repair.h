@@ -131,3 +131,6 @@ struct opened_worksheet {
 };
 int PrepareOpenedWorksheet(std::string& text, const varno_style& style, int32_t order, int32_t file_version,
                            opened_worksheet& result, std::string& msg);
+// The same for the package opener, which keeps only the notice.
+int PrepareOpenedText(std::string& text, const varno_style& style, int32_t order, int32_t file_version,
+                      std::string& notice, std::string& msg);

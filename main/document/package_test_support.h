@@ -65,13 +65,7 @@ struct package_worksheet {
             answer_sheet_env a{view, headers, fields, 10.5f, nullptr};
             return make_answer_sheet_xml(out, prints, style, id, a, msg) == ANSWER_SHEET_DONE ? 0 : 1;
         };
-        p.prepare_opened = [](std::string& text, const varno_style& style, int32_t order, int32_t version,
-                              std::string& notice, std::string& msg) {
-            opened_worksheet r;
-            if (PrepareOpenedWorksheet(text, style, order, version, r, msg) != 0) return -1;
-            notice = r.notice;
-            return 0;
-        };
+        p.prepare_opened = PrepareOpenedText;
     }
     package_worksheet(const package_worksheet&) = delete;
     package_worksheet& operator=(const package_worksheet&) = delete;

@@ -120,13 +120,7 @@ void file_commands::prepare_document_env() {
     p.make_answer_sheet_xml = [view](std::string& out, int32_t id, const varno_style& style, std::string& msg) {
         return view->BuildAnswerSheetText(out, id, style, msg);
     };
-    p.prepare_opened = [](std::string& text, const varno_style& style, int32_t order, int32_t version,
-                          std::string& notice, std::string& msg) {
-        opened_worksheet r;
-        if (PrepareOpenedWorksheet(text, style, order, version, r, msg) != 0) return -1;
-        notice = r.notice;
-        return 0;
-    };
+    p.prepare_opened = PrepareOpenedText;
     p.set_progress_range = [this](int32_t high) { frame_.SetProgressRange(high); };
     p.set_progress = [this](int32_t at) { frame_.SetProgressPos(at); };
     doc.env.add_recent_file = [this](const std::u16string& path, const std::u16string& name) {
