@@ -55,14 +55,17 @@ TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {
     EXPECT_EQ(h.redo_count(), 0u);
     h.step_back();
     EXPECT_EQ(h.current_text(), "state 3");
-    // A state adjusted as it was restored (objects fitted to the column):
-    // the state left stays reachable over it.
-    h.step_back("state 2 fitted");
-    EXPECT_EQ(h.current_text(), "state 2 fitted");
+    // Every state comes back as it was filed, however far the history
+    // walks and turns.
+    for (int n = 2; n >= 1; --n) {
+        h.step_back();
+        EXPECT_EQ(h.current_text(), "state " + std::to_string(n));
+    }
     h.step_forward();
-    EXPECT_EQ(h.current_text(), "state 3");
-    h.step_back();
-    EXPECT_EQ(h.current_text(), "state 2 fitted");
+    EXPECT_EQ(h.current_text(), "state 2");
+    h.step_forward();
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "new");
 }
 
 TEST(EditCommands, PushUndoEscapesUnknownTagsAndSkipsEmptyTexts) {

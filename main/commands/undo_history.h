@@ -69,13 +69,11 @@ class undo_history {
     std::string previous_text() const;
     std::string next_text() const;
     // Moves one state: the current one onto the other side, the newest
-    // state of this side becomes current. Nothing when the side is empty.
-    // The entered text may be given as it was stored (the restore may have
-    // adjusted it); the state left is kept as its difference to that text.
+    // state of this side becomes current, exactly as it was filed (every
+    // state is kept as its difference to its neighbour, so the history
+    // never steps onto another text). Nothing when the side is empty.
     void step_back();
     void step_forward();
-    void step_back(std::string entered);
-    void step_forward(std::string entered);
 
     // Both sides and the current text go; the current flags stay.
     void clear();

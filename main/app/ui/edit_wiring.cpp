@@ -31,7 +31,7 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     env.flags = &flags_;
     env.compose = [this] { return compose(); };
     env.fit_objects = [this](std::string& text) {
-        RefreshObjectSizes(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
+        RefreshObjectSizesInPlace(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
     };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
