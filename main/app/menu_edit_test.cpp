@@ -162,3 +162,148 @@ TEST(MenuEdit, EnterInABurstSplitsAsTheEnterKey) {
             EXPECT_EQ(count_text(in_a_burst.text(), r.run), count_text(one_by_one.built.out, r.run) + lines) << r.name;
     }
 }
+
+// Delete of a range whose ends lie in different frames, over a table, from a
+// border box, a jidori run or an enclosed character: the start frame is cut
+// at the range, the end frame keeps its text behind it, exactly the
+// teacher's characters go (a jidori run or an enclosed character the range
+// cuts into goes whole, as a unit); a range that starts inside a table cell
+// is refused with a message. Never nothing at all.
+TEST(MenuEdit, DeleteAcrossFramesOverTablesBoxesAndRuns) {
+    struct row {
+        const char* name;
+        sheet_place from, to;  // the first and the last character selected
+        std::vector<std::string> removed;  // the visible text that goes
+        const char* start_frame_end;       // how problem 1 (or 2) ends now
+        const char* refused = "";          // the message when it is refused
+    } rows[] = {
+        {"over the table of problem 1",
+         {u"算"},
+         {u"二番の"},
+         {"算をせよ。あいうえおかきくけそ○1たち甲乙丙丁表の下の文です。最後の文です。", "二番の"},
+         "計<caret /><bold-e /></p></frame>"},
+        {"from a border box's first character",
+         {u"か"},
+         {u"二番"},
+         {"かきくけそ○1たち甲乙丙丁表の下の文です。最後の文です。", "二番"},
+         "<p id=\"7-0\"><caret /></p></frame>"},
+        {"from inside a border box",
+         {u"きく", 0, 0, 1},
+         {u"二番"},
+         {"きくけそ○1たち甲乙丙丁表の下の文です。最後の文です。", "二番"},
+         "<kakomi frame=\"thin\">か</kakomi><caret /></p></frame>"},
+        {"from a jidori run's second character",
+         {u"え"},
+         {u"二番"},
+         {"うえおかきくけそ○1たち甲乙丙丁表の下の文です。最後の文です。", "二番"},
+         "あい<caret /></p></frame>"},
+        {"from the enclosed character's glyph",
+         {u"○"},
+         {u"二番"},
+         {"○1たち甲乙丙丁表の下の文です。最後の文です。", "二番"},
+         "そ<caret /></p></frame>"},
+        {"from inside the enclosed character",
+         {u"1", 1},
+         {u"二番"},
+         {"○1たち甲乙丙丁表の下の文です。最後の文です。", "二番"},
+         "そ<font name=\"ＭＳ 明朝\" size=\"10.5pt\" color=\"0,0,0\" /><caret /></p></frame>"},
+        {"from problem 2 into problem 3's table and behind it",
+         {u"中央"},
+         {u"表の後"},
+         {"中央の段落です。", "式を解く。図を見よ。左の欄右の欄表の後"},
+         "<p id=\"7-0\" text-align=\"center\"><caret /></p></frame>"},
+        {"from a table cell", {u"乙"}, {u"二番"}, {}, "", "[M0093] 選択範囲は削除できません。"},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        const std::string before = s.text();
+        s.select(s.at(r.from), s.at(r.to) + int(r.to.text.size()) - 1);
+        const int deleted = s.del();
+        if (*r.refused) {
+            EXPECT_EQ(deleted, 0) << r.name;
+            EXPECT_EQ(s.last_shown(), r.refused) << r.name;
+            EXPECT_EQ(s.text(), before) << r.name;
+            continue;
+        }
+        ASSERT_EQ(deleted, 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        EXPECT_TRUE(s.shown.empty()) << r.name << ": " << s.last_shown();
+        expect_sound(s, r.name);
+        EXPECT_EQ(visible_text(s.text()), without_pieces(before, r.removed)) << r.name;
+        EXPECT_NE(s.text().find(r.start_frame_end), std::string::npos)
+            << r.name << ": " << s.text().substr(s.text().find("<caret />") - 200, 300);
+        // One undoable step, back byte for byte.
+        s.undo();
+        EXPECT_TRUE(s.text() == before) << r.name << " " << where_they_differ(s.text(), before);
+    }
+}
+
+// The style runs the text behind a range across frames opens with are those
+// open at the range's end in its own frame: a run the range closed stays
+// closed, a run the range ends inside is opened again.
+TEST(MenuEdit, DeleteAcrossFramesReopensOnlyTheRunsOpenAtTheEnd) {
+    struct row {
+        const char* name;
+        sheet_place from, to;
+        const char* end_frame;  // the problem whose frame the range ends in
+        const char* kept;       // how the end frame's text goes on now
+        std::size_t bold_runs;  // the bold runs left in that frame
+    } rows[] = {
+        {"a bold run closed in the range, ending in plain text", {u"算"}, {u"番"}, "00000002",
+         "<number-e />の<bold-s />問題<bold-e />文です。", 1},
+        {"a bold run closed in the range, ending before an object", {u"題文"}, {u"式"}, "90000003",
+         "<number-e /><mobj ", 0},
+        {"ending inside a bold run", {u"算"}, {u"問"}, "00000002", "<number-e /><bold-s />題<bold-e />文です。", 1},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        const std::string before = s.text();
+        s.select(s.at(r.from), s.at(r.to));
+        ASSERT_EQ(s.del(), 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        expect_sound(s, r.name);
+        const std::string frame = problem_frame(s.text(), r.end_frame);
+        EXPECT_NE(frame.find(r.kept), std::string::npos) << r.name << ": " << frame;
+        EXPECT_EQ(count_text(frame, "<bold-s />"), r.bold_runs) << r.name << ": " << frame;
+    }
+}
+
+// Cut across frames is the copy of the range and the same deletion as the
+// Delete command's; Copy across frames puts the same fragment on the
+// clipboard and leaves the worksheet as it is.
+TEST(MenuEdit, CutAndCopyAcrossFramesAreTheRangeDeletion) {
+    struct row {
+        const char* name;
+        sheet_place from, to;
+        const char* fragment_text;  // the visible text of the fragment
+    } rows[] = {
+        {"from a bold run into the next problem's bold run", {u"算"}, {u"問"},
+         "算をせよ。あいうえおかきくけそ○1たち甲乙丙丁表の下の文です。最後の文です。二番の問"},
+        {"from problem 2 over problem 3's objects", {u"つ目"}, {u"図"}, "つ目の段落です。中央の段落です。式を解く。図"},
+    };
+    for (const row& r : rows) {
+        menu_sheet deleted, cut, copied;
+        const std::string before = cut.text();
+        for (menu_sheet* s : {&deleted, &cut, &copied})
+            s->select(s->at(r.from), s->at(r.to));
+        ASSERT_EQ(deleted.del(), 1) << r.name << ": " << deleted.last_shown();
+        ASSERT_EQ(cut.cut(), 1) << r.name << ": " << cut.last_shown() << "\n" << cut.failed_text;
+        EXPECT_TRUE(cut.shown.empty()) << r.name << ": " << cut.last_shown();
+        expect_sound(cut, r.name);
+        EXPECT_TRUE(cut.text() == deleted.text()) << r.name << " " << where_they_differ(cut.text(), deleted.text());
+        const std::string fragment = clipboard_fragment(cut);
+        std::string why;
+        EXPECT_EQ(validate_edited_document("<fctext><frame>" + fragment + "</frame></fctext>", why, 0), 0)
+            << r.name << ": " << why << "\n" << fragment;
+        EXPECT_NE(visible_text(fragment).find(r.fragment_text), std::string::npos)
+            << r.name << ": " << visible_text(fragment);
+        cut.undo();
+        EXPECT_TRUE(cut.text() == before) << r.name << " " << where_they_differ(cut.text(), before);
+
+        ASSERT_EQ(copied.copy(), 1) << r.name << ": " << copied.last_shown();
+        EXPECT_EQ(copied.text(), before) << r.name;
+        // The same fragment; a copy's font element also names the colour.
+        const std::string copy = clipboard_fragment(copied);
+        EXPECT_EQ(copy.substr(copy.find("/>")), fragment.substr(fragment.find("/>"))) << r.name;
+        EXPECT_NE(copy.find("color=\"0,0,0\" />"), std::string::npos) << r.name;
+        EXPECT_FALSE(OnUpdateEditUndo(copied.host)) << r.name;
+    }
+}

@@ -22,6 +22,7 @@
 #include "main/app/delete_command.h"
 #include "main/app/typed_text.h"
 #include "main/app/undo_commands.h"
+#include "main/commands/clipboard_block.h"
 #include "main/commands/clipboard_test_support.h"
 #include "main/commands/commands_test_support.h"
 #include "main/compose/caret_stops.h"
@@ -274,4 +275,43 @@ inline std::string where_they_differ(const std::string& got, const std::string& 
         ++i;
     const std::size_t from = i > 100 ? i - 100 : 0;
     return "at byte " + std::to_string(i) + "\n got: " + got.substr(from, 200) + "\nwant: " + want.substr(from, 200);
+}
+
+// The characters the teacher sees of a worksheet text: every tag and line
+// break between frames dropped.
+inline std::string visible_text(std::string_view doc) {
+    std::string out;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i] == '<') {
+            const std::size_t gt = doc.find('>', i);
+            if (gt == std::string_view::npos) break;
+            i = gt;
+        } else if (doc[i] != '\r' && doc[i] != '\n') {
+            out += doc[i];
+        }
+    }
+    return out;
+}
+
+// The visible text of before with the pieces cut out, each the first
+// occurrence behind the previous one: what must be left after a deletion.
+inline std::string without_pieces(std::string_view before, const std::vector<std::string>& pieces) {
+    std::string v = visible_text(before);
+    std::size_t from = 0;
+    for (const std::string& piece : pieces) {
+        const std::size_t at = v.find(piece, from);
+        if (at == std::string::npos) return "(no " + piece + " in the text)";
+        v.erase(at, piece.size());
+        from = at;
+    }
+    return v;
+}
+
+// The fragment the last copy or cut put on the clipboard.
+inline std::string clipboard_fragment(const menu_sheet& s) {
+    text_clipboard_block block;
+    std::string fragment, msg;
+    if (!s.clipboard.held.own_block || ReadClipboardBlock(*s.clipboard.held.own_block, block) != 1) return {};
+    if (UnscrambleBlockText(block.scrambled, fragment, msg) != 0) return {};
+    return fragment;
 }
