@@ -307,3 +307,48 @@ TEST(MenuEdit, CutAndCopyAcrossFramesAreTheRangeDeletion) {
         EXPECT_FALSE(OnUpdateEditUndo(copied.host)) << r.name;
     }
 }
+
+// Deleting within one frame every character of a jidori run, of a border
+// box or the inner character of an enclosed character: the emptied element
+// goes with them (the composer takes no empty one); a range from inside a
+// box to behind it keeps the box with the characters before the range.
+TEST(MenuEdit, DeleteEmptyingARunOrABoxTakesItWhole) {
+    struct row {
+        const char* name;
+        sheet_place from, to;  // the first and the last segment of the selection
+        std::vector<std::string> removed;
+        const char* paragraph;  // the paragraph that held them, now
+    } rows[] = {
+        {"a jidori run's characters", {u"う"}, {u"え"}, {"うえ"}, "<p id=\"6-0\">あい<caret />お</p>"},
+        {"the jidori run in a box", {u"き"}, {u"く"}, {"きく"},
+         "<p id=\"7-0\"><kakomi frame=\"thin\">か<caret /></kakomi>け</p>"},
+        {"a box's whole text", {u"か"}, {u"か", 0, 0, 1}, {"かきく"}, "<p id=\"7-0\"><caret />け</p>"},
+        {"the inner character of the enclosed character", {u"1", 1}, {u"1", 1}, {"○1"},
+         "<p id=\"8-0\">そ<font name=\"ＭＳ 明朝\" size=\"10.5pt\" color=\"0,0,0\" /><caret />"},
+        {"from inside a box to behind it", {u"く"}, {u"け"}, {"きくけ"},
+         "<p id=\"7-0\"><kakomi frame=\"thin\">か</kakomi><caret /></p>"},
+        {"from a box's first character to behind it", {u"か"}, {u"け"}, {"かきくけ"}, "<p id=\"7-0\"><caret /></p>"},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        const std::string before = s.text();
+        s.select(s.at(r.from), s.at(r.to));
+        ASSERT_EQ(s.del(), 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        EXPECT_TRUE(s.shown.empty()) << r.name << ": " << s.last_shown();
+        expect_sound(s, r.name);
+        EXPECT_EQ(visible_text(s.text()), without_pieces(before, r.removed)) << r.name;
+        EXPECT_NE(s.text().find(r.paragraph), std::string::npos)
+            << r.name << ": " << s.text().substr(s.text().find("<caret />") - 150, 250);
+    }
+
+    // The Delete key character by character empties the run the same way.
+    menu_sheet s;
+    const std::string before = s.text();
+    for (int k = 0; k < 2; ++k) {
+        s.caret(s.at({u"う"}) >= 0 ? s.at({u"う"}) : s.at({u"え"}), 1);
+        ASSERT_EQ(s.key(false), 1) << k << ": " << s.last_shown() << "\n" << s.failed_text;
+        expect_sound(s, "the Delete key");
+    }
+    EXPECT_EQ(visible_text(s.text()), without_pieces(before, {"うえ"}));
+    EXPECT_EQ(s.text().find("<jidori width=\"4em\">"), std::string::npos);
+}

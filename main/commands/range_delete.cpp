@@ -399,7 +399,8 @@ int PrepareRangeAcrossFrames(std::string& marked, const fcmini_ctx* segs) {
     std::string ready = marked;
     ExtendRepRangeEndOverTable(ready, segs);
     ExtendRepRangeOverKakomi(ready);
-    if (SplitInlineElementsAtRange(ready) != 0) return -1;
+    if (RangeEndInTable(ready)) return -1;
+    SplitInlineElementsAtRange(ready);
     marked = std::move(ready);
     return 0;
 }

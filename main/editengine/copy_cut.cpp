@@ -10,6 +10,7 @@
 #include "main/editengine/marker_normalise.h"
 #include "main/editengine/marking.h"
 #include "main/editengine/number_source_runs.h"
+#include "main/editengine/range_balance.h"
 #include "main/editengine/range_extenders.h"
 #include "main/editengine/segment_fields.h"
 #include "main/editengine/segment_lookups.h"
@@ -306,6 +307,8 @@ int fcmini_update_text_cut_range(const std::filesystem::path& mid, std::string_v
                              const edit_env& e, std::string& m) {
                               ExtendRepRangeOverJidori(marked);
                               if (CopyMarkedRange(c, e, marked, m) != 0) return -1;
-                              return DeleteMarkedRange(capacity, c, e, text, marked, m);
+                              if (DeleteMarkedRange(capacity, c, e, text, marked, m) < 0) return -1;
+                              DropEmptiedElements(text);
+                              return 0;
                           });
 }

@@ -8,6 +8,7 @@
 #include "main/editengine/markup_cursor.h"
 #include "main/editengine/markup_split.h"
 #include "main/editengine/number_source_runs.h"
+#include "main/editengine/range_balance.h"
 #include "main/editengine/range_extenders.h"
 #include "main/editengine/segment_fields.h"
 #include "main/editengine/segment_lookups.h"
@@ -211,6 +212,10 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
     // Step 3 and 4.
     const bool join_only = holds(doc, std::string(kMarkRepS) + "</p>" + std::string(kMarkRepE));
     if (settle_range_border_boxes(doc, ctx, view_ctx, segs, true) < 0) return -1;
+    // A range end inside a border box or a jidori run splits it there (the
+    // text on the other side keeps its box or run); one in an enclosed
+    // character takes it whole.
+    SplitInlineElementsAtRange(doc);
     const std::string settled = doc;
     // Step 5.
     std::string moved;
@@ -312,6 +317,9 @@ int fcmini_update_text_key(const std::filesystem::path& mid, std::string_view in
                              const edit_env& e, std::string& m) {
                               if (DeleteMarkedRange(capacity, c, e, text, marked, m) < 0) return -1;
                               TrimFontRunsAtParagraphEnd(text, c, e.segs);
+                              // A run, box or enclosed character the deletion
+                              // emptied goes (the composer takes none).
+                              DropEmptiedElements(text);
                               return 0;
                           });
 }

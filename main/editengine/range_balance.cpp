@@ -52,21 +52,54 @@ std::vector<std::size_t> open_runs(std::string_view text, std::size_t position) 
     return starts;
 }
 
-// The end tags and the start tags again of the runs open at the marker,
-// around it: the text on either side keeps its runs.
-void split_runs_at(std::string& text, std::string_view marker) {
-    const std::size_t at = find_at(text, marker);
-    if (at == npos) return;
-    std::string closers, openers;
-    for (std::size_t start : open_runs(text, at)) {
-        const std::string tag = start_tag(text, start);
-        const std::string name = text_at(tag, 0, "<kakomi") ? "kakomi" : "jidori";
-        closers.insert(0, "</" + name + ">");
-        openers += tag;
+// The end of the element that starts at a position (its matching end tag),
+// or npos.
+std::size_t element_end(std::string_view text, std::size_t start, std::string_view name) {
+    const std::string close = "</" + std::string(name) + ">";
+    int depth = 0;
+    for (std::size_t at = find_at(text, "<", start + 1); at != npos; at = find_at(text, "<", at + 1)) {
+        if (text_at(text, at, close)) {
+            if (depth == 0) return at;
+            --depth;
+        } else if (start_tag_at(text, at, name)) {
+            ++depth;
+        }
     }
-    if (closers.empty()) return;
-    text.insert(at + marker.size(), openers);
-    text.insert(at, closers);
+    return npos;
+}
+
+std::string_view run_name(std::string_view text, std::size_t start) {
+    return text_at(text, start + 1, "kakomi") ? "kakomi" : "jidori";
+}
+
+// The end tags and the start tags again of the runs open at the position
+// that the range does not hold whole nor lie in as a whole, around it: the
+// text on either side keeps its runs. A run that holds both ends stays.
+std::string closers_and_openers(std::string_view text, std::size_t position, std::size_t s, std::size_t e,
+                                std::string& openers) {
+    std::string closers;
+    openers.clear();
+    for (std::size_t start : open_runs(text, position)) {
+        const std::string_view name = run_name(text, start);
+        const std::size_t end = element_end(text, start, name);
+        if (start < s && (end == npos || end > e)) continue;
+        closers.insert(0, "</" + std::string(name) + ">");
+        openers += start_tag(text, start);
+    }
+    return closers;
+}
+
+void split_runs(std::string& text) {
+    const std::size_t s = find_at(text, kMarkRepS), e = find_at(text, kMarkRepE);
+    if (s == npos || e == npos || e < s) return;
+    std::string open_s, open_e;
+    const std::string close_s = closers_and_openers(text, s, s, e, open_s);
+    const std::string close_e = closers_and_openers(text, e, s, e, open_e);
+    // The end first, so that the start's position holds.
+    text.insert(e + kMarkRepE.size(), open_e);
+    text.insert(e, close_e);
+    text.insert(s + kMarkRepS.size(), open_s);
+    text.insert(s, close_s);
 }
 
 // An enclosed character the marker stands in (inside its enc element, or
@@ -99,15 +132,17 @@ bool inside_table(std::string_view text, std::size_t position) {
 
 }  // namespace
 
-int SplitInlineElementsAtRange(std::string& marked) {
+void SplitInlineElementsAtRange(std::string& marked) {
     const std::size_t s = find_at(marked, kMarkRepS), e = find_at(marked, kMarkRepE);
-    if (s == npos || e == npos || e < s) return 0;
-    if (inside_table(marked, s) || inside_table(marked, e)) return -1;
+    if (s == npos || e == npos || e < s) return;
     take_enclosed_whole(marked, kMarkRepS, true);
     take_enclosed_whole(marked, kMarkRepE, false);
-    split_runs_at(marked, kMarkRepS);
-    split_runs_at(marked, kMarkRepE);
-    return 0;
+    split_runs(marked);
+}
+
+int RangeEndInTable(std::string_view marked) {
+    const std::size_t s = find_at(marked, kMarkRepS), e = find_at(marked, kMarkRepE);
+    return (s != npos && inside_table(marked, s)) || (e != npos && inside_table(marked, e)) ? 1 : 0;
 }
 
 int DropEmptiedElements(std::string& doc) {

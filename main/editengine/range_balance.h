@@ -11,11 +11,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// 0 with the marked text balanced at both ends of its range; -1 (the text
-// unchanged) when an end lies inside a table. A text without both markers
-// stays as it is (0).
-int SplitInlineElementsAtRange(std::string& marked);
+// The marked text balanced at both ends of its range. A text without both
+// markers stays as it is.
+void SplitInlineElementsAtRange(std::string& marked);
+// 1 when an end of the marked range lies inside a table, else 0.
+int RangeEndInTable(std::string_view marked);
 
 // Removes every jidori run, border box and enc element whose content is
 // empty or only the caret (the caret stays where the element stood), until
