@@ -352,3 +352,41 @@ TEST(MenuEdit, DeleteEmptyingARunOrABoxTakesItWhole) {
     EXPECT_EQ(visible_text(s.text()), without_pieces(before, {"うえ"}));
     EXPECT_EQ(s.text().find("<jidori width=\"4em\">"), std::string::npos);
 }
+
+// Paste of a fragment that spans a paragraph end into a table cell: its
+// paragraphs become para paragraphs of the cell; elsewhere they stay p
+// paragraphs.
+TEST(MenuEdit, PasteAcrossAParagraphEndIntoATableCell) {
+    struct row {
+        const char* name;
+        const char* plain;     // plain text from another program, or
+        sheet_place from, to;  // the range copied before
+        sheet_place at;        // the caret of the paste, before this text
+        const char* pasted;    // the visible text that comes in
+        const char* tag;       // the kind of paragraph that takes its paragraph end
+    } rows[] = {
+        {"a copied paragraph end into a cell", "", {u"段落です。"}, {u"中央"}, {u"の欄"}, "段落です。中央", "<para "},
+        {"two lines of plain text into a cell", "甲\r\n乙", {}, {}, {u"の欄"}, "甲乙", "<para "},
+        {"a copied paragraph end into a paragraph", "", {u"段落です。"}, {u"中央"}, {u"の後"}, "段落です。中央",
+         "<p "},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        if (*r.plain) {
+            s.clipboard.put_text(r.plain);
+        } else {
+            s.select(s.at(r.from), s.at(r.to) + int(r.to.text.size()) - 1);
+            ASSERT_EQ(s.copy(), 1) << r.name;
+        }
+        const std::string before = s.text();
+        s.caret(s.at(r.at), 1);
+        ASSERT_EQ(s.paste(), 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        EXPECT_TRUE(s.shown.empty()) << r.name << ": " << s.last_shown();
+        expect_sound(s, r.name);
+        std::string expected = visible_text(before);
+        expected.insert(expected.find(ucs2_to_utf8(r.at.text)), r.pasted);
+        EXPECT_EQ(visible_text(s.text()), expected) << r.name;
+        EXPECT_EQ(count_text(s.text(), r.tag), count_text(before, r.tag) + 1) << r.name;
+        EXPECT_EQ(cell_holding(s.text(), "左").find("<p "), std::string::npos) << r.name;
+    }
+}

@@ -30,6 +30,7 @@
 #include "main/editengine/edit_validate.h"
 #include "main/editengine/format_env.h"
 #include "main/editengine/object_sizes.h"
+#include "main/view/caret_format.h"
 #include "main/view/caret_restore.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/text/encoding.h"
@@ -228,9 +229,25 @@ struct menu_sheet {
     // The commands.
     int del() { return OnEditDelete(host); }
     int key(bool backspace) { return OnDeleteKey(host, backspace); }
-    int cut() { return OnEditCut(clip, hooks); }
-    int copy() { return OnEditCopy(clip, hooks); }
-    int paste() { return OnEditPaste(clip, hooks); }
+    int cut() { return clipboard_command(OnEditCut); }
+    int copy() { return clipboard_command(OnEditCopy); }
+    int paste() { return clipboard_command(OnEditPaste); }
+    // The main window's clipboard commands read the view's caret flags (the
+    // caret in a table cell, on a table) as the view last found them.
+    int clipboard_command(int (*handler)(clipboard_command_env&, const edit_command_hooks&)) {
+        CaretInfo info;
+        CaretContextFlags caret;
+        GetCaretInfo(d.ctx, d.ctx.caret_rec, d.ctx.anchor_rec, info, caret);
+        worksheet_view_state state = view;
+        state.caret_in_table_cell = caret.in_cell;
+        state.caret_at_table = caret.at_table;
+        clip.view = &state;
+        clip.selected_object = flags.selected_object;
+        clip.select_all = flags.select_all;
+        const int r = handler(clip, hooks);
+        clip.view = &view;
+        return r;
+    }
     void undo() { OnEditUndo(host); }
     void redo() { OnEditRedo(host); }
     void select_all() { commands.SelectAll(); }
