@@ -122,7 +122,9 @@ TEST(MenuEdit, EnterInATableCellSplitsItsParagraph) {
         EXPECT_EQ(count_text(cell, "<para "), 2u) << r.name << ": " << cell;
         EXPECT_EQ(cell.find("<p "), std::string::npos) << r.name << ": " << cell;
         EXPECT_EQ(cell_chars(s, u"左"), r.cell) << r.name;
-        EXPECT_EQ(cell_holding(s.text(), "右"), "<entry><para margin-left=\"0.0em\" text-align=\"left\">右の欄</para></entry>")
+        EXPECT_EQ(cell_holding(s.text(), "右"),
+                  "<entry><para margin-left=\"0.0em\" text-align=\"left\">右の欄<figure src=\"cell.png\" "
+                  "width=\"20pt\" height=\"10pt\" /></para></entry>")
             << r.name;
     }
 }
@@ -388,5 +390,36 @@ TEST(MenuEdit, PasteAcrossAParagraphEndIntoATableCell) {
         EXPECT_EQ(visible_text(s.text()), expected) << r.name;
         EXPECT_EQ(count_text(s.text(), r.tag), count_text(before, r.tag) + 1) << r.name;
         EXPECT_EQ(cell_holding(s.text(), "左").find("<p "), std::string::npos) << r.name;
+    }
+}
+
+// Select All and Delete take the section that holds the caret: with the
+// answers printed on sheets of their own, the questions of the print and
+// its answers are two sections.
+TEST(MenuEdit, SelectAllTakesTheQuestionsOrTheAnswersOfAPrint) {
+    struct row {
+        const char* name;
+        int order;
+        sheet_place at;
+        std::vector<std::string> kept, removed;
+    } rows[] = {
+        {"the questions, answers on separate sheets", MONDAITHENKAITO, {u"二つ目"},
+         {"二番の答です。", "二番の解説です。"}, {"二つ目の段落です。", "計算", "式を解く"}},
+        {"a print of questions only", MONDAIONLY, {u"二つ目"}, {}, {"二つ目の段落です。", "計算", "式を解く"}},
+    };
+    for (const row& r : rows) {
+        menu_sheet s(r.order);
+        const std::string before = s.text();
+        s.caret(s.at(r.at), 1);
+        s.select_all();
+        ASSERT_EQ(s.flags.select_all, 1) << r.name;
+        ASSERT_EQ(s.del(), 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        expect_sound(s, r.name, int(count_text(s.text(), "<caret />")));
+        for (const std::string& k : r.kept)
+            EXPECT_NE(visible_text(s.text()).find(k), std::string::npos) << r.name << ": " << k << " kept";
+        for (const std::string& k : r.removed)
+            EXPECT_EQ(visible_text(s.text()).find(k), std::string::npos) << r.name << ": " << k << " removed";
+        s.undo();
+        EXPECT_TRUE(s.text() == before) << r.name;
     }
 }

@@ -46,19 +46,23 @@ inline std::vector<std::string> menu_object_paragraphs() {
     return {para("式<mobj id=\"" + id + "_frm001\" pw=\"825\" ph=\"1125\" fw=\"3000\" fh=\"1500\" />を解く。"),
             para("図<dobj id=\"" + id + "_frm002\" pw=\"825\" ph=\"1125\" fw=\"4000\" fh=\"2000\" />を見よ。"),
             // A table as the insert-table command writes its cells: one para
-            // element in each.
+            // element in each; a picture in the second.
             "<table frame=\"all\"><tgroup cols=\"2\"><colspec colnum=\"1\" colwidth=\"60pt\" />"
             "<colspec colnum=\"2\" colwidth=\"60pt\" /><tbody>",
             "<row><entry><para margin-left=\"0.0em\" text-align=\"left\">左の欄</para></entry>"
-            "<entry><para margin-left=\"0.0em\" text-align=\"left\">右の欄</para></entry></row>",
+            "<entry><para margin-left=\"0.0em\" text-align=\"left\">右の欄<figure src=\"cell.png\" width=\"20pt\" "
+            "height=\"10pt\" /></para></entry></row>",
             "</tbody></tgroup>", "</table>", para("表の後です。")};
 }
 
-// Problem 2: a bold run in its first sentence, a centred paragraph.
+// Problem 2: a bold run in its first sentence, a centred paragraph, and
+// its answer and explanation (printed in the orders that print answers).
 inline part_set menu_problem_two() {
     part_set p;
     p.problem = {para("二番の<bold-s />問題<bold-e />文です。"), para("二つ目の段落です。"),
                  "<para text-align=\"center\">中央の段落です。</para>"};
+    p.conclusion = {para("二番の答です。")};
+    p.process = {para("二番の解説です。")};
     return p;
 }
 
