@@ -68,6 +68,21 @@ TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {
     EXPECT_EQ(h.current_text(), "new");
 }
 
+TEST(UndoHistory, TheCurrentStateShownAnewKeepsBothNeighbours) {
+    undo_history h;
+    for (const char* t : {"<p>one</p>", "<p>two</p>", "<p>three</p>"})
+        h.file(t);
+    h.step_back();
+    h.replace_current("<p>two, rebuilt</p>");
+    EXPECT_EQ(h.current_text(), "<p>two, rebuilt</p>");
+    h.step_back();
+    EXPECT_EQ(h.current_text(), "<p>one</p>");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "<p>two, rebuilt</p>");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "<p>three</p>");
+}
+
 TEST(EditCommands, PushUndoEscapesUnknownTagsAndSkipsEmptyTexts) {
     CEditCommands c;
     std::string msg, empty;

@@ -66,6 +66,17 @@ void undo_history::step_forward() {
         undo_.pop_front();
 }
 
+void undo_history::replace_current(std::string_view text) {
+    for (std::deque<undo_delta>* side : {&undo_, &redo_}) {
+        if (side->empty()) continue;
+        undo_delta& d = side->back();
+        undo_delta rebased = make_undo_delta(text, apply_undo_delta(current_, d));
+        rebased.flags = d.flags;
+        d = std::move(rebased);
+    }
+    current_.assign(text);
+}
+
 void undo_history::clear() {
     undo_.clear();
     redo_.clear();

@@ -62,8 +62,14 @@ class undo_history {
     // empty; the oldest beyond 100 go) and makes the text current with
     // cleared flags; the redo side is emptied.
     void file(std::string_view text);
-    // The current text is replaced (no state is filed); the flags stay.
+    // The current text is replaced (no state is filed); the flags stay. Only
+    // for a history without neighbours (the seed of a new history).
     void set_current(std::string_view text) { current_.assign(text); }
+    // The current state is shown anew in another text (the worksheet view
+    // rebuilt it): it becomes the current text and its two neighbours are
+    // kept as their differences to it, so that both stay reachable as they
+    // were filed.
+    void replace_current(std::string_view text);
 
     // The text undo (redo) would enter; the list must not be empty.
     std::string previous_text() const;
