@@ -423,3 +423,34 @@ TEST(MenuEdit, SelectAllTakesTheQuestionsOrTheAnswersOfAPrint) {
         EXPECT_TRUE(s.text() == before) << r.name;
     }
 }
+
+// A range within one frame that takes in the frame's last paragraph end
+// (and a paragraph end before it): the caret's paragraph stays closed in
+// front of the frame's end.
+TEST(MenuEdit, DeleteThroughTheFramesLastParagraphEnd) {
+    struct row {
+        const char* name;
+        sheet_place from;
+        std::vector<std::string> removed;
+        const char* frame_end;
+        const char* after = "";
+    } rows[] = {
+        {"the last paragraph's end", {u"す。", 1}, {"す。"}, "最後の<italic-s />文<italic-e />で<caret /></p></frame>",
+         "最後の文で"},
+        {"two paragraphs' ends", {u"下の文"}, {"下の文です。最後の文です。"}, "表の<caret /></p></frame>"},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        const std::string before = s.text();
+        // Through the paragraph end mark behind problem 1's last sentence.
+        const int last = s.at({u"最後"}) + 7;
+        ASSERT_EQ(s.seg(last).chr.codes[0], kParaEndMark) << r.name;
+        s.select(s.at(r.from), last);
+        ASSERT_EQ(s.del(), 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        EXPECT_TRUE(s.shown.empty()) << r.name << ": " << s.last_shown();
+        expect_sound(s, r.name);
+        EXPECT_EQ(visible_text(s.text()), without_pieces(before, r.removed, r.after)) << r.name;
+        EXPECT_NE(problem_frame(s.text(), "00000001").find(r.frame_end), std::string::npos)
+            << r.name << ": " << problem_frame(s.text(), "00000001").substr(1000);
+    }
+}

@@ -35,6 +35,7 @@
 #include "platform/emf/emf_recorder.h"
 #include "platform/text/encoding.h"
 #include "tests/support/edit_problems.h"
+#include "tests/support/png_chunks.h"
 
 // The problem with the objects: a sentence with a formula object and one
 // with a figure object, parts 1 and 2 of problem 3.
@@ -89,6 +90,9 @@ struct menu_sheet {
     TypingFormat format;
     int fits = 0;
     std::string failed_text;
+    // The view draws its pages after every command (false: the history is
+    // walked without looking, the caret is not needed).
+    bool drawing = true;
 
     explicit menu_sheet(int order = MONDAIONLY) : built(order) {
         built.style.src_book = 1;
@@ -198,14 +202,23 @@ struct menu_sheet {
             rec.line_to(10, 10);
             std::string msg;
             ASSERT_EQ(rec.save(path, msg), 0) << msg;
+            // The placement file the composer reads, and the formula's and the
+            // figure's own documents, which a paste copies with the picture.
             std::ofstream(path.parent_path() / (std::string(parts[k] + 1) + ".txt"), std::ios::binary)
                 << sample_placement_text();
+            std::ofstream(path.parent_path() / (std::string(parts[k] + 1) + (k == 0 ? ".zqe" : ".zqd")),
+                          std::ios::binary)
+                << "part " << k + 1;
+            // The picture of the table cell: one grey pixel.
+            std::ofstream(path.parent_path() / "cell.png", std::ios::binary)
+                << png_file(1, 1, 8, 0, "", "", std::string("\0\x80", 2));
         }
     }
 
     // The view's full redraw: the pages drawn, the caret and the selection
     // found again (or put at the document's caret marker).
     void redraw() {
+        if (!drawing) return;
         d.draw();
         caret_restore_view restore;
         restore.editing = 1;
@@ -315,10 +328,14 @@ inline std::string visible_text(std::string_view doc) {
 }
 
 // The visible text of before with the pieces cut out, each the first
-// occurrence behind the previous one: what must be left after a deletion.
-inline std::string without_pieces(std::string_view before, const std::vector<std::string>& pieces) {
+// occurrence behind the previous one (the first behind the text after, when
+// given): what must be left after a deletion.
+inline std::string without_pieces(std::string_view before, const std::vector<std::string>& pieces,
+                                  std::string_view after = {}) {
     std::string v = visible_text(before);
-    std::size_t from = 0;
+    std::size_t from = after.empty() ? 0 : v.find(after);
+    if (from == std::string::npos) return "(no " + std::string(after) + " in the text)";
+    from += after.size();
     for (const std::string& piece : pieces) {
         const std::size_t at = v.find(piece, from);
         if (at == std::string::npos) return "(no " + piece + " in the text)";

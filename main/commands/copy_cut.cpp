@@ -185,6 +185,11 @@ int Cut(clipboard_command_env& env) {
         if (refused > 0) env.show(refused);
         return 0;
     }
+    // A range from a table cell to outside it is not cut.
+    if (sel.has_selection && RangeCutsTableCell(segs, sel.range.first_index, sel.range.last_index)) {
+        env.show(88);
+        return 0;
+    }
     character_font font;
     const bool has_font = FindCharacterFont(segs, segs.caret_rec.seg + 1, font);
     if (has_font) {

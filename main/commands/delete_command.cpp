@@ -4,6 +4,7 @@
 // document, through the edit-command frame.
 #include <algorithm>
 
+#include "main/commands/command_selection.h"
 #include "main/commands/edit_commands.h"
 #include "main/commands/select_all_delete.h"
 #include "main/compose/frame_types.h"
@@ -141,6 +142,12 @@ int CEditCommands::DeleteSelection(int by_command) {
     }
     if (!valid(first)) return 0;
     if (!valid(last)) last = -1;
+    // A range from a table cell to outside it (or another cell) cannot be
+    // cut there: the table would lose part of its markup.
+    if (selection && RangeCutsTableCell(ctx, first, last)) {
+        ShowMessage(kRangeNotDeletable);
+        return 0;
+    }
 
     editCtx = fcmini_edit_ctx{};
     end_ref start = ref_of(seg(first), first_side), end;

@@ -78,15 +78,15 @@ void keep_opened_enclosure(std::string_view range, std::string& tail) {
 
 }  // namespace
 
-int DropEmptyStyleRuns(std::string& before, std::string& tail) {
+int DropEmptyStyleRuns(std::string& before, std::string& tail, std::string_view range) {
     struct pair {
-        std::string_view start, end;
+        std::string_view start, end, style;
     };
-    constexpr pair kPairs[] = {{"<subscript-s", "<subscript-e />"},
-                               {"<superscript-s", "<superscript-e />"},
-                               {"<ul-s", "<ul-e />"},
-                               {"<italic-s", "<italic-e />"},
-                               {"<bold-s", "<bold-e />"}};
+    constexpr pair kPairs[] = {{"<subscript-s", "<subscript-e />", "<subscript-"},
+                               {"<superscript-s", "<superscript-e />", "<superscript-"},
+                               {"<ul-s", "<ul-e />", "<ul-"},
+                               {"<italic-s", "<italic-e />", "<italic-"},
+                               {"<bold-s", "<bold-e />", "<bold-"}};
     for (;;) {
         if (!before.ends_with("/>")) return 1;
         const std::size_t lt = find_last(before, "<");
@@ -95,7 +95,9 @@ int DropEmptyStyleRuns(std::string& before, std::string& tail) {
         bool dropped = false;
         for (const pair& p : kPairs) {
             if (!holds(last, p.start)) continue;
-            if (tail.starts_with(p.end)) {
+            // A range with markers of the style between them: the tail's end
+            // marker closes a run the range opened, the pair is no empty run.
+            if (tail.starts_with(p.end) && !holds(range, p.style)) {
                 before.resize(lt);
                 tail.erase(0, p.end.size());
                 dropped = true;
@@ -128,6 +130,16 @@ void OpenParagraphAtFrameEnd(std::string& text) {
     paragraph += kMarkCaret;
     paragraph += "</p></frame>";
     text.replace(at, mark.size(), paragraph);
+}
+
+void CloseParagraphAtFrameEnd(std::string& doc) {
+    const std::size_t c = find_at(doc, kMarkCaret);
+    if (c == npos || !caret_paragraph_unclosed(doc)) return;
+    const std::size_t frame_end = find_at(doc, "</frame>", c);
+    if (frame_end == npos) return;
+    const std::string_view between = std::string_view(doc).substr(c, frame_end - c);
+    if (holds(between, "</p>") || holds(between, "<p ") || holds(between, "<p>")) return;
+    doc.insert(frame_end, "</p>");
 }
 
 int EndsInsideOpenParagraph(std::string_view text) {
@@ -266,7 +278,7 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
         return 0;
     }
     // Step 7.4: the seam.
-    DropEmptyStyleRuns(b, t);
+    DropEmptyStyleRuns(b, t, r);
     keep_opened_enclosure(r, t);
     // A paragraph end taken alone joins the paragraph behind it.
     if (parts.join_only && t.starts_with("<p")) {
@@ -320,6 +332,7 @@ int fcmini_update_text_key(const std::filesystem::path& mid, std::string_view in
                               // A run, box or enclosed character the deletion
                               // emptied goes (the composer takes none).
                               DropEmptiedElements(text);
+                              CloseParagraphAtFrameEnd(text);
                               return 0;
                           });
 }
