@@ -454,3 +454,53 @@ TEST(MenuEdit, DeleteThroughTheFramesLastParagraphEnd) {
             << r.name << ": " << problem_frame(s.text(), "00000001").substr(1000);
     }
 }
+
+// A range from outside a table into one of its cells cannot be cut there:
+// Delete and Cut refuse it with their messages and change nothing.
+TEST(MenuEdit, ARangeIntoATableCellIsRefused) {
+    struct row {
+        const char* name;
+        sheet_place from, to;
+        const char* cut_message;  // none: the table editor's selection, which Cut leaves alone
+    } rows[] = {
+        {"from a sentence into a cell", {u"解く"}, {u"の欄"}, "[M0088] 選択範囲は切り取りできません。"},
+        {"from a cell into the sentence behind the table", {u"の欄"}, {u"表の後"},
+         "[M0088] 選択範囲は切り取りできません。"},
+        {"from one cell into the other", {u"の欄"}, {u"右の"}, ""},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        const std::string before = s.text();
+        s.select(s.at(r.from), s.at(r.to));
+        EXPECT_EQ(s.del(), 0) << r.name;
+        EXPECT_EQ(s.last_shown(), "[M0093] 選択範囲は削除できません。") << r.name;
+        s.shown.clear();
+        EXPECT_EQ(s.cut(), 0) << r.name;
+        EXPECT_EQ(s.last_shown(), r.cut_message) << r.name;
+        EXPECT_EQ(s.text(), before) << r.name;
+        EXPECT_FALSE(OnUpdateEditUndo(s.host)) << r.name;
+    }
+}
+
+// A copy whose range ends inside a border box carries the box's part whole
+// (its start and end tag), so that the fragment pastes.
+TEST(MenuEdit, ACopyEndingInsideABoxPastesWholeBoxes) {
+    menu_sheet s;
+    s.select(s.at({u"お"}), s.at({u"か"}));
+    ASSERT_EQ(s.copy(), 1);
+    std::string fragment = clipboard_fragment(s);
+    // (The paste drops the paragraph-end marks the fragment carries.)
+    for (std::size_t at = fragment.find("<pend />"); at != std::string::npos; at = fragment.find("<pend />"))
+        fragment.erase(at, 8);
+    std::string why;
+    EXPECT_EQ(validate_edited_document("<fctext><frame><p>" + fragment + "</p></frame></fctext>", why, 0), 0)
+        << why << "\n" << fragment;
+    EXPECT_NE(fragment.find("<kakomi frame=\"thin\">か</kakomi>"), std::string::npos) << fragment;
+    const std::string before = s.text();
+    s.caret(s.at({u"つ目"}), 1);
+    ASSERT_EQ(s.paste(), 1) << s.last_shown() << "\n" << s.failed_text;
+    expect_sound(s, "the paste");
+    std::string expected = visible_text(before);
+    expected.insert(expected.find("つ目"), visible_text(fragment));
+    EXPECT_EQ(visible_text(s.text()), expected);
+}
