@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "main/settings/style_numbers.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
 
@@ -13,13 +14,7 @@ constexpr std::u16string varno_style::*kFontFields[kFontCombos] = {
 constexpr float varno_style::*kSizeFields[kSizeCombos] = {&varno_style::daimon_size, &varno_style::shomon_size,
                                                           &varno_style::nombre_size, &varno_style::source_size};
 
-std::u16string number_text(float value) {
-    return utf8_to_ucs2(float_to_str(value)).value_or(u"");
-}
 
-bool parse_number(const std::u16string& text, float& value) {
-    return text_to_float(value, ucs2_to_utf8(text)) == 1;
-}
 
 const std::vector<std::u16string>& font_list(const advanced_page_lists& lists, int combo) {
     return is_latin_font_combo(combo) ? lists.lfonts : lists.jfonts;
@@ -55,12 +50,12 @@ void ShowAdvancedStyle(advanced_page_values& v, const varno_style& s, const varn
         v.fonts[std::size_t(c)] = fonts.empty() ? -1 : at;
     }
     for (int c = 0; c < kSizeCombos; ++c)
-        if (const int i = find_entry(lists.sizes, number_text(s.*kSizeFields[c])); i >= 0) v.sizes[std::size_t(c)] = i;
+        if (const int i = find_entry(lists.sizes, style_number_text(s.*kSizeFields[c])); i >= 0) v.sizes[std::size_t(c)] = i;
     const int format = find_entry(lists.nombre_formats, s.nombre_format);
     v.nombre_format = format >= 0 ? format : lists.nombre_formats.empty() ? -1 : 0;
     const char16_t* position = s.nombre_pos == 4 ? u"左" : s.nombre_pos == 5 ? u"中央" : s.nombre_pos == 6 ? u"右" : u"不明";
     if (const int i = find_entry(lists.nombre_positions, position); i >= 0) v.nombre_pos = i;
-    v.mf_aki = number_text(s.mf_aki);
+    v.mf_aki = style_number_text(s.mf_aki);
     const bool single = ctx.print_count < 2;
     v.start_pagenum = single ? utf8_to_ucs2(std::to_string(s.start_pagenum)).value_or(u"") : u"1";
     v.start_enabled = single;
@@ -75,7 +70,7 @@ bool ReadAdvancedControls(advanced_page_values& v, const advanced_page_lists& li
         const int i = v.sizes[std::size_t(c)];
         if (i < 0 || i >= int(lists.sizes.size())) continue;
         float value = 0;
-        if (!parse_number(lists.sizes[std::size_t(i)].text, value) || value < 0) return false;
+        if (!parse_style_number(lists.sizes[std::size_t(i)].text, value) || value < 0) return false;
         style.*kSizeFields[c] = value;
     }
     // 2: fonts.
@@ -85,12 +80,12 @@ bool ReadAdvancedControls(advanced_page_values& v, const advanced_page_lists& li
     }
     // 3: the space around formulas, at most half the text column.
     float aki = 0;
-    if (!parse_number(v.mf_aki, aki) || aki < 0) {
+    if (!parse_style_number(v.mf_aki, aki) || aki < 0) {
         v.mf_aki.clear();
     } else {
         const int32_t half = ctx.column_width / 200;
         if (ctx.column_width > 0 && aki > float(half)) {
-            v.mf_aki = number_text(style.mf_aki);
+            v.mf_aki = style_number_text(style.mf_aki);
             ui.show(264, {std::to_string(half)});
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "main/settings/style_numbers.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
 
@@ -28,14 +29,10 @@ int32_t record_margin(const varno_page_style& r, int margin) {
     }
 }
 
-std::u16string decimal_text(double value) {
-    return utf8_to_ucs2(float_to_str(float(value))).value_or(u"");
-}
-
 // `ParseNonNegative`.
 bool parse_non_negative(const std::u16string& text, float& value) {
     float v = 0;
-    if (text_to_float(v, ucs2_to_utf8(text)) != 1 || v < 0) return false;
+    if (!parse_style_number(text, v) || v < 0) return false;
     value = v;
     return true;
 }
@@ -47,7 +44,7 @@ void ShowPaperStyle(paper_page_values& v, varno_page_style& r, const varno_style
     if (const int i = find_entry(lists.paper, r.paper_size); i >= 0) v.paper = i;
     if (r.orientation != 1 && r.orientation != 2) r.orientation = int16_t(document.orientation);
     if (r.orientation == 1 || r.orientation == 2) v.orientation = r.orientation;
-    for (int m = 0; m < 4; ++m) v.margins[std::size_t(m)] = decimal_text(record_margin(r, m));
+    for (int m = 0; m < 4; ++m) v.margins[std::size_t(m)] = style_number_text(record_margin(r, m));
     if (r.show_nombre != 0 && r.show_nombre != 1) r.show_nombre = document.show_nombre;
     v.show_nombre = r.show_nombre == 1;
     if (const int i = find_entry(lists.dansu, utf8_to_ucs2(std::to_string(r.dansu)).value_or(u"")); i >= 0)
@@ -56,7 +53,7 @@ void ShowPaperStyle(paper_page_values& v, varno_page_style& r, const varno_style
     if (v.columns_enabled) {
         v.rule = r.dankan_kei == 1;
         const int i = r.dankan == 0 ? find_entry(lists.dankan, u"なし") : -1;
-        const int j = i >= 0 ? i : find_entry(lists.dankan, decimal_text(r.dankan));
+        const int j = i >= 0 ? i : find_entry(lists.dankan, style_number_text(r.dankan));
         if (j >= 0) v.dankan = j;
     }
 }
@@ -72,26 +69,9 @@ bool ReadPaperControls(paper_page_values& v, const paper_page_lists& lists, pape
     r.orientation = v.orientation == 2 ? 2 : 1;
     for (int m = 0; m < 4; ++m) parse_non_negative(v.margins[std::size_t(m)], state.entered[std::size_t(m)]);
     r.show_nombre = v.show_nombre ? 1 : 0;
-    if (v.dansu >= 0 && v.dansu < int(lists.dansu.size())) {
-        const int32_t previous = r.dansu;
-        int32_t columns = 0;
-        if (!ParseColumnCount(lists.dansu[std::size_t(v.dansu)].text, columns, ui)) return false;
-        r.dansu = columns;
-        if (columns > 1) {
-            r.dankan_kei = v.rule ? 1 : 0;
-            if (previous == 1) v.columns_enabled = true;
-            if (v.dankan >= 0 && v.dankan < int(lists.dankan.size())) {
-                const std::u16string& gap = lists.dankan[std::size_t(v.dankan)].text;
-                float value = 0;
-                if (gap != u"なし" && !parse_non_negative(gap, value)) return false;
-                r.dankan = value;
-            }
-        } else {
-            r.dankan_kei = 0;
-            r.dankan = 0;
-            if (columns != previous) v.columns_enabled = false;
-        }
-    }
+    if (!ReadColumnChoice(lists.dansu, lists.dankan, v.dansu, v.dankan, v.rule, {r.dansu, r.dankan_kei, r.dankan},
+                          v.columns_enabled, ui))
+        return false;
     for (int m = 0; m < 4; ++m) record_margin(r, m) = int32_t(state.entered[std::size_t(m)]);
     return true;
 }
@@ -129,7 +109,7 @@ bool CheckPaperMargins(paper_page_values& v, paper_page_state& state, const varn
     else if (A == EDIT_LEFT && Wp - (right + F[MARGIN_LEFT]) < kMinimumTextArea) refused = MARGIN_LEFT;
     else if (A == EDIT_RIGHT && Wp - (left + F[MARGIN_RIGHT]) < kMinimumTextArea) refused = MARGIN_RIGHT;
     if (refused >= 0) {
-        v.margins[std::size_t(refused)] = decimal_text(record_margin(r, refused));
+        v.margins[std::size_t(refused)] = style_number_text(record_margin(r, refused));
         state.last_edited = EDIT_NONE;
         show(57);
         return false;

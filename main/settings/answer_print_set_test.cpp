@@ -10,6 +10,7 @@ namespace {
 // and their sub-questions' shown states.
 struct tree_sheet {
     struct problem {
+        problem(std::string i, bool s = true, std::vector<bool> sub = {}) : id(std::move(i)), shown(s), subs(std::move(sub)) {}
         std::string id;
         bool shown = true;
         std::vector<bool> subs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "main/settings/style_numbers.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
 
@@ -27,18 +28,11 @@ std::string utf8(const std::u16string& s) {
     return ucs2_to_utf8(s);
 }
 
-// The number parser of the pages: only "0123456789.-".
-bool parse_number(const std::u16string& text, float& value) {
-    return text_to_float(value, utf8(text)) == 1;
-}
 
 bool all_digits(const std::u16string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::u16string number_text(float value) {
-    return utf8_to_ucs2(float_to_str(value)).value_or(u"");
-}
 
 float& margin_field(varno_style& s, int margin) {
     switch (margin) {
@@ -91,7 +85,7 @@ bool check_margins(basic_page_values& v, style_edit_shared& shared, varno_style&
     const int32_t edit = shared.margin_under_edit;
     const auto refuse = [&](int margin) {
         shared.margin_under_edit = EDIT_NONE;
-        v.margins[std::size_t(margin)] = number_text(margin_value(style, margin));
+        v.margins[std::size_t(margin)] = style_number_text(margin_value(style, margin));
         ui.show(57);
         return false;
     };
@@ -118,18 +112,18 @@ void read_gaps(basic_page_values& v, basic_page_state& state, varno_style& style
         std::u16string& text = v.gaps[std::size_t(g)];
         float value = 0;
         if (state.gap_chosen[std::size_t(g)]) {
-            if (parse_number(text, value) && value >= 0) {
-                text = number_text(value);
+            if (parse_style_number(text, value) && value >= 0) {
+                text = style_number_text(value);
                 *gap_field(style, g) = value;
             }
             continue;
         }
-        if (!parse_number(text, value) || value < 0) {
+        if (!parse_style_number(text, value) || value < 0) {
             text.clear();
             continue;
         }
         if (value > kMaximumGapLines) value = kMaximumGapLines;
-        text = number_text(value);
+        text = style_number_text(value);
         *gap_field(style, g) = value;
     }
     state.gap_chosen = {};
@@ -183,6 +177,30 @@ int find_entry(const std::vector<option_entry>& entries, const std::u16string& t
     return -1;
 }
 
+bool ReadColumnChoice(const std::vector<option_entry>& dansu_list, const std::vector<option_entry>& gap_list,
+                      int dansu, int gap, bool rule, column_fields out, bool& enabled, const settings_ui& ui) {
+    if (dansu < 0 || dansu >= int(dansu_list.size())) return true;
+    const int32_t previous = out.dansu;
+    int32_t columns = 0;
+    if (!ParseColumnCount(dansu_list[std::size_t(dansu)].text, columns, ui)) return false;
+    out.dansu = columns;
+    if (columns > 1) {
+        out.rule = rule ? 1 : 0;
+        if (previous == 1) enabled = true;
+        if (gap >= 0 && gap < int(gap_list.size())) {
+            const std::u16string& text = gap_list[std::size_t(gap)].text;
+            float value = 0;
+            if (text != u"なし" && (!parse_style_number(text, value) || value < 0)) return false;
+            out.gap = value;
+        }
+    } else {
+        out.rule = 0;
+        out.gap = 0;
+        if (columns != previous) enabled = false;
+    }
+    return true;
+}
+
 bool ParseColumnCount(const std::u16string& text, int32_t& value, const settings_ui& ui) {
     if (!all_digits(text)) {
         ui.show(59, {"段数"});
@@ -208,7 +226,7 @@ void ShowBasicStyle(basic_page_values& v, const varno_style& s, const basic_page
                     const style_page_context& ctx) {
     if (const int i = find_entry(lists.paper, s.paper_size); i >= 0) v.paper = i;
     v.orientation = s.orientation == 2 ? 2 : 1;
-    for (int m = 0; m < 4; ++m) v.margins[std::size_t(m)] = number_text(margin_value(s, m));
+    for (int m = 0; m < 4; ++m) v.margins[std::size_t(m)] = style_number_text(margin_value(s, m));
     v.show_nombre = s.show_nombre == 1;
     if (const int i = find_entry(lists.dansu, utf8_to_ucs2(std::to_string(s.dansu)).value_or(u"")); i >= 0)
         v.dansu = i;
@@ -216,16 +234,16 @@ void ShowBasicStyle(basic_page_values& v, const varno_style& s, const basic_page
     if (v.columns_enabled) {
         v.dankan_kei = s.dankan_kei == 1;
         const int i = s.dankan == 0 ? find_entry(lists.dankan, u"なし") : -1;
-        const int j = i >= 0 ? i : find_entry(lists.dankan, number_text(s.dankan));
+        const int j = i >= 0 ? i : find_entry(lists.dankan, style_number_text(s.dankan));
         if (j >= 0) v.dankan = j;
     }
     const bool numbers_live = ::numbers_live(ctx.runs);
     v.numbers_enabled = numbers_live;
     v.daimon_num = c_atoi(utf8(s.daimon_num));
     v.shomon_num = c_atoi(utf8(s.shomon_num));
-    v.gaps[GAP_B] = number_text(s.daimon_gap1);
-    v.gaps[GAP_A] = number_text(s.daimon_gap2);
-    v.gaps[GAP_C] = number_text(s.shomon_gap);
+    v.gaps[GAP_B] = style_number_text(s.daimon_gap1);
+    v.gaps[GAP_A] = style_number_text(s.daimon_gap2);
+    v.gaps[GAP_C] = style_number_text(s.shomon_gap);
     v.mondai = s.show_mondai == 1;
     v.kotae = s.show_kotae == 1;
     v.kaisetsu = s.show_kaisetsu == 1;
@@ -255,7 +273,7 @@ void ShowBasicStyle(basic_page_values& v, const varno_style& s, const basic_page
 bool ValidateMargins(const basic_page_values& v, style_edit_shared& shared, const settings_ui& ui) {
     for (int m : {MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM, MARGIN_LEFT}) {
         float value = 0;
-        if (parse_number(v.margins[std::size_t(m)], value) && value >= 0) continue;
+        if (parse_style_number(v.margins[std::size_t(m)], value) && value >= 0) continue;
         ui.show(58, {margin_name(m)});
         shared.margin_under_edit = EDIT_REPORTED;
         return false;
@@ -273,7 +291,7 @@ bool ReadBasicControls(basic_page_values& v, const basic_page_lists& lists, basi
     std::array<float, 4> fresh{};
     for (int m : {MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM, MARGIN_LEFT}) {
         float value = 0;
-        if (parse_number(v.margins[std::size_t(m)], value) && value >= 0) {
+        if (parse_style_number(v.margins[std::size_t(m)], value) && value >= 0) {
             fresh[std::size_t(m)] = value;
             continue;
         }
@@ -295,30 +313,10 @@ bool ReadBasicControls(basic_page_values& v, const basic_page_lists& lists, basi
         return false;
     }
     // 6: columns.
-    if (v.dansu >= 0 && v.dansu < int(lists.dansu.size())) {
-        const int32_t previous = style.dansu;
-        int32_t columns = 0;
-        if (!ParseColumnCount(lists.dansu[std::size_t(v.dansu)].text, columns, ui)) return false;
-        style.dansu = columns;
-        if (columns > 1) {
-            style.dankan_kei = v.dankan_kei ? 1 : 0;
-            if (previous == 1) v.columns_enabled = true;
-            if (v.dankan >= 0 && v.dankan < int(lists.dankan.size())) {
-                const std::u16string& gap = lists.dankan[std::size_t(v.dankan)].text;
-                float value = 0;
-                if (gap == u"なし") value = 0;
-                else if (!parse_number(gap, value) || value < 0) return false;
-                style.dankan = value;
-            }
-        } else {
-            style.dankan_kei = 0;
-            style.dankan = 0;
-            if (columns != previous) {
-                v.columns_enabled = false;
-                v.dankan_kei = false;
-            }
-        }
-    }
+    if (!ReadColumnChoice(lists.dansu, lists.dankan, v.dansu, v.dankan, v.dankan_kei,
+                          {style.dansu, style.dankan_kei, style.dankan}, v.columns_enabled, ui))
+        return false;
+    if (style.dansu == 1) v.dankan_kei = false;
     // 7: numbering styles.
     if (v.daimon_num > 0) style.daimon_num = utf8_to_ucs2(std::to_string(v.daimon_num)).value_or(u"");
     if (v.shomon_num > 0) style.shomon_num = utf8_to_ucs2(std::to_string(v.shomon_num)).value_or(u"");
@@ -379,7 +377,7 @@ bool MarginTextChanged(int margin, const basic_page_values& v, const varno_style
 
 void MarginLeftField(int margin, const basic_page_values& v, const settings_ui& ui) {
     float value = 0;
-    if (!parse_number(v.margins[std::size_t(margin)], value) || value < 0) return;
+    if (!parse_style_number(v.margins[std::size_t(margin)], value) || value < 0) return;
     if ((margin == MARGIN_LEFT || margin == MARGIN_RIGHT) && value < 5) ui.show(55);
     else if (margin == MARGIN_BOTTOM && value < 15 && v.show_nombre) ui.show(56);
 }
@@ -387,7 +385,7 @@ void MarginLeftField(int margin, const basic_page_values& v, const settings_ui& 
 bool CheckTypedGap(std::u16string& text, const settings_ui& ui) {
     if (text.empty() || text == u"0" || text == u"0." || text == u"0.0") return false;
     float value = 0;
-    if (!parse_number(text, value) || value == 0 || value < 0) {
+    if (!parse_style_number(text, value) || value == 0 || value < 0) {
         text.clear();
         ui.show(431);
         return true;

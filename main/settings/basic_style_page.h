@@ -102,6 +102,19 @@ std::vector<int32_t> numbering_codes(const std::vector<option_entry>& entries);
 int find_entry(const std::vector<option_entry>& entries, const std::u16string& text);
 // The column-count parser: digits only, else M0059 with "段数".
 bool ParseColumnCount(const std::u16string& text, int32_t& value, const settings_ui& ui);
+// The column choice of a page into its style's fields: the count entry
+// (ParseColumnCount), and with more than one column the rule and the gap
+// entry ("なし" is 0; another must be a number of at least 0). With one
+// column the rule and the gap are 0. enabled (the rule's and the gap's
+// controls) goes on when one column became several and off when the count
+// fell to one. True without a valid count selection (nothing read).
+struct column_fields {
+    int32_t& dansu;
+    int32_t& rule;
+    float& gap;
+};
+bool ReadColumnChoice(const std::vector<option_entry>& dansu_list, const std::vector<option_entry>& gap_list,
+                      int dansu, int gap, bool rule, column_fields out, bool& enabled, const settings_ui& ui);
 
 // `CSetting2::ShowStyle`: the controls from a style, enabled states
 // included (selections that find no entry stay as they were).

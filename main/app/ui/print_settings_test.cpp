@@ -343,6 +343,63 @@ TEST(AnswerPrintBar, ThePaperOfTheAnswerSheet) {
     EXPECT_EQ(width, a4.width);
 }
 
+// The view's print selector and CLEAR BUTTON in answer-sheet editing.
+TEST(AnswerPrintBar, PrintSelectorAndClearButton) {
+    settings_sheet w(kSettingsExtraProblems, 2);
+    w.enter_answer_sheet();
+    QComboBox* selector = w.view().print_name_combo();
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemData(1).toInt(), w.prints().records[1].print_id);
+    CSolutionPrintSet* set = w.settings().bar()->print_set();
+    // Choosing the second print loads its layout (read from its problems)
+    // and its sheet.
+    selector->setCurrentIndex(1);
+    QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 1));
+    w.view().repaint();
+    EXPECT_EQ(set->source(), &w.prints().records[1]);
+    EXPECT_GT(written_rows(set->grid()->grid()), 0);
+    EXPECT_EQ(set->grid()->grid().rows[0].label,
+              utf8_to_ucs2(std::to_string(1 + int(w.built.problems.entries.size() / 2))).value_or(u""));
+    // An edited sheet is cleared after the question.
+    set->grid()->grid().rows[0].count = u"4";
+    qobject_cast<QAbstractButton*>(set->item(1633))->click();
+    w.view().repaint();
+    ASSERT_EQ(w.view().StoreDocument(*w.view().document_text()), 0);
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_CANCEL});
+    ASSERT_TRUE(w.frame().OnCommand(CMD_VIEW_CLEAR_ANSWER_SHEET));
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{271});
+    EXPECT_GT(w.prints().records[1].answer_row_count, 0);
+    ASSERT_TRUE(w.frame().OnCommand(CMD_VIEW_CLEAR_ANSWER_SHEET));
+    EXPECT_EQ(w.prints().records[1].answer_row_count, 0);
+    EXPECT_EQ(w.prints().records[1].answer_update_date, w.prints().records[1].answer_create_date);
+    // Back in print editing the caret stands in the second print's head.
+    w.frame().navi().OnModeCommand(CMD_MODE_PRINT_EDIT);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_EDIT);
+    const fseg& at = w.ctx().segs[std::size_t(w.ctx().caret_rec.seg)];
+    int32_t head = 0;
+    for (int i = 1; i < w.ctx().seg_count; ++i) {
+        const fseg& g = w.ctx().segs[std::size_t(i)];
+        if (g.kind == FSEG_FRAME && g.frame.frame_type == FRAME_PTHEADER && ++head == 2) {
+            EXPECT_EQ(at.owner_frame, g.frame.frame_no);
+            break;
+        }
+    }
+    EXPECT_EQ(head, 2);
+}
+
+// The worksheet tree's labels count from the worksheet's start number.
+TEST(PrintSettingsPane, TreeLabelsFromTheStartNumber) {
+    settings_sheet w;
+    CQuestProblem* page = qobject_cast<CSearchMain*>(w.frame().search_window())->quest_page()->problem_page();
+    w.view().document_style().start_questnum = 5;
+    page->UpdateItemLabels();
+    const worksheet_tree& tree = page->model();
+    const tree_handle first = tree.GetChildItem(tree.GetChildItem(tree.GetRootItem()));
+    ASSERT_NE(first, kTreeNone);
+    EXPECT_EQ(tree.GetItemText(first).substr(0, 3), u"[5]");
+}
+
 TEST(PrintProperties, FromTheTreeOnTheSecondPrint) {
     settings_sheet w(kSettingsExtraProblems, 2);
     auto* pane = qobject_cast<CSearchMain*>(w.frame().search_window());

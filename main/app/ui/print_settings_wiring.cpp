@@ -62,8 +62,6 @@ void print_settings_wiring::bind_style_env() {
     style_pages_env& e = style_env_;
     e.program_style_folder = s.program_folder / "style";
     e.user_style_folder = s.data_root / "style";
-    for (const installed_font& f : frame_.context().jfont_list) e.jfonts.push_back(utf8_to_ucs2(f.face).value_or(u""));
-    for (const installed_font& f : frame_.context().lfont_list) e.lfonts.push_back(utf8_to_ucs2(f.face).value_or(u""));
     e.edited = &v.edited_style();
     e.reference = &v.saved_style();
     e.document = &v.document_style();
@@ -226,7 +224,15 @@ void print_settings_wiring::shutdown() {
 }
 
 QWidget* print_settings_wiring::make_tab(QWidget* parent) {
-    if (!tab_) tab_ = new SettingTab(style_env_, parent);
+    if (tab_) return tab_;
+    // The installed fonts are listed after the main window was built.
+    style_env_.jfonts.clear();
+    style_env_.lfonts.clear();
+    for (const installed_font& f : frame_.context().jfont_list)
+        style_env_.jfonts.push_back(utf8_to_ucs2(f.face).value_or(u""));
+    for (const installed_font& f : frame_.context().lfont_list)
+        style_env_.lfonts.push_back(utf8_to_ucs2(f.face).value_or(u""));
+    tab_ = new SettingTab(style_env_, parent);
     return tab_;
 }
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -108,21 +107,10 @@ void CSetAdv::build() {
     start_ = named(new QLineEdit(page), 1664);
     start_->setMaximumWidth(40);
     start_->installEventFilter(this);
-    auto* spin = named(new QWidget(page), 1665);
-    auto* sv = new QVBoxLayout(spin);
-    sv->setContentsMargins(0, 0, 0, 0);
-    sv->setSpacing(0);
-    for (int d : {+1, -1}) {
-        auto* b = new QToolButton(spin);
-        b->setArrowType(d > 0 ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(14, 10);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, d] {
-            if (!start_->isEnabled()) return;
-            start_->setText(QString::number(std::clamp(c_atoi(start_->text().toStdString()) + d, 1, 100)));
-        });
-        sv->addWidget(b);
-    }
+    QWidget* spin = make_up_down(page, 1665, [this](int d) {
+        if (!start_->isEnabled()) return;
+        start_->setText(QString::number(std::clamp(c_atoi(start_->text().toStdString()) + d, 1, 100)));
+    });
     start_spin_ = spin;
     pg->addWidget(label("飾り", page), 0, 0);
     pg->addWidget(format_, 0, 1);
@@ -226,11 +214,7 @@ bool CSetAdv::ApplyToCurrentStyle() {
 }
 
 void CSetAdv::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!swallow_page_keys(event)) QWidget::keyPressEvent(event);
 }
 
 bool CSetAdv::eventFilter(QObject* watched, QEvent* event) {

@@ -280,11 +280,7 @@ void CSolutionPrintStyle::OnCancel() {
 }
 
 void CSolutionPrintStyle::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!swallow_page_keys(event)) QWidget::keyPressEvent(event);
 }
 
 // --- The bar.

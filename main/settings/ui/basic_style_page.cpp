@@ -12,7 +12,6 @@
 #include <QListView>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "main/settings/ui/settings_controls.h"
@@ -37,7 +36,8 @@ T* named(T* w, int id) {
 
 QComboBox* list_combo(QWidget* parent, int id) {
     auto* c = named(new QComboBox(parent), id);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(6);
     return c;
 }
 
@@ -48,7 +48,7 @@ QComboBox* gap_combo(QWidget* parent, int id) {
     c->lineEdit()->setMaxLength(3);
     // No completion: the typed text is checked as it stands.
     c->setCompleter(nullptr);
-    c->setMinimumWidth(56);
+    c->setFixedWidth(64);
     return c;
 }
 
@@ -105,38 +105,35 @@ void CSetting2::build() {
     auto* pg = new QGridLayout(paper_box);
     paper_ = list_combo(paper_box, 1063);
     pg->addWidget(new QLabel("用紙サイズ", paper_box), 0, 0);
-    pg->addWidget(paper_, 0, 1);
-    pg->addWidget(new QLabel("用紙向き", paper_box), 0, 2);
+    pg->addWidget(paper_, 0, 1, 1, 2);
+    pg->addWidget(new QLabel("用紙向き", paper_box), 1, 0);
     portrait_ = named(new QRadioButton("縦向き", paper_box), 1119);
     landscape_ = named(new QRadioButton("横向き", paper_box), 1120);
-    pg->addWidget(portrait_, 0, 3);
-    pg->addWidget(landscape_, 0, 4);
-    pg->addWidget(new QLabel("余白", paper_box), 1, 0);
+    pg->addWidget(portrait_, 1, 1);
+    pg->addWidget(landscape_, 1, 2);
+    pg->addWidget(new QLabel("余白", paper_box), 2, 0);
     const char* captions[4] = {"［上］", "［右］", "［下］", "［左］"};
-    const int columns[4] = {1, 4, 2, 3};  // shown top, bottom, left, right
-    auto* margins = new QHBoxLayout;
-    QWidget* cells[5] = {};
+    // Shown as top, bottom on one row and left, right on the next.
+    const int places[4][2] = {{2, 1}, {3, 2}, {2, 2}, {3, 1}};
     for (int m = 0; m < 4; ++m) {
         auto* cell = new QWidget(paper_box);
         auto* h = new QHBoxLayout(cell);
         h->setContentsMargins(0, 0, 0, 0);
         margins_[std::size_t(m)] = named(new QLineEdit(cell), kMarginIds[m]);
-        margins_[std::size_t(m)]->setMaximumWidth(48);
+        margins_[std::size_t(m)]->setFixedWidth(48);
         h->addWidget(new QLabel(captions[m], cell));
         h->addWidget(margins_[std::size_t(m)]);
         h->addWidget(new QLabel("mm", cell));
-        cells[columns[m]] = cell;
+        h->addStretch();
+        pg->addWidget(cell, places[m][0], places[m][1]);
         margins_[std::size_t(m)]->installEventFilter(this);
         connect(margins_[std::size_t(m)], &QLineEdit::textChanged, this, [this, m] { margin_changed(m); });
     }
-    for (int c = 1; c <= 4; ++c) margins->addWidget(cells[c]);
-    pg->addLayout(margins, 1, 1, 1, 4);
     nombre_ = named(new QCheckBox("ページ番号を表示", paper_box), 1123);
-    pg->addWidget(nombre_, 2, 0, 1, 3);
+    pg->addWidget(nombre_, 4, 0, 1, 3);
     root->addWidget(paper_box);
 
-    // 問題番号の設定 and 出典に表示する項目
-    auto* row = new QHBoxLayout;
+    // 問題番号の設定
     auto* number_box = new QGroupBox("問題番号の設定", this);
     auto* ng = new QGridLayout(number_box);
     major_label_ = named(new QLabel("大問表記", number_box), 1682);
@@ -145,40 +142,34 @@ void CSetting2::build() {
     major_ = list_combo(number_box, 1599);
     minor_ = list_combo(number_box, 1600);
     start_ = named(new QLineEdit(number_box), 1663);
-    start_->setMaximumWidth(40);
+    start_->setFixedWidth(40);
     start_->installEventFilter(this);
-    auto* spin = named(new QWidget(number_box), 1662);
-    auto* sv = new QVBoxLayout(spin);
-    sv->setContentsMargins(0, 0, 0, 0);
-    sv->setSpacing(0);
-    for (int d : {+1, -1}) {
-        auto* b = new QToolButton(spin);
-        b->setArrowType(d > 0 ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(14, 10);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, d] { step_start(d); });
-        sv->addWidget(b);
-    }
+    QWidget* spin = make_up_down(number_box, 1662, [this](int d) { step_start(d); });
     start_spin_ = spin;
+    auto* start_row = new QHBoxLayout;
+    start_row->addWidget(start_);
+    start_row->addWidget(spin);
+    start_row->addStretch();
     src_number_ = named(new QCheckBox("出典の問題番号を使用", number_box), 1604);
     ng->addWidget(major_label_, 0, 0);
-    ng->addWidget(major_, 0, 1, 1, 2);
+    ng->addWidget(major_, 0, 1);
     ng->addWidget(minor_label_, 1, 0);
-    ng->addWidget(minor_, 1, 1, 1, 2);
+    ng->addWidget(minor_, 1, 1);
     ng->addWidget(start_label_, 2, 0);
-    ng->addWidget(start_, 2, 1);
-    ng->addWidget(spin, 2, 2, Qt::AlignLeft);
-    ng->addWidget(src_number_, 3, 0, 1, 3);
-    row->addWidget(number_box);
+    ng->addLayout(start_row, 2, 1);
+    ng->addWidget(src_number_, 3, 0, 1, 2);
+    ng->setColumnStretch(2, 1);
+    root->addWidget(number_box);
+
+    // 出典に表示する項目
     auto* source_box = new QGroupBox("出典に表示する項目", this);
     auto* sg = new QGridLayout(source_box);
     for (int i = 0; i < 7; ++i) {
         sources_[std::size_t(i)] = named(new QCheckBox(kSourceCaptions[i], source_box), kSourceIds[i]);
-        sg->addWidget(sources_[std::size_t(i)], i / 2, i % 2);
+        sg->addWidget(sources_[std::size_t(i)], i / 3, i % 3);
         connect(sources_[std::size_t(i)], &QCheckBox::clicked, this, [this] { plain_handler(); });
     }
-    row->addWidget(source_box);
-    root->addLayout(row);
+    root->addWidget(source_box);
 
     // 体裁
     auto* form_box = new QGroupBox("体裁", this);
@@ -448,12 +439,7 @@ void CSetting2::step_start(int delta) {
 }
 
 void CSetting2::keyPressEvent(QKeyEvent* event) {
-    // Enter and Escape never close the page.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!swallow_page_keys(event)) QWidget::keyPressEvent(event);
 }
 
 bool CSetting2::eventFilter(QObject* watched, QEvent* event) {

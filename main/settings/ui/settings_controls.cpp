@@ -1,6 +1,9 @@
 #include "main/settings/ui/settings_controls.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -78,4 +81,28 @@ void set_checked(QAbstractButton* button, bool checked) {
     if (!button || button->isChecked() == checked) return;
     const QSignalBlocker block(button);
     button->setChecked(checked);
+}
+
+QWidget* make_up_down(QWidget* parent, int id, const std::function<void(int direction)>& step) {
+    auto* spin = new QWidget(parent);
+    spin->setObjectName(QString::number(id));
+    auto* column = new QVBoxLayout(spin);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int d : {+1, -1}) {
+        auto* b = new QToolButton(spin);
+        b->setArrowType(d > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setFixedSize(14, 10);
+        b->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(b, &QToolButton::clicked, spin, [step, d] { step(d); });
+        column->addWidget(b);
+    }
+    return spin;
+}
+
+bool swallow_page_keys(QKeyEvent* event) {
+    const int k = event->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape) return false;
+    event->accept();
+    return true;
 }

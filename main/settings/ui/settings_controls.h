@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "main/settings/settings_messages.h"
 
 class QAbstractButton;
+class QKeyEvent;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -34,3 +36,10 @@ void set_text(QLineEdit* edit, const std::u16string& text);
 void set_combo_text(QComboBox* combo, const std::u16string& text);
 void set_index(QComboBox* combo, int index);
 void set_checked(QAbstractButton* button, bool checked);
+
+// An up-down pair of arrows (the control of that id) beside a number edit;
+// a press calls step with +1 or -1.
+QWidget* make_up_down(QWidget* parent, int id, const std::function<void(int direction)>& step);
+// Enter and Escape pressed in a settings page: swallowed (true), so that
+// neither closes it.
+bool swallow_page_keys(QKeyEvent* event);
