@@ -6,20 +6,13 @@
 
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/settings/ui/answer_print_pages.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
-settings_sheet& sheet_in_settings() {
-    static std::unique_ptr<settings_sheet> w;
-    if (!w) {
-        w = std::make_unique<settings_sheet>();
-        w->enter_settings();
-    }
-    return *w;
-}
-
 void BM_MarginChangeToRepaint(benchmark::State& state) {
-    settings_sheet& w = sheet_in_settings();
+    settings_sheet w;
+    w.enter_settings();
     QLineEdit* top = w.basic<QLineEdit>(1113);
     int k = 0;
     for (auto _ : state) {

@@ -388,6 +388,33 @@ TEST(AnswerPrintBar, PrintSelectorAndClearButton) {
     EXPECT_EQ(head, 2);
 }
 
+// The worksheet's own edits come back after answer-sheet editing.
+TEST(AnswerPrintBar, WorksheetEditsSurviveTheAnswerSheet) {
+    settings_sheet w;
+    // The teacher types into the second problem's sentence.
+    std::u16string chars;
+    std::vector<int> where;
+    for (int i = 1; i < w.ctx().seg_count; ++i) {
+        const fseg& g = w.ctx().segs[std::size_t(i)];
+        if (g.kind != FSEG_CHAR) continue;
+        chars.push_back(char16_t(g.chr.codes[0]));
+        where.push_back(i);
+    }
+    const std::size_t k = chars.find(u"二番の問題文");
+    ASSERT_NE(k, std::u16string::npos);
+    caret_place(w.ctx().caret_rec, w.ctx(), where[k + 2], 1);
+    w.ctx().anchor_rec = caret_pos();
+    for (char16_t c : std::u16string(u"直した")) w.view().OnChar(c);
+    w.view().FlushTypedText();
+    ASSERT_NE(w.view().document_text()->find("直した"), std::string::npos);
+    w.enter_answer_sheet();
+    ASSERT_EQ(w.view().shown_kind(), 3);
+    w.frame().navi().OnModeCommand(CMD_MODE_PRINT_EDIT);
+    w.view().repaint();
+    ASSERT_EQ(w.view().shown_kind(), 2);
+    EXPECT_NE(w.view().document_text()->find("直した"), std::string::npos);
+}
+
 // The worksheet tree's labels count from the worksheet's start number.
 TEST(PrintSettingsPane, TreeLabelsFromTheStartNumber) {
     settings_sheet w;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,15 @@ template <class T>
 T* named(T* w, int id) {
     w->setObjectName(QString::number(id));
     return w;
+}
+
+// A combo as wide as a dozen characters, whatever its longest entry; the
+// drop-down shows the whole names.
+QComboBox* combo(QWidget* parent, int id) {
+    auto* c = named(new QComboBox(parent), id);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(12);
+    return c;
 }
 
 QLabel* label(const char* text, QWidget* parent, int id = 0) {
@@ -83,8 +93,8 @@ void CSetAdv::build() {
     for (const group& g : groups) {
         auto* box = new QGroupBox(g.title, this);
         auto* grid = new QGridLayout(box);
-        fonts_[std::size_t(g.jfont)] = named(new QComboBox(box), kFontIds[g.jfont]);
-        fonts_[std::size_t(g.lfont)] = named(new QComboBox(box), kFontIds[g.lfont]);
+        fonts_[std::size_t(g.jfont)] = combo(box, kFontIds[g.jfont]);
+        fonts_[std::size_t(g.lfont)] = combo(box, kFontIds[g.lfont]);
         sizes_[std::size_t(g.size)] = named(new QComboBox(box), kSizeIds[g.size]);
         QLabel* l[4] = {label("和文フォント", box, g.labels[0]), label("欧文フォント", box, g.labels[1]),
                         label("文字サイズ", box, g.labels[2]), label("ポイント", box, g.labels[3])};
@@ -102,7 +112,7 @@ void CSetAdv::build() {
     auto* pg = new QGridLayout(page);
     format_ = named(new QComboBox(page), 1099);
     position_ = named(new QComboBox(page), 1269);
-    fonts_[FONT_NOMBRE] = named(new QComboBox(page), kFontIds[FONT_NOMBRE]);
+    fonts_[FONT_NOMBRE] = combo(page, kFontIds[FONT_NOMBRE]);
     sizes_[SIZE_NOMBRE] = named(new QComboBox(page), kSizeIds[SIZE_NOMBRE]);
     start_ = named(new QLineEdit(page), 1664);
     start_->setMaximumWidth(40);
@@ -121,8 +131,11 @@ void CSetAdv::build() {
     pg->addWidget(label("文字サイズ", page), 1, 2);
     pg->addWidget(sizes_[SIZE_NOMBRE], 1, 3);
     pg->addWidget(label("開始ページ番号", page), 2, 0);
-    pg->addWidget(start_, 2, 1);
-    pg->addWidget(spin, 2, 2, Qt::AlignLeft);
+    auto* start_row = new QHBoxLayout;
+    start_row->addWidget(start_);
+    start_row->addWidget(spin);
+    start_row->addStretch();
+    pg->addLayout(start_row, 2, 1);
     root->addWidget(page);
     auto* vars = new QGroupBox("各種変数", this);
     auto* vg = new QGridLayout(vars);

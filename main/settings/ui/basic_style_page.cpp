@@ -54,6 +54,7 @@ QComboBox* gap_combo(QWidget* parent, int id) {
 
 void fill_numbering(QComboBox* combo, const std::vector<int32_t>& codes, int default_index) {
     combo->clear();
+    combo->setMinimumContentsLength(12);
     for (int32_t code : codes) combo->addItem(numbering_icon(code), qtext(numbering_label(code)), code);
     if (default_index >= 0 && default_index < combo->count()) combo->setCurrentIndex(default_index);
     int widest = 0;

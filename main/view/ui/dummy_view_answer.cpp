@@ -8,6 +8,7 @@
 #include "main/app/message_box.h"
 #include "main/builder/answer_sheet.h"
 #include "main/builder/print_header_harvest.h"
+#include "main/document/print_headers.h"
 #include "main/view/ui/dummy_view.h"
 
 int32_t DummyView::selected_print_id() const {
@@ -19,14 +20,26 @@ int DummyView::BuildShownAnswerSheet(std::string& out) {
     if (!m_host.prints) return -1;
     PrintTable& table = *m_host.prints;
     const int32_t id = selected_print_id();
-    if (m_xmlText && m_shownKind == 3) SyncComboSelection(*m_xmlText, table, m_builderView, id);
-    else m_builderView.current_print = id;
+    if (m_xmlText && m_shownKind == 3) {
+        SyncComboSelection(*m_xmlText, table, m_builderView, id);
+    } else {
+        // The worksheet on screen is left: the teacher's edits go into the
+        // print headers and the problems, from which it is built again.
+        if (m_xmlText && m_shownKind == 2) {
+            harvest_env harvest{*m_env, m_problems, m_style, nullptr, nullptr, {}};
+            harvest.show_message = [](const std::string& text) { ShowMessageText(text); };
+            BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
+        }
+        m_builderView.current_print = id;
+    }
     PrintRecord* print = nullptr;
     for (int32_t i = 0; i < table.count; ++i)
         if (table.records[std::size_t(i)].print_id == id) print = &table.records[std::size_t(i)];
     if (!print) return -1;
+    // The sheet's frames are collected apart from the worksheet's.
     worksheet_doc_fields fields;
-    answer_sheet_env env{m_builderView, m_headers, fields, m_answerStyle.shomon_size, nullptr};
+    PrintHeaderSet sheet_frames;
+    answer_sheet_env env{m_builderView, sheet_frames, fields, m_answerStyle.shomon_size, nullptr};
     std::string msg;
     if (make_answer_sheet_xml(out, table, m_answerStyle, id, env, msg) == ANSWER_SHEET_DONE) {
         m_bComposeRetried = 0;
