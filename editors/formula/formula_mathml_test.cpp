@@ -556,6 +556,21 @@ std::string read_tree(const std::string& text) {
     return formula_tree(*doc.Formula());
 }
 
+// Builds a formula and checks it new and saved and opened again, with the
+// tree it was built with.
+template <class Check>
+void new_and_reopened(const std::string& name, const std::function<void(CNfContainer*)>& build, Check check) {
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(name + (reopened ? " reopened" : ""));
+        auto doc = std::make_unique<formula_document>();
+        build(static_cast<CNfContainer*>(doc->Formula()->TopBox()));
+        std::string tree = formula_tree(*doc->Formula());
+        if (reopened) doc = formula_reopened(*doc);
+        ASSERT_TRUE(doc);
+        check(*doc->Formula(), tree);
+    }
+}
+
 size_t count_of(const std::string& text, std::string_view what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -652,14 +667,8 @@ TEST_F(FormulaMathML, EachBaseIsWrittenOnceWithAllItsScripts) {
          H + "<m:msub><m:mspace/>" + n1 + "</m:msub>", false},
     };
     for (const row& r : rows)
-        for (bool reopened : {false, true}) {
-            SCOPED_TRACE(std::string(r.name) + (reopened ? " reopened" : ""));
-            auto doc = std::make_unique<formula_document>();
-            r.build(static_cast<CNfContainer*>(doc->Formula()->TopBox()));
-            std::string tree = formula_tree(*doc->Formula());
-            if (reopened) doc = formula_reopened(*doc);
-            ASSERT_TRUE(doc);
-            std::string text = written(*doc->Formula());
+        new_and_reopened(r.name, r.build, [&](ZmNumericString& f, const std::string& tree) {
+            std::string text = written(f);
             EXPECT_EQ(text, kMath + r.form + "</m:math>");
             if (r.form.find(H) != std::string::npos) EXPECT_EQ(count_of(text, "&mH;"), 1u);
             // Read back, the formula is the one written (but for a line
@@ -670,7 +679,7 @@ TEST_F(FormulaMathML, EachBaseIsWrittenOnceWithAllItsScripts) {
             in.text = text;
             ASSERT_EQ(formula_set_mathml(*again.Formula(), in, nullptr), 1);
             if (r.all_written) EXPECT_EQ(written(*again.Formula()), text);
-        }
+        });
 }
 
 namespace {
@@ -990,17 +999,11 @@ TEST_F(FormulaMathML, EmptyBoxesAndSpacesComeBackAsTheyWentOut) {
              empty + "</m:annotation-xml></m:semantics></m:apply>"},
     };
     for (const row& r : rows)
-        for (bool reopened : {false, true}) {
-            SCOPED_TRACE(std::string(r.name) + (reopened ? " reopened" : ""));
-            auto doc = std::make_unique<formula_document>();
-            r.build(static_cast<CNfContainer*>(doc->Formula()->TopBox()));
-            std::string tree = formula_tree(*doc->Formula());
-            if (reopened) doc = formula_reopened(*doc);
-            ASSERT_TRUE(doc);
-            std::string text = written(*doc->Formula());
+        new_and_reopened(r.name, r.build, [&](ZmNumericString& f, const std::string& tree) {
+            std::string text = written(f);
             std::string math(kMath);
             EXPECT_EQ(text,
                       r.body.empty() ? math.substr(0, math.size() - 1) + "/>" : math + r.body + "</m:math>");
             EXPECT_EQ(read_tree(text), tree) << text;
-        }
+        });
 }

@@ -327,7 +327,7 @@ int script(CEPart* p, doc_t& d, el_t& parent, int cm, int) {
     (s->Side() == 1 ? g.posts : g.pres).push_back(s);
     if (base && base->GetKind() != kPartKindEndMark) {
         CEPart* before = base->GetPrevious();
-        if (s->Side() == 1 && before && base_last_of(before) == base && before != base) base = before;
+        if (s->Side() == 1 && before && base_last_of(before) == base) base = before;
         g.base = base;
         g.base_last = base_last_of(base);
     }

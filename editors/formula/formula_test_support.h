@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -306,26 +307,20 @@ inline void formula_gallery_two(std::vector<gallery_formula>& g) {
         T::type(b->GetRightBox(), "2");
         return b;
     }));
-    g.push_back(formula_gallery_entry("brace", [](CNfContainer* top) -> CNfContainer* {
-        CNfContainer* h =
-            T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
-        auto* b = static_cast<CNfHorizonParenthesis*>(h);
-        T::type(b->GetPart(0), "a");
-        T::type(b->GetPart(1), "b");
-        T::type(b->GetPart(2), "c");
-        T::type(b->GetLabel(), "n+1234567");
-        return b;
-    }));
-    g.push_back(formula_gallery_entry("wide brace", [](CNfContainer* top) -> CNfContainer* {
-        CNfContainer* h =
-            T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
-        auto* b = static_cast<CNfHorizonParenthesis*>(h);
-        T::type(b->GetPart(0), "a");
-        T::type(b->GetPart(1), "b+c+d");
-        T::type(b->GetPart(2), "e");
-        T::type(b->GetLabel(), "n");
-        return b;
-    }));
+    // The brace under a narrow middle part with a wide label, and under a
+    // wide one.
+    for (auto [name, middle, last, label] :
+         {std::tuple{"brace", "b", "c", "n+1234567"}, std::tuple{"wide brace", "b+c+d", "e", "n"}})
+        g.push_back(formula_gallery_entry(name, [&](CNfContainer* top) -> CNfContainer* {
+            CNfContainer* h =
+                T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
+            auto* b = static_cast<CNfHorizonParenthesis*>(h);
+            T::type(b->GetPart(0), "a");
+            T::type(b->GetPart(1), middle);
+            T::type(b->GetPart(2), last);
+            T::type(b->GetLabel(), label);
+            return b;
+        }));
     for (auto [columns, rows] : {std::pair{2, 2}, std::pair{1, 3}})
         g.push_back(formula_gallery_entry(
             "matrix " + std::to_string(rows) + "x" + std::to_string(columns), [&](CNfContainer* top) {
