@@ -47,15 +47,8 @@ void ShowPaperStyle(paper_page_values& v, varno_page_style& r, const varno_style
     for (int m = 0; m < 4; ++m) v.margins[std::size_t(m)] = style_number_text(record_margin(r, m));
     if (r.show_nombre != 0 && r.show_nombre != 1) r.show_nombre = document.show_nombre;
     v.show_nombre = r.show_nombre == 1;
-    if (const int i = find_entry(lists.dansu, utf8_to_ucs2(std::to_string(r.dansu)).value_or(u"")); i >= 0)
-        v.dansu = i;
-    v.columns_enabled = r.dansu > 1;
-    if (v.columns_enabled) {
-        v.rule = r.dankan_kei == 1;
-        const int i = r.dankan == 0 ? find_entry(lists.dankan, u"なし") : -1;
-        const int j = i >= 0 ? i : find_entry(lists.dankan, style_number_text(r.dankan));
-        if (j >= 0) v.dankan = j;
-    }
+    ShowColumnChoice(lists.dansu, lists.dankan, r.dansu, r.dankan_kei, r.dankan,
+                     {v.dansu, v.dankan, v.rule, v.columns_enabled});
 }
 
 void PaperColumnsChosen(paper_page_values& v, const paper_page_lists& lists) {

@@ -201,6 +201,17 @@ bool ReadColumnChoice(const std::vector<option_entry>& dansu_list, const std::ve
     return true;
 }
 
+void ShowColumnChoice(const std::vector<option_entry>& dansu_list, const std::vector<option_entry>& gap_list,
+                      int32_t dansu, int32_t rule, float gap, column_choice out) {
+    if (const int i = find_entry(dansu_list, utf8_to_ucs2(std::to_string(dansu)).value_or(u"")); i >= 0) out.dansu = i;
+    out.enabled = dansu > 1;
+    if (!out.enabled) return;
+    out.rule = rule == 1;
+    const int none = gap == 0 ? find_entry(gap_list, u"なし") : -1;
+    const int at = none >= 0 ? none : find_entry(gap_list, style_number_text(gap));
+    if (at >= 0) out.gap = at;
+}
+
 bool ParseColumnCount(const std::u16string& text, int32_t& value, const settings_ui& ui) {
     if (!all_digits(text)) {
         ui.show(59, {"段数"});
@@ -228,15 +239,8 @@ void ShowBasicStyle(basic_page_values& v, const varno_style& s, const basic_page
     v.orientation = s.orientation == 2 ? 2 : 1;
     for (int m = 0; m < 4; ++m) v.margins[std::size_t(m)] = style_number_text(margin_value(s, m));
     v.show_nombre = s.show_nombre == 1;
-    if (const int i = find_entry(lists.dansu, utf8_to_ucs2(std::to_string(s.dansu)).value_or(u"")); i >= 0)
-        v.dansu = i;
-    v.columns_enabled = s.dansu > 1;
-    if (v.columns_enabled) {
-        v.dankan_kei = s.dankan_kei == 1;
-        const int i = s.dankan == 0 ? find_entry(lists.dankan, u"なし") : -1;
-        const int j = i >= 0 ? i : find_entry(lists.dankan, style_number_text(s.dankan));
-        if (j >= 0) v.dankan = j;
-    }
+    ShowColumnChoice(lists.dansu, lists.dankan, s.dansu, s.dankan_kei, s.dankan,
+                     {v.dansu, v.dankan, v.dankan_kei, v.columns_enabled});
     const bool numbers_live = ::numbers_live(ctx.runs);
     v.numbers_enabled = numbers_live;
     v.daimon_num = c_atoi(utf8(s.daimon_num));

@@ -115,6 +115,17 @@ struct column_fields {
 };
 bool ReadColumnChoice(const std::vector<option_entry>& dansu_list, const std::vector<option_entry>& gap_list,
                       int dansu, int gap, bool rule, column_fields out, bool& enabled, const settings_ui& ui);
+// The column choice shown from a style's fields: the count's entry, and
+// with more than one column the rule and the gap's entry (0 shows "なし");
+// entries not found leave their selection as it was.
+struct column_choice {
+    int& dansu;
+    int& gap;
+    bool& rule;
+    bool& enabled;
+};
+void ShowColumnChoice(const std::vector<option_entry>& dansu_list, const std::vector<option_entry>& gap_list,
+                      int32_t dansu, int32_t rule, float gap, column_choice out);
 
 // `CSetting2::ShowStyle`: the controls from a style, enabled states
 // included (selections that find no entry stay as they were).
