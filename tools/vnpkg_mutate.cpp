@@ -81,7 +81,8 @@ uint32_t page_size_of(const std::string& db) {
 std::vector<change> plan(const package_parts& parts, const std::vector<archive_entry>& entries) {
     std::vector<change> out;
     auto flip = [&](int entry, std::size_t size, int64_t at, const std::string& what) {
-        if (at >= 0 && uint64_t(at) < size) out.push_back({entry, CHANGE_FLIP, at, what + " byte " + std::to_string(at)});
+        if (at >= 0 && uint64_t(at) < size)
+            out.push_back({entry, CHANGE_FLIP, at, what + " byte " + std::to_string(at)});
     };
     for (int i = 0; i < int(entries.size()); ++i) {
         const archive_entry& e = entries[std::size_t(i)];
@@ -120,8 +121,8 @@ std::vector<change> plan(const package_parts& parts, const std::vector<archive_e
     return out;
 }
 
-int load(const fs::path& package, const fs::path& scratch, package_parts& parts, std::vector<archive_entry>& entries,
-         std::string& msg) {
+int load(const fs::path& package, const fs::path& scratch, package_parts& parts,
+         std::vector<archive_entry>& entries, std::string& msg) {
     std::string bytes;
     if (read_file_nofollow(package, bytes, msg) != 0) {
         if (msg.empty()) msg = "Can't read \"" + package.string() + "\"";
@@ -142,8 +143,8 @@ fs::path scratch_beside(const fs::path& out) {
 int list_vnpkg_mutations(const fs::path& package, std::vector<vnpkg_mutation>& out, std::string& msg) {
     package_parts parts;
     std::vector<archive_entry> entries;
-    if (load(package, fs::temp_directory_path() / ("vnpkg-mutations-" + std::to_string(::getpid()) + ".zip"), parts,
-             entries, msg) != 0)
+    if (load(package, fs::temp_directory_path() / ("vnpkg-mutations-" + std::to_string(::getpid()) + ".zip"),
+             parts, entries, msg) != 0)
         return -1;
     out.clear();
     for (const change& c : plan(parts, entries))
@@ -165,21 +166,25 @@ int write_vnpkg_mutation(const fs::path& package, std::size_t index, const fs::p
     std::string archive = parts.archive;
     if (c.entry >= 0) {
         std::string& bytes = entries[std::size_t(c.entry)].bytes;
-        if (c.kind == CHANGE_FLIP) bytes[std::size_t(c.at)] = char(uint8_t(bytes[std::size_t(c.at)]) ^ 0xA5);
-        else bytes.resize(std::size_t(c.at));
+        if (c.kind == CHANGE_FLIP)
+            bytes[std::size_t(c.at)] = char(uint8_t(bytes[std::size_t(c.at)]) ^ 0xA5);
+        else
+            bytes.resize(std::size_t(c.at));
         // The archive made again around the changed entry, checksums right.
         zip_writer z;
         z.entry_time = 1333238400;  // 2012-04-01
         if (zip_writer_open(z, scratch, msg) != 0) return -1;
         for (const archive_entry& e : entries)
-            if (zip_writer_add(z, e.info.name, e.bytes, msg, e.info.folder ? ZIP_FOLDER : ZIP_FILE) != 0) return -1;
+            if (zip_writer_add(z, e.info.name, e.bytes, msg, e.info.folder ? ZIP_FOLDER : ZIP_FILE) != 0)
+                return -1;
         if (zip_writer_close(z, msg) != 0 || read_file_nofollow(scratch, archive, msg) != 0) return -1;
         std::error_code ec;
         fs::remove(scratch, ec);
     }
     std::string header = parts.header;
     uint64_t n = header.size(), m = archive.size();
-    if (c.entry < 0 && c.kind == CHANGE_FLIP) header[std::size_t(c.at)] = char(uint8_t(header[std::size_t(c.at)]) ^ 0xA5);
+    if (c.entry < 0 && c.kind == CHANGE_FLIP)
+        header[std::size_t(c.at)] = char(uint8_t(header[std::size_t(c.at)]) ^ 0xA5);
     if (c.kind == CHANGE_HEADER_LENGTH) n = uint64_t(int64_t(n) + c.at);
     if (c.kind == CHANGE_ARCHIVE_LENGTH) m = uint64_t(int64_t(m) + c.at);
     return write_file_atomic(out, digits(n, 4) + header + digits(m, 16) + archive, msg);

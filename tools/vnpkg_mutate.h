@@ -20,9 +20,10 @@ struct vnpkg_mutation {
 };
 
 // The changes of the package, in a fixed order. 0, or -1 with a message.
-int list_vnpkg_mutations(const std::filesystem::path& package, std::vector<vnpkg_mutation>& out, std::string& msg);
+int list_vnpkg_mutations(const std::filesystem::path& package, std::vector<vnpkg_mutation>& out,
+                         std::string& msg);
 
 // Writes the package with change number `index` of that list to out. 0, or
 // -1 with a message.
-int write_vnpkg_mutation(const std::filesystem::path& package, std::size_t index, const std::filesystem::path& out,
-                         std::string& msg);
+int write_vnpkg_mutation(const std::filesystem::path& package, std::size_t index,
+                         const std::filesystem::path& out, std::string& msg);

@@ -31,13 +31,14 @@ struct table_columns {
 
 table_columns columns_of(sqlite3* db, const std::string& table, std::string& msg) {
     table_columns out;
-    sql_query(db, "SELECT name, pk FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid", {sql_text(table)},
-              [&](const sql_row& r) {
-                  out.all.push_back(sql_name(r.text(0)));
-                  if (r.integer(1) > 0) out.key.push_back(sql_name(r.text(0)));
-                  return SQL_NEXT_ROW;
-              },
-              msg);
+    sql_query(
+        db, "SELECT name, pk FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid", {sql_text(table)},
+        [&](const sql_row& r) {
+            out.all.push_back(sql_name(r.text(0)));
+            if (r.integer(1) > 0) out.key.push_back(sql_name(r.text(0)));
+            return SQL_NEXT_ROW;
+        },
+        msg);
     return out;
 }
 
@@ -60,12 +61,13 @@ std::string list(const std::vector<std::string>& columns) {
 // in memory from its schema and template rows), with the staging database
 // attached as "target".
 class shipped_rows {
-public:
+  public:
     ~shipped_rows() { sqlite3_close(db_); }
     int open(const fs::path& staging, std::string& msg) {
         fs::path program;
         std::string schema, rows;
-        if (GetProgramFolder(program) != 0 || read_file_nofollow(program / "etc" / "schema.sql", schema, msg) != 0 ||
+        if (GetProgramFolder(program) != 0 ||
+            read_file_nofollow(program / "etc" / "schema.sql", schema, msg) != 0 ||
             read_file_nofollow(program / "etc" / "template_rows.sql", rows, msg) != 0) {
             msg = "The program's template rows cannot be read";
             return -1;
@@ -87,7 +89,9 @@ public:
     }
     bool has(const char* schema, const std::string& table) {
         std::string msg;
-        return sql_query(db_, std::string("SELECT 1 FROM ") + schema + ".sqlite_master WHERE type = 'table' AND name = ?",
+        return sql_query(db_,
+                         std::string("SELECT 1 FROM ") + schema +
+                             ".sqlite_master WHERE type = 'table' AND name = ?",
                          {sql_text(table)}, {}, msg) > 0;
     }
     // Runs the statements in one transaction on the attached databases.
@@ -100,7 +104,7 @@ public:
     }
     sqlite3* get() const { return db_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -140,8 +144,8 @@ int add_shipped_teacher_rows(const fs::path& staging, std::string& msg) {
         const std::string name = table_spec_of(t).name;
         const table_columns c = columns_of(s.get(), name, msg);
         if (c.all.empty() || !s.has("target", name)) continue;
-        sql += "INSERT OR IGNORE INTO target." + sql_name(name) + " (" + list(c.all) + ") SELECT " + list(c.all) +
-               " FROM main." + sql_name(name) + ";";
+        sql += "INSERT OR IGNORE INTO target." + sql_name(name) + " (" + list(c.all) + ") SELECT " +
+               list(c.all) + " FROM main." + sql_name(name) + ";";
     }
     if (s.run(sql, msg) != 0) {
         msg = "The shipped rows cannot be added to \"" + staging.string() + "\": " + msg;

@@ -316,6 +316,19 @@ bool curriculum_lists::take(CurriculumEntry& e, const QuestSelectStyType& r, boo
     return false;
 }
 
+// The record's entry in the list as SearchList meets it: passed over when
+// an earlier record took it (false); otherwise selected when the record
+// matches. True when the lists below are to be filled from it (it was
+// selected now, or is new). index: the entry's place in its list.
+bool curriculum_lists::meet(int list, int32_t record, int slot, int32_t item_data, std::size_t& index,
+                            bool select_allowed) {
+    bool made = false;
+    CurriculumEntry* e = entry_for(list, record, slot, item_data, made);
+    index = std::size_t(e - lists[std::size_t(list)].data());
+    if (!made && e->selected) return false;
+    return take(*e, q_.records[std::size_t(record)], select_allowed) || made;
+}
+
 void curriculum_lists::fill_sections(int32_t anchor, std::size_t chapter) {
     if (q_.records[std::size_t(anchor)].condition_match != 1) return;
     for (int32_t j = 0; j < int32_t(q_.records.size()); ++j) {
@@ -323,11 +336,8 @@ void curriculum_lists::fill_sections(int32_t anchor, std::size_t chapter) {
         if (!in_category(r) || r.levels[1].level_kind != 2 || r.levels[1].code.empty() ||
             r.levels[0].code != lists[LIST_CHAPTER][chapter].code)
             continue;
-        bool made = false;
-        CurriculumEntry* e = entry_for(LIST_SECTION, j, 1, j, made);
-        if (!made && e->selected) continue;
-        const std::size_t section = std::size_t(e - lists[LIST_SECTION].data());
-        if (take(*e, r) || made) fill_items(chapter, section, anchor, j);
+        std::size_t section = 0;
+        if (meet(LIST_SECTION, j, 1, j, section)) fill_items(chapter, section, anchor, j);
     }
 }
 
@@ -341,11 +351,8 @@ void curriculum_lists::fill_items(std::size_t chapter, std::size_t section, int3
             r.levels[0].code != lists[LIST_CHAPTER][chapter].code ||
             r.levels[1].code != lists[LIST_SECTION][section].code)
             continue;
-        bool made = false;
-        CurriculumEntry* e = entry_for(LIST_ITEM, k, 2, k, made);
-        if (!made && e->selected) continue;
-        const std::size_t item = std::size_t(e - lists[LIST_ITEM].data());
-        if (take(*e, r) || made) fill_contents(chapter, section, item, anchor, section_record, k);
+        std::size_t item = 0;
+        if (meet(LIST_ITEM, k, 2, k, item)) fill_contents(chapter, section, item, anchor, section_record, k);
     }
 }
 
@@ -361,13 +368,11 @@ void curriculum_lists::fill_contents(std::size_t chapter, std::size_t section, s
         for (int slot = 0; slot < 3; ++slot) {
             const QuestClassLevel& l = r.levels[std::size_t(3 + slot)];
             if (!is_content(l)) continue;
-            bool made = false;
-            CurriculumEntry* e = entry_for(LIST_CONTENT, m, 3 + slot, m * 10 + slot, made);
-            if (!made && e->selected) continue;
             // Entered from the category tree, only its ticked contents.
             const bool allowed = ticked_contents_.empty() || std::find(ticked_contents_.begin(), ticked_contents_.end(),
                                                                        l.code) != ticked_contents_.end();
-            take(*e, r, allowed);
+            std::size_t content = 0;
+            meet(LIST_CONTENT, m, 3 + slot, m * 10 + slot, content, allowed);
         }
     }
 }
@@ -379,9 +384,8 @@ void curriculum_lists::fill_item_contents(int32_t anchor, std::size_t item) {
         if (r.levels[2].code != lists[LIST_ITEM][item].code) continue;
         for (int slot = 0; slot < 3; ++slot) {
             if (!is_content(r.levels[std::size_t(3 + slot)])) continue;
-            bool made = false;
-            CurriculumEntry* e = entry_for(LIST_CONTENT, m, 3 + slot, m * 10 + slot, made);
-            if (made || !e->selected) take(*e, r);
+            std::size_t content = 0;
+            meet(LIST_CONTENT, m, 3 + slot, m * 10 + slot, content);
         }
     }
 }
@@ -398,11 +402,8 @@ void curriculum_lists::SearchList(const std::vector<std::string>& ticked_content
         for (int32_t i = 0; i < int32_t(q_.records.size()); ++i) {
             const QuestSelectStyType& r = q_.records[std::size_t(i)];
             if (r.levels[2].level_kind != 3 || r.levels[2].code.empty()) continue;
-            bool made = false;
-            CurriculumEntry* e = entry_for(LIST_ITEM, i, 2, i, made);
-            if (!made && e->selected) continue;
-            const std::size_t item = std::size_t(e - lists[LIST_ITEM].data());
-            if (take(*e, r) || made) fill_item_contents(i, item);
+            std::size_t item = 0;
+            if (meet(LIST_ITEM, i, 2, i, item)) fill_item_contents(i, item);
         }
         SortLists();
         search_trace("SearchList in ", start);
@@ -412,11 +413,8 @@ void curriculum_lists::SearchList(const std::vector<std::string>& ticked_content
     for (int32_t i = 0; i < int32_t(q_.records.size()); ++i) {
         const QuestSelectStyType& r = q_.records[std::size_t(i)];
         if (!in_category(r) || r.levels[0].level_kind != 1 || r.levels[0].code.empty()) continue;
-        bool made = false;
-        CurriculumEntry* e = entry_for(LIST_CHAPTER, i, 0, i, made);
-        if (!made && e->selected) continue;
-        const std::size_t chapter = std::size_t(e - lists[LIST_CHAPTER].data());
-        if (take(*e, r) || made) fill_sections(i, chapter);
+        std::size_t chapter = 0;
+        if (meet(LIST_CHAPTER, i, 0, i, chapter)) fill_sections(i, chapter);
     }
     SortLists();
     ApplyLevelRange();

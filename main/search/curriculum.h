@@ -80,6 +80,7 @@ class curriculum_lists {
     // the lists below filled from it.
     CurriculumEntry* entry_for(int list, int32_t record, int slot, int32_t item_data, bool& made);
     bool take(CurriculumEntry& e, const QuestSelectStyType& r, bool select_allowed = true);
+    bool meet(int list, int32_t record, int slot, int32_t item_data, std::size_t& index, bool select_allowed = true);
     void fill_sections(int32_t anchor, std::size_t chapter);
     void fill_items(std::size_t chapter, std::size_t section, int32_t anchor, int32_t section_record);
     void fill_contents(std::size_t chapter, std::size_t section, std::size_t item, int32_t a, int32_t b, int32_t c);

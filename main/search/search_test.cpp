@@ -79,6 +79,15 @@ struct Search : ::testing::Test {
     }
 };
 
+// The first node of a tree at the depth (1 for the top), kTreeNone for none.
+tree_handle first_at_depth(const worksheet_tree& tree, int at) {
+    tree_handle found = kTreeNone;
+    tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
+        if (depth == at && found == kTreeNone) found = h;
+    });
+    return found;
+}
+
 }  // namespace
 
 TEST_F(Search, BooksOfTheCategoryLoadAndTheirTicksMakeTheBookList) {
@@ -200,10 +209,7 @@ TEST_F(Search, CodesThatAreNotDigitsTellTypesViewpointsAndChaptersApart) {
     // The category tree: the first chapter's item with the viewpoint V2.
     category_tree tree(r.q);
     tree.BuildCategoryTree();
-    tree_handle item = kTreeNone;
-    tree.tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
-        if (depth == 3 && item == kTreeNone) item = h;
-    });
+    const tree_handle item = first_at_depth(tree.tree, 3);
     ASSERT_NE(item, kTreeNone);
     tree.tree.SetCheck(item, 1);
     tree.viewpoint = "V2";
@@ -257,10 +263,7 @@ TEST_F(Search, TheListPageShowsThePathsOfTheTreesMatches) {
     category_tree tree(r.q);
     tree.BuildCategoryTree();
     // The first content node of the first chapter ticked.
-    tree_handle content = kTreeNone;
-    tree.tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
-        if (depth == 4 && content == kTreeNone) content = h;
-    });
+    const tree_handle content = first_at_depth(tree.tree, 4);
     ASSERT_NE(content, kTreeNone);
     tree.tree.SetCheck(content, 1);
     ASSERT_TRUE(tree.ApplyCategoryCondition());
