@@ -258,7 +258,14 @@ TEST_F(InstallBook, TwentyOneBooksAreTooMany) {
 // database left behind that fails SQLite's integrity check.
 struct DamagedPackages : InstallBook {
     std::vector<vnpkg_mutation> changes;
-    int installed = 0, refused = 0;
+    // Installed and refused copies by the kind of entry changed.
+    std::map<std::string, std::pair<int, int>> outcomes;
+    static std::string kind_of(const std::string& entry) {
+        if (entry == "header") return entry;
+        if (entry.ends_with("varnoSystemTemp.db")) return "template database";
+        if (entry.ends_with(".db")) return "book database";
+        return fs::path(entry).extension().string().substr(1) + " file";
+    }
     void SetUp() override {
         InstallBook::SetUp();
         std::string msg;
@@ -268,6 +275,7 @@ struct DamagedPackages : InstallBook {
         ::setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
     }
     std::string install_copy(std::size_t index) {
+        std::pair<int, int>& counts = outcomes[kind_of(changes[index].entry)];
         const fs::path copy = io / "damaged.vnpkg";
         std::string msg;
         if (write_vnpkg_mutation(kSamplePackage, index, copy, msg) != 0) return "not written: " + msg;
@@ -282,7 +290,7 @@ struct DamagedPackages : InstallBook {
         else if (t.status != 0 && t.status != 1) finding = "status " + std::to_string(t.status);
         else if (t.err.find("Sanitizer") != std::string::npos || t.err.find("runtime error") != std::string::npos)
             finding = "sanitizer report";
-        (t.status == 0 ? installed : refused) += 1;
+        (t.status == 0 ? counts.first : counts.second) += 1;
         for (const auto& e : fs::recursive_directory_iterator(root)) {
             const std::string name = e.path().filename().string();
             if (!e.is_regular_file() || !(name.ends_with(".db"))) continue;
@@ -297,7 +305,9 @@ struct DamagedPackages : InstallBook {
             const std::string finding = install_copy(i);
             EXPECT_EQ(finding, "") << i << " " << changes[i].entry << ": " << changes[i].how;
         }
-        std::printf("%zu damaged copies: %d installed, %d refused\n", indexes.size(), installed, refused);
+        std::printf("%zu damaged copies\n", indexes.size());
+        for (const auto& [kind, counts] : outcomes)
+            std::printf("  %s: %d installed, %d refused\n", kind.c_str(), counts.first, counts.second);
     }
 };
 
@@ -305,12 +315,8 @@ TEST_F(DamagedPackages, AFewDamagedCopiesInstallOrFailCleanly) {
     // The first two changes of each kind of entry, and of the header.
     std::vector<std::size_t> chosen;
     std::map<std::string, int> taken;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const std::string& e = changes[i].entry;
-        const std::string kind = e == "header" ? e : e.ends_with("varnoSystemTemp.db") ? "template"
-                                                  : fs::path(e).extension().string();
-        if (taken[kind]++ < 2) chosen.push_back(i);
-    }
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        if (taken[kind_of(changes[i].entry)]++ < 2) chosen.push_back(i);
     ASSERT_EQ(taken.size(), 5u);  // the template, the book's database, problems, parts, header
     run(chosen);
 }
