@@ -438,6 +438,8 @@ TEST(MenuEdit, DeleteThroughTheFramesLastParagraphEnd) {
         {"the last paragraph's end", {u"す。", 1}, {"す。"}, "最後の<italic-s />文<italic-e />で<caret /></p></frame>",
          "最後の文で"},
         {"two paragraphs' ends", {u"下の文"}, {"下の文です。最後の文です。"}, "表の<caret /></p></frame>"},
+        {"a whole last paragraph", {u"最後"}, {"最後の文です。"}, "<caret /></p></frame>"},
+        {"the last paragraph end alone", {u"最後", 0, 0, 7}, {}, "<italic-e />です。<caret /></p></frame>"},
     };
     for (const row& r : rows) {
         menu_sheet s;
@@ -453,6 +455,25 @@ TEST(MenuEdit, DeleteThroughTheFramesLastParagraphEnd) {
         EXPECT_NE(problem_frame(s.text(), "00000001").find(r.frame_end), std::string::npos)
             << r.name << ": " << problem_frame(s.text(), "00000001").substr(1000);
     }
+
+    // Enter behind the frame's last sentence, then the new empty
+    // paragraph's end selected and deleted: it has nothing to join; the
+    // paragraph stays closed.
+    menu_sheet s;
+    const std::string before = s.text();
+    s.caret(s.at({u"最後"}) + 6, 2);
+    ASSERT_EQ(s.type("\n"), TYPED_STORED) << s.last_shown();
+    int last_end = -1;
+    for (int i = 0; i < s.d.ctx.seg_count; ++i)
+        if (s.seg(i).kind == FSEG_CHAR && s.seg(i).chr.codes[0] == kParaEndMark &&
+            s.seg(i).owner_frame == s.seg(s.at({u"最後"})).owner_frame)
+            last_end = i;
+    ASSERT_GT(last_end, s.at({u"最後"}) + 7);
+    s.select(last_end, last_end);
+    ASSERT_EQ(s.del(), 1) << s.last_shown() << "\n" << s.failed_text;
+    EXPECT_TRUE(s.shown.empty()) << s.last_shown();
+    expect_sound(s, "Enter, then Delete");
+    EXPECT_EQ(visible_text(s.text()), visible_text(before));
 }
 
 // A range from outside a table into one of its cells cannot be cut there:
