@@ -182,6 +182,9 @@ int CEditCommands::step(int mode, bool rollback) {
         ShowMessage(failed);
         return 0;
     }
+    // The restored state is no edit of the one shown: its frames' edit flags
+    // do not tell which frames differ, so no frame's layout is kept.
+    if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
     if (Compose() != 0) {
         if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
         if (!rollback) {

@@ -128,6 +128,33 @@ TEST(EditCommands, UndoAndRedoGiveTheDocumentsByteForByte) {
     EXPECT_TRUE(s.print_undo.redo_list.empty());
 }
 
+// The view's characters after an undo and a redo through the document's own
+// composition are those of the state reached: an edited frame carries its
+// edit flag, the state before it none, and the composer must not keep the
+// frame's edited layout for it.
+TEST(EditCommands, UndoAndRedoComposeTheStateReached) {
+    command_sheet s;
+    const auto shows_x = [&s] {
+        for (int i = 0; i < s.d.ctx.seg_count; ++i)
+            if (fseg_base_kind(s.seg(i).kind) == FSEG_CHAR && s.seg(i).chr.codes[0] == 'X') return true;
+        return false;
+    };
+    std::string edit = typed(s.text(), "二番", "X");
+    // The engine flags the frame it edited.
+    const std::size_t tag = edit.rfind("<frame ", edit.find("X二番"));
+    ASSERT_NE(tag, std::string::npos);
+    edit.insert(tag + 6, " edit-flg=\"1\"");
+    ASSERT_EQ(s.commands.ApplyEdit(edit, 309), 1);
+    ASSERT_TRUE(shows_x());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(s.commands.Undo(), 1) << round;
+        EXPECT_FALSE(shows_x()) << "undo " << round;
+        ASSERT_EQ(s.commands.Redo(), 1) << round;
+        EXPECT_TRUE(shows_x()) << "redo " << round;
+    }
+    EXPECT_TRUE(s.shown.empty());
+}
+
 TEST(EditCommands, AFailedCompositionRollsBackAndRedoOffersTheFailedText) {
     command_sheet s;
     const std::string before = s.text();
