@@ -525,3 +525,39 @@ TEST(MenuEdit, ACopyEndingInsideABoxPastesWholeBoxes) {
     expected.insert(expected.find("つ目"), visible_text(fragment));
     EXPECT_EQ(visible_text(s.text()), expected);
 }
+
+// The Delete key without a selection at a table or a picture: the image
+// test comes first and takes a picture alone, never the table that holds
+// one in a cell; before a table the table goes whole; behind a table the
+// key does nothing.
+TEST(MenuEdit, TheDeleteKeyAtATableOrAPicture) {
+    struct row {
+        const char* name;
+        int kind;  // the segment the caret stands at, the first from
+        const char16_t* from;  // the text on
+        int side;
+        int deleted;
+        std::vector<std::string> removed;
+        std::size_t tables, figures;  // left in the worksheet
+    } rows[] = {
+        {"before the table with a picture in a cell", FSEG_TABLE, u"解く", 1, 1, {"左の欄右の欄"}, 1, 0},
+        {"behind the table", FSEG_TABLE, u"解く", 2, 0, {}, 2, 1},
+        {"before the picture in the cell", FSEG_IMAGE, u"右の欄", 1, 1, {}, 2, 0},
+    };
+    for (const row& r : rows) {
+        menu_sheet s;
+        const std::string before = s.text();
+        int at = s.at({r.from});
+        while (at < s.d.ctx.seg_count && s.seg(at).kind != r.kind)
+            ++at;
+        ASSERT_LT(at, s.d.ctx.seg_count) << r.name;
+        s.caret(at, r.side);
+        EXPECT_EQ(s.key(false), r.deleted) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        EXPECT_TRUE(s.shown.empty()) << r.name << ": " << s.last_shown();
+        if (r.deleted) expect_sound(s, r.name);
+        EXPECT_EQ(visible_text(s.text()), without_pieces(before, r.removed, "解く")) << r.name;
+        EXPECT_EQ(count_text(s.text(), "<table"), r.tables) << r.name;
+        EXPECT_EQ(count_text(s.text(), "<figure"), r.figures) << r.name;
+        if (!r.deleted) EXPECT_EQ(s.text(), before) << r.name;
+    }
+}
