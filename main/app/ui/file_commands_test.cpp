@@ -638,3 +638,30 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     EXPECT_EQ(questions(*view().document_text()), issued) << *view().document_text();
     EXPECT_EQ(lines(tree_text()), lines(tree_before)) << tree_text();
 }
+
+// Issuing problems from problem selection on the worksheet the started
+// program shows is one step
+// of the undo history: Undo gives that worksheet back, Redo the issued
+// problems again, and both show on the bars' buttons.
+TEST_F(FileCommands, IssuingIsOneUndoStep) {
+    start();
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    view().repaint();
+    QCoreApplication::processEvents();
+    frame().update_command_states();
+    EXPECT_FALSE(frame().action(CMD_EDIT_UNDO)->isEnabled());
+    const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, false);
+    ASSERT_TRUE(why.empty()) << why;
+    frame().update_command_states();
+    ASSERT_TRUE(frame().action(CMD_EDIT_UNDO)->isEnabled());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    view().repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view().document_text());
+    EXPECT_EQ(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos) << *view().document_text();
+    frame().update_command_states();
+    ASSERT_TRUE(frame().action(CMD_EDIT_REDO)->isEnabled());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    EXPECT_NE(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos);
+}
