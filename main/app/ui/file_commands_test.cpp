@@ -640,9 +640,8 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
 }
 
 // Issuing problems from problem selection on the worksheet the started
-// program shows is one step
-// of the undo history: Undo gives that worksheet back, Redo the issued
-// problems again, and both show on the bars' buttons.
+// program shows is one step of the undo history: Undo gives that worksheet
+// back, Redo the issued problems again, and both show on the bars' buttons.
 TEST_F(FileCommands, IssuingIsOneUndoStep) {
     start();
     frame().show();
