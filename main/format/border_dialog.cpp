@@ -291,3 +291,20 @@ int TextBorderState::ApplyCharBorder(const border_apply_values& v) {
     RemoveEmptyStylePairs(out);
     return commit(out, kBorderFailed) == 1 ? 1 : 0;
 }
+
+bool BorderDialogEnabled(const fcmini_ctx& s) {
+    if (s.seg_count <= 0) return false;
+    const selection_range r = NormalizeSelection(s.anchor_rec, s.caret_rec, s);
+    if (r.first_index < 0 || r.first_index >= s.seg_count) return false;
+    const int last = r.last_index >= 0 && r.last_index < s.seg_count ? r.last_index : r.first_index;
+    const int a = std::min(r.first_index, last), b = std::max(r.first_index, last);
+    int boxes = 0, others = 0;
+    for (int i = a; i <= b; ++i) {
+        const fseg& g = s.segs[std::size_t(i)];
+        if (g.kind == FSEG_TABLE || g.kind == FSEG_NEST) return false;
+        if (g.kind == FSEG_CHAR && g.chr.codes[0] == '\t') return false;
+        if (g.kind == FSEG_BOX) ++boxes;
+        else if (selectable(g.kind)) ++others;
+    }
+    return boxes == 0 || others == 0;
+}

@@ -42,3 +42,9 @@ int32_t border_free_width(int32_t frame_width_pt, int32_t text_width_pt);
 // 1, "thick" 2, "dotted" 3, "double" 4, "dashed" 5, "nothing" 6; -1 for any
 // other value.
 int border_position_of_frame(const std::u16string& frame);
+
+struct fcmini_ctx;
+// Whether "枠囲みの設定" may run: the selection has a start and its
+// segments take a border: no table rule (8) or nested block (10), no tab,
+// and border boxes (6) not mixed with other content.
+bool BorderDialogEnabled(const fcmini_ctx& ctx);
