@@ -190,3 +190,18 @@ TEST(CharBorder, FreeWidthAndFrameNames) {
     for (const auto& [name, position] : frames)
         EXPECT_EQ(border_position_of_frame(name), position);
 }
+
+TEST(CharBorder, CommandEnabledOnlyOverTextThatTakesABox) {
+    border_sheet f;
+    f.select(u"問題");
+    EXPECT_TRUE(BorderDialogEnabled(f.s.ctx())) << "two characters";
+    f.caret_in(u"問題");
+    EXPECT_TRUE(BorderDialogEnabled(f.s.ctx())) << "the caret alone";
+    // From the paragraph above the table to the one below it: the table's
+    // rule segment lies in the range.
+    const int above = f.s.at({u"たち"}), below = f.s.at({u"表の下"});
+    ASSERT_GE(above, 0);
+    ASSERT_GE(below, 0);
+    f.s.select(above, below);
+    EXPECT_FALSE(BorderDialogEnabled(f.s.ctx())) << "across a table";
+}
