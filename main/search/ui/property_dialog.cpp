@@ -82,12 +82,32 @@ CQuestionPropertyRireki::CQuestionPropertyRireki(bool own, const std::vector<pro
             add_row(list_, {r.label, r.value}, Qt::white);
     }
     layout->addWidget(list_);
+    list_->viewport()->installEventFilter(this);
+    // Wide enough for both headings and the time beside them.
+    if (!own) {
+        const QFontMetrics fm = list_->horizontalHeader()->fontMetrics();
+        setMinimumWidth(fm.horizontalAdvance(list_->horizontalHeaderItem(0)->text()) +
+                        fm.horizontalAdvance(list_->horizontalHeaderItem(1)->text()) + 60);
+    }
 }
 
-void CQuestionPropertyRireki::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Six tenths for the time, four for the operation.
-    if (list_->columnCount() == 2) list_->setColumnWidth(0, list_->viewport()->width() * 6 / 10);
+// The list's own area gets its width only when its tab is first shown, after
+// the page's resize: the columns follow the area itself.
+bool CQuestionPropertyRireki::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) fit_columns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CQuestionPropertyRireki::fit_columns() {
+    if (list_->columnCount() != 2) return;
+    // Six tenths for the time, four for the operation; never narrower than
+    // a heading or the longest time, so neither is cut.
+    const QFontMetrics heading = list_->horizontalHeader()->fontMetrics();
+    int least = heading.horizontalAdvance(list_->horizontalHeaderItem(0)->text()) + 12;
+    for (int r = 0; r < list_->rowCount(); ++r)
+        if (const QTableWidgetItem* item = list_->item(r, 0))
+            least = std::max(least, list_->fontMetrics().horizontalAdvance(item->text()) + 12);
+    list_->setColumnWidth(0, std::max(least, list_->viewport()->width() * 6 / 10));
 }
 
 CQuestPropertyDialog::CQuestPropertyDialog(quest_state& q, const quest_property_data& data, QWidget* parent)

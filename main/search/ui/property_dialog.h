@@ -33,9 +33,10 @@ class CQuestionPropertyRireki : public QWidget {
     QTableWidget* list() const { return list_; }
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void fit_columns();
     QTableWidget* list_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -340,6 +341,16 @@ TEST_F(SearchPages, ThePropertyDialogOfARealProblem) {
         ASSERT_EQ(d.history_page()->list()->rowCount(), 1);
         EXPECT_EQ(d.history_page()->list()->item(0, 0)->text(), QStringLiteral("2024/03/01 09:30:05"));
         EXPECT_EQ(d.history_page()->list()->item(0, 1)->text(), QStringLiteral("保存"));
+        // On its tab the history shows its two headings and the whole time.
+        d.tabs()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QTableWidget* h = d.history_page()->list();
+        EXPECT_TRUE(h->horizontalHeader()->isVisible());
+        const QFontMetrics fm = h->horizontalHeader()->fontMetrics();
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GE(h->columnWidth(c), fm.horizontalAdvance(h->horizontalHeaderItem(c)->text())) << c;
+        EXPECT_GE(h->columnWidth(0), h->fontMetrics().horizontalAdvance(h->item(0, 0)->text()) + 8);
+        EXPECT_LE(h->columnWidth(0) + h->columnWidth(1), h->viewport()->width() + 1);
         QTest::mouseClick(d.findChild<QPushButton*>("close"), Qt::LeftButton);
     });
     pane->quest_page()->result_page()->OnProperties(root->child(0));
