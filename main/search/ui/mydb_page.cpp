@@ -70,6 +70,13 @@ CQuestMyDB::CQuestMyDB(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
         headings_[std::size_t(n)] = new QLabel(this);
         lists_[std::size_t(n)] = new CVNListCtrl(this);
         lists_[std::size_t(n)]->setObjectName(QStringLiteral("keys%1").arg(n));
+        // The search column is narrow: a long key wraps within its list
+        // rather than hiding behind a scroll bar across.
+        lists_[std::size_t(n)]->setWordWrap(true);
+        lists_[std::size_t(n)]->setTextElideMode(Qt::ElideNone);
+        lists_[std::size_t(n)]->setResizeMode(QListView::Adjust);
+        lists_[std::size_t(n)]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setColumnStretch(n, 1);
         grid->addWidget(headings_[std::size_t(n)], 1, n);
         grid->addWidget(lists_[std::size_t(n)], 2, n);
         if (n < 3) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTableWidget>
@@ -254,6 +255,20 @@ TEST_F(SearchPages, OwnProblemsAreFoundByLevelsAndWords) {
     EXPECT_EQ(page->heading(0)->text(), QStringLiteral("章"));
     // Two keys of list 1 fill list 2 with the children of both.
     ASSERT_GE(page->key_list(0)->count(), 2);
+    // In a narrow search column every key shows whole, wrapped within its
+    // list, with no scroll bar across.
+    pane->resize(300, pane->height());
+    QCoreApplication::processEvents();
+    for (int n = 0; n < 4; ++n) {
+        CVNListCtrl* list = page->key_list(n);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << n;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect at = list->visualItemRect(list->item(i));
+            EXPECT_LE(at.right(), list->viewport()->width()) << n << " " << i;
+            const int text = list->fontMetrics().horizontalAdvance(list->item(i)->text());
+            if (text > list->viewport()->width()) EXPECT_GE(at.height(), 2 * list->fontMetrics().height()) << i;
+        }
+    }
     page->key_list(0)->item(0)->setSelected(true);
     const int children_of_first = page->key_list(1)->count();
     EXPECT_GT(children_of_first, 0);
