@@ -36,6 +36,19 @@ bool version_number(const std::string& text, int& out) {
     return r.ec == std::errc() && out >= 0;
 }
 
+// The classes of a part file: the formula model's and the formula figure
+// with its group.
+const arc_registry& part_file_registry() {
+    static const arc_registry registry = [] {
+        arc_registry r;
+        r.add_all(formula_registry());
+        r.add(ZmGroup::klass);
+        r.add(ZmNumericString::klass);
+        return r;
+    }();
+    return registry;
+}
+
 }  // namespace
 
 formula_document::formula_document() {
@@ -57,7 +70,7 @@ int zqe_read_contents(formula_document& doc, const std::vector<uint8_t>& content
     ctx.opening = opening;
     ZmGroup loaded;
     try {
-        arc_archive ar(contents, formula_registry());
+        arc_archive ar(contents, part_file_registry());
         ar.context = &ctx;
         std::string tag = ar.get_string();
         ar.get_string();  // the separator
@@ -141,7 +154,7 @@ std::vector<uint8_t> zqe_contents(const formula_document& doc, int version) {
     ctx.document = true;
     ctx.version = version;
     std::vector<uint8_t> out;
-    arc_archive ar(&out, formula_registry());
+    arc_archive ar(&out, part_file_registry());
     ar.context = &ctx;
     ar.put_string("ZQE400");
     ar.put_string(" ");
