@@ -16,7 +16,11 @@
 
 #include "editors/figure/figure_base.h"
 #include "editors/figure/figure_database.h"
+#include "editors/figure/figure_numeric_string.h"
 #include "editors/figure/figure_services.h"
+#include "editors/formula/formula_char_table.h"
+#include "editors/formula/formula_character.h"
+#include "editors/formula/formula_construct.h"
 #include "editors/formula/formula_device.h"
 #include "editors/formula/formula_root.h"
 #include "platform/fonts/font_config.h"
@@ -213,4 +217,32 @@ inline int figure_ink(const gdi_bitmap& b) {
     for (uint32_t p : b.pixels)
         n += p != 0xFFFFFFFF;
     return n;
+}
+
+// Types digits and small letters into a numeric string's formula as the
+// palette's table characters.
+inline void figure_type(ZmNumericString& s, std::string_view text) {
+    auto* box = static_cast<CNfContainer*>(s.TopBox());
+    auto& m = CECharacterAttributeManager::GetInstance();
+    for (char ch : text) {
+        int32_t code = ch >= '0' && ch <= '9' ? 150 + (ch - '0') : 500 + (ch - 'a');
+        const formula_char* r = FindFormulaChar(code);
+        int italic = r->italic, bold = 0;
+        std::string face = ResolveFormulaFace(*r, r->glyph, italic, bold);
+        CEAttributeRef a = m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
+        auto* c = new CNfCharacter(r->id);
+        char glyph = char(r->glyph);
+        c->SetCharacter(std::string_view(&glyph, 1), a);
+        box->InsertPart(c);
+    }
+}
+
+// A numeric string of a typed text placed at a point.
+inline ZmNumericString* figure_label(gdi_point at, std::string_view text) {
+    auto* s = new ZmNumericString;
+    s->SetPosition(at);
+    figure_type(*s, text);
+    s->UpdateLayout();
+    s->Update();
+    return s;
 }
