@@ -1,5 +1,6 @@
 #include "editors/figure/figure_base.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editors/figure/figure_database.h"
@@ -262,10 +263,71 @@ std::optional<gdi_region> path_region(ZmFigure& f, int mode) {
 
 }  // namespace
 
+// The outline a figure renders for its bounds, taken as the points of what
+// it draws on a device whose units are the model's: the box of the region
+// that the outline's path would enclose, without building that region (whose
+// bands grow with the figure's height, at 0.01 mm a band). An outline that
+// encloses no area gives no box.
+class bounds_collector : public gdi_dc {
+  public:
+    bounds_collector() : gdi_dc(gdi_device_caps{}) {
+        select_pen(gdi_pen{GDI_PS_SOLID, 0, 0});
+        select_brush(zm_solid_brush(0));
+    }
+    bool has_area() const { return area_; }
+    gdi_rect box() const {
+        auto at = [](double v) { return zp_trunc(std::floor(v + 0.5)); };
+        return {at(min_x_), at(min_y_), at(max_x_), at(max_y_)};
+    }
+
+  protected:
+    void device_polyline(std::span<const gdi_pointf> points, bool) override { add(points); }
+    void device_polygons(std::span<const std::vector<gdi_pointf>> polygons, int, bool, bool) override {
+        for (const auto& p : polygons)
+            add(p);
+    }
+    void device_text(const gdi_device_text&) override {}
+    void device_fill_rects(std::span<const gdi_rectf> rects, const gdi_brush&, int) override {
+        for (const auto& r : rects) {
+            gdi_pointf corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+            add(corners);
+        }
+    }
+    gdi_color device_set_pixel(gdi_pointf p, gdi_color c) override {
+        add({&p, 1});
+        return c;
+    }
+    void device_blt(const gdi_rectf& dest, const gdi_bitmap&, const gdi_rect&, uint32_t) override {
+        gdi_pointf corners[4] = {{dest.left, dest.top}, {dest.right, dest.top}, {dest.right, dest.bottom},
+                                 {dest.left, dest.bottom}};
+        add(corners);
+    }
+
+  private:
+    // The points, and whether the figure they close encloses area.
+    void add(std::span<const gdi_pointf> points) {
+        double twice = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const gdi_pointf& a = points[i];
+            const gdi_pointf& b = points[(i + 1) % points.size()];
+            twice += a.x * b.y - b.x * a.y;
+            if (std::isnan(a.x) || std::isnan(a.y)) continue;
+            min_x_ = std::min(min_x_, a.x);
+            min_y_ = std::min(min_y_, a.y);
+            max_x_ = std::max(max_x_, a.x);
+            max_y_ = std::max(max_y_, a.y);
+        }
+        if (std::fabs(twice) >= 1) area_ = true;
+    }
+    double min_x_ = HUGE_VAL, min_y_ = HUGE_VAL, max_x_ = -HUGE_VAL, max_y_ = -HUGE_VAL;
+    bool area_ = false;
+};
+
 void ZmFigure::ComputeBoundingRect() {
-    std::optional<gdi_region> r = path_region(*this, kZmRenderBounds);
-    if (!r || r->empty()) return;
-    bounds_ = zm_inflated(r->bounding_box(), line_width_);
+    bounds_collector dc;
+    RenderPlain(kZmRenderBounds, &dc);
+    if (!dc.has_area()) return;
+    bounds_ = zm_inflated(dc.box(), line_width_);
 }
 
 int ZmFigure::GetRegion(unsigned part, gdi_region& out, const gdi_point area[4]) {

@@ -186,6 +186,12 @@ int ZmDocument::OnOpenDocument(const std::filesystem::path& path, std::string& m
         open_failed_ = true;
         return 0;
     }
+    return OpenContents(contents, msg);
+}
+
+int ZmDocument::OpenContents(const std::vector<uint8_t>& contents, std::string& msg) {
+    msg.clear();
+    wait_cursor cursor;
     ZmGroup scratch;
     int version = kZmProgramVersion;
     loading_ = true;

@@ -70,6 +70,8 @@ class ZmDocument : public ZmModelEventReceiver {
     int OnNewDocument();
     // Opens a document into the drawing; 1, or 0 with the message.
     int OnOpenDocument(const std::filesystem::path& path, std::string& msg);
+    // The same from the bytes of the "Contents" stream.
+    int OpenContents(const std::vector<uint8_t>& contents, std::string& msg);
     // Saves the drawing; 1, or 0 with the storage's message.
     int OnSaveDocument(const std::filesystem::path& path, std::string& msg);
     // The close: in an edit the hand-off files, then the drawing is emptied.

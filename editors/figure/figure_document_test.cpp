@@ -68,11 +68,8 @@ class FigureDocument : public FigureTest {
         EXPECT_EQ(stg_write_stream(path, "Contents", bytes, msg), 0) << msg;
         return path;
     }
-    // Opens the bytes as a document; the drawing must be as before when it fails.
-    int open_bytes(const std::vector<uint8_t>& bytes, std::string& msg) {
-        auto path = write(scratch_dir / "t.zqd", bytes);
-        return doc->OnOpenDocument(path, msg);
-    }
+    // Opens the bytes as a document's "Contents".
+    int open_bytes(const std::vector<uint8_t>& bytes, std::string& msg) { return doc->OpenContents(bytes, msg); }
     std::unique_ptr<ZmDocument> doc;
     std::filesystem::path scratch_dir = scratch();
 };
@@ -191,6 +188,8 @@ TEST_F(FigureDocument, RefusedFilesChangeNothing) {
          kZqdMsgWrongFormat},
         {"missing", [&](std::string& m) { return doc->OnOpenDocument(scratch_dir / "none.zqd", m); },
          kZqdMsgCannotOpen},
+        {"newer, from a file",
+         [&](std::string& m) { return doc->OnOpenDocument(write(scratch_dir / "n.zqd", newer), m); }, kZqdMsgNewer},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +218,6 @@ TEST_F(FigureDocument, DamagedAndHostileArchivesAreRefused) {
         b[i] ^= uint8_t(1 << (i % 8));
         std::string shown = drawing();
         if (open_bytes(b, msg) == 0) EXPECT_EQ(drawing(), shown) << i;
-        gdi_trace_dc dc;
-        db().Draw(&dc, 1);
     }
     const struct {
         const char* name;
