@@ -46,7 +46,7 @@ void ZmBaseString::owned_objects(std::vector<arc_object*>& out) const {
 // ---- building ----
 
 void ZmBaseString::SetPosition(const gdi_point& p) {
-    anchor_ = p;
+    anchor_ = {formula_clamp(p.x), formula_clamp(p.y)};
     BuildContent();
     BuildText();
     UpdateLayout();
@@ -167,7 +167,8 @@ void ZmBaseString::DrawAt(gdi_dc* dc, int32_t x, int32_t y) {
 
 void ZmBaseString::Move(int32_t dx, int32_t dy) {
     matrix_ = ZpMath::Multiply(matrix_, ZpMath::TranslationMatrix(dx, dy));
-    anchor_ = {zp_trunc(double(anchor_.x) + dx), zp_trunc(double(anchor_.y) + dy)};
+    // The line is stored within the formula model's bound, so the anchor stays in it.
+    anchor_ = {formula_clamp(int64_t(anchor_.x) + dx), formula_clamp(int64_t(anchor_.y) + dy)};
     if (line_) line_->offset = anchor_;
     Update();
 }
@@ -188,10 +189,9 @@ int ZmBaseString::HitTest(int32_t x, int32_t y) {
 
 void ZmBaseString::Serialize(arc_archive& ar) {
     ZmFigure::Serialize(ar);
-    if (zm_context(ar).control_form)
-        formula_coordinates(ar, &anchor_.x, 2);
-    else
-        zm_coordinates(ar, &anchor_.x, 2);
+    // The anchor is the formula line's place, held to the formula model's
+    // bound.
+    formula_coordinates(ar, &anchor_.x, 2);
     if (ar.is_loading()) {
         // A new figure's own content gives way to the stored one.
         DeleteContent();

@@ -38,7 +38,7 @@ bool zqd_version_number(const std::string& text, int& out) {
 }
 
 int zqd_read_contents(ZmGroup& scratch, const std::vector<uint8_t>& contents, bool opening, int& version,
-                      std::string& msg) {
+                      std::string& msg, std::string* why) {
     msg.clear();
     zm_formula_state state;
     zm_store_context ctx;
@@ -79,6 +79,7 @@ int zqd_read_contents(ZmGroup& scratch, const std::vector<uint8_t>& contents, bo
             arc_delete_objects(made);
             state.restore();
             msg = kZqdMsgBroken;
+            if (why) *why = "Objects of the archive are not a figure tree";
             return -1;
         }
         arc_delete_objects(unreached);
@@ -87,10 +88,11 @@ int zqd_read_contents(ZmGroup& scratch, const std::vector<uint8_t>& contents, bo
         state.restore();
         msg = kZqdMsgOleItems;
         return -1;
-    } catch (const arc_error&) {
+    } catch (const arc_error& e) {
         scratch.release_owned();
         state.restore();
         msg = kZqdMsgBroken;
+        if (why) *why = e.what();
         return -1;
     }
     return 0;

@@ -41,8 +41,9 @@ bool zqd_version_number(const std::string& text, int& out);
 // Reads the "Contents" archive into a scratch group (empty when it fails).
 // The file version read is returned. Returns 0, or -1 with one of the
 // messages above.
+// why gets the fault's own text.
 int zqd_read_contents(ZmGroup& scratch, const std::vector<uint8_t>& contents, bool opening, int& version,
-                      std::string& msg);
+                      std::string& msg, std::string* why = nullptr);
 
 // The "Contents" archive of a drawing in a format version (114; older
 // versions write the fields those versions had).
