@@ -9,17 +9,8 @@
 
 namespace {
 
-class FigureBase : public FigureTest {
+class FigureBase : public FigureViewTest {
   protected:
-    void SetUp() override {
-        FigureTest::SetUp();
-        view = std::make_unique<figure_test_view>();
-        zm_set_view(view.get());
-    }
-    void TearDown() override {
-        FigureTest::TearDown();
-        view.reset();
-    }
     gdi_bitmap paint(ZmObject& o) {
         return view->paint([&](gdi_dc& dc) { o.Draw(&dc); });
     }
@@ -31,7 +22,6 @@ class FigureBase : public FigureTest {
         gdi_pointf p = dc.to_device(x, y);
         return gdi_pixel_to_color(image.at(int32_t(std::lround(p.x)), int32_t(std::lround(p.y))));
     }
-    std::unique_ptr<figure_test_view> view;
 };
 
 // A polygon whose attribute words are not stored.

@@ -71,13 +71,12 @@ int ZpClipboard::FillDataSource(std::vector<uint8_t>& out, const std::vector<ZmO
     // Embedded objects alone would go as their client items' own data,
     // which this build has none of.
     if (!any_figure) return 0;
-    zm_tools().wait_cursor(true);
+    zm_wait_cursor cursor;
     clipboard_list holder;
     for (ZmObject* o : list)
         holder.Add(o);
     out = zm_store_object(holder, zm_bare_transfer_context());
     holder.RemoveAll();
-    zm_tools().wait_cursor(false);
     return 1;
 }
 

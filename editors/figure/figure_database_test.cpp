@@ -10,23 +10,13 @@
 
 namespace {
 
-class FigureDatabase : public FigureTest {
+class FigureDatabase : public FigureViewTest {
   protected:
-    void SetUp() override {
-        FigureTest::SetUp();
-        view = std::make_unique<figure_test_view>();
-        zm_set_view(view.get());
-    }
-    void TearDown() override {
-        FigureTest::TearDown();
-        view.reset();
-    }
     std::vector<ZmObject*> objects() {
         std::vector<ZmObject*> out;
         db().GetObjects(out);
         return out;
     }
-    std::unique_ptr<figure_test_view> view;
 };
 
 // A paint region: the figure of type 20, which counts its updates.

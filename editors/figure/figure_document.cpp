@@ -20,11 +20,6 @@ std::string version_text(int version) {
     return "VER " + std::to_string(version);
 }
 
-struct wait_cursor {
-    wait_cursor() { zm_tools().wait_cursor(true); }
-    ~wait_cursor() { zm_tools().wait_cursor(false); }
-};
-
 }  // namespace
 
 bool zqd_version_number(const std::string& text, int& out) {
@@ -173,7 +168,7 @@ void ZmDocument::AfterTransfer(int version) {
 
 int ZmDocument::OnOpenDocument(const std::filesystem::path& path, std::string& msg) {
     msg.clear();
-    wait_cursor cursor;
+    zm_wait_cursor cursor;
     std::string name = path.filename().string();
     size_t dot = name.rfind('.');
     std::string ext = dot == std::string::npos ? name : name.substr(dot + 1);
@@ -193,7 +188,7 @@ int ZmDocument::OnOpenDocument(const std::filesystem::path& path, std::string& m
 
 int ZmDocument::OpenContents(const std::vector<uint8_t>& contents, std::string& msg) {
     msg.clear();
-    wait_cursor cursor;
+    zm_wait_cursor cursor;
     ZmGroup scratch;
     int version = kZmProgramVersion;
     loading_ = true;
@@ -216,7 +211,7 @@ int ZmDocument::OpenContents(const std::vector<uint8_t>& contents, std::string& 
 
 int ZmDocument::OnSaveDocument(const std::filesystem::path& path, std::string& msg) {
     msg.clear();
-    wait_cursor cursor;
+    zm_wait_cursor cursor;
     std::vector<uint8_t> contents = zqd_contents(ZmModelManager::GetObjectDatabase()->Root());
     AfterTransfer(kZmProgramVersion);
     if (stg_write_stream(path, "Contents", contents, msg) != 0) return 0;
@@ -225,7 +220,7 @@ int ZmDocument::OnSaveDocument(const std::filesystem::path& path, std::string& m
 }
 
 void ZmDocument::SerializeObject(ZmGroup& group, arc_archive& ar) {
-    wait_cursor cursor;
+    zm_wait_cursor cursor;
     ZmModelManager::GetObjectDatabase()->LoadOrStoreGroup(group, ar);
 }
 

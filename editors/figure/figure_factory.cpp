@@ -18,11 +18,10 @@ ZmObject* ZmObjectFactory::CloneObject(ZmObject* object) {
     if (!object) return nullptr;
     ZmObject* target = object->GetKind() == kZmKindGroup ? CreateGroup(0) : CreateFigure(object->GetTypeId());
     if (!target) return nullptr;
-    zm_tools().wait_cursor(true);
+    zm_wait_cursor cursor;
     zm_store_context ctx = zm_bare_transfer_context();
     std::vector<uint8_t> bytes = zm_store_object(*object, ctx);
     bool ok = zm_load_object(*target, bytes, ctx);
-    zm_tools().wait_cursor(false);
     if (!ok) {
         delete target;
         return nullptr;

@@ -6,11 +6,6 @@
 
 namespace {
 
-struct wait_cursor {
-    wait_cursor() { zm_tools().wait_cursor(true); }
-    ~wait_cursor() { zm_tools().wait_cursor(false); }
-};
-
 // Repaints a model rectangle grown by 200 on every side, in the view's
 // device units.
 void invalidate_model_rect(const gdi_rect& r) {
@@ -31,7 +26,7 @@ void invalidate_model_rect(const gdi_rect& r) {
 bool ZmGroup::CopyFrom(ZmObject* source) {
     auto* from = dynamic_cast<ZmGroup*>(source);
     if (!from || from->children_.empty()) return true;
-    wait_cursor cursor;
+    zm_wait_cursor cursor;
     zm_store_context ctx = zm_document_transfer_context();
     std::vector<uint8_t> bytes = zm_store_object(*from, ctx);
     ZmGroup scratch;
@@ -45,7 +40,7 @@ bool ZmGroup::CopyFrom(ZmObject* source) {
 bool ZmGroup::RestoreInto(ZmObject* target) {
     auto* into = dynamic_cast<ZmGroup*>(target);
     if (!into) return false;
-    wait_cursor cursor;
+    zm_wait_cursor cursor;
     zm_store_context ctx = zm_document_transfer_context();
     std::vector<uint8_t> bytes = zm_store_object(*this, ctx);
     invalidate_model_rect(bounds_);

@@ -81,6 +81,14 @@ zm_tool_services& zm_tools();
 void zm_set_view(zm_view_services* view);
 void zm_set_tools(zm_tool_services* tools);
 
+// The wait cursor for as long as one lives.
+struct zm_wait_cursor {
+    zm_wait_cursor() { zm_tools().wait_cursor(true); }
+    ~zm_wait_cursor() { zm_tools().wait_cursor(false); }
+    zm_wait_cursor(const zm_wait_cursor&) = delete;
+    zm_wait_cursor& operator=(const zm_wait_cursor&) = delete;
+};
+
 // The mapping of the drawing: 0.01 mm at a zoom (1 for 100 %) with y down,
 // the window origin at a model point (the scroll place).
 void zm_set_model_mapping(gdi_dc& dc, double zoom, gdi_point origin = {});

@@ -57,6 +57,21 @@ class FigureTest : public ::testing::Test {
     static ZmObjectFactory& factory() { return *ZmModelManager::GetInstance()->GetFactory(); }
 };
 
+// The same with an offscreen drawing view in use.
+class FigureViewTest : public FigureTest {
+  protected:
+    void SetUp() override {
+        FigureTest::SetUp();
+        view = std::make_unique<figure_test_view>();
+        zm_set_view(view.get());
+    }
+    void TearDown() override {
+        FigureTest::TearDown();
+        view.reset();
+    }
+    std::unique_ptr<figure_test_view> view;
+};
+
 // Counts the pixels of an image that differ from white.
 inline int figure_ink(const gdi_bitmap& b) {
     int n = 0;
