@@ -104,6 +104,7 @@ void ZmBaseString::Layout(gdi_dc* dc) {
         x += c->GetSize().cx;
     }
     line_->offset = anchor_;
+    side_margin_ = LayoutMargin(dc);
     ComputeBoundingRect();
     current_invalid_ = bounds_;
 }
@@ -123,7 +124,9 @@ void ZmBaseString::ComputeBoundingRect() {
     if (!question_) return;
     gdi_rect box{};
     if (CEPart* first = question_->FirstChild()) first->GetBoxRect(box);
-    bounds_ = box;
+    // The formula stays where it is; the side margin widens its frame.
+    bounds_ = {formula_clamp(int64_t(box.left) - side_margin_), box.top,
+               formula_clamp(int64_t(box.right) + side_margin_), box.bottom};
 }
 
 bool ZmBaseString::DrawFormula(gdi_dc* dc) {

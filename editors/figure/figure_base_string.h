@@ -31,7 +31,8 @@ class ZmBaseString : public ZmFigure {
     // the translation to the centre of the bounds.
     void UpdateLayout();
     // Lays the content out on a device in the drawing's mapping (0.01 mm,
-    // y down) and computes the bounds.
+    // y down) and computes the bounds: the content's box with the side
+    // margin on its left and its right.
     virtual void Layout(gdi_dc* dc);
     // Draws the text in picture mode with its line at (x, y), without moving
     // the figure.
@@ -54,6 +55,11 @@ class ZmBaseString : public ZmFigure {
     virtual CEPart* GetEndPart() { return GetInsertionPart(); }
     virtual CEPart* CreateCharacterPart(int32_t code);
     virtual void GetContentOrigin(gdi_point& out);
+    // The blank room beside the content, measured on the layout's device.
+    virtual int32_t LayoutMargin(gdi_dc* dc) {
+        (void)dc;
+        return 0;
+    }
 
     // ---- ZmObject and ZmFigure ----
     void Serialize(arc_archive& ar) override;
@@ -84,6 +90,7 @@ class ZmBaseString : public ZmFigure {
     CELine* line_ = nullptr;
     CEContainerLine* container_line_ = nullptr;
     CEQuestionContainer* question_ = nullptr;
+    int32_t side_margin_ = 0;
     // The load read content that waits for its links.
     bool loaded_ = false;
 

@@ -18,6 +18,7 @@ ZmNumericString::ZmNumericString() {
 
 ZmNumericString* ZmNumericString::New() {
     auto* f = new ZmNumericString;
+    f->control_margin_ = true;
     f->anchor_ = {10, 10};
     f->BuildContent();
     f->BuildText();
@@ -184,5 +185,6 @@ bool ZmNumericString::AfterLoad(const zm_store_context& ctx) {
     auto* root = RootFormula();
     if (!root || !root->GetConstruct() || !dynamic_cast<CNfNumericalFormula*>(root->GetConstruct())) return false;
     font_size_ = GetFontSize(true);
+    control_margin_ = ctx.control_form;
     return true;
 }

@@ -24,7 +24,9 @@ class ZmNumericString : public ZmBaseString {
     static constexpr int kTypeId = 26;
     // An empty figure, as the factory and loading make it.
     ZmNumericString();
-    // A new formula at the origin (10, 10): the content and an empty formula.
+    // The formula control's new formula at the origin (10, 10): the content
+    // and an empty formula. The control's formulas stand with the side
+    // margin beside them.
     static ZmNumericString* New();
 
     // The content's root formula and, in it, the one-box construct's box.
@@ -55,6 +57,7 @@ class ZmNumericString : public ZmBaseString {
     CEPart* GetInsertionPart() override;
     CEPart* GetEndPart() override;
     CEPart* CreateCharacterPart(int32_t code) override;
+    int32_t LayoutMargin(gdi_dc* dc) override { return control_margin_ && dc ? GetSideMargin(dc) : 0; }
 
     // ---- ZmObject and ZmFigure ----
     void Serialize(arc_archive& ar) override;
@@ -66,4 +69,5 @@ class ZmNumericString : public ZmBaseString {
 
   private:
     int font_size_ = 105;
+    bool control_margin_ = false;
 };
