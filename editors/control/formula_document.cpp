@@ -73,19 +73,12 @@ int zqe_read_contents(formula_document& doc, const std::vector<uint8_t>& content
         auto& manager = CECharacterAttributeManager::GetInstance();
         manager.DeleteAllAttributes();
         CECharacterAttributeManager::DeleteAttributes();
-        loaded.Serialize(ar);
-        std::vector<arc_object*> made = ar.take_created(), unreached;
-        bool ok = arc_check_tree(&loaded, made, unreached) && loaded.AfterLoad(ctx);
-        if (!ok) {
-            loaded.release_owned();
-            arc_delete_objects(made);
+        if (!zm_read_tree(ar, loaded, ctx)) {
             guard.restore();
             msg = kZqeMsgBroken;
             return -1;
         }
-        arc_delete_objects(unreached);
     } catch (const arc_error&) {
-        loaded.release_owned();
         guard.restore();
         msg = kZqeMsgBroken;
         return -1;

@@ -39,7 +39,6 @@ int zqd_read_contents(ZmGroup& scratch, const std::vector<uint8_t>& contents, bo
     zm_store_context ctx;
     ctx.document = true;
     ctx.opening = opening;
-    std::vector<arc_object*> made, unreached;
     try {
         arc_archive ar(contents, zm_registry());
         ar.context = static_cast<formula_store_context*>(&ctx);
@@ -66,25 +65,17 @@ int zqd_read_contents(ZmGroup& scratch, const std::vector<uint8_t>& contents, bo
         // The numeric strings read next make fresh character attributes.
         CECharacterAttributeManager::GetInstance().DeleteAllAttributes();
         CECharacterAttributeManager::DeleteAttributes();
-        ZmObjectDatabase::quiet_scope quiet;
-        scratch.Serialize(ar);
-        made = ar.take_created();
-        if (!arc_check_tree(&scratch, made, unreached) || !scratch.AfterLoad(ctx)) {
-            scratch.release_owned();
-            arc_delete_objects(made);
+        if (!zm_read_tree(ar, scratch, ctx)) {
             state.restore();
             msg = kZqdMsgBroken;
             if (why) *why = "Objects of the archive are not a figure tree";
             return -1;
         }
-        arc_delete_objects(unreached);
     } catch (const zm_ole_item_error&) {
-        scratch.release_owned();
         state.restore();
         msg = kZqdMsgOleItems;
         return -1;
     } catch (const arc_error& e) {
-        scratch.release_owned();
         state.restore();
         msg = kZqdMsgBroken;
         if (why) *why = e.what();

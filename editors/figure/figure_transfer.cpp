@@ -30,34 +30,39 @@ std::vector<uint8_t> zm_store_object(ZmObject& object, const zm_store_context& c
     return out;
 }
 
-bool zm_load_object(ZmObject& target, std::span<const uint8_t> bytes, const zm_store_context& ctx,
-                    std::string* why) {
-    zm_store_context c = ctx;
-    zm_formula_state state;
+bool zm_read_tree(arc_archive& ar, ZmObject& target, const zm_store_context& ctx) {
     ZmObjectDatabase::quiet_scope quiet;
-    std::vector<arc_object*> made, unreached;
     try {
-        arc_archive ar(bytes, zm_registry());
-        ar.context = static_cast<formula_store_context*>(&c);
         target.Serialize(ar);
-        made = ar.take_created();
-    } catch (const arc_error& e) {
+    } catch (...) {
         // The archive deleted what it made; the target only lets go.
         target.release_owned();
-        state.restore();
-        if (why) *why = e.what();
-        return false;
+        throw;
     }
-    bool ok = arc_check_tree(&target, made, unreached) && target.AfterLoad(c);
-    if (!ok) {
+    std::vector<arc_object*> made = ar.take_created(), unreached;
+    if (!arc_check_tree(&target, made, unreached) || !target.AfterLoad(ctx)) {
         target.release_owned();
         arc_delete_objects(made);
-        state.restore();
-        if (why) *why = "Objects of the archive are not a figure tree";
         return false;
     }
     arc_delete_objects(unreached);
     return true;
+}
+
+bool zm_load_object(ZmObject& target, std::span<const uint8_t> bytes, const zm_store_context& ctx,
+                    std::string* why) {
+    zm_store_context c = ctx;
+    zm_formula_state state;
+    try {
+        arc_archive ar(bytes, zm_registry());
+        ar.context = static_cast<formula_store_context*>(&c);
+        if (zm_read_tree(ar, target, c)) return true;
+        if (why) *why = "Objects of the archive are not a figure tree";
+    } catch (const arc_error& e) {
+        if (why) *why = e.what();
+    }
+    state.restore();
+    return false;
 }
 
 zm_store_context zm_document_transfer_context() {

@@ -37,6 +37,16 @@ struct zm_formula_state {
 // The object's own stored form (not by class name) in a context.
 std::vector<uint8_t> zm_store_object(ZmObject& object, const zm_store_context& ctx);
 
+class arc_archive;
+
+// Reads the target's stored form from an archive opened on the bytes (the
+// caller has read what comes before it and set the context), then checks
+// the tree and runs AfterLoad. When the tree or a check fails, the target
+// lets go of what it read, the objects made are deleted and it answers
+// false; an archive fault leaves the target empty and is thrown on. The
+// formula model's shared state is the caller's to put back.
+bool zm_read_tree(arc_archive& ar, ZmObject& target, const zm_store_context& ctx);
+
 // Reads an object's own stored form into the target; see above. why gets
 // the fault's text.
 bool zm_load_object(ZmObject& target, std::span<const uint8_t> bytes, const zm_store_context& ctx,
