@@ -7,7 +7,7 @@
 #include <set>
 
 #include "editors/formula/formula_mathml.h"
-#include "editors/formula/formula_picture.h"
+#include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
 #include "platform/storage/storage.h"
 #include "tests/support/run_tool.h"

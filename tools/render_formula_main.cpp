@@ -13,7 +13,7 @@
 
 #include "editors/formula/formula_device.h"
 #include "editors/formula/formula_mathml.h"
-#include "editors/formula/formula_picture.h"
+#include "editors/control/formula_picture.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "tools/sheet_render.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "editors/formula/formula_mathml.h"
-#include "editors/formula/formula_picture.h"
+#include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
 
 namespace {

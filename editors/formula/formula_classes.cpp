@@ -1,5 +1,5 @@
-// Every persistent class of the formula model and of the formula figure,
-// registered by name for reading.
+// Every persistent class of the formula model, registered by name for
+// reading.
 #include "editors/formula/formula_brace.h"
 #include "editors/formula/formula_bracket.h"
 #include "editors/formula/formula_character.h"
@@ -10,7 +10,7 @@
 #include "editors/formula/formula_function.h"
 #include "editors/formula/formula_large_operator.h"
 #include "editors/formula/formula_matrix.h"
-#include "editors/formula/formula_object.h"
+#include "editors/formula/formula_root.h"
 #include "editors/formula/formula_script.h"
 #include "editors/formula/formula_store.h"
 
@@ -69,8 +69,6 @@ const arc_registry& formula_registry() {
                  &CNfLongMultiplication::klass,
                  &CNfLongCordMultiplication::klass,
                  &CNfLongDivision::klass,
-                 &ZmGroup::klass,
-                 &ZmNumericString::klass,
                  &CNfAbsolute::klass,
                  &CNfMatrix::klass,
                  &CNfTable::klass,

@@ -11,6 +11,9 @@
 constexpr int kFormulaFormatVersion = 110;
 
 struct formula_store_context {
+    // The figure model's archives carry a context of their own built on
+    // this one, which the formula parts in them read as theirs.
+    virtual ~formula_store_context() = default;
     int version = kFormulaFormatVersion;
     bool document = false;
     bool opening = false;
@@ -21,8 +24,7 @@ struct formula_store_context {
 const formula_store_context& formula_context(const arc_archive& ar);
 int formula_archive_version(const arc_archive& ar);
 
-// The registry of every class of the formula model and of the formula
-// figure that a part file holds.
+// The registry of every class of the formula model.
 const arc_registry& formula_registry();
 
 // The largest coordinate a stored part may carry (167 m in 0.01 mm): sums of

@@ -19,7 +19,7 @@
 #include "editors/formula/formula_column.h"
 #include "editors/formula/formula_decoration.h"
 #include "editors/formula/formula_device.h"
-#include "editors/formula/formula_document.h"
+#include "editors/control/formula_document.h"
 #include "editors/formula/formula_fraction.h"
 #include "editors/formula/formula_frame.h"
 #include "editors/formula/formula_function.h"

@@ -26,6 +26,10 @@ void arc_registry::add(const arc_class& c) {
     classes_[std::string(c.name)] = &c;
 }
 
+void arc_registry::add_all(const arc_registry& other) {
+    classes_.insert(other.classes_.begin(), other.classes_.end());
+}
+
 const arc_class* arc_registry::find(std::string_view name) const {
     auto it = classes_.find(name);
     return it == classes_.end() ? nullptr : it->second;

@@ -59,6 +59,8 @@ class arc_object {
 class arc_registry {
   public:
     void add(const arc_class& c);
+    // Every class of another registry.
+    void add_all(const arc_registry& other);
     const arc_class* find(std::string_view name) const;
 
   private:

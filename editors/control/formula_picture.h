@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/formula/formula_document.h"
+#include "editors/control/formula_document.h"
 
 // The formula's frame in 0.01 mm (its bounding rectangle once laid out).
 gdi_rect formula_picture_frame(const formula_document& doc);

@@ -3,6 +3,10 @@
 // document version "VER 110", the count of embedded OLE items, and the
 // object database (its root group holding the formula figure).
 //
+// The objects are the figure model's, stored in the formula control's older
+// forms (matrices as single-precision values, no transformed flag, no
+// attribute words of the numeric string, every child of a group).
+//
 // A part file with embedded OLE items is refused: this build has no OLE
 // container to keep them in.
 #pragma once
@@ -12,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "editors/formula/formula_object.h"
+#include "editors/control/formula_mathml_object.h"
+#include "editors/figure/figure_group.h"
+#include "editors/figure/figure_numeric_string.h"
 
 // The messages of the part file (the text the document shows).
 inline constexpr const char* kZqeMsgWrongFormat = "このﾌｧｲﾙはﾌｫｰﾏｯﾄが異なります";
@@ -26,6 +32,10 @@ constexpr int kZqeFormatVersion = 400;
 // The formula document: the object database of one formula part.
 struct formula_document {
     formula_document();
+    // The formula and whatever else the part file holds die with it.
+    ~formula_document() { root.DestroyChildren(); }
+    formula_document(const formula_document&) = delete;
+    formula_document& operator=(const formula_document&) = delete;
     // The database's root group; in a formula document its first object is
     // the formula figure.
     ZmGroup root;

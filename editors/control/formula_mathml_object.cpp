@@ -1,6 +1,6 @@
 // The formula object's MathML: the document written around the formula's
 // top box, and a MathML text read into the formula.
-#include "editors/formula/formula_mathml.h"
+#include "editors/control/formula_mathml_object.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "editors/formula/formula_picture.h"
+#include "editors/control/formula_picture.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ bool formula_draw_document(formula_document& doc, gdi_dc& dc) {
     ZmNumericString* f = doc.Formula();
     if (!f) return false;
     f->Layout(&dc);
-    return f->Draw(&dc);
+    return f->DrawFormula(&dc);
 }
 
 gdi_size formula_picture_pixels(const gdi_rect& frame) {
@@ -36,7 +36,7 @@ int formula_record_emf(formula_document& doc, gdi_dc& reference, std::vector<uin
     gdi_rect frame = f->BoundingRect();
     emf_recorder rec(&frame, &reference);
     formula_set_mapping(rec);
-    f->Draw(&rec);
+    f->DrawFormula(&rec);
     out = rec.finish();
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <set>
 
-#include "editors/formula/formula_picture.h"
+#include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"

@@ -1,39 +1,24 @@
-#include "editors/formula/formula_document.h"
+#include "editors/control/formula_document.h"
 
-#include <charconv>
-
+#include "editors/figure/figure_document.h"
+#include "editors/figure/figure_transfer.h"
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_store.h"
 #include "platform/storage/storage.h"
 
 namespace {
 
-// The state a failed load puts back.
-struct load_guard {
-    int school = GetCurrentSchoolType();
-    int side = GetSideSpace();
-    int margin = GetLinesMargin();
-    std::vector<CEAttributeRef> attributes = CECharacterAttributeManager::GetInstance().Registered();
-    int32_t pair[2] = {CEReturnChar::shared_pair[0], CEReturnChar::shared_pair[1]};
-    void restore() const {
-        CEReturnChar::shared_pair[0] = pair[0];
-        CEReturnChar::shared_pair[1] = pair[1];
-        SetCurrentSchoolType(school);
-        SetSideSpace(side);
-        SetLinesMargin(margin);
-        CECharacterAttributeManager::GetInstance().RestoreRegistered(attributes);
-    }
-};
-
-// The number after the first three characters of a version text.
-bool version_number(const std::string& text, int& out) {
-    if (text.size() <= 3) return false;
-    const char* p = text.data() + 3;
-    const char* end = text.data() + text.size();
-    while (p < end && *p == ' ')
-        ++p;
-    auto r = std::from_chars(p, end, out);
-    return r.ec == std::errc() && out >= 0;
+// The classes of a part file: the formula model's, and of the figure
+// model's the formula figure with its group.
+const arc_registry& part_file_registry() {
+    static const arc_registry registry = [] {
+        arc_registry r;
+        r.add_all(formula_registry());
+        r.add(ZmGroup::klass);
+        r.add(ZmNumericString::klass);
+        return r;
+    }();
+    return registry;
 }
 
 }  // namespace
@@ -51,20 +36,22 @@ ZmNumericString* formula_document::Formula() const {
 int zqe_read_contents(formula_document& doc, const std::vector<uint8_t>& contents, bool opening,
                       std::string& msg) {
     msg.clear();
-    load_guard guard;
-    formula_store_context ctx;
+    zm_formula_state guard;
+    zm_store_context ctx;
+    ctx.control_form = true;
     ctx.document = true;
     ctx.opening = opening;
+    ctx.version = kFormulaFormatVersion;
     ZmGroup loaded;
     try {
-        arc_archive ar(contents, formula_registry());
-        ar.context = &ctx;
+        arc_archive ar(contents, part_file_registry());
+        ar.context = static_cast<formula_store_context*>(&ctx);
         std::string tag = ar.get_string();
         ar.get_string();  // the separator
         std::string version = ar.get_string();
         int format = kZqeFormatVersion;
         if (tag.size() > 3) {
-            if (!version_number(tag, format)) format = kZqeFormatVersion + 1;
+            if (!zqd_version_number(tag, format)) format = kZqeFormatVersion + 1;
             tag.resize(3);
         }
         if (tag != "ZQE") {
@@ -75,7 +62,7 @@ int zqe_read_contents(formula_document& doc, const std::vector<uint8_t>& content
             msg = kZqeMsgNewer;
             return -1;
         }
-        if (!version_number(version, ctx.version)) {
+        if (!zqd_version_number(version, ctx.version)) {
             msg = kZqeMsgBroken;
             return -1;
         }
@@ -86,32 +73,23 @@ int zqe_read_contents(formula_document& doc, const std::vector<uint8_t>& content
         auto& manager = CECharacterAttributeManager::GetInstance();
         manager.DeleteAllAttributes();
         CECharacterAttributeManager::DeleteAttributes();
-        loaded.serialize(ar);
-        std::vector<arc_object*> made = ar.take_created(), unreached;
-        bool ok = arc_check_tree(&loaded, made, unreached);
-        for (ZmObject* o : loaded.Children()) {
-            if (!ok) break;
-            if (auto* f = dynamic_cast<ZmNumericString*>(o)) ok = f->AfterLoad();
-        }
-        if (!ok) {
-            loaded.release_owned();
-            arc_delete_objects(made);
+        if (!zm_read_tree(ar, loaded, ctx)) {
             guard.restore();
             msg = kZqeMsgBroken;
             return -1;
         }
-        arc_delete_objects(unreached);
     } catch (const arc_error&) {
-        loaded.release_owned();
         guard.restore();
         msg = kZqeMsgBroken;
         return -1;
     }
     if (!loaded.Children().empty() && !dynamic_cast<ZmNumericString*>(loaded.Children().front())) {
+        loaded.DestroyChildren();
         guard.restore();
         msg = kZqeMsgBroken;
         return -1;
     }
+    doc.root.DestroyChildren();
     doc.root.TakeChildren(loaded);
     return 0;
 }
@@ -137,17 +115,18 @@ int zqe_open(formula_document& doc, const std::filesystem::path& path, std::stri
 }
 
 std::vector<uint8_t> zqe_contents(const formula_document& doc, int version) {
-    formula_store_context ctx;
+    zm_store_context ctx;
+    ctx.control_form = true;
     ctx.document = true;
     ctx.version = version;
     std::vector<uint8_t> out;
-    arc_archive ar(&out, formula_registry());
-    ar.context = &ctx;
+    arc_archive ar(&out, part_file_registry());
+    ar.context = static_cast<formula_store_context*>(&ctx);
     ar.put_string("ZQE400");
     ar.put_string(" ");
     ar.put_string("VER " + std::to_string(version));
     ar.put_u32(0);
-    const_cast<ZmGroup&>(doc.root).serialize(ar);
+    const_cast<ZmGroup&>(doc.root).Serialize(ar);
     return out;
 }
 

@@ -1,0 +1,54 @@
+#include "editors/figure/figure_picture.h"
+
+#include "editors/figure/figure_database.h"
+#include "editors/figure/figure_services.h"
+#include "platform/emf/emf_recorder.h"
+
+int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects) {
+    if (objects.empty() || !objects.front()) return 0;
+    // The bounds of the objects, without taking them over.
+    ZmGroup all;
+    for (ZmObject* o : objects)
+        all.Add(o);
+    all.ComputeBoundingRect();
+    gdi_rect frame = all.BoundingRect();
+    all.RemoveAll();
+
+    ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
+    int mode = 1;
+    db->GetDrawMode(mode);
+    db->SetMetafileOutput(1);
+    db->Draw(nullptr, 8);
+    zm_tools().reset();
+    frame.right += 50;
+    frame.bottom += 50;
+
+    int made = 0;
+    zm_view_services& view = zm_view();
+    if (view.has_view()) {
+        gdi_dc& reference = view.device();
+        int level = reference.save_dc();
+        view.prepare_dc(reference);
+        {
+            emf_recorder rec(&frame, &reference);
+            zm_set_model_mapping(rec, 1.0);
+            int bk = rec.set_bk_mode(GDI_TRANSPARENT);
+            rec.text_out_bytes(frame.right, frame.bottom, " ");
+            rec.set_bk_mode(bk);
+            for (ZmObject* o : objects)
+                if (o) o->Draw(&rec);
+            out = rec.finish();
+            made = 1;
+        }
+        reference.restore_dc(level);
+    }
+    db->Draw(nullptr, mode);
+    db->SetMetafileOutput(0);
+    return made;
+}
+
+int ExportFigureMetafile(std::vector<uint8_t>& out) {
+    std::vector<ZmObject*> objects;
+    ZmModelManager::GetObjectDatabase()->GetObjects(objects);
+    return RenderObjectsToMetafile(out, objects);
+}

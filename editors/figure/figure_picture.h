@@ -1,0 +1,18 @@
+// The picture of a figure: its top-level objects recorded as an enhanced
+// metafile in draw mode 8, on the view's device as the reference, in the
+// drawing's mapping (0.01 mm, y down). The frame is the union of the
+// objects' bounds grown by 50 at the right and the bottom, where a blank
+// drawn with a transparent background keeps that corner in the picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ZmObject;
+
+// 1 and the metafile when one was made; 0 for no objects or no view. The
+// selection is emptied and the neutral tool made current first; the draw
+// mode and the metafile-output flag are put back afterwards.
+int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects);
+// The picture of the whole drawing; 0 when it has no objects.
+int ExportFigureMetafile(std::vector<uint8_t>& out);
