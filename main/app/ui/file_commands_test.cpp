@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -701,4 +702,28 @@ TEST_F(FileCommands, IssuingInPrintEditingIsOneUndoStep) {
     PrintHeaderSet c;
     CollectDocumentFrames(c, *view().document_text());
     EXPECT_EQ(ids(c).size(), 3u);
+}
+
+// In print editing at a window 1280 pixels wide every button of every bar
+// shown is on screen: none waits behind a bar's overflow.
+TEST_F(FileCommands, EveryButtonOfPrintEditingShowsAt1280Pixels) {
+    start();
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    issue_two();
+    view().repaint();
+    QCoreApplication::processEvents();
+    int bars = 0;
+    for (QToolBar* bar : frame().findChildren<QToolBar*>()) {
+        if (!bar->isVisible() || bar->isFloating()) continue;
+        ++bars;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            QWidget* w = bar->widgetForAction(a);
+            EXPECT_TRUE(w && w->isVisible() && bar->rect().contains(w->geometry()))
+                << bar->objectName().toStdString() << " " << a->text().toStdString();
+        }
+    }
+    EXPECT_GE(bars, 3);
 }

@@ -56,6 +56,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The answer-field bar's resource number (its buttons carry their texts).
+constexpr int kAnswerFieldBar = 631;
+
 // The label of a menu item: the text before the accelerator; Qt shows what
 // follows "\t" as the shortcut column.
 QString menu_text(const std::string& text) {
@@ -255,7 +258,12 @@ void CMainFrame::build_bars() {
     QToolBar* management = make_bar(management_bar(), true, true);
     addToolBar(Qt::TopToolBarArea, management);
     addToolBarBreak(Qt::TopToolBarArea);
+    // Print editing shows its bars in three rows so that every button is on
+    // screen at 1280 pixels: the standard, editing and table bars; the
+    // answer-field bar, whose buttons carry their texts; then the character
+    // and paragraph bars.
     for (const tool_bar& def : editing_bars()) {
+        if (def.resource == kAnswerFieldBar) addToolBarBreak(Qt::TopToolBarArea);
         QToolBar* b = make_bar(def, false, false);
         addToolBar(Qt::TopToolBarArea, b);
         b->hide();
@@ -265,6 +273,7 @@ void CMainFrame::build_bars() {
     // The character bar (with a gripper) and the paragraph bar (floating
     // without a close button).
     chars_bar_ = new CToolBarEdit(this);
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, chars_bar_);
     chars_bar_->hide();
     bars_[193] = chars_bar_;
