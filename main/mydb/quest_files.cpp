@@ -49,8 +49,15 @@ bool RemoveBreakPass(std::u16string& s, std::u16string_view tag, bool after_fram
             s.erase(from, g == npos ? npos : g + 1 - from);
         };
         if (p >= 4 && s.compare(p - 4, 4, u"</p>") == 0) {
-            // The paragraph before the break and the one after it become one.
-            cut_to_gt(p - 4, p + tag.size());
+            const std::u16string_view next = std::u16string_view(s).substr(p + tag.size());
+            if (next.starts_with(u"<p ") || next.starts_with(u"<p>")) {
+                // The paragraph before the break and the one after it become one.
+                cut_to_gt(p - 4, p + tag.size());
+            } else {
+                // After the last paragraph of a frame only the break goes: the
+                // cut must not reach into the frame's end tag.
+                s.erase(p, tag.size());
+            }
         } else if (after_frames && p >= 8 && s.compare(p - 8, 8, u"</frame>") == 0) {
             cut_to_gt(p, p + 1);
         } else if (after_frames && p >= 10 && s.compare(p - 10, 8, u"</frame>") == 0) {

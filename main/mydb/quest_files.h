@@ -32,9 +32,10 @@ std::filesystem::path own_problem_file(const std::filesystem::path& data_root, s
 std::filesystem::path own_parts_folder(const std::filesystem::path& data_root, std::string_view id);
 
 // One pass of the break removal over the text for the tag ("<pgbreak />"
-// or "<cbreak />"): a break after a paragraph end joins the two
-// paragraphs; with after_frames also a break directly after a frame end
-// (or two characters after it, with those characters) goes. True when the
+// or "<cbreak />"): a break between two paragraphs joins them, a break
+// after a frame's last paragraph goes alone; with after_frames also a break
+// directly after a frame end (or two characters after it, with those
+// characters) goes. True when the
 // pass found a break at all.
 bool RemoveBreakPass(std::u16string& text, std::u16string_view tag, bool after_frames);
 

@@ -188,6 +188,8 @@ TEST(MydbFileText, BreaksOfTheSave) {
          "<p a=\"1\">xy</p>"},
         {"after a frame end only the break goes", "</frame><pgbreak /><frame>", true, "</frame><frame>"},
         {"two characters after a frame end go with it", "</frame>\r\n<cbreak /><frame>", true, "</frame><frame>"},
+        {"after a frame's last paragraph only the break goes", "<p a=\"1\">x</p><pgbreak />\r\n</frame>", true,
+         "<p a=\"1\">x</p>\r\n</frame>"},
         {"inside a paragraph it stays", "<p a=\"1\">x<pgbreak />y</p>", true, "<p a=\"1\">x<pgbreak />y</p>"},
         {"the update's rule knows no frame end", "</frame><pgbreak /><frame>", false, "</frame><pgbreak /><frame>"},
         {"two breaks, each after a paragraph end",

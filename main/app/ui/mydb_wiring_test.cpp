@@ -211,3 +211,27 @@ TEST(MydbRegistration, AProblemWithAMissingFigureDocumentLeavesNothing) {
     EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuest;"), "0\n");
     EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001"));
 }
+
+// A page break inside the problem: the registration says once that breaks
+// go (M0415) and the problem file holds none.
+TEST(MydbRegistration, ABreakInsideTheProblemIsToldOnceAndLeavesTheFile) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "題";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    std::string edited = *w.s.view().document_text();
+    const std::size_t frame = edited.find("mondai-id=\"01000012\"");
+    ASSERT_NE(frame, std::string::npos);
+    const std::size_t end = edited.find("</p>", frame);
+    ASSERT_NE(end, std::string::npos);
+    edited.insert(end + 4, "<pgbreak />");
+    ASSERT_EQ(w.s.frame().edit().commands().ApplyEdit(edited, 0), 1);
+    ASSERT_TRUE(w.caret_into(1000012));
+    w.s.rec.clear();
+    w.register_with([](CMydbQuestProperty&) {});
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 415, 406}));
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat",
+                                  text),
+              0);
+    EXPECT_EQ(text.find("break"), std::string::npos) << text;
+}
