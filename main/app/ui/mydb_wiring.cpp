@@ -4,6 +4,7 @@
 #include "main/app/clipboard_commands.h"
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/compose/caret_stops.h"
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/navi_space.h"
 #include "main/document/print_doc.h"
@@ -31,7 +32,7 @@ int32_t problem_of_segment(const fcmini_ctx& ctx, int n) {
 }  // namespace
 
 int IsSelectionAcrossProblems(const fcmini_ctx& ctx) {
-    if (ctx.anchor_rec.seg == ctx.caret_rec.seg) return 0;
+    if (!caret_has_selection(ctx)) return 0;
     const int32_t a = problem_of_segment(ctx, ctx.anchor_rec.seg), b = problem_of_segment(ctx, ctx.caret_rec.seg);
     return a >= 0 && b >= 0 && a != b ? 1 : 0;
 }

@@ -57,7 +57,10 @@ struct registering {
             if (fseg_base_kind(g.kind) != FSEG_FRAME) continue;
             if (frame_type >= 0 ? g.frame.frame_type != frame_type : g.frame.mondai_id != mondai_id) continue;
             ctx.caret_rec.seg = i + 1 < ctx.seg_count ? i + 1 : i;
-            ctx.anchor_rec = ctx.caret_rec;
+            ctx.caret_rec.height = 1050;
+            ctx.caret_rec.x = ctx.caret_rec.y = 100 + i;
+            // A click leaves no selection: the anchor empty.
+            ctx.anchor_rec = caret_pos{};
             return true;
         }
         return false;
@@ -92,6 +95,11 @@ TEST(MydbRegistration, TheCommandsRules) {
     registering w;
     ASSERT_GT(w.s.frame().context().seg_count, 0);
     ASSERT_TRUE(w.caret_into(1000011));
+    EXPECT_TRUE(w.enabled(CMD_REGISTER_MYDB));
+    // A selection inside the problem.
+    w.s.frame().context().anchor_rec = w.s.frame().context().caret_rec;
+    w.s.frame().context().anchor_rec.seg += 1;
+    w.s.frame().context().anchor_rec.x += 1;
     EXPECT_TRUE(w.enabled(CMD_REGISTER_MYDB));
     // A selection from one problem into the next is no problem of its own.
     fcmini_ctx& ctx = w.s.frame().context();
