@@ -14,16 +14,27 @@ namespace {
 
 constexpr std::size_t npos = std::u16string::npos;
 
-int int_value(std::string_view s) {
+}  // namespace
+
+int digits_number(std::string_view s) {
     int v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return 0;
         v = v * 10 + (c - '0');
+        if (v > 99999999) return 0;  // no id has more digits
     }
     return v;
 }
 
-}  // namespace
+int leading_number(std::string_view s) {
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+        if (v > 99999999) break;
+    }
+    return v;
+}
 
 fs::path own_problem_folder(const fs::path& data_root, std::string_view id) {
     if (!is_own_problem_id(id)) return {};
@@ -87,8 +98,8 @@ int WriteQuestFile(quest_written& sheet, std::u16string t, std::u16string_view f
                    const tagFcminiMydbQuestInfo& record, const fs::path& data_root) {
     RemoveSourceSpans(t);
     sheet.document = std::move(t);
-    sheet.new_number = int_value(record.QuestID);
-    sheet.source_number = int_value(source_id);
+    sheet.new_number = digits_number(record.QuestID);
+    sheet.source_number = digits_number(source_id);
     const fs::path path = own_problem_file(data_root, record.QuestID);
     if (path.empty()) return -1;
     const std::string text = ucs2_to_utf8(f);

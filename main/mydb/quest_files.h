@@ -25,6 +25,11 @@ constexpr int kMaxQuestFileLines = 5120;
 // The message of a problem file that cannot be written (the table has none).
 constexpr const char* kQuestFileUnwritable = "問題ファイルを書き込めません。（%s）";
 
+// The value of a text of digits (0 when it holds anything else), and of the
+// digits a text begins with (0 without any).
+int digits_number(std::string_view text);
+int leading_number(std::string_view text);
+
 // The problem's folder, file and parts folder; empty for an id that may not
 // name a folder.
 std::filesystem::path own_problem_folder(const std::filesystem::path& data_root, std::string_view id);

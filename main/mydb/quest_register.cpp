@@ -6,15 +6,6 @@
 
 namespace {
 
-int int_value(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') break;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 // The rows of the registration, one transaction (M0395 when it failed).
 bool store_rows(const tagFcminiMydbQuestInfo& record, bool new_problem) {
     CMydbQuestDBAccess access;
@@ -102,7 +93,7 @@ int32_t UpdateEditedEntries(mondai_array& problems, const tagFcminiMydbQuestInfo
     if (index < 0) return -1;
     Mondai& m = problems.entries[std::size_t(index)];
     CopyMydbQuestInfo(m.mydb, record);
-    m.search.level = int_value(record.LevelCode);
+    m.search.level = leading_number(record.LevelCode);
     m.search.title = record.QuestTitle;
     return index;
 }

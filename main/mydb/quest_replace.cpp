@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "main/search/problem_frames.h"
+#include "main/mydb/quest_files.h"
 #include "main/search/quest_marks.h"
 #include "platform/text/encoding.h"
 
@@ -12,15 +13,6 @@ std::string eight(int32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08d", v);
     return buf;
-}
-
-int int_value(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') break;
-        v = v * 10 + (c - '0');
-    }
-    return v;
 }
 
 // The entry of the new problem: the old entry's place in the worksheet,
@@ -61,7 +53,7 @@ int32_t ReplaceWorksheetProblem(const quest_replace_env& env, int32_t old_number
     CopyMydbQuestInfo(fresh.mydb, record);
     fresh.search.book_id = kOwnBookId;
     fresh.search.problem_id = record.QuestID;
-    fresh.search.level = int_value(record.LevelCode);
+    fresh.search.level = leading_number(record.LevelCode);
     fresh.search.title = record.QuestTitle;
     fresh.search.mondai_index = index;
     // The new file is read into this entry alone, even when stale entries
@@ -110,7 +102,7 @@ int32_t ReplaceWorksheetProblem(const quest_replace_env& env, int32_t old_number
                              : favourite         ? TREE_IMAGE_FAVOURITE
                                                  : TREE_IMAGE_PLAIN);
             t.SetCheck(item, 1);
-            if (int_value(entry.search.book_id) != env.chosen_book) t.SetItemColor(item, 0x808080);
+            if (leading_number(entry.search.book_id) != env.chosen_book) t.SetItemColor(item, 0x808080);
             for (int b = 1; b <= record.MinorQuestNum; ++b) {
                 char text[64];
                 std::snprintf(text, sizeof text, "(%d) %s %d", b, "問題", b);

@@ -10,15 +10,6 @@ std::u16string u16(std::string_view s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
-int int_value(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return 0;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 }  // namespace
 
 output_settings section_settings(int section) {
@@ -107,7 +98,7 @@ int SaveQuestFiles(quest_sheet& sheet, const quest_save_env& env, const tagFcmin
     parts.user_root = env.data_root;
     parts.problems = env.problems;
     parts.prints = env.prints;
-    if (CollectFrameParts(0, 0, int_value(record.QuestID), reduced, PARTS_TO_NEW_OWN, PARTS_OF_WORKSHEET, parts) == 0)
+    if (CollectFrameParts(0, 0, digits_number(record.QuestID), reduced, PARTS_TO_NEW_OWN, PARTS_OF_WORKSHEET, parts) == 0)
         return -1;
     // The new id everywhere.
     const std::u16string new_filter = mondai_filter(record.QuestID);

@@ -8,6 +8,7 @@
 #include "main/commands/core/block_core.h"
 #include "main/compose/segments.h"
 #include "main/database/mydb_quest_access.h"
+#include "main/mydb/quest_files.h"
 #include "main/text/text_helpers.h"
 #include "main/view/caret_model.h"
 #include "platform/text/encoding.h"
@@ -124,16 +125,6 @@ std::u16string escape_markup(std::u16string_view s) {
         else out += c;
     }
     return out;
-}
-
-int int_value(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') break;
-        v = v * 10 + (c - '0');
-        if (v > 99999999) break;
-    }
-    return v;
 }
 
 std::u16string u16(std::string_view utf8) {
@@ -302,11 +293,11 @@ int BuildQuestFileText(const quest_frame_lists& l, const tagFcminiMydbQuestInfo&
     out.clear();
     char head[160];
     std::snprintf(head, sizeof head, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"%08d\" type=\"normal\">\r\n",
-                  int_value(r.QuestID));
+                  leading_number(r.QuestID));
     out += u16(head);
     std::snprintf(head, sizeof head,
                   "<mname></mname>\r\n<mclass></mclass>\r\n<mpage></mpage>\r\n<mnumber></mnumber>\r\n<mlevel>%d</mlevel>\r\n",
-                  int_value(r.LevelCode));
+                  leading_number(r.LevelCode));
     out += u16(head);
     out += u"<mlevel-supp></mlevel-supp>\r\n<mviewpoint></mviewpoint>\r\n<msource></msource>\r\n";
     // The names of the five keys (the last entry of an id wins).

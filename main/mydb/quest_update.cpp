@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int int_value(std::string_view s) {
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return 0;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 // The parts folder and problem file as they were, kept until the update is
 // through, put back on any failure.
 class quest_backup {
@@ -138,7 +129,7 @@ int UpdateEditedQuest(quest_sheet& sheet, const quest_update_env& env, tagFcmini
     parts.prints = save.prints;
     parts.problem_parts_folder = env.problem_parts_folder;
     if (KeepProblemFrames(reduced, id) != 0 ||
-        CollectFrameParts(0, 0, int_value(id), reduced, PARTS_TO_EDITED_OWN, PARTS_OF_OWN_EDITOR, parts) == 0) {
+        CollectFrameParts(0, 0, digits_number(id), reduced, PARTS_TO_EDITED_OWN, PARTS_OF_OWN_EDITOR, parts) == 0) {
         backup.restore();
         return fail();
     }
