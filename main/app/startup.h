@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "main/document/print_table.h"
+#include "main/search/records/mydb_quest.h"
 #include "main/settings/varno_settings.h"
 #include "platform/instance/instance_registry.h"
 #include "platform/instance/record_locks.h"
@@ -106,6 +107,9 @@ class app_session {
     DataFolderLock m_DataFolderLock;
     instance_endpoint endpoint;
     VarnoSettings settings;
+    // The teacher's own problems: the record being registered or edited,
+    // the last registration's values and the mode.
+    mydb_registration mydb;
 
     std::filesystem::path runtime_folder;  // of the instance registry
     std::filesystem::path data_root;

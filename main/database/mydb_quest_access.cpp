@@ -196,3 +196,125 @@ int CMydbQuestDBAccess::InsertQuestKeys(const std::array<int, 5>& binding_ids, c
     if (!any) return 1;
     return own_change("T_MYDBQUESTKEYBSINFO_I002", values, msg);
 }
+
+int CMydbQuestDBAccess::SelectConvertTitles(std::vector<ConvertTitle>& rows, std::string& msg) {
+    rows.clear();
+    return own_query("M_CONVERTTITLE_S002", {}, {},
+                     [&](const sql_row& r) {
+                         rows.push_back({r.text_or(0, " "), r.text_or(1, " "), r.text_or(2, " "), r.integer(3)});
+                         return SQL_NEXT_ROW;
+                     },
+                     msg);
+}
+
+int CMydbQuestDBAccess::SelectAllKeys(std::vector<mydbKeyInfo>& keys, std::string& msg) {
+    keys.clear();
+    return own_query("M_MYDBKEYINFO_S002", {}, {},
+                     [&](const sql_row& r) {
+                         keys.push_back({r.text_or(0, ""), r.text_or(1, ""), r.text_or(2, ""), r.text_or(3, ""),
+                                         r.text_or(4, "")});
+                         return SQL_NEXT_ROW;
+                     },
+                     msg);
+}
+
+int CMydbQuestDBAccess::SelectQuestKeyIds(const std::string& quest_id, std::vector<std::string>& key_ids,
+                                          std::string& msg) {
+    key_ids.clear();
+    return own_query("T_MYDBQUESTKEYBSINFO_S005", {sql_text(quest_id)}, {},
+                     [&](const sql_row& r) {
+                         key_ids.emplace_back(r.text(0));
+                         return SQL_NEXT_ROW;
+                     },
+                     msg);
+}
+
+int CMydbQuestDBAccess::CountRows(const char* key) {
+    int count = 0;
+    std::string msg;
+    own_query(key, {}, {},
+              [&](const sql_row& r) {
+                  count = r.integer(0);
+                  return SQL_NEXT_ROW;
+              },
+              msg);
+    return count;
+}
+
+int CMydbQuestDBAccess::StoreQuestWithKeys(const tagFcminiMydbQuestInfo& quest, bool new_problem,
+                                           const binding_chooser& choose, std::string& msg,
+                                           const std::function<bool()>& before_commit) {
+    sql_db db;
+    if (!open_own_database(db)) {
+        msg = m0079();
+        return 0;
+    }
+    if (sql_begin(db.get()) != SQLITE_OK) return 0;
+    auto fail = [&] {
+        sql_rollback(db.get());
+        return 0;
+    };
+    std::string why;
+    // The problem's row.
+    std::vector<sql_value> row = mydb_quest_values(quest, false);
+    if (!new_problem) std::rotate(row.begin(), row.begin() + 1, row.end());
+    const std::string row_sql = named_statement(new_problem ? "T_MYDBQUEST_I001" : "T_MYDBQUEST_U001");
+    if (row_sql.empty() || sql_change(db.get(), row_sql, row, why) != SQLITE_OK) return fail();
+    if (!new_problem && sqlite3_changes(db.get()) != 1) return fail();
+    // Its old bindings, then the binding ids in use.
+    const sql_value id[] = {sql_text(quest.QuestID)};
+    const std::string remove = named_statement("T_MYDBQUESTKEYBSINFO", "T_MYDBQUESTKEYBSINFO_D001");
+    if (remove.empty() || sql_change(db.get(), remove, id, why) != SQLITE_OK) return fail();
+    std::vector<std::string> in_use;
+    if (sql_query(db.get(), named_statement("T_MYDBQUESTKEYBSINFO_S004"), {},
+                  [&](const sql_row& r) {
+                      in_use.emplace_back(r.text(0));
+                      return SQL_NEXT_ROW;
+                  },
+                  why) < 0)
+        return fail();
+    const std::array<int, 5> binding_ids = choose ? choose(in_use) : std::array<int, 5>{1, 2, 3, 4, 5};
+    std::array<std::string, 5> ids;
+    std::vector<sql_value> values;
+    bool any = false;
+    for (std::size_t i = 0; i < 5; ++i) {
+        ids[i] = eight(binding_ids[i]);
+        const bool used = !quest.MydbKeyID[i].empty();
+        any = any || used;
+        values.push_back(sql_text(ids[i]));
+        values.push_back(sql_text(quest.QuestID));
+        values.push_back(used ? sql_text(quest.MydbKeyID[i]) : sql_value(sql_null{}));
+    }
+    if (any) {
+        const std::string keys = named_statement("T_MYDBQUESTKEYBSINFO_I002");
+        if (keys.empty() || sql_change(db.get(), keys, values, why) != SQLITE_OK) return fail();
+    }
+    if (before_commit && !before_commit()) return fail();
+    if (sql_commit(db.get()) != SQLITE_OK) return fail();
+    return 1;
+}
+
+int CMydbQuestDBAccess::DeleteQuests(const std::vector<std::string>& ids) {
+    if (ids.empty()) return 1;
+    sql_db db;
+    if (!open_own_database(db)) return 0;
+    if (sql_begin(db.get()) != SQLITE_OK) return 0;
+    std::vector<sql_value> values;
+    for (const std::string& id : ids) values.push_back(sql_text(id));
+    const std::string list = sql_placeholders(ids.size());
+    std::string why;
+    // Only success counts: a constraint answer (19) leaves its rows, so the
+    // whole batch is rolled back with it.
+    for (const auto& [section, key] : {std::pair{"T_FAVORITEQUEST", "T_FAVORITEQUEST_D002"},
+                                       std::pair{"T_MYDBQUESTKEYBSINFO", "T_MYDBQUESTKEYBSINFO_D002"},
+                                       std::pair{"T_MYDBQUEST", "T_MYDBQUEST_D001"}})
+        if (sql_named_change(db.get(), section, key, {list}, values, why) != SQLITE_OK) {
+            sql_rollback(db.get());
+            return 0;
+        }
+    if (sql_commit(db.get()) != SQLITE_OK) {
+        sql_rollback(db.get());
+        return 0;
+    }
+    return 1;
+}

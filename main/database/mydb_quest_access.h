@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,37 @@ public:
     // in use included: nothing stored) or the database cannot be opened.
     int InsertQuestKeys(const std::array<int, 5>& binding_ids, const tagFcminiMydbQuestInfo& quest,
                         std::string& msg);
+
+    // The search-form conversion table (M_CONVERTTITLE_S002) in its order,
+    // NULL texts read as one blank. 0; -1 after M0079.
+    int SelectConvertTitles(std::vector<ConvertTitle>& rows, std::string& msg);
+    // Every classification key (M_MYDBKEYINFO_S002): id, name, level, code
+    // and parent. 0; -1 after M0079.
+    int SelectAllKeys(std::vector<mydbKeyInfo>& keys, std::string& msg);
+    // The key ids bound to one problem in binding order
+    // (T_MYDBQUESTKEYBSINFO_S005). 0; -1 after M0079.
+    int SelectQuestKeyIds(const std::string& quest_id, std::vector<std::string>& key_ids, std::string& msg);
+    // The number of rows a count statement gives (its last row's column 0);
+    // 0 when the database cannot be opened or the statement gives no row.
+    int CountRows(const char* key);
+
+    // A registration's rows in one transaction on one connection: the
+    // problem's row (inserted when new_problem, else rewritten by its id),
+    // its old key bindings removed, and the bindings of its non-empty key
+    // slots inserted with the binding ids that choose gives for the binding
+    // ids in use (read inside the transaction; ascending); before_commit,
+    // when given, runs last and must succeed (the files that go with the
+    // rows). 1 committed; 0 when any step failed, and then nothing of it is
+    // stored (M0079 when the database cannot be opened).
+    using binding_chooser = std::function<std::array<int, 5>(const std::vector<std::string>& ids_in_use)>;
+    int StoreQuestWithKeys(const tagFcminiMydbQuestInfo& quest, bool new_problem, const binding_chooser& choose,
+                           std::string& msg, const std::function<bool()>& before_commit = {});
+
+    // Removes the listed problems' favourites, key bindings and rows in one
+    // transaction (the ids bound one placeholder each). 1 committed; 0 when
+    // the database cannot be opened or any statement did not succeed (then
+    // nothing is removed).
+    int DeleteQuests(const std::vector<std::string>& ids);
 };
 
 // The thirteen values of a problem's row as the inserts bind them: id, the

@@ -40,6 +40,7 @@
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/navi_space.h"
+#include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/print_settings_wiring.h"
 #include "main/settings/ui/answer_print_pages.h"
 #include "main/app/ui/startup_dialogs.h"
@@ -480,6 +481,7 @@ void CMainFrame::register_commands() {
     navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
     print_settings_ = new print_settings_wiring(*this);
     print_settings_->attach(t);
+    (new mydb_wiring(*this))->attach(t);
     edit_->set_typing_format(&format_->format());
     edit_->set_font_source([this](std::string& jfont, std::string& lfont, float& size) {
         format_->typing_fonts(jfont, lfont, size);

@@ -20,3 +20,10 @@ void CopyMydbQuestInfo(tagFcminiMydbQuestInfo& t, const tagFcminiMydbQuestInfo& 
     t.MinorQuestNum = s.MinorQuestNum;
     t.CategoryMydb = s.CategoryMydb;
 }
+
+bool is_own_problem_id(std::string_view id) {
+    if (id.size() != 8 || id[0] != '8') return false;
+    for (char c : id)
+        if (c < '0' || c > '9') return false;
+    return true;
+}

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,3 +40,29 @@ constexpr std::size_t kId = 8, kTitle = 511, kLevel = 3, kExplanation = 1023, kN
 
 // Field-by-field copy, each text with its own bound.
 void CopyMydbQuestInfo(tagFcminiMydbQuestInfo& target, const tagFcminiMydbQuestInfo& source);
+
+// The registration state of the program, handed to the registration sheet,
+// the management screen and the view: the record being registered or edited
+// (none until the first sheet or the management screen makes one; the
+// management screen clears it by emptying its QuestID), the values of the
+// last successful registration (they seed every new one and go into the
+// settings at exit), and the mode (2 a new registration from the worksheet,
+// 1 editing an own problem, 0 before the first sheet).
+struct mydb_registration {
+    std::unique_ptr<tagFcminiMydbQuestInfo> current;
+    tagFcminiMydbQuestInfo last;
+    int32_t mode = 0;
+    // The current record, made empty on first use.
+    tagFcminiMydbQuestInfo& current_record() {
+        if (!current) current = std::make_unique<tagFcminiMydbQuestInfo>();
+        return *current;
+    }
+    // Nothing counts as previewed any more.
+    void clear_current() {
+        if (current) current->QuestID.clear();
+    }
+};
+
+// True when the id is eight ASCII digits beginning with 8: the only ids that
+// may name an own problem's folder.
+bool is_own_problem_id(std::string_view id);

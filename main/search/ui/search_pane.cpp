@@ -100,9 +100,29 @@ void CSearchMain::UpdatePanes(int pane_type) {
         if (sel_.book_sel) sel_.book_sel->hide();
         sel_.quest_main->result_page()->FillResultTree();
     }
-    if (settings_.shown) {
+    if (settings_.shown || mydb_.shown) {
         if (sel_.book_sel) sel_.book_sel->hide();
         if (sel_.quest_main) sel_.quest_main->hide();
+    }
+}
+
+void CSearchMain::ShowMydbPane(bool shown) {
+    if (shown && !mydb_.pane && env_.make_mydb_pane) mydb_.pane = env_.make_mydb_pane(this);
+    const bool was = mydb_.shown;
+    mydb_.shown = shown && mydb_.pane;
+    if (!mydb_.pane) return;
+    if (mydb_.shown) {
+        if (sel_.book_sel) sel_.book_sel->hide();
+        if (sel_.quest_main) sel_.quest_main->hide();
+        if (settings_.pane) settings_.pane->hide();
+        // Every return to the management screen starts afresh.
+        if (!was && env_.mydb_pane_returned) env_.mydb_pane_returned(mydb_.pane);
+        mydb_.pane->setGeometry(0, 0, std::max(width() - 1, 0), std::max(height() - 1, 0));
+        mydb_.pane->show();
+        mydb_.pane->raise();
+    } else {
+        mydb_.pane->hide();
+        UpdatePanes(pane_type_);
     }
 }
 
@@ -124,6 +144,10 @@ void CSearchMain::ShowSettingPane(bool shown) {
 
 void CSearchMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (mydb_.shown) {
+        mydb_.pane->setGeometry(0, 0, std::max(event->size().width() - 1, 0), std::max(event->size().height() - 1, 0));
+        return;
+    }
     if (settings_.shown) {
         settings_.pane->setGeometry(0, 0, std::max(event->size().width() - 1, 0), std::max(event->size().height() - 1, 0));
         return;

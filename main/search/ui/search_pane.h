@@ -45,11 +45,22 @@ struct search_pane_env {
     std::function<void()> push_tree_snapshot, clear_undo;
     // The print-settings pane, made on its first showing.
     std::function<QWidget*(QWidget* parent)> make_setting_tab;
+    // The management screen of the teacher's own problems, made on its
+    // first showing, and told when it comes back after being hidden.
+    std::function<QWidget*(QWidget* parent)> make_mydb_pane;
+    std::function<void(QWidget* pane)> mydb_pane_returned;
 };
 
 // `CSettingSpace`: the pane's print-settings area and the print-settings
 // pane it holds (made on first use, then only hidden and shown).
 struct CSettingSpace {
+    QWidget* pane = nullptr;
+    bool shown = false;
+};
+
+// `CMydbSpace`: the pane's user-problem area (work mode 7) and the
+// management screen it holds (made on first use, then hidden and shown).
+struct CMydbSpace {
     QWidget* pane = nullptr;
     bool shown = false;
 };
@@ -80,6 +91,10 @@ class CSearchMain : public QWidget {
     // area back (hidden).
     void ShowSettingPane(bool shown);
     QWidget* setting_pane() const { return settings_.pane; }
+    // The management screen of the own problems over the whole pane
+    // (shown), or the selection area back (hidden).
+    void ShowMydbPane(bool shown);
+    QWidget* mydb_pane() const { return mydb_.pane; }
   signals:
     // The worksheet's problems changed: the view rebuilds its worksheet.
     void problems_issued();
@@ -103,6 +118,7 @@ class CSearchMain : public QWidget {
     quest_state q_;
     CSelSpace sel_;
     CSettingSpace settings_;
+    CMydbSpace mydb_;
     int pane_type_ = 1;
     std::vector<std::string> levels_;
 };

@@ -32,6 +32,19 @@ void CVNListCtrl::add_row(const QString& text, int data) {
     i->setData(Qt::UserRole, data);
 }
 
+void CVNListCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    QListWidgetItem* hit = itemAt(event->pos());
+    if (single_ && hit) {
+        const bool was = hit->isSelected();
+        clearSelection();
+        hit->setSelected(!was);
+    } else {
+        CMListCtrl::mousePressEvent(event);
+    }
+    if (hit) emit row_clicked(row(hit));
+}
+
 void CVNListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (itemAt(event->pos())) return;

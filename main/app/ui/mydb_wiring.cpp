@@ -1,0 +1,152 @@
+#include "main/app/ui/mydb_wiring.h"
+
+#include "main/app/answer_sheet_rules.h"
+#include "main/app/clipboard_commands.h"
+#include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/compose/caret_stops.h"
+#include "main/app/ui/main_frame.h"
+#include "main/app/ui/navi_space.h"
+#include "main/document/print_doc.h"
+#include "main/mydb/last_values.h"
+#include "main/mydb/quest_replace.h"
+#include "main/mydb/ui/property_sheet.h"
+#include "main/search/ui/problem_page.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/search_pane.h"
+#include "main/view/ui/dummy_view.h"
+#include "main/app/app_folders.h"
+#include "platform/text/encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The problem id of the frame that owns segment n, or -1.
+int32_t problem_of_segment(const fcmini_ctx& ctx, int n) {
+    const int f = FindOwnerFrameSegment(ctx, n);
+    if (f < 0 || f >= ctx.seg_count || std::size_t(f) >= ctx.segs.size()) return -1;
+    return ctx.segs[std::size_t(f)].frame.mondai_id;
+}
+
+}  // namespace
+
+int IsSelectionAcrossProblems(const fcmini_ctx& ctx) {
+    if (!caret_has_selection(ctx)) return 0;
+    const int32_t a = problem_of_segment(ctx, ctx.anchor_rec.seg), b = problem_of_segment(ctx, ctx.caret_rec.seg);
+    return a >= 0 && b >= 0 && a != b ? 1 : 0;
+}
+
+mydb_wiring::mydb_wiring(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+    app_session& s = frame_.session();
+    LoadLastMydbQuest(s.mydb.last, s.settings);
+}
+
+void mydb_wiring::attach(command_table& t) {
+    t.add(CMD_REGISTER_MYDB, ROUTE_FRAME, [this](int) { OnRegisterToMydb(); },
+          [this](int, command_state& s) { s.enabled = register_enabled(); });
+    t.add(CMD_MYDB_MANAGE, ROUTE_FRAME, [this](int) { OnMydbManage(); },
+          [this](int, command_state& s) { s.enabled = manage_enabled(); });
+}
+
+bool mydb_wiring::register_enabled() const {
+    const DummyView* v = frame_.view();
+    if (!v || v->display_state() != 2 || v->work_mode == WORK_MODE_MYDB) return false;
+    const fcmini_ctx& ctx = frame_.context();
+    if (ctx.seg_count <= 0) return false;
+    // Problem blocks only: not the print title, a text block or a break.
+    switch (CaretFrameType(ctx)) {
+        case 0:
+        case 4:
+        case 19:
+        case 20: return false;
+        default: break;
+    }
+    return problem_of_segment(ctx, ctx.caret_rec.seg) >= 0 && IsSelectionAcrossProblems(ctx) == 0;
+}
+
+bool mydb_wiring::manage_enabled() const {
+    const DummyView* v = frame_.view();
+    if (v && v->work_mode == WORK_MODE_MYDB && v->display_state() == 2) return false;
+    if (frame_.session().running_instances() > 1) return false;
+    auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+    if (!pane) return true;
+    // A worksheet with problems: the tree's root has a print with a child.
+    const worksheet_tree& tree = pane->quest_page()->problem_page()->model();
+    const tree_handle root = tree.GetRootItem();
+    for (tree_handle p = root == kTreeNone ? kTreeNone : tree.GetChildItem(root); p != kTreeNone;
+         p = tree.GetNextSiblingItem(p))
+        if (tree.GetChildItem(p) != kTreeNone) return false;
+    return true;
+}
+
+void mydb_wiring::OnRegisterToMydb() {
+    app_session& s = frame_.session();
+    DummyView& view = *frame_.view();
+    s.mydb.mode = 2;
+    auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+    mydb_sheet_env env;
+    env.session = &s.mydb;
+    env.options_file = s.program_folder / "style" / "options.lst";
+    env.save.data_root = s.data_root;
+    env.save.work = process_work_folder(s.work_root);
+    env.save.problems = &frame_.problems();
+    env.save.prints = &s.m_PrintTable;
+    env.save.ctx = &frame_.context();
+    // The builder works on a copy of the style: the teacher's output
+    // switches stay as they are.
+    env.save.build = [&view](const output_settings& o, std::string& document, std::string& msg) {
+        varno_style style = view.document_style();
+        style.show_mondai = o.show_mondai;
+        style.show_kotae = o.show_kotae;
+        style.show_kaisetsu = o.show_kaisetsu;
+        style.order = o.order;
+        return view.BuildWorksheetText(document, style, msg);
+    };
+    if (pane) env.tree = &pane->quest_page()->problem_page()->model();
+    env.registered = [this](quest_register& reg) {
+        StoreLastMydbQuest(frame_.session().mydb.last, frame_.session().settings);
+        put_into_worksheet(reg);
+    };
+    CMydbQuestProperty sheet(env, &frame_);
+    sheet_ = &sheet;
+    sheet.exec();
+    sheet_ = nullptr;
+    view.m_bRebuildNeeded = 1;
+    view.update();
+}
+
+void mydb_wiring::put_into_worksheet(quest_register& reg) {
+    app_session& s = frame_.session();
+    auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+    CQuestProblem* page = pane ? pane->quest_page()->problem_page() : nullptr;
+    tagFcminiMydbQuestInfo& record = s.mydb.current_record();
+    quest_replace_env env;
+    env.data_root = s.data_root;
+    env.problems = &frame_.problems();
+    env.tree = page ? &page->model() : nullptr;
+    env.search = pane ? &pane->state() : nullptr;
+    const int32_t index =
+        ReplaceWorksheetProblem(env, reg.sheet.written.source_number, reg.sheet.written.new_number, record);
+    if (index >= 0) CopyMydbQuestInfo(frame_.problems().entries[std::size_t(index)].mydb, record);
+    // The prepared worksheet (the problem's ids rewritten) is the document.
+    std::string document = ucs2_to_utf8(reg.sheet.written.document);
+    edit_wiring& edit = frame_.edit();
+    edit.commands().ApplyEdit(document, 0);
+    if (page) {
+        page->UpdateItemLabels();
+        page->UpdateProblemTree(1);
+        edit.document().m_workingState.tree.LoadFromTree(page->model(), frame_.problems());
+    }
+    // A fresh history starting from the worksheet with the own problem.
+    edit.commands().ClearUndo();
+    frame_.view()->OnShowPrintView();
+}
+
+void mydb_wiring::OnMydbManage() {
+    frame_.session().mydb.mode = 1;
+    CNaviSpace& navi = frame_.navi();
+    navi.SwitchToUserProblemMode();
+    navi.buttons.check_only(CMD_MODE_MYDB);
+    navi.ShowButtons();
+}

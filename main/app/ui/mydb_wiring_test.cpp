@@ -1,0 +1,245 @@
+// Registering a worksheet problem as the teacher's own problem from the main
+// window (QTest, offscreen, a fresh user with the sample book installed):
+// the command's rules, the sheet's checks, the problem file and parts, the
+// database rows, the own problem in the old one's place, and a failed key
+// step that leaves nothing behind.
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/mydb_wiring.h"
+#include "main/compose/segments.h"
+#include "main/database/openers.h"
+#include "main/document/records/scrambler.h"
+#include "main/mydb/ui/basic_info_page.h"
+#include "main/mydb/ui/property_sheet.h"
+#include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/problem_page.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/search_ui_test_support.h"
+#include "tests/support/run_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct registering {
+    started s{kSearchBin};
+    CSearchMain* pane = nullptr;
+
+    registering() {
+        EXPECT_EQ(s.app.InitInstance(), 1);
+        set_program_folder(kSearchBin);
+        set_sql_settings({});
+        sql_close_idle_connections();
+        const tool_run t = run_tool(kSearchBin / "install-book",
+                                    {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()},
+                                    s.user.root());
+        EXPECT_EQ(t.status, 0) << t.out << t.err;
+        sql_close_idle_connections();
+        pane = qobject_cast<CSearchMain*>(s.frame().search_window());
+        QCoreApplication::processEvents();
+        choose_textbook(*pane);
+        pick_chapter_and_tick_two(*pane);
+        s.view().RebuildPrint("", "", 2, s.view().document_style());
+        QTest::mouseClick(pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    }
+    fs::path database() const { return s.app.session.data_root / "Data" / "varnoSystem.db"; }
+    // The caret into the first frame of the problem (or of the frame type).
+    bool caret_into(int32_t mondai_id, int32_t frame_type = -1) {
+        fcmini_ctx& ctx = s.frame().context();
+        for (int i = 0; i < ctx.seg_count; ++i) {
+            const fseg& g = ctx.segs[std::size_t(i)];
+            if (fseg_base_kind(g.kind) != FSEG_FRAME) continue;
+            if (frame_type >= 0 ? g.frame.frame_type != frame_type : g.frame.mondai_id != mondai_id) continue;
+            ctx.caret_rec.seg = i + 1 < ctx.seg_count ? i + 1 : i;
+            ctx.caret_rec.height = 1050;
+            ctx.caret_rec.x = ctx.caret_rec.y = 100 + i;
+            // A click leaves no selection: the anchor empty.
+            ctx.anchor_rec = caret_pos{};
+            return true;
+        }
+        return false;
+    }
+    bool enabled(int id) { return s.frame().commands().query(id).enabled; }
+    mydb_wiring* wiring() { return s.frame().findChild<mydb_wiring*>(); }
+    // Runs the command; while its sheet is open, act runs on it and the
+    // sheet's OK is pressed (after the act, as often as asked).
+    void register_with(const std::function<void(CMydbQuestProperty&)>& act, int oks = 1) {
+        QTimer::singleShot(0, [this, act, oks] {
+            CMydbQuestProperty* sheet = wiring()->sheet();
+            ASSERT_TRUE(sheet);
+            act(*sheet);
+            for (int i = 0; i < oks && wiring()->sheet() && sheet->isVisible(); ++i) sheet->OnOK();
+            if (wiring()->sheet() && sheet->isVisible()) sheet->done(0);
+        });
+        ASSERT_TRUE(s.frame().commands().execute(CMD_REGISTER_MYDB));
+    }
+    std::string sql(const std::string& query) {
+        const tool_run r = run_tool("/usr/bin/sqlite3", {database().string(), query}, s.user.root());
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    }
+};
+
+// A key that the template rows give every problem database.
+constexpr const char* kKey = "10101000";
+
+}  // namespace
+
+TEST(MydbRegistration, TheCommandsRules) {
+    registering w;
+    ASSERT_GT(w.s.frame().context().seg_count, 0);
+    ASSERT_TRUE(w.caret_into(1000011));
+    EXPECT_TRUE(w.enabled(CMD_REGISTER_MYDB));
+    // A selection inside the problem.
+    w.s.frame().context().anchor_rec = w.s.frame().context().caret_rec;
+    w.s.frame().context().anchor_rec.seg += 1;
+    w.s.frame().context().anchor_rec.x += 1;
+    EXPECT_TRUE(w.enabled(CMD_REGISTER_MYDB));
+    // A selection from one problem into the next is no problem of its own.
+    fcmini_ctx& ctx = w.s.frame().context();
+    const caret_pos first = ctx.caret_rec;
+    ASSERT_TRUE(w.caret_into(1000012));
+    ctx.anchor_rec = first;
+    EXPECT_FALSE(w.enabled(CMD_REGISTER_MYDB));
+    // Problems in the worksheet: no management mode.
+    EXPECT_FALSE(w.enabled(CMD_MYDB_MANAGE));
+}
+
+TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
+    registering w;
+    // The gap fixture: the new key rows fill 4, 7, 8, 10, 11.
+    w.sql("INSERT INTO MydbQuestKeyBSInfo VALUES ('00000001','80900001','x'),('00000002','80900001','x'),"
+          "('00000003','80900001','x'),('00000005','80900001','x'),('00000006','80900001','x'),"
+          "('00000009','80900001','x');");
+    // The last registration's values (as after a restart).
+    w.s.app.session.mydb.last.QuestTitle = "前回の題";
+    w.s.app.session.mydb.last.RegistrationName = "山川";
+    w.s.app.session.mydb.last.MydbKeyID = {"10000000", "10100000", "10101000", "10101010", "10101011"};
+    // The second problem: the first one's figure has no figure document.
+    ASSERT_TRUE(w.caret_into(1000012));
+    const fs::path folder = w.s.app.session.data_root / "UserCreate" / "Question" / "80100001";
+
+    // Empty title: M0397, the sheet stays; a title and no key: M0398;
+    // No to M0401 keeps the sheet as well.
+    w.s.rec.clear();
+    w.register_with(
+        [&](CMydbQuestProperty& sheet) {
+            EXPECT_EQ(sheet.basic_page()->title()->text(), QStringLiteral("前回の題"));
+            EXPECT_EQ(sheet.basic_page()->author()->text(), QStringLiteral("山川"));
+            sheet.basic_page()->title()->clear();
+            sheet.OnOK();
+            EXPECT_EQ(sheet.last_result, 1);
+            sheet.basic_page()->title()->setText("連立方程式の文章題");
+            const std::array<std::string, 5> keys = w.s.app.session.mydb.current_record().MydbKeyID;
+            w.s.app.session.mydb.current_record().MydbKeyID = {};
+            sheet.OnOK();
+            EXPECT_EQ(sheet.last_result, 1);
+            w.s.app.session.mydb.current_record().MydbKeyID = keys;
+            w.s.rec.script({ANSWER_NO});
+            sheet.OnOK();
+            EXPECT_EQ(sheet.last_result, 1);
+            EXPECT_TRUE(sheet.isVisible());
+        },
+        1);
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{397, 398, 401, 401, 406})) << testing::PrintToString(w.s.rec.numbers());
+
+    // The problem file: descrambled, well-formed (xmllint), the own id.
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(folder / "80100001.vndat", text), 0);
+    EXPECT_NE(text.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"80100001\" type=\"normal\">\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<keys>\r\n<book>中学</book>\r\n<chapter>正の数・負の数</chapter>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("<subitem>基本</subitem>"), std::string::npos);
+    EXPECT_NE(text.find("<major>\r\n<mset>\r\n<qheader>\r\n</qheader>\r\n<problem>\r\n<para "), std::string::npos);
+    EXPECT_EQ(text.find("01000012"), std::string::npos);
+    const fs::path plain = w.s.user.root() / "plain.xml";
+    std::ofstream(plain, std::ios::binary) << text;
+    const tool_run lint = run_tool("/usr/bin/xmllint", {"--noout", plain.string()}, w.s.user.root());
+    EXPECT_EQ(lint.status, 0) << lint.err;
+    EXPECT_TRUE(fs::is_directory(folder / "Parts" / "80100001_D"));
+
+    // The row and its key rows, the gaps filled lowest first.
+    EXPECT_EQ(w.sql("SELECT QuestID, QuestTitle FROM MydbQuest;"), "80100001|連立方程式の文章題\n");
+    EXPECT_EQ(w.sql("SELECT BindingID FROM MydbQuestKeyBSInfo WHERE QuestID = '80100001' ORDER BY 1;"),
+              "00000004\n00000007\n00000008\n00000010\n00000011\n");
+    EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+
+    // The worksheet: the own problem where the old one stood, a fresh
+    // history, the last values kept for the next sheet and the settings.
+    const std::string& doc = *w.s.view().document_text();
+    EXPECT_NE(doc.find("mondai-id=\"80100001\""), std::string::npos);
+    EXPECT_EQ(doc.find("mondai-id=\"01000012\""), std::string::npos);
+    EXPECT_LT(doc.find("mondai-id=\"01000011\""), doc.find("mondai-id=\"80100001\""));
+    EXPECT_FALSE(w.s.frame().edit().commands().CanUndo());
+    EXPECT_EQ(w.s.app.session.mydb.last.QuestTitle, "連立方程式の文章題");
+    EXPECT_EQ(w.s.app.session.settings.QuestTitle, "連立方程式の文章題");
+    const worksheet_tree& tree = w.pane->quest_page()->problem_page()->model();
+    const tree_handle print = tree.GetChildItem(tree.GetRootItem());
+    ASSERT_NE(print, kTreeNone);
+    const tree_handle item = tree.GetNextSiblingItem(tree.GetChildItem(print));
+    ASSERT_NE(item, kTreeNone);
+    const int32_t index = tree.GetItemData(item) / 1000;
+    EXPECT_EQ(w.s.frame().problems().entries[std::size_t(index)].id, "80100001");
+}
+
+TEST(MydbRegistration, AFailedKeyStepLeavesNoRowAndNoFolder) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "題";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    w.sql("CREATE TRIGGER refuse BEFORE INSERT ON MydbQuestKeyBSInfo BEGIN SELECT RAISE(ABORT, 'taken'); END;");
+    ASSERT_TRUE(w.caret_into(1000012));
+    w.s.rec.clear();
+    w.register_with([](CMydbQuestProperty&) {});
+    EXPECT_TRUE(w.s.rec.shown(395)) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_FALSE(w.s.rec.shown(406));
+    EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuest;"), "0\n");
+    EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+    EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001"));
+    const std::string& doc = *w.s.view().document_text();
+    EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
+}
+
+// A figure whose figure document is missing: the problem's data are not
+// whole (M0412) and nothing of the registration stays.
+TEST(MydbRegistration, AProblemWithAMissingFigureDocumentLeavesNothing) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "題";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    ASSERT_TRUE(w.caret_into(1000011));
+    w.s.rec.clear();
+    w.register_with([](CMydbQuestProperty&) {});
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 412}));
+    EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuest;"), "0\n");
+    EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001"));
+}
+
+// A page break inside the problem: the registration says once that breaks
+// go (M0415) and the problem file holds none.
+TEST(MydbRegistration, ABreakInsideTheProblemIsToldOnceAndLeavesTheFile) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "題";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    std::string edited = *w.s.view().document_text();
+    const std::size_t frame = edited.find("mondai-id=\"01000012\"");
+    ASSERT_NE(frame, std::string::npos);
+    const std::size_t end = edited.find("</p>", frame);
+    ASSERT_NE(end, std::string::npos);
+    edited.insert(end + 4, "<pgbreak />");
+    ASSERT_EQ(w.s.frame().edit().commands().ApplyEdit(edited, 0), 1);
+    ASSERT_TRUE(w.caret_into(1000012));
+    w.s.rec.clear();
+    w.register_with([](CMydbQuestProperty&) {});
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 415, 406}));
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat",
+                                  text),
+              0);
+    EXPECT_EQ(text.find("break"), std::string::npos) << text;
+}
