@@ -58,12 +58,13 @@ struct EmfCommands : ::testing::Test {
 };
 
 TEST_F(EmfCommands, ALineOfTheStockBlackPenHasItsPenSettingsAndNoColour) {
-    // The recorder selects nothing for the pen the device starts with.
+    // The recorder selects nothing for the pen the device starts with: the
+    // one-pixel pen, the device's thinnest line.
     rec.move_to(0, 0);
     rec.line_to(1000, 500);
     const std::vector<std::string> c = commands_of(rec, scratch.root);
     ASSERT_EQ(names_of(c), "setlinewidth setlinecap setlinejoin setlinecap moveto lineto ");
-    EXPECT_EQ(c[0], "setlinewidth\t0.0213");
+    EXPECT_EQ(c[0], "setlinewidth\t0");
     EXPECT_EQ(c[1], "setlinecap\t0");
     EXPECT_EQ(c[2], "setlinejoin\t0");
 }

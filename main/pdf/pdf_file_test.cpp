@@ -85,8 +85,8 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     EXPECT_TRUE(qpdf_ok());
     tool_run fonts = run_outside("pdffonts", {out.string()}, scratch.root);
     const std::string& f = fonts.out;
-    EXPECT_NE(f.find("IBSUEA+Test-NoHint                   TrueType          WinAnsi          yes yes no"), std::string::npos) << f;
-    EXPECT_NE(f.find("IBSUEB+Test-Plain                    Type 1C           WinAnsi          yes yes no"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUEA+Test-NoHint                   TrueType          WinAnsi          yes yes yes"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUEB+Test-Plain                    Type 1C           WinAnsi          yes yes yes"), std::string::npos) << f;
     EXPECT_NE(f.find("IBSUEC+Test-CID                      CID Type 0C       Identity-H       yes yes yes"), std::string::npos) << f;
     EXPECT_NE(f.find("IBSUED+Liberation-Serif              CID TrueType      Identity-H       yes yes yes"), std::string::npos) << f;
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
@@ -121,7 +121,6 @@ TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
         std::vector<std::string> pages;
         const char* message;
     } rows[] = {
-        {{"setfont\tNo Such Face\t10.5\r\nshow\tA\r\n"}, "Font \"No Such Face\" doesn't exist in the font directory"},
         {{"bogus\t1\r\n"}, "未対応のコマンド → \"bogus\"\n"},
         {{"arc\t0\t0\t10\t10\t10\t5\t10\t4.9\r\n"}, ""},
     };
@@ -144,6 +143,21 @@ TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
     for (auto& e : std::filesystem::directory_iterator(scratch.root))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// A face the font directory does not know is drawn in fontconfig's
+// substitute for it, as the screen draws it, and the file is written.
+TEST_F(PdfFile, AnUnknownFaceIsDrawnInItsSubstitute) {
+    std::string msg;
+    ASSERT_EQ(export_pages({"setfont\tNo Such Face\t10.5\r\nmoveto\t72\t80\r\nshow\tAb\r\n"}, out, msg), 1) << msg;
+    EXPECT_TRUE(qpdf_ok());
+    fc_face face;
+    ASSERT_TRUE(fc_match_face("No Such Face", face));
+    tool_run fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+"), std::string::npos) << fonts.out;
+    EXPECT_EQ(fonts.out.find("No-Such-Face"), std::string::npos) << fonts.out;
+    tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, 2), "Ab") << text.out;
 }
 
 TEST_F(PdfFile, ContentClosesWhatThePageLeftOpenAndDropsAnUnmatchedRestore) {
@@ -194,10 +208,28 @@ TEST_F(PdfFile, NamesTagsAndMapsByTable) {
     EXPECT_EQ(pdf_name("明"), "#E6#98#8E");
     pdf_font_use f;
     f.chars.assign(251, used_char{});
+    for (std::size_t i = 1; i < f.chars.size(); ++i)
+        f.chars[i] = {uint16_t(0x4E00 + i), 0, uint16_t(i)};
     const std::string map = tounicode_cmap(f);
     EXPECT_EQ(std::count(map.begin(), map.end(), '\n') - 16, 250 + 3 * 2);
     EXPECT_NE(map.find("100 beginbfrange"), std::string::npos);
     EXPECT_NE(map.find("50 beginbfrange"), std::string::npos);
+    // Glyph 0 shows nothing and stands for no character; a glyph shown for
+    // two characters stands for the first.
+    f.chars.assign(1, used_char{});
+    f.chars.push_back({0x2122, 0, 0});
+    f.chars.push_back({0x4E00, 0, 5});
+    f.chars.push_back({0x4E01, 0, 5});
+    const std::string two = tounicode_cmap(f);
+    EXPECT_NE(two.find("1 beginbfrange\n<0005><0005><4e00>\nendbfrange"), std::string::npos) << two;
+    // A simple font's map goes from its one-byte codes.
+    f.chars.assign(1, used_char{});
+    f.chars.push_back({'A', 'A', 36});
+    f.chars.push_back({0xE9, 0xE9, 40});
+    const std::string simple = tounicode_cmap(f);
+    EXPECT_NE(simple.find("<00><FF>\nendcodespacerange\n2 beginbfrange\n<41><41><0041>\n<e9><e9><00e9>\n"),
+              std::string::npos)
+        << simple;
     // A simple font carries only WinAnsi codes of one byte.
     struct { std::u16string codes; uint16_t language; bool cid; } rows[] = {
         {u"Az~", 1033, false}, {u"\u00a0\u00ff", 1033, false}, {u"A\u0080", 1033, true}, {u"\u2212", 1033, true},

@@ -70,10 +70,10 @@ inline int export_pages(const std::vector<std::string>& pages, const std::filesy
                         const std::filesystem::path& font_folder = {}) {
     folioset_ctx ctx;
     init_pdf_context(ctx, out);
+    ctx.faces.font_files = fc_list_font_files();
+    ctx.faces.font_folder = font_folder;
     for (const std::string& p : pages)
         if (CreatePage(ctx, 595, 842, p, msg) != 1) return 0;
-    ctx.font_files = fc_list_font_files();
-    ctx.font_folder = font_folder;
     return FinishPdfFile(ctx, msg);
 }
 

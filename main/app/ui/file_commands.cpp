@@ -395,7 +395,14 @@ int file_commands::ExportPdf() {
     paths.work_mode = view.work_mode;
     paths.problems = &view.problems();
     FCAccess access(&frame_.context(), &paths);
-    pdf_export_settings settings;
+    // The frames the page shows: the view's switches, as printing draws them.
+    page_view shown;
+    shown.hide_explanations = view.m_bExplanationsHidden;
+    shown.hide_answers = view.m_bAnswersHidden;
+    shown.display_state = view.display_state();
+    shown.problems_output = view.document_style().show_mondai != 0;
+    shown.column_count = std::max(1, int(view.document_style().dansu));
+    pdf_export_settings settings = pdf_settings_of_view(shown);
     settings.font_folder =
         get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
     settings.log_folder = process_work_folder(frame_.session().work_root);
