@@ -605,8 +605,9 @@ struct compare_case {
     std::function<void(sheet_files&)> prepare = [](sheet_files&) {};
 };
 
-// The publisher fonts and the test fonts (the CFF text face among them),
-// registered for this process as the program registers its own.
+// The test fonts (the CFF text face and a collection of fourteen faces
+// among them), registered for this process as the program registers its
+// own.
 const std::filesystem::path& compare_fonts() {
     static const std::filesystem::path dir = [] {
         std::filesystem::path d = std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
@@ -618,6 +619,9 @@ const std::filesystem::path& compare_fonts() {
                               d);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(fc_register_app_font((d / "textcff.otf").string()), 0);
+        // A collection of fourteen faces among the system's fonts, which no
+        // worksheet uses: it must stop neither the composition nor the export.
+        EXPECT_EQ(fc_register_app_font((d / "many.ttc").string()), 0);
         return d;
     }();
     return dir;

@@ -99,6 +99,21 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
         << msg;
     EXPECT_NE(pdf().find("/Widths[722]/FirstChar 65"), std::string::npos);
 
+    // A CFF font written whole that shows characters past its simple
+    // encoding shows them through a CID font whose CIDs are its glyphs.
+    ASSERT_EQ(export_pages({"setfont\tTest Cff Text\t12.00\tnormal\r\nmoveto\t72\t120\r\nshow\tA\u2013\u03a9\r\n"}, out,
+                           msg, pdf_test_fonts()),
+              1)
+        << msg;
+    EXPECT_TRUE(qpdf_ok());
+    fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+Test-Cff-Text                 CID Type 0C       Identity-H       yes yes yes"),
+              std::string::npos)
+        << fonts.out;
+    text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "A\u2013\u03a9") << text.out;
+    EXPECT_EQ(pdf().find("/LastChar 8211"), std::string::npos);
+
     // A CID-keyed CFF font stays a CID font when it shows Latin letters only:
     // its glyphs are known by CID.
     ASSERT_EQ(export_pages({"setfont\tTest CID\t12.00\tnormal\r\nmoveto\t72\t120\r\nshow\tA\r\n"}, out, msg,
@@ -112,6 +127,35 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
         << fonts.out;
     text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
     EXPECT_EQ(text.out.substr(0, 1), "A") << text.out;
+}
+
+// Synthetic styles as the screen draws them: a bold glyph filled and
+// stroked once (so that it copies out once), an italic glyph of any side
+// bearing sheared about its own baseline origin.
+TEST_F(PdfFile, BoldIsDrawnOnceAndItalicSlantsEveryGlyph) {
+    std::string msg;
+    const std::string page = "setfont\tKelda Roman\t20.00\titalic\r\nmoveto\t100\t100\r\nshow\tj\r\n"
+                             "moveto\t110\t100\r\nshow\tf\r\nmoveto\t120\t100\r\nshow\ta\r\n"
+                             "setfont\tIPAMincho\t24.00\tbold\r\nmoveto\t100\t200\r\nshow\t太字\r\n";
+    ASSERT_EQ(export_pages({page}, out, msg, std::filesystem::path(VARNO_BIN_DIR) / "fonts"), 1) << msg;
+    EXPECT_TRUE(qpdf_ok());
+    tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
+    auto count = [&](const std::string& s) {
+        int n = 0;
+        for (std::size_t at = qdf.out.find(s); at != std::string::npos; at = qdf.out.find(s, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
+    // The bold run: one save, a line of 24 / 24 pt, rendering mode 2, the
+    // glyphs moved up and right by half the line.
+    EXPECT_EQ(count("q\n1 w 1 j\nBT\n2 Tr\n"), 1) << qdf.out;
+    EXPECT_NE(qdf.out.find("1 0 0 1 100.5 642.5 Tm"), std::string::npos) << qdf.out;
+    // Each italic glyph at its own point, sheared by tan 12 degrees.
+    for (const char* tm : {"1 0 0.2126 1 100 742 Tm", "1 0 0.2126 1 110 742 Tm", "1 0 0.2126 1 120 742 Tm"})
+        EXPECT_NE(qdf.out.find(tm), std::string::npos) << tm << "\n" << qdf.out;
+    tool_run text = run_outside("pdftotext", {"-raw", out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\f')), "j f a\n太字\n") << text.out;
 }
 
 TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {

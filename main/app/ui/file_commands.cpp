@@ -17,6 +17,7 @@
 #include "main/app/message_box.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/print_job.h"
 #include "main/builder/worksheet_repair.h"
 #include "main/compose/fonts.h"
 #include "main/compose/layout_access.h"
@@ -380,6 +381,7 @@ int file_commands::ExportPdf() {
         ShowMessage(70);
         return 0;
     }
+    if (CheckPrintedAnswerSheet(frame_) != 1) return 0;
     const std::string chosen = ask_save("PDFファイル(*.pdf)|*.pdf||", "pdf");
     if (chosen.empty()) return 0;
     // The target must take a file: tried without emptying one that is there.

@@ -11,6 +11,7 @@ usage: make_test_fonts.py OUTDIR
   textcff.otf    CFF that is not CID-keyed with the outlines of a text face
                  ("Test Cff Text": ASCII and a few characters past U+00FF)
   pair.otc       a collection of two CFF fonts (plain and cid)
+  many.ttc       a collection of fourteen TrueType faces ("Test Many 1" ...)
   nohint.ttf     TrueType without cvt, fpgm and prep; "é" a composite of
                  "e" and an accent, "ê" a composite of "é" and the accent
   loop.ttf       the same as "Test Loop", its "é" naming itself as a
@@ -225,6 +226,12 @@ def main():
     collection = TTCollection()
     collection.fonts = [TTFont(out + "/plain.otf"), TTFont(out + "/cid.otf", recalcBBoxes=False)]
     collection.save(out + "/pair.otc")
+    many = TTCollection()
+    for k in range(1, 15):
+        build_nohint(out + "/many.source", family="Test Many %d" % k)
+        many.fonts.append(TTFont(out + "/many.source"))
+    many.save(out + "/many.ttc")
+    os.remove(out + "/many.source")
 
 
 if __name__ == "__main__":
