@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 
 #include <unistd.h>
 
@@ -448,6 +449,41 @@ TEST_F(ExportPdf, PicturesThePageDrawsOrLeavesOutDoNotStopTheExport) {
         const tool_run text = run_tool("/usr/bin/pdftotext", {e.out.string(), "-"}, e.files.root);
         EXPECT_NE(text.out.find(r.name == std::string("huge.emf") ? "式" : "図"), std::string::npos) << r.name;
     }
+}
+
+// A picture placed on every page is embedded once: each page draws the one
+// image object.
+TEST_F(ExportPdf, APictureOnEveryPageIsEmbeddedOnce) {
+    std::vector<std::string> b{nombre_frame()};
+    for (int i = 1; i <= 4; ++i) {
+        b.push_back(sample_question(1, {"【" + std::to_string(i) + "】 図 <figure src=\"photo.jpg\" width=\"60pt\" height=\"40pt\" />"}));
+        b.push_back("<pgbreak />");
+    }
+    sheet_files files("export_pdf_once", b, one_column_style_text());
+    write_photo(files.part_folder(1) / "photo.jpg", 120, 80, false, "JPEG");
+    const std::filesystem::path out = files.root / "sheet.pdf";
+    tool_run r = export_sheet(files, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run_tool("/usr/bin/qpdf", {"--check", out.string()}, files.root).status, 0);
+    tool_run info = run_tool("/usr/bin/pdfinfo", {out.string()}, files.root);
+    EXPECT_NE(info.out.find("Pages:           4"), std::string::npos) << info.out;
+    // pdfimages lists every drawing of an image with its object number.
+    tool_run images = run_tool("/usr/bin/pdfimages", {"-list", out.string()}, files.root);
+    std::istringstream lines(images.out);
+    std::string line;
+    std::set<std::string> objects;
+    int drawn = 0;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 2 || line.empty()) continue;
+        std::istringstream f(line);
+        std::vector<std::string> fields;
+        for (std::string w; f >> w;) fields.push_back(w);
+        ASSERT_GE(fields.size(), 12u) << line;
+        objects.insert(fields[10]);
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 4) << images.out;
+    EXPECT_EQ(objects.size(), 1u) << images.out;
 }
 
 // --- The PDF against the printed page, worksheet by worksheet.

@@ -25,6 +25,7 @@ struct text_font {
 struct gstate {
     double x = 0, y = 0, sx = 1, sy = 1, H = 0, line_width = 0;
     text_font tf;
+    double tc = 0;  // the character spacing ("Tc") in force
     // The colour the last "RG" and "rg" set, empty when unknown: a colour set
     // again is not written again (the page texts set it before every run).
     std::string colour;
@@ -100,6 +101,7 @@ class interpreter {
                     --unsaved_;
                     g().colour.clear();
                     g().tf = {};
+                    g().tc = -1;
                 } else if (stack_.size() > 1) {
                     stack_.pop_back();
                 }
@@ -414,13 +416,15 @@ class interpreter {
         // Appended piece by piece: this runs once a glyph. A glyph right
         // after another of the same look stays in its text object (each sets
         // its own matrix).
-        if (text_end_ == out_.size() && text_bold_ == bold && text_end_ >= close_length()) {
+        const bool continued = text_end_ == out_.size() && text_bold_ == bold && text_end_ >= close_length();
+        if (continued) {
             out_.resize(text_end_ - close_length());
             // Inside the reopened bold run its own font is in force.
-            if (bold) g().tf = run_tf_;
+            if (bold) g().tf = run_tf_, g().tc = run_tc_;
         } else {
             if (bold) {
                 tf_saved_ = g().tf;
+                tc_saved_ = g().tc;
                 out_ += "q\n";
                 append_num(out_, size_ / 24);
                 out_ += " w 1 j\nBT\n2 Tr\n";
@@ -436,17 +440,34 @@ class interpreter {
             g().tf = {int(font), size_};
         }
         const double scale = half_ != 0 && size_ != 0 ? 2 * half_ / size_ : 1;
-        append_num(out_, scale);
-        out_ += (style_ & FONT_ITALIC) ? " 0 0.2126 1 " : " 0 0 1 ";
-        append_num(out_, x);
-        out_ += ' ';
-        append_num(out_, y);
-        out_ += " Tm ";
-        if (f.language == 1041)
-            append_num(out_, 0.75 * size_);
-        else
-            out_ += '0';
-        out_ += " Tc\n(";
+        const bool plain = scale == 1 && !(style_ & FONT_ITALIC);
+        // An upright glyph of unit scale after another in the same text
+        // object moves from it ("Td" from the line's start, which the last
+        // glyph set); any other sets its whole matrix.
+        if (plain && continued && line_plain_) {
+            append_num(out_, x - line_x_);
+            out_ += ' ';
+            append_num(out_, y - line_y_);
+            out_ += " Td\n";
+        } else {
+            append_num(out_, scale);
+            out_ += (style_ & FONT_ITALIC) ? " 0 0.2126 1 " : " 0 0 1 ";
+            append_num(out_, x);
+            out_ += ' ';
+            append_num(out_, y);
+            out_ += " Tm\n";
+        }
+        line_plain_ = plain;
+        line_x_ = x;
+        line_y_ = y;
+        // The character spacing of the language, set when it changes.
+        const double spacing = f.language == 1041 ? 0.75 * size_ : 0;
+        if (g().tc != spacing) {
+            append_num(out_, spacing);
+            out_ += " Tc\n";
+            g().tc = spacing;
+        }
+        out_ += '(';
         if (fonts_.lookups[font].cid) {
             out_ += pdf_escape_octal(uint8_t(c.glyph >> 8));
             out_ += pdf_escape_octal(uint8_t(c.glyph));
@@ -457,7 +478,9 @@ class interpreter {
         // The restore after a bold run takes the font back to what it was.
         if (bold) {
             run_tf_ = g().tf;
+            run_tc_ = g().tc;
             g().tf = tf_saved_;
+            g().tc = tc_saved_;
         }
         text_end_ = out_.size();
     }
@@ -474,6 +497,9 @@ class interpreter {
     bool text_bold_ = false;    // the last text object is a bold run's
     text_font tf_saved_;        // the font in force before the bold run's save
     text_font run_tf_;          // the font in force inside the last bold run
+    double tc_saved_ = 0, run_tc_ = 0;  // the character spacing likewise
+    bool line_plain_ = false;   // the last glyph's matrix is a translation
+    double line_x_ = 0, line_y_ = 0;  // and its origin
     int unsaved_ = 0;  // saves past the kept depth, not yet restored
     int font_ = -1;
     double size_ = 10.5, half_ = 0;
