@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "main/pdf/face_meanings.h"
 #include "main/pdf/page_content.h"
 #include "main/pdf/pdf_commands.h"
 #include "main/pdf/pdf_file.h"
@@ -274,6 +275,20 @@ TEST_F(PdfFile, NamesTagsAndMapsByTable) {
     EXPECT_NE(simple.find("<00><FF>\nendcodespacerange\n2 beginbfrange\n<41><41><0041>\n<e9><e9><00e9>\n"),
               std::string::npos)
         << simple;
+    // The publisher faces' glyphs stand for what they show: a symbol face's
+    // byte behind U+F000 (or as the byte itself), a roman face's Windows
+    // Latin code; other faces and codes stand for themselves.
+    struct { const char* face; uint16_t code; char32_t meaning; } glyphs[] = {
+        {"Kelda Roman Italic", 0x00BC, U'\u03C0'}, {"Kelda Kigou1", 0xF0A3, U'('}, {"Kelda Kigou1", 0x00A4, U')'},
+        {"Kelda Roman", 0x007D, U'\u2033'},       {"Kelda Roman", 0x0041, U'A'},    {"Kelda Roman", 0x00E9, 0},
+        {"IPAMincho", 0x00BC, 0},
+    };
+    for (const auto& g : glyphs) EXPECT_EQ(face_glyph_meaning(g.face, g.code), g.meaning) << g.face << " " << g.code;
+    pdf_font_use kelda;
+    kelda.face = "Kelda Roman Italic";
+    kelda.chars.assign(1, used_char{});
+    kelda.chars.push_back({0xBC, 0xBC, 9});
+    EXPECT_NE(tounicode_cmap(kelda).find("<bc><bc><03c0>"), std::string::npos) << tounicode_cmap(kelda);
     // A simple font carries only WinAnsi codes of one byte.
     struct { std::u16string codes; uint16_t language; bool cid; } rows[] = {
         {u"Az~", 1033, false}, {u"\u00a0\u00ff", 1033, false}, {u"A\u0080", 1033, true}, {u"\u2212", 1033, true},
