@@ -9,29 +9,29 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
-#include <unistd.h>
-
-#include <functional>
-
 #include "main/compose/fonts.h"
 #include "main/pdf/output_pdf.h"
+#include "main/pdf/pdf_test_support.h"
 #include "main/view/page_test_support.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_test_support.h"
-#include "tools/sheet_tool.h"
 #include "tests/support/ink_box.h"
 #include "tests/support/png_chunks.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
+#include "tools/sheet_tool.h"
 
 namespace {
 
@@ -104,6 +104,16 @@ void map_like_the_editors(emf_recorder& rec) {
     rec.set_window_ext(e.cx, -e.cy);
 }
 
+// A label in a face of an em height, on a transparent background.
+void label(emf_recorder& rec, const char* face, int32_t height, int32_t x, int32_t y, std::u16string_view text) {
+    gdi_font f;
+    f.face = face;
+    f.height = height;
+    rec.select_font(f);
+    rec.set_bk_mode(GDI_TRANSPARENT);
+    rec.text_out(x, y, text);
+}
+
 void save(emf_recorder& rec, const std::filesystem::path& path) {
     std::string msg;
     ASSERT_EQ(rec.save(path, msg), 0) << msg;
@@ -116,13 +126,8 @@ void write_hatched_part(const std::filesystem::path& path) {
     rec.select_pen({GDI_PS_SOLID, 0, 0});
     rec.select_brush({GDI_BS_NULL, 0, 0, {}});
     rec.rectangle(0, 0, 1058, 529);
-    auto hatch = std::make_shared<gdi_pattern>();
-    hatch->width = hatch->height = 8;
-    hatch->bits.assign(64, 1);
-    for (int k = 0; k < 8; ++k)
-        hatch->bits[std::size_t(k * 8 + k)] = 0;
     rec.set_text_color(0);
-    rec.fill_rect({100, 100, 500, 430}, {GDI_BS_PATTERN, 0, 0, hatch});
+    rec.fill_rect({100, 100, 500, 430}, {GDI_BS_PATTERN, 0, 0, diagonal_hatch()});
     save(rec, path);
 }
 
@@ -141,12 +146,7 @@ void write_figure_part(const std::filesystem::path& path) {
     const gdi_point triangle[] = {{1300, 1200}, {1900, 1200}, {1600, 500}};
     rec.polygon(triangle);
     rec.arc(400, 200, 1400, 1200, 1400, 700, 900, 200);
-    gdi_font f;
-    f.face = "ＭＳ 明朝";
-    f.height = -423;  // 12 pt
-    rec.select_font(f);
-    rec.set_bk_mode(GDI_TRANSPARENT);
-    rec.text_out(1000, 1350, u"図Ａ");
+    label(rec, "ＭＳ 明朝", -423, 1000, 1350, u"図Ａ");  // 12 pt
     save(rec, path);
 }
 
@@ -368,7 +368,8 @@ struct picture_export {
     std::filesystem::path out;
     tool_run run;
     picture_export(const std::string& name, const std::function<void(const std::filesystem::path&)>& make)
-        : files("export_pdf_picture",
+        // A folder of the test's own: the tests of pictures run side by side.
+        : files(("export_pdf_picture_" + current_test_name()).c_str(),
                 {nombre_frame(),
                  sample_question(1, {name.ends_with(".emf")
                                          ? "式 " + sample_formula(1)
@@ -444,8 +445,12 @@ TEST_F(ExportPdf, PicturesThePageDrawsOrLeavesOutDoNotStopTheExport) {
             << r.name << ": " << e.run.err;
         EXPECT_EQ(run_tool("/usr/bin/qpdf", {"--check", e.out.string()}, e.files.root).status, 0) << r.name;
         const tool_run images = run_tool("/usr/bin/pdfimages", {"-list", e.out.string()}, e.files.root);
-        if (*r.image) EXPECT_NE(images.out.find(r.image), std::string::npos) << r.name << "\n" << images.out;
-        if (r.noted) EXPECT_EQ(std::count(images.out.begin(), images.out.end(), '\n'), 2) << images.out;
+        if (*r.image) {
+            EXPECT_NE(images.out.find(r.image), std::string::npos) << r.name << "\n" << images.out;
+        }
+        if (r.noted) {
+            EXPECT_EQ(std::count(images.out.begin(), images.out.end(), '\n'), 2) << images.out;
+        }
         const tool_run text = run_tool("/usr/bin/pdftotext", {e.out.string(), "-"}, e.files.root);
         EXPECT_NE(text.out.find(r.name == std::string("huge.emf") ? "式" : "図"), std::string::npos) << r.name;
     }
@@ -646,14 +651,7 @@ struct compare_case {
 // own.
 const std::filesystem::path& compare_fonts() {
     static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
-                                  ("export_compare_fonts_" + std::to_string(getpid()));
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        tool_run r = run_tool(VARNO_FONTTOOLS_PYTHON,
-                              {std::string(VARNO_SOURCE_DIR) + "/main/pdf/testdata/make_test_fonts.py", d.string()},
-                              d);
-        EXPECT_EQ(r.status, 0) << r.err;
+        const std::filesystem::path& d = pdf_test_fonts();
         EXPECT_EQ(fc_register_app_font((d / "textcff.otf").string()), 0);
         // A collection of fourteen faces among the system's fonts, which no
         // worksheet uses: it must stop neither the composition nor the export.
@@ -822,15 +820,6 @@ part_picture formula_picture(int k, const std::string& mathml) {
     return {1, k, std::vector<uint8_t>(bytes.begin(), bytes.end())};
 }
 
-std::shared_ptr<gdi_pattern> diagonal_hatch() {
-    auto p = std::make_shared<gdi_pattern>();
-    p->width = p->height = 8;
-    p->bits.assign(64, 1);
-    for (int k = 0; k < 8; ++k)
-        p->bits[std::size_t(k * 8 + k)] = 0;
-    return p;
-}
-
 // A question of the comparison with its page's text: the question frame of
 // sample problem 1 and the page number.
 std::vector<std::string> question(const std::vector<std::string>& paragraphs,
@@ -961,12 +950,7 @@ std::vector<compare_case> compare_cases() {
         // stops short of its frame's right edge.
         emf_recorder rec;
         map_like_the_editors(rec);
-        gdi_font f;
-        f.face = "Kelda Roman Italic";
-        f.height = -1411;  // 30 pt
-        rec.select_font(f);
-        rec.set_bk_mode(GDI_TRANSPARENT);
-        rec.text_out(100, 100, u"jiffy");
+        label(rec, "Kelda Roman Italic", -1411, 100, 100, u"jiffy");  // 30 pt
         const gdi_rect frame{0, 0, 12000, 2500};  // metafile units: 255 x 53 pt
         emf_recorder short_of(&frame);
         map_like_the_editors(short_of);

@@ -60,12 +60,7 @@ TEST_F(PdfFile, GlyphsInARowShareATextObjectAndADrawingEndsIt) {
         << msg;
     EXPECT_TRUE(qpdf_ok());
     tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
-    auto count = [&](const std::string& s) {
-        int n = 0;
-        for (std::size_t at = qdf.out.find(s); at != std::string::npos; at = qdf.out.find(s, at + 1))
-            ++n;
-        return n;
-    };
+    auto count = [&](const std::string& s) { return occurrences(qdf.out, s); };
     // Five glyphs in two text objects, the line between them.
     EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
     EXPECT_EQ(count("\nBT\n"), 2) << qdf.out;
@@ -141,12 +136,7 @@ TEST_F(PdfFile, BoldIsDrawnOnceAndItalicSlantsEveryGlyph) {
     ASSERT_EQ(export_pages({page}, out, msg, std::filesystem::path(VARNO_BIN_DIR) / "fonts"), 1) << msg;
     EXPECT_TRUE(qpdf_ok());
     tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
-    auto count = [&](const std::string& s) {
-        int n = 0;
-        for (std::size_t at = qdf.out.find(s); at != std::string::npos; at = qdf.out.find(s, at + 1))
-            ++n;
-        return n;
-    };
+    auto count = [&](const std::string& s) { return occurrences(qdf.out, s); };
     EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
     // The bold run: one save, a line of 24 / 24 pt, rendering mode 2, the
     // glyphs moved up and right by half the line.
