@@ -9,18 +9,29 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <set>
 
+#include "main/compose/fonts.h"
+#include "main/pdf/output_pdf.h"
+#include "main/pdf/pdf_test_support.h"
+#include "main/view/page_test_support.h"
+#include "platform/emf/emf_reader.h"
 #include "platform/emf/emf_recorder.h"
+#include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/ink_box.h"
 #include "tests/support/png_chunks.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
+#include "tools/sheet_tool.h"
 
 namespace {
 
@@ -93,6 +104,16 @@ void map_like_the_editors(emf_recorder& rec) {
     rec.set_window_ext(e.cx, -e.cy);
 }
 
+// A label in a face of an em height, on a transparent background.
+void label(emf_recorder& rec, const char* face, int32_t height, int32_t x, int32_t y, std::u16string_view text) {
+    gdi_font f;
+    f.face = face;
+    f.height = height;
+    rec.select_font(f);
+    rec.set_bk_mode(GDI_TRANSPARENT);
+    rec.text_out(x, y, text);
+}
+
 void save(emf_recorder& rec, const std::filesystem::path& path) {
     std::string msg;
     ASSERT_EQ(rec.save(path, msg), 0) << msg;
@@ -105,13 +126,8 @@ void write_hatched_part(const std::filesystem::path& path) {
     rec.select_pen({GDI_PS_SOLID, 0, 0});
     rec.select_brush({GDI_BS_NULL, 0, 0, {}});
     rec.rectangle(0, 0, 1058, 529);
-    auto hatch = std::make_shared<gdi_pattern>();
-    hatch->width = hatch->height = 8;
-    hatch->bits.assign(64, 1);
-    for (int k = 0; k < 8; ++k)
-        hatch->bits[std::size_t(k * 8 + k)] = 0;
     rec.set_text_color(0);
-    rec.fill_rect({100, 100, 500, 430}, {GDI_BS_PATTERN, 0, 0, hatch});
+    rec.fill_rect({100, 100, 500, 430}, {GDI_BS_PATTERN, 0, 0, diagonal_hatch()});
     save(rec, path);
 }
 
@@ -130,12 +146,7 @@ void write_figure_part(const std::filesystem::path& path) {
     const gdi_point triangle[] = {{1300, 1200}, {1900, 1200}, {1600, 500}};
     rec.polygon(triangle);
     rec.arc(400, 200, 1400, 1200, 1400, 700, 900, 200);
-    gdi_font f;
-    f.face = "ＭＳ 明朝";
-    f.height = -423;  // 12 pt
-    rec.select_font(f);
-    rec.set_bk_mode(GDI_TRANSPARENT);
-    rec.text_out(1000, 1350, u"図Ａ");
+    label(rec, "ＭＳ 明朝", -423, 1000, 1350, u"図Ａ");  // 12 pt
     save(rec, path);
 }
 
@@ -349,52 +360,616 @@ TEST_F(ExportPdf, AWorksheetTheComposerCutAtItsPageLimitIsReportedAndEveryPageWr
     EXPECT_NE(text.out.find("問題"), std::string::npos) << text.out;
 }
 
+// A worksheet of one problem with a picture or a formula part of the name,
+// its file written by the row's maker, exported by the tool over a target
+// that holds "old".
+struct picture_export {
+    sheet_files files;
+    std::filesystem::path out;
+    tool_run run;
+    picture_export(const std::string& name, const std::function<void(const std::filesystem::path&)>& make)
+        // A folder of the test's own: the tests of pictures run side by side.
+        : files(("export_pdf_picture_" + current_test_name()).c_str(),
+                {nombre_frame(),
+                 sample_question(1, {name.ends_with(".emf")
+                                         ? "式 " + sample_formula(1)
+                                         : "図 <figure src=\"" + name + "\" width=\"60pt\" height=\"40pt\" />"})},
+                two_column_style_text()),
+          out(files.root / "sheet.pdf") {
+        if (name.ends_with(".emf")) files.add_placement(1);
+        make(files.part_folder(1) / (name.ends_with(".emf") ? std::string("frm001.emf") : name));
+        std::ofstream(out) << "old";
+        run = run_tool(kExport, {"--style", files.style.string(), "--parts", files.parts.string(), files.doc.string(),
+                                 out.string()},
+                       files.root);
+    }
+};
+
+void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A formula part of a hatched area of 30000 x 30000 metafile units
+// (638 x 638 pt), cut short by the bytes given.
+void write_hatched_area(const std::filesystem::path& path, std::size_t cut) {
+    emf_recorder rec;
+    rec.fill_rect({0, 0, 30000, 30000},
+                  {GDI_BS_PATTERN, 0, 0, std::make_shared<gdi_pattern>(gdi_pattern{8, 8, std::vector<uint8_t>(64, 1)})});
+    std::vector<uint8_t> bytes = rec.finish();
+    bytes.resize(bytes.size() - cut);
+    write_bytes(path, bytes);
+}
+
 TEST_F(ExportPdf, PicturesAndPartsTheExportCannotTakeStopItWithItsMessage) {
     struct row {
         const char* name;
+        std::function<void(const std::filesystem::path&)> make;
         const char* message;
     } rows[] = {
-        {"noise.png", "[M0282] PDF書き出しできない画像がプリントに設定されています。"},
-        {"broken.jpg", "[M0089] FinishPdfFile()が異常終了しました。"},
-        {"two_bit.png", "[M0089] FinishPdfFile()が異常終了しました。"},
-        {"huge.emf", "[M0113] CreatePage()が異常終了しました。"},
-        {"cut.emf", "[M0113] CreatePage()が異常終了しました。"},
+        {"noise.png", [](const std::filesystem::path& p) { write_photo(p, 1500, 1500, true); },
+         "[M0282] PDF書き出しできない画像がプリントに設定されています。"},
+        {"cut.emf", [](const std::filesystem::path& p) { write_hatched_area(p, 30); },
+         "[M0113] CreatePage()が異常終了しました。"},
     };
     for (const row& r : rows) {
-        const std::string name = r.name;
-        const bool part = name.ends_with(".emf");
-        std::vector<std::string> b{nombre_frame(), sample_question(1, {part ? "式 " + sample_formula(1)
-                                                                           : "図 <figure src=\"" + name +
-                                                                                 "\" width=\"60pt\" height=\"40pt\" />"})};
-        sheet_files files("export_pdf_fail", b, two_column_style_text());
-        const std::filesystem::path dir = files.part_folder(1);
-        if (name == "noise.png") write_photo(dir / name, 1500, 1500, true);
-        if (name == "broken.jpg") {
-            std::ofstream(dir / name, std::ios::binary) << "\xFF\xD8\xFF\xE0 broken";
-        }
-        if (name == "two_bit.png") write_two_bit_png(dir / name);
-        if (part) {
-            files.add_placement(1);
-            emf_recorder rec;
-            rec.fill_rect({0, 0, 30000, 30000}, {GDI_BS_PATTERN, 0, 0, std::make_shared<gdi_pattern>(gdi_pattern{8, 8, std::vector<uint8_t>(64, 1)})});
-            std::vector<uint8_t> bytes = rec.finish();
-            if (name == "cut.emf") bytes.resize(bytes.size() - 30);
-            std::ofstream(dir / "frm001.emf", std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
-        const std::filesystem::path out = files.root / "sheet.pdf";
-        std::ofstream(out) << "old";
-        tool_run t = run_tool(kExport, {"--style", files.style.string(), "--parts", files.parts.string(),
-                                        files.doc.string(), out.string()},
-                              files.root);
-        EXPECT_NE(t.status, 0) << name;
-        EXPECT_NE(t.err.find(r.message), std::string::npos) << name << ": " << t.err;
-        EXPECT_TRUE(read_whole(out) == "old") << name;
+        picture_export e(r.name, r.make);
+        EXPECT_NE(e.run.status, 0) << r.name;
+        EXPECT_NE(e.run.err.find(r.message), std::string::npos) << r.name << ": " << e.run.err;
+        EXPECT_TRUE(read_whole(e.out) == "old") << r.name;
         int entries = 0;
-        for (auto& e : std::filesystem::directory_iterator(files.root))
-            entries += e.path().filename().string().find("sheet.pdf") != std::string::npos;
-        EXPECT_EQ(entries, 1) << name;
+        for (auto& f : std::filesystem::directory_iterator(e.files.root))
+            entries += f.path().filename().string().find("sheet.pdf") != std::string::npos;
+        EXPECT_EQ(entries, 1) << r.name;
     }
+}
+
+// What the page draws the export draws: a 2-bit PNG and a hatched area far
+// larger than a region mask; what the page cannot draw (a broken JPEG) it
+// leaves out as the page does, says so, and writes the rest.
+TEST_F(ExportPdf, PicturesThePageDrawsOrLeavesOutDoNotStopTheExport) {
+    struct row {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* image;  // a line of pdfimages -list, or empty
+        bool noted;
+    } rows[] = {
+        {"two_bit.png", write_two_bit_png, "     8     8  index   1   8  image", false},
+        {"huge.emf", [](const std::filesystem::path& p) { write_hatched_area(p, 0); }, "", false},
+        {"broken.jpg", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "\xFF\xD8\xFF\xE0 broken"; },
+         "", true},
+    };
+    for (const row& r : rows) {
+        picture_export e(r.name, r.make);
+        EXPECT_EQ(e.run.status, 0) << r.name << ": " << e.run.err;
+        EXPECT_EQ(e.run.err.find("表示できない画像はPDFに書き出されていません: ") != std::string::npos, r.noted)
+            << r.name << ": " << e.run.err;
+        EXPECT_EQ(run_tool("/usr/bin/qpdf", {"--check", e.out.string()}, e.files.root).status, 0) << r.name;
+        const tool_run images = run_tool("/usr/bin/pdfimages", {"-list", e.out.string()}, e.files.root);
+        if (*r.image) {
+            EXPECT_NE(images.out.find(r.image), std::string::npos) << r.name << "\n" << images.out;
+        }
+        if (r.noted) {
+            EXPECT_EQ(std::count(images.out.begin(), images.out.end(), '\n'), 2) << images.out;
+        }
+        const tool_run text = run_tool("/usr/bin/pdftotext", {e.out.string(), "-"}, e.files.root);
+        EXPECT_NE(text.out.find(r.name == std::string("huge.emf") ? "式" : "図"), std::string::npos) << r.name;
+    }
+}
+
+// A picture placed on every page is embedded once: each page draws the one
+// image object.
+TEST_F(ExportPdf, APictureOnEveryPageIsEmbeddedOnce) {
+    std::vector<std::string> b{nombre_frame()};
+    for (int i = 1; i <= 4; ++i) {
+        b.push_back(sample_question(1, {"【" + std::to_string(i) + "】 図 <figure src=\"photo.jpg\" width=\"60pt\" height=\"40pt\" />"}));
+        b.push_back("<pgbreak />");
+    }
+    sheet_files files("export_pdf_once", b, one_column_style_text());
+    write_photo(files.part_folder(1) / "photo.jpg", 120, 80, false, "JPEG");
+    const std::filesystem::path out = files.root / "sheet.pdf";
+    tool_run r = export_sheet(files, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run_tool("/usr/bin/qpdf", {"--check", out.string()}, files.root).status, 0);
+    tool_run info = run_tool("/usr/bin/pdfinfo", {out.string()}, files.root);
+    EXPECT_NE(info.out.find("Pages:           4"), std::string::npos) << info.out;
+    // pdfimages lists every drawing of an image with its object number.
+    tool_run images = run_tool("/usr/bin/pdfimages", {"-list", out.string()}, files.root);
+    std::istringstream lines(images.out);
+    std::string line;
+    std::set<std::string> objects;
+    int drawn = 0;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 2 || line.empty()) continue;
+        std::istringstream f(line);
+        std::vector<std::string> fields;
+        for (std::string w; f >> w;) fields.push_back(w);
+        ASSERT_GE(fields.size(), 12u) << line;
+        objects.insert(fields[10]);
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 4) << images.out;
+    EXPECT_EQ(objects.size(), 1u) << images.out;
+}
+
+// --- The PDF against the printed page, worksheet by worksheet.
+//
+// Each worksheet below is composed in this process, drawn through the page
+// drawing as the printer draws it at 96 dots per inch (the view's switches
+// set as the case says), and exported with the same switches. Every page of
+// the PDF, rendered by poppler at 96 dpi, must carry the ink of the drawn
+// page block by block (hinting and antialiasing move ink within a glyph,
+// never add or drop a glyph, a fill or a line), pdftotext must give the
+// page's characters once each and in order, and qpdf and pdffonts must
+// pass the file.
+
+// A page as grey levels (0 black, 255 white) blurred over 5 x 5 pixels: two
+// rasterisers place the same glyph a part of a pixel apart and spread its
+// stems over one pixel or two, which the blur evens out; what one draws and
+// the other does not stays.
+struct grey_page {
+    int width = 0, height = 0;
+    std::vector<double> v;
+    double at(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+grey_page blurred(const QImage& picture, int width, int height) {
+    constexpr int r = 2;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    grey_page g{width, height, std::vector<double>(std::size_t(width) * std::size_t(height))};
+    std::vector<double> across(g.v.size()), levels(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            levels[std::size_t(x)] = (qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3.0;
+        for (int x = 0; x < width; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int k = std::max(0, x - r); k <= std::min(width - 1, x + r); ++k, ++n)
+                sum += levels[std::size_t(k)];
+            across[std::size_t(y) * std::size_t(width) + std::size_t(x)] = sum / n;
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int k = std::max(0, y - r); k <= std::min(height - 1, y + r); ++k, ++n)
+                sum += across[std::size_t(k) * std::size_t(width) + std::size_t(x)];
+            g.v[std::size_t(y) * std::size_t(width) + std::size_t(x)] = sum / n;
+        }
+    return g;
+}
+
+constexpr int kBlock = 16, kBlockStep = 8;
+
+// Whether a block of 16 x 16 pixels at (x, y) of the drawn page matches
+// the PDF's: however the PDF's block is moved by up to a pixel each way
+// (the two place a glyph or a line a part of a pixel apart and round it
+// differently), its mean ink differs by at most 4 levels or a quarter of
+// the darker block's ink, and no pixel by more than 80 levels. The best
+// ink difference and peak are left in ink and peak.
+bool block_matches(const grey_page& a, const grey_page& b, int x, int y, double& ink, double& peak) {
+    double ia = 0;
+    for (int j = y; j < y + kBlock; ++j)
+        for (int i = x; i < x + kBlock; ++i) ia += 255 - a.at(i, j);
+    ia /= kBlock * kBlock;
+    static const int kShifts[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto& shift : kShifts) {
+        const int dx = shift[0], dy = shift[1];
+        double ib = 0, p = 0;
+        for (int j = y; j < y + kBlock; ++j)
+            for (int i = x; i < x + kBlock; ++i) {
+                ib += 255 - b.at(i + dx, j + dy);
+                p = std::max(p, std::fabs(a.at(i, j) - b.at(i + dx, j + dy)));
+            }
+        ib /= kBlock * kBlock;
+        const double d = std::fabs(ia - ib);
+        if (d < std::fabs(ia - ink)) ink = ib;
+        peak = std::min(peak, p);
+        if (!(d > 4 && d > 0.25 * std::max(ia, ib)) && p <= 80) return true;
+    }
+    return false;
+}
+
+// Where the blurred drawn page differs from the PDF's page by more than the
+// rasterisers do, in either of two renderings of the PDF: at 96 dpi, where
+// poppler draws a hairline as the screen does, one pixel wide, and at 288
+// dpi averaged to 96 dpi pixels, where it draws thin strokes at their own
+// width, as the screen's glyphs have them.
+std::vector<std::string> ink_differences(const QImage& drawn, const std::vector<QImage>& pdf) {
+    int w = drawn.width(), h = drawn.height();
+    for (const QImage& p : pdf)
+        w = std::min(w, p.width()), h = std::min(h, p.height());
+    const grey_page a = blurred(drawn, w, h);
+    std::vector<grey_page> b;
+    for (const QImage& p : pdf) b.push_back(blurred(p, w, h));
+    std::vector<std::string> out;
+    char line[112];
+    for (int y = 1; y + kBlock + 1 <= h; y += kBlockStep)
+        for (int x = 1; x + kBlock + 1 <= w; x += kBlockStep) {
+            double ink = 1e9, peak = 1e9;
+            bool same = false;
+            for (const grey_page& g : b)
+                same = same || block_matches(a, g, x, y, ink, peak);
+            if (!same) {
+                double ia = 0;
+                for (int j = y; j < y + kBlock; ++j)
+                    for (int i = x; i < x + kBlock; ++i) ia += 255 - a.at(i, j);
+                std::snprintf(line, sizeof line, "block at (%d, %d): ink drawn %.1f, pdf %.1f, largest difference %.0f",
+                              x, y, ia / (kBlock * kBlock), ink, peak);
+                out.push_back(line);
+            }
+        }
+    return out;
+}
+
+// A text without its blanks, line ends and page breaks, which pdftotext
+// places by its own layout.
+std::string without_blanks(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\f' || c == '\t') continue;
+        if (text.substr(i, 3) == "\u3000") {
+            i += 2;
+            continue;
+        }
+        out += char(c);
+    }
+    return out;
+}
+
+// The characters of a text without blanks, sorted: what a text holds,
+// each character as often as it is there, whatever the order.
+std::vector<uint32_t> characters_of(std::string_view text) {
+    const std::string t = without_blanks(text);
+    std::vector<uint32_t> out;
+    for (std::size_t i = 0; i < t.size();) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t u = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + std::size_t(k) < t.size(); ++k)
+            u = u << 6 | (static_cast<unsigned char>(t[i + std::size_t(k)]) & 0x3F);
+        out.push_back(u);
+        i += std::size_t(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One worksheet of the comparison.
+struct compare_case {
+    std::string name;
+    std::vector<std::string> blocks;
+    std::vector<std::string> pages;  // each page's characters in reading order
+    bool hide_answers = false, hide_explanations = false;
+    std::function<void(sheet_files&)> prepare = [](sheet_files&) {};
+};
+
+// The test fonts (the CFF text face and a collection of fourteen faces
+// among them), registered for this process as the program registers its
+// own.
+const std::filesystem::path& compare_fonts() {
+    static const std::filesystem::path dir = [] {
+        const std::filesystem::path& d = pdf_test_fonts();
+        EXPECT_EQ(fc_register_app_font((d / "textcff.otf").string()), 0);
+        // A collection of fourteen faces among the system's fonts, which no
+        // worksheet uses: it must stop neither the composition nor the export.
+        EXPECT_EQ(fc_register_app_font((d / "many.ttc").string()), 0);
+        return d;
+    }();
+    return dir;
+}
+
+// An image averaged over blocks of n x n pixels.
+QImage averaged(const QImage& picture, int n) {
+    if (picture.isNull()) return picture;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(image.width() / n, image.height() / n, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int j = 0; j < n; ++j) {
+                const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y * n + j)) + x * n;
+                for (int i = 0; i < n; ++i) r += qRed(from[i]), g += qGreen(from[i]), b += qBlue(from[i]);
+            }
+            to[x] = qRgb(r / (n * n), g / (n * n), b / (n * n));
+        }
+    }
+    return out;
+}
+
+struct compared_pages {
+    std::vector<QImage> drawn, pdf, pdf96;
+    std::vector<std::string> text;  // pdftotext of each page, in reading order
+    std::vector<std::string> raw;   // and as the content shows it, without merging overlapping glyphs
+    std::string fonts;              // pdffonts
+    bool written = false;
+};
+
+compared_pages export_and_draw(const compare_case& c, const std::filesystem::path& out) {
+    compared_pages result;
+    sheet_files files(("export_compare_" + c.name).c_str(), c.blocks, one_column_style_text());
+    c.prepare(files);
+    composed_sheet sheet;
+    sheet.ctx.show_answers = c.hide_answers ? 0 : 1;
+    sheet.ctx.show_explanation = c.hide_explanations ? 0 : 1;
+    std::string msg;
+    const sheet_options options{files.doc, files.style, files.parts};
+    EXPECT_EQ(compose_sheet_file(sheet, options, msg), 0) << msg;
+    if (!msg.empty() && sheet.ctx.seg_count <= 0) return result;
+
+    // The page as the printer draws it at 96 dpi.
+    page_view view;
+    view.paths.problems = &sheet.problems;
+    view.display_state = DISPLAY_PRINT;
+    view.hide_answers = c.hide_answers ? 1 : 0;
+    view.hide_explanations = c.hide_explanations ? 1 : 0;
+    view.column_count = std::max(1, int(sheet.style.dansu));
+    view.problems_output = sheet.style.show_mondai != 0;
+    sheet.ctx.zoom = 1.0f;
+    view.zoom = 1.0f;
+    page_face_resolver resolver(sheet.ctx);
+    gdi_qt_font_engine engine(&resolver);
+    FCAccess access(&sheet.ctx, &view.paths);
+    const int pages = access.CountPages();
+    for (int n = 1; n <= pages; ++n) {
+        gdi_bitmap bitmap;
+        draw_page_image(access, view, &engine, n, bitmap, 1);
+        result.drawn.push_back(gdi_qt_image(bitmap).copy());
+    }
+
+    // The same pages exported with the view's switches.
+    pdf_export_settings settings = pdf_settings_of_view(view);
+    settings.font_folder = get_program_fonts_folder();
+    COutputPdf pdf;
+    int overflow = 0;
+    result.written = pdf.OutputPdf(overflow, access, out, settings, msg) == 1;
+    EXPECT_TRUE(result.written) << msg << " " << pdf.last_detail;
+    if (!result.written) return result;
+    const std::string stem = (files.root / "pdf").string();
+    // Rendered at 288 dpi and averaged to 96 dpi pixels: the PDF's page as
+    // antialiasing shows it, without poppler's one-pixel floor for thin
+    // strokes at 96 dpi.
+    tool_run raster = run_tool("/usr/bin/pdftoppm", {"-r", "288", "-png", out.string(), stem}, files.root);
+    EXPECT_EQ(raster.status, 0) << raster.err;
+    tool_run raster96 = run_tool("/usr/bin/pdftoppm", {"-r", "96", "-png", out.string(), stem + "96"}, files.root);
+    EXPECT_EQ(raster96.status, 0) << raster96.err;
+    for (int n = 1; n <= pages; ++n) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "-%d.png", n);
+        result.pdf.push_back(averaged(QImage(QString::fromStdString(stem + suffix)), 3));
+        result.pdf96.push_back(QImage(QString::fromStdString(stem + "96" + suffix)));
+        const std::string page = std::to_string(n);
+        result.text.push_back(run_tool("/usr/bin/pdftotext", {"-f", page, "-l", page, out.string(), "-"}, files.root).out);
+        result.raw.push_back(
+            run_tool("/usr/bin/pdftotext", {"-raw", "-f", page, "-l", page, out.string(), "-"}, files.root).out);
+    }
+    tool_run check = run_tool("/usr/bin/qpdf", {"--check", out.string()}, files.root);
+    EXPECT_EQ(check.status, 0) << check.out;
+    result.fonts = run_tool("/usr/bin/pdffonts", {out.string()}, files.root).out;
+    return result;
+}
+
+void expect_page_matches(const compare_case& c, const std::filesystem::path& out) {
+    SCOPED_TRACE(c.name);
+    const compared_pages p = export_and_draw(c, out);
+    if (!p.written) return;
+    ASSERT_EQ(p.pdf.size(), c.pages.size());
+    for (std::size_t n = 0; n < p.pdf.size(); ++n) {
+        ASSERT_FALSE(p.pdf[n].isNull());
+        EXPECT_LE(std::abs(p.pdf[n].width() - p.drawn[n].width()), 1);
+        EXPECT_LE(std::abs(p.pdf[n].height() - p.drawn[n].height()), 1);
+        const std::vector<std::string> d = ink_differences(p.drawn[n], {p.pdf96[n], p.pdf[n]});
+        std::string first;
+        for (std::size_t k = 0; k < d.size() && k < 8; ++k) first += d[k] + "\n";
+        EXPECT_TRUE(d.empty()) << "page " << n + 1 << ": " << d.size() << " blocks differ\n" << first;
+        // The page's characters in order, and each once.
+        EXPECT_EQ(without_blanks(p.text[n]), without_blanks(c.pages[n])) << "page " << n + 1;
+        EXPECT_EQ(characters_of(p.raw[n]), characters_of(c.pages[n])) << "page " << n + 1 << ": " << p.raw[n];
+    }
+    // Every font embedded as a subset.
+    std::istringstream lines(p.fonts);
+    std::string line;
+    for (int k = 0; std::getline(lines, line); ++k) {
+        if (k < 2 || line.empty()) continue;
+        EXPECT_EQ(line.find('+'), 6u) << line;
+        EXPECT_NE(line.find(" yes yes "), std::string::npos) << line;
+    }
+}
+
+// A picture recorded as the editors record theirs, saved as part k of a
+// sample problem; its markup places it at its own size.
+struct part_picture {
+    int problem = 1, k = 1;
+    std::vector<uint8_t> bytes;
+    std::string markup() const {
+        emf_file f;
+        std::string msg;
+        EXPECT_EQ(emf_read(bytes, f, msg), 0) << msg;
+        const auto size = [](int32_t units) { return std::to_string(int(std::lround(units / EMF_UNITS_PER_POINT * 100))); };
+        char id[16];
+        std::snprintf(id, sizeof id, "_frm%03d", k);
+        return "<dobj id=\"" + sample_problem_id(problem) + id + "\" fw=\"" + size(f.header.frame.right - f.header.frame.left) +
+               "\" fh=\"" + size(f.header.frame.bottom - f.header.frame.top) + "\" />";
+    }
+    void save(const sheet_files& files) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "frm%03d.emf", k);
+        std::ofstream(files.part_folder(problem) / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+};
+
+part_picture recorded(int k, emf_recorder& rec) {
+    return {1, k, rec.finish()};
+}
+
+// A formula of MathML as the formula editor records its picture.
+part_picture formula_picture(int k, const std::string& mathml) {
+    const std::filesystem::path dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
+                                      ("export_compare_formula_" + std::to_string(getpid()) + "_" + std::to_string(k));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "f.xml", std::ios::binary) << mathml;
+    tool_run r = run_tool(std::filesystem::path(VARNO_BIN_DIR) / "render-formula",
+                          {(dir / "f.xml").string(), (dir / "f.emf").string()}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string bytes = read_whole(dir / "f.emf");
+    std::filesystem::remove_all(dir);
+    return {1, k, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+}
+
+// A question of the comparison with its page's text: the question frame of
+// sample problem 1 and the page number.
+std::vector<std::string> question(const std::vector<std::string>& paragraphs,
+                                  const std::vector<std::string>& more = {}) {
+    std::vector<std::string> b{nombre_frame(), sample_question(1, paragraphs)};
+    b.insert(b.end(), more.begin(), more.end());
+    return b;
+}
+
+std::string frame_of(int problem, const char* type, const std::vector<std::string>& paragraphs,
+                     const std::string& extra = "") {
+    return sheet_frame("mondai-id=\"" + sample_problem_id(problem) + "\" type=\"" + type + "\" show=\"1\"" + extra,
+                       paragraphs);
+}
+
+std::vector<compare_case> compare_cases() {
+    std::vector<compare_case> cases;
+    const std::vector<std::string> answered =
+        question({"【1】 次の方程式を解きなさい。"}, {frame_of(1, "kotae", {"答え：x=2"}),
+                                                         frame_of(1, "kaito", {"解説：両辺から3を引いて2で割る。"})});
+    {
+        compare_case c{"answers_hidden", answered, {"【1】次の方程式を解きなさい。-1-"}};
+        c.hide_answers = c.hide_explanations = true;
+        cases.push_back(c);
+    }
+    cases.push_back({"answers_shown", answered, {"【1】次の方程式を解きなさい。答え：x=2解説：両辺から3を引いて2で割る。-1-"}});
+    {
+        compare_case c{"explanations_hidden", answered, {"【1】次の方程式を解きなさい。答え：x=2-1-"}};
+        c.hide_explanations = true;
+        cases.push_back(c);
+    }
+    cases.push_back({"bgcolor",
+                     question({"【1】 色の付いた問題"}, {frame_of(2, "mondai", {"【2】 淡い黄色の枠"},
+                                                                  " bgcolor=\"255,255,204\"")}),
+                     {"【1】色の付いた問題【2】淡い黄色の枠-1-"}});
+    cases.push_back({"fallback_characters",
+                     question({"【1】 商標™と星★", "<font name=\"Kelda Roman\" />a≠b√c Hello (World)"}),
+                     {"【1】商標™と星★a≠b√cHello(World)-1-"}});
+    cases.push_back({"cff_text",
+                     question({"<font name=\"Test Cff Text\" />Plain – Ω → é text"}),
+                     {"Plain–Ω→étext-1-"}});
+    cases.push_back({"bold",
+                     question({"【1】 <bold-s />太字の語 Bold<bold-e /> と普通の語",
+                               "<font size=\"30pt\" /><bold-s />太字 Bold<bold-e /> 普通"}),
+                     {"【1】太字の語Boldと普通の語太字Bold普通-1-"}});
+    cases.push_back({"italic",
+                     question({"【1】 <font name=\"Kelda Roman\" size=\"30pt\" /><italic-s />jiffy fjord<italic-e /> end",
+                               "<italic-s />斜体の語<italic-e />"}),
+                     {"【1】jiffyfjordend斜体の語-1-"}});
+    // Pictures of the formula and figure editors.
+    auto picture_case = [&](const char* name, std::vector<part_picture> parts, const std::string& words,
+                            const std::string& page) {
+        std::string markup = "【1】 " + words;
+        for (const part_picture& p : parts)
+            markup += " " + p.markup();
+        compare_case c{name, question({markup}), {"【1】" + page + "-1-"}};
+        c.prepare = [parts](sheet_files& files) {
+            for (const part_picture& p : parts)
+                p.save(files);
+        };
+        cases.push_back(c);
+    };
+    {
+        // A painted region of a pattern brush, a region of a hatched brush
+        // and a polygon of the pattern brush, in a frame.
+        emf_recorder rec;
+        map_like_the_editors(rec);
+        rec.select_pen({GDI_PS_SOLID, 0, 0});
+        rec.select_brush({GDI_BS_NULL, 0, 0, {}});
+        rec.rectangle(0, 0, 6000, 2000);
+        rec.set_text_color(0);
+        rec.fill_rect({100, 100, 1900, 1900}, {GDI_BS_PATTERN, 0, 0, diagonal_hatch()});
+        rec.fill_rect({2100, 100, 3900, 1900}, {GDI_BS_HATCHED, gdi_rgb(0, 0, 160), GDI_HS_DIAGCROSS, {}});
+        rec.select_brush({GDI_BS_PATTERN, 0, 0, diagonal_hatch()});
+        const gdi_point triangle[] = {{4100, 1900}, {5900, 1900}, {5000, 100}};
+        rec.polygon(triangle);
+        picture_case("hatches", {recorded(1, rec)}, "網掛け", "網掛け");
+    }
+    {
+        // A hatched area of 160 x 80 pt (the recorder's units are 47.037 to
+        // the point).
+        emf_recorder rec;
+        map_like_the_editors(rec);
+        rec.set_text_color(0);
+        rec.fill_rect({0, 0, 7526, 3763}, {GDI_BS_PATTERN, 0, 0, diagonal_hatch()});
+        picture_case("large_region", {recorded(1, rec)}, "広い網掛け", "広い網掛け");
+    }
+    {
+        // Dashed and dotted pens, and the dotted boxes of a formula's empty
+        // places.
+        emf_recorder rec;
+        map_like_the_editors(rec);
+        rec.select_brush({GDI_BS_NULL, 0, 0, {}});
+        rec.select_pen({GDI_PS_DASH, 0, 0});
+        rec.move_to(0, 500);
+        rec.line_to(6000, 500);
+        rec.select_pen({GDI_PS_DOT, 0, 0});
+        rec.rectangle(0, 1000, 6000, 2000);
+        picture_case("dotted_pens",
+                     {recorded(1, rec),
+                      formula_picture(2, "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mroot><m:mn>&m2;"
+                                         "</m:mn><m:mrow></m:mrow></m:mroot><m:mfrac><m:mrow></m:mrow><m:mn>&m3;</m:mn>"
+                                         "</m:mfrac></m:math>")},
+                     "点線", "点線23");
+    }
+    {
+        std::ifstream in(std::filesystem::path(VARNO_SOURCE_DIR) / "tests" / "fixtures" / "formulas" /
+                             "brackets_and_grids.xml",
+                         std::ios::binary);
+        const std::string mathml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The brackets' glyphs copy out as the brackets they show; the
+        // formula's rows read as poppler lays them out.
+        picture_case("formula_brackets", {formula_picture(1, mathml)}, "括弧", "括弧(2)❲x❳x(34)x1{y=2112あx=1");
+    }
+    {
+        // A bitmap in a picture, as the figure editor records a pasted image.
+        gdi_bitmap bitmap(24, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                bitmap.at(x, y) = x < 8 ? 0xFFC00000u : x < 16 ? (y < 8 ? 0xFF00A000u : 0xFF000000u) : 0xFF2040F0u;
+        emf_recorder rec;
+        map_like_the_editors(rec);
+        rec.stretch_blt(0, 0, 2400, 1600, bitmap, 0, 0, 24, 16, GDI_SRCCOPY);
+        picture_case("emf_bitmap", {recorded(1, rec)}, "画像", "画像");
+    }
+    {
+        // A label in the italic face of the formulas, and a drawing that
+        // stops short of its frame's right edge.
+        emf_recorder rec;
+        map_like_the_editors(rec);
+        label(rec, "Kelda Roman Italic", -1411, 100, 100, u"jiffy");  // 30 pt
+        const gdi_rect frame{0, 0, 12000, 2500};  // metafile units: 255 x 53 pt
+        emf_recorder short_of(&frame);
+        map_like_the_editors(short_of);
+        short_of.select_pen({GDI_PS_SOLID, 50, 0});
+        short_of.select_brush({GDI_BS_SOLID, gdi_rgb(200, 200, 200), 0, {}});
+        short_of.rectangle(100, 100, 4000, 800);
+        short_of.ellipse(1000, 150, 2000, 750);
+        picture_case("italic_label_and_short_picture", {recorded(1, rec), recorded(2, short_of)}, "図", "図jiffy");
+    }
+    return cases;
+}
+
+TEST_F(ExportPdf, EachPageOfTheComparisonWorksheetsMatchesThePrintedPage) {
+    compare_fonts();
+    const std::filesystem::path out = std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
+                                      ("export_compare_" + std::to_string(getpid()) + ".pdf");
+    for (const compare_case& c : compare_cases())
+        expect_page_matches(c, out);
+    std::filesystem::remove(out);
 }
 
 }  // namespace

@@ -61,7 +61,6 @@ struct scan_flavour<font_dir_entry> {
     static constexpr std::size_t name_bytes = 100;  // taken from a name record
     static constexpr std::size_t name_limit = 103;  // UTF-8 bytes kept
     static constexpr bool pdf = false;
-    static std::string too_many_fonts() { return "Table Directories が想定した最大数(10)を超えています!"; }
     static int read_dir(font_file& f, uint32_t off, table_dir& d, std::string& msg) {
         return read_table_dir(f, off, d, msg);
     }
@@ -76,7 +75,6 @@ struct scan_flavour<pdf_font_entry> {
     static constexpr std::size_t name_bytes = 128;
     static constexpr std::size_t name_limit = 131;
     static constexpr bool pdf = true;
-    static std::string too_many_fonts() { return "Too many table directories in a TTC"; }
     static int read_dir(font_file& f, uint32_t off, table_dir& d, std::string& msg) {
         return read_table_dir_pdf(f, off, d, msg);
     }
@@ -182,12 +180,11 @@ int scan_files(std::vector<Entry>& entries, const std::vector<std::string>& file
             msg = "Can't open \"" + path + "\" as input!\n";
             return -1;
         }
+        // Every face of a collection is listed, however many it holds: the
+        // system's folders hold collections of many faces, and a face of one
+        // that no worksheet uses must not stop the others.
         std::vector<uint32_t> offsets;
         int fonts = read_collection_header(file, offsets);
-        if (fonts > 10) {
-            msg = F::too_many_fonts();
-            return -1;
-        }
         for (std::size_t i = 0; i < offsets.size() && i < static_cast<std::size_t>(fonts); ++i)
             scan_font(entries, file, offsets[i], static_cast<int32_t>(i), capacity, msg);
     }

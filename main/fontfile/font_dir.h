@@ -38,10 +38,11 @@ struct pdf_font_entry {
 constexpr int kFontListCapacity = 6000;
 
 // Appends the entries of every font file in the folder and its subfolders
-// (in name order) to entries. Returns the new count; the count unchanged when
-// the folder cannot be listed; -1 when a font file cannot be opened ("Can't
-// open \"%s\" as input!\n") or a collection holds more than 10 fonts. A font
-// that cannot be read is skipped and its message stays in msg.
+// (in name order) to entries, every face of a collection however many it
+// holds. Returns the new count; the count unchanged when the folder cannot
+// be listed; -1 when a font file cannot be opened ("Can't open \"%s\" as
+// input!\n"). A font that cannot be read is skipped and its message stays
+// in msg.
 int scan_font_dir(std::vector<font_dir_entry>& entries, const std::filesystem::path& folder, int capacity,
                   std::string& msg);
 int scan_font_dir_pdf(std::vector<pdf_font_entry>& entries, const std::filesystem::path& folder, int capacity,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "main/fontfile/font_file.h"
+#include "main/fontfile/font_ptbl.h"
 #include "main/fontfile/font_test_support.h"
 
 namespace {
@@ -92,17 +93,27 @@ TEST_F(FontDir, CollectionsOfTenAndEleven) {
     EXPECT_EQ(e[9].name, "F9");
     EXPECT_EQ(e[9].index, 9);
 
-    ten.push_back(ff::named(u"F10"));
-    ff::write(dir / "zz_eleven.ttc", ff::ttc(ten));
+    // A collection of more faces is read whole by both lists: the system's
+    // folders hold such collections, and one that no worksheet uses must
+    // not stop the others.
+    std::vector<ff::spec> many = ten;
+    for (int i = 10; i < 14; ++i)
+        many.push_back(ff::named(u"F" + std::u16string(1, u'A' + (i - 10))));
+    ff::write(dir / "zz_fourteen.ttc", ff::ttc(many));
     e = scan();
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(msg, "Table Directories が想定した最大数(10)を超えています!");
+    ASSERT_EQ(result, 24) << msg;
+    EXPECT_EQ(e[23].name, "FD");
+    EXPECT_EQ(e[23].index, 13);
     std::vector<pdf_font_entry> p;
-    EXPECT_EQ(scan_font_dir_pdf(p, dir, kFontListCapacity, msg), -1);
-    EXPECT_EQ(msg, "Too many table directories in a TTC");
+    ASSERT_EQ(scan_font_dir_pdf(p, dir, kFontListCapacity, msg), 24) << msg;
+    EXPECT_EQ(p[23].index, 13);
+    // The proportional glyph table of a face past the tenth.
+    std::vector<ptbl_entry> table;
+    int upem = 0;
+    EXPECT_GE(open_ptbl(table, 4000, 2, (dir / "zz_fourteen.ttc").string(), 13, upem, msg), 0) << msg;
 
     // A collection of another version holds no fonts.
-    std::filesystem::remove(dir / "zz_eleven.ttc");
+    std::filesystem::remove(dir / "zz_fourteen.ttc");
     ff::write(dir / "v3.ttc", ff::ttc({ff::named(u"V3")}, 0x00030000));
     e = scan();
     EXPECT_EQ(result, 10);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,8 +55,9 @@ uint32_t get_be32(std::span<const uint8_t> bytes, std::size_t pos);
 // The collection header: a "ttcf" file of version 1 or 2 has its fonts'
 // directory offsets; another version has no fonts; any other file is one font
 // whose table directory is at offset 0. Returns the number of fonts and fills
-// up to max_offsets offsets.
-int read_collection_header(font_file& file, std::vector<uint32_t>& offsets, std::size_t max_offsets = 10);
+// the offsets (up to max_offsets, as far as the file holds them).
+int read_collection_header(font_file& file, std::vector<uint32_t>& offsets,
+                           std::size_t max_offsets = std::numeric_limits<std::size_t>::max());
 
 struct table_entry {
     char tag[5] = {};  // four characters and a NUL

@@ -27,9 +27,12 @@ void white(std::string& b) {
 void black(std::string& b) {
     b += "setrgbcolor2\t0.00\t0.00\t0.00\r\n";
 }
-void dash(std::string& b, int style) {
-    if (style == S_DOTTED) b += "setdash\t[1 1]\t0\r\n";
-    if (style == S_DASHED) b += "setdash\t[6 2]\t0\r\n";
+// The dashes of dotted and dashed borders: a table's cells take the page's
+// dashed lines (2 and 2, 9 and 2 pixels at 96 dpi), a box its own.
+void dash(std::string& b, int style, int kind) {
+    const bool cell = kind != 6;
+    if (style == S_DOTTED) b += cell ? "setdash\t[1.5 1.5]\t0\r\n" : "setdash\t[1 1]\t0\r\n";
+    if (style == S_DASHED) b += cell ? "setdash\t[6.75 1.5]\t0\r\n" : "setdash\t[6 2]\t0\r\n";
 }
 void end_dash(std::string& b, int style) {
     if (style == S_DOTTED || style == S_DASHED) b += "setdash\t[]\t0\r\n";
@@ -114,7 +117,7 @@ struct box {
             side_line(side, p, q);
             white(b);
             line(b, p, q);
-            dash(b, st);
+            dash(b, st, kind);
             black(b);
             line(b, p, q);
             end_dash(b, st);
@@ -185,12 +188,12 @@ struct box {
             black(b);
             line(b, a2, c2);
         } else {
-            dash(b, st);
+            dash(b, st, kind);
             white(b);
             line(b, ms, me);
             end_dash(b, st);
             width(b, st == S_THICK ? 1.02 : 0.34);
-            dash(b, st);
+            dash(b, st, kind);
             black(b);
             line(b, ms, me);
             end_dash(b, st);

@@ -39,8 +39,10 @@ class converter {
             case EMR_SETVIEWPORTEXTEX: extent(rec, type); break;
             case EMR_SETWINDOWORGEX:
             case EMR_SETVIEWPORTORGEX: origin(rec, type); break;
-            case EMR_EOF: case EMR_SETPIXELV: case EMR_SETBKMODE: case EMR_SELECTPALETTE:
+            case EMR_EOF: case EMR_SETPIXELV: case EMR_SELECTPALETTE:
             case EMR_EXTSELECTCLIPRGN: break;
+            case EMR_SETBKMODE: value(rec, dc().bk_mode); break;
+            case EMR_STRETCHDIBITS: bitmap(rec); break;
             case EMR_SETMAPMODE: value(rec, dc().map_mode); break;
             case EMR_SETTEXTCOLOR: {
                 uint32_t c = 0;
@@ -144,17 +146,21 @@ class converter {
             r_.oy -= r_.frame.top / U;
             return;
         }
-        const double range_x = r_.max_x - r_.min_x, range_y = double(r_.frame.bottom) - r_.frame.top;
         dc().sx = dc().sy = 1;
-        // Degenerate bounds keep the scale of 1.
-        if (r_.place_flag && r_.w > 0 && r_.h > 0 && range_x > 0 && range_y > 0 && r_.min_x < r_.max_x) {
-            dc().sx = U / (range_x / r_.w);
-            dc().sy = U / (range_y / r_.h);
+        const double frame_w = double(r_.frame.right) - r_.frame.left, frame_h = double(r_.frame.bottom) - r_.frame.top;
+        if (r_.place_flag && r_.w > 0 && r_.h > 0 && frame_w > 0 && frame_h > 0) {
+            // The frame fills the box, as the screen plays the picture: both
+            // scales from the frame, whatever part of it the drawing covers.
+            dc().sx = U * r_.w / frame_w;
+            dc().sy = U * r_.h / frame_h;
+            r_.ox -= r_.frame.left / U * dc().sx;
+            r_.oy -= r_.frame.top / U * dc().sy;
+            return;
         }
         double min_x = r_.min_x <= r_.max_x ? r_.min_x : r_.frame.left;
         double min_y = r_.min_y <= r_.max_y ? r_.min_y : r_.frame.top;
-        r_.ox -= min_x / U * dc().sx;
-        r_.oy -= min_y / U * dc().sy;
+        r_.ox -= min_x / U;
+        r_.oy -= min_y / U;
     }
 
     void extent(emf_bytes rec, uint32_t type) {
@@ -195,14 +201,15 @@ class converter {
         if (!emf_decode_value(rec, h)) return;
         if (h & EMF_STOCK_FLAG) {
             const uint32_t n = h & 0x7FFFFFFF;
-            if (n == 13) {
+            if (n >= 10 && n <= 17) {
+                // The stock fonts are the default font.
                 dc().font = kStockFont;
                 dc().font_set = true;
-            } else if (n == 7 || n == 8) {
-                dc().pen = n == 7 ? kStockBlackPen : kStockNullPen;
+            } else if (n >= 6 && n <= 8) {
+                dc().pen = h;
                 dc().pen_set = true;
-            } else if (n == 0 || n == 5) {
-                dc().brush = n == 0 ? kStockWhiteBrush : kStockNullBrush;
+            } else if (n <= 5) {
+                dc().brush = h;
                 dc().brush_set = true;
             } else if (r_.log) {
                 std::fprintf(r_.log, "処理されないストックオブジェクト → %08X\n", h);
@@ -225,28 +232,40 @@ class converter {
         emr_create_pen p;
         if (!emf_decode_create_pen(rec, p)) return;
         emf_pen e;
+        e.cosmetic = p.pen.width <= 0;
         e.width = p.pen.width > 0 ? p.pen.width : 1;
         e.points = e.width / U;
         e.colour = p.pen.color & 0xFFFFFF;
         const uint32_t cap = p.pen.style & GDI_PS_ENDCAP_MASK, join = p.pen.style & GDI_PS_JOIN_MASK;
         e.cap = cap == GDI_PS_ENDCAP_FLAT ? 0 : cap == GDI_PS_ENDCAP_SQUARE ? 2 : 1;
         e.join = join == GDI_PS_JOIN_BEVEL ? 2 : join == GDI_PS_JOIN_MITER ? 0 : 1;
-        e.null = (p.pen.style & GDI_PS_STYLE_MASK) == GDI_PS_NULL;
+        const uint32_t style = p.pen.style & GDI_PS_STYLE_MASK;
+        e.null = style == GDI_PS_NULL;
+        e.dash = style == GDI_PS_DASH         ? PEN_DASH
+                 : style == GDI_PS_DOT        ? PEN_DOT
+                 : style == GDI_PS_DASHDOT    ? PEN_DASHDOT
+                 : style == GDI_PS_DASHDOTDOT ? PEN_DASHDOTDOT
+                                              : PEN_SOLID;
         r_.pens[p.index] = e;
     }
 
     void create_brush(emf_bytes rec) {
         emr_create_brush b;
         if (!emf_decode_create_brush(rec, b)) return;
-        r_.brushes[b.index] = {b.brush.style == GDI_BS_NULL ? 1 : b.brush.style == GDI_BS_HATCHED ? 2 : 0,
-                               b.brush.color & 0xFFFFFF, {}, 0, 0};
+        emf_brush e{b.brush.style == GDI_BS_NULL ? 1 : b.brush.style == GDI_BS_HATCHED ? 2 : 0, b.brush.color & 0xFFFFFF,
+                    {}, 0, 0, b.brush.hatch};
+        if (e.style == 2) {
+            e.bits = hatch_pattern_bits(b.brush.hatch);
+            e.width = e.height = 8;
+        }
+        r_.brushes[b.index] = std::move(e);
     }
 
     void create_mono_brush(emf_bytes rec) {
         emr_create_brush b;
         if (!emf_decode_create_mono_brush(rec, b) || !b.brush.pattern) return;
         const gdi_pattern& p = *b.brush.pattern;
-        emf_brush e{5, 0, {}, p.width, p.height};
+        emf_brush e{5, 0, {}, p.width, p.height, 0};
         const int32_t row = (p.width + 7) / 8;
         e.bits.assign(std::size_t(row) * std::size_t(p.height), 0);
         for (int32_t y = 0; y < p.height; ++y)
@@ -261,19 +280,39 @@ class converter {
         if (!emf_decode_create_font(rec, f)) return;
         emf_font e;
         e.face = command_text(f.font.face);
-        e.height = std::abs(double(f.font.height));
-        e.size = f.font.height < 0 ? -f.font.height / U : f.font.height * 0.015625;
-        e.width = f.font.height < 0 ? 0 : f.font.width < 0 ? -f.font.width / U : f.font.width > 0 ? f.font.width / 80.0 : 0;
-        e.angle = f.font.orientation / 10.0;
-        e.style = f.font.weight == 700 ? 1 : f.font.italic ? 2 : 0;
+        e.height = f.font.height;
+        e.width = f.font.width;
+        e.angle = f.font.escapement / 10.0;
+        // The screen's text drawing makes a face bold from the demibold weight on.
+        e.style = (f.font.weight >= 600 ? FONT_BOLD : 0) | (f.font.italic ? FONT_ITALIC : 0);
         r_.fonts[f.index] = e;
     }
 
-    // "setlinewidth", "setlinecap", "setlinejoin" of the current pen.
+    // "setlinewidth", "setlinecap", "setlinejoin" and the dash of the
+    // current pen. A pen of a width is as wide as the screen draws it in the
+    // placed picture; a one-pixel pen (the stock pens, a pen of width 0) is
+    // the thinnest line of the device (width 0), as on the screen and the
+    // printer.
     void pen_settings() {
         const emf_pen* p = pen();
-        out_ += "setlinewidth\t" + cmd_num(p && p->points > 0 ? p->points : 0.34) + "\nsetlinecap\t" +
+        const double width = !p ? 0.34 : p->cosmetic ? 0 : p->points * std::fabs(dc().sx);
+        out_ += "setlinewidth\t" + cmd_num(width) + "\nsetlinecap\t" +
                 std::to_string(p ? p->cap : 1) + "\nsetlinejoin\t" + std::to_string(p ? p->join : 1) + "\n";
+        const std::string dash = p ? pen_dash(p->dash, p->cosmetic ? 0 : width) : std::string();
+        if (dash != dc().dash) {
+            out_ += "setdash\t" + (dash.empty() ? std::string("[]") : dash) + "\t0\n";
+            dc().dash = dash;
+        }
+    }
+    bool dashed() const { return pen() && pen()->dash != PEN_SOLID && !pen()->null; }
+    // A dashed outline on an opaque background: the screen first draws the
+    // gaps in the background colour (white), under the dashes.
+    template <class Path>
+    void stroke_dashed_gaps(Path path) {
+        if (!dashed() || dc().bk_mode != 2) return;
+        out_ += "gsave\nsetdash\t[]\t0\nsetrgbcolor2\t1\t1\t1\n";
+        path();
+        out_ += "grestore\n";
     }
     bool stroked() const { return !pen() || !pen()->null; }
     // Opens a coloured block for a colour that is not black; returns
@@ -287,18 +326,62 @@ class converter {
         if (opened) out_ += "grestore\n";
     }
     uint32_t pen_colour() const { return pen() ? pen()->colour : 0; }
-    bool solid_fill() const { return brush() && brush()->style == 0; }
+    // A brush that fills: solid, hatched or a pattern.
+    bool fills() const { return brush() && brush()->style != 1; }
 
-    // The interior of a closed path in the solid brush's colour, drawn apart
-    // from the outline so that the outline keeps the pen's colour (or, with
-    // the null pen, is not drawn).
-    void fill_path(const std::vector<std::pair<double, double>>& pts) {
-        if (pts.size() < 2 || !solid_fill()) return;
-        out_ += "gsave\n" + rgb_line(brush()->colour);
+    using point_list = std::vector<std::pair<double, double>>;
+
+    // The brush's pattern as the fill of the path that follows: the screen
+    // tiles hatches and pattern brushes pixel by pixel from the page's
+    // corner. A pattern's 1 bits are the background colour (white); a
+    // hatch's background is white on an opaque background and left
+    // unpainted on a transparent one.
+    void select_pattern(const point_list& pts, bool with_fill = true) {
+        const emf_brush& b = *brush();
+        const int id = ++r_.pattern_counter;
+        uint32_t colour = b.style == 2 ? b.colour : dc().text_colour;
+        if (b.style == 2 && dc().bk_mode != 2) colour |= kPatternTransparentBackground;
+        double x0 = pts[0].first, y0 = pts[0].second, x1 = x0, y1 = y0;
+        for (auto [x, y] : pts) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        out_ += "setbrushpattern\t" + std::to_string(id) + "\t" + std::to_string(b.width) + "\t" +
+                std::to_string(b.height) + "\t" + std::to_string(colour) + "\t" + hex_bytes(b.bits) + "\n";
+        if (with_fill)
+            out_ += "paintrgn\t" + std::to_string(id) + "\t" + X(x0) + "\t" + Y(y0) + "\t" + W(x1 - x0) + "\t" +
+                    H(y1 - y0) + "\n";
+    }
+
+    // The interior of a closed path in the brush, drawn apart from the
+    // outline so that the outline keeps the pen's colour (or, with the null
+    // pen, is not drawn). Polygons fill by the alternate rule, as the
+    // pictures are played.
+    void fill_path(const point_list& pts) {
+        if (pts.size() < 2 || !fills()) return;
+        const emf_brush& b = *brush();
+        out_ += "gsave\n";
+        if (b.style == 0)
+            out_ += rgb_line(b.colour);
+        else
+            select_pattern(pts);
         out_ += "moveto\t" + X(pts[0].first) + "\t" + Y(pts[0].second) + "\n";
         for (std::size_t i = 1; i < pts.size(); ++i)
             out_ += "pathto\t" + X(pts[i].first) + "\t" + Y(pts[i].second) + "\n";
-        out_ += "closepath\nfill\ngrestore\n";
+        out_ += b.style == 0 ? "closepath\nfill\ngrestore\n" : "closepath\nfill2\ngrestore\n";
+    }
+
+    static point_list ellipse_points(const gdi_rect& b) {
+        point_list pts;
+        for (int k = 0; k < 64; ++k) {
+            const double a = k * 2 * M_PI / 64;
+            pts.push_back({(b.left + b.right) / 2.0 + (b.right - b.left) / 2.0 * std::cos(a),
+                           (b.top + b.bottom) / 2.0 + (b.bottom - b.top) / 2.0 * std::sin(a)});
+        }
+        return pts;
+    }
+    static point_list box_points(const gdi_rect& b) {
+        return {{double(b.left), double(b.top)}, {double(b.right), double(b.top)},
+                {double(b.right), double(b.bottom)}, {double(b.left), double(b.bottom)}};
     }
 
     void ellipse(emf_bytes rec) {
@@ -306,24 +389,20 @@ class converter {
         if (!emf_decode_rect(rec, b)) return;
         bounds(b.left, b.top, 0);
         bounds(b.right, b.bottom, 0);
-        if (!stroked()) {
-            std::vector<std::pair<double, double>> pts;
-            for (int k = 0; k < 64; ++k) {
-                double a = k * 2 * M_PI / 64;
-                pts.push_back({(b.left + b.right) / 2.0 + (b.right - b.left) / 2.0 * std::cos(a),
-                               (b.top + b.bottom) / 2.0 + (b.bottom - b.top) / 2.0 * std::sin(a)});
-            }
-            fill_path(pts);
-            return;
-        }
+        // A solid brush fills with the outline's own command; any other
+        // brush fills its curve first.
+        const bool solid = brush() && brush()->style == 0;
+        if (!stroked() || !solid) fill_path(ellipse_points(b));
+        if (!stroked()) return;
         pen_settings();
+        const std::string fill = solid ? cmd_num((brush()->colour & 0xFF) / 255.0) + "\t" +
+                                             cmd_num(((brush()->colour >> 8) & 0xFF) / 255.0) + "\t" +
+                                             cmd_num(((brush()->colour >> 16) & 0xFF) / 255.0)
+                                       : "-1\t-1\t-1";
+        const std::string box = X(b.left) + "\t" + Y(b.top) + "\t" + X(b.right) + "\t" + Y(b.bottom);
+        stroke_dashed_gaps([&] { out_ += "ellipse\t" + box + "\t-1\t-1\t-1\n"; });
         bool c = colour(pen_colour());
-        const emf_brush* br = brush();
-        std::string fill = !br || br->style == 1 ? "-1\t-1\t-1"
-                                                 : cmd_num((br->colour & 0xFF) / 255.0) + "\t" +
-                                                       cmd_num(((br->colour >> 8) & 0xFF) / 255.0) + "\t" +
-                                                       cmd_num(((br->colour >> 16) & 0xFF) / 255.0);
-        out_ += "ellipse\t" + X(b.left) + "\t" + Y(b.top) + "\t" + X(b.right) + "\t" + Y(b.bottom) + "\t" + fill + "\n";
+        out_ += "ellipse\t" + box + "\t" + fill + "\n";
         close(c);
     }
 
@@ -332,15 +411,19 @@ class converter {
         if (!emf_decode_rect(rec, b)) return;
         bounds(b.left, b.top, 0);
         bounds(b.right, b.bottom, 0);
-        if (solid_fill()) {
+        if (brush() && brush()->style == 0) {
             out_ += "gsave\n" + rgb_line(brush()->colour) + "moveto\t" + X(b.left) + "\t" + Y(b.top) + "\npaintrect\t" +
                     W(b.right - b.left) + "\t" + H(b.bottom - b.top) + "\ngrestore\n";
+        } else {
+            fill_path(box_points(b));
         }
         if (!stroked()) return;
         pen_settings();
+        const std::string box = "moveto\t" + X(b.left) + "\t" + Y(b.top) + "\nrectangle\t" + W(b.right - b.left) + "\t" +
+                                H(b.bottom - b.top) + "\n";
+        stroke_dashed_gaps([&] { out_ += box; });
         bool c = colour(pen_colour());
-        out_ += "moveto\t" + X(b.left) + "\t" + Y(b.top) + "\nrectangle\t" + W(b.right - b.left) + "\t" +
-                H(b.bottom - b.top) + "\n";
+        out_ += box;
         close(c);
     }
 
@@ -353,9 +436,12 @@ class converter {
         bounds(a.end.x, a.end.y, 0);
         if (!stroked()) return;
         pen_settings();
+        const std::string line = "arc\t" + X(a.box.left) + "\t" + Y(a.box.top) + "\t" + X(a.box.right) + "\t" +
+                                 Y(a.box.bottom) + "\t" + X(a.start.x) + "\t" + Y(a.start.y) + "\t" + X(a.end.x) +
+                                 "\t" + Y(a.end.y) + "\n";
+        stroke_dashed_gaps([&] { out_ += line; });
         bool c = colour(pen_colour());
-        out_ += "arc\t" + X(a.box.left) + "\t" + Y(a.box.top) + "\t" + X(a.box.right) + "\t" + Y(a.box.bottom) + "\t" +
-                X(a.start.x) + "\t" + Y(a.start.y) + "\t" + X(a.end.x) + "\t" + Y(a.end.y) + "\n";
+        out_ += line;
         close(c);
     }
 
@@ -363,12 +449,16 @@ class converter {
         const auto& p = r_.points;
         if (p.empty() || !stroked()) return;
         pen_settings();
+        auto path = [&] {
+            out_ += "setlinecap\t1\nmoveto\t" + X(p[0].x) + "\t" + Y(p[0].y) + "\n";
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                out_ += "lineto\t" + X(p[i].x) + "\t" + Y(p[i].y) + "\n";
+                if (i + 1 < p.size()) out_ += "moveto\t" + X(p[i].x) + "\t" + Y(p[i].y) + "\n";
+            }
+        };
+        stroke_dashed_gaps(path);
         bool c = colour(pen_colour());
-        out_ += "setlinecap\t1\nmoveto\t" + X(p[0].x) + "\t" + Y(p[0].y) + "\n";
-        for (std::size_t i = 1; i < p.size(); ++i) {
-            out_ += "lineto\t" + X(p[i].x) + "\t" + Y(p[i].y) + "\n";
-            if (i + 1 < p.size()) out_ += "moveto\t" + X(p[i].x) + "\t" + Y(p[i].y) + "\n";
-        }
+        path();
         close(c);
     }
 
@@ -395,47 +485,66 @@ class converter {
         if (!emf_decode_points(rec, pts) || pts.points.empty()) return;
         for (gdi_point p : pts.points)
             bounds(p.x, p.y, pen_margin());
-        // The interior in the brush's colour, then the outline in the pen's
+        // The interior in the brush, then the outline in the pen's colour
         // (one polygon command would stroke in the fill colour).
-        std::vector<std::pair<double, double>> v;
+        point_list v;
         for (gdi_point p : pts.points)
             v.push_back({double(p.x), double(p.y)});
         fill_path(v);
         if (!stroked()) return;
         pen_settings();
-        const emf_brush* br = brush();
-        const int style = br && br->style != 0 ? br->style : 1;
-        bool c = colour(pen_colour());
-        out_ += "polygon\t" + std::to_string(style) + "\t" + std::to_string(pts.points.size());
+        std::string line = "polygon\t1\t" + std::to_string(pts.points.size());
         for (gdi_point p : pts.points)
-            out_ += "\t" + X(p.x) + "\t" + Y(p.y);
-        out_ += "\n";
+            line += "\t" + X(p.x) + "\t" + Y(p.y);
+        line += "\n";
+        stroke_dashed_gaps([&] { out_ += line; });
+        bool c = colour(pen_colour());
+        out_ += line;
         close(c);
     }
 
+    // Text as the screen draws it: the font's em from its height (a cell
+    // height through the face's cell), its width as a stretch of the face's
+    // average width, each character's baseline origin below its cell's
+    // top-left corner by the face's ascent, along the escapement.
     void text(emf_bytes rec) {
         emr_text t;
         const emf_font* f = font();
         if (!f || !emf_decode_text(rec, t)) return;
         if (t.text.size() > 511) t.text.resize(511);
-        out_ += "setfont\t" + f->face + "\t" + cmd_num(f->size * dc().sy);
-        if (f->width > 0) out_ += "," + cmd_num(f->width * dc().sx);
-        out_ += f->style == 1 ? "\tbold\n" : f->style == 2 ? "\titalic\n" : "\n";
+        const pdf_face_metrics m = r_.face_metrics ? r_.face_metrics(f->face) : pdf_face_metrics{};
+        const double em_units = f->height < 0 ? -double(f->height) : f->height > 0 ? f->height / m.cell : 16 * U * 0.75;
+        const double size = em_units / U * std::fabs(dc().sy);
+        out_ += "setfont\t" + f->face + "\t" + cmd_num(size);
+        if (f->width != 0 && size > 0) {
+            const double stretch = std::fabs(double(f->width)) / U * std::fabs(dc().sx) / (m.average_width * size);
+            out_ += "," + cmd_num(stretch * size / 2);
+        }
+        out_ += f->style == (FONT_BOLD | FONT_ITALIC) ? "\tbolditalic\n"
+                : f->style == FONT_BOLD              ? "\tbold\n"
+                : f->style == FONT_ITALIC            ? "\titalic\n"
+                                                     : "\n";
         bounds(t.reference.x, t.reference.y, 0);
-        double x = t.reference.x / U;
-        const double baseline = t.reference.y / U + f->size * 0.88;
+        const double a = f->angle * M_PI / 180, along_x = std::cos(a), along_y = -std::sin(a);
+        const double down_x = std::sin(a), down_y = std::cos(a), ascent = m.ascent * size, k = 0.88 * size;
+        const double rx = t.reference.x / U * dc().sx + r_.ox, ry = t.reference.y / U * dc().sy + r_.oy;
         bool c = colour(dc().text_colour);
         int64_t sum = 0;
+        double along = 0;
         for (std::size_t i = 0; i < t.text.size(); ++i) {
-            out_ += "moveto\t" + cmd_num(x * dc().sx + r_.ox) + "\t" + cmd_num(baseline * dc().sy + r_.oy) + "\n";
+            // The baseline origin, and the point the content rotates the
+            // glyph about, 0.88 of the size above where it is shown.
+            const double bx = rx + along * along_x + ascent * down_x, by = ry + along * along_y + ascent * down_y;
+            const double mx = bx - k * down_x, my = by + k - k * down_y;
+            out_ += "moveto\t" + cmd_num(mx) + "\t" + cmd_num(my) + "\n";
             std::string ch = command_text(ucs2_to_utf8(std::u16string(1, t.text[i])));
             out_ += "show\t" + ch + "\t" + cmd_num(f->angle) + "\n";
             int32_t adv = i < t.dx.size() ? t.dx[i] : 0;
             sum += adv;
             bounds(double(t.reference.x) + double(sum), t.reference.y, 0);
-            x += adv / U;
+            along += adv / U * std::fabs(dc().sx);
         }
-        bounds(t.reference.x, t.reference.y + f->height, 0);
+        bounds(t.reference.x, t.reference.y + std::fabs(double(f->height)), 0);
         close(c);
     }
 
@@ -445,7 +554,7 @@ class converter {
         if (!br || br->style == 1 || !emf_decode_region(rec, rg)) return;
         bounds(rg.bounds.left, rg.bounds.top, pen_margin());
         bounds(rg.bounds.right, rg.bounds.bottom, pen_margin());
-        if (br->style != 5) {
+        if (br->style == 0) {
             bool c = colour(br->colour);
             for (const gdi_rect& q : rg.rects)
                 out_ += "moveto\t" + X(q.left) + "\t" + Y(q.top) + "\npaintrect\t" + W(q.right - q.left) + "\t" +
@@ -453,35 +562,33 @@ class converter {
             close(c);
             return;
         }
-        const int id = ++r_.pattern_counter;
-        std::string hex;
-        static const char digits[] = "0123456789abcdef";
-        for (std::size_t i = 0; i < br->bits.size() && i < 255; ++i) {
-            hex += digits[br->bits[i] >> 4];
-            hex += digits[br->bits[i] & 15];
-        }
-        out_ += "gsave\nsetbrushpattern\t" + std::to_string(id) + "\t" + std::to_string(br->width) + "\t" +
-                std::to_string(br->height) + "\t" + std::to_string(dc().text_colour) + "\t" + hex + "\n";
-        region_mask mask;
+        // Hatches and patterns: the region's outlines filled with the
+        // pattern. The bounds are inclusive.
         const gdi_rect& b = rg.bounds;
-        const long long w = (long long)b.right - b.left, h = (long long)b.bottom - b.top;
-        if (w <= 0 || h <= 0 || w * h > kMaxRegionMask) {
-            r_.region_error = true;
-            return;
-        }
+        const int64_t w = int64_t(b.right) - b.left + 1, h = int64_t(b.bottom) - b.top + 1;
+        if (w <= 0 || h <= 0) return;
+        out_ += "gsave\n";
+        select_pattern({{double(b.left), double(b.top)}, {double(b.left + w), double(b.top + h)}}, false);
+        // A large region is traced at a coarser step, so that its mask keeps
+        // to its size: a step of k units moves an outline by less than k
+        // units (1/47 pt each).
+        region_mask mask;
+        mask.step = 1;
+        while (double(w / mask.step + 1) * double(h / mask.step + 1) > double(kMaxRegionMask)) ++mask.step;
         mask.left = b.left;
         mask.top = b.top;
-        mask.width = int32_t(w);
-        mask.height = int32_t(h);
+        mask.width = int32_t((w + mask.step - 1) / mask.step);
+        mask.height = int32_t((h + mask.step - 1) / mask.step);
         region_mask_fill(mask, rg.rects);
         region_mask_thin(mask);
+        const int id = r_.pattern_counter;
         int32_t c = 0, r = 0;
         while (region_mask_first_border(mask, c, r)) {
             std::string contour;
             const int result = trace_region_contour(mask, c, r, dc().sx, dc().sy, r_.ox, r_.oy, contour);
             if (result == 0) {
-                out_ += "paintrgn\t" + std::to_string(id) + "\t" + X(b.left) + "\t" + Y(b.top) + "\t" + W(w) + "\t" +
-                        H(h) + "\n" + contour;
+                out_ += "paintrgn\t" + std::to_string(id) + "\t" + X(b.left) + "\t" + Y(b.top) + "\t" + W(double(w)) +
+                        "\t" + H(double(h)) + "\n" + contour;
             } else if (result == 2) {
                 mask.at(c, r) = 0;
             } else {
@@ -491,11 +598,36 @@ class converter {
         out_ += "grestore\n";
     }
 
+    // A bitmap of the picture, kept as a picture file and placed in its
+    // destination rectangle (mirrored as a negative width or height asks).
+    void bitmap(emf_bytes rec) {
+        emr_bitmap b;
+        if (!emf_decode_bitmap(rec, b) || !r_.keep_bitmap) return;
+        bounds(b.dest.left, b.dest.top, 0);
+        bounds(b.dest.right, b.dest.bottom, 0);
+        const gdi_rect src = b.src;
+        if (src.width() <= 0 || src.height() <= 0) return;
+        const bool flip_x = b.dest.right < b.dest.left, flip_y = b.dest.bottom < b.dest.top;
+        gdi_bitmap part(src.width(), src.height());
+        for (int32_t y = 0; y < part.height; ++y)
+            for (int32_t x = 0; x < part.width; ++x) {
+                const int32_t sx = src.left + (flip_x ? part.width - 1 - x : x);
+                const int32_t sy = src.top + (flip_y ? part.height - 1 - y : y);
+                part.at(x, y) = sx >= 0 && sy >= 0 && sx < b.bitmap.width && sy < b.bitmap.height ? b.bitmap.at(sx, sy)
+                                                                                                  : 0xFFFFFFFFu;
+            }
+        const std::string path = r_.keep_bitmap(part);
+        if (path.empty()) return;
+        const int32_t left = std::min(b.dest.left, b.dest.right), top = std::min(b.dest.top, b.dest.bottom);
+        out_ += "moveto\t" + X(left) + "\t" + Y(top) + "\nplace\t" + W(std::abs(double(b.dest.right) - b.dest.left)) +
+                "\t" + H(std::abs(double(b.dest.bottom) - b.dest.top)) + "\t" + command_text(path) + "\t1\n";
+    }
+
     emf_run& r_;
     std::string& out_;
 };
 
-int emftocmd(std::string& out, const emf_file& file, emf_run& run, std::string& msg) {
+int emftocmd(std::string& out, const emf_file& file, emf_run& run) {
     out.clear();
     run.stack.assign(1, emf_dc{});
     run.fonts.clear();
@@ -503,30 +635,33 @@ int emftocmd(std::string& out, const emf_file& file, emf_run& run, std::string& 
     run.brushes.clear();
     run.clip_pending = false;
     run.points.clear();
-    run.region_error = false;
-    // The stock objects: the system font, the black and null pens, the
-    // white and null brushes.
+    // The stock objects: the system font, the black, white and null pens,
+    // the white, grey, black and null brushes.
     run.fonts[kStockFont] = emf_font{};
     run.pens[kStockBlackPen] = emf_pen{};
-    run.pens[kStockNullPen] = emf_pen{0, 0, 0, 0, 0, true};
-    run.brushes[kStockWhiteBrush] = emf_brush{0, 0xFFFFFF, {}, 0, 0};
-    run.brushes[kStockNullBrush] = emf_brush{1, 0, {}, 0, 0};
+    emf_pen white;
+    white.colour = 0xFFFFFF;
+    run.pens[kStockWhitePen] = white;
+    emf_pen none;
+    none.null = true;
+    run.pens[kStockNullPen] = none;
+    run.brushes[kStockWhiteBrush] = emf_brush{0, 0xFFFFFF, {}, 0, 0, 0};
+    run.brushes[kStockLightGreyBrush] = emf_brush{0, 0xC0C0C0, {}, 0, 0, 0};
+    run.brushes[kStockGreyBrush] = emf_brush{0, 0x808080, {}, 0, 0, 0};
+    run.brushes[kStockDarkGreyBrush] = emf_brush{0, 0x404040, {}, 0, 0, 0};
+    run.brushes[kStockBlackBrush] = emf_brush{0, 0, {}, 0, 0, 0};
+    run.brushes[kStockNullBrush] = emf_brush{1, 0, {}, 0, 0, 0};
     converter conv(run, out);
-    for (std::size_t i = 0; i < file.records.size(); ++i) {
+    for (std::size_t i = 0; i < file.records.size(); ++i)
         conv.record(file, i);
-        if (run.region_error) break;
-    }
-    if (run.region_error) {
-        msg = "Error occured on converting PaintRgn to clipping path(emftocmd)";
-        return -1;
-    }
     return 0;
 }
 
 }  // namespace
 
 int place_emf_part(std::string& out, const std::filesystem::path& path, float cx, float cy, float w, float h,
-                   bool place_flag, int& pattern_base, std::FILE* log, std::string& msg) {
+                   bool place_flag, int& pattern_base, std::FILE* log, std::string& msg,
+                   const emf_picture_services* services) {
     emf_file file;
     std::string inner;
     if (emf_read_file(path, file, inner) < 0) {
@@ -540,12 +675,18 @@ int place_emf_part(std::string& out, const std::filesystem::path& path, float cx
     run.place_flag = place_flag;
     run.w = w;
     run.h = h;
-    run.first_run = true;
+    if (services) {
+        run.face_metrics = services->face_metrics;
+        run.keep_bitmap = services->keep_bitmap;
+    }
+    // A picture placed in its box is scaled from its frame in one run; one
+    // drawn at its own size is first measured.
+    run.first_run = !place_flag;
     run.ox = cx;
     run.oy = cy;
     run.pattern_counter = pattern_base;
-    if (emftocmd(out, file, run, msg) < 0) return -1;
-    if (!run.clip_written || run.scaled || place_flag) {
+    emftocmd(out, file, run);
+    if (!place_flag && (!run.clip_written || run.scaled)) {
         if (run.min_x >= run.frame.left - 100 && run.min_y >= run.frame.top - 100) {
             run.min_x = run.frame.left;
             run.min_y = run.frame.top;
@@ -555,7 +696,7 @@ int place_emf_part(std::string& out, const std::filesystem::path& path, float cx
         run.oy = cy;
         run.pattern_counter = pattern_base;
         run.log = nullptr;  // the first run has noted what it could not convert
-        if (emftocmd(out, file, run, msg) < 0) return -1;
+        emftocmd(out, file, run);
     }
     pattern_base = run.pattern_counter;
     return 0;

@@ -8,19 +8,32 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-// Largest region mask of one painted region, in metafile units squared:
-// beyond it the region cannot be traced and the conversion fails.
+#include "main/pdf/font_faces.h"
+#include "platform/gdi/gdi_types.h"
+
+// Largest region mask of one painted region, in cells: a larger region is
+// traced at a coarser step.
 constexpr long long kMaxRegionMask = 16LL << 20;
 
+// What the conversion asks of the export: the proportions of a face, by
+// which the pictures' text is sized and placed as the screen does it, and a
+// picture file for a bitmap of the picture (its path, or empty).
+struct emf_picture_services {
+    std::function<pdf_face_metrics(const std::string& face)> face_metrics;
+    std::function<std::string(const gdi_bitmap& bitmap)> keep_bitmap;
+};
+
 // Places one part at the current point (cx, cy) of the page in the box w x h:
-// the first run measures the drawing, the second (always, as the page
-// writer sets the place flag) fits it into the box. Pattern numbers count
-// on from pattern_base (the patterns of the page so far) and pattern_base
-// advances past those of this part. Returns 0 with the commands in out, or
-// -1 with "GetEnhMetaFile function failed(emftocmd)", "Error occured on
-// converting PaintRgn to clipping path(emftocmd)" or "Exceeds output
-// area(emftocmd)".
+// with the place flag (as the page writer always sets it) the picture's
+// frame fills the box; without it the drawing is measured first and placed
+// at its own size. Pattern numbers count on from pattern_base (the patterns
+// of the page so far) and pattern_base advances past those of this part.
+// Without services the text takes the composer's proportions (an ascent of
+// 0.88 and a cell of one em) and bitmaps are left out. Returns 0 with the
+// commands in out, or -1 with "GetEnhMetaFile function failed(emftocmd)".
 int place_emf_part(std::string& out, const std::filesystem::path& path, float cx, float cy, float w, float h,
-                   bool place_flag, int& pattern_base, std::FILE* log, std::string& msg);
+                   bool place_flag, int& pattern_base, std::FILE* log, std::string& msg,
+                   const emf_picture_services* services = nullptr);

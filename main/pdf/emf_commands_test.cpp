@@ -42,15 +42,6 @@ std::string names_of(const std::vector<std::string>& lines) {
     return s;
 }
 
-std::shared_ptr<gdi_pattern> hatch() {
-    auto p = std::make_shared<gdi_pattern>();
-    p->width = p->height = 8;
-    p->bits.assign(64, 1);
-    for (int k = 0; k < 8; ++k)
-        p->bits[std::size_t(k * 8 + k)] = 0;
-    return p;
-}
-
 struct EmfCommands : ::testing::Test {
     test_folder scratch{current_test_name().c_str()};
     emf_recorder rec;
@@ -58,12 +49,13 @@ struct EmfCommands : ::testing::Test {
 };
 
 TEST_F(EmfCommands, ALineOfTheStockBlackPenHasItsPenSettingsAndNoColour) {
-    // The recorder selects nothing for the pen the device starts with.
+    // The recorder selects nothing for the pen the device starts with: the
+    // one-pixel pen, the device's thinnest line.
     rec.move_to(0, 0);
     rec.line_to(1000, 500);
     const std::vector<std::string> c = commands_of(rec, scratch.root);
     ASSERT_EQ(names_of(c), "setlinewidth setlinecap setlinejoin setlinecap moveto lineto ");
-    EXPECT_EQ(c[0], "setlinewidth\t0.0213");
+    EXPECT_EQ(c[0], "setlinewidth\t0");
     EXPECT_EQ(c[1], "setlinecap\t0");
     EXPECT_EQ(c[2], "setlinejoin\t0");
 }
@@ -113,7 +105,7 @@ TEST_F(EmfCommands, APolylineOfManyPointsIsDrawnWhole) {
 
 TEST_F(EmfCommands, TwoHatchedPartsOnOnePageNamePatternsOfTheirOwn) {
     rec.set_text_color(0);
-    rec.fill_rect({100, 100, 500, 430}, {GDI_BS_PATTERN, 0, 0, hatch()});
+    rec.fill_rect({100, 100, 500, 430}, {GDI_BS_PATTERN, 0, 0, diagonal_hatch()});
     const std::filesystem::path part = scratch.root / "frm001.emf";
     std::string msg;
     ASSERT_EQ(rec.save(part, msg), 0) << msg;

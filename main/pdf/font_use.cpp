@@ -24,7 +24,7 @@ bool is_cid_font(const pdf_font_use& font) {
 
 bool shown_by_glyph(const pdf_font_use& font) {
     if (font.kind == FONT_KIND_CFF) return true;
-    return font.kind == FONT_KIND_TRUETYPE && is_cid_font(font);
+    return is_cid_font(font);
 }
 
 long read_binary_file(const std::filesystem::path& path, std::vector<uint8_t>& data, std::string& msg) {

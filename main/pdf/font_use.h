@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Outline kinds of a used font.
@@ -46,6 +47,7 @@ struct pdf_font_use {
     int kind = FONT_KIND_TRUETYPE;
     std::string font_name;    // as `setfont` spells it (UTF-8)
     std::string base_name;    // English full name, blanks as '-'
+    std::string face;         // the full name of the face found for it
     std::string subset_name;  // tag + '+' + base name
     std::filesystem::path path;
     int32_t face_index = 0;
@@ -55,6 +57,9 @@ struct pdf_font_use {
     int32_t units_per_em = 1000;
     int32_t symbol_cmap = 0;
     std::vector<used_char> chars;  // [0] .notdef, then the characters; chars.size() - 1 is the count
+    // The characters the font lacks, each with the used font of the face
+    // that draws it instead, by code.
+    std::vector<std::pair<uint16_t, int>> fallbacks;
     std::vector<used_glyph> glyphs;
     std::vector<uint8_t> subset;    // the font file stream
     int count() const { return int(chars.size()) - 1; }
@@ -69,8 +74,8 @@ bool is_cid_font(const pdf_font_use& font);
 bool is_cid_font(uint16_t language, const std::string& font_name, int32_t symbol_cmap);
 // Whether a font is written as a Type0 font and its text shown by glyph
 // number: a CID-keyed CFF subset always (its glyphs are known by CID only),
-// a TrueType font when is_cid_font holds; a CFF font written whole is a
-// simple font.
+// any other font when is_cid_font holds (a CFF font written whole then shows
+// its glyphs by their numbers as CIDs); otherwise a simple font.
 bool shown_by_glyph(const pdf_font_use& font);
 
 // Reads a whole file. Returns its length, or -1 with "Can't open \"%s\" as

@@ -23,6 +23,9 @@ enum : int {
 // writes the pages that were composed).
 constexpr const char* kPageLimitNote = "ページ数が100ページを超えたため、101ページ目以降はPDFに書き出されていません。";
 
+// The note on a picture that neither the page nor the PDF can draw.
+constexpr const char* kPictureNotDrawnNote = "表示できない画像はPDFに書き出されていません: ";
+
 struct log_file {
     std::FILE* f = nullptr;
     ~log_file() {
@@ -41,6 +44,10 @@ int COutputPdf::OutputPdf(int& overflow_warning, FCAccess& access, const std::fi
     log_file log;
     if (!settings.log_folder.empty()) log.f = std::fopen((settings.log_folder / "folioset.log").c_str(), "w");
     ctx.log = log.f;
+    // The fonts are known before the pages: the pictures' text is sized by
+    // its faces' metrics.
+    ctx.faces.font_folder = settings.font_folder;
+    ctx.faces.font_files = fc_list_font_files();
     if (const fcmini_ctx* c = access.context(); c && c->page_limit_cut)
         note = kPageLimitNote;
 
@@ -49,7 +56,6 @@ int COutputPdf::OutputPdf(int& overflow_warning, FCAccess& access, const std::fi
     const int pages = access.CountPages();
     std::string text, detail;
     for (int i = 1; i <= pages; ++i) {
-        ResetPageNumber();
         const int first = access.GetPageStartIndex(i);
         text.clear();
         const int r = WritePageCommands(text, access, first, 0, 0, settings, 0, 0, 0);
@@ -66,13 +72,17 @@ int COutputPdf::OutputPdf(int& overflow_warning, FCAccess& access, const std::fi
             return 0;
         }
     }
-    ctx.font_folder = settings.font_folder;
-    ctx.font_files = fc_list_font_files();
     if (FinishPdfFile(ctx, detail) != 1) {
         msg = message_text(MSG_FINISH_FAILED);
         if (log.f) std::fprintf(log.f, "%s\n", detail.c_str());
         last_detail = detail;
         return 0;
+    }
+    // Pictures the page cannot draw either are left out: said in the note
+    // and the log.
+    for (const std::string& file : ctx.not_drawn) {
+        if (log.f) std::fprintf(log.f, "書き出せない画像 → \"%s\"\n", file.c_str());
+        note += (note.empty() ? "" : "\n") + std::string(kPictureNotDrawnNote) + file;
     }
     if (overflow_warning) {
         if (access.HasOverflowLine()) msg = message_text(MSG_LINE_OVERFLOW);

@@ -10,15 +10,24 @@
 #include <string>
 
 #include "main/compose/layout_access.h"
+#include "main/view/view_state.h"
 
-// What the export takes of the worksheet besides the layout.
+// What the export takes of the worksheet besides the layout: the view's
+// switches that decide which frames the page shows, so that the PDF holds
+// what the page shows and prints.
 struct pdf_export_settings {
-    int answer_filter = 0;        // leave out the answer frames
-    int answer_sheet_filter = 0;  // leave out the answer-sheet frames
-    int print_head_flag = 1;      // the document's print-head flag: frames of type 20 number the heads
+    int answer_filter = 0;        // "解説表示" is off: explanation frames are left out
+    int answer_sheet_filter = 0;  // "答表示" is off: answer frames are left out
+    int print_head_flag = 1;      // problems are printed: frames of type 20 number the heads
+    int32_t display_state = DISPLAY_PRINT;
+    int32_t column_count = 1;     // of the print style: the column rules a page draws
     std::filesystem::path font_folder;  // the data root's fonts; empty for none
     std::filesystem::path log_folder;   // where "folioset.log" goes; empty for none
 };
+
+// The settings of a view's page drawing: its hide switches, display state,
+// problem output and column count.
+pdf_export_settings pdf_settings_of_view(const page_view& view);
 
 // Results of the page command writer besides 0.
 enum : int { PDF_IMAGE_TOO_LARGE = -999, PDF_IMAGE_NO_MEMORY = -99, PDF_PAGE_OVERFLOW = -1 };
@@ -44,20 +53,9 @@ class COutputPdf {
     int WritePageCommands(std::string& buf, const FCAccess& access, int first, int32_t x, int32_t y,
                           const pdf_export_settings& settings, int depth, int head_kind, int head_count);
 
-    // Resets the page-number counter before each page.
-    void ResetPageNumber() { page_number_ = 0; }
     std::string note;         // a warning that does not stop the export
     std::string last_detail;  // the library's own text of the last failure (not shown to the teacher)
-
-  private:
-    friend class page_walk;
-    int page_number_ = 0;
-    int32_t page_identity_ = -1;
 };
-
-// Whether a segment of a frame of this type is left out of the export.
-bool is_frame_filtered(int32_t frame_type, int answer_filter, int answer_sheet_filter, int32_t hidden,
-                       int32_t raw_kind);
 
 // Borders and diagonals of one box (points), in the page command text.
 void WriteBoxRules(std::string& buf, double x0, double y0, double x1, double y1, const int styles[6], int kind);

@@ -15,8 +15,17 @@ std::string N(double v) {
     return cmd_num(v);
 }
 
+// The font and size the content has selected ("Tf"), which a restore takes
+// back with the rest of the graphics state.
+struct text_font {
+    int font = -1;
+    double size = 0;
+};
+
 struct gstate {
     double x = 0, y = 0, sx = 1, sy = 1, H = 0, line_width = 0;
+    text_font tf;
+    double tc = 0;  // the character spacing ("Tc") in force
     // The colour the last "RG" and "rg" set, empty when unknown: a colour set
     // again is not written again (the page texts set it before every run).
     std::string colour;
@@ -86,10 +95,13 @@ class interpreter {
                 if (open_ == 0) break;
                 out_ += "Q\n";
                 --open_;
-                // Past the depth kept the restored colour is not known.
+                // Past the depth kept the restored colour and font are not
+                // known.
                 if (unsaved_ > 0) {
                     --unsaved_;
                     g().colour.clear();
+                    g().tf = {};
+                    g().tc = -1;
                 } else if (stack_.size() > 1) {
                     stack_.pop_back();
                 }
@@ -123,7 +135,6 @@ class interpreter {
                         font_ = int(k);
                         break;
                     }
-                if (font_ >= 0) out_ += "/F" + std::to_string(font_ + 1) + " " + N(size_) + " Tf\n";
                 break;
             }
             case CMD_MOVETO:
@@ -366,13 +377,19 @@ class interpreter {
         std::string ignored;
         std::optional<std::u16string> units = utf8_to_ucs2_strict(text, ignored);
         if (!units) return;
-        const pdf_font_use& f = (*fonts_.fonts)[std::size_t(font_)];
-        const double em = f.units_per_em > 0 ? f.units_per_em : 1000;
         for (char16_t u : *units) {
-            int k = fonts_.find(std::size_t(font_), u, mode_);
+            // A character the font lacks is drawn in its fallback face.
+            std::size_t font = std::size_t(font_);
+            int k = fonts_.find(font, u, mode_);
+            if (const int fb = fonts_.fallback(font, u); fb >= 0)
+                if (const int kb = fonts_.find(std::size_t(fb), u, mode_); kb > 0) {
+                    font = std::size_t(fb);
+                    k = kb;
+                }
+            const pdf_font_use& f = (*fonts_.fonts)[font];
             const used_char& c = f.chars[std::size_t(k)];
-            if (u != u'\t' && u != u' ' && u != 0xA0 && u != 0x3000) glyph_bold(f, std::size_t(font_), c, x, y);
-            const double a = c.advance / em * size_;
+            if (u != u'\t' && u != u' ' && u != 0xA0 && u != 0x3000) glyph(font, c, x, y);
+            const double a = c.advance / double(f.units_per_em > 0 ? f.units_per_em : 1000) * size_;
             if (mode_ == WRITING_VERTICAL) {
                 x += dx;
                 y -= a + dy;
@@ -383,62 +400,91 @@ class interpreter {
         }
     }
 
-    void glyph_bold(const pdf_font_use& f, std::size_t font, const used_char& c, double x, double y) {
-        if (style_ != FONT_BOLD) {
-            glyph(f, font, c, x, y, style_);
-            return;
+    // One glyph at its baseline origin. Italic glyphs are slanted and bold
+    // glyphs thickened as the screen's text drawing makes its synthetic
+    // styles: a shear of tan 12 degrees about the baseline, and the outline
+    // grown by a twenty-fourth of the em to the right and upwards (text
+    // rendering mode 2, filled and stroked once with that line width and
+    // moved by half of it, so that the text copies out once).
+    void glyph(std::size_t font, const used_char& c, double x, double y) {
+        const pdf_font_use& f = (*fonts_.fonts)[font];
+        const bool bold = (style_ & FONT_BOLD) != 0;
+        if (bold) {
+            x += size_ / 48;
+            y += size_ / 48;
         }
-        const double dx[5] = {-0.2, -0.1, 0, 0.1, 0.2}, dy[5] = {0, 0.05, 0, -0.05, 0};
-        for (int i = 0; i < 5; ++i)
-            glyph(f, font, c, x + dx[i], y + dy[i], FONT_BOLD);
-    }
-
-    void glyph(const pdf_font_use& f, std::size_t font, const used_char& c, double x, double y, int style) {
-        std::string bytes;
-        const char* skew = "0";
-        if (fonts_.lookups[font].cid) {
-            bytes = pdf_escape_octal(uint8_t(c.glyph >> 8));
-            bytes += pdf_escape_octal(uint8_t(c.glyph));
+        // Appended piece by piece: this runs once a glyph. A glyph right
+        // after another of the same look stays in its text object (each sets
+        // its own matrix).
+        const bool continued = text_end_ == out_.size() && text_bold_ == bold && text_end_ >= close_length();
+        if (continued) {
+            out_.resize(text_end_ - close_length());
+            // Inside the reopened bold run its own font is in force.
+            if (bold) g().tf = run_tf_, g().tc = run_tc_;
         } else {
-            bytes = pdf_escape_char(c.code);
-        }
-        bool upright = false;
-        if (!fonts_.lookups[font].cid && f.font_name.starts_with("Kelda")) {
-            int k = fonts_.find(font, c.code, WRITING_HORIZONTAL);
-            double d = f.chars[std::size_t(k)].side_bearing * size_ / (f.units_per_em > 0 ? f.units_per_em : 1000);
-            if (d < 0) {
-                x -= d;
-                upright = true;
+            if (bold) {
+                tf_saved_ = g().tf;
+                tc_saved_ = g().tc;
+                out_ += "q\n";
+                append_num(out_, size_ / 24);
+                out_ += " w 1 j\nBT\n2 Tr\n";
+            } else {
+                out_ += "BT\n";
             }
+            text_bold_ = bold;
         }
-        if (!upright && style == FONT_ITALIC) {
-            skew = "0.17";
-            x -= 0.0625 * size_;
+        if (g().tf.font != int(font) || g().tf.size != size_) {
+            out_ += "/F" + std::to_string(font + 1) + " ";
+            append_num(out_, size_);
+            out_ += " Tf\n";
+            g().tf = {int(font), size_};
         }
         const double scale = half_ != 0 && size_ != 0 ? 2 * half_ / size_ : 1;
-        // Appended piece by piece: this runs once a glyph. A glyph right
-        // after another stays in its text object (each sets its own matrix).
-        if (text_end_ == out_.size() && text_end_ >= 3)
-            out_.resize(text_end_ - 3);
-        else
-            out_ += "BT\n";
-        append_num(out_, scale);
-        out_ += " 0 ";
-        out_ += skew;
-        out_ += " 1 ";
-        append_num(out_, x);
-        out_ += ' ';
-        append_num(out_, y);
-        out_ += " Tm ";
-        if (f.language == 1041)
-            append_num(out_, 0.75 * size_);
-        else
-            out_ += '0';
-        out_ += " Tc\n(";
-        out_ += bytes;
-        out_ += ")Tj\nET\n";
+        const bool plain = scale == 1 && !(style_ & FONT_ITALIC);
+        // An upright glyph of unit scale after another in the same text
+        // object moves from it ("Td" from the line's start, which the last
+        // glyph set); any other sets its whole matrix.
+        if (plain && continued && line_plain_) {
+            append_num(out_, x - line_x_);
+            out_ += ' ';
+            append_num(out_, y - line_y_);
+            out_ += " Td\n";
+        } else {
+            append_num(out_, scale);
+            out_ += (style_ & FONT_ITALIC) ? " 0 0.2126 1 " : " 0 0 1 ";
+            append_num(out_, x);
+            out_ += ' ';
+            append_num(out_, y);
+            out_ += " Tm\n";
+        }
+        line_plain_ = plain;
+        line_x_ = x;
+        line_y_ = y;
+        // The character spacing of the language, set when it changes.
+        const double spacing = f.language == 1041 ? 0.75 * size_ : 0;
+        if (g().tc != spacing) {
+            append_num(out_, spacing);
+            out_ += " Tc\n";
+            g().tc = spacing;
+        }
+        out_ += '(';
+        if (fonts_.lookups[font].cid) {
+            out_ += pdf_escape_octal(uint8_t(c.glyph >> 8));
+            out_ += pdf_escape_octal(uint8_t(c.glyph));
+        } else {
+            out_ += pdf_escape_char(c.code);
+        }
+        out_ += bold ? ")Tj\nET\nQ\n" : ")Tj\nET\n";
+        // The restore after a bold run takes the font back to what it was.
+        if (bold) {
+            run_tf_ = g().tf;
+            run_tc_ = g().tc;
+            g().tf = tf_saved_;
+            g().tc = tc_saved_;
+        }
         text_end_ = out_.size();
     }
+    std::size_t close_length() const { return text_bold_ ? 5 : 3; }
 
     std::string& out_;
     const folioset_page& page_;
@@ -447,7 +493,13 @@ class interpreter {
     std::vector<gstate> stack_;
     std::vector<float> numbers_;  // the operands of the command at hand
     int open_ = 0;
-    std::size_t text_end_ = 0;  // where the last glyph's "ET" ended
+    std::size_t text_end_ = 0;  // where the last glyph's "ET" (and "Q" of a bold run) ended
+    bool text_bold_ = false;    // the last text object is a bold run's
+    text_font tf_saved_;        // the font in force before the bold run's save
+    text_font run_tf_;          // the font in force inside the last bold run
+    double tc_saved_ = 0, run_tc_ = 0;  // the character spacing likewise
+    bool line_plain_ = false;   // the last glyph's matrix is a translation
+    double line_x_ = 0, line_y_ = 0;  // and its origin
     int unsaved_ = 0;  // saves past the kept depth, not yet restored
     int font_ = -1;
     double size_ = 10.5, half_ = 0;
@@ -470,6 +522,8 @@ void content_fonts::prepare() {
         // The first entry of a code wins.
         for (auto* v : {&l.horizontal, &l.vertical})
             std::stable_sort(v->begin(), v->end(), [](auto& a, auto& b) { return a.first < b.first; });
+        l.fallbacks = f.fallbacks;
+        std::stable_sort(l.fallbacks.begin(), l.fallbacks.end(), [](auto& a, auto& b) { return a.first < b.first; });
         lookups.push_back(std::move(l));
     }
 }
@@ -478,6 +532,12 @@ int content_fonts::find(std::size_t font, uint16_t code, int mode) const {
     const auto& v = mode == WRITING_VERTICAL ? lookups[font].vertical : lookups[font].horizontal;
     auto it = std::lower_bound(v.begin(), v.end(), code, [](const auto& e, uint16_t c) { return e.first < c; });
     return it != v.end() && it->first == code ? it->second : 0;
+}
+
+int content_fonts::fallback(std::size_t font, uint16_t code) const {
+    const auto& v = lookups[font].fallbacks;
+    auto it = std::lower_bound(v.begin(), v.end(), code, [](const auto& e, uint16_t c) { return e.first < c; });
+    return it != v.end() && it->first == code ? it->second : -1;
 }
 
 int write_page_content(std::string& out, const folioset_page& page, const content_fonts& fonts,

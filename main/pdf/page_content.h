@@ -17,11 +17,14 @@ struct content_fonts {
     // Per font: for each writing mode, the used-character entry by code.
     struct lookup {
         std::vector<std::pair<uint16_t, int>> horizontal, vertical;  // sorted by code
+        std::vector<std::pair<uint16_t, int>> fallbacks;             // the font of each code it lacks
         bool cid = false;
     };
     std::vector<lookup> lookups;
     void prepare();
     int find(std::size_t font, uint16_t code, int mode) const;
+    // The font that draws a code the font lacks, or -1.
+    int fallback(std::size_t font, uint16_t code) const;
 };
 
 // Writes the content of one page into out (emptied first). Returns 1, or -1

@@ -1,7 +1,72 @@
 #include "main/pdf/page_store.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
 #include "main/pdf/emf_commands.h"
 #include "main/pdf/pdf_commands.h"
+#include "main/pdf/pdf_images.h"
+
+namespace {
+
+// A bitmap of a picture as a picture file of the scratch folder, named by
+// its pixels, so that a picture placed again names the same file and is
+// embedded once.
+std::string keep_bitmap(folioset_ctx& ctx, const gdi_bitmap& bitmap) {
+    const std::filesystem::path& folder = ctx.scratch.path();
+    if (folder.empty()) return {};
+    const std::vector<uint8_t> bytes = bmp_file_of(bitmap);
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t b : bytes)
+        hash = (hash ^ b) * 1099511628211ull;
+    char name[40];
+    std::snprintf(name, sizeof name, "bitmap-%016llx.bmp", static_cast<unsigned long long>(hash));
+    const std::filesystem::path path = folder / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) return {};
+    }
+    return path.string();
+}
+
+}  // namespace
+
+pdf_scratch_folder& pdf_scratch_folder::operator=(pdf_scratch_folder&& o) noexcept {
+    if (this != &o) {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        path_ = std::move(o.path_);
+        o.path_.clear();
+    }
+    return *this;
+}
+
+pdf_scratch_folder::~pdf_scratch_folder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+const std::filesystem::path& pdf_scratch_folder::path() {
+    if (!path_.empty()) return path_;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return path_;
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path p =
+            base / ("varno-pdf-" + std::to_string(getpid()) + "-" + std::to_string(rd() % 1000000000u));
+        if (std::filesystem::create_directory(p, ec)) {
+            std::filesystem::permissions(p, std::filesystem::perms::owner_all, ec);
+            path_ = p;
+            break;
+        }
+    }
+    return path_;
+}
 
 void init_pdf_context(folioset_ctx& ctx, const std::filesystem::path& output) {
     ctx = folioset_ctx{};
@@ -26,6 +91,9 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
     }
     std::string out, part;
     out.reserve(text.size() + 4096);
+    const emf_picture_services services{
+        [&ctx](const std::string& face) { return face_metrics(ctx.faces, face); },
+        [&ctx](const gdi_bitmap& bitmap) { return keep_bitmap(ctx, bitmap); }};
     float x = 0, y = 0;
     std::string last_setfont;
     // Pattern numbers count on over the page's parts, so that two parts
@@ -48,7 +116,8 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
             place_operands p;
             std::error_code ec;
             if (parse_place(operands, p) && p.w > 0 && p.h > 0 && std::filesystem::is_regular_file(p.file, ec)) {
-                if (place_emf_part(part, p.file, x, y, p.w, p.h, p.flag, patterns, ctx.log, msg) < 0) return 0;
+                if (place_emf_part(part, p.file, x, y, p.w, p.h, p.flag, patterns, ctx.log, msg, &services) < 0)
+                    return 0;
                 out += "gsave\r\n";
                 out += part;
                 out += "grestore\r\n";

@@ -8,19 +8,39 @@
 #include <string>
 #include <vector>
 
+#include "main/pdf/font_faces.h"
+
 struct folioset_page {
     float width = 0, height = 0;  // points
     std::string text;
+};
+
+// A folder of the export's own for the bitmaps of its pictures, made when
+// first needed and removed with the context.
+class pdf_scratch_folder {
+  public:
+    pdf_scratch_folder() = default;
+    pdf_scratch_folder(const pdf_scratch_folder&) = delete;
+    pdf_scratch_folder& operator=(const pdf_scratch_folder&) = delete;
+    pdf_scratch_folder(pdf_scratch_folder&& o) noexcept : path_(std::move(o.path_)) { o.path_.clear(); }
+    pdf_scratch_folder& operator=(pdf_scratch_folder&& o) noexcept;
+    ~pdf_scratch_folder();
+    // The folder, made on the first call; empty when it cannot be made.
+    const std::filesystem::path& path();
+
+  private:
+    std::filesystem::path path_;
 };
 
 // The PDF writer context of one export.
 struct folioset_ctx {
     std::filesystem::path output;       // UTF-8
     int first_object = 1;
-    std::filesystem::path font_folder;  // the data root's fonts; empty for none
-    std::vector<std::string> font_files;  // the system's font files (the font configuration's list)
+    pdf_faces faces;  // the system's and the data root's fonts
     std::FILE* log = nullptr;
     std::vector<folioset_page> pages;
+    pdf_scratch_folder scratch;
+    std::vector<std::string> not_drawn;  // the picture files the file leaves out, as the page does
 };
 
 // Most pages of one export.

@@ -26,12 +26,14 @@ std::string place_line(double x, double y, double w, double h, const std::string
 
 }  // namespace
 
-bool is_frame_filtered(int32_t t, int answer_filter, int answer_sheet_filter, int32_t hidden, int32_t raw_kind) {
-    if (hidden == 1) return true;
-    const bool rule = raw_kind == FSEG_COLUMN_RULE;
-    if (answer_filter == 1 && (rule ? t >= 10 && t <= 13 : t == 3 || (t >= 10 && t <= 13))) return true;
-    if (answer_sheet_filter == 1 && (rule ? t >= 15 && t <= 18 : t >= 14 && t <= 18)) return true;
-    return !rule && answer_filter == 1 && answer_sheet_filter == 1 && t == 4;
+pdf_export_settings pdf_settings_of_view(const page_view& view) {
+    pdf_export_settings s;
+    s.answer_filter = view.hide_explanations ? 1 : 0;
+    s.answer_sheet_filter = view.hide_answers ? 1 : 0;
+    s.print_head_flag = view.problems_output ? 1 : 0;
+    s.display_state = view.display_state;
+    s.column_count = view.column_count;
+    return s;
 }
 
 class page_walk {
@@ -57,8 +59,33 @@ class page_walk {
     }
 
   private:
-    bool filtered(const fseg& s) const {
-        return is_frame_filtered(type_, s_.answer_filter, s_.answer_sheet_filter, hidden_, s.kind);
+    bool explanations_hidden() const { return s_.answer_filter == 1; }
+    bool answers_hidden() const { return s_.answer_sheet_filter == 1; }
+    bool both_hidden() const { return explanations_hidden() && answers_hidden(); }
+    bool problem_view() const { return s_.display_state == DISPLAY_PROBLEM; }
+
+    // Whether a segment of the current frame is shown, by the frame's type
+    // and the view's hide switches, as the page drawing decides it: an
+    // all-answers heading with both switches off is left out while problems
+    // are printed (and with it the page numbers after it), and shown when
+    // only the answers are.
+    bool visible() {
+        if (hidden_) return false;
+        const int32_t t = type_;
+        if (!problem_view()) {
+            if (explanations_hidden() && is_explanation_frame(t)) return false;
+            if (answers_hidden() && is_answer_frame(t)) return false;
+            if (both_hidden() && t == FRAME_ZENKAITO) {
+                if (s_.print_head_flag) {
+                    nombre_suppressed_ = true;
+                    return false;
+                }
+                all_answers_shown_ = true;
+            }
+        }
+        if (t == FRAME_NOMBRE && nombre_suppressed_) return false;
+        if (t == FRAME_ZENKAITO) all_answers_shown_ = true;
+        return true;
     }
 
     int segment(int i, fseg& s) {
@@ -68,18 +95,21 @@ class page_walk {
             frame(i, s);
             return 0;
         }
+        if (kind == FSEG_PEN) {
+            pen(s);
+            return 0;
+        }
+        if (!visible()) return 0;
         if (kind == FSEG_LINE) {
-            if (!filtered(s)) line_ = i;
+            line_ = i;
             return 0;
         }
         s.line_index = line_;
-        if (filtered(s)) return 0;
         switch (kind) {
             case FSEG_CHAR: return character(i, s);
             case FSEG_IMAGE: return image(s);
             case FSEG_FORMULA:
             case FSEG_FIGURE: part(s); return 0;
-            case FSEG_PEN: pen(s); return 0;
             case FSEG_TABLE: return table(s);
             case FSEG_BOX:
             case FSEG_JIDORI: return group(s, kind);
@@ -91,11 +121,12 @@ class page_walk {
         fx_ = ox_ + s.x;
         fy_ = oy_ + s.y;
         type_ = s.frame.frame_type;
-        hidden_ = s.frame.hidden;
         mondai_id_ = s.frame.mondai_id;
         if (type_ == FRAME_NOMBRE) {
-            if (s.frame.frame_no != o_.page_identity_) ++o_.page_number_;
-            o_.page_identity_ = s.frame.frame_no;
+            ++nombre_count_;
+            hidden_ = 0;
+        } else {
+            hidden_ = s.frame.hidden;
         }
         if (type_ == FRAME_PTHEADER || type_ == FRAME_ZENKAITO) {
             const int32_t counted = s_.print_head_flag ? FRAME_PTHEADER : FRAME_ZENKAITO;
@@ -109,6 +140,20 @@ class page_walk {
         } else if (head_kind_arg_ == 0) {
             head_kind_ = HEAD_KIND_BODY;
         }
+        if (hidden_) return;
+        if (!problem_view() && both_hidden() && all_answers_shown_ && nombre_count_ > 1) nombre_suppressed_ = true;
+        background(s);
+    }
+
+    // The frame's background colour fills the frame part's rectangle before
+    // its text; a frame without one (0, 0, 0) has none.
+    void background(const fseg& s) {
+        const fseg_frame& f = s.frame;
+        if ((f.bg_r | f.bg_g | f.bg_b) == 0) return;
+        const double x0 = fx_ / 100.0, y0 = fy_ / 100.0, x1 = (fx_ + s.width) / 100.0, y1 = (fy_ + s.height) / 100.0;
+        b_ += "gsave\r\n" + colour_line(f.bg_r / 255.0, f.bg_g / 255.0, f.bg_b / 255.0) + "moveto\t" + fmt2(x0) +
+              "\t" + fmt2(y0) + "\r\npathto\t" + fmt2(x1) + "\t" + fmt2(y0) + "\r\npathto\t" + fmt2(x1) + "\t" +
+              fmt2(y1) + "\r\npathto\t" + fmt2(x0) + "\t" + fmt2(y1) + "\r\nclosepath\r\nfill\r\ngrestore\r\n";
     }
 
     // A nested list at an origin, horizontally scaled by its head's scale.
@@ -130,7 +175,6 @@ class page_walk {
 
     int character(int i, fseg& s) {
         (void)i;
-        if (type_ == FRAME_NOMBRE && o_.page_number_ > 1) return 0;
         const fseg_char& c = s.chr;
         const std::u16string codes = a_.GetSegmentText(s);
         const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
@@ -148,7 +192,7 @@ class page_walk {
                 face = command_text(ctx->fonts[std::size_t(f.font)].face);
             const double size = f.font_size / 100.0;
             std::string sf = "setfont\t" + face + "\t" + fmt2(size) + "\t" +
-                             (f.bold ? "bold" : f.italic ? "italic" : "normal") + "\r\n";
+                             (f.bold && f.italic ? "bolditalic" : f.bold ? "bold" : f.italic ? "italic" : "normal") + "\r\n";
             if (sf != setfont_) {
                 b_ += sf;
                 setfont_ = sf;
@@ -200,14 +244,48 @@ class page_walk {
         setfont_.clear();
     }
 
-    void pen(const fseg& s) {
+    // Whether a rule (an underline or a column rule) is drawn, by the
+    // page drawing's own rules for them: the headers and footers of hidden
+    // explanations and answers lose theirs, linked rules after the first of
+    // an answers-only print with both switches off, the column rules past
+    // those of the page's columns, and horizontal rules of hidden
+    // explanations, answers and all-answers headings.
+    bool rule_shown(fseg& s) {
+        if (hidden_) return false;
+        const int32_t t = type_;
+        if (!problem_view()) {
+            if (explanations_hidden() && t >= FRAME_B_AN_HEADER && t <= FRAME_S_AN_FOOTER) return false;
+            if (answers_hidden() && t >= FRAME_B_KO_HEADER && t <= FRAME_S_KO_FOOTER) return false;
+        }
+        if (s.next > 0 && ++linked_rules_ > 1 && !problem_view() && both_hidden() && all_answers_shown_ &&
+            !s_.print_head_flag)
+            return false;
+        if (s.kind == FSEG_COLUMN_RULE) {
+            ++column_rules_;
+            if (page_count_ < 0) page_count_ = a_.CountPages();
+            if (page_count_ > 0 && s_.column_count > 1 && column_rules_ > page_count_ * (s_.column_count - 1))
+                return false;
+        }
+        if (t == FRAME_NOMBRE && nombre_suppressed_) return false;
+        if (t == FRAME_ZENKAITO) all_answers_shown_ = true;
+        s.line_index = line_;
+        const bool hide_horizontal = (t == FRAME_KAITO && explanations_hidden() && !answers_hidden()) ||
+                                     (t == FRAME_KOTAE && answers_hidden() && !explanations_hidden()) ||
+                                     ((t == FRAME_KAITO || t == FRAME_ZENKAITO || t == FRAME_KOTAE) && both_hidden());
+        return s.width == 0 || !hide_horizontal;
+    }
+
+    void pen(fseg& s) {
+        if (!rule_shown(s)) return;
         const double x0 = (fx_ + s.x) / 100.0, y0 = (fy_ + s.y) / 100.0;
         const double x1 = x0 + s.width / 100.0, y1 = y0 + s.height / 100.0;
         const double xe = s.width == 0 ? x0 : x1;
         const int style = s.pen.pen_style;
         b_ += "gsave\r\nsetlinewidth\t0.34\r\n" + colour_line(0, 0, 0) + "setlinecap\t1\r\n";
-        if (style == 3) b_ += "setdash\t[6 2]\t0\r\n";
-        if (style == 2) b_ += "setdash\t[1 1]\t0\r\n";
+        // The dashes of the page's dashed lines: 9 and 2 pixels for a
+        // dashed rule, 2 and 2 for a dotted one, at 96 dpi.
+        if (style == 3) b_ += "setdash\t[6.75 1.5]\t0\r\n";
+        if (style == 2) b_ += "setdash\t[1.5 1.5]\t0\r\n";
         auto stroke = [&](double ax, double ay, double bx, double by) {
             b_ += "moveto\t" + fmt2(ax) + "\t" + fmt2(ay) + "\r\nlineto\t" + fmt2(bx) + "\t" + fmt2(by) + "\r\n";
         };
@@ -290,6 +368,8 @@ class page_walk {
     int head_kind_, head_count_;
     int32_t type_ = 0, hidden_ = 0, mondai_id_ = 0;
     int line_ = 0;
+    int nombre_count_ = 0, linked_rules_ = 0, column_rules_ = 0, page_count_ = -1;
+    bool all_answers_shown_ = false, nombre_suppressed_ = false;
     std::string setfont_;
 };
 

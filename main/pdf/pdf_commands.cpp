@@ -165,7 +165,10 @@ void parse_setfont(std::string_view operands, setfont_operands& out) {
     if (text_to_float(v, size.substr(0, comma)) == 1) out.size = v;
     if (comma != std::string_view::npos && text_to_float(v, size.substr(comma + 1)) == 1) out.half_width = v;
     std::string style = to_lower_copy(command_field(operands, 2));
-    out.style = style == "bold" ? FONT_BOLD : style == "italic" ? FONT_ITALIC : FONT_REGULAR;
+    out.style = style == "bold"         ? FONT_BOLD
+                : style == "italic"     ? FONT_ITALIC
+                : style == "bolditalic" ? FONT_BOLD | FONT_ITALIC
+                                        : FONT_REGULAR;
     std::string_view mode = command_field(operands, 3);
     out.mode = !mode.empty() && (mode[0] == 'v' || mode[0] == 'V') ? WRITING_VERTICAL : WRITING_HORIZONTAL;
 }

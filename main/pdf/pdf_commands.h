@@ -55,6 +55,11 @@ enum : int {
     CMD_COMMENT = 38,
 };
 
+// `setbrushpattern` n, w, h, colour, bits: the pattern's 1 bits are the
+// background (white), its 0 bits the foreground colour (0x00BBGGRR); a
+// colour with this bit set leaves the background unpainted.
+constexpr uint32_t kPatternTransparentBackground = 0x01000000;
+
 // The code of a command name (exact, case-sensitive), or 0.
 int lookup_command(std::string_view name);
 
@@ -91,7 +96,9 @@ struct place_operands {
 bool parse_place(std::string_view operands, place_operands& out);
 
 // `setfont` name, size[,half-width size], style, mode with the defaults for
-// missing or invalid fields: 10.5, 0, regular, horizontal.
+// missing or invalid fields: 10.5, 0, regular, horizontal. The style is
+// "bold", "italic", "bolditalic" (both, as a character of both looks is
+// drawn) or regular; its bits are FONT_BOLD and FONT_ITALIC.
 enum : int { FONT_REGULAR = 0, FONT_BOLD = 1, FONT_ITALIC = 2 };
 enum : int { WRITING_VERTICAL = 1, WRITING_HORIZONTAL = 2 };
 struct setfont_operands {

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "main/pdf/cff_subset.h"
 #include "main/pdf/cid_cmaps.h"
+#include "main/pdf/face_meanings.h"
+#include "main/pdf/font_fallback.h"
 #include "main/pdf/page_content.h"
 #include "main/pdf/pdf_commands.h"
 #include "main/pdf/pdf_images.h"
@@ -118,66 +121,77 @@ bool cjk(uint16_t language) {
     return language == 1028 || language == 1041 || language == 1042 || language == 2052;
 }
 
-const pdf_font_entry* match(const std::vector<pdf_font_entry>& dir, const std::string& name) {
-    const std::string want = to_lower_copy(name);
-    const pdf_font_entry* first = nullptr;
-    for (const pdf_font_entry& e : dir) {
-        if (to_lower_copy(e.name) != want) continue;
-        if (cjk(e.language)) return &e;
-        if (!first) first = &e;
-    }
-    return first;
-}
-
 }  // namespace
 
-int find_font_file(pdf_font_use& font, const std::vector<pdf_font_entry>& dir, std::string& msg) {
-    const pdf_font_entry* e = match(dir, font.font_name);
-    if (!e)
-        if (const face_alias* a = find_face_alias(font.font_name))
-            for (std::string_view t : a->targets)
-                if (!t.empty() && (e = match(dir, std::string(t)))) break;
+int find_font_file(pdf_font_use& font, const std::vector<pdf_font_entry>& dir, std::string& msg, bool* substituted) {
+    bool other = false;
+    const pdf_font_entry* e = resolve_face(dir, font.font_name, other);
+    if (substituted) *substituted = other;
     if (!e) {
         msg = "Font \"" + font.font_name + "\" doesn't exist in the font directory";
         return -1;
     }
-    font.path = e->path;
-    font.face_index = e->index;
-    font.kind = e->cff ? FONT_KIND_CFF : FONT_KIND_TRUETYPE;
-    font.language = e->language;
-    font.units_per_em = e->units_per_em > 0 ? e->units_per_em : 1000;
-    font.symbol_cmap = e->symbol;
+    use_font_entry(font, *e, dir);
+    return 0;
+}
+
+void use_font_entry(pdf_font_use& font, const pdf_font_entry& e, const std::vector<pdf_font_entry>& dir) {
+    font.path = e.path;
+    font.face_index = e.index;
+    font.kind = e.cff ? FONT_KIND_CFF : FONT_KIND_TRUETYPE;
+    font.language = e.language;
+    font.units_per_em = e.units_per_em > 0 ? e.units_per_em : 1000;
+    font.symbol_cmap = e.symbol;
     // A name found through an alias takes the language of the font's own
     // CJK name, so that the document's Japanese face stays a CID font.
     if (!cjk(font.language))
         for (const pdf_font_entry& o : dir)
-            if (o.path == e->path && o.index == e->index && cjk(o.language) && find_face_alias(font.font_name)) {
+            if (o.path == e.path && o.index == e.index && cjk(o.language) && find_face_alias(font.font_name)) {
                 font.language = o.language;
                 break;
             }
-    font.base_name = e->name;
+    font.face = e.name;
+    font.base_name = e.name;
     for (const pdf_font_entry& o : dir)
-        if ((o.language == 1033 || o.language == 0) && o.index == e->index && o.path == e->path) {
+        if ((o.language == 1033 || o.language == 0) && o.index == e.index && o.path == e.path) {
             font.base_name = o.name;
             break;
         }
     std::replace(font.base_name.begin(), font.base_name.end(), ' ', '-');
-    return 0;
 }
 
 std::string tounicode_cmap(const pdf_font_use& font) {
+    const bool cid = shown_by_glyph(font);
     std::string s =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<< /Registry (Adobe)\n"
-        "/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-    const int n = font.count();
+        "/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
+    s += cid ? "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n"
+             : "1 begincodespacerange\n<00><FF>\nendcodespacerange\n";
+    // What each shown code stands for: a CID font's glyph (its first
+    // character; glyph 0 shows nothing and stands for none), a simple
+    // font's byte.
+    std::vector<std::pair<uint16_t, uint16_t>> map;
+    std::vector<uint8_t> seen(65536, 0);
+    for (std::size_t i = 1; i < font.chars.size(); ++i) {
+        const used_char& c = font.chars[i];
+        const uint16_t shown = cid ? c.glyph : c.code;
+        if ((cid && shown == 0) || (!cid && shown > 0xFF) || seen[shown]) continue;
+        seen[shown] = 1;
+        // A publisher face's glyph stands for the character it shows.
+        const char32_t meaning = face_glyph_meaning(font.face, c.code);
+        map.push_back({shown, meaning > 0 && meaning <= 0xFFFF ? uint16_t(meaning) : c.code});
+    }
+    const int n = int(map.size());
     char line[40];
-    for (int start = 1; start <= n; start += 100) {
-        int size = std::min(100, n - start + 1);
+    for (int start = 0; start < n; start += 100) {
+        int size = std::min(100, n - start);
         s += std::to_string(size) + " beginbfrange\n";
         for (int i = start; i < start + size; ++i) {
-            const used_char& c = font.chars[std::size_t(i)];
-            std::snprintf(line, sizeof line, "<%04x><%04x><%04x>\n", c.glyph, c.glyph, c.code);
+            const auto [shown, code] = map[std::size_t(i)];
+            if (cid)
+                std::snprintf(line, sizeof line, "<%04x><%04x><%04x>\n", shown, shown, code);
+            else
+                std::snprintf(line, sizeof line, "<%02x><%02x><%04x>\n", shown, shown, code);
             s += line;
         }
         s += "endbfrange\n";
@@ -220,10 +234,16 @@ int subset_font(pdf_font_use& font, const std::vector<uint16_t>& cmap_h, const s
     const std::string name = font.path.string();
     if (font.kind == FONT_KIND_CFF) {
         if (enum_cff_font_glyphs(bytes, name, font, font.face_index, msg) < 0) return -1;
+        // The glyph numbers of the font's own cmap: those of a CFF table
+        // that is not CID-keyed, which is written whole.
+        std::vector<used_char> by_gid = font.chars;
         if (add_vertical_forms(font, cmap_h, cmap_v, msg) < 0) return -1;
         int r = make_subset(bytes, name, font.face_index, font, font.subset, msg);
         if (r == CFF_SUBSET_FAILED) return -1;
-        if (r == CFF_WHOLE_WRITTEN) font.kind = FONT_KIND_WHOLE_CFF;
+        if (r == CFF_WHOLE_WRITTEN) {
+            font.kind = FONT_KIND_WHOLE_CFF;
+            font.chars = std::move(by_gid);
+        }
         return 0;
     }
     return make_ttf_subset(bytes, name, font.face_index, font, font.subset, msg);
@@ -254,6 +274,15 @@ std::pair<int, int> code_range(const pdf_font_use& font) {
     return {lo > hi ? 32 : lo, lo > hi ? 32 : hi};
 }
 
+// The ToUnicode stream of a font as object n.
+int write_tounicode(pdf_writer& w, const pdf_font_use& font, int n, std::string& msg) {
+    std::vector<uint8_t> packed;
+    const std::string cmap = tounicode_cmap(font);
+    if (zlib_deflate(packed, {reinterpret_cast<const uint8_t*>(cmap.data()), cmap.size()}, msg) < 0) return -1;
+    w.stream_object(n, "", packed);
+    return 0;
+}
+
 // The objects of font k from object b; its dictionary is object f + k.
 int write_font(pdf_writer& w, const pdf_font_use& font, int dict_object, int b, std::string& msg) {
     std::vector<uint8_t> packed;
@@ -269,10 +298,12 @@ int write_font(pdf_writer& w, const pdf_font_use& font, int dict_object, int b, 
         w.stream_object(b, "/Length1 " + std::to_string(font.subset.size()), packed);
         file_key = "/FontFile2";
     } else {
-        w.stream_object(b, font.kind == FONT_KIND_CFF ? "/Subtype/CIDFontType0C" : "/Subtype/Type1C", packed);
+        // A CFF table shown by glyph is a CIDFont program: CID-keyed, or
+        // (written whole) one whose glyphs the CIDs number directly.
+        w.stream_object(b, cid ? "/Subtype/CIDFontType0C" : "/Subtype/Type1C", packed);
         file_key = "/FontFile3";
     }
-    const int flags = font.kind == FONT_KIND_WHOLE_CFF ? 262176 : 32;
+    const int flags = font.kind == FONT_KIND_WHOLE_CFF && !cid ? 262176 : 32;
     const std::string suffix = font.kind == FONT_KIND_CFF ? "-Identity-H" : "";
     w.begin_object(b + 1);
     w.write(std::to_string(b + 1) + " 0 obj<</FontBBox[" + bbox + "]/CapHeight " + scaled(font.ascender) +
@@ -294,12 +325,10 @@ int write_font(pdf_writer& w, const pdf_font_use& font, int dict_object, int b, 
             }
         w.write(std::to_string(b + 2) + " 0 obj<</BaseFont/" + subset +
                 "/CIDSystemInfo<</Ordering(Identity)/Registry(Adobe)/Supplement 0>>/Type/Font/Subtype/" +
-                (font.kind == FONT_KIND_CFF ? "CIDFontType0" : "CIDFontType2") + "/FontDescriptor " +
+                (font.kind == FONT_KIND_TRUETYPE ? "CIDFontType2" : "CIDFontType0") + "/FontDescriptor " +
                 std::to_string(b + 1) + " 0 R/DW 1000/W[" + widths + "]" +
-                (font.kind == FONT_KIND_CFF ? "" : "/CIDToGIDMap/Identity") + ">>\nendobj\n");
-        const std::string cmap = tounicode_cmap(font);
-        if (zlib_deflate(packed, {reinterpret_cast<const uint8_t*>(cmap.data()), cmap.size()}, msg) < 0) return -1;
-        w.stream_object(b + 3, "", packed);
+                (font.kind == FONT_KIND_TRUETYPE ? "/CIDToGIDMap/Identity" : "") + ">>\nendobj\n");
+        if (write_tounicode(w, font, b + 3, msg) < 0) return -1;
         w.begin_object(dict_object);
         w.write(std::to_string(dict_object) + " 0 obj<</DescendantFonts[" + std::to_string(b + 2) + " 0 R]/BaseFont/" +
                 subset + "/Type/Font/Encoding/Identity-H/Subtype/Type0/ToUnicode " + std::to_string(b + 3) +
@@ -311,8 +340,10 @@ int write_font(pdf_writer& w, const pdf_font_use& font, int dict_object, int b, 
     w.write(std::to_string(dict_object) + " 0 obj<</LastChar " + std::to_string(last) + "/BaseFont/" + subset +
             "/Type/Font/Encoding/WinAnsiEncoding/Subtype/" +
             (font.kind == FONT_KIND_TRUETYPE ? "TrueType" : "Type1") + "/FontDescriptor " + std::to_string(b + 1) +
-            " 0 R/Widths[" + width_list(font) + "]/FirstChar " + std::to_string(first) + ">>\nendobj\n");
-    return b + 2;
+            " 0 R/Widths[" + width_list(font) + "]/FirstChar " + std::to_string(first) + "/ToUnicode " +
+            std::to_string(b + 2) + " 0 R>>\nendobj\n");
+    if (write_tounicode(w, font, b + 2, msg) < 0) return -1;
+    return b + 3;
 }
 
 // A temporary file beside the target.
@@ -335,14 +366,16 @@ int write_pages(pdf_writer& w, folioset_ctx& ctx, std::vector<pdf_font_use>& fon
     cf.prepare();
     std::string content;
     std::vector<uint8_t> packed;
+    std::map<std::string, int> written;  // the picture files written, by path
     for (const folioset_page& page : ctx.pages) {
         std::vector<image_entry> images;
         int pattern_space = 0;
-        next = output_pdf_images(w, page.text, next, images, pattern_space, msg);
+        next = output_pdf_images(w, page.text, next, page.height, written, images, pattern_space, ctx.not_drawn, msg);
         if (next < 0) return -1;
         std::string xobjects, patterns, space;
         for (const image_entry& e : images)
-            xobjects += "/img" + std::to_string(e.image_object) + " " + std::to_string(e.image_object) + " 0 R";
+            if (e.image_object > 0)
+                xobjects += "/img" + std::to_string(e.image_object) + " " + std::to_string(e.image_object) + " 0 R";
         for (const image_entry& e : images)
             if (e.pattern_id > 0) patterns += "/P" + std::to_string(e.pattern_id) + " " + std::to_string(e.pattern_object) + " 0 R";
         if (!xobjects.empty()) xobjects = "/XObject<<" + xobjects + ">>";
@@ -401,16 +434,20 @@ int FinishPdfFile(folioset_ctx& ctx, std::string& msg) {
     }
     std::vector<uint16_t> cmap_h, cmap_v;
     if (load_cid_cmaps(cmap_h, cmap_v, msg) < 0) return 0;
-    std::vector<pdf_font_entry> dir;
-    std::string scan;
-    if (scan_font_files_pdf(dir, ctx.font_files, kFontListCapacity, scan) < 0) return msg = scan, 0;
-    if (!ctx.font_folder.empty() && scan_font_dir_pdf(dir, ctx.font_folder, kFontListCapacity, scan) < 0)
-        return msg = scan, 0;
+    if (face_directory(ctx.faces, msg) < 0) return 0;
+    const std::vector<pdf_font_entry>& dir = ctx.faces.dir;
     std::vector<pdf_font_use> fonts;
     if (make_codelist(fonts, ctx, msg) < 0) return 0;
+    for (pdf_font_use& font : fonts) {
+        bool substituted = false;
+        if (find_font_file(font, dir, msg, &substituted) < 0) return 0;
+        if (substituted && ctx.log)
+            std::fprintf(ctx.log, "フォント \"%s\" の代わりに \"%s\" で書き出します\n", font.font_name.c_str(),
+                         font.base_name.c_str());
+    }
+    if (add_fallback_fonts(fonts, dir, msg) < 0) return 0;
     for (std::size_t k = 0; k < fonts.size(); ++k) {
         pdf_font_use& font = fonts[k];
-        if (find_font_file(font, dir, msg) < 0) return 0;
         font.subset_name = subset_tag(int(k)) + "+" + font.base_name;
         if (subset_font(font, cmap_h, cmap_v, msg) < 0) return 0;
     }

@@ -25,10 +25,16 @@ int FinishPdfFile(folioset_ctx& ctx, std::string& msg);
 int make_codelist(std::vector<pdf_font_use>& fonts, const folioset_ctx& ctx, std::string& msg);
 
 // Finds a used font's file in the font directory (by its name, ASCII case
-// folded, a CJK entry first; then through the face aliases), and fills its
-// kind, language, units per em, symbol flag and base name. Returns 0, or -1
-// with "Font \"%s\" doesn't exist in the font directory".
-int find_font_file(pdf_font_use& font, const std::vector<pdf_font_entry>& dir, std::string& msg);
+// folded, a CJK entry first; then through the face aliases; then through
+// fontconfig's substitute, as the screen draws a face it does not know, with
+// substituted set), and fills its kind, language, units per em, symbol flag
+// and base name. Returns 0, or -1 with "Font \"%s\" doesn't exist in the
+// font directory" when not even a substitute is found.
+int find_font_file(pdf_font_use& font, const std::vector<pdf_font_entry>& dir, std::string& msg,
+                   bool* substituted = nullptr);
+// Fills a used font from its directory entry: the file and face, kind,
+// language, units per em, symbol flag and base name.
+void use_font_entry(pdf_font_use& font, const pdf_font_entry& e, const std::vector<pdf_font_entry>& dir);
 
 // The six-capital subset tag of the n-th font (from 0): "IBSUEA", "IBSUEB" …
 std::string subset_tag(int n);

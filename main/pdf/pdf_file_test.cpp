@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "main/pdf/face_meanings.h"
 #include "main/pdf/page_content.h"
 #include "main/pdf/pdf_commands.h"
 #include "main/pdf/pdf_file.h"
@@ -59,12 +60,7 @@ TEST_F(PdfFile, GlyphsInARowShareATextObjectAndADrawingEndsIt) {
         << msg;
     EXPECT_TRUE(qpdf_ok());
     tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
-    auto count = [&](const std::string& s) {
-        int n = 0;
-        for (std::size_t at = qdf.out.find(s); at != std::string::npos; at = qdf.out.find(s, at + 1))
-            ++n;
-        return n;
-    };
+    auto count = [&](const std::string& s) { return occurrences(qdf.out, s); };
     // Five glyphs in two text objects, the line between them.
     EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
     EXPECT_EQ(count("\nBT\n"), 2) << qdf.out;
@@ -85,8 +81,8 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     EXPECT_TRUE(qpdf_ok());
     tool_run fonts = run_outside("pdffonts", {out.string()}, scratch.root);
     const std::string& f = fonts.out;
-    EXPECT_NE(f.find("IBSUEA+Test-NoHint                   TrueType          WinAnsi          yes yes no"), std::string::npos) << f;
-    EXPECT_NE(f.find("IBSUEB+Test-Plain                    Type 1C           WinAnsi          yes yes no"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUEA+Test-NoHint                   TrueType          WinAnsi          yes yes yes"), std::string::npos) << f;
+    EXPECT_NE(f.find("IBSUEB+Test-Plain                    Type 1C           WinAnsi          yes yes yes"), std::string::npos) << f;
     EXPECT_NE(f.find("IBSUEC+Test-CID                      CID Type 0C       Identity-H       yes yes yes"), std::string::npos) << f;
     EXPECT_NE(f.find("IBSUED+Liberation-Serif              CID TrueType      Identity-H       yes yes yes"), std::string::npos) << f;
     tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
@@ -98,6 +94,21 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     ASSERT_EQ(export_pages({"setfont\tLiberation Serif\t12.00\tnormal\r\nmoveto\t72\t140\r\nshow\tA\r\n"}, out, msg), 1)
         << msg;
     EXPECT_NE(pdf().find("/Widths[722]/FirstChar 65"), std::string::npos);
+
+    // A CFF font written whole that shows characters past its simple
+    // encoding shows them through a CID font whose CIDs are its glyphs.
+    ASSERT_EQ(export_pages({"setfont\tTest Cff Text\t12.00\tnormal\r\nmoveto\t72\t120\r\nshow\tA\u2013\u03a9\r\n"}, out,
+                           msg, pdf_test_fonts()),
+              1)
+        << msg;
+    EXPECT_TRUE(qpdf_ok());
+    fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+Test-Cff-Text                 CID Type 0C       Identity-H       yes yes yes"),
+              std::string::npos)
+        << fonts.out;
+    text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "A\u2013\u03a9") << text.out;
+    EXPECT_EQ(pdf().find("/LastChar 8211"), std::string::npos);
 
     // A CID-keyed CFF font stays a CID font when it shows Latin letters only:
     // its glyphs are known by CID.
@@ -114,6 +125,30 @@ TEST_F(PdfFile, FontsAreSimpleOnlyForWinAnsiCodesAndCffFontsAreEmbedded) {
     EXPECT_EQ(text.out.substr(0, 1), "A") << text.out;
 }
 
+// Synthetic styles as the screen draws them: a bold glyph filled and
+// stroked once (so that it copies out once), an italic glyph of any side
+// bearing sheared about its own baseline origin.
+TEST_F(PdfFile, BoldIsDrawnOnceAndItalicSlantsEveryGlyph) {
+    std::string msg;
+    const std::string page = "setfont\tKelda Roman\t20.00\titalic\r\nmoveto\t100\t100\r\nshow\tj\r\n"
+                             "moveto\t110\t100\r\nshow\tf\r\nmoveto\t120\t100\r\nshow\ta\r\n"
+                             "setfont\tIPAMincho\t24.00\tbold\r\nmoveto\t100\t200\r\nshow\t太字\r\n";
+    ASSERT_EQ(export_pages({page}, out, msg, std::filesystem::path(VARNO_BIN_DIR) / "fonts"), 1) << msg;
+    EXPECT_TRUE(qpdf_ok());
+    tool_run qdf = run_outside("qpdf", {"--qdf", "--object-streams=disable", out.string(), "-"}, scratch.root);
+    auto count = [&](const std::string& s) { return occurrences(qdf.out, s); };
+    EXPECT_EQ(count("Tj\n"), 5) << qdf.out;
+    // The bold run: one save, a line of 24 / 24 pt, rendering mode 2, the
+    // glyphs moved up and right by half the line.
+    EXPECT_EQ(count("q\n1 w 1 j\nBT\n2 Tr\n"), 1) << qdf.out;
+    EXPECT_NE(qdf.out.find("1 0 0 1 100.5 642.5 Tm"), std::string::npos) << qdf.out;
+    // Each italic glyph at its own point, sheared by tan 12 degrees.
+    for (const char* tm : {"1 0 0.2126 1 100 742 Tm", "1 0 0.2126 1 110 742 Tm", "1 0 0.2126 1 120 742 Tm"})
+        EXPECT_NE(qdf.out.find(tm), std::string::npos) << tm << "\n" << qdf.out;
+    tool_run text = run_outside("pdftotext", {"-raw", out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\f')), "j f a\n太字\n") << text.out;
+}
+
 TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
     std::ofstream(out) << "old";
     std::string msg;
@@ -121,7 +156,6 @@ TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
         std::vector<std::string> pages;
         const char* message;
     } rows[] = {
-        {{"setfont\tNo Such Face\t10.5\r\nshow\tA\r\n"}, "Font \"No Such Face\" doesn't exist in the font directory"},
         {{"bogus\t1\r\n"}, "未対応のコマンド → \"bogus\"\n"},
         {{"arc\t0\t0\t10\t10\t10\t5\t10\t4.9\r\n"}, ""},
     };
@@ -144,6 +178,21 @@ TEST_F(PdfFile, FailuresLeaveTheTargetAsItWasAndNoTemporaryFile) {
     for (auto& e : std::filesystem::directory_iterator(scratch.root))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// A face the font directory does not know is drawn in fontconfig's
+// substitute for it, as the screen draws it, and the file is written.
+TEST_F(PdfFile, AnUnknownFaceIsDrawnInItsSubstitute) {
+    std::string msg;
+    ASSERT_EQ(export_pages({"setfont\tNo Such Face\t10.5\r\nmoveto\t72\t80\r\nshow\tAb\r\n"}, out, msg), 1) << msg;
+    EXPECT_TRUE(qpdf_ok());
+    fc_face face;
+    ASSERT_TRUE(fc_match_face("No Such Face", face));
+    tool_run fonts = run_outside("pdffonts", {out.string()}, scratch.root);
+    EXPECT_NE(fonts.out.find("IBSUEA+"), std::string::npos) << fonts.out;
+    EXPECT_EQ(fonts.out.find("No-Such-Face"), std::string::npos) << fonts.out;
+    tool_run text = run_outside("pdftotext", {out.string(), "-"}, scratch.root);
+    EXPECT_EQ(text.out.substr(0, 2), "Ab") << text.out;
 }
 
 TEST_F(PdfFile, ContentClosesWhatThePageLeftOpenAndDropsAnUnmatchedRestore) {
@@ -194,10 +243,42 @@ TEST_F(PdfFile, NamesTagsAndMapsByTable) {
     EXPECT_EQ(pdf_name("明"), "#E6#98#8E");
     pdf_font_use f;
     f.chars.assign(251, used_char{});
+    for (std::size_t i = 1; i < f.chars.size(); ++i)
+        f.chars[i] = {uint16_t(0x4E00 + i), 0, uint16_t(i)};
     const std::string map = tounicode_cmap(f);
     EXPECT_EQ(std::count(map.begin(), map.end(), '\n') - 16, 250 + 3 * 2);
     EXPECT_NE(map.find("100 beginbfrange"), std::string::npos);
     EXPECT_NE(map.find("50 beginbfrange"), std::string::npos);
+    // Glyph 0 shows nothing and stands for no character; a glyph shown for
+    // two characters stands for the first.
+    f.chars.assign(1, used_char{});
+    f.chars.push_back({0x2122, 0, 0});
+    f.chars.push_back({0x4E00, 0, 5});
+    f.chars.push_back({0x4E01, 0, 5});
+    const std::string two = tounicode_cmap(f);
+    EXPECT_NE(two.find("1 beginbfrange\n<0005><0005><4e00>\nendbfrange"), std::string::npos) << two;
+    // A simple font's map goes from its one-byte codes.
+    f.chars.assign(1, used_char{});
+    f.chars.push_back({'A', 'A', 36});
+    f.chars.push_back({0xE9, 0xE9, 40});
+    const std::string simple = tounicode_cmap(f);
+    EXPECT_NE(simple.find("<00><FF>\nendcodespacerange\n2 beginbfrange\n<41><41><0041>\n<e9><e9><00e9>\n"),
+              std::string::npos)
+        << simple;
+    // The publisher faces' glyphs stand for what they show: a symbol face's
+    // byte behind U+F000 (or as the byte itself), a roman face's Windows
+    // Latin code; other faces and codes stand for themselves.
+    struct { const char* face; uint16_t code; char32_t meaning; } glyphs[] = {
+        {"Kelda Roman Italic", 0x00BC, U'\u03C0'}, {"Kelda Kigou1", 0xF0A3, U'('}, {"Kelda Kigou1", 0x00A4, U')'},
+        {"Kelda Roman", 0x007D, U'\u2033'},       {"Kelda Roman", 0x0041, U'A'},    {"Kelda Roman", 0x00E9, 0},
+        {"IPAMincho", 0x00BC, 0},
+    };
+    for (const auto& g : glyphs) EXPECT_EQ(face_glyph_meaning(g.face, g.code), g.meaning) << g.face << " " << g.code;
+    pdf_font_use kelda;
+    kelda.face = "Kelda Roman Italic";
+    kelda.chars.assign(1, used_char{});
+    kelda.chars.push_back({0xBC, 0xBC, 9});
+    EXPECT_NE(tounicode_cmap(kelda).find("<bc><bc><03c0>"), std::string::npos) << tounicode_cmap(kelda);
     // A simple font carries only WinAnsi codes of one byte.
     struct { std::u16string codes; uint16_t language; bool cid; } rows[] = {
         {u"Az~", 1033, false}, {u"\u00a0\u00ff", 1033, false}, {u"A\u0080", 1033, true}, {u"\u2212", 1033, true},

@@ -1,12 +1,14 @@
-// Images of the PDF: the pictures placed on the pages (BMP, JPEG and GIF
-// through the platform's decoders, PNG by the export's own rules, each laid
-// over white) reduced to at most 256 colours with one index byte a pixel
-// when they can be, else 8-bit RGB; and the brush patterns of formula and
-// figure drawings as two-colour images with their tiling patterns.
+// Images of the PDF: the pictures placed on the pages (BMP, JPEG, GIF and
+// PNG through the platform's decoders, as the page draws them, laid over
+// white) reduced to at most 256 colours with one index byte a pixel when
+// they can be, else 8-bit RGB, each written once however many pages place
+// it; and the brush patterns of formula and figure drawings as tiling
+// patterns of their cells.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +16,10 @@
 #include "main/pdf/pdf_writer.h"
 #include "platform/gdi/gdi_types.h"
 
-// Loads a picture file. Returns 0, or -1 with "Unknown file format(%s)" or
-// the PNG reader's message.
+// Loads a picture file through the platform's decoders, as the page draws
+// it (a picture with transparency laid over white). Returns 0, or -1 with
+// "Unknown file format(%s)".
 int load_pdf_image(const std::filesystem::path& path, gdi_bitmap& out, std::string& msg);
-// A PNG by the export's rules (depths 1, 4, 8 and 16; 2-bit images and
-// 4-bit images without a palette refused). Returns 0, 1 when the data is
-// not a PNG, or -1 with the message.
-int load_png_picture(std::span<const uint8_t> bytes, gdi_bitmap& out, std::string& msg);
 
 // A palette image: colours 0xBBGGRR sorted descending, top-down index bytes.
 // Returns the number of colours, -1 for more than 256.
@@ -45,10 +44,18 @@ struct image_entry {
 
 // Writes the images and brush patterns of one page's command text from the
 // next free object number; the pattern colour space object is written with
-// the page's first pattern. Returns the next free object number, or -1 with
-// the message.
-int output_pdf_images(pdf_writer& w, std::string_view page_text, int next_object, std::vector<image_entry>& list,
-                      int& pattern_space, std::string& msg);
+// the page's first pattern. A picture written for an earlier page (in
+// written, by path) is listed with its object and not written again; one
+// the page cannot draw either is left out and its path added to not_drawn.
+// Brush patterns tile from the top of a page of the height (points).
+// Returns the next free object number, or -1 with the message of a failed
+// compression.
+int output_pdf_images(pdf_writer& w, std::string_view page_text, int next_object, double page_height,
+                      std::map<std::string, int>& written, std::vector<image_entry>& list, int& pattern_space,
+                      std::vector<std::string>& not_drawn, std::string& msg);
+
+// A bitmap as a 24-bit BMP file (rows bottom-up, padded to four bytes).
+std::vector<uint8_t> bmp_file_of(const gdi_bitmap& bitmap);
 
 // One byte of a PDF literal string (palettes).
 std::string pdf_escape_palette_byte(uint8_t b);

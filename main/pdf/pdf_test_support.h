@@ -13,6 +13,7 @@
 
 #include "main/pdf/pdf_file.h"
 #include "platform/fonts/font_config.h"
+#include "platform/gdi/gdi_types.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run_tool.h"
 
@@ -70,10 +71,10 @@ inline int export_pages(const std::vector<std::string>& pages, const std::filesy
                         const std::filesystem::path& font_folder = {}) {
     folioset_ctx ctx;
     init_pdf_context(ctx, out);
+    ctx.faces.font_files = fc_list_font_files();
+    ctx.faces.font_folder = font_folder;
     for (const std::string& p : pages)
         if (CreatePage(ctx, 595, 842, p, msg) != 1) return 0;
-    ctx.font_files = fc_list_font_files();
-    ctx.font_folder = font_folder;
     return FinishPdfFile(ctx, msg);
 }
 
@@ -82,4 +83,22 @@ inline int export_pages(const std::vector<std::string>& pages, const std::filesy
 inline std::string current_test_name() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     return std::string(info->test_suite_name()) + "_" + info->name();
+}
+
+// An 8 x 8 brush pattern with a falling diagonal of foreground pixels.
+inline std::shared_ptr<gdi_pattern> diagonal_hatch() {
+    auto p = std::make_shared<gdi_pattern>();
+    p->width = p->height = 8;
+    p->bits.assign(64, 1);
+    for (int k = 0; k < 8; ++k)
+        p->bits[std::size_t(k * 8 + k)] = 0;
+    return p;
+}
+
+// How often a text holds another.
+inline int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
 }

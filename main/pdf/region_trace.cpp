@@ -26,9 +26,13 @@ int next_direction(const region_mask& m, int32_t c, int32_t r, int p) {
 
 void region_mask_fill(region_mask& m, const std::vector<gdi_rect>& rects) {
     m.px.assign(std::size_t(m.width) * std::size_t(m.height), 0);
+    const int64_t k = std::max(m.step, 1);
+    // The cells whose centres a rectangle covers: the centre of cell c lies
+    // at (c + 1/2) x step from the mask's corner.
+    auto cell = [k](int64_t u) { return int32_t(u <= 0 ? 0 : (2 * u + k - 1) / (2 * k)); };
     for (const gdi_rect& q : rects) {
-        int32_t x0 = std::max(q.left - m.left, 0), x1 = std::min(q.right - m.left, m.width);
-        int32_t y0 = std::max(q.top - m.top, 0), y1 = std::min(q.bottom - m.top, m.height);
+        int32_t x0 = std::max(cell(int64_t(q.left) - m.left), 0), x1 = std::min(cell(int64_t(q.right) - m.left), m.width);
+        int32_t y0 = std::max(cell(int64_t(q.top) - m.top), 0), y1 = std::min(cell(int64_t(q.bottom) - m.top), m.height);
         for (int32_t y = y0; y < y1; ++y)
             std::fill(m.px.begin() + long(std::size_t(y) * std::size_t(m.width) + std::size_t(x0)),
                       m.px.begin() + long(std::size_t(y) * std::size_t(m.width) + std::size_t(std::max(x0, x1))), 1);
@@ -68,7 +72,8 @@ bool region_mask_first_border(const region_mask& m, int32_t& c, int32_t& r) {
 
 int trace_region_contour(region_mask& m, int32_t c, int32_t r, double sx, double sy, double ox, double oy,
                          std::string& out) {
-    out = "moveto\t" + cmd_num((m.left + c) / U * sx + ox) + "\t" + cmd_num((m.top + r) / U * sy + oy) + "\n";
+    const double k = m.step;
+    out = "moveto\t" + cmd_num((m.left + c * k) / U * sx + ox) + "\t" + cmd_num((m.top + r * k) / U * sy + oy) + "\n";
     int d = next_direction(m, c, r, 0);
     if (d < 0) return 2;
     std::vector<std::pair<int32_t, int32_t>> walk;
@@ -94,9 +99,9 @@ int trace_region_contour(region_mask& m, int32_t c, int32_t r, double sx, double
                           m.px.begin() + long(std::size_t(pr) * std::size_t(m.width) + std::size_t(b) + 1), 0);
             }
             region_mask_thin(m);
-            return walk.size() < 100 ? 2 : 0;
+            return double(walk.size()) * k < 100 ? 2 : 0;
         }
-        out += "rpathto\t" + cmd_num((c - vc) / U * sx) + "\t" + cmd_num((r - vr) / U * sy) + "\n";
+        out += "rpathto\t" + cmd_num((c - vc) * k / U * sx) + "\t" + cmd_num((r - vr) * k / U * sy) + "\n";
         vc = c;
         vr = r;
         d = e;

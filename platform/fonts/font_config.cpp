@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -67,4 +70,119 @@ void fc_unregister_app_fonts() {
 
 bool fc_is_app_font(const std::string& path) {
     return registered().count(path) > 0;
+}
+
+namespace {
+
+// One face of a family's sorted fallback list, with its character set.
+struct fallback_entry {
+    fc_face face;
+    FcCharSet* chars = nullptr;
+};
+
+struct fallback_list {
+    std::vector<fallback_entry> faces;
+    ~fallback_list() {
+        for (fallback_entry& e : faces)
+            if (e.chars) FcCharSetDestroy(e.chars);
+    }
+};
+
+// The first family name fontconfig gives a face of a file.
+bool family_of(FcConfig* cfg, const std::string& file, int index, std::string& family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, index);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(cfg, pattern, objects);
+    bool found = false;
+    if (set) {
+        FcChar8* name = nullptr;
+        if (set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FAMILY, 0, &name) == FcResultMatch && name) {
+            family = reinterpret_cast<const char*>(name);
+            found = true;
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The family's sorted faces, the first of each family in the sort order.
+std::unique_ptr<fallback_list> sorted_faces(FcConfig* cfg, const std::string& family) {
+    auto list = std::make_unique<fallback_list>();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(cfg, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultMatch;
+    FcFontSet* set = FcFontSort(cfg, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!set) return list;
+    std::set<std::string> families;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* f = set->fonts[i];
+        FcChar8 *name = nullptr, *file = nullptr;
+        int index = 0;
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(f, FC_FAMILY, 0, &name) != FcResultMatch || !name) continue;
+        std::string folded(reinterpret_cast<const char*>(name));
+        for (char& ch : folded)
+            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+        if (!families.insert(folded).second) continue;
+        if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+        FcPatternGetInteger(f, FC_INDEX, 0, &index);
+        if (FcPatternGetCharSet(f, FC_CHARSET, 0, &chars) != FcResultMatch || !chars) continue;
+        list->faces.push_back({{reinterpret_cast<const char*>(file), index}, FcCharSetCopy(chars)});
+    }
+    FcFontSetDestroy(set);
+    return list;
+}
+
+}  // namespace
+
+bool fc_fallback_face(const std::string& font_file, int index, char32_t c, fc_face& out) {
+    // fontconfig is set up (and its release at exit registered) before the
+    // lists, so that the lists let go of their character sets first.
+    FcConfig* cfg = config();
+    if (!cfg) return false;
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<fallback_list>> lists;
+    std::lock_guard<std::mutex> hold(lock);
+    std::string family;
+    if (!family_of(cfg, font_file, index, family)) return false;
+    std::unique_ptr<fallback_list>& list = lists[family];
+    if (!list) list = sorted_faces(cfg, family);
+    for (const fallback_entry& e : list->faces) {
+        if (e.face.file == font_file && e.face.index == index) continue;
+        if (FcCharSetHasChar(e.chars, FcChar32(c))) {
+            out = e.face;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fc_match_face(const std::string& family, fc_face& out) {
+    FcConfig* cfg = config();
+    if (!cfg) return false;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(cfg, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultMatch;
+    FcPattern* match = FcFontMatch(cfg, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    int index = 0;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (found) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        out = {reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return found;
 }

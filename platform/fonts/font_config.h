@@ -21,3 +21,22 @@ void fc_unregister_app_fonts();
 
 // Whether this process has registered the file.
 bool fc_is_app_font(const std::string& path);
+
+// A face of a font file: its path and its index in a collection.
+struct fc_face {
+    std::string file;
+    int index = 0;
+};
+
+// The face that draws a character a font lacks, found as the screen's text
+// drawing falls back: the fonts fontconfig sorts for the font's family (with
+// the configuration's substitutions), the first face of each family in that
+// order, and of those the first whose character set holds the character.
+// False when the font file is not known to fontconfig or no face holds the
+// character. The sorted list of a family is kept for the run.
+bool fc_fallback_face(const std::string& font_file, int index, char32_t c, fc_face& out);
+
+// The face fontconfig takes for a family name (with the configuration's
+// substitutions), as the screen's text drawing does for a name it does not
+// know. False when fontconfig gives none.
+bool fc_match_face(const std::string& family, fc_face& out);

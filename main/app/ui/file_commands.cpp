@@ -18,6 +18,7 @@
 #include "main/app/ui/common/qt_translations.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/print_job.h"
 #include "main/builder/worksheet_repair.h"
 #include "main/compose/fonts.h"
 #include "main/compose/layout_access.h"
@@ -385,6 +386,7 @@ int file_commands::ExportPdf() {
         ShowMessage(70);
         return 0;
     }
+    if (CheckPrintedAnswerSheet(frame_) != 1) return 0;
     const std::string chosen = ask_save("PDFファイル(*.pdf)|*.pdf||", "pdf");
     if (chosen.empty()) return 0;
     // The target must take a file: tried without emptying one that is there.
@@ -400,7 +402,14 @@ int file_commands::ExportPdf() {
     paths.work_mode = view.work_mode;
     paths.problems = &view.problems();
     FCAccess access(&frame_.context(), &paths);
-    pdf_export_settings settings;
+    // The frames the page shows: the view's switches, as printing draws them.
+    page_view shown;
+    shown.hide_explanations = view.m_bExplanationsHidden;
+    shown.hide_answers = view.m_bAnswersHidden;
+    shown.display_state = view.display_state();
+    shown.problems_output = view.document_style().show_mondai != 0;
+    shown.column_count = std::max(1, int(view.document_style().dansu));
+    pdf_export_settings settings = pdf_settings_of_view(shown);
     settings.font_folder =
         get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
     settings.log_folder = process_work_folder(frame_.session().work_root);

@@ -27,6 +27,7 @@
 #include "main/app/issue_history.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
+#include "main/document/print_table.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
@@ -399,6 +400,87 @@ TEST_F(FileCommands, PdfExportAndItsRefusals) {
     frame().session().settings.CurrentView = 1;
     EXPECT_EQ(files().ExportPdf(), 0);
     EXPECT_EQ(s->rec.numbers(), (std::vector<int>{366, 70}));
+}
+
+// With 答表示 and 解説表示 off the view and the printer hide the answer and
+// explanation frames: so does the PDF.
+TEST_F(FileCommands, PdfExportLeavesOutTheFramesTheViewHides) {
+    start();
+    issue_two();
+    // Each problem followed by its answers and explanations.
+    varno_style& style = view().document_style();
+    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+    style.order = MONDAITHENKAITO;
+    view().RebuildPrint("", "", 2, style);
+    const fs::path shown = out.root / "shown.pdf", hidden = out.root / "hidden.pdf";
+    save_to = shown.string();
+    ASSERT_EQ(files().ExportPdf(), 1) << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+    // The text without the blanks and line ends pdftotext puts in.
+    auto text_of = [&](const fs::path& pdf) {
+        std::string t = shell("/usr/bin/pdftotext", {pdf.string(), "-"}, out.root), out_text;
+        for (char c : t)
+            if (c != ' ' && c != '\n') out_text += c;
+        return out_text;
+    };
+    const std::string all = text_of(shown);
+    ASSERT_NE(all.find("A－２，B＋１．５"), std::string::npos) << all;
+    ASSERT_NE(all.find("絶対値は数直線上で原点からの距離である。"), std::string::npos) << all;
+    ASSERT_NE(all.find("答・解説"), std::string::npos) << all;
+    view().OnToggleAnswer();
+    view().OnToggleExplanation();
+    ASSERT_TRUE(view().m_bAnswersHidden && view().m_bExplanationsHidden);
+    save_to = hidden.string();
+    ASSERT_EQ(files().ExportPdf(), 1) << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+    const std::string questions = text_of(hidden);
+    EXPECT_NE(questions.find("次の数の絶対値を答えなさい。"), std::string::npos) << questions;
+    EXPECT_EQ(questions.find("A－２，B＋１．５"), std::string::npos) << questions;
+    EXPECT_EQ(questions.find("絶対値は数直線上で原点からの距離"), std::string::npos) << questions;
+    EXPECT_EQ(questions.find("答・解説"), std::string::npos) << questions;
+}
+
+// The answer sheet shown in display state 3 whose print was changed after
+// it: printing and the PDF ask M0285 first; Cancel stops them, OK goes on
+// and stamps the sheet.
+TEST_F(FileCommands, AnAnswerSheetOlderThanItsPrintIsAskedAboutBeforePrintingOrExport) {
+    start();
+    issue_two();
+    PrintTable& table = *view().host().prints;
+    ASSERT_GT(table.count, 0);
+    PrintRecord& print = table.records[0];
+    print.answer_update_date = 1000;
+    print.question_update_date = 2000;
+    frame().session().settings.CurrentView = 3;
+    save_to = (out.root / "sheet.pdf").string();
+    int offered = 0;
+    choose_printer = [&](QPrinter&, int) { return ++offered, false; };
+    s->rec.clear();
+    s->rec.script({ANSWER_CANCEL, ANSWER_CANCEL});
+    EXPECT_EQ(files().ExportPdf(), 0);
+    EXPECT_EQ(frame().printing().PrintWorksheet(), 0);
+    EXPECT_EQ(s->rec.numbers(), (std::vector<int>{285, 285}));
+    EXPECT_EQ(offered, 0);
+    EXPECT_FALSE(fs::exists(out.root / "sheet.pdf"));
+    EXPECT_EQ(print.answer_update_date, 1000);
+    s->rec.clear();
+    s->rec.script({ANSWER_OK});
+    EXPECT_EQ(files().ExportPdf(), 1) << testing::PrintToString(s->rec.numbers());
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{285});
+    EXPECT_GE(print.answer_update_date, print.question_update_date);
+    EXPECT_TRUE(fs::exists(out.root / "sheet.pdf"));
+    // The sheet now as new as its print: no question; the printer is preset
+    // with the answer sheet's own paper.
+    print.print_style.paper_size = u"A3";
+    print.print_style.orientation = 2;
+    choose_printer = [&](QPrinter& p, int) {
+        ++offered;
+        EXPECT_EQ(p.pageLayout().pageSize().id(), QPageSize::A3);
+        EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape);
+        return false;
+    };
+    s->rec.clear();
+    EXPECT_EQ(frame().printing().PrintWorksheet(), 0);
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    EXPECT_EQ(offered, 1);
 }
 
 TEST_F(FileCommands, PrintingToAPdfPrinter) {

@@ -15,6 +15,8 @@
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/main_frame.h"
 #include "main/compose/layout_access.h"
+#include "main/document/print_stamps.h"
+#include "main/document/print_table.h"
 #include "main/search/problem_frames.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/text/encoding.h"
@@ -62,6 +64,33 @@ void print_failed(QPrinter& printer) {
 
 }  // namespace
 
+namespace {
+
+// The print whose answer sheet display state 3 shows: the first of the
+// print table (the view shows the print selector's, the first while it
+// names none).
+PrintRecord* shown_answer_print(CMainFrame& frame) {
+    PrintTable* table = frame.view()->host().prints;
+    return table && table->count > 0 ? &table->records[0] : nullptr;
+}
+
+}  // namespace
+
+int CheckPrintedAnswerSheet(CMainFrame& frame) {
+    DummyView& view = *frame.view();
+    PrintRecord* print = shown_answer_print(frame);
+    if (view.display_state() != DISPLAY_ANSWER_SHEET || !print) return 1;
+    worksheet_view_state state;
+    state.work_mode = view.work_mode;
+    state.display_state = view.display_state();
+    state.current_print = print->print_id;
+    print_stamp_env env;
+    env.table = view.host().prints;
+    env.view = &state;
+    env.confirm = [](const std::string&) { return ShowMessage(285, MSG_OK_CANCEL, {}, MSG_ICON_QUESTION) == ANSWER_OK; };
+    return CheckAnswerSheetConsistency(env);
+}
+
 print_dialog_hooks& PrintDialogHooks() {
     static print_dialog_hooks hooks;
     return hooks;
@@ -106,13 +135,18 @@ int print_job::PrintWorksheet() {
         return 0;
     }
     if (access.HasOverflowLine() && ShowMessage(16, MSG_YES_NO, {}, MSG_ICON_QUESTION) != ANSWER_YES) return 0;
+    if (CheckPrintedAnswerSheet(frame_) != 1) return 0;
     const varno_style& style =
         view.work_mode == WORK_MODE_PRINT_SETTINGS ? view.edited_style() : view.document_style();
     QPrinter& p = printer();
     if (!printer_configured_) {
         // The style presets the paper while the printer has no settings of
-        // its own.
-        const print_preset preset = PrintPresetOf(ucs2_to_utf8(style.paper_size), style.orientation);
+        // its own: the answer sheet's own in the answer-sheet view.
+        const PrintRecord* sheet = view.display_state() == DISPLAY_ANSWER_SHEET ? shown_answer_print(frame_) : nullptr;
+        const print_preset preset =
+            sheet && !sheet->print_style.paper_size.empty()
+                ? PrintPresetOf(ucs2_to_utf8(sheet->print_style.paper_size), sheet->print_style.orientation)
+                : PrintPresetOf(ucs2_to_utf8(style.paper_size), style.orientation);
         p.setPageSize(page_size_of(preset.paper));
         p.setPageOrientation(preset.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }

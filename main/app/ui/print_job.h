@@ -26,6 +26,11 @@ struct print_dialog_hooks {
 };
 print_dialog_hooks& PrintDialogHooks();
 
+// Before the answer sheet is printed or exported (display state 3): when its
+// print was changed after the sheet, the teacher is asked M0285 and, going
+// on, the sheet's time is stamped. 1 to go on, 0 when the teacher cancels.
+int CheckPrintedAnswerSheet(CMainFrame& frame);
+
 // A page could not be started or the job not ended.
 constexpr const char* kPrintFailedText = "印刷に失敗しました。プリンターの状態と出力先を確認してください。";
 // The print-every-problem job's question and its failure for one problem.

@@ -8,7 +8,10 @@ usage: make_test_fonts.py OUTDIR
                  unused glyph whose subroutine a subset leaves out
   badsubr.otf    the same, one charstring calling a subroutine past its INDEX
   plain.otf      CFF that is not CID-keyed
+  textcff.otf    CFF that is not CID-keyed with the outlines of a text face
+                 ("Test Cff Text": ASCII and a few characters past U+00FF)
   pair.otc       a collection of two CFF fonts (plain and cid)
+  many.ttc       a collection of fourteen TrueType faces ("Test Many 1" ...)
   nohint.ttf     TrueType without cvt, fpgm and prep; "é" a composite of
                  "e" and an accent, "ê" a composite of "é" and the accent
   loop.ttf       the same as "Test Loop", its "é" naming itself as a
@@ -131,6 +134,36 @@ def build_plain(path, family="Test Plain"):
     fb.font.save(path)
 
 
+def build_text_cff(path, source="/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+                   family="Test Cff Text"):
+    src = TTFont(source)
+    glyphset = src.getGlyphSet()
+    cmap = src.getBestCmap()
+    codes = list(range(0x20, 0x7F)) + [0xE9, 0x2013, 0x03A9, 0x2192]
+    chars = {c: cmap[c] for c in codes if c in cmap}
+    names = [".notdef"] + sorted(set(chars.values()) - {".notdef"})
+    fb = FontBuilder(src["head"].unitsPerEm, isTTF=False)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap(chars)
+    charstrings, metrics = {}, {}
+    hmtx = src["hmtx"].metrics
+    for n in names:
+        pen = T2CharStringPen(hmtx[n][0], glyphset)
+        glyphset[n].draw(pen)
+        charstrings[n] = pen.getCharString()
+        metrics[n] = hmtx[n]
+    fb.setupCFF(family.replace(" ", ""), {"FullName": family}, charstrings, {})
+    fb.setupHorizontalMetrics(metrics)
+    hhea = src["hhea"]
+    fb.setupHorizontalHeader(ascent=hhea.ascent, descent=hhea.descent)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular", "fullName": family})
+    os2 = src["OS/2"]
+    fb.setupOS2(sTypoAscender=os2.sTypoAscender, sTypoDescender=os2.sTypoDescender, usWinAscent=os2.usWinAscent,
+                usWinDescent=os2.usWinDescent, xAvgCharWidth=os2.xAvgCharWidth)
+    fb.setupPost()
+    fb.font.save(path)
+
+
 def build_nohint(path, family="Test NoHint"):
     fb = FontBuilder(1000, isTTF=True)
     names = [".notdef", "space", "e", "acute", "eacute", "A", "ecircumflex"]
@@ -186,12 +219,19 @@ def main():
     build_cid(out + "/cid.otf")
     build_cid(out + "/badsubr.otf", bad_subr=True)
     build_plain(out + "/plain.otf")
+    build_text_cff(out + "/textcff.otf")
     build_nohint(out + "/nohint.ttf")
     build_loop(out + "/loop.ttf")
     build_cut(out + "/cut.ttf")
     collection = TTCollection()
     collection.fonts = [TTFont(out + "/plain.otf"), TTFont(out + "/cid.otf", recalcBBoxes=False)]
     collection.save(out + "/pair.otc")
+    many = TTCollection()
+    for k in range(1, 15):
+        build_nohint(out + "/many.source", family="Test Many %d" % k)
+        many.fonts.append(TTFont(out + "/many.source"))
+    many.save(out + "/many.ttc")
+    os.remove(out + "/many.source")
 
 
 if __name__ == "__main__":
