@@ -62,15 +62,6 @@ int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& loo
     return 1;
 }
 
-int CanEditAtSelection(const fcmini_ctx& segs, const block_segment_fn& lookup) {
-    const fseg block = CaretBlockSegment(segs, lookup, start_block(segs));
-    return block.frame.frame_type > 0 && block.frame.mondai_id > 0 && block.frame.hidden == 0 ? 0 : 1;
-}
-
-int CanSearchSimilar() {
-    return 0;
-}
-
 bool OnUpdateEditCopy(const edit_command_inputs& in) {
     if (!in.segs) return false;
     const fcmini_ctx& segs = *in.segs;

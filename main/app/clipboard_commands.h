@@ -23,13 +23,6 @@ fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, i
 // editing), 1 when it refuses.
 int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
                              const mondai_array& problems, int32_t work_mode);
-// `CBlockOperations::CanEditAtSelection`: 0 when the block at the selection
-// start is a shown frame of a problem, 1 otherwise.
-int CanEditAtSelection(const fcmini_ctx& segs, const block_segment_fn& lookup);
-// `CBlockOperations::CanSearchSimilar`: the similar-problem search is not
-// built yet; 0.
-int CanSearchSimilar();
-
 // What the update handlers read beside the segments.
 struct edit_command_inputs {
     const fcmini_ctx* segs = nullptr;
