@@ -24,17 +24,28 @@
 // A large problem with small problems 1 .. n (each with answer and
 // explanation, and the large problem's own lead texts), or a whole problem
 // (n = 0), its texts marked with the label.
-inline void add_block_problem(sheet& w, const std::string& id, int subs, const std::string& label) {
+// With headers, the large problem and each small problem have question
+// headers and footers.
+inline void add_block_problem(sheet& w, const std::string& id, int subs, const std::string& label,
+                              bool headers = false) {
     part_set large;
     large.problem = {para(label + "の問題文")};
     large.conclusion = {para(label + "の答")};
     large.process = {para(label + "の解説")};
+    if (headers) {
+        large.qheader = {para(label + "見出し")};
+        large.qfooter = {para(label + "結び")};
+    }
     std::vector<part_set> small;
     for (int k = 1; k <= subs; ++k) {
         part_set s;
         s.problem = {para(label + "小" + std::to_string(k))};
         s.conclusion = {para(label + "答" + std::to_string(k))};
         s.process = {para(label + "説" + std::to_string(k))};
+        if (headers) {
+            s.qheader = {para(label + "小見出し" + std::to_string(k))};
+            s.qfooter = {para(label + "小結び" + std::to_string(k))};
+        }
         small.push_back(s);
     }
     set_problem_text(w.add(id), large, small);
@@ -51,6 +62,7 @@ struct block_problem {
     std::string id;
     int subs = 0;
     int opens_print = -1;
+    bool headers = false;
 };
 
 struct block_fixture {
@@ -77,7 +89,7 @@ struct block_fixture {
             if (p.subs < 0)
                 add_text_block(built, p.id, "連絡" + p.id.substr(6));
             else
-                add_block_problem(built, p.id, p.subs, "問" + p.id.substr(6));
+                add_block_problem(built, p.id, p.subs, "問" + p.id.substr(6), p.headers);
             if (p.opens_print >= 0) built.problems.entries.back().print_header_index = p.opens_print;
         }
         // The first problem opens the first print.
