@@ -208,6 +208,7 @@ class CBlockOperations {
     int delete_counterparts(int32_t first, int32_t last, int32_t whole);
     int run_moves(std::vector<counterpart_move> moves);
     int32_t answer_anchor(int side, int32_t first, int32_t last);
+    int append_missing_parts(int32_t new_id, int32_t base, const bool merged[3]);
     void clear_merge_state();
 
     block_env* env_ = nullptr;

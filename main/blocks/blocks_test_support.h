@@ -109,6 +109,7 @@ struct block_fixture {
         env.view = &view;
         env.problems = &w.problems;
         env.prints = &prints;
+        env.builder = &built.env;
         env.print_env = &print_env;
         env.show = [this](int n) { shown.push_back(n); };
         env.ask_ok = [this](int n, const std::u16string&) {
