@@ -40,6 +40,7 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     };
     commands_.attach(env);
     commands_.ClearUndo();
+    view_.undo_baseline = [this](bool tree_only) { file_rebuild(tree_only); };
 
     host_.commands = &commands_;
     host_.ctx = &ctx;
@@ -90,6 +91,21 @@ void edit_wiring::end_tree_change() {
     if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
         doc_.m_internalXml = std::move(internal);
     commands_.PushUndo(text, msg);
+    commands_.PushTreeSnapshot(doc_.m_workingState.tree);
+    commands_.MarkTreeChanged();
+}
+
+void edit_wiring::file_rebuild(bool tree_only) {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!tree_only && shown) {
+        std::string text = *shown, msg;
+        doc_.SetXmlText(text);
+        std::string internal;
+        if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
+            doc_.m_internalXml = std::move(internal);
+        doc_.m_blockIndexDirty = 1;
+        commands_.PushUndo(text, msg);
+    }
     commands_.PushTreeSnapshot(doc_.m_workingState.tree);
     commands_.MarkTreeChanged();
 }

@@ -30,6 +30,10 @@ class edit_wiring {
     // rebuilt worksheet and the document's tree as one undo step.
     void begin_tree_change();
     void end_tree_change();
+    // The view's rebuild took an undo baseline: the rebuilt worksheet (unless
+    // tree_only) and the document's tree filed as one state after the state
+    // before the command.
+    void file_rebuild(bool tree_only);
     // Undo and redo reached a state with another tree: the search window's
     // tree and the problem array follow it.
     std::function<void(const CTreeRec& tree)> restore_tree;

@@ -354,10 +354,13 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         // The teacher's edits of the current document go into the print
         // headers and the problems, where the builder takes them.
         if (m_xmlText) {
+            if (m_collectTitles && !m_headersCurrent) CollectTitleFrames(*m_xmlText, m_headers, 0);
             harvest_env harvest{*m_env, m_problems, style};
             harvest.show_message = [this](const std::string& text) { ShowMessageText(text); };
             BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
         }
+        m_collectTitles = 0;
+        m_headersCurrent = 0;
         const int r = mndb_make_print_xml(title, "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
         m_builderView.loaded_document = 0;
         if (r != 0 && r != 2) {
@@ -372,6 +375,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         }
     }
     if (m_host.step_progress) m_host.step_progress(1);
+    bool composed = false;
     if (built) {
         const std::optional<std::string> previous = m_xmlText;
         m_xmlText = out;
@@ -380,6 +384,8 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
             ShowMessage(115, MSG_OK, {}, -1, true);
             m_xmlText = previous;
             if (previous) compose_current(kind, m_style);
+        } else {
+            composed = true;
         }
     }
     busy = 0;
@@ -387,6 +393,9 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         m_bTreeDirty = 0;
         RebuildWorksheetTree();
     }
+    // The baseline is the worksheet as rebuilt, with the tree it now has.
+    if (m_undoBaselineRequest && composed && undo_baseline) undo_baseline(m_undoBaselineTreeOnly != 0);
+    m_undoBaselineRequest = m_undoBaselineTreeOnly = 0;
     if (problem_id.empty()) UpdateDisplay();
     if (m_host.step_progress) m_host.step_progress(1);
 }
