@@ -44,6 +44,7 @@ int CBlockOperations::SetWorkText(std::string_view text) {
 // when it cannot be had.
 bool CBlockOperations::load_document_text() {
     blockText.clear();
+    hiddenCache_.reset();
     if (!env_ || !env_->doc || !env_->doc->m_xmlText) return false;
     try {
         blockText = *env_->doc->m_xmlText;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "main/blocks/block_index_walk.h"
+#include "main/blocks/mark_deleted.h"
 #include "main/commands/core/block_core.h"
 #include "main/document/answer_merge.h"
 #include "main/editengine/edit_context.h"
@@ -209,9 +210,13 @@ class CBlockOperations {
     int run_moves(std::vector<counterpart_move> moves);
     int32_t answer_anchor(int side, int32_t first, int32_t last);
     int append_missing_parts(int32_t new_id, int32_t base, const bool merged[3]);
+    const std::vector<hidden_large_frame>& hidden_frames();
     void clear_merge_state();
 
     block_env* env_ = nullptr;
+    std::optional<std::vector<hidden_large_frame>> hiddenCache_;
+    std::size_t hiddenCacheSize_ = 0;
+    const char* hiddenCacheData_ = nullptr;
 };
 
 // `FrameKindGroup` of main/commands/core/block_core.h, here too for the

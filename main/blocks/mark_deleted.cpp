@@ -38,21 +38,43 @@ bool removed_kind(FrameKind k) {
 
 }  // namespace
 
-void CollectHiddenLargeFrameIds(std::string_view text, std::unordered_set<int32_t>& ids, int flag, int32_t kind) {
+std::vector<hidden_large_frame> ReadHiddenLargeFrames(std::string_view text) {
+    std::vector<hidden_large_frame> frames;
     std::string copy(text), msg;
     TiXmlDocument doc;
     const TiXmlElement* root = parse_worksheet(copy, doc, msg);
-    if (!root) return;
-    const int32_t group = kind == -1 ? 0 : FrameKindGroup(kind);
+    if (!root) return frames;
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const FrameKind k = frame_kind_of(e);
         if (skipped_kind(k)) continue;
-        const bool qualifies = kind == -1 ? flag == 0 : k == group;
-        if (!qualifies) continue;
         const char* show = e->Attribute("show");
         if (show && std::string_view(show) == "0" && !e->Attribute("seq") && e->Attribute("mondai-id"))
-            ids.insert(attribute_int(e, "mondai-id", 8));
+            frames.push_back({k, attribute_int(e, "mondai-id", 8)});
     }
+    return frames;
+}
+
+void CollectHiddenLargeFrameIds(const std::vector<hidden_large_frame>& frames, std::unordered_set<int32_t>& ids,
+                                int flag, int32_t kind) {
+    const int32_t group = kind == -1 ? 0 : FrameKindGroup(kind);
+    for (const hidden_large_frame& f : frames)
+        if (kind == -1 ? flag == 0 : f.kind == group) ids.insert(f.mondai);
+}
+
+void CollectHiddenLargeFrameIds(std::string_view text, std::unordered_set<int32_t>& ids, int flag, int32_t kind) {
+    CollectHiddenLargeFrameIds(ReadHiddenLargeFrames(text), ids, flag, kind);
+}
+
+// The hidden large-problem frames of the current document's internal form,
+// read once per command (the text does not change while a body runs).
+const std::vector<hidden_large_frame>& CBlockOperations::hidden_frames() {
+    const std::string_view text = env_ && env_->doc ? std::string_view(env_->doc->m_internalXml) : std::string_view();
+    if (!hiddenCache_ || hiddenCacheSize_ != text.size() || hiddenCacheData_ != text.data()) {
+        hiddenCache_ = ReadHiddenLargeFrames(text);
+        hiddenCacheSize_ = text.size();
+        hiddenCacheData_ = text.data();
+    }
+    return *hiddenCache_;
 }
 
 int CBlockOperations::MarkRangeDeleted(std::string& text, int32_t first, int32_t last, int32_t remove_all,
@@ -68,7 +90,7 @@ int CBlockOperations::MarkRangeDeleted(std::string& text, int32_t first, int32_t
     if (!msg.empty()) show(43);
     if (!root) return -1;
     std::unordered_set<int32_t> hidden;
-    if (env_ && env_->doc) CollectHiddenLargeFrameIds(env_->doc->m_internalXml, hidden, 0, -1);
+    CollectHiddenLargeFrameIds(hidden_frames(), hidden, 0, -1);
 
     const frame_identity first_id = identity_of(F), last_id = identity_of(L);
     bool started = false, in_last = false, skipped_hidden = false;

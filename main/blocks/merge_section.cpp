@@ -71,7 +71,7 @@ int CBlockOperations::MergeSectionBlocks(std::string& text, int32_t first, int32
     // Problems whose large-problem frame of this section is hidden take no
     // part.
     std::unordered_set<int32_t> hidden;
-    CollectHiddenLargeFrameIds(env_->doc->m_internalXml, hidden, 0, F.type);
+    CollectHiddenLargeFrameIds(hidden_frames(), hidden, 0, F.type);
     const bool first_section = seqMap.empty();
     if (partNumberMap.empty()) figureNames.clear();
 
