@@ -117,7 +117,8 @@ struct block_window {
 
 // Problem 3 moves before problem 2 in every part; the search window's tree,
 // its labels and the problem array follow; the caret stands in the moved
-// frame; one undo brings the worksheet back byte for byte.
+// frame, and the paints that follow build nothing again; one undo brings
+// the worksheet back byte for byte, and redo moves it again.
 TEST(BlockMoveCommands, AProblemMovesUpInEveryPartAndUndoesInOneStep) {
     block_window w(MONDAITHENKAITO);
     const std::string before = w.text();
@@ -126,6 +127,9 @@ TEST(BlockMoveCommands, AProblemMovesUpInEveryPartAndUndoesInOneStep) {
     ASSERT_TRUE(w.enabled(CMD_BLOCK_UP));
     EXPECT_EQ(w.item_text(CMD_BLOCK_UP), kMoveUpText);
     w.frame().commands().execute(CMD_BLOCK_UP);
+    // The paints that follow keep the worksheet and the caret.
+    w.view().repaint();
+    QApplication::processEvents();
     EXPECT_EQ(frames_layout(w.text()),
               "P m1 m1.1 m1.2 m3 m2 z o1 o1.1 o1.2 o3 o2 k1 k1.1 k1.2 k3 k2 | P m4 z o4 k4");
     EXPECT_TRUE(w.s.rec.numbers().empty()) << (w.s.rec.messages.empty() ? "" : w.s.rec.messages[0].text);
@@ -143,6 +147,27 @@ TEST(BlockMoveCommands, AProblemMovesUpInEveryPartAndUndoesInOneStep) {
     EXPECT_EQ(first_print[2].substr(3), "[3]");
     w.undo();
     EXPECT_EQ(w.text(), before);
+    // The step undone can be redone.
+    ASSERT_TRUE(w.enabled(CMD_EDIT_REDO));
+    w.frame().commands().execute(CMD_EDIT_REDO);
+    w.view().repaint();
+    EXPECT_EQ(frames_layout(w.text()),
+              "P m1 m1.1 m1.2 m3 m2 z o1 o1.1 o1.2 o3 o2 k1 k1.1 k1.2 k3 k2 | P m4 z o4 k4");
+}
+
+// Problem 2 moving up opens the print; undone, problem 1 opens it again:
+// a later rebuild writes the print head in front of problem 1.
+TEST(BlockMoveCommands, AnUndoneMoveGivesThePrintItsFirstProblemBack) {
+    block_window w(MONDAIONLY);
+    const std::string layout = frames_layout(w.text());
+    w.caret_in(FRAME_MONDAI, 2);
+    w.frame().commands().execute(CMD_BLOCK_UP);
+    EXPECT_EQ(frames_layout(w.text()).substr(0, 20), "P m2 m1 m1.1 m1.2 m3");
+    w.undo();
+    EXPECT_EQ(frames_layout(w.text()), layout);
+    w.view().m_bRebuildNeeded = 1;
+    w.view().repaint();
+    EXPECT_EQ(frames_layout(w.text()), layout);
 }
 
 TEST(BlockMoveCommands, EnablersAndTheTextBlockWording) {

@@ -105,6 +105,9 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
         // tree from the print starts, and the result filed as one undo step.
         v.m_bTreeDirty = 1;
         v.m_undoBaselineRequest = 1;
+        // The places built now are the ones the next paint compares with:
+        // it must not build the worksheet a second time.
+        for (Mondai& m : v.problems().entries) m.doc_value_a = m.print_position;
         v.RebuildPrint("", "", v.display_state(), v.document_style());
         v.m_bRebuildNeeded = 0;
         if (*select) select_problem(frame, (*select)->moved_problem);

@@ -6,6 +6,7 @@
 #include "main/app/delete_command.h"
 #include "main/app/message_box.h"
 #include "main/app/typed_text.h"
+#include "main/blocks/print_starts.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/object_sizes.h"
@@ -35,8 +36,13 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
-    env.restore_tree = [this](const CTreeRec& tree, int) {
+    env.restore_tree = [this, &problems](const CTreeRec& tree, int) {
         if (restore_tree) restore_tree(tree);
+        // The restored text is the worksheet of the restored places and
+        // print starts: the next paint finds them built and does not build
+        // it again, and a later build writes each print head where it was.
+        if (doc_.m_xmlText) RestorePrintStarts(*doc_.m_xmlText, problems);
+        for (Mondai& m : problems.entries) m.doc_value_a = m.print_position;
     };
     commands_.attach(env);
     commands_.ClearUndo();
