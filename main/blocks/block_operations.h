@@ -37,6 +37,7 @@
 #include "main/editengine/edit_context.h"
 
 class CPrintDoc;
+struct move_switches;
 struct PrintTable;
 struct print_table_env;
 struct mondai_array;
@@ -209,6 +210,19 @@ class CBlockOperations {
     int delete_counterparts(int32_t first, int32_t last, int32_t whole);
     int run_moves(std::vector<counterpart_move> moves);
     int32_t answer_anchor(int side, int32_t first, int32_t last);
+    // The range's answer and explanation counterparts in the all-answers
+    // parts, each handed to move (a start or end below 0 when the part has
+    // none); neighbour is the problem the range passes (a text block has no
+    // counterparts there). The first result other than 0 ends the walk.
+    struct part_run {
+        int32_t start = -1, end = -1;
+        int part = 0;
+        int32_t anchor = -1;   // the block the part's walk started from
+        int32_t run_end = -1;  // the answer part's last block, -1 when unknown
+    };
+    int move_answer_parts(const block_index_walk& w, const move_switches& sw, int side, int32_t first,
+                          int32_t last, const std::vector<int32_t>& own, int32_t neighbour,
+                          const std::function<int(const part_run&)>& move);
     int append_missing_parts(int32_t new_id, int32_t base, const bool merged[3]);
     const std::vector<hidden_large_frame>& hidden_frames();
     void clear_merge_state();

@@ -88,6 +88,35 @@ int CBlockOperations::run_moves(std::vector<counterpart_move> moves) {
     return 0;
 }
 
+int CBlockOperations::move_answer_parts(const block_index_walk& w, const move_switches& sw, int side, int32_t first,
+                                        int32_t last, const std::vector<int32_t>& own, int32_t neighbour,
+                                        const std::function<int(const part_run&)>& move) {
+    if (is_text_block_id(neighbour)) return 0;
+    int32_t run_end = -1;
+    if (sw.show_kotae && side != SIDE_ANSWER) {
+        const int32_t z = answer_anchor(side, first, last);
+        if (z > 0) {
+            part_run r;
+            r.part = SIDE_ANSWER;
+            r.anchor = z;
+            FindKotaeCounterpart(first, last, r.start, r.end, run_end, z);
+            r.run_end = run_end;
+            if (move(r) != 0) return -1;
+        }
+    }
+    if (sw.show_kaisetsu && side != SIDE_EXPLANATION) {
+        const int32_t anchor = explanation_anchor(w, sw, side, first, last, run_end);
+        if (anchor >= 0) {
+            part_run r;
+            r.part = SIDE_EXPLANATION;
+            r.anchor = anchor;
+            explanation_frames(w, anchor, own, r.start, r.end);
+            if (move(r) != 0) return -1;
+        }
+    }
+    return 0;
+}
+
 int CBlockOperations::MoveBlocksAcrossPrintUp(int32_t first, int32_t last) {
     const block_index_walk w = blocks();
     const move_switches sw = switches_of(*this);
@@ -160,23 +189,9 @@ int CBlockOperations::MoveBlocksAcrossPrintUp(int32_t first, int32_t last) {
             FindQuestionCounterpart(first, last, qs, qe, part_end, p0);
             if (move_counterpart(qs, qe, SIDE_QUESTION) != 0) return -1;
         }
-        int32_t run_end = -1;
-        if (sw.show_kotae && side != SIDE_ANSWER && !is_text_block_id(p)) {
-            const int32_t z = answer_anchor(side, first, last);
-            if (z > 0) {
-                int32_t ks, ke;
-                FindKotaeCounterpart(first, last, ks, ke, run_end, z);
-                if (move_counterpart(ks, ke, SIDE_ANSWER) != 0) return -1;
-            }
-        }
-        if (sw.show_kaisetsu && side != SIDE_EXPLANATION && !is_text_block_id(p)) {
-            const int32_t anchor = explanation_anchor(w, sw, side, first, last, run_end);
-            if (anchor >= 0) {
-                int32_t ka, kb;
-                explanation_frames(w, anchor, own, ka, kb);
-                if (move_counterpart(ka, kb, SIDE_EXPLANATION) != 0) return -1;
-            }
-        }
+        if (move_answer_parts(w, sw, side, first, last, own, p,
+                              [&](const part_run& r) { return move_counterpart(r.start, r.end, r.part); }) != 0)
+            return -1;
     }
 
     // Print starts: the moved problem ends the previous print (or opens it
@@ -250,7 +265,6 @@ int CBlockOperations::MoveBlocksAcrossPrintDown(int32_t caret, int32_t first, in
 
     if (!load_document_text()) return -1;
     const int side = side_of(F.type);
-    const int32_t group = move_group(F.type);
     const std::vector<int32_t> own = range_problems(w, first, last);
 
     // The frames that tell whether the problem is alone in its print: its
@@ -325,23 +339,9 @@ int CBlockOperations::MoveBlocksAcrossPrintDown(int32_t caret, int32_t first, in
             FindQuestionCounterpartDown(first, last, qs, qe, part_end);
             if (move_counterpart(qs, qe, SIDE_QUESTION) != 0) return -1;
         }
-        int32_t run_end = -1;
-        if (sw.show_kotae && side != SIDE_ANSWER && !is_text_block_id(p)) {
-            const int32_t z = answer_anchor(side, first, last);
-            if (z > 0) {
-                int32_t ks, ke;
-                FindKotaeCounterpart(first, last, ks, ke, run_end, z);
-                if (move_counterpart(ks, ke, SIDE_ANSWER) != 0) return -1;
-            }
-        }
-        if (sw.show_kaisetsu && side != SIDE_EXPLANATION && !is_text_block_id(p)) {
-            const int32_t anchor = explanation_anchor(w, sw, side, first, last, run_end);
-            if (anchor >= 0) {
-                int32_t ka, kb;
-                explanation_frames(w, anchor, own, ka, kb);
-                if (move_counterpart(ka, kb, SIDE_EXPLANATION) != 0) return -1;
-            }
-        }
+        if (move_answer_parts(w, sw, side, first, last, own, p,
+                              [&](const part_run& r) { return move_counterpart(r.start, r.end, r.part); }) != 0)
+            return -1;
     }
 
     // Print starts: the moved problem opens the next print; the problem that

@@ -157,30 +157,15 @@ int CBlockOperations::problem_move_up(int32_t caret, int32_t first, int32_t last
                 if (qt >= 0 && MoveFrameRange(qt, blockText, qs, qe) != 0) return -1;
             }
         }
-        const bool text_neighbour = is_text_block_id(p);
-        int32_t run_end = -1;
-        if (sw.show_kotae && side != SIDE_ANSWER && !text_neighbour) {
-            const int32_t z = answer_anchor(side, first, last);
-            if (z > 0) {
-                int32_t ks, ke;
-                FindKotaeCounterpart(first, last, ks, ke, run_end, z);
-                if (ks >= 0 && ke >= 0) {
-                    const int32_t kt = problem_target(w, ke, p, own, false, z);
-                    if (kt >= 0 && MoveFrameRange(kt, blockText, ks, ke) != 0) return -1;
-                }
-            }
-        }
-        if (sw.show_kaisetsu && side != SIDE_EXPLANATION && !text_neighbour) {
-            const int32_t anchor = explanation_anchor(w, sw, side, first, last, run_end);
-            if (anchor >= 0) {
-                int32_t ka, kb;
-                explanation_frames(w, anchor, own, ka, kb);
-                if (ka >= 0 && kb >= 0) {
-                    const int32_t kt = problem_target(w, ka, p, own, false, anchor);
-                    if (kt >= 0 && MoveFrameRange(kt, blockText, ka, kb) != 0) return -1;
-                }
-            }
-        }
+        // The answer part's target is taken from its anchor, the explanation
+        // part's from its own first block.
+        const int moved = move_answer_parts(w, sw, side, first, last, own, p, [&](const part_run& r) {
+            if (r.start < 0 || r.end < 0) return 0;
+            const bool answer = r.part == SIDE_ANSWER;
+            const int32_t t = problem_target(w, answer ? r.end : r.start, p, own, false, r.anchor);
+            return t >= 0 && MoveFrameRange(t, blockText, r.start, r.end) != 0 ? -1 : 0;
+        });
+        if (moved != 0) return -1;
     }
 
     const block_info T = w.at(target);
@@ -237,30 +222,15 @@ int CBlockOperations::problem_move_down(int32_t caret, int32_t first, int32_t la
                 if (qt >= 0 && MoveFrameRange(qt, blockText, qs, qe) != 0) return -1;
             }
         }
-        const bool text_neighbour = is_text_block_id(p);
-        int32_t run_end = -1;
-        if (sw.show_kotae && side != SIDE_ANSWER && !text_neighbour) {
-            const int32_t z = answer_anchor(side, first, last);
-            if (z > 0) {
-                int32_t ks, ke;
-                FindKotaeCounterpart(first, last, ks, ke, run_end, z);
-                if (ks >= 0 && ke >= 0) {
-                    const int32_t kt = problem_target(w, ke, p, own, true, run_end);
-                    if (kt >= 0 && MoveFrameRange(kt, blockText, ks, ke) != 0) return -1;
-                }
-            }
-        }
-        if (sw.show_kaisetsu && side != SIDE_EXPLANATION && !text_neighbour) {
-            const int32_t anchor = explanation_anchor(w, sw, side, first, last, run_end);
-            if (anchor >= 0) {
-                int32_t ka, kb;
-                explanation_frames(w, anchor, own, ka, kb);
-                if (ka >= 0 && kb >= 0) {
-                    const int32_t kt = problem_target(w, kb, p, own, true, -1);
-                    if (kt >= 0 && MoveFrameRange(kt, blockText, ka, kb) != 0) return -1;
-                }
-            }
-        }
+        // The answer part's target is taken from the end of its run, the
+        // explanation part's from its last block alone.
+        const int moved = move_answer_parts(w, sw, side, first, last, own, p, [&](const part_run& r) {
+            if (r.start < 0 || r.end < 0) return 0;
+            const bool answer = r.part == SIDE_ANSWER;
+            const int32_t t = problem_target(w, r.end, p, own, true, answer ? r.run_end : -1);
+            return t >= 0 && MoveFrameRange(t, blockText, r.start, r.end) != 0 ? -1 : 0;
+        });
+        if (moved != 0) return -1;
     }
 
     const block_info T = w.at(target);
