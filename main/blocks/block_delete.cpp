@@ -67,6 +67,18 @@ bool has_key(const block_info& b, const key& k, bool whole) {
     return b.mondai == k.mondai && (whole || b.seq == k.seq);
 }
 
+// The first block from `from` on that carries the first of the keys found
+// and is of the part's kind or its sub-problem header (or, for a whole
+// problem, its large-problem header); the question part's walk ends at a
+// print boundary. -1 when there is none.
+int32_t first_keyed(const block_index_walk& w, int32_t from, const std::vector<key>& keys, bool whole,
+                    std::initializer_list<int32_t> kinds, int32_t large_header, bool stop_at_boundary) {
+    for (const key& k : keys)
+        for (block_info b = w.at(from); !b.none() && !(stop_at_boundary && is_boundary_kind(b.type)); b = w.next(b))
+            if (has_key(b, k, whole) && (one_of(b.type, kinds) || (whole && b.type == large_header))) return b.id;
+    return -1;
+}
+
 }  // namespace
 
 int CBlockOperations::DeleteBlockAt(int32_t block) {
@@ -179,15 +191,8 @@ int CBlockOperations::delete_counterparts(int32_t first, int32_t last, int32_t w
         for (block_info b = anchor; !b.none() && b.type != FRAME_PTHEADER; b = w.prev(b))
             if (one_of(b.type, {FRAME_MONDAI, FRAME_B_QU_HEADER, FRAME_S_QU_HEADER})) part_start = b.id;
         int32_t start = -1, end = -1, part_end = -1;
-        for (const key& k : scan_keys(w, first, last, !sub, false, {FRAME_S_QU_HEADER, FRAME_S_QU_FOOTER})) {
-            for (block_info b = w.at(part_start); !b.none() && !is_boundary_kind(b.type); b = w.next(b))
-                if (has_key(b, k, !sub) && (b.type == FRAME_MONDAI || b.type == FRAME_S_QU_HEADER ||
-                                            (!sub && b.type == FRAME_B_QU_HEADER))) {
-                    start = b.id;
-                    break;
-                }
-            if (start >= 0) break;
-        }
+        const std::vector<key> keys = scan_keys(w, first, last, !sub, false, {FRAME_S_QU_HEADER, FRAME_S_QU_FOOTER});
+        start = first_keyed(w, part_start, keys, !sub, {FRAME_MONDAI, FRAME_S_QU_HEADER}, FRAME_B_QU_HEADER, true);
         if (start >= 0)
             for (block_info b = w.at(start); !b.none() && !is_boundary_kind(b.type); b = w.next(b))
                 if (one_of(b.type, {FRAME_MONDAI, FRAME_B_QU_FOOTER, FRAME_S_QU_FOOTER})) part_end = b.id;
@@ -271,15 +276,8 @@ int CBlockOperations::delete_counterparts(int32_t first, int32_t last, int32_t w
         const int32_t from = answer_start();
         int32_t start = -1, end = -1;
         if (from >= 0) {
-            for (const key& k : scan_keys(w, first, last, !sub, false, {FRAME_S_AN_HEADER, FRAME_S_AN_FOOTER})) {
-                for (block_info b = w.at(from); !b.none(); b = w.next(b))
-                    if (has_key(b, k, !sub) &&
-                        (b.type == FRAME_KOTAE || b.type == FRAME_S_KO_HEADER || (!sub && b.type == FRAME_B_KO_HEADER))) {
-                        start = b.id;
-                        break;
-                    }
-                if (start >= 0) break;
-            }
+            start = first_keyed(w, from, scan_keys(w, first, last, !sub, false, {FRAME_S_AN_HEADER, FRAME_S_AN_FOOTER}),
+                                !sub, {FRAME_KOTAE, FRAME_S_KO_HEADER}, FRAME_B_KO_HEADER, false);
             if (start >= 0)
                 for (block_info b = w.at(start); !b.none(); b = w.next(b)) {
                     if (one_of(b.type, {FRAME_KAITO, FRAME_B_AN_HEADER, FRAME_S_AN_HEADER, FRAME_PTHEADER})) break;
@@ -303,15 +301,8 @@ int CBlockOperations::delete_counterparts(int32_t first, int32_t last, int32_t w
         const int32_t from = answer_part_end >= 0 ? answer_part_end : explanation_start();
         int32_t start = -1, end = -1, part_end = -1;
         if (from >= 0) {
-            for (const key& k : scan_keys(w, first, last, !sub, false, {FRAME_S_AN_HEADER, FRAME_S_AN_FOOTER})) {
-                for (block_info b = w.at(from); !b.none(); b = w.next(b))
-                    if (has_key(b, k, !sub) &&
-                        (b.type == FRAME_KAITO || b.type == FRAME_S_AN_HEADER || (!sub && b.type == FRAME_B_AN_HEADER))) {
-                        start = b.id;
-                        break;
-                    }
-                if (start >= 0) break;
-            }
+            start = first_keyed(w, from, scan_keys(w, first, last, !sub, false, {FRAME_S_AN_HEADER, FRAME_S_AN_FOOTER}),
+                                !sub, {FRAME_KAITO, FRAME_S_AN_HEADER}, FRAME_B_AN_HEADER, false);
             if (start >= 0)
                 for (block_info b = w.at(start); !b.none() && b.type != FRAME_PTHEADER; b = w.next(b)) part_end = b.id;
             if (part_end >= 0)
