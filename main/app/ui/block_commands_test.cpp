@@ -254,3 +254,38 @@ TEST(BlockMoveCommands, TheLastOfAPrintMovesIntoTheNextOne) {
         EXPECT_EQ(w.text(), before) << order;
     }
 }
+
+// Problem 3 moves before problem 2 in the other answer orders too, also
+// from its explanation: the frames of every part the order shows follow,
+// the caret stays on the moved frame, one undo restores the worksheet byte
+// for byte. (An answers-only worksheet shown in the window loses its
+// problems' places when it is stored, before any move: its moves are the
+// engine tests'.)
+TEST(BlockMoveCommands, AProblemMovesUpInEachOrder) {
+    struct move_case {
+        int order;
+        int32_t kind;  // the frame the caret stands in
+        const char* before;
+        const char* after;
+    } const cases[] = {
+        {MONDAIONLY, FRAME_MONDAI, "P m1 m1.1 m1.2 m2 m3 | P m4", "P m1 m1.1 m1.2 m3 m2 | P m4"},
+        {ALTERNATE, FRAME_MONDAI, "P m1 m1.1 m1.2 o1 o1.1 o1.2 k1 k1.1 k1.2 m2 o2 k2 m3 o3 k3 | P m4 o4 k4",
+         "P m1 m1.1 m1.2 o1 o1.1 o1.2 k1 k1.1 k1.2 m3 o3 k3 m2 o2 k2 | P m4 o4 k4"},
+        {ALTERNATE, FRAME_KAITO, "P m1 m1.1 m1.2 o1 o1.1 o1.2 k1 k1.1 k1.2 m2 o2 k2 m3 o3 k3 | P m4 o4 k4",
+         "P m1 m1.1 m1.2 o1 o1.1 o1.2 k1 k1.1 k1.2 m3 o3 k3 m2 o2 k2 | P m4 o4 k4"},
+    };
+    for (const move_case& c : cases) {
+        block_window w(c.order);
+        const std::string before = w.text();
+        EXPECT_EQ(frames_layout(before), c.before) << c.order;
+        w.caret_in(c.kind, 3);
+        ASSERT_TRUE(w.enabled(CMD_BLOCK_UP)) << c.order;
+        w.frame().commands().execute(CMD_BLOCK_UP);
+        w.view().repaint();
+        EXPECT_EQ(frames_layout(w.text()), c.after) << c.order;
+        EXPECT_TRUE(w.s.rec.numbers().empty()) << c.order;
+        EXPECT_EQ(w.caret_frame(), std::make_tuple(c.kind, 3, 0)) << c.order;
+        w.undo();
+        EXPECT_EQ(w.text(), before) << c.order;
+    }
+}
