@@ -136,6 +136,9 @@ class CEditCommands : public UndoRecorder {
     // with `MarkTreeChanged`).
     void PushTreeSnapshot(const CTreeRec& record);
     void MarkTreeChanged() { history_.current_flags().tree_changed = true; }
+    // The current state's text as the view rebuilt it (the same state in
+    // the builder's form): undo and redo still reach its neighbours.
+    void ReplaceCurrentText(std::string_view text) { history_.replace_current(text); }
     // The print table's `mark_undo_record`.
     void MarkPrintTableChanged() { history_.current_flags().print_table_changed = true; }
 

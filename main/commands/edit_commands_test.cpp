@@ -65,6 +65,26 @@ TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {
     EXPECT_EQ(h.current_text(), "state 2 fitted");
 }
 
+// The current state written again in another form (a rebuilt sheet): both
+// neighbours stay reachable, and stepping back to it gives the new form.
+TEST(UndoHistory, TheCurrentTextReplacedKeepsItsNeighbours) {
+    undo_history h;
+    h.file("<a>before</a>");
+    h.file("<a>middle</a>");
+    h.file("<a>after</a>");
+    h.step_back();
+    h.replace_current("<a>\r\nmiddle, rebuilt\r\n</a>");
+    EXPECT_EQ(h.current_text(), "<a>\r\nmiddle, rebuilt\r\n</a>");
+    EXPECT_EQ(h.previous_text(), "<a>before</a>");
+    EXPECT_EQ(h.next_text(), "<a>after</a>");
+    h.step_back();
+    EXPECT_EQ(h.current_text(), "<a>before</a>");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "<a>\r\nmiddle, rebuilt\r\n</a>");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "<a>after</a>");
+}
+
 TEST(EditCommands, PushUndoEscapesUnknownTagsAndSkipsEmptyTexts) {
     CEditCommands c;
     std::string msg, empty;

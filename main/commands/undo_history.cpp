@@ -73,6 +73,16 @@ void undo_history::step_forward(std::string entered) {
         undo_.pop_front();
 }
 
+void undo_history::replace_current(std::string_view text) {
+    for (auto* side : {&undo_, &redo_}) {
+        if (side->empty()) continue;
+        const undo_state_flags flags = side->back().flags;
+        side->back() = make_undo_delta(text, apply_undo_delta(current_, side->back()));
+        side->back().flags = flags;
+    }
+    current_.assign(text);
+}
+
 void undo_history::clear() {
     undo_.clear();
     redo_.clear();

@@ -64,6 +64,10 @@ class undo_history {
     void file(std::string_view text);
     // The current text is replaced (no state is filed); the flags stay.
     void set_current(std::string_view text) { current_.assign(text); }
+    // The current text is replaced by another form of the same state (no
+    // state is filed); its neighbours stay reachable, kept as their
+    // differences to the new text.
+    void replace_current(std::string_view text);
 
     // The text undo (redo) would enter; the list must not be empty.
     std::string previous_text() const;

@@ -167,11 +167,16 @@ void RegisterBlockCommands(CMainFrame& frame) {
         h.print_at_caret = [&e](int32_t& index) { return FindPrintAtCaret(e.document(), index); };
         h.recompose = [&e] { return e.commands().Compose(); };
         h.full_recompose = [&ctx] { ctx.full_recompose = 1; };
-        h.after_sheet_head = [v] {
+        h.after_sheet_head = [v, &e] {
             v->RefreshView();
-            v->m_bRebuildNeeded = 1;
             v->m_bTreeDirty = 1;
             v->m_collectTitles = 1;
+            // The sheet is built again from its print now rather than at
+            // the next paint, and its rebuilt text stays the command's undo
+            // step (else the history would start again from it).
+            v->RebuildPrint("", "", v->display_state(), v->answer_style());
+            v->m_bRebuildNeeded = 0;
+            e.adopt_rebuild();
             v->update();
         };
         h.rebuild_with_heading = [v] {

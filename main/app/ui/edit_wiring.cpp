@@ -101,6 +101,18 @@ void edit_wiring::end_tree_change() {
     commands_.MarkTreeChanged();
 }
 
+void edit_wiring::adopt_rebuild() {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
+    std::string text = *shown, msg;
+    doc_.SetXmlText(text);
+    std::string internal;
+    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
+        doc_.m_internalXml = std::move(internal);
+    doc_.m_blockIndexDirty = 1;
+    commands_.ReplaceCurrentText(text);
+}
+
 void edit_wiring::file_rebuild(bool tree_only) {
     const std::optional<std::string>& shown = view_.document_text();
     if (!tree_only && shown) {

@@ -34,6 +34,10 @@ class edit_wiring {
     // tree_only) and the document's tree filed as one state after the state
     // before the command.
     void file_rebuild(bool tree_only);
+    // The view rebuilt the worksheet of the current state (a changed answer
+    // sheet built again from its print): the document and the history's
+    // current state take the rebuilt text, and the history stays.
+    void adopt_rebuild();
     // Undo and redo reached a state with another tree: the search window's
     // tree and the problem array follow it.
     std::function<void(const CTreeRec& tree)> restore_tree;

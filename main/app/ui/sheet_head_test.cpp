@@ -4,6 +4,7 @@
 // answer-sheet editing; the part numbers of the copies follow the replaced
 // head's, their files are copied under them, and a same-named picture of
 // the replaced head stays for undo.
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "main/app/sheet_head_duplication.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/navi_space.h"
+#include "main/app/block_move_commands.h"
 #include "main/blocks/blocks_test_support.h"
 #include "main/document/print_at_caret.h"
 #include "main/view/view_state.h"
@@ -273,4 +276,41 @@ TEST(DuplicateSheetHead, ARefusedStoreFilesNothing) {
     for (const shown_message& m : w.s.rec.messages) refused = refused || m.text.rfind("[M0179]", 0) == 0;
     EXPECT_TRUE(refused);
     EXPECT_FALSE(fs::exists(w.sheet_head / "frm004.zqe"));
+}
+
+// In answer-sheet editing, the duplicated head is one undo step: the paint
+// that follows the command does not take the history away, and one undo
+// brings the sheet's head back.
+TEST(DuplicateSheetHead, TheAnswerSheetHeadUndoesInOneStep) {
+    head_window w;
+    // The sheet carries page numbers, as a new user's does.
+    w.view().host().prints->records[0].print_style.show_nombre = 1;
+    w.frame().navi().OnModeCommand(CMD_MODE_ANSWER_SHEET);
+    w.view().repaint();
+    QApplication::processEvents();
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_ANSWER_SHEET);
+    if (w.edit().host().sync) w.edit().host().sync();
+    const std::string before = *w.view().document_text();
+    const std::size_t head = before.find("type=\"ptheader\"");
+    ASSERT_NE(head, std::string::npos);
+    ASSERT_EQ(before.find("頭", head), std::string::npos);
+    // A question head of text only.
+    ASSERT_FALSE(w.view().print_headers().titles.empty());
+    w.view().print_headers().titles[0].frameXml =
+        u"<frame multicol=\"true\" type=\"ptheader\"><p text-align=\"left\">頭</p></frame>";
+    ASSERT_TRUE(PlaceCaretInBlock(w.view().context(), w.block_of(FRAME_PTHEADER)));
+    w.s.rec.script({ANSWER_YES});
+    w.frame().commands().execute(CMD_DUPLICATE_SHEET_HEAD);
+    w.view().repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{391});
+    const std::string after = *w.view().document_text();
+    EXPECT_NE(after.find("頭", after.find("type=\"ptheader\"")), std::string::npos);
+    ASSERT_TRUE(w.frame().commands().query(CMD_EDIT_UNDO).enabled);
+    w.frame().commands().execute(CMD_EDIT_UNDO);
+    w.view().repaint();
+    QApplication::processEvents();
+    const std::string undone = *w.view().document_text();
+    EXPECT_EQ(undone.find("頭", undone.find("type=\"ptheader\"")), std::string::npos);
+    EXPECT_EQ(frames_layout(undone), frames_layout(before));
 }
