@@ -92,23 +92,25 @@ void edit_wiring::end_tree_change() {
     const std::optional<std::string>& shown = view_.document_text();
     if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
     std::string text = *shown, msg;
-    doc_.SetXmlText(text);
-    std::string internal;
-    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
-        doc_.m_internalXml = std::move(internal);
+    take_text(text);
     commands_.PushUndo(text, msg);
     commands_.PushTreeSnapshot(doc_.m_workingState.tree);
     commands_.MarkTreeChanged();
 }
 
+// The document takes a text the view shows, with its internal form.
+void edit_wiring::take_text(std::string& text) {
+    doc_.SetXmlText(text);
+    std::string internal, msg;
+    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
+        doc_.m_internalXml = std::move(internal);
+}
+
 void edit_wiring::adopt_rebuild() {
     const std::optional<std::string>& shown = view_.document_text();
     if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
-    std::string text = *shown, msg;
-    doc_.SetXmlText(text);
-    std::string internal;
-    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
-        doc_.m_internalXml = std::move(internal);
+    std::string text = *shown;
+    take_text(text);
     doc_.m_blockIndexDirty = 1;
     commands_.ReplaceCurrentText(text);
 }
@@ -117,10 +119,7 @@ void edit_wiring::file_rebuild(bool tree_only) {
     const std::optional<std::string>& shown = view_.document_text();
     if (!tree_only && shown) {
         std::string text = *shown, msg;
-        doc_.SetXmlText(text);
-        std::string internal;
-        if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
-            doc_.m_internalXml = std::move(internal);
+        take_text(text);
         doc_.m_blockIndexDirty = 1;
         commands_.PushUndo(text, msg);
     }

@@ -59,6 +59,7 @@ class edit_wiring {
   private:
     void sync();
     int compose();
+    void take_text(std::string& text);
 
     DummyView& view_;
     fcmini_ctx& ctx_;
