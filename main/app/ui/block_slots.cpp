@@ -171,12 +171,15 @@ void RegisterBlockCommands(CMainFrame& frame) {
             v->RefreshView();
             v->m_bTreeDirty = 1;
             v->m_collectTitles = 1;
-            // The sheet is built again from its print now rather than at
-            // the next paint, and its rebuilt text stays the command's undo
-            // step (else the history would start again from it).
-            v->RebuildPrint("", "", v->display_state(), v->answer_style());
-            v->m_bRebuildNeeded = 0;
-            e.adopt_rebuild();
+            v->m_bRebuildNeeded = 1;
+            if (v->work_mode == WORK_MODE_ANSWER_SHEET) {
+                // The sheet is built again from its print now rather than at
+                // the next paint, and its rebuilt text stays the command's
+                // undo step (else the history would start again from it).
+                v->RebuildPrint("", "", DISPLAY_ANSWER_SHEET, v->answer_style());
+                v->m_bRebuildNeeded = 0;
+                e.adopt_rebuild();
+            }
             v->update();
         };
         h.rebuild_with_heading = [v] {
