@@ -20,20 +20,6 @@ const fseg* seg_at(const fcmini_ctx& segs, int i) {
     return i >= 0 && i < segs.seg_count ? &segs.segs[size_t(i)] : nullptr;
 }
 
-// The nearest frame segment at or before n, above index 0; -1.
-int frame_before(const fcmini_ctx& segs, int n) {
-    for (int i = std::min(n, segs.seg_count - 1); i > 0; --i)
-        if (segs.segs[size_t(i)].kind == FSEG_FRAME) return i;
-    return -1;
-}
-
-// The first frame segment with a frame type at or before n.
-int typed_frame_before(const fcmini_ctx& segs, int n) {
-    for (int i = std::min(n, segs.seg_count - 1); i > 0; --i)
-        if (segs.segs[size_t(i)].kind == FSEG_FRAME && segs.segs[size_t(i)].frame.frame_type > 0) return i;
-    return -1;
-}
-
 // The segment the selection starts at: the anchor's with a selection, else
 // the caret's.
 int selection_start_segment(const fcmini_ctx& segs) {
@@ -46,68 +32,6 @@ int32_t start_block(const fcmini_ctx& segs) {
 }
 
 }  // namespace
-
-int FindOwnerFrameSegment(const fcmini_ctx& segs, int n) {
-    if (n == 0) return 0;
-    if (n < 0) return -1;
-    const int f = frame_before(segs, n);
-    if (f < 0) return -1;
-    if (segs.segs[size_t(f)].frame.frame_type != 0) return f;
-    const fseg& before = segs.segs[size_t(f - 1)];
-    if (before.kind == FSEG_NEST && before.anchor > 0) {
-        for (int m = std::min(before.anchor, segs.seg_count - 1); m > 0; --m) {
-            const fseg& s = segs.segs[size_t(m)];
-            if (s.kind != FSEG_FRAME) continue;
-            if (s.frame.frame_type > 0) return m;
-            const fseg& cell = segs.segs[size_t(m - 1)];
-            if (cell.kind == FSEG_CELL) {
-                const int t = typed_frame_before(segs, cell.cell.table_index);
-                if (t > 0) return t;
-            }
-        }
-        return f;
-    }
-    if (before.kind == FSEG_CELL && before.cell.table_index > 0) {
-        const int t = typed_frame_before(segs, before.cell.table_index);
-        return t > 0 ? t : f;
-    }
-    return f;
-}
-
-int SelectionSpansTableCells(const fcmini_ctx& segs) {
-    int frames[2], tables[2];
-    const int ends[2] = {segs.anchor_rec.seg, segs.caret_rec.seg};
-    for (int k = 0; k < 2; ++k) {
-        if (ends[k] <= 0) return 0;
-        frames[k] = frame_before(segs, ends[k]);
-        if (frames[k] <= 0 || segs.segs[size_t(frames[k] - 1)].kind != FSEG_CELL) return 0;
-        tables[k] = segs.segs[size_t(frames[k] - 1)].cell.table_index;
-    }
-    return tables[0] == tables[1] && frames[0] != frames[1] ? 1 : 0;
-}
-
-std::string CollectCopyInfoList(const fcmini_ctx& segs, const std::function<int(int32_t)>& problem_number) {
-    const int lo = std::min(segs.anchor_rec.seg, segs.caret_rec.seg);
-    const int hi = std::max(segs.anchor_rec.seg, segs.caret_rec.seg);
-    const int a = FindOwnerFrameSegment(segs, lo), c = FindOwnerFrameSegment(segs, hi);
-    std::vector<int32_t> ids;
-    if (a < 0 || c < a) return {};
-    for (int i = a; i <= c && i < segs.seg_count && ids.size() < 8000; ++i) {
-        const fseg& s = segs.segs[size_t(i)];
-        if (s.kind != FSEG_FRAME || s.frame.mondai_id == 0) continue;
-        if (std::find(ids.begin(), ids.end(), s.frame.mondai_id) == ids.end())
-            ids.push_back(s.frame.mondai_id);
-    }
-    std::string out;
-    for (int32_t id : ids) {
-        const int value = problem_number ? problem_number(id) : 0;
-        if (value == 0) continue;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d:%d,", int(id), value);
-        out += buf;
-    }
-    return out;
-}
 
 fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, int32_t block_id) {
     if (lookup) return lookup(block_id);
@@ -136,15 +60,6 @@ int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& loo
         return count > 0 || work_mode == WORK_MODE_ANSWER_SHEET ? 0 : 1;
     }
     return 1;
-}
-
-int CanEditAtSelection(const fcmini_ctx& segs, const block_segment_fn& lookup) {
-    const fseg block = CaretBlockSegment(segs, lookup, start_block(segs));
-    return block.frame.frame_type > 0 && block.frame.mondai_id > 0 && block.frame.hidden == 0 ? 0 : 1;
-}
-
-int CanSearchSimilar() {
-    return 0;
 }
 
 bool OnUpdateEditCopy(const edit_command_inputs& in) {

@@ -12,18 +12,7 @@
 
 #include "main/commands/clipboard_command_env.h"
 #include "main/search/records/mondai.h"
-
-// `FindOwnerFrameSegment`: the top-level frame segment that owns segment n
-// (through a table cell or a nested layout); 0 for n = 0, -1 for a negative
-// n or when no frame segment lies before it.
-int FindOwnerFrameSegment(const fcmini_ctx& segs, int n);
-// `SelectionSpansTableCells`: 1 when the anchor and the caret lie in
-// different cells of one table, else 0.
-int SelectionSpansTableCells(const fcmini_ctx& segs);
-// `CollectCopyInfoList`: "%d:%d," per distinct problem id of the frames
-// from the selection's first to its last owning frame (at most 8,000), with
-// the number the lookup gives for it (entries of 0 left out).
-std::string CollectCopyInfoList(const fcmini_ctx& segs, const std::function<int(int32_t)>& problem_number);
+#include "main/view/selection_lookups.h"
 
 // The block's first segment: through the document's index, else the first
 // frame segment of that frame id in the composed array.
@@ -34,13 +23,6 @@ fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, i
 // editing), 1 when it refuses.
 int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
                              const mondai_array& problems, int32_t work_mode);
-// `CBlockOperations::CanEditAtSelection`: 0 when the block at the selection
-// start is a shown frame of a problem, 1 otherwise.
-int CanEditAtSelection(const fcmini_ctx& segs, const block_segment_fn& lookup);
-// `CBlockOperations::CanSearchSimilar`: the similar-problem search is not
-// built yet; 0.
-int CanSearchSimilar();
-
 // What the update handlers read beside the segments.
 struct edit_command_inputs {
     const fcmini_ctx* segs = nullptr;

@@ -103,8 +103,6 @@ TEST(ClipboardCommands, OwnersAndCopyInfo) {
     // Inserting: a shown frame of a problem takes it.
     s.caret_before({u"二番"});
     EXPECT_EQ(CheckCaretFrameForInsert(s.d.ctx, s.env.block_segment, s.d.problems, 1), 0);
-    EXPECT_EQ(CanEditAtSelection(s.d.ctx, s.env.block_segment), 0);
-    EXPECT_EQ(CanSearchSimilar(), 0);
 }
 
 TEST(ClipboardCommands, HandlersWriteTheCopyInfo) {

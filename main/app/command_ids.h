@@ -99,6 +99,8 @@ enum : int {
     CMD_SIMILAR_SEARCH = 33037,
     CMD_MERGE_BIG_PROBLEMS = 33154,
     CMD_PROBLEM_PROPERTIES = 32916,
+    // The print head's context menu (542).
+    CMD_DUPLICATE_SHEET_HEAD = 33340,
     // Help "ヘルプ(&H)"
     CMD_HELP_INDEX = 32778,
     CMD_FORMULA_SHORTCUTS = 33335,

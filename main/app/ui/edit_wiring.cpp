@@ -6,6 +6,7 @@
 #include "main/app/delete_command.h"
 #include "main/app/message_box.h"
 #include "main/app/typed_text.h"
+#include "main/blocks/print_starts.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/object_sizes.h"
@@ -35,14 +36,20 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
-    env.restore_tree = [this](const CTreeRec& tree, int) {
+    env.restore_tree = [this, &problems](const CTreeRec& tree, int) {
         if (restore_tree) restore_tree(tree);
-        // The view rebuilds the worksheet from the restored problems when it
-        // paints next: the same state, shown anew.
+        // The restored text is the worksheet of the restored places and
+        // print starts: the next paint finds them built and does not build
+        // it again, and a later build writes each print head where it was.
+        if (doc_.m_xmlText) RestorePrintStarts(*doc_.m_xmlText, problems);
+        for (Mondai& m : problems.entries) m.doc_value_a = m.print_position;
+        // Should the view still rebuild the worksheet from the restored
+        // problems, that is the same state, shown anew.
         tree_restored_ = true;
     };
     commands_.attach(env);
     commands_.ClearUndo();
+    view_.undo_baseline = [this](bool tree_only) { file_rebuild(tree_only); };
 
     host_.commands = &commands_;
     host_.ctx = &ctx;
@@ -96,11 +103,37 @@ void edit_wiring::end_tree_change() {
     const std::optional<std::string>& shown = view_.document_text();
     if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
     std::string text = *shown, msg;
+    take_text(text);
+    commands_.PushUndo(text, msg);
+    commands_.PushTreeSnapshot(doc_.m_workingState.tree);
+    commands_.MarkTreeChanged();
+}
+
+// The document takes a text the view shows, with its internal form.
+void edit_wiring::take_text(std::string& text) {
     doc_.SetXmlText(text);
-    std::string internal;
+    std::string internal, msg;
     if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
         doc_.m_internalXml = std::move(internal);
-    commands_.PushUndo(text, msg);
+}
+
+void edit_wiring::adopt_rebuild() {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
+    std::string text = *shown;
+    take_text(text);
+    doc_.m_blockIndexDirty = 1;
+    commands_.ShowCurrentStateAs(text);
+}
+
+void edit_wiring::file_rebuild(bool tree_only) {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!tree_only && shown) {
+        std::string text = *shown, msg;
+        take_text(text);
+        doc_.m_blockIndexDirty = 1;
+        commands_.PushUndo(text, msg);
+    }
     commands_.PushTreeSnapshot(doc_.m_workingState.tree);
     commands_.MarkTreeChanged();
 }

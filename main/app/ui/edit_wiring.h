@@ -30,6 +30,14 @@ class edit_wiring {
     // rebuilt worksheet and the document's tree as one undo step.
     void begin_tree_change();
     void end_tree_change();
+    // The view's rebuild took an undo baseline: the rebuilt worksheet (unless
+    // tree_only) and the document's tree filed as one state after the state
+    // before the command.
+    void file_rebuild(bool tree_only);
+    // The view rebuilt the worksheet of the current state (a changed answer
+    // sheet built again from its print): the document and the history's
+    // current state take the rebuilt text, and the history stays.
+    void adopt_rebuild();
     // Undo and redo reached a state with another tree: the search window's
     // tree and the problem array follow it.
     std::function<void(const CTreeRec& tree)> restore_tree;
@@ -51,6 +59,7 @@ class edit_wiring {
   private:
     void sync();
     int compose();
+    void take_text(std::string& text);
 
     DummyView& view_;
     fcmini_ctx& ctx_;

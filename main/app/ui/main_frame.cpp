@@ -31,6 +31,7 @@
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/block_slots.h"
 #include "main/app/ui/clipboard_slots.h"
 #include "main/app/ui/common/qt_keys.h"
 #include "main/app/ui/edit_wiring.h"
@@ -461,6 +462,7 @@ void CMainFrame::register_commands() {
     };
     t.add(CMD_DATABASE_MANAGE_MENU, ROUTE_FRAME, [database_dialog](int) { database_dialog(); });
     RegisterClipboardCommands(*this);
+    RegisterBlockCommands(*this);
     // The work modes.
     navi_ = std::make_unique<CNaviSpace>(*this);
     navi_->env.open_database_management = database_dialog;

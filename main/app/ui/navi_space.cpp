@@ -23,6 +23,7 @@
 #include "main/settings/ui/setting_tab.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/search_pane.h"
+#include "main/view/selection_lookups.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/instance_registry.h"
 #include "platform/text/encoding.h"
@@ -38,7 +39,9 @@ CNaviSpace::CNaviSpace(CMainFrame& frame) : frame_(frame) {
         auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
         return pane && pane->book_page() && !pane->book_page()->engine().CollectCheckedBooks().empty();
     };
-    env.problems_set = [this] { return frame_.problems().count > 0; };
+    // Problems the search window only loaded have entries too: only those
+    // placed on the worksheet count.
+    env.problems_set = [this] { return HasProblemsInWorksheet(frame_.problems()) == 1; };
     // The number of live instances, this one included (the session's own
     // count only says whether others run).
     env.running_instances = [this] {

@@ -238,3 +238,19 @@ TEST(WorkModes, AnotherLiveInstanceIsCounted) {
     ::close(fd);
     fs::remove(other);
 }
+
+// Problems the search window loaded have entries in the problem array
+// without a place on the worksheet: they do not count as problems set.
+TEST(NaviSpace, ProblemsSetAreThosePlacedOnTheWorksheet) {
+    started s;
+    ASSERT_EQ(s.app.InitInstance(), 1);
+    mondai_array& a = s.frame().problems();
+    Mondai loaded;
+    loaded.id = "00000001";
+    loaded.print_position = -1;
+    a.entries.push_back(loaded);
+    a.count = int32_t(a.entries.size());
+    EXPECT_FALSE(s.frame().navi().env.problems_set());
+    a.entries.back().print_position = 0;
+    EXPECT_TRUE(s.frame().navi().env.problems_set());
+}

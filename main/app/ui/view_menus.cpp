@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "main/app/clipboard_commands.h"
+#include "main/app/command_ids.h"
 #include "main/app/ui/main_frame.h"
 #include "main/compose/caret_stops.h"
 #include "main/view/caret_model.h"
@@ -61,6 +62,10 @@ void apply_plan(QMenu* menu, const context_menu_plan& plan, CMainFrame& frame) {
         if (id == 0) continue;
         const command_state s = frame.commands().query(id);
         a->setEnabled(s.enabled);
+        // The move items read as the main menu's after their update (the
+        // text-block wording while the caret stands in a text block).
+        if (id == CMD_BLOCK_UP || id == CMD_BLOCK_DOWN)
+            if (const QAction* main = frame.action(id)) a->setText(main->text());
         if (s.check >= 0) {
             a->setCheckable(true);
             a->setChecked(s.check == 1);

@@ -58,3 +58,43 @@ int RestoreSpaceElements(std::string& text, std::string& msg) {
         return -1;
     }
 }
+
+int32_t FrameKindGroup(FrameKind kind) {
+    switch (kind) {
+        case FRAME_MONDAI:
+        case FRAME_B_QU_HEADER:
+        case FRAME_B_QU_FOOTER:
+        case FRAME_S_QU_HEADER:
+        case FRAME_S_QU_FOOTER: return FRAME_MONDAI;
+        case FRAME_KAITO:
+        case FRAME_B_AN_HEADER:
+        case FRAME_B_AN_FOOTER:
+        case FRAME_S_AN_HEADER:
+        case FRAME_S_AN_FOOTER: return FRAME_KAITO;
+        case FRAME_KOTAE:
+        case FRAME_B_KO_HEADER:
+        case FRAME_B_KO_FOOTER:
+        case FRAME_S_KO_HEADER:
+        case FRAME_S_KO_FOOTER: return FRAME_KOTAE;
+        case FRAME_TEXT: return FRAME_TEXT;
+        default: return 0;
+    }
+}
+
+void ReplaceAllInPlace(std::string& text, std::string_view find, std::string_view replacement) {
+    if (find.empty()) return;
+    std::size_t at = text.find(find);
+    if (at == std::string::npos) return;
+    // One pass into a new string: a long document with many hits is not
+    // shifted once per hit.
+    std::string out;
+    out.reserve(text.size() + (replacement.size() > find.size() ? text.size() / 8 : 0));
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = text.find(find, from)) {
+        out.append(text, from, at - from);
+        out.append(replacement);
+        from = at + find.size();
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+}

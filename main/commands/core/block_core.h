@@ -26,3 +26,13 @@ FrameKind ParseFrameKind(std::string_view type);
 // "[M0043] メモリ不足で実行できません。" and the text unchanged when the
 // working copy cannot be had.
 int RestoreSpaceElements(std::string& text, std::string& msg);
+
+// The block group of a kind: the question side (2 and its headers and
+// footers 6 to 9) is 2, the explanation side (3, 10 to 13) 3, the answer
+// side (14 to 18) 14, a text block (19) 19, every other kind 0.
+int32_t FrameKindGroup(FrameKind kind);
+
+// Replaces every occurrence of find (never empty) by the replacement,
+// scanning on directly after each inserted replacement, so that a
+// replacement that holds the text found is not searched again.
+void ReplaceAllInPlace(std::string& text, std::string_view find, std::string_view replacement);

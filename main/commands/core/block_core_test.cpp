@@ -61,3 +61,32 @@ TEST(RestoreSpaceElements, BlanksSurviveTinyXml) {
         printed.replace(at, 5, " ");
     EXPECT_EQ(printed, "<p>x<mobj id=\"1\" /> y<tab />  z</p>");
 }
+
+TEST(FrameKindGroup, SidesOfTheWorksheet) {
+    const std::pair<FrameKind, int32_t> cases[] = {
+        {FRAME_MONDAI, 2},      {FRAME_B_QU_HEADER, 2}, {FRAME_S_QU_FOOTER, 2}, {FRAME_KAITO, 3},
+        {FRAME_B_AN_FOOTER, 3}, {FRAME_S_AN_HEADER, 3}, {FRAME_KOTAE, 14},      {FRAME_B_KO_HEADER, 14},
+        {FRAME_S_KO_FOOTER, 14}, {FRAME_TEXT, 19},      {FRAME_HEADER, 0},      {FRAME_ZENKAITO, 0},
+        {FRAME_NOMBRE, 0},      {FRAME_PTHEADER, 0},    {FRAME_UNKNOWN, 0},     {21, 0},
+    };
+    for (auto [kind, group] : cases) EXPECT_EQ(FrameKindGroup(kind), group) << kind;
+}
+
+TEST(ReplaceAllInPlace, EachOccurrenceOnceAlsoWhenTheReplacementHoldsIt) {
+    struct row {
+        std::string text, find, by, want;
+    };
+    const row rows[] = {
+        {"<fctext><frame /></fctext>", "<fctext>", "\r\n<fctext>", "\r\n<fctext><frame /></fctext>"},
+        {"<frame a/><frame b/>", "<frame ", "\r\n<frame ", "\r\n<frame a/>\r\n<frame b/>"},
+        {"a<w /><w />b", "<w />", " ", "a  b"},
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"nothing here", "<w />", " ", "nothing here"},
+        {"", "x", "y", ""},
+    };
+    for (const row& r : rows) {
+        std::string text = r.text;
+        ReplaceAllInPlace(text, r.find, r.by);
+        EXPECT_EQ(text, r.want) << r.text;
+    }
+}

@@ -359,10 +359,13 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         if (m_xmlText && m_shownKind == 3) {
             if (m_host.prints) SyncComboSelection(*m_xmlText, *m_host.prints, m_builderView, selected_print_id());
         } else if (m_xmlText && !suppress_header_refresh) {
+            if (m_collectTitles && !m_headersCurrent) CollectTitleFrames(*m_xmlText, m_headers, 0);
             harvest_env harvest{*m_env, m_problems, style};
             harvest.show_message = [this](const std::string& text) { ShowMessageText(text); };
             BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
         }
+        m_collectTitles = 0;
+        m_headersCurrent = 0;
         suppress_header_refresh = 0;
         const int r = mndb_make_print_xml(title, "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
         m_builderView.loaded_document = 0;
@@ -378,6 +381,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         }
     }
     if (m_host.step_progress) m_host.step_progress(1);
+    bool composed = false;
     if (built) {
         const std::optional<std::string> previous = m_xmlText;
         m_xmlText = out;
@@ -389,11 +393,13 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
             m_xmlText = previous;
             m_shownKind = shown;
             if (previous) compose_current(shown == 3 ? 3 : kind, shown == 3 ? m_answerStyle : m_style);
-        } else if (kind == 2) {
+        } else {
+            composed = true;
             // The worksheet shown is what the problems' places build: the
             // next paint must not build it once more, which would also start
             // the undo history again.
-            for (Mondai& m : m_problems.entries) m.doc_value_a = m.print_position;
+            if (kind == 2)
+                for (Mondai& m : m_problems.entries) m.doc_value_a = m.print_position;
         }
     }
     busy = 0;
@@ -401,6 +407,9 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         m_bTreeDirty = 0;
         RebuildWorksheetTree();
     }
+    // The baseline is the worksheet as rebuilt, with the tree it now has.
+    if (m_undoBaselineRequest && composed && undo_baseline) undo_baseline(m_undoBaselineTreeOnly != 0);
+    m_undoBaselineRequest = m_undoBaselineTreeOnly = 0;
     if (problem_id.empty()) UpdateDisplay();
     if (m_host.step_progress) m_host.step_progress(1);
 }

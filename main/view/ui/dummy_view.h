@@ -82,6 +82,17 @@ class DummyView : public BaseView {
     // --- Rebuild for display.
     void RebuildPrint(const std::string& problem_id, const std::string& title, int display_state,
                       const varno_style& style);
+    // Requests of the next rebuild, which it clears: file the rebuilt
+    // worksheet and its tree as one undo state (the tree alone with the
+    // tree-only flag), keep the print headers as they are (an all-answers
+    // heading a command set), and collect the print titles from the
+    // document first.
+    int32_t m_undoBaselineRequest = 0, m_undoBaselineTreeOnly = 0;
+    int32_t m_headersCurrent = 0;
+    int32_t m_collectTitles = 0;
+    // The editing commands' filing of the rebuilt worksheet (tree_only: its
+    // tree alone).
+    std::function<void(bool tree_only)> undo_baseline;
     // The worksheet built from the problem array as the print view would,
     // without storing it (the search window's trial before issuing): 0
     // built, -1 when the builder failed.

@@ -1,0 +1,59 @@
+// 出題順序を繰り上げる (32881) and 出題順序を繰り下げる (32882) of the block menu
+// and the view's block context menu, around the move bodies of the block
+// operations: the block or range of the selection, the body, the store and
+// recomposition of the moved worksheet (the command's message and the
+// rollback when it fails), then what follows the worksheet: the print
+// starts the body planned, the view's rebuild with an undo baseline (one
+// undo step for the whole command), and the caret on the moved frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "main/blocks/block_operations.h"
+
+class CEditCommands;
+struct fcmini_ctx;
+
+struct block_command_host {
+    CEditCommands* commands = nullptr;  // the editing commands over the current document
+    fcmini_ctx* ctx = nullptr;
+    block_env env;                     // the block operations' view of the program
+    // The document taken level with what the view shows.
+    std::function<void()> sync;
+    // Applies what the body planned once the worksheet is stored and
+    // composed (the print starts, a print added, answer prints marked, the
+    // search window's selection).
+    std::function<void(const block_list_plan& plan)> apply_plan;
+    // The view's rebuild of the worksheet from the problems, taking the undo
+    // baseline of the command.
+    std::function<void()> rebuild_print;
+    std::function<void()> redraw;
+    // The view painted again (the caret moved, the document did not).
+    std::function<void()> repaint;
+    const int32_t* busy = nullptr;
+};
+
+// The commands: 1 when the worksheet changed.
+int OnMoveProblemUp(block_command_host& host);
+int OnMoveProblemDown(block_command_host& host);
+
+// The update handler of either: enabled, and the item's text (the text-block
+// wording while the caret's block is a text block). The text stays as it
+// was when the block commands are not offered at the selection.
+struct move_command_state {
+    bool enabled = false;
+    std::string text;  // empty: unchanged
+};
+move_command_state OnUpdateMoveProblem(block_command_host& host, bool down);
+
+// The menu texts.
+constexpr const char* kMoveUpText = "出題順序を繰り上げる";
+constexpr const char* kMoveDownText = "出題順序を繰り下げる";
+constexpr const char* kMoveTextBlockUpText = "テキストブロックを繰り上げる";
+constexpr const char* kMoveTextBlockDownText = "テキストブロックを繰り下げる";
+
+// Puts the caret before the first character of the block, without a
+// selection; false when the block shows none.
+bool PlaceCaretInBlock(fcmini_ctx& ctx, int32_t block);
