@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <fstream>
+#include <set>
 
 #include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_picture.h"
@@ -126,4 +127,49 @@ TEST(RenderFormula, ErrorsGoToStandardError) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
     }
+}
+
+TEST(RenderFormula, GalleryPicturesKeepTheSideMarginBesideTheFormula) {
+    formula_test_app();
+    auto dir = scratch();
+    formula_canvas canvas;
+    // Every formula of the gallery as a part file with no side space and
+    // with a margin of half a character width (which the file carries); a
+    // few of them drawn by the tool.
+    std::vector<gallery_formula> gallery = formula_gallery();
+    const std::set<std::string> drawn = {"fraction", "brace", "wide brace", "blank frames"};
+    for (int side : {0, 3}) {
+        for (size_t i = 0; i < gallery.size(); ++i) {
+            SCOPED_TRACE(gallery[i].name + " side space " + std::to_string(side));
+            SetSideSpace(side);
+            std::string name = "gallery" + std::to_string(i) + "-" + std::to_string(side);
+            std::string msg;
+            ASSERT_EQ(zqe_save(*gallery[i].doc, dir / (name + ".zqe"), msg), 0) << msg;
+            if (!drawn.count(gallery[i].name)) continue;
+            tool_run r =
+                run_tool(kTool, {(dir / (name + ".zqe")).string(), (dir / (name + ".png")).string()}, dir);
+            ASSERT_EQ(r.status, 0) << r.err;
+            QImage image(QString::fromStdString((dir / (name + ".png")).string()));
+            ASSERT_FALSE(image.isNull());
+            // The picture is the formula's box with the margin on each side.
+            ZmNumericString& f = *gallery[i].doc->Formula();
+            f.Layout(canvas.dc.get());
+            gdi_rect box;
+            f.RootFormula()->GetBoxRect(box);
+            int32_t m = f.GetSideMargin(canvas.dc.get());
+            EXPECT_EQ(m, side ? 98 : 0);
+            gdi_size px = formula_picture_pixels({box.left - m, box.top, box.right + m, box.bottom});
+            EXPECT_EQ(image.width(), px.cx);
+            EXPECT_EQ(image.height(), px.cy);
+            // No ink in the margins.
+            int32_t margin_px = int32_t(m * 96 / 2540);
+            int ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < margin_px; ++x)
+                    ink +=
+                        qGray(image.pixel(x, y)) < 128 || qGray(image.pixel(image.width() - 1 - x, y)) < 128;
+            EXPECT_EQ(ink, 0);
+        }
+    }
+    SetSideSpace(0);
 }

@@ -123,15 +123,31 @@ bool CNfHorizonParenthesis::AfterLoad() {
     return true;
 }
 
-int32_t CNfHorizonParenthesis::SetBraceFont(gdi_dc*, int32_t span) {
+int32_t CNfHorizonParenthesis::SetBraceFont(gdi_dc* dc, int32_t span) {
+    constexpr int32_t kBand = 220;
     CEAttributeRef a = CECharacterAttributeManager::GetInstance().ClassAttribute(10, Level());
     gdi_font f = a ? a->GetFont() : gdi_font{};
-    f.escapement = f.orientation = 900;
     glyph_ = span < 2 * int64_t(std::abs(f.height)) ? normal_glyph_ : tall_glyph_;
     f.height = formula_clamp(int64_t(span) * 11 / 10);
     if (span > 400 || f.width > 400) f.width = 400;
+    // Turned by 90 degrees, the glyph's advance is its depth across the
+    // band: a face whose brace is wider than that narrows the font until
+    // the brace lies in the band, clear of the parts above it.
+    if (dc) {
+        gdi_font old = dc->select_font(f);
+        for (int i = 0; i < 4; ++i) {
+            int32_t depth = dc->text_extent(dc->decode_bytes(glyph_)).cx;
+            if (depth <= kBand) break;
+            int32_t width = f.width ? f.width : dc->text_metrics().ave_char_width;
+            if (width <= 1) break;
+            f.width = std::max<int32_t>(1, int32_t(int64_t(width) * kBand / depth) - i);
+            dc->select_font(f);
+        }
+        dc->select_font(old);
+    }
+    f.escapement = f.orientation = 900;
     font_ = f;
-    return 220;
+    return kBand;
 }
 
 void CNfHorizonParenthesis::GetBraceRect(gdi_rect& out, int32_t top, int32_t band) {

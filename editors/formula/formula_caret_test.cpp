@@ -4,9 +4,11 @@
 // inverted selection through a recording view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "editors/formula/formula_caret.h"
+#include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_test_support.h"
 
 namespace {
@@ -255,27 +257,38 @@ TEST_F(FormulaCaret, RoutingOfTheConstructs) {
         {"fraction", "num.end", R, false, true, kFocusRight},
         {"addition", "box0", H, false, false, "box0"},
     };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(std::string(r.formula) + " " + r.from + " key " + std::to_string(r.k) +
-                     (r.shift ? " shift" : "") + (r.ctrl ? " ctrl" : ""));
-        named_formula n = named(r.formula);
-        ASSERT_TRUE(n.g.doc);
-        n.g.doc->Formula()->Layout(dc());
-        recording_view view;
-        CECaretManager caret;
-        ASSERT_TRUE(n.parts.count(r.from));
-        caret.AttachView(&view, n.g.doc->Formula()->Question(), n.parts[r.from], true, dc());
-        press(caret, r.k, r.shift, r.ctrl, dc());
-        std::string to = r.to;
-        if (to.starts_with("FocusLost")) {
-            EXPECT_EQ(view.lost, 1);
-            EXPECT_EQ(view.direction, to.back() - '0');
-        } else {
-            EXPECT_EQ(view.lost, 0);
-            ASSERT_TRUE(n.parts.count(to)) << to;
-            EXPECT_EQ(caret.CurrentPart(), n.parts[to]) << "expected " << to;
+    // Each row on the new formula and on the formula saved and opened
+    // again, whose parts stand at the same places.
+    for (const auto& r : rows)
+        for (bool reopened : {false, true}) {
+            SCOPED_TRACE(std::string(r.formula) + " " + r.from + " key " + std::to_string(r.k) +
+                         (r.shift ? " shift" : "") + (r.ctrl ? " ctrl" : "") + (reopened ? " reopened" : ""));
+            named_formula n = named(r.formula);
+            ASSERT_TRUE(n.g.doc);
+            std::unique_ptr<formula_document> doc = std::move(n.g.doc);
+            if (reopened) {
+                std::unique_ptr<formula_document> loaded = formula_reopened(*doc);
+                ASSERT_TRUE(loaded);
+                for (auto& [name, part] : n.parts)
+                    part = formula_part_at(loaded->Formula()->Question(), formula_path_of(part));
+                doc = std::move(loaded);
+            }
+            doc->Formula()->Layout(dc());
+            recording_view view;
+            CECaretManager caret;
+            ASSERT_TRUE(n.parts.count(r.from));
+            caret.AttachView(&view, doc->Formula()->Question(), n.parts[r.from], true, dc());
+            press(caret, r.k, r.shift, r.ctrl, dc());
+            std::string to = r.to;
+            if (to.starts_with("FocusLost")) {
+                EXPECT_EQ(view.lost, 1);
+                EXPECT_EQ(view.direction, to.back() - '0');
+            } else {
+                EXPECT_EQ(view.lost, 0);
+                ASSERT_TRUE(n.parts.count(to)) << to;
+                EXPECT_EQ(caret.CurrentPart(), n.parts[to]) << "expected " << to;
+            }
         }
-    }
 }
 
 TEST_F(FormulaCaret, HomeEndAndTheSelection) {
@@ -413,4 +426,110 @@ TEST_F(FormulaCaret, TheFormulaHoldingTheCaretIsMarked) {
     EXPECT_EQ(n.g.doc->Formula()->RootFormula()->CaretMark(), 0);  // the root is never marked
     caret.SetCurrentPart(n.parts["after"]);
     EXPECT_EQ(w->CaretMark(), 0);
+}
+
+namespace {
+
+// What the caret and the mouse give on a formula, by the places of the
+// parts: the walk to the right from the first place to the end of the
+// formula, from each place reached one step left, up and down, and the
+// answer of the hit test on a grid over the formula.
+std::vector<std::string> caret_answers(formula_document& doc, gdi_dc* dc) {
+    ZmNumericString& f = *doc.Formula();
+    f.Layout(dc);
+    std::vector<std::string> out;
+    std::vector<CEPart*> places = {formula_start_of(f.TopBox())};
+    {
+        recording_view view;
+        CECaretManager caret;
+        caret.AttachView(&view, f.Question(), places.front(), true, dc);
+        for (int i = 0; i < 500 && view.lost == 0; ++i) {
+            caret.MoveRight(false, false, dc);
+            if (view.lost == 0) places.push_back(caret.CurrentPart());
+        }
+        out.push_back("walk ends " + std::to_string(view.lost) + " " + std::to_string(view.direction));
+    }
+    for (CEPart* p : places) {
+        std::string line = formula_path_of(p) + ":";
+        for (key k : {L, U, D}) {
+            recording_view view;
+            CECaretManager caret;
+            caret.AttachView(&view, f.Question(), p, true, dc);
+            press(caret, k, false, false, dc);
+            line += " " + (view.lost ? "lost" : formula_path_of(caret.CurrentPart()));
+        }
+        out.push_back(line);
+    }
+    gdi_rect b = f.BoundingRect();
+    for (int32_t y = b.top - 20; y < b.bottom + 20; y += 30) {
+        std::string line = "hits " + std::to_string(y - b.top) + ":";
+        for (int32_t x = b.left - 20; x < b.right + 20; x += 30)
+            line += " " + formula_path_of(f.Question()->HitTest(x, y));
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FormulaCaret, AReopenedFormulaAnswersTheCaretAndTheMouseAsTheNewOne) {
+    for (auto& g : formula_gallery()) {
+        SCOPED_TRACE(g.name);
+        std::unique_ptr<formula_document> loaded = formula_reopened(*g.doc);
+        ASSERT_TRUE(loaded);
+        std::vector<std::string> fresh = caret_answers(*g.doc, dc()), again = caret_answers(*loaded, dc());
+        ASSERT_EQ(fresh.size(), again.size());
+        for (size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(again[i], fresh[i]);
+        // The walk went into the construct the entry shows.
+        if (g.construct) {
+            std::string inside = formula_path_of(g.construct) + ".";
+            EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(),
+                                    [&](const std::string& l) { return l.starts_with(inside); }));
+        }
+    }
+}
+
+TEST_F(FormulaCaret, AClickBesideTheBoxesOfAConstructPlacesTheCaretBesideIt) {
+    // A place in a construct's own list, or in its wrapper's, lies in no
+    // box: what is typed there is drawn but not written. No click answers
+    // one: over the whole gallery, new and reopened, and on the area of
+    // each construct's end mark (which stands above the construct), where
+    // a character typed at the place a click gives is written.
+    auto misplaced = [](CEPart* h) {
+        CEContainer* p = h ? h->GetParent() : nullptr;
+        return p &&
+               (dynamic_cast<CENumericalFormula*>(p) || dynamic_cast<CENumericalFormula*>(p->GetParent()));
+    };
+    for (auto& g : formula_gallery())
+        for (bool reopened : {false, true}) {
+            SCOPED_TRACE(g.name + (reopened ? " reopened" : ""));
+            std::unique_ptr<formula_document> loaded = reopened ? formula_reopened(*g.doc) : nullptr;
+            formula_document& doc = reopened ? *loaded : *g.doc;
+            ZmNumericString& f = *doc.Formula();
+            f.Layout(dc());
+            gdi_rect b = f.BoundingRect();
+            int wrong = 0;
+            if (!reopened)  // (a reopened formula answers as the new one)
+                for (int32_t y = b.top - 400; y < b.bottom + 20; y += 25)
+                    for (int32_t x = b.left - 20; x < b.right + 20; x += 25)
+                        wrong += misplaced(f.Question()->HitTest(x, y));
+            EXPECT_EQ(wrong, 0);
+            if (!g.construct) continue;
+            auto* c = static_cast<CNfContainer*>(formula_part_at(f.Question(), formula_path_of(g.construct)));
+            gdi_rect e;
+            c->EndMark()->GetBoxRect(e);
+            CEPart* h = f.Question()->HitTest(e.left + e.width() / 2, e.top + e.height() / 2);
+            if (!h) continue;
+            EXPECT_FALSE(misplaced(h)) << formula_path_of(h);
+            const formula_char* r = FindFormulaChar(525);  // z
+            auto* z = new CNfCharacter(r->id);
+            char glyph = char(r->glyph);
+            z->SetCharacter(std::string_view(&glyph, 1),
+                            CECharacterAttributeManager::GetInstance().MakeAttribute(r->face, 105, 0, 0));
+            h->GetParent()->InsertBefore(h, z);
+            formula_mathml_output out;
+            ASSERT_EQ(formula_get_mathml(f, out), 1);
+            EXPECT_NE(out.text.find("&mz;"), std::string::npos) << out.text;
+        }
 }

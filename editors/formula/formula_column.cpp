@@ -303,6 +303,21 @@ void CNfLongCordMultiplication::SetItalic(int flag) {
     CNfContainer::SetItalic(flag);
 }
 
+int32_t CNfLongCordMultiplication::RuleWidthOfLook() {
+    return EndMark() && EndMark()->IsBold(nullptr) == 1 ? 20 : 12;
+}
+
+void CNfLongCordMultiplication::CopyLook(CEPart* snapshot) {
+    CNfContainer::CopyLook(snapshot);
+    rule_width_ = RuleWidthOfLook();
+}
+
+bool CNfLongCordMultiplication::AfterLoad() {
+    if (!CNfColumnConstruct::AfterLoad()) return false;
+    rule_width_ = RuleWidthOfLook();
+    return true;
+}
+
 void CNfLongCordMultiplication::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
     if (Count() != kCordBoxes) return;

@@ -92,12 +92,18 @@ class CNfLongCordMultiplication : public CNfColumnConstruct {
     CEPart* PartBelow(CEPart* child) override;
     void SetBold(int flag) override;
     void SetItalic(int flag) override;
+    // The rules follow the diagram's look: taken back with it (undo) and
+    // given again to a diagram read from a file (they are not stored).
+    void CopyLook(CEPart* snapshot) override;
+    bool AfterLoad() override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int Init(int level) override;
     int32_t RuleWidth() const { return rule_width_; }
 
   private:
     CEPart* Route(CEPart* child, int direction);
+    // 20 when the diagram is bold (Bold reaches its end mark too), else 12.
+    int32_t RuleWidthOfLook();
     int32_t rule_width_ = 12;
     int32_t row_top_[4] = {}, row_height_[4] = {};
     int32_t a_ = 0, h_ = 0, big_h_ = 0, column2_x_ = 0;

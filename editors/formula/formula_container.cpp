@@ -5,6 +5,7 @@
 #include "editors/formula/formula_bracket.h"
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_class_record.h"
+#include "editors/formula/formula_device.h"
 #include "editors/formula/formula_root.h"
 #include "editors/formula/formula_store.h"
 
@@ -506,7 +507,7 @@ void CEPartContainer::Measure(gdi_dc* dc, CECharacterAttribute** current) {
 }
 
 bool CEPartContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
-    if (ChildCount() == 1 && IsInTextFrame() != 1 && GetFrameFlag() == 0) {
+    if (ChildCount() == 1 && IsInTextFrame() != 1 && !formula_dc_is_printing(dc) && GetFrameFlag() == 0) {
         gdi_rect r;
         GetRect(r);
         gdi_pen old = dc->select_pen({GDI_PS_DOT, 0, 0});

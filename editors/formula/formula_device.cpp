@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/emf/emf_recorder.h"
 #include "platform/fonts/font_aliases.h"
 
 void formula_set_mapping(gdi_dc& dc) {
@@ -15,6 +16,10 @@ void formula_set_mapping(gdi_dc& dc) {
     dc.set_window_ext(kUnits, kUnits);
     dc.set_viewport_ext(int32_t(std::lround(kUnits / (caps.mm_per_pixel_x * 100))),
                         int32_t(std::lround(kUnits / (caps.mm_per_pixel_y * 100))));
+}
+
+bool formula_dc_is_printing(const gdi_dc* dc) {
+    return dynamic_cast<const emf_recorder*>(dc) != nullptr;
 }
 
 bool formula_face_resolver::resolve(std::string_view face, gdi_face_target& out) {

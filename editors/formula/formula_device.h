@@ -11,6 +11,11 @@
 // is 0.01 mm of the device with y down.
 void formula_set_mapping(gdi_dc& dc);
 
+// Whether a drawing goes to paper: a picture being recorded (the hand-back
+// picture is what the worksheet prints) rather than a screen or an image
+// of it. Marks for editing (the boxes of empty boxes) are left out of it.
+bool formula_dc_is_printing(const gdi_dc* dc);
+
 // The formula faces on the installed fonts: the original system's Japanese
 // faces ("ＭＳ 明朝" …) through the font alias table; the publisher faces
 // ("Kelda Roman" …) are the families of the fonts the program registers;

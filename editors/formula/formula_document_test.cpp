@@ -521,3 +521,77 @@ TEST_F(FormulaDocument, LoadingABracketTakesItsEndMarkSizeAsTheBaseSize) {
     EXPECT_EQ(back->RightGlyph(), "\xA4");
     CECharacterAttributeManager::SetBaseFontSize(before);
 }
+
+TEST_F(FormulaDocument, AnOpenedFormulaIsAFormulaStringAgain) {
+    // The frame type is not stored: the formula object gives it again, in
+    // every format version.
+    auto doc = sample();
+    for (int version : {100, 102, 103, 104, 106, 110}) {
+        SCOPED_TRACE(version);
+        formula_document d;
+        std::string msg;
+        ASSERT_EQ(zqe_read_contents(d, zqe_contents(*doc, version), true, msg), 0) << msg;
+        CEQuestionContainer* q = d.Formula()->Question();
+        EXPECT_EQ(q->GetFrameType(), kFrameFormula);
+        // The fraction is the last part of the formula.
+        auto* wrapper = static_cast<CENumericalFormula*>(d.Formula()->TopBox()->LastChild()->GetPrevious());
+        CEPart* deep = formula_start_of(static_cast<CNfFraction*>(wrapper->GetConstruct())->GetDenominator());
+        EXPECT_EQ(deep->IsInFormulaFrame(), 1);
+        EXPECT_EQ(deep->IsInTextFrame(), 0);
+    }
+}
+
+TEST_F(FormulaDocument, BlankFrameMarginsOfADamagedFileAreHeldToTheDialogsRange) {
+    // A file whose blank frame carries margins the dialog never gives (0 to
+    // 200 percent), the frame alone and in a numerator: opened, laid out,
+    // saved and opened again.
+    struct margins {
+        int top, bottom, right, left;
+    };
+    const std::pair<margins, margins> cases[] = {
+        {{50, 200, 0, 100}, {50, 200, 0, 100}},
+        {{1000000000, -1000000000, 201, -1}, {200, 0, 200, 0}},
+        {{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}, {200, 0, 200, 0}},
+        {{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, {0, 200, 0, 200}},
+    };
+    auto dir = temp_dir();
+    formula_canvas canvas;
+    for (bool in_fraction : {false, true})
+        for (const auto& [stored, held] : cases) {
+            SCOPED_TRACE(std::to_string(stored.top) + (in_fraction ? " in a fraction" : ""));
+            formula_document doc;
+            auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+            CNfContainer* box = top;
+            if (in_fraction) {
+                auto* f = formula_typist::fraction(top, "", "2");
+                box = f->GetNumerator();
+            }
+            auto* b = formula_typist::wrap<CNfBlankFrameContainer>(box);
+            formula_typist::type(formula_typist::inner(b), "12");
+            b->SetBlankFrameMargins(stored.top, stored.bottom, stored.right, stored.left, 1, 0);
+            std::string at = formula_path_of(b);
+            auto frame_of = [&](formula_document& d) {
+                return dynamic_cast<CNfBlankFrameContainer*>(formula_part_at(d.Formula()->Question(), at));
+            };
+            std::string msg;
+            ASSERT_EQ(zqe_save(doc, dir / "frm001.zqe", msg), 0) << msg;
+            formula_document opened;
+            ASSERT_EQ(zqe_open(opened, dir / "frm001.zqe", msg), 0) << msg;
+            CNfBlankFrameContainer* f = frame_of(opened);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->TopMargin(), held.top);
+            EXPECT_EQ(f->BottomMargin(), held.bottom);
+            EXPECT_EQ(f->RightMargin(), held.right);
+            EXPECT_EQ(f->LeftMargin(), held.left);
+            EXPECT_EQ(f->EqualTopBottom(), 1);
+            opened.Formula()->Layout(canvas.dc.get());
+            EXPECT_LT(opened.Formula()->BoundingRect().height(), 100000);
+            ASSERT_EQ(zqe_save(opened, dir / "frm002.zqe", msg), 0) << msg;
+            formula_document again;
+            ASSERT_EQ(zqe_open(again, dir / "frm002.zqe", msg), 0) << msg;
+            ASSERT_NE(frame_of(again), nullptr);
+            EXPECT_EQ(frame_of(again)->TopMargin(), held.top);
+            again.Formula()->Layout(canvas.dc.get());
+            EXPECT_EQ(again.Formula()->BoundingRect(), opened.Formula()->BoundingRect());
+        }
+}

@@ -98,6 +98,14 @@ void CNfBlankFrameContainer::serialize(arc_archive& ar) {
     ar.i32(right_);
     ar.i32(equal_tb_);
     ar.i32(equal_lr_);
+    if (ar.is_loading()) {
+        // The blank-frame dialog gives margins of 0 to 200 percent; a file
+        // carrying others (a damaged one) would lay the frame out beyond
+        // the coordinates a part file can hold, and the formula saved from
+        // it could not be read again.
+        for (int32_t* m : {&top_, &bottom_, &left_, &right_})
+            *m = std::clamp(*m, 0, kBlankFrameMarginMax);
+    }
 }
 
 void CNfBlankFrameContainer::SetBlankFrameMargins(int top, int bottom, int right, int left, int equal_tb,

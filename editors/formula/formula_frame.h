@@ -32,6 +32,8 @@ class CNfFrameContainer : public CNfNumericalFormula {
 // Display types of the blank frame: 10 the box only, 11 the box with its
 // text small at the top left, 12 the box with its text centred.
 enum : int { kBlankBoxOnly = 10, kBlankTextTopLeft = 11, kBlankTextCentred = 12 };
+// The largest margin of a blank frame (percent), as its dialog allows.
+constexpr int32_t kBlankFrameMarginMax = 200;
 
 class CNfBlankFrameContainer : public CNfFrameContainer {
     FORMULA_CLASS(CNfBlankFrameContainer)

@@ -25,6 +25,9 @@ inline constexpr std::string_view kMathMLNamespace = "http://www.w3.org/1998/Mat
 // of the construct follows it.
 inline constexpr std::string_view kMathMLDefinitionBase = "http://varno.example/mathquestion/";
 inline constexpr std::string_view kMathMLEncoding = "mathquestion";
+// The width a space character is written with. A space element without a
+// width that is all a construct's box holds is the form of an empty box.
+inline constexpr std::string_view kMathMLSpaceWidth = "0.25em";
 // The two entity names of the tortoise-shell brackets (U+3014, U+3015).
 inline constexpr std::string_view kMathMLFenceLeft = "mMiddleLargeFenceLeft";
 inline constexpr std::string_view kMathMLFenceRight = "mMiddleLargeFenceRight";
@@ -81,6 +84,9 @@ class ZmMathMLReader {
     int ReadFraction(CEContainer* c, const CZpXMLNode& node);
     int ReadPresentationRoot(CEContainer* c, const CZpXMLNode& node);
     int ReadBrackets(CEContainer* c, const CZpXMLNode& node);
+    // A script construct after (side 1) or before (side 0) its base, its
+    // boxes read from the elements given (none for the one it lacks).
+    int ReadScript(CEContainer* c, int side, const CZpXMLNode* lower, const CZpXMLNode* upper);
     int ReadScriptsAfter(CEContainer* c, const CZpXMLNodeList& list, long start, int kind);
     int ReadScriptsBefore(CEContainer* c, const CZpXMLNode& node);
     int ReadTable(CEContainer* c, const CZpXMLNode& node);

@@ -26,7 +26,9 @@ int formula_get_mathml(ZmNumericString& formula, formula_mathml_output& out) {
         math.SetAttribute("xmlns:m", kMathMLNamespace);
         out.school_type = GetCurrentSchoolType();
         out.side_space = GetSideSpace();
-        if (formula_write_mathml(top, doc, math, 0, 0) != 1) return 0;
+        // An empty formula is an empty "m:math" (a space element is the
+        // form of an empty box only in a construct; alone it is a space).
+        if (top->ChildCount() > 1 && formula_write_mathml(top, doc, math, 0, 0) != 1) return 0;
         std::string text = doc.GetXml();
         mark_fence(text, kMathMLFenceLeft);
         mark_fence(text, kMathMLFenceRight);

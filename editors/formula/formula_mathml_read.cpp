@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <set>
 
 #include "editors/formula/formula_bracket.h"
 #include "editors/formula/formula_char_table.h"
@@ -30,6 +31,9 @@ struct ZmMathMLReader::state {
     int64_t budget = kMathMLMaxParts;
     int depth = 0;
     std::vector<CNfContainer*> made;
+    // The spaces read from space elements without a width: all a box of a
+    // construct holds, one is the form of the empty box.
+    std::set<const CEPart*> empty_forms;
 };
 
 namespace {
@@ -216,12 +220,13 @@ struct maker {
         return 1;
     }
 
-    int space(CEContainer* c) {
+    int space(CEContainer* c, bool empty_form) {
         const formula_char& r = *GetDefaultFormulaChar();
         if (!spend(1) || !c->LastChild()) return 0;
         auto* sp = new CESpaceChar;
         sp->InitCharacter(attribute(c, r, uint8_t(r.glyph), r.italic, r.bold));
         insert(c, sp);
+        if (empty_form) s.empty_forms.insert(sp);
         return 1;
     }
 
@@ -299,20 +304,18 @@ bool ZmMathMLReader::Read(std::string_view mathml, CEContainer* container, int b
         }
     }
     std::vector<CNfContainer*> made = std::move(state_->made);
+    std::set<const CEPart*> empty_forms = std::move(state_->empty_forms);
     state_.reset();
     if (!ok) return false;
-    // An empty box is written as a space element: a box that got nothing
-    // but that space is empty again.
-    auto tidy = [](CEContainer* b) {
-        CEPart* first = b->FirstChild();
-        if (b->ChildCount() == 2 && first->GetKind() == kPartKindCharacter &&
-            first->GetSubKind() == kSubKindSpace)
-            first->Delete();
-    };
+    // An empty box is written as a space element without a width: a box of
+    // a construct that got nothing but such a space is empty again. (The
+    // formula itself is written as an empty "m:math" when empty.)
     for (CNfContainer* k : made)
-        for (CEPart* c = k->FirstChild(); c; c = c->GetNext())
-            if (auto* b = dynamic_cast<CNfContainer*>(c); b && !dynamic_cast<CNfSymbol*>(b)) tidy(b);
-    tidy(scratch.get());
+        for (CEPart* c = k->FirstChild(); c; c = c->GetNext()) {
+            auto* b = dynamic_cast<CNfContainer*>(c);
+            if (!b || dynamic_cast<CNfSymbol*>(b) || b->ChildCount() != 2) continue;
+            if (empty_forms.count(b->FirstChild())) b->FirstChild()->Delete();
+        }
     while (scratch->FirstChild() != scratch->LastChild()) {
         CEPart* p = scratch->FirstChild();
         scratch->RemovePart(p);
@@ -354,7 +357,7 @@ int ZmMathMLReader::Dispatch(CEContainer* c, const CZpXMLNode& node, const std::
         return ReadToken(c, node, v == "bold-italic" || v == "italic", v == "bold-italic" || v == "bold");
     }
     if (name == "m:cn" || name == "m:ci") return ReadToken(c, node, 0, 0);
-    if (name == "m:mspace") return m.space(c);
+    if (name == "m:mspace") return m.space(c, !node.HasAttribute("width"));
     if (name == "m:mrow") return ReadNodeList(c, node.GetChildNodes(), 0);
     if (name == "m:mfrac") return ReadFraction(c, node);
     if (name == "m:msqurt" || name == "m:mroot") return ReadPresentationRoot(c, node);
@@ -420,15 +423,8 @@ int ZmMathMLReader::ReadTextCharacters(CEContainer* c, std::string_view raw, int
         return m.character(c, *GetDefaultFormulaChar(), t, italic, bold);
     };
     if (text.empty()) return 1;
-    // A text of one or two bytes is one character; a longer one becomes
-    // one character for each of its characters.
-    if (text.size() <= 2) return one(text);
-    for (size_t i = 0; i < text.size();) {
-        size_t n = formula_is_lead_byte(uint8_t(text[i])) && i + 1 < text.size() ? 2 : 1;
-        if (one(std::string_view(text).substr(i, n)) != 1) return 0;
-        i += n;
-    }
-    return 1;
+    // One text is one character, which keeps the first two bytes.
+    return one(text);
 }
 
 int ZmMathMLReader::ReadFraction(CEContainer* c, const CZpXMLNode& node) {
@@ -468,46 +464,68 @@ int ZmMathMLReader::ReadBrackets(CEContainer* c, const CZpXMLNode& node) {
     return bytes(open) == 1 && ReadNodeList(c, node.GetChildNodes(), 0) == 1 && bytes(close) == 1 ? 1 : 0;
 }
 
-int ZmMathMLReader::ReadScriptsAfter(CEContainer* c, const CZpXMLNodeList& list, long start, int kind) {
+namespace {
+
+// The form of an empty box where a form holds a box or a base: a space
+// element without a width.
+bool empty_form(const element_at& e) {
+    return e.name == "m:mspace" && !e.node.HasAttribute("width");
+}
+
+const arc_class& script_class(bool lower, bool upper) {
+    if (lower && upper) return CNfUpperBottomFormula::klass;
+    return lower ? CNfBottomFormula::klass : CNfUpperFormula::klass;
+}
+
+}  // namespace
+
+int ZmMathMLReader::ReadScript(CEContainer* c, int side, const CZpXMLNode* lower, const CZpXMLNode* upper) {
     maker m{*state_, bold_};
+    const arc_class& cls = script_class(lower, upper);
+    auto* s = m.make<CNfFitContainer>(
+        c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
+    if (!s) return 0;
+    // After its base a script attaches to the part before it, before its
+    // base to the part after it.
+    s->SetSide(side);
+    s->SetGapFirst(side);
+    if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s))
+        return ReadNode(both->GetLower(), *lower) == 1 && ReadNode(both->GetUpper(), *upper) == 1 ? 1 : 0;
+    return ReadNode(as_box(s->GetInner()), lower ? *lower : *upper);
+}
+
+int ZmMathMLReader::ReadScriptsAfter(CEContainer* c, const CZpXMLNodeList& list, long start, int kind) {
     std::vector<element_at> e = elements(list, start);
     if (e.size() < (kind == 3 ? 3u : 2u)) return 0;
     // The base first; the script after it attaches to its last part.
-    if (ReadNode(c, e[0].node) != 1) return 0;
-    const arc_class& cls = kind == 1   ? CNfBottomFormula::klass
-                           : kind == 2 ? CNfUpperFormula::klass
-                                       : CNfUpperBottomFormula::klass;
-    auto* s = m.make<CNfFitContainer>(
-        c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
-    if (!s) return 0;
-    s->SetSide(1);
-    s->SetGapFirst(1);
-    if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s))
-        return ReadNode(both->GetLower(), e[1].node) == 1 && ReadNode(both->GetUpper(), e[2].node) == 1 ? 1
-                                                                                                        : 0;
-    return ReadNode(as_box(s->GetInner()), e[1].node);
+    if (!empty_form(e[0]) && ReadNode(c, e[0].node) != 1) return 0;
+    if (kind == 3) return ReadScript(c, 1, &e[1].node, &e[2].node);
+    return kind == 1 ? ReadScript(c, 1, &e[1].node, nullptr) : ReadScript(c, 1, nullptr, &e[1].node);
 }
 
 int ZmMathMLReader::ReadScriptsBefore(CEContainer* c, const CZpXMLNode& node) {
-    maker m{*state_, bold_};
+    // The base, a (subscript, superscript) pair for each script after it,
+    // "m:mprescripts" and a pair for each script before it, from the left;
+    // "m:none" for a script a pair lacks. A pair of two "m:none" after the
+    // base stands for no script; before it, it is refused.
     std::vector<element_at> e = elements(node.GetChildNodes());
-    if (e.size() != 6) return 0;
-    bool no_sub = e[4].name == "m:none", no_sup = e[5].name == "m:none";
-    if (no_sub && no_sup) return 0;
-    const arc_class& cls = no_sup   ? CNfBottomFormula::klass
-                           : no_sub ? CNfUpperFormula::klass
-                                    : CNfUpperBottomFormula::klass;
-    auto* s = m.make<CNfFitContainer>(
-        c, 0, [&](CENumericalFormula& w, int level) { return w.WrapByClass(cls, level); });
-    if (!s) return 0;
-    s->SetSide(0);
-    s->SetGapFirst(0);
-    // The base lands after the script, which attaches to it.
-    if (ReadNode(c, e[0].node) != 1) return 0;
-    if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s))
-        return ReadNode(both->GetLower(), e[4].node) == 1 && ReadNode(both->GetUpper(), e[5].node) == 1 ? 1
-                                                                                                        : 0;
-    return ReadNode(as_box(s->GetInner()), no_sup ? e[4].node : e[5].node);
+    if (e.empty()) return 0;
+    auto split =
+        std::find_if(e.begin() + 1, e.end(), [](const element_at& x) { return x.name == "m:mprescripts"; });
+    std::vector<element_at> post(e.begin() + 1, split), pre(split == e.end() ? split : split + 1, e.end());
+    if (post.size() % 2 || pre.size() % 2) return 0;
+    auto pair = [&](const std::vector<element_at>& pairs, size_t i, int side) {
+        bool lower = pairs[i].name != "m:none", upper = pairs[i + 1].name != "m:none";
+        if (!lower && !upper) return side == 1 ? 1 : 0;
+        return ReadScript(c, side, lower ? &pairs[i].node : nullptr, upper ? &pairs[i + 1].node : nullptr);
+    };
+    for (size_t i = 0; i < pre.size(); i += 2)
+        if (pair(pre, i, 0) != 1) return 0;
+    // The base lands after the scripts before it, which attach to it.
+    if (!empty_form(e[0]) && ReadNode(c, e[0].node) != 1) return 0;
+    for (size_t i = 0; i < post.size(); i += 2)
+        if (pair(post, i, 1) != 1) return 0;
+    return 1;
 }
 
 int ZmMathMLReader::ReadTable(CEContainer* c, const CZpXMLNode& node) {

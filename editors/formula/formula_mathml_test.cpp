@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
 
 #include "editors/formula/formula_mathml.h"
 #include "editors/formula/formula_test_support.h"
@@ -78,6 +80,9 @@ std::string mathml_tree(const CEPart* p) {
             dynamic_cast<const CNfLongCordMultiplication*>(in))
             return "";
     }
+    // A script written before its base.
+    if (auto* fit = dynamic_cast<const CNfFitContainer*>(p); fit && fit->Side() != 1)
+        return std::string(name) + "<pre>(" + children_text(k) + ")";
     if (name == "CNfArrowFrameContainer") name = "CNfFrameContainer";
     if (name == "CNfVector2") name = "CNfVector";
     // The bars are written as the bracket pair without attributes.
@@ -160,16 +165,25 @@ TEST_F(FormulaMathML, ReaderCases) {
         // Table characters by their names; a text takes the ordinary record.
         {"<m:mi>x</m:mi><m:mo>&mPlus;</m:mo><m:mn>&m1;</m:mn>",
          "'x'" + R + " 'O'#15Kelda Kigou2 New '1'#5" + R + " "},
-        // Spaces and line feeds dropped; a longer text is one character a character.
-        {"<m:mn>12 \n3</m:mn>", "'1'" + R + " '2'" + R + " '3'" + R + " "},
+        // Spaces and line feeds dropped; a text node is one character, of
+        // its first two bytes.
+        {"<m:mn>12 \n3</m:mn>", "'12'" + R + " "},
+        {"<m:mi>x</m:mi><m:mi>abc</m:mi>", "'x'" + R + " 'ab'" + R + " "},
         {"<m:mn>12</m:mn>", "'12'" + R + " "},
         {"<m:mi mathvariant=\"italic\">x</m:mi>", "'x'Kelda Roman Italic "},
         {"<m:mi mathvariant=\"bold\">x</m:mi>", "'x'Kelda Roman Bold "},
         {"<m:mn>&lt;</m:mn>", "'t'#155Kelda Kigou2 New "},
         {"<m:mi>&#x3042;</m:mi>", "'" + A + "'" + mincho + " "},
-        // A space; alone it is the form of an empty box, which stays empty.
+        // A space, also alone. A box of a construct that holds only a space
+        // without a width is empty: that is the form of an empty box.
         {"<m:mspace/><m:mn>1</m:mn>", "space" + R + " '1'" + R + " "},
-        {"<m:mspace/>", ""},
+        {"<m:mspace/>", "space" + R + " "},
+        {"<m:mspace width=\"0.25em\"/>", "space" + R + " "},
+        {"<m:mfrac><m:mspace/><m:mspace width=\"0.25em\"/></m:mfrac>",
+         "CENumericalFormula(CNfFraction(CNfContainer() CNfContainer(space" + R + " ) ) ) "},
+        {"<m:mfrac><m:mrow><m:mspace/><m:mspace/></m:mrow><m:mn>2</m:mn></m:mfrac>",
+         "CENumericalFormula(CNfFraction(CNfContainer(space" + R + " space" + R + " ) CNfContainer('2'" + R +
+             " ) ) ) "},
         {"<m:pi/>", "'\xBC'Kelda Roman Italic "},
         // Roots: the square-root element of standard MathML is not ours.
         {"<m:msqrt><m:mn>&m2;</m:mn></m:msqrt>", "fails"},
@@ -181,10 +195,24 @@ TEST_F(FormulaMathML, ReaderCases) {
         {"<m:msup><m:mi>x</m:mi></m:msup>", "fails"},
         {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:mi>n</m:mi><m:none/></"
          "m:mmultiscripts>",
-         "CENumericalFormula(CNfBottomFormula(CNfBottomContainer('n'" + R + " ) ) ) 'C'" + R + " "},
+         "CENumericalFormula(CNfBottomFormula<pre>(CNfBottomContainer('n'" + R + " ) ) ) 'C'" + R + " "},
         {"<m:mmultiscripts><m:mi>C</m:mi><m:none/><m:none/><m:mprescripts/><m:none/><m:none/></"
          "m:mmultiscripts>",
          "fails"},
+        // All the scripts of one base: the pairs after it, then those before
+        // it from the left; an empty base.
+        {"<m:mmultiscripts><m:mi>H</m:mi><m:none/><m:mo>+</m:mo><m:mprescripts/><m:mn>1</m:mn><m:mn>2</"
+         "m:mn><m:mi>a</m:mi><m:none/></m:mmultiscripts>",
+         "CENumericalFormula(CNfUpperBottomFormula<pre>(CNfUpperContainer('2'" + R +
+             " ) CNfBottomContainer('1'" + R +
+             " ) ) ) CENumericalFormula(CNfBottomFormula<pre>(CNfBottomContainer('a'" + R + " ) ) ) 'H'" + R +
+             " CENumericalFormula(CNfUpperFormula(CNfUpperContainer('+'" + R + " ) ) ) "},
+        {"<m:mmultiscripts><m:mspace/><m:mprescripts/><m:mn>1</m:mn><m:none/></m:mmultiscripts>",
+         "CENumericalFormula(CNfBottomFormula<pre>(CNfBottomContainer('1'" + R + " ) ) ) "},
+        {"<m:mmultiscripts><m:mi>H</m:mi><m:none/><m:mprescripts/><m:mn>1</m:mn><m:none/></m:mmultiscripts>",
+         "fails"},
+        {"<m:msub><m:mspace/><m:mn>1</m:mn></m:msub>",
+         "CENumericalFormula(CNfBottomFormula(CNfBottomContainer('1'" + R + " ) ) ) "},
         // Brackets by their fences; other fences become characters.
         {"<m:mfenced><m:mi>x</m:mi></m:mfenced>",
          "CENumericalFormula(CNfParentheses(CNfContainer('x'" + R + " ) ) ) "},
@@ -493,4 +521,489 @@ TEST_F(FormulaMathML, SettingTheMathMLTakesSizeSchoolTypeSideSpaceAndColour) {
     EXPECT_EQ(formula_set_mathml(f, in, canvas.dc.get()), 0);
     EXPECT_EQ(GetCurrentSchoolType(), 3);
     EXPECT_EQ(formula_tree(f), before);
+}
+
+namespace {
+
+// A script construct of a class before (side 0) or after (side 1) the part
+// it attaches to, its boxes typed.
+CNfFitContainer* script(CNfContainer* box, const arc_class& cls, int side, std::string_view lower,
+                        std::string_view upper = {}) {
+    auto* s = static_cast<CNfFitContainer*>(formula_typist::wrap_class(box, cls));
+    s->SetSide(side);
+    s->SetGapFirst(side);
+    if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s)) {
+        formula_typist::type(both->GetLower(), lower);
+        formula_typist::type(both->GetUpper(), upper);
+    } else {
+        formula_typist::type(static_cast<CNfContainer*>(s->GetInner()), lower);
+    }
+    return s;
+}
+
+// The formula as MathML; "fails" when it cannot be written.
+std::string written(ZmNumericString& f) {
+    formula_mathml_output out;
+    return formula_get_mathml(f, out) == 1 ? out.text : "fails";
+}
+
+// A text read into a new formula: its tree, or "fails".
+std::string read_tree(const std::string& text) {
+    formula_document doc;
+    formula_mathml_input in;
+    in.text = text;
+    if (formula_set_mathml(*doc.Formula(), in, nullptr) != 1) return "fails";
+    return formula_tree(*doc.Formula());
+}
+
+// Builds a formula and checks it new and saved and opened again, with the
+// tree it was built with.
+template <class Check>
+void new_and_reopened(const std::string& name, const std::function<void(CNfContainer*)>& build, Check check) {
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(name + (reopened ? " reopened" : ""));
+        auto doc = std::make_unique<formula_document>();
+        build(static_cast<CNfContainer*>(doc->Formula()->TopBox()));
+        std::string tree = formula_tree(*doc->Formula());
+        if (reopened) doc = formula_reopened(*doc);
+        ASSERT_TRUE(doc);
+        check(*doc->Formula(), tree);
+    }
+}
+
+size_t count_of(const std::string& text, std::string_view what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(FormulaMathML, EachBaseIsWrittenOnceWithAllItsScripts) {
+    using T = formula_typist;
+    const arc_class &sub = CNfBottomFormula::klass, &sup = CNfUpperFormula::klass,
+                    &both = CNfUpperBottomFormula::klass;
+    const std::string mi = "<m:mi mathvariant=\"italic\">", H = mi + "&mH;</m:mi>", n1 = "<m:mn>&m1;</m:mn>",
+                      n2 = "<m:mn>&m2;</m:mn>", plus = "<m:mo>&mPlus;</m:mo>", none = "<m:none/>";
+    struct row {
+        const char* name;
+        std::function<void(CNfContainer*)> build;
+        std::string form;  // the written form of the scripted base
+        bool all_written = true;
+    };
+    const row rows[] = {
+        {"a pre-script and a post-script",
+         [&](CNfContainer* top) {
+             script(top, both, 0, "1", "2");
+             T::type(top, "H");
+             script(top, sup, 1, "+");
+         },
+         "<m:mmultiscripts>" + H + none + plus + "<m:mprescripts/>" + n1 + n2 + "</m:mmultiscripts>"},
+        {"two pre-scripts",
+         [&](CNfContainer* top) {
+             script(top, sup, 0, "2");
+             script(top, sub, 0, "1");
+             T::type(top, "H");
+         },
+         "<m:mmultiscripts>" + H + "<m:mprescripts/>" + none + n2 + n1 + none + "</m:mmultiscripts>"},
+        {"two post-scripts nest",
+         [&](CNfContainer* top) {
+             T::type(top, "H");
+             script(top, sub, 1, "1");
+             script(top, sup, 1, "2");
+         },
+         "<m:msup><m:msub>" + H + n1 + "</m:msub>" + n2 + "</m:msup>"},
+        {"a pre-script at the end has no base",
+         [&](CNfContainer* top) {
+             T::type(top, "H");
+             script(top, sub, 0, "1");
+         },
+         H + "<m:mmultiscripts><m:mspace/><m:mprescripts/>" + n1 + none + "</m:mmultiscripts>"},
+        {"a post-script at the start has no base",
+         [&](CNfContainer* top) {
+             script(top, sub, 1, "1");
+             T::type(top, "H");
+         },
+         "<m:msub><m:mspace/>" + n1 + "</m:msub>" + H},
+        {"a pre-script before a post-script: no base between them",
+         [&](CNfContainer* top) {
+             script(top, sub, 0, "1");
+             script(top, sup, 1, "2");
+         },
+         "<m:mmultiscripts><m:mspace/>" + none + n2 + "<m:mprescripts/>" + n1 + none + "</m:mmultiscripts>"},
+        {"a barred letter with a subscript",
+         [&](CNfContainer* top) {
+             top->InsertPart(new CNfRemainderSet);
+             T::type(top, "A");
+             script(top, sub, 1, "1");
+         },
+         "<m:msub><m:csymbol definitionURL=\"" + std::string(kMathMLDefinitionBase) +
+             "complementaryset.html\" encoding=\"mathquestion\"><m:mrow>" + mi +
+             "&mA;</m:mi></m:mrow></m:csymbol>" + n1 + "</m:msub>"},
+        {"a recurring digit with an exponent",
+         [&](CNfContainer* top) {
+             top->InsertPart(new CNfRecurringDecimal);
+             T::type(top, "3");
+             script(top, sup, 1, "2");
+         },
+         "<m:msup><m:csymbol definitionURL=\"" + std::string(kMathMLDefinitionBase) +
+             "recurringdecimal.html\" encoding=\"mathquestion\">&m3;</m:csymbol>" + n2 + "</m:msup>"},
+        {"a pre-script on a recurring digit",
+         [&](CNfContainer* top) {
+             script(top, sub, 0, "1");
+             top->InsertPart(new CNfRecurringDecimal);
+             T::type(top, "3");
+         },
+         "<m:mmultiscripts><m:csymbol definitionURL=\"" + std::string(kMathMLDefinitionBase) +
+             "recurringdecimal.html\" encoding=\"mathquestion\">&m3;</m:csymbol><m:mprescripts/>" + n1 +
+             none + "</m:mmultiscripts>"},
+        {"a script of a line break",
+         [&](CNfContainer* top) {
+             T::type(top, "H");
+             T::line_break(top);
+             script(top, sub, 1, "1");
+         },
+         H + "<m:msub><m:mspace/>" + n1 + "</m:msub>", false},
+    };
+    for (const row& r : rows)
+        new_and_reopened(r.name, r.build, [&](ZmNumericString& f, const std::string& tree) {
+            std::string text = written(f);
+            EXPECT_EQ(text, kMath + r.form + "</m:math>");
+            if (r.form.find(H) != std::string::npos) EXPECT_EQ(count_of(text, "&mH;"), 1u);
+            // Read back, the formula is the one written (but for a line
+            // break, which is not written); written again, the same text.
+            EXPECT_EQ(read_tree(text), tree) << text;
+            formula_document again;
+            formula_mathml_input in;
+            in.text = text;
+            ASSERT_EQ(formula_set_mathml(*again.Formula(), in, nullptr), 1);
+            if (r.all_written) EXPECT_EQ(written(*again.Formula()), text);
+        });
+}
+
+namespace {
+
+// Random formulas of every construct, with scripts before and after their
+// bases (and beside each other), ornaments, spaces, line breaks and
+// characters of the table in their styles, built as the editor builds them.
+struct random_formula {
+    std::mt19937 rng;
+    int parts = 0;  // made so far; the formula stays small
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    // A table character whose name is its own (some records share a name
+    // or a form that reads back as another class: π and ∞ are elements).
+    const formula_char& named_record() {
+        static const std::vector<const formula_char*> records = [] {
+            std::vector<const formula_char*> out;
+            for (const formula_char& r : formula_char_table())
+                if (!r.name.empty() && r.name != "mSymbolPi" && r.name != "mInfinity" &&
+                    FindFormulaCharByName(r.name) == &r && r.glyph > 0 && r.glyph < 256)
+                    out.push_back(&r);
+            return out;
+        }();
+        return *records[size_t(pick(int(records.size())))];
+    }
+
+    void character(CNfContainer* box) {
+        auto& m = CECharacterAttributeManager::GetInstance();
+        int size = m.SizeOfLevel(box->Level() ? box->Level() : 1);
+        int italic = chance(15), bold = chance(15);
+        switch (pick(6)) {
+            case 0:
+            case 1:
+            case 2: {
+                const formula_char& r = named_record();
+                std::string face = ResolveFormulaFace(r, r.glyph, italic, bold);
+                auto* c = new CNfCharacter(r.id);
+                char glyph = char(r.glyph);
+                c->SetCharacter(std::string_view(&glyph, 1), m.MakeAttribute(face, size, bold, italic));
+                box->InsertPart(c);
+                break;
+            }
+            case 3: {
+                // Two letters of the ordinary record, as a text gives them.
+                const formula_char& r = *GetDefaultFormulaChar();
+                std::string face = ResolveFormulaFace(r, 'a', italic, bold);
+                auto* c = new CNfCharacter(r.id);
+                c->SetCharacter(pick(2) ? "ab" : "q", m.MakeAttribute(face, size, bold, italic));
+                box->InsertPart(c);
+                break;
+            }
+            case 4: {
+                const formula_char& r = *GetJapaneseFontChar(2);
+                int i = 0, b = bold;
+                std::string face = ResolveFormulaFace(r, 0x82, i, b);
+                auto* c = new CNfCharacter(r.id);
+                c->SetCharacter(pick(2) ? "\x82\xA0" : "\x88\x9F", m.MakeAttribute(face, size, b, 0));
+                box->InsertPart(c);
+                break;
+            }
+            default:
+                formula_typist::type(box, std::string(1, "x2+=-A"[pick(6)]));
+        }
+        ++parts;
+    }
+
+    // Fills a box with up to three parts (none for an empty box).
+    void fill(CNfContainer* box, int depth) {
+        int n = pick(depth > 2 ? 2 : 4);
+        for (int i = 0; i < n && parts < 60; ++i)
+            item(box, depth);
+    }
+
+    void fill_boxes(CNfContainer* construct, int depth) {
+        for (CEPart* c = construct->FirstChild(); c; c = c->GetNext())
+            if (auto* b = dynamic_cast<CNfContainer*>(c); b && !dynamic_cast<CNfSymbol*>(b))
+                fill(b, depth + 1);
+    }
+
+    void item(CNfContainer* box, int depth) {
+        int k = pick(100);
+        if (k < 45 || depth >= 3) return character(box);
+        if (k < 50) {
+            auto* s = new CESpaceChar;
+            auto& m = CECharacterAttributeManager::GetInstance();
+            s->InitCharacter(m.MakeAttribute(GetDefaultFormulaChar()->face,
+                                             m.SizeOfLevel(box->Level() ? box->Level() : 1), 0, 0));
+            box->InsertPart(s);
+            ++parts;
+            return;
+        }
+        if (k < 52) {
+            formula_typist::line_break(box);
+            ++parts;
+            return;
+        }
+        if (k < 57) {
+            // An ornament over the character after it: the recurring dot
+            // over a digit (its form keeps no style), the bar over any.
+            ++parts;
+            if (pick(2)) {
+                box->InsertPart(new CNfRecurringDecimal);
+                return formula_typist::type(box, std::string(1, char('0' + pick(10))));
+            }
+            box->InsertPart(new CNfRemainderSet);
+            return character(box);
+        }
+        if (k < 72) {
+            const arc_class* classes[] = {&CNfBottomFormula::klass, &CNfUpperFormula::klass,
+                                          &CNfUpperBottomFormula::klass};
+            auto* s = static_cast<CNfFitContainer*>(formula_typist::wrap_class(box, *classes[pick(3)]));
+            int side = pick(2);
+            s->SetSide(side);
+            s->SetGapFirst(side);
+            ++parts;
+            return fill_boxes(s, depth);
+        }
+        return construct(box, depth);
+    }
+
+    void construct(CNfContainer* box, int depth) {
+        using T = formula_typist;
+        static const std::vector<const arc_class*> classes = [] {
+            std::vector<const arc_class*> c = {
+                &CNfFraction::klass,
+                &CNfDivision::klass,
+                &CNfRoot::klass,
+                &CNfRoot2::klass,
+                &CNfRoot3::klass,
+                &CNfAbsolute::klass,
+                &CNfCommonLogarithm::klass,
+                &CNfLogarithm::klass,
+                &CNfIndefiniteIntegral::klass,
+                &CNfIntegral::klass,
+                &CNfSigma::klass,
+                &CNfLimit::klass,
+                &CNfArc::klass,
+                &CNfFrameContainer::klass,
+                &CNfBlankFrameContainer::klass,
+                &CNfCircleContainer::klass,
+                &CNfCancelLineContainer::klass,
+                &CNfReverseCancelLineContainer::klass,
+                &CNfUnderLineContainer::klass,
+                &CNfVector::klass,
+                &CNfVector2::klass,
+                &CNfRemainderSetContainer::klass,
+                &CNf3Box::klass,
+            };
+            for (const arc_class* b : formula_bracket_classes())
+                c.push_back(b);
+            return c;
+        }();
+        int level = box->Level() ? box->Level() : 1;
+        CNfContainer* made = nullptr;
+        int k = pick(int(classes.size()) + 12);
+        if (k < int(classes.size())) {
+            made = T::wrap_class(box, *classes[size_t(k)]);
+            if (auto* b = dynamic_cast<CNfBlankFrameContainer*>(made)) {
+                b->SetBlankFrameContentShown(pick(2));
+                b->SetDisplayType(10 + pick(3));
+                const char* texts[] = {"", "A", "\x82\xA0", "a,b"};
+                b->SetText(texts[pick(4)]);
+            }
+        } else {
+            switch (k - int(classes.size())) {
+                case 0:
+                    made = T::wrap_rows(
+                        box, [&](CENumericalFormula& w) { return w.WrapArrowFrame(level, pick(2)); });
+                    break;
+                case 1:
+                case 2: {
+                    const char* names[] = {"sin", "cos", "tan", "asin", "acos", "atan"};
+                    CNfSin* f = pick(2) ? new CNfSin : new CNfSin2;
+                    f->InitWithName(names[pick(6)], level);
+                    made = T::wrap_part(box, f);
+                    break;
+                }
+                case 3: {
+                    auto* e = new CNfSin3;
+                    e->InitWithName("e", level);
+                    made = T::wrap_part(box, e);
+                    break;
+                }
+                case 4: {
+                    auto* p = new CNfProbability;
+                    p->InitWithKind(1 + pick(2), level);
+                    made = T::wrap_part(box, p);
+                    break;
+                }
+                case 5: {
+                    int c = 1 + pick(3), r = 1 + pick(3);
+                    made =
+                        T::wrap_rows(box, [&](CENumericalFormula& w) { return w.WrapMatrix(c, r, level); });
+                    break;
+                }
+                case 6: {
+                    int c = 1 + pick(3), r = 1 + pick(3), kind = pick(3);
+                    made = T::wrap_rows(
+                        box, [&](CENumericalFormula& w) { return w.WrapTable(c, r, level, kind); });
+                    break;
+                }
+                case 7: {
+                    int r = 1 + pick(3);
+                    made = T::wrap_rows(box,
+                                        [&](CENumericalFormula& w) { return w.WrapPluralFormula(r, level); });
+                    break;
+                }
+                case 8: {
+                    int n = 3 + pick(3), which = pick(5);
+                    made = T::wrap_rows(box, [&](CENumericalFormula& w) {
+                        switch (which) {
+                            case 0:
+                                return w.WrapLongAddition(n, level);
+                            case 1:
+                                return w.WrapLongSubtraction(level);
+                            case 2:
+                                return w.WrapLongMultiplication(n, level);
+                            case 3:
+                                return w.WrapLongDivision(n + 2, level);
+                            default:
+                                return w.WrapLongCordMultiplication(level);
+                        }
+                    });
+                    break;
+                }
+                case 9:
+                    made = T::wrap_rows(
+                        box, [&](CENumericalFormula& w) { return w.WrapHorizonParenthesis(level); });
+                    break;
+                default:
+                    made = T::wrap_class(box, CNfFraction::klass);
+            }
+        }
+        ++parts;
+        if (made) fill_boxes(made, depth);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormulaMathML, RandomFormulasComeBackAsTheyWentOut) {
+    // Written and read back, each formula is the one written, as far as the
+    // form keeps it (the tree of formula_tree); written again, the text
+    // read gives itself back.
+    constexpr int kFormulas = 3000;
+    random_formula gen{std::mt19937(20240117)};
+    int checked = 0;
+    for (int i = 0; i < kFormulas; ++i) {
+        formula_document doc;
+        gen.parts = 0;
+        gen.fill(static_cast<CNfContainer*>(doc.Formula()->TopBox()), 0);
+        gen.item(static_cast<CNfContainer*>(doc.Formula()->TopBox()), 0);
+        std::string text = written(*doc.Formula());
+        ASSERT_NE(text, "fails") << i;
+        formula_document back;
+        formula_mathml_input in;
+        in.text = text;
+        ASSERT_EQ(formula_set_mathml(*back.Formula(), in, nullptr), 1) << i << " " << text;
+        ASSERT_EQ(formula_tree(*back.Formula()), formula_tree(*doc.Formula())) << i << " " << text;
+        std::string again = written(*back.Formula());
+        formula_document third;
+        in.text = again;
+        ASSERT_EQ(formula_set_mathml(*third.Formula(), in, nullptr), 1);
+        ASSERT_EQ(written(*third.Formula()), again) << i;
+        ++checked;
+    }
+    EXPECT_EQ(checked, kFormulas);
+}
+
+TEST_F(FormulaMathML, EmptyBoxesAndSpacesComeBackAsTheyWentOut) {
+    // An empty box is written as a space element without a width; a space
+    // character has one. What writes nothing leaves its box empty.
+    using T = formula_typist;
+    auto space = [](CNfContainer* box) {
+        auto* s = new CESpaceChar;
+        auto& m = CECharacterAttributeManager::GetInstance();
+        s->InitCharacter(m.MakeAttribute(kFaceRoman, m.SizeOfLevel(box->Level()), 0, 0));
+        box->InsertPart(s);
+    };
+    const std::string empty = "<m:mspace/>", sp = "<m:mspace width=\"0.25em\"/>";
+    struct row {
+        const char* name;
+        std::function<void(CNfContainer*)> build;
+        std::string body;  // what "m:math" holds
+    };
+    const row rows[] = {
+        {"an empty formula", [](CNfContainer*) {}, ""},
+        {"a space", [&](CNfContainer* top) { space(top); }, sp},
+        {"a fraction of an empty box and a space",
+         [&](CNfContainer* top) { space(T::wrap<CNfFraction>(top)->GetDenominator()); },
+         "<m:mfrac>" + empty + sp + "</m:mfrac>"},
+        {"a brace in a numerator",
+         [&](CNfContainer* top) {
+             auto* f = T::wrap<CNfFraction>(top);
+             T::wrap_rows(f->GetNumerator(),
+                          [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
+             T::type(f->GetDenominator(), "2");
+         },
+         "<m:mfrac>" + empty + "<m:mn>&m2;</m:mn></m:mfrac>"},
+        {"three boxes with empty sides",
+         [&](CNfContainer* top) { T::type(T::wrap<CNf3Box>(top)->GetMiddleBox(), "2"); },
+         "<m:mn>&m2;</m:mn>"},
+        {"an empty circle after a digit",
+         [&](CNfContainer* top) {
+             T::type(top, "2");
+             T::wrap<CNfCircleContainer>(top);
+         },
+         "<m:mn>&m2;</m:mn>"},
+        {"an empty root in content markup", [&](CNfContainer* top) { T::wrap<CNfRoot>(top); },
+         "<m:apply><m:root/><m:degree><m:semantics><m:apply/><m:annotation-xml "
+         "encoding=\"MathML-Presentation\">" +
+             empty +
+             "</m:annotation-xml></m:semantics></m:degree><m:semantics><m:apply/><m:annotation-xml "
+             "encoding=\"MathML-Presentation\">" +
+             empty + "</m:annotation-xml></m:semantics></m:apply>"},
+    };
+    for (const row& r : rows)
+        new_and_reopened(r.name, r.build, [&](ZmNumericString& f, const std::string& tree) {
+            std::string text = written(f);
+            std::string math(kMath);
+            EXPECT_EQ(text,
+                      r.body.empty() ? math.substr(0, math.size() - 1) + "/>" : math + r.body + "</m:math>");
+            EXPECT_EQ(read_tree(text), tree) << text;
+        });
 }

@@ -29,15 +29,40 @@ el_t append(doc_t& d, el_t& parent, std::string_view name) {
     return e;
 }
 
-// A sub-part written with fixed flags; a missing one fails the form.
-int sub(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
-    return p ? formula_write_mathml(p, d, parent, cm, wrap) : 0;
-}
-
 // Where a presentation-only form goes: under the parent, or in content mode
 // inside a semantics element first.
 el_t presentation(doc_t& d, el_t& parent, int cm) {
     return cm == 1 ? formula_write_semantics(d, parent) : parent;
+}
+
+// The form of an empty box: a space element without a width (a space
+// character carries one, so that the two read back apart).
+int empty_box(doc_t& d, el_t& parent, int cm) {
+    el_t into = presentation(d, parent, cm);
+    append(d, into, "m:mspace");
+    return 1;
+}
+
+// What `write` appends, as exactly one element under the parent, where a
+// form holds one element for a box (a fraction's numerator, a script's
+// base): several are grouped, none (parts that write nothing, such as a
+// line break) is the empty box's form.
+template <class Write>
+int one_element(doc_t& d, el_t& parent, int cm, Write write) {
+    el_t holder = d.CreateElement(cm == 1 ? "m:apply" : "m:mrow");
+    if (write(holder) != 1) return 0;
+    CZpXMLNodeList written = holder.GetChildNodes();
+    if (written.GetLength() == 0) return empty_box(d, parent, cm);
+    parent.AppendChild(written.GetLength() == 1 ? written.GetItem(0) : holder);
+    return 1;
+}
+
+// A sub-part written with fixed flags; a missing one fails the form. With
+// wrap 1 it stands as one element.
+int sub(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
+    if (!p) return 0;
+    if (wrap != 1) return formula_write_mathml(p, d, parent, cm, wrap);
+    return one_element(d, parent, cm, [&](el_t& h) { return formula_write_mathml(p, d, h, cm, 1); });
 }
 
 el_t csymbol(doc_t& d, el_t& parent, std::string_view page) {
@@ -128,90 +153,185 @@ int character(CEPart* p, doc_t& d, el_t& parent, int cm, int) {
 
 int space(CEPart*, doc_t& d, el_t& parent, int cm, int) {
     el_t into = presentation(d, parent, cm);
-    append(d, into, "m:mspace");
+    append(d, into, "m:mspace").SetAttribute("width", kMathMLSpaceWidth);
     return 1;
 }
 
 // ---- containers and boxes ----
 
+// The script construct a part wraps (a subscript, a superscript or both),
+// or none.
 CNfFitContainer* script_of(CEPart* p) {
     auto* w = dynamic_cast<CENumericalFormula*>(p);
-    return w ? dynamic_cast<CNfFitContainer*>(w->FirstChild()) : nullptr;
+    CEPart* c = w ? w->FirstChild() : nullptr;
+    bool script = c && (c->is_kind_of(CNfUpperFormula::klass) || c->is_kind_of(CNfBottomFormula::klass) ||
+                        c->is_kind_of(CNfUpperBottomFormula::klass));
+    return script ? static_cast<CNfFitContainer*>(c) : nullptr;
+}
+
+bool is_post_script(CEPart* p) {
+    CNfFitContainer* s = script_of(p);
+    return s && s->Side() == 1;
+}
+
+// A base and all its scripts, as they stand in a line: the scripts before
+// it (each attached to the part after it), the base, the scripts after it
+// (each attached to the part before it). A character under an ornament is
+// the base together with its ornament, whose form covers it.
+struct script_group {
+    std::vector<CNfFitContainer*> pres, posts;
+    CEPart* base = nullptr;  // none: the scripts stand without a base
+    CEPart* base_last = nullptr;
+    CEPart* next = nullptr;  // the part after the group
+};
+
+// The base unit that starts at a part: the part, or an ornament with the
+// character after it.
+CEPart* base_last_of(CEPart* p) {
+    CEPart* n = p->GetNext();
+    if (p->GetSubKind() == kSubKindOrnament && n && n->GetKind() == kPartKindCharacter) return n;
+    return p;
+}
+
+script_group script_group_at(CEPart* c) {
+    script_group g;
+    for (CNfFitContainer* s = script_of(c); s && s->Side() != 1; s = script_of(c)) {
+        g.pres.push_back(s);
+        c = c->GetNext();
+    }
+    if (c && c->GetKind() != kPartKindEndMark && !is_post_script(c)) {
+        g.base = c;
+        g.base_last = base_last_of(c);
+        c = g.base_last->GetNext();
+    }
+    for (; is_post_script(c); c = c->GetNext())
+        g.posts.push_back(script_of(c));
+    g.next = c;
+    return g;
+}
+
+std::string_view script_element(CNfFitContainer* s) {
+    if (s->is_kind_of(CNfUpperBottomFormula::klass)) return "m:msubsup";
+    return s->is_kind_of(CNfUpperFormula::klass) ? "m:msup" : "m:msub";
+}
+
+// The lower and the upper box of a script construct (none for the one it
+// lacks).
+std::pair<CEPart*, CEPart*> script_boxes(CNfFitContainer* s) {
+    if (auto* both = dynamic_cast<CNfUpperBottomFormula*>(s)) return {both->GetLower(), both->GetUpper()};
+    if (s->is_kind_of(CNfUpperFormula::klass)) return {nullptr, s->GetInner()};
+    return {s->GetInner(), nullptr};
+}
+
+// A script group as MathML. Scripts after the base only: "m:msub",
+// "m:msup" or "m:msubsup" around the base, the next script's around that.
+// With scripts before the base: one "m:mmultiscripts" of the base, a pair
+// (subscript, superscript) for each script after it, "m:mprescripts" and a
+// pair for each script before it, from the left, "m:none" for a script a
+// pair lacks. Each base is written once, inside the form of its scripts.
+int write_scripts(const script_group& g, doc_t& d, el_t& parent, int cm) {
+    el_t into = presentation(d, parent, cm);
+    auto base = [&](el_t& e) {
+        return one_element(d, e, 0, [&](el_t& h) {
+            for (CEPart* p = g.base; p; p = p->GetNext()) {
+                if (formula_write_mathml(p, d, h, 0, 1) != 1) return 0;
+                if (p == g.base_last) break;
+            }
+            return 1;
+        });
+    };
+    auto box_or_none = [&](CEPart* box, el_t& e) {
+        if (box) return sub(box, d, e, 0, 1);
+        append(d, e, "m:none");
+        return 1;
+    };
+    auto pair = [&](CNfFitContainer* s, el_t& e) {
+        auto [lower, upper] = script_boxes(s);
+        return box_or_none(lower, e) == 1 && box_or_none(upper, e) == 1 ? 1 : 0;
+    };
+    if (g.pres.empty()) {
+        el_t inner;
+        for (size_t i = 0; i < g.posts.size(); ++i) {
+            el_t e = d.CreateElement(script_element(g.posts[i]));
+            if (i == 0) {
+                if (base(e) != 1) return 0;
+            } else {
+                e.AppendChild(inner);
+            }
+            auto [lower, upper] = script_boxes(g.posts[i]);
+            if ((lower && sub(lower, d, e, 0, 1) != 1) || (upper && sub(upper, d, e, 0, 1) != 1)) return 0;
+            inner = e;
+        }
+        if (!inner.IsEmpty()) into.AppendChild(inner);
+        return 1;
+    }
+    el_t e = append(d, into, "m:mmultiscripts");
+    if (base(e) != 1) return 0;
+    for (CNfFitContainer* s : g.posts)
+        if (pair(s, e) != 1) return 0;
+    append(d, e, "m:mprescripts");
+    for (CNfFitContainer* s : g.pres)
+        if (pair(s, e) != 1) return 0;
+    return 1;
 }
 
 int container(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
     auto* k = static_cast<CEContainer*>(p);
     el_t into = parent;
     if (wrap == 1 && k->ChildCount() > 2) into = append(d, parent, cm == 1 ? "m:apply" : "m:mrow");
-    int skip = 0;
-    for (CEPart* c = k->FirstChild(); c; c = c->GetNext()) {
-        if (skip > 0) {
-            --skip;
+    for (CEPart* c = k->FirstChild(); c;) {
+        script_group g = script_group_at(c);
+        if (g.pres.empty() && g.posts.empty()) {
+            if (formula_write_mathml(c, d, into, cm, 0) != 1) return 0;
+            c = c->GetNext();
             continue;
         }
-        // A script after its base writes the base itself.
-        CNfFitContainer* next = script_of(c->GetNext());
-        if (next && next->Side() == 1 && next->NeighbourBase() == c) continue;
-        if (formula_write_mathml(c, d, into, cm, 0) != 1) return 0;
-        if (CNfFitContainer* s = script_of(c)) skip = s->SkipCount();
+        if (write_scripts(g, d, into, cm) != 1) return 0;
+        c = g.next;
     }
     return 1;
 }
 
+bool is_empty_box(CEPart* p) {
+    auto* k = dynamic_cast<CEContainer*>(p);
+    return k && k->ChildCount() == 1 && k->FirstChild()->GetKind() == kPartKindEndMark;
+}
+
 int box(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
-    auto* k = static_cast<CEContainer*>(p);
-    if (k->ChildCount() == 1 && k->FirstChild()->GetKind() == kPartKindEndMark)
-        return space(p, d, parent, cm, wrap);
+    if (is_empty_box(p)) return empty_box(d, parent, cm);
     return container(p, d, parent, cm, wrap);
 }
 
-int one_box(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
-    return sub(static_cast<CNfNumericalFormula*>(p)->GetInner(), d, parent, cm, wrap);
+// The constructs MathML keeps only the content of (a circle, the second
+// and third roots, the three boxes) write their boxes' parts where they
+// stand: an empty box has none.
+int content_only(CEPart* p, doc_t& d, el_t& parent, int cm, int wrap) {
+    auto* k = static_cast<CEContainer*>(p);
+    if (auto* one = dynamic_cast<CNfNumericalFormula*>(p))
+        return is_empty_box(one->GetInner()) ? 1 : sub(one->GetInner(), d, parent, cm, wrap);
+    for (CEPart* c = k->FirstChild(); c; c = c->GetNext())
+        if (!is_empty_box(c) && formula_write_mathml(c, d, parent, cm, 0) != 1) return 0;
+    return 1;
 }
 
 // ---- scripts ----
 
+// A script construct written by itself, not in the line of its wrapper:
+// with its base as the layout finds it; one whose base is itself scripted
+// cannot be written alone.
 int script(CEPart* p, doc_t& d, el_t& parent, int cm, int) {
     auto* s = static_cast<CNfFitContainer*>(p);
-    s->SetSkipCount(0);
     CEPart* base = s->NeighbourBase();
-    if (base && base->is_kind_of(CNfFitContainer::klass)) return 0;
-    el_t into = presentation(d, parent, cm);
-    auto* both = dynamic_cast<CNfUpperBottomFormula*>(s);
-    bool upper = s->is_kind_of(CNfUpperFormula::klass);
-    auto write_base = [&](el_t& e) {
-        if (!base || base->GetKind() == kPartKindEndMark) {
-            append(d, e, "m:mspace");
-            return 1;
-        }
-        return formula_write_mathml(base, d, e, 0, 1);
-    };
-    auto none = [&](el_t& e) {
-        append(d, e, "m:none");
-        return 1;
-    };
-    if (s->Side() == 1) {
-        el_t e = append(d, into, both ? "m:msubsup" : upper ? "m:msup" : "m:msub");
-        if (write_base(e) != 1) return 0;
-        if (both)
-            return sub(both->GetLower(), d, e, 0, 1) == 1 && sub(both->GetUpper(), d, e, 0, 1) == 1 ? 1 : 0;
-        return sub(s->GetInner(), d, e, 0, 1);
+    if (base && (base->is_kind_of(CNfFitContainer::klass) || script_of(base))) return 0;
+    script_group g;
+    (s->Side() == 1 ? g.posts : g.pres).push_back(s);
+    if (base && base->GetKind() != kPartKindEndMark) {
+        CEPart* before = base->GetPrevious();
+        if (s->Side() == 1 && before && base_last_of(before) == base) base = before;
+        g.base = base;
+        g.base_last = base_last_of(base);
     }
-    el_t e = append(d, into, "m:mmultiscripts");
-    if (write_base(e) != 1) return 0;
-    none(e);
-    none(e);
-    append(d, e, "m:mprescripts");
-    int ok;
-    if (both)
-        ok = sub(both->GetLower(), d, e, 0, 1) == 1 && sub(both->GetUpper(), d, e, 0, 1) == 1;
-    else if (upper)
-        ok = none(e) == 1 && sub(s->GetInner(), d, e, 0, 1) == 1;
-    else
-        ok = sub(s->GetInner(), d, e, 0, 1) == 1 && none(e) == 1;
-    if (!ok) return 0;
-    s->SetSkipCount(1);
-    return 1;
+    return write_scripts(g, d, parent, cm);
 }
 
 // ---- fractions, roots and the content forms ----
@@ -511,7 +631,8 @@ const std::map<const arc_class*, form>& forms() {
             {&CESpaceChar::klass, space},
             {&CEContainer::klass, container},
             {&CNfContainer::klass, box},
-            {&CNfNumericalFormula::klass, one_box},
+            {&CNfNumericalFormula::klass, content_only},
+            {&CNf3Box::klass, content_only},
             {&CNfUpperFormula::klass, script},
             {&CNfBottomFormula::klass, script},
             {&CNfUpperBottomFormula::klass, script},

@@ -159,6 +159,10 @@ bool ZmNumericString::AfterLoad() {
     line_->container_line = container_line_;
     container_line_->frame_line = line_;
     container_line_->container = question_;
+    // The frame type is not stored: the formula string gives it again, so
+    // that the parts answer as in a new formula (constructs are entered,
+    // hit and marked when empty).
+    question_->SetFrameType(kFrameFormula);
     question_->SetLine(container_line_);
     for (CEPart* c = question_->FirstChild(); c; c = c->GetNext())
         c->SetLine(container_line_);
@@ -234,6 +238,10 @@ void ZmNumericString::Layout(gdi_dc* dc) {
     line_->offset = origin_;
     gdi_rect box{};
     if (CENumericalFormula* root = RootFormula()) root->GetBoxRect(box);
+    // The side space is blank room beside the formula, left and right: the
+    // formula stays where it is and its frame (the picture's) grows.
+    int32_t m = GetSideMargin(dc);
+    box = {formula_clamp(int64_t(box.left) - m), box.top, formula_clamp(int64_t(box.right) + m), box.bottom};
     bounds_ = box;
     invalidation_ = box;
 }

@@ -78,7 +78,8 @@ class ZmNumericString : public ZmObject {
     static int32_t SideMarginOf(int side_space, int32_t average_width);
 
     // Lays the formula out on a device in the formula mapping (0.01 mm, y
-    // down) and computes the bounding rectangle.
+    // down) and computes the bounding rectangle: the root formula's box with
+    // the side margin on its left and its right.
     void Layout(gdi_dc* dc);
     bool Draw(gdi_dc* dc);
     // After a load whose structure was checked: the tree links that are not

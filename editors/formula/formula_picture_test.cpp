@@ -172,18 +172,24 @@ TEST_F(FormulaPicture, StrokesStandWhereThePartsPutThem) {
     }
 }
 
+namespace {
+
+// The dotted boxes a drawing of the formula on the screen shows.
+int dotted(formula_document& doc) {
+    gdi_trace_dc dc;
+    formula_set_mapping(dc);
+    doc.Formula()->Layout(&dc);
+    dc.lines.clear();
+    doc.Formula()->Draw(&dc);
+    int n = 0;
+    for (const auto& l : dc.lines)
+        n += l.starts_with("rectangle") && l.find("pen=2/") != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
 TEST_F(FormulaPicture, EmptyBoxesDrawAsDottedBoxesInFormulaFrames) {
-    auto dotted = [](formula_document& doc) {
-        gdi_trace_dc dc;
-        formula_set_mapping(dc);
-        doc.Formula()->Layout(&dc);
-        dc.lines.clear();
-        doc.Formula()->Draw(&dc);
-        int n = 0;
-        for (const auto& l : dc.lines)
-            n += l.starts_with("rectangle") && l.find("pen=2/") != std::string::npos;
-        return n;
-    };
     formula_document doc;
     EXPECT_EQ(dotted(doc), 1);  // the empty top box
     auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
@@ -279,4 +285,124 @@ TEST_F(FormulaPicture, BracketsFramesTablesAndDecorationsDrawTheirStrokes) {
         }
     }
     EXPECT_GE(checked, 7);
+}
+
+TEST_F(FormulaPicture, TheHandBackPictureCarriesNoEditingBoxes) {
+    // A fraction whose denominator is empty: on the screen a dotted box
+    // marks it, also in the formula saved and opened again; the picture,
+    // which is what prints, has no dotted pen at all.
+    auto dir = temp_dir();
+    formula_canvas canvas;
+    formula_document doc;
+    auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+    formula_typist::type(formula_typist::wrap<CNfFraction>(top)->GetNumerator(), "1");
+    std::unique_ptr<formula_document> loaded = formula_reopened(doc);
+    ASSERT_TRUE(loaded);
+    for (formula_document* d : {&doc, loaded.get()}) {
+        SCOPED_TRACE(d == &doc ? "new" : "reopened");
+        EXPECT_EQ(dotted(*d), 1);
+        std::vector<uint8_t> bytes;
+        std::string msg;
+        ASSERT_EQ(formula_record_emf(*d, *canvas.dc, bytes, msg), 0) << msg;
+        emf_file file;
+        ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
+        int pens = 0, dots = 0;
+        for (size_t i = 0; i < file.records.size(); ++i) {
+            emr_create_pen p;
+            if (file.records[i].type != EMR_CREATEPEN || !emf_decode_create_pen(file.record(i), p)) continue;
+            ++pens;
+            dots += (p.pen.style & GDI_PS_STYLE_MASK) == GDI_PS_DOT;
+        }
+        EXPECT_GT(pens, 0);  // the fraction's rule
+        EXPECT_EQ(dots, 0);
+        auto emf = dir / "editing.emf";
+        std::ofstream(emf, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "editing.svg").string() + "'"),
+                  0);
+    }
+}
+
+TEST_F(FormulaPicture, TheSideMarginStandsBesideTheFormulaInItsFrameAndPicture) {
+    // The margin of each side space at 10.5 pt: the average width of
+    // "Kelda Roman" (197) times 1, 2/3, 1/2, 1/3, 1/4 and 1/5; none for 0
+    // and for a setting beyond 6. The formula does not move: its frame
+    // grows by the margin on both sides.
+    const int32_t margins[8] = {0, 197, 131, 98, 65, 49, 39, 0};
+    formula_canvas canvas;
+    for (bool reopened : {false, true})
+        for (int side = 0; side < 8; ++side) {
+            SCOPED_TRACE(std::to_string(side) + (reopened ? " reopened" : ""));
+            SetSideSpace(side);
+            std::vector<gallery_formula> gallery = formula_gallery();
+            std::unique_ptr<formula_document> doc = std::move(gallery[1].doc);  // the fraction
+            gdi_rect plain;
+            {
+                SetSideSpace(0);
+                doc->Formula()->Layout(canvas.dc.get());
+                plain = doc->Formula()->BoundingRect();
+                SetSideSpace(side);
+            }
+            if (reopened) doc = formula_reopened(*doc);
+            ASSERT_TRUE(doc);
+            ZmNumericString& f = *doc->Formula();
+            f.Layout(canvas.dc.get());
+            int32_t m = margins[side];
+            EXPECT_EQ(f.GetSideMargin(canvas.dc.get()), m);
+            gdi_rect box;
+            f.RootFormula()->GetBoxRect(box);
+            EXPECT_EQ(box.left, plain.left);
+            gdi_rect frame = formula_picture_frame(*doc);
+            EXPECT_EQ(frame, (gdi_rect{plain.left - m, plain.top, plain.right + m, plain.bottom}));
+            // The recorded picture has that frame, and its drawing leaves
+            // the margins blank.
+            std::vector<uint8_t> bytes;
+            std::string msg;
+            ASSERT_EQ(formula_record_emf(*doc, *canvas.dc, bytes, msg), 0) << msg;
+            emf_file file;
+            ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
+            EXPECT_EQ(file.header.frame.left, frame.left);
+            EXPECT_NEAR(file.header.frame.right, frame.right, 1);
+            gdi_bitmap image = draw_direct(*doc, canvas);
+            EXPECT_EQ(image.width, formula_picture_pixels(frame).cx);
+            gdi_rect ink = gdi_ink_box(image);
+            int32_t margin_px = m * 96 / 2540;
+            EXPECT_GE(ink.left, margin_px);
+            EXPECT_LE(ink.right, image.width - margin_px);
+        }
+    SetSideSpace(0);
+}
+
+TEST_F(FormulaPicture, TheBraceLiesInItsBand) {
+    // Braces under middle parts of several widths, every part and the label
+    // of spaces, so that the brace is all the ink: it lies in its band,
+    // below the parts and above the label.
+    formula_canvas canvas;
+    auto& m = CECharacterAttributeManager::GetInstance();
+    auto spaces = [&](CNfContainer* box, int n) {
+        for (int i = 0; i < n; ++i) {
+            auto* s = new CESpaceChar;
+            s->InitCharacter(m.MakeAttribute(kFaceRoman, 105, 0, 0));
+            box->InsertPart(s);
+        }
+    };
+    for (int wide : {1, 3, 9, 14}) {
+        SCOPED_TRACE(wide);
+        formula_document doc;
+        auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+        auto* b = static_cast<CNfHorizonParenthesis*>(formula_typist::wrap_rows(
+            top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); }));
+        spaces(b->GetPart(0), 1);
+        spaces(b->GetPart(1), wide * 2);
+        spaces(b->GetPart(2), 1);
+        spaces(b->GetLabel(), 1);
+        gdi_bitmap image = draw_direct(doc, canvas);
+        gdi_rect ink = gdi_ink_box(image);
+        ASSERT_NE(ink, gdi_rect{});
+        gdi_rect c, frame = formula_picture_frame(doc);
+        b->GetRect(c);
+        auto px = [](int32_t units) { return int32_t(units * 96 / 2540); };
+        EXPECT_GE(ink.top, px(c.top + b->BraceRect().top - frame.top) - 1);
+        EXPECT_LE(ink.bottom, px(c.top + b->BraceRect().bottom - frame.top) + 2);
+    }
 }

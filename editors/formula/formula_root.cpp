@@ -189,7 +189,14 @@ bool CENumericalFormula::Draw(gdi_dc* dc, CECharacterAttribute** current) {
 
 CEPart* CENumericalFormula::HitTest(int32_t x, int32_t y) {
     if (IsInFormulaFrame())
-        if (CEPart* h = CEContainer::HitTest(x, y)) return h;
+        if (CEPart* h = CEContainer::HitTest(x, y)) {
+            // The end marks of the wrapper and of its construct lie outside
+            // the boxes (the construct's stands above it): no caret place,
+            // as what is typed there would stand outside every box. A click
+            // on them places the caret beside the construct.
+            bool own_end = h == LastChild() || (construct_ && h == construct_->LastChild());
+            if (!own_end) return h;
+        }
     return CEPart::HitTest(x, y);
 }
 

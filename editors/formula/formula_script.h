@@ -23,10 +23,6 @@ class CNfFitContainer : public CNfNumericalFormula {
     // the wrapper for a script after its base (side 1), the part after it
     // otherwise.
     CEPart* NeighbourBase() const;
-    // How many parts after the wrapper its MathML form covered (the base of
-    // a script written before it).
-    int SkipCount() const { return skip_count_; }
-    void SetSkipCount(int n) { skip_count_ = n; }
 
   protected:
     // Finds the base again (at the start of every layout).
@@ -38,7 +34,6 @@ class CNfFitContainer : public CNfNumericalFormula {
     CEPart* base_ = nullptr;
     int32_t side_ = 1;
     int32_t gap_first_ = 1;
-    int skip_count_ = 0;
 };
 
 class CNfUpperFormula : public CNfFitContainer {

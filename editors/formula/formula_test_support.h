@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+
+#include <unistd.h>
 
 #include "editors/formula/formula_brace.h"
 #include "editors/formula/formula_bracket.h"
@@ -151,6 +154,52 @@ struct formula_typist {
     }
 };
 
+// A part's place in its tree: the indices of it and of its containers
+// among their siblings, from the top down ("none" for no part).
+inline std::string formula_path_of(const CEPart* p) {
+    if (!p) return "none";
+    std::string path;
+    for (; p->GetParent(); p = p->GetParent()) {
+        int i = 0;
+        for (const CEPart* q = p->GetPrevious(); q; q = q->GetPrevious())
+            ++i;
+        path = "." + std::to_string(i) + path;
+    }
+    return path.empty() ? "top" : path.substr(1);
+}
+
+// The part at a place (formula_path_of) below a tree's top.
+inline CEPart* formula_part_at(CEPart* top, const std::string& path) {
+    if (path == "none") return nullptr;
+    if (path == "top") return top;
+    CEPart* p = top;
+    for (size_t at = 0; p && at <= path.size();) {
+        size_t dot = path.find('.', at);
+        int i = std::stoi(path.substr(at, dot == std::string::npos ? std::string::npos : dot - at));
+        auto* k = dynamic_cast<CEContainer*>(p);
+        p = k ? k->FirstChild() : nullptr;
+        while (p && i-- > 0)
+            p = p->GetNext();
+        if (dot == std::string::npos) break;
+        at = dot + 1;
+    }
+    return p;
+}
+
+// The document saved as a part file and opened again, as the editor keeps
+// a formula between two edits; none when either step fails.
+inline std::unique_ptr<formula_document> formula_reopened(const formula_document& doc) {
+    static int n = 0;
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "formula_reopened";
+    std::filesystem::create_directories(dir);
+    auto path = dir / (std::to_string(getpid()) + "-" + std::to_string(++n) + ".zqe");
+    std::string msg;
+    auto out = std::make_unique<formula_document>();
+    bool ok = zqe_save(doc, path, msg) == 0 && zqe_open(*out, path, msg) == 0;
+    std::filesystem::remove(path);
+    return ok ? std::move(out) : nullptr;
+}
+
 // One formula of the gallery: its name and the document that holds it.
 struct gallery_formula {
     std::string name;
@@ -258,16 +307,20 @@ inline void formula_gallery_two(std::vector<gallery_formula>& g) {
         T::type(b->GetRightBox(), "2");
         return b;
     }));
-    g.push_back(formula_gallery_entry("brace", [](CNfContainer* top) -> CNfContainer* {
-        CNfContainer* h =
-            T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
-        auto* b = static_cast<CNfHorizonParenthesis*>(h);
-        T::type(b->GetPart(0), "a");
-        T::type(b->GetPart(1), "b");
-        T::type(b->GetPart(2), "c");
-        T::type(b->GetLabel(), "n+1234567");
-        return b;
-    }));
+    // The brace under a narrow middle part with a wide label, and under a
+    // wide one.
+    for (auto [name, middle, last, label] :
+         {std::tuple{"brace", "b", "c", "n+1234567"}, std::tuple{"wide brace", "b+c+d", "e", "n"}})
+        g.push_back(formula_gallery_entry(name, [&](CNfContainer* top) -> CNfContainer* {
+            CNfContainer* h =
+                T::wrap_rows(top, [](CENumericalFormula& w) { return w.WrapHorizonParenthesis(1); });
+            auto* b = static_cast<CNfHorizonParenthesis*>(h);
+            T::type(b->GetPart(0), "a");
+            T::type(b->GetPart(1), middle);
+            T::type(b->GetPart(2), last);
+            T::type(b->GetLabel(), label);
+            return b;
+        }));
     for (auto [columns, rows] : {std::pair{2, 2}, std::pair{1, 3}})
         g.push_back(formula_gallery_entry(
             "matrix " + std::to_string(rows) + "x" + std::to_string(columns), [&](CNfContainer* top) {

@@ -115,3 +115,34 @@ TEST_F(FormulaUndo, DestroyingRecordsFreesOnlyWhatTheyOwn) {
     }
     EXPECT_EQ(text(), "b");
 }
+
+TEST_F(FormulaUndo, UndoingBoldOnACrossMultiplicationGivesItsRulesBack) {
+    // The diagram's rules are 20 wide when it is bold, 12 otherwise; undoing
+    // the Bold command (or its removal) gives the rules back with the look,
+    // also in a diagram saved and opened again.
+    for (bool reopened : {false, true})
+        for (int bold : {0, 1}) {
+            SCOPED_TRACE(std::to_string(bold) + (reopened ? " reopened" : ""));
+            auto d = std::make_unique<formula_document>();
+            auto* box = static_cast<CNfContainer*>(d->Formula()->TopBox());
+            auto* c = static_cast<CNfColumnConstruct*>(formula_typist::wrap_rows(
+                box, [](CENumericalFormula& w) { return w.WrapLongCordMultiplication(1); }));
+            fill_rows(c, {"1", "2", "1", "3", "2", "4", "3", "8", "5"});
+            c->GetParent()->SetBold(bold);
+            if (reopened) d = formula_reopened(*d);
+            ASSERT_TRUE(d);
+            CEPart* wrapper = d->Formula()->TopBox()->FirstChild();
+            auto* cross = dynamic_cast<CNfLongCordMultiplication*>(
+                static_cast<CENumericalFormula*>(wrapper)->GetConstruct());
+            ASSERT_NE(cross, nullptr);
+            EXPECT_EQ(cross->RuleWidth(), bold ? 20 : 12);
+            CZpUndoManager manager;
+            manager.Push(new CEUndoChangePart(wrapper, &caret));
+            wrapper->SetBold(1 - bold);
+            EXPECT_EQ(cross->RuleWidth(), bold ? 12 : 20);
+            EXPECT_EQ(cross->GetBox(4)->IsBold(nullptr), 1 - bold);
+            EXPECT_EQ(manager.Undo(0), 1);
+            EXPECT_EQ(cross->RuleWidth(), bold ? 20 : 12);
+            EXPECT_EQ(cross->GetBox(4)->IsBold(nullptr), bold);
+        }
+}
