@@ -102,6 +102,8 @@ void TableCommands::DeleteTableRows() {
     // from the text directly.
     const int frame = frame_segment_at_or_before(*segments(), sel.first_index);
     if (seg(rule)->table.row_count == 1 && seg(frame) && seg(frame)->frame.mondai_id <= 0) {
+        if (env_.sync) env_.sync();
+        fill_edit_context(sel);
         remove_whole_table();
         return;
     }

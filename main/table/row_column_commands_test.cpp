@@ -139,10 +139,11 @@ TEST(TableRowColumnCommands, TheOnlyRowOfATableOutsideAProblemRemovesTheTable) {
     s.commands.ClearUndo();
     s.caret_in(0, 1, 1);
     s.tables.DeleteTableRows();
-    EXPECT_NE(s.text().find("<frame type=\"ptheader\" space-before=\"5pt\"><p text-align=\"right\" space-after=\"20pt\">"
-                            "<font size=\"12pt\" /></p>"),
-              std::string::npos)
-        << s.text().substr(0, 400);
+    const std::string title_frame = s.text().substr(s.text().find("<frame type=\"ptheader\""));
+    EXPECT_TRUE(title_frame.starts_with("<frame type=\"ptheader\" space-before=\"5pt\" edit-flg=\"1\" >"
+                                        "<p text-align=\"right\" space-after=\"20pt\"><font size=\"12pt\" /></p>\r\n</frame>"))
+        << title_frame.substr(0, 300);
+    EXPECT_EQ(s.last_shown(), "");
     EXPECT_EQ(s.text().find("<pend />"), std::string::npos);
 }
 
