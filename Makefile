@@ -2,9 +2,12 @@
 # make test  set up, build with sanitizers and run every test
 # make bench set up, build the release programs, install the outside programs
 #            the benchmarks compare with (scripts/setup-bench) and run them
+# make install  build the release programs and install them under PREFIX
+#            (default ~/.local) with the desktop entry and the ".vnus" file type
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup build test run bench clean format
+.PHONY: all setup build test run bench install clean format
 
 all: build
 
@@ -31,6 +34,11 @@ run: build
 	  exit 1; \
 	fi
 	@exec build/release/bin/varno
+
+install: build
+	@cmake --install build/release --prefix "$(PREFIX)"
+	@if command -v update-mime-database >/dev/null; then update-mime-database "$(PREFIX)/share/mime"; fi
+	@if command -v update-desktop-database >/dev/null; then update-desktop-database "$(PREFIX)/share/applications"; fi
 
 bench: build
 	@scripts/setup-bench

@@ -2,14 +2,17 @@
 // sqlite3 shell and unzip: the sample book into an empty data root and into
 // one holding the teacher's rows, the tool killed at every phase, faults
 // injected (a broken catalogue key, a write-protected database or data
-// folder, a package database missing a table), hostile packages, and a
-// selection of 21 books.
+// folder, a package database missing a table), hostile packages, a
+// selection of 21 books, and damaged copies of the sample book installed by
+// the sanitizer build (the whole robustness run is DISABLED_, for a run by
+// hand: --gtest_also_run_disabled_tests --gtest_filter='*EveryDamaged*').
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "main/database/install_test_support.h"
 #include "main/document/files/data_root.h"
 #include "tests/support/run_tool.h"
+#include "tools/vnpkg_mutate.h"
 
 namespace fs = std::filesystem;
 
@@ -248,6 +251,80 @@ TEST_F(InstallBook, TwentyOneBooksAreTooMany) {
     EXPECT_NE(t.out.find("listed 21"), std::string::npos) << t.out;
     EXPECT_NE(t.out.find("outcome failed M0376"), std::string::npos) << t.out;
     EXPECT_FALSE(fs::exists(live));
+}
+
+// Installs damaged copies of the sample book, each into a fresh data root,
+// and tells what went wrong: a crash or a sanitizer's report, a hang, or a
+// database left behind that fails SQLite's integrity check.
+struct DamagedPackages : InstallBook {
+    std::vector<vnpkg_mutation> changes;
+    // Installed and refused copies by the kind of entry changed.
+    std::map<std::string, std::pair<int, int>> outcomes;
+    static std::string kind_of(const std::string& entry) {
+        if (entry == "header") return entry;
+        if (entry.ends_with("varnoSystemTemp.db")) return "template database";
+        if (entry.ends_with(".db")) return "book database";
+        return fs::path(entry).extension().string().substr(1) + " file";
+    }
+    void SetUp() override {
+        InstallBook::SetUp();
+        std::string msg;
+        ASSERT_EQ(list_vnpkg_mutations(kSamplePackage, changes, msg), 0) << msg;
+        // A sanitizer's report ends the tool with its own status.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:exitcode=99", 1);
+        ::setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:exitcode=99", 1);
+    }
+    std::string install_copy(std::size_t index) {
+        std::pair<int, int>& counts = outcomes[kind_of(changes[index].entry)];
+        const fs::path copy = io / "damaged.vnpkg";
+        std::string msg;
+        if (write_vnpkg_mutation(kSamplePackage, index, copy, msg) != 0) return "not written: " + msg;
+        sql_close_idle_connections();
+        fs::remove_all(root);
+        fs::create_directories(data);
+        const tool_run t = run_tool("/usr/bin/timeout", {"-k", "10", "600", kInstallBook.string(), "--data-root",
+                                                         root.string(), copy.string()},
+                                    io);
+        std::string finding;
+        if (t.status == 124 || t.status == 137) finding = "hang";
+        else if (t.status != 0 && t.status != 1) finding = "status " + std::to_string(t.status);
+        else if (t.err.find("Sanitizer") != std::string::npos || t.err.find("runtime error") != std::string::npos)
+            finding = "sanitizer report";
+        (t.status == 0 ? counts.first : counts.second) += 1;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || !(name.ends_with(".db"))) continue;
+            const tool_run c = run_tool("/usr/bin/sqlite3", {e.path().string(), "PRAGMA integrity_check"}, io);
+            if (c.out != "ok\n") finding += " " + fs::relative(e.path(), root).string() + ": " + c.out + c.err;
+        }
+        if (!finding.empty()) finding += "\n" + t.out + t.err.substr(0, 4000);
+        return finding;
+    }
+    void run(const std::vector<std::size_t>& indexes) {
+        for (std::size_t i : indexes) {
+            const std::string finding = install_copy(i);
+            EXPECT_EQ(finding, "") << i << " " << changes[i].entry << ": " << changes[i].how;
+        }
+        std::printf("%zu damaged copies\n", indexes.size());
+        for (const auto& [kind, counts] : outcomes)
+            std::printf("  %s: %d installed, %d refused\n", kind.c_str(), counts.first, counts.second);
+    }
+};
+
+TEST_F(DamagedPackages, AFewDamagedCopiesInstallOrFailCleanly) {
+    // The first two changes of each kind of entry, and of the header.
+    std::vector<std::size_t> chosen;
+    std::map<std::string, int> taken;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        if (taken[kind_of(changes[i].entry)]++ < 2) chosen.push_back(i);
+    ASSERT_EQ(taken.size(), 5u);  // the template, the book's database, problems, parts, header
+    run(chosen);
+}
+
+TEST_F(DamagedPackages, DISABLED_EveryDamagedCopyInstallsOrFailsCleanly) {
+    std::vector<std::size_t> all(changes.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    run(all);
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ inline std::filesystem::path bench_generated_package(const std::string& id, int 
     return out;
 }
 
-// Installs the package into root, emptied first. True when it installed.
-inline bool bench_install_fresh(const std::filesystem::path& package, const std::filesystem::path& root) {
+// Installs the package into root, emptied first, with or without SQLite's
+// integrity checks of its databases. True when it installed.
+inline bool bench_install_fresh(const std::filesystem::path& package, const std::filesystem::path& root,
+                                bool check_integrity = true) {
     DeleteFolderRecursive(root);
     std::filesystem::create_directories(data_folder_of(root));
     sql_close_idle_connections();
@@ -44,6 +46,7 @@ inline bool bench_install_fresh(const std::filesystem::path& package, const std:
     r.paths = {package};
     r.root = root;
     r.work = root / "Temp" / "0001";
+    r.check_integrity = check_integrity;
     manage_result result;
     return OnInstall(r, {}, result) == 0;
 }

@@ -1,6 +1,9 @@
 // The installation of the sample book and of a generated book of 100,000
 // problems into an empty data root, each as the manager page runs it (the
-// lookups on the installed database are book_lookup_bench).
+// lookups on the installed database are book_lookup_bench); each with
+// SQLite's integrity checks of the package's databases and of the new
+// system database, and without them (argument 0), to weigh what the checks
+// cost.
 #include <benchmark/benchmark.h>
 
 #include "tools/bench_install.h"
@@ -8,13 +11,15 @@
 namespace {
 
 void install_each(benchmark::State& state, const std::filesystem::path& package, const std::string& root) {
+    const bool checks = state.range(0) != 0;
+    state.SetLabel(checks ? "with integrity checks" : "without integrity checks");
     if (package.empty()) return state.SkipWithError("no package");
     for (auto _ : state) {
         // The fresh data root is made outside the timing.
         state.PauseTiming();
         DeleteFolderRecursive(kBenchWork / root);
         state.ResumeTiming();
-        if (!bench_install_fresh(package, kBenchWork / root)) return state.SkipWithError("install failed");
+        if (!bench_install_fresh(package, kBenchWork / root, checks)) return state.SkipWithError("install failed");
     }
 }
 
@@ -29,5 +34,5 @@ void BM_InstallGeneratedBook(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InstallSampleBook)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InstallGeneratedBook)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_InstallSampleBook)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallGeneratedBook)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);

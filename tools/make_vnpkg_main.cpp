@@ -1,5 +1,7 @@
 // make-vnpkg [--etc DIR] [--hostile KIND] DESCRIPTION OUT
 // make-vnpkg [--etc DIR] [--hostile KIND] --generate N BOOK-ID OUT
+// make-vnpkg --mutations PACKAGE
+// make-vnpkg --mutate K PACKAGE OUT
 //
 // Writes the problem-database package of the book that DESCRIPTION describes
 // (tools/vnpkg_book.h), or of a generated book of N problems, to OUT. --etc
@@ -7,16 +9,49 @@
 // (the program folder's etc by default). --hostile writes a damaged variant
 // for the installation's tests: dotdot, absolute, drive, backslash, link,
 // short-header, short-archive, nondigit-n, nondigit-m, mark, nondigit-id,
-// escaping-folder, device, missing-table, damaged-problems, damaged-archive. Exit status 0, 1 on failure, 2 for a
-// wrong command line.
+// escaping-folder, device, missing-table, damaged-problems, damaged-archive,
+// teacher-rows, damaged-page, damaged-book-page. --mutations lists the
+// damaged copies of a sound package that the installation's robustness run
+// installs (tools/vnpkg_mutate.h), one "K ENTRY: CHANGE" line each; --mutate
+// writes copy K. Exit status 0, 1 on failure, 2 for a wrong command line.
 #include <cstdlib>
 #include <iostream>
 
 #include "platform/files/file_io.h"
 #include "platform/files/user_folders.h"
+#include "tools/vnpkg_mutate.h"
 #include "tools/vnpkg_write.h"
 
+namespace {
+
+int mutations(int argc, char** argv) {
+    const std::string a = argv[1];
+    std::string msg;
+    if (a == "--mutations" && argc == 3) {
+        std::vector<vnpkg_mutation> list;
+        if (list_vnpkg_mutations(argv[2], list, msg) != 0) {
+            std::cerr << "make-vnpkg: " << msg << "\n";
+            return 1;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            std::cout << i << " " << list[i].entry << ": " << list[i].how << "\n";
+        return 0;
+    }
+    if (a == "--mutate" && argc == 5) {
+        if (write_vnpkg_mutation(argv[3], std::size_t(std::atoll(argv[2])), argv[4], msg) != 0) {
+            std::cerr << "make-vnpkg: " << msg << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    std::cerr << "usage: make-vnpkg --mutations PACKAGE | --mutate K PACKAGE OUT\n";
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]).starts_with("--mutat")) return mutations(argc, argv);
     vnpkg_sources sources{program_folder() / "etc"};
     vnpkg_hostile hostile = VNPKG_SOUND;
     int generate = -1;

@@ -238,7 +238,52 @@ int write_problem_files(const vnpkg_book& b, const fs::path& book_folder, const 
     return 0;
 }
 
+// Changes one digit of the first MydbKeyInfo row's key in the database
+// file itself, where the row's key and name lie side by side in the table's
+// page (the key index holds the key beside a row number): the row then
+// misses from the key index while every page stays well formed.
+int damage_key_index(const fs::path& file, std::string& msg) {
+    std::string pattern;
+    {
+        sql_db db;
+        if (sql_open(db, file, SQL_OPEN_READONLY) != SQLITE_OK ||
+            sql_query(db.get(), "SELECT MydbKeyID || MydbKeyName FROM MydbKeyInfo ORDER BY rowid LIMIT 1", {},
+                      [&](const sql_row& r) {
+                          pattern = std::string(r.text(0));
+                          return SQL_STOP;
+                      },
+                      msg) != 1)
+            return -1;
+    }
+    sql_close_idle_connections();
+    std::string bytes;
+    if (read_file_nofollow(file, bytes, msg) != 0) return -1;
+    const std::size_t at = bytes.find(pattern);
+    if (pattern.empty() || at == std::string::npos || bytes.find(pattern, at + 1) != std::string::npos) {
+        msg = "The key row of \"" + file.string() + "\" is not found once";
+        return -1;
+    }
+    bytes[at] = bytes[at] == '9' ? '8' : char(bytes[at] + 1);
+    return write_scratch_file(file, bytes, msg);
+}
+
 }  // namespace
+
+const char* const kTeacherRowsSql =
+    "INSERT OR REPLACE INTO FavoriteQuest VALUES ('01000011', '01000001', 'package', 'package', '20990101000000');"
+    "INSERT OR REPLACE INTO FavoriteQuest VALUES ('01000013', '01000001', 'package', 'package', '20990101000000');"
+    "INSERT OR REPLACE INTO MakeQuestHistory VALUES ('01000011', '01000001', 1, 4, '20990101000000');"
+    "INSERT OR REPLACE INTO MakeQuestHistory VALUES ('01000013', '01000001', 1, 4, '20990101000000');"
+    "INSERT OR REPLACE INTO PrintHead VALUES ('10000001', 'package', '<frame/>', '209901010000');"
+    "INSERT OR REPLACE INTO PrintHead VALUES ('00000001', 'package', '<frame/>', '209901010000');"
+    "INSERT OR REPLACE INTO MydbKeyInfo VALUES ('00000901', 'package', '0', '', '');"
+    "INSERT OR REPLACE INTO MydbKeyInfo VALUES ('00000903', 'package', '0', '', '');"
+    "INSERT OR REPLACE INTO MydbQuest (QuestID, QuestTitle, LevelCode) VALUES ('80100001', 'package', 1);"
+    "INSERT OR REPLACE INTO MydbQuest (QuestID, QuestTitle, LevelCode) VALUES ('80100002', 'package', 1);"
+    "INSERT OR REPLACE INTO MydbQuestKeyBSInfo VALUES ('00000001', '80100002', '00000903');"
+    "INSERT OR REPLACE INTO MydbQuestKeyBSInfo VALUES ('00000002', '80100002', '00000903');"
+    "INSERT OR REPLACE INTO ConvertTitle VALUES ('90000001', 'p', 'p', 1);"
+    "INSERT OR REPLACE INTO ConvertTitle VALUES ('00001', 'p', 'p', 1);";
 
 bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out) {
     static const std::map<std::string, vnpkg_hostile> names = {
@@ -247,7 +292,9 @@ bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out) {
         {"short-archive", VNPKG_SHORT_ARCHIVE}, {"nondigit-n", VNPKG_NONDIGIT_N}, {"nondigit-m", VNPKG_NONDIGIT_M},
         {"mark", VNPKG_WRONG_MARK},         {"nondigit-id", VNPKG_NONDIGIT_ID},   {"escaping-folder", VNPKG_ESCAPING_FOLDER},
         {"device", VNPKG_DEVICE},           {"missing-table", VNPKG_MISSING_TABLE},
-        {"damaged-problems", VNPKG_DAMAGED_PROBLEMS}, {"damaged-archive", VNPKG_DAMAGED_ARCHIVE}};
+        {"damaged-problems", VNPKG_DAMAGED_PROBLEMS}, {"damaged-archive", VNPKG_DAMAGED_ARCHIVE},
+        {"teacher-rows", VNPKG_TEACHER_ROWS},       {"damaged-page", VNPKG_DAMAGED_PAGE},
+        {"damaged-book-page", VNPKG_DAMAGED_BOOK_PAGE}};
     const auto it = names.find(name);
     if (it == names.end()) return false;
     out = it->second;
@@ -344,6 +391,17 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
                        {sql_text("../../../escaped"), sql_text("01999999")}, msg) != SQLITE_OK)
             return -1;
     }
+    if (hostile == VNPKG_TEACHER_ROWS) {
+        sql_db db;
+        if (OpenDatabase(db, top, kStagingDatabase) != SQLITE_OK ||
+            sqlite3_exec(db.get(), kTeacherRowsSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            msg = "Can't write the teacher's rows into the template";
+            return -1;
+        }
+    }
+    if ((hostile == VNPKG_DAMAGED_PAGE && damage_key_index(top / kStagingDatabase, msg) != 0) ||
+        (hostile == VNPKG_DAMAGED_BOOK_PAGE && damage_key_index(book_folder / (b.id + ".db"), msg) != 0))
+        return -1;
     if (hostile == VNPKG_MISSING_TABLE) {
         sql_db db;
         if (OpenDatabase(db, book_folder, b.id + ".db") != SQLITE_OK ||

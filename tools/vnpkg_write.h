@@ -25,7 +25,7 @@ enum vnpkg_hostile {
     VNPKG_SOUND, VNPKG_DOTDOT, VNPKG_ABSOLUTE, VNPKG_DRIVE, VNPKG_BACKSLASH, VNPKG_LINK, VNPKG_SHORT_HEADER,
     VNPKG_SHORT_ARCHIVE, VNPKG_NONDIGIT_N, VNPKG_NONDIGIT_M, VNPKG_WRONG_MARK, VNPKG_NONDIGIT_ID,
     VNPKG_ESCAPING_FOLDER, VNPKG_DEVICE, VNPKG_MISSING_TABLE, VNPKG_DAMAGED_PROBLEMS,
-    VNPKG_DAMAGED_ARCHIVE
+    VNPKG_DAMAGED_ARCHIVE, VNPKG_TEACHER_ROWS, VNPKG_DAMAGED_PAGE, VNPKG_DAMAGED_BOOK_PAGE
 };
 // The variant of a name ("dotdot", "absolute", "drive", "backslash", "link",
 // "short-header", "short-archive", "nondigit-n", "nondigit-m", "mark",
@@ -34,8 +34,17 @@ enum vnpkg_hostile {
 // whose first problem file does not descramble, whose second problem's parts
 // archive is no zip archive and whose third problem's parts archive holds
 // the entry "../x"; "damaged-archive": a sound header and lengths over an
-// archive whose middle bytes are spoilt); false for another name.
+// archive whose middle bytes are spoilt; "teacher-rows": a template database
+// holding rows of the teacher's seven tables (kTeacherRowsSql); "damaged-page"
+// and "damaged-book-page": the template's or the book's database with one
+// page changed so that a row of MydbKeyInfo no longer matches its key index,
+// a damage SQLite's quick check does not see); false for another name.
 bool vnpkg_hostile_of(const std::string& name, vnpkg_hostile& out);
+
+// The rows the "teacher-rows" variant's template holds: every one of the
+// teacher's seven tables, some rows with the keys of the test data's teacher
+// rows and some of their own.
+extern const char* const kTeacherRowsSql;
 
 // The plain text of a problem's file: a mondai document in CR LF lines.
 std::string vnpkg_problem_text(const vnpkg_book& book, const vnpkg_problem& problem);

@@ -1,5 +1,7 @@
 #include "main/app/status_layout.h"
 
+#include <algorithm>
+
 namespace {
 
 bar_rect shrink(bar_rect r, int by) {
@@ -29,6 +31,16 @@ start_show GetStartShowCommand(const window_placement& s, int work_right, int wo
         int64_t(s.y) + s.height <= work_bottom)
         return SHOW_AT_STORED;
     return SHOW_DEFAULT;
+}
+
+bar_rect StaggerWindowPlacement(const bar_rect& w, int instances_before, int work_right, int work_bottom) {
+    constexpr int kStep = 32;
+    if (instances_before <= 0) return w;
+    const int64_t room_x = int64_t(work_right) - w.right, room_y = int64_t(work_bottom) - w.bottom;
+    const int64_t fit = std::min(room_x, room_y) / kStep;  // steps that keep the window inside
+    if (fit <= 0) return w;
+    const int steps = int(instances_before % (fit + 1));
+    return bar_rect{w.left + steps * kStep, w.top + steps * kStep, w.right + steps * kStep, w.bottom + steps * kStep};
 }
 
 std::u16string status_print_name(const std::u16string& name) {

@@ -34,6 +34,13 @@ struct window_placement {
 // work area (x, y at least 0, a size above 0); else the default placement.
 start_show GetStartShowCommand(const window_placement& stored, int work_right, int work_bottom);
 
+// The place of the window of an instance started while others run: moved
+// 32 pixels right and down for each instance before it, so that a worksheet
+// handed to a new instance does not open exactly over the first one's
+// window; the steps start again at the given place where the window would
+// leave the work area.
+bar_rect StaggerWindowPlacement(const bar_rect& window, int instances_before, int work_right, int work_bottom);
+
 // The print name as status-bar pane 3 shows it: its first 15 characters (a
 // single space for an empty name), and the tool tip over that pane: the
 // whole name when it is longer (empty when the pane shows something else).

@@ -24,8 +24,65 @@ void DeleteNonProblemFiles(const fs::path& folder) {
         fs::remove(p, ec);
 }
 
+namespace {
+
+bool copy_plain_file(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+// Notes what copying the work folder into the installed folder will change:
+// the files it will add, the files it will replace (copied aside first) and
+// the folders it will make.
+int note_changes(const fs::path& book_work, const fs::path& target, book_files_undo& undo, std::string& msg) {
+    undo.folder = target;
+    std::error_code ec;
+    fs::create_directories(undo.saved, ec);
+    for (fs::recursive_directory_iterator it(book_work, fs::directory_options::none, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::path rel = fs::relative(it->path(), book_work, ec);
+        const path_kind source = path_kind_nofollow(it->path()), there = path_kind_nofollow(target / rel);
+        if (source == PATH_FOLDER) {
+            if (there == PATH_MISSING) undo.made_folders.push_back(rel);
+            continue;
+        }
+        if (source != PATH_FILE) continue;
+        if (there == PATH_MISSING) {
+            undo.added.push_back(rel);
+        } else if (there == PATH_FILE) {
+            if (!copy_plain_file(target / rel, undo.saved / rel)) {
+                msg = "\"" + (target / rel).string() + "\" cannot be kept aside";
+                return -1;
+            }
+            undo.replaced.push_back(rel);
+        }
+    }
+    if (ec) {
+        msg = "\"" + book_work.string() + "\" cannot be read: " + ec.message();
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int undo_book_files(const book_files_undo& undo) {
+    if (undo.folder.empty()) return 0;
+    int r = 0;
+    std::error_code ec;
+    for (const fs::path& rel : undo.added)
+        if (path_kind_nofollow(undo.folder / rel) == PATH_FILE) fs::remove(undo.folder / rel, ec);
+    for (const fs::path& rel : undo.replaced)
+        if (!copy_plain_file(undo.saved / rel, undo.folder / rel)) r = -1;
+    for (auto it = undo.made_folders.rbegin(); it != undo.made_folders.rend(); ++it)
+        fs::remove(undo.folder / *it, ec);  // only when empty again
+    return r;
+}
+
 int place_book_files(const fs::path& book_work, const fs::path& data, const std::string& id,
-                     const std::function<void()>& pump, bool& disk_full, std::string& msg) {
+                     const std::function<void()>& pump, bool& disk_full, std::string& msg, book_files_undo* undo,
+                     const fs::path& undo_area) {
     disk_full = false;
     const fs::path target = book_folder_in(data, id);
     if (target.empty()) {
@@ -37,6 +94,10 @@ int place_book_files(const fs::path& book_work, const fs::path& data, const std:
     if (there != PATH_MISSING && there != PATH_FOLDER) {
         msg = "\"" + target.string() + "\" is not a folder";
         return -1;
+    }
+    if (there == PATH_FOLDER && undo) {
+        undo->saved = undo_area / id;
+        if (note_changes(book_work, target, *undo, msg) != 0) return -1;
     }
     bool ok = there == PATH_FOLDER ? op.CopyTree(book_work, data) : op.MoveTree(book_work, target);
     // A work folder on another file system is copied instead.

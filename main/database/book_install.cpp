@@ -12,6 +12,7 @@
 #include "main/database/problem_update.h"
 #include "main/database/system_switch.h"
 #include "main/database/table_copy.h"
+#include "main/database/teacher_tables.h"
 #include "main/document/files/data_root.h"
 #include "main/document/files/folder_delete.h"
 #include "platform/files/file_io.h"
@@ -97,7 +98,18 @@ private:
     }
     const std::string& id0() const { return req_.ticked.front().book_id; }
     fs::path staging_folder() const { return package_top_folder(extraction_, id0()); }
+    // Copies of the files an install replaces in installed book folders.
+    fs::path replaced_folder() const { return temp_ / "replaced"; }
     bool full() const { return !package_is_update(req_.ticked.front()); }
+    // Where package i's tables go: the one staging database of full books;
+    // for updates each package's own template database, which holds its new
+    // problem rows, so that every update is applied from its own rows.
+    fs::path staging_of(std::size_t i) const {
+        return full() ? staging_folder() : package_top_folder(extraction_, req_.ticked[i].book_id);
+    }
+    int check_staged(sqlite3* db, const std::string& what);
+    int carry_from_system(db_table t);
+    int carry_teacher_tables();
 
     int prepare_folders();
     int unpack_all();
@@ -121,8 +133,10 @@ private:
     // The update's open transaction on the system database.
     sql_db update_db_;
     std::vector<removed_problem> removed_;
-    // Book folders that were not there before this install.
+    // Book folders that were not there before this install, and what it
+    // changed in those that were.
     std::vector<fs::path> created_books_;
+    std::vector<book_files_undo> changed_books_;
 };
 
 bool install_run::refused_at_start() {
@@ -167,6 +181,7 @@ int install_run::prepare_folders() {
     // The extraction folder starts empty: nothing of an earlier run of this
     // process may stand in it.
     DeleteFolderRecursive(extraction_);
+    DeleteFolderRecursive(replaced_folder());
     std::error_code ec;
     for (const fs::path& f : {temp_, temp_ / "Data", extraction_, data_})
         fs::create_directories(f, ec);
@@ -188,7 +203,7 @@ int install_run::unpack_all() {
             disk_full_ = out.disk_full;
             return fail(msg);
         }
-        if (check_unpacked_package(extraction_, p.book_id, msg) != 0) return fail(msg);
+        if (check_unpacked_package(extraction_, p.book_id, msg, req_.check_integrity) != 0) return fail(msg);
         pump();
     }
     bar_.set(kUnpackEnd);
@@ -197,10 +212,12 @@ int install_run::unpack_all() {
 }
 
 int install_run::convert_staging() {
-    std::string msg;
-    if (run_database_convert(staging_folder() / kStagingDatabase, msg) != 1) {
-        show(table_message(195));
-        return fail(msg);
+    for (std::size_t i = 0; i < (full() ? 1 : req_.ticked.size()); ++i) {
+        std::string msg;
+        if (run_database_convert(staging_of(i) / kStagingDatabase, msg) != 1) {
+            show(table_message(195));
+            return fail(msg);
+        }
     }
     return 0;
 }
@@ -230,7 +247,7 @@ int install_run::copy_package_tables() {
         const fs::path book = book_work_folder(extraction_, p.book_id);
         for (db_table t : kProblemTables) {
             std::string msg;
-            if (copy_table(rows_, t, book, p.book_id + ".db", staging_folder(), kStagingDatabase, msg, p.book_id,
+            if (copy_table(rows_, t, book, p.book_id + ".db", staging_of(i), kStagingDatabase, msg, p.book_id,
                            p.edition) != 0) {
                 if (msg == message_text_of(81)) show(table_message(81));
                 return table_failure(msg);
@@ -252,26 +269,56 @@ int install_run::back_up() {
     return 0;
 }
 
+int install_run::check_staged(sqlite3* db, const std::string& what) {
+    if (!req_.check_integrity) return 0;
+    const std::string check = database_integrity_check(db);
+    if (check == "ok") return 0;
+    return fail(what + " fails the integrity check" + (check.empty() ? "" : ": " + check));
+}
+
+// One table of the system database into the staging database; the
+// staging database's rows of the same keys stay.
+int install_run::carry_from_system(db_table t) {
+    std::string msg;
+    bar_.advance(kMergeEnd - kTablesEnd, std::size(kProblemTables) + std::size(kTeacherTables), kMergeEnd);
+    if (copy_table(rows_, t, data_, kSystemDatabase, staging_folder(), kStagingDatabase, msg, id0(),
+                   req_.ticked.front().edition) != 0)
+        return table_failure(msg);
+    return 0;
+}
+
+// The teacher's tables of the staging database: of the package's rows only
+// the program's shipped ones stay, none of a key the teacher holds
+// otherwise; the teacher's rows come in (from the system database when
+// there is one), then the shipped rows the staging database still lacks.
+int install_run::carry_teacher_tables() {
+    const fs::path staging = staging_folder() / kStagingDatabase;
+    std::error_code ec;
+    const bool teacher = fs::exists(data_ / kSystemDatabase, ec);
+    std::string msg;
+    if (keep_shipped_teacher_rows(staging, teacher ? data_ / kSystemDatabase : fs::path(), msg) != 0)
+        return fail(msg);
+    if (teacher)
+        for (db_table t : kTeacherTables)
+            if (carry_from_system(t) != 0) return -1;
+    if (add_shipped_teacher_rows(staging, msg) != 0) return fail(msg);
+    return 0;
+}
+
 int install_run::merge_full() {
     status(kExpandingFiles);
     std::error_code ec;
     // With no system database yet (the first start) the staging database
-    // becomes it as it stands.
-    if (!fs::exists(data_ / kSystemDatabase, ec)) return 0;
-    const std::size_t pairs = std::size(kProblemTables) + std::size(kTeacherTables);
-    auto copy_one = [&](db_table t) {
-        std::string msg;
-        bar_.advance(kMergeEnd - kTablesEnd, pairs, kMergeEnd);
-        if (copy_table(rows_, t, data_, kSystemDatabase, staging_folder(), kStagingDatabase, msg, id0(),
-                       req_.ticked.front().edition) != 0)
-            return table_failure(msg);
-        return 0;
-    };
-    for (db_table t : kProblemTables)
-        if (copy_one(t) != 0) return -1;
-    for (db_table t : kTeacherTables)
-        if (copy_one(t) != 0) return -1;
-    return 0;
+    // becomes it with the teacher's tables as a new one has them.
+    if (fs::exists(data_ / kSystemDatabase, ec)) {
+        for (db_table t : kProblemTables)
+            if (carry_from_system(t) != 0) return -1;
+    }
+    if (carry_teacher_tables() != 0) return -1;
+    sql_db staged;
+    if (sql_open(staged, staging_folder() / kStagingDatabase, SQL_OPEN_READONLY) != SQLITE_OK)
+        return fail("The staging database cannot be opened");
+    return check_staged(staged.get(), "The new system database");
 }
 
 int install_run::merge_update() {
@@ -281,22 +328,33 @@ int install_run::merge_update() {
         show(table_message(79));
         return fail("The system database cannot be opened");
     }
-    sql_db staging;
-    if (sql_open(staging, staging_folder() / kStagingDatabase, SQL_OPEN_READONLY) != SQLITE_OK) {
-        show(table_message(79));
-        return fail("The staging database cannot be opened");
-    }
     if (sql_begin(update_db_.get()) != SQLITE_OK) return fail(sqlite3_errmsg(update_db_.get()));
     status(kExpandingFiles);
-    const int r = apply_problem_updates(update_db_.get(), staging.get(), rows_, removed_,
-                                        [&](std::size_t, std::size_t total) {
-                                            bar_.advance(total > 100 ? 1 : 100, total > 100 ? 1 : req_.ticked.size(),
-                                                         kMergeEnd);
-                                        },
-                                        msg);
-    if (r != 0) {
+    removed_.clear();
+    // Each package from its own staging database, in the ticked order.
+    for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
+        sql_db staging;
+        if (sql_open(staging, staging_of(i) / kStagingDatabase, SQL_OPEN_READONLY) != SQLITE_OK) {
+            show(table_message(79));
+            return fail("The staging database cannot be opened");
+        }
+        std::vector<removed_problem> removed;
+        const int r = apply_problem_updates(update_db_.get(), staging.get(), rows_, removed,
+                                            [&](std::size_t, std::size_t total) {
+                                                bar_.advance(total > 100 ? 1 : 100,
+                                                             total > 100 ? 1 : req_.ticked.size(), kMergeEnd);
+                                            },
+                                            msg);
+        if (r != 0) {
+            sql_rollback(update_db_.get());
+            return fail(msg);
+        }
+        removed_.insert(removed_.end(), removed.begin(), removed.end());
+    }
+    // The updated system database, seen inside its open transaction.
+    if (check_staged(update_db_.get(), "The updated system database") != 0) {
         sql_rollback(update_db_.get());
-        return fail(msg);
+        return -1;
     }
     return 0;
 }
@@ -314,7 +372,12 @@ int install_run::place_books() {
         if (!target.empty() && path_kind_nofollow(target) == PATH_MISSING) created_books_.push_back(target);
         bool full_disk = false;
         std::string msg;
-        if (place_book_files(book, data_, p.book_id, [&] { pump(); }, full_disk, msg) != 0) return fail(msg);
+        // What it changes in a book folder that is there is put back if the
+        // install fails.
+        changed_books_.emplace_back();
+        if (place_book_files(book, data_, p.book_id, [&] { pump(); }, full_disk, msg, &changed_books_.back(),
+                             replaced_folder()) != 0)
+            return fail(msg);
         pump();
     }
     return 0;
@@ -329,7 +392,10 @@ int install_run::switch_database() {
             return fail(msg);
         }
         update_db_.close();
-        delete_removed_problem_files(removed_, {data_, staging_folder()});
+        std::vector<fs::path> folders = {data_};
+        for (const PackageRecord& p : req_.ticked)
+            folders.push_back(package_top_folder(extraction_, p.book_id));
+        delete_removed_problem_files(removed_, folders);
         return 0;
     }
     for (;;) {
@@ -355,6 +421,7 @@ void install_run::clean_up(bool installed) {
     for (const PackageRecord& p : req_.ticked)
         fs::remove(temp_ / (p.book_id + ".zip"), ec);
     fs::remove(extraction_, ec);
+    DeleteFolderRecursive(replaced_folder());
     status("");
     bar_.set(kCleanupEnd);
 }
@@ -385,9 +452,11 @@ int install_run::run() {
         if (update_db_) sql_rollback(update_db_.get());
         update_db_.close();
         // The system database names none of the books whose folders this
-        // install made.
+        // install made, and the books that were there keep their files.
         for (const fs::path& f : created_books_)
             DeleteFolderRecursive(f);
+        for (const book_files_undo& u : changed_books_)
+            undo_book_files(u);
         // A disk found full while unpacking says so alone.
         if (disk_full_) show(table_message(371));
         else show(table_message(188));

@@ -10,13 +10,19 @@
 // books, the installed books and the teacher's own tables (issue history,
 // favourites, print heads, own problems and their keys, the title
 // conversion) join the staging database; for an update, its problems are
-// applied to the system database inside one open transaction. The book
-// folders are put in place, and last the system database is switched: the
-// finished staging database is renamed over it, or the update's transaction
-// is committed. Files of problems an update removed go after that. Whatever
-// fails or stops the program before the switch, varnoSystem.db stays as it
-// was (and a failing install removes the book folders it made); after it,
-// the books are fully installed.
+// applied to the system database inside one open transaction, each update
+// package's problems from its own template database (which carries the
+// package's new problem rows) with its tables. The teacher's own tables of a
+// new system database hold the teacher's rows and the program's shipped
+// rows, never a package's. Every database a package brings passes SQLite's
+// integrity check when it is unpacked, and the finished system database
+// before the switch. The book folders are put in place, and last the system
+// database is switched: the finished staging database is renamed over it,
+// or the update's transaction is committed. Files of problems an update
+// removed go after that. Whatever fails before the switch, varnoSystem.db
+// stays as it was and so do the book folders (a failing install removes the
+// book folders it made and puts back the files it replaced); after it, the
+// books are fully installed.
 //
 // Install and book deletion hold the data area's lock (data_area_lock.h).
 #pragma once
@@ -34,6 +40,10 @@ struct install_request {
     std::vector<std::filesystem::path> paths;    // their package files
     std::filesystem::path root;                  // the data root
     std::filesystem::path work;                  // the process temporary folder, {root}/Temp/{pid}
+    // SQLite's integrity check of the package's databases and of the
+    // finished system database; off only where the install's benchmark
+    // measures what the checks cost.
+    bool check_integrity = true;
 };
 
 // The request's rows from the listed packages and their check marks (row

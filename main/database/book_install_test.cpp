@@ -19,6 +19,38 @@ namespace {
 
 const fs::path kEtc = fs::path(VARNO_BINARY_DIR) / "bin" / "etc";
 
+// An update of a generated book of five problems: its second problem
+// changed, a sixth added, its fourth removed.
+vnpkg_book generated_update(const std::string& id) {
+    const vnpkg_book all = generated_vnpkg_book(id, 6);
+    vnpkg_book u = all;
+    u.kind = 1;
+    u.edition = "20130401";
+    u.problems = {all.problems[1], all.problems[5], all.problems[3]};
+    u.problems[0].change = VNPKG_CHANGED;
+    u.problems[0].title = "改訂問題";
+    u.problems[1].change = VNPKG_ADDED;
+    u.problems[2].change = VNPKG_REMOVED;
+    for (vnpkg_problem& p : u.problems)
+        p.date = vnpkg_date(u.edition);
+    return u;
+}
+
+// The sample book as its description gives it, one edition later, with a
+// problem retitled.
+vnpkg_book newer_sample_book() {
+    vnpkg_book b;
+    std::string msg;
+    EXPECT_EQ(read_vnpkg_description(file_bytes(fs::path(VARNO_SOURCE_DIR) / "resources" / "sample-book" / "book.txt"),
+                                     b, msg),
+              0)
+        << msg;
+    b.edition = "20130401";
+    b.problems[1].title = "絶対値（新版）";
+    b.problems[1].major.problem.push_back("新版の問い");
+    return b;
+}
+
 struct install : ::testing::Test {
     scratch_folder dir{"book_install_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     fs::path root = dir.root / "root", data = data_folder_of(root), work = root / "Temp" / "0042";
@@ -153,6 +185,122 @@ TEST_F(install, TheUpdateReplacesAddsAndRemovesProblems) {
     EXPECT_TRUE(l.listed.empty());
 }
 
+TEST_F(install, TwoUpdatesTickedTogetherEachApplyTheirOwnProblems) {
+    ASSERT_EQ(run({kSamplePackage, package(generated_vnpkg_book("01000002", 5), "base")}), 0) << result.detail;
+    {
+        sql_db db;
+        ASSERT_EQ(sql_open(db, live, SQL_OPEN_READWRITE), SQLITE_OK);
+        add_teacher_rows(db.get());
+        exec_sql(db.get(), "INSERT INTO FavoriteQuest VALUES ('10000002', '01000002', 't', 'l', '20240401120000');"
+                           "INSERT INTO MakeQuestHistory VALUES ('10000002', '01000002', 1, 1, '20240401120000');");
+    }
+    sql_close_idle_connections();
+    const fs::path base = dir.root / "base-root";
+    fs::copy(root, base, fs::copy_options::recursive);
+    const fs::path second = package(generated_update("01000002"), "update2");
+    for (const std::vector<fs::path>& order : {std::vector<fs::path>{kSampleUpdate, second},
+                                               std::vector<fs::path>{second, kSampleUpdate}}) {
+        SCOPED_TRACE(order.front().filename().string() + " first");
+        sql_close_idle_connections();
+        fs::remove_all(root);
+        fs::copy(base, root, fs::copy_options::recursive);
+        ASSERT_EQ(run(order), 0) << result.detail;
+        EXPECT_EQ(shown, std::vector<int>{164});
+        EXPECT_EQ(live_rows("SELECT QuestID || ' ' || QuestTitle FROM QuestInfo WHERE QuestID IN "
+                            "('01000012', '10000002') ORDER BY 1"),
+                  (std::vector<std::string>{"01000012 絶対値（改訂）", "10000002 改訂問題"}));
+        EXPECT_EQ(live_rows("SELECT QuestID FROM QuestInfo WHERE QuestID IN ('01000035', '01000037', '10000004', "
+                            "'10000006') ORDER BY 1"),
+                  (std::vector<std::string>{"01000037", "10000006"}));
+        EXPECT_EQ(live_rows("SELECT BookID || ' ' || Edition || ' ' || QuestCount FROM BookInfo ORDER BY 1"),
+                  (std::vector<std::string>{"01000001 20130401 26", "01000002 20130401 5"}));
+        // The changed problems keep the teacher's favourites and issues.
+        EXPECT_EQ(live_rows("SELECT QuestID FROM FavoriteQuest WHERE QuestID IN ('10000002') UNION ALL "
+                            "SELECT QuestID FROM MakeQuestHistory WHERE QuestID IN ('01000012', '10000002') ORDER BY 1"),
+                  (std::vector<std::string>{"01000012", "10000002", "10000002"}));
+        EXPECT_TRUE(fs::exists(data / "01000002" / "10000006.vndat"));
+        EXPECT_FALSE(fs::exists(data / "01000002" / "10000004.vndat"));
+        EXPECT_TRUE(fs::exists(data / "01000001" / "01000037.vndat"));
+        EXPECT_FALSE(fs::exists(data / "01000001" / "01000035.vndat"));
+        EXPECT_EQ(live_rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+}
+
+TEST_F(install, RowsOfTheTeachersTablesInAFullPackageNeverReachTheSystemDatabase) {
+    const vnpkg_book book = generated_vnpkg_book("01000002", 3);
+    // What a sound package gives the teacher's tables on first start.
+    ASSERT_EQ(run({package(book, "sound")}), 0) << result.detail;
+    const std::string shipped = tables_dump(live, kTeacherTableNames);
+    ASSERT_NE(shipped.find("確認テスト"), std::string::npos);
+    const fs::path p = package(book, "teacher-rows", VNPKG_TEACHER_ROWS);
+    sql_close_idle_connections();
+    fs::remove_all(root);
+    fs::create_directories(data);
+    ASSERT_EQ(run({p}), 0) << result.detail;
+    EXPECT_EQ(tables_dump(live, kTeacherTableNames), shipped);
+    // With the teacher's rows, the package's rows of the same keys lose.
+    {
+        sql_db db;
+        ASSERT_EQ(sql_open(db, live, SQL_OPEN_READWRITE), SQLITE_OK);
+        add_teacher_rows(db.get());
+    }
+    sql_close_idle_connections();
+    const std::string before = tables_dump(live, kTeacherTableNames);
+    ASSERT_EQ(run({p}), 0) << result.detail;
+    EXPECT_EQ(tables_dump(live, kTeacherTableNames), before);
+    EXPECT_EQ(live_rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+TEST_F(install, ADamagedDatabasePageFailsTheInstall) {
+    for (vnpkg_hostile h : {VNPKG_DAMAGED_PAGE, VNPKG_DAMAGED_BOOK_PAGE}) {
+        SCOPED_TRACE(int(h));
+        sql_close_idle_connections();
+        fs::remove_all(root);
+        fs::create_directories(data);
+        const fs::path p = package(generated_vnpkg_book("01000002", 3), "damaged", h);
+        // The damage is one SQLite's quick check passes.
+        EXPECT_EQ(run({p}), -1);
+        EXPECT_EQ(shown, std::vector<int>{188}) << result.detail;
+        EXPECT_FALSE(fs::exists(live));
+        EXPECT_FALSE(fs::exists(data / "01000002"));
+        install_sample_with_teacher_rows();
+        const std::string before = database_dump(live);
+        EXPECT_EQ(run({p}), -1);
+        EXPECT_EQ(shown, std::vector<int>{188}) << result.detail;
+        EXPECT_EQ(database_dump(live), before);
+        EXPECT_FALSE(fs::exists(data / "01000002"));
+    }
+}
+
+TEST_F(install, AFailedSwitchLeavesTheInstalledBooksFilesAsTheyWere) {
+    install_sample_with_teacher_rows();
+    const fs::path newer = package(newer_sample_book(), "newer");
+    const std::string before = database_dump(live);
+    const std::vector<std::string> files = tree_digest(data, live);
+    const std::string old_file = file_bytes(data / "01000001" / "01000012.vndat");
+    ASSERT_FALSE(old_file.empty());
+    for (const fs::path& p : {newer, kSampleUpdate}) {
+        SCOPED_TRACE(p.filename().string());
+        cb.phase = [&](install_phase now) { return now != INSTALL_SWITCH; };
+        EXPECT_EQ(run({p}), -1);
+        EXPECT_EQ(shown, std::vector<int>{188});
+        EXPECT_EQ(database_dump(live), before);
+        EXPECT_EQ(tree_digest(data, live), files);
+    }
+    // The switch itself refused: a write-protected system database.
+    cb.phase = {};
+    fs::permissions(live, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    cb.retry_write_protected = [] { return false; };
+    EXPECT_EQ(run({newer}), -1);
+    fs::permissions(live, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(shown, (std::vector<int>{81, 188}));
+    EXPECT_EQ(database_dump(live), before);
+    EXPECT_EQ(tree_digest(data, live), files);
+    // Installed at last, the book's files are the new edition's.
+    ASSERT_EQ(run({newer}), 0) << result.detail;
+    EXPECT_NE(file_bytes(data / "01000001" / "01000012.vndat"), old_file);
+}
+
 TEST_F(install, AnUpdateWithoutItsBookChangesNothing) {
     ASSERT_EQ(run({package(generated_vnpkg_book("01000002", 5), "generated")}), 0) << result.detail;
     const std::string before = database_dump(live);
@@ -230,7 +378,7 @@ TEST_F(install, BrokenCataloguesAndPackagesFail) {
     std::string text = file_bytes(kEtc / "sqlite3.property");
     text.replace(text.find("SY1010_038="), 11, "#SY1010_038=");
     dir.write("program/etc/sqlite3.property", text);
-    fs::copy_file(kEtc / "schema.sql", program / "etc" / "schema.sql");
+    for (const char* f : {"schema.sql", "template_rows.sql"}) fs::copy_file(kEtc / f, program / "etc" / f);
     set_program_folder(program);
     EXPECT_EQ(run({generated}), -1);
     EXPECT_EQ(shown, std::vector<int>{188});

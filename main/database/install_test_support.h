@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +97,24 @@ inline std::vector<std::string> tree_listing(const std::filesystem::path& folder
         else out.push_back(rel + " " + std::to_string(it->file_size()));
     }
     std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every file below the folder with a digest of its bytes, sorted; paths
+// below `except` are left out. Equal listings mean equal files.
+inline std::vector<std::string> tree_digest(const std::filesystem::path& folder,
+                                            const std::filesystem::path& except = {}) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    for (const std::string& entry : tree_listing(folder, except)) {
+        const std::size_t blank = entry.rfind(' ');
+        if (entry.ends_with("/") || blank == std::string::npos) {
+            out.push_back(entry);
+            continue;
+        }
+        const std::string rel = entry.substr(0, blank);
+        out.push_back(entry + " " + std::to_string(std::hash<std::string>()(file_bytes(folder / rel))));
+    }
     return out;
 }
 

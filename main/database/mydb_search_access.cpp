@@ -82,25 +82,31 @@ int CMydbQuestSerchDBAccess::SearchQuests(const std::string& key, const std::str
         msg = std::string(message_text(79));
         return -1;
     }
-    std::string sql, why;
-    if (sql_fill(sql, named_statement("T_MYDBQUEST", key), {condition}, why) != 0) return 0;
+    // A statement that cannot be had, prepared or run is a failure the
+    // window reports (M0395), not an empty result.
+    std::string sql;
+    if (sql_fill(sql, named_statement("T_MYDBQUEST", key), {condition}, msg) != 0) return -1;
     std::vector<sql_value> values;
     values.reserve(words.size());
     for (const std::string& w : words)
         values.push_back(sql_text(w));
     bool more = false;
     quests.reserve(256);
-    sql_query(db.get(), sql, values,
-              [&](const sql_row& row) {
-                  if (quests.size() == kMaxOwnSearchResults) {
-                      more = true;
-                      return SQL_STOP;
-                  }
-                  quests.emplace_back();
-                  mydb_quest_from_row(row, quests.back(), " ");
-                  return SQL_NEXT_ROW;
-              },
-              why);
+    const int rows = sql_query(db.get(), sql, values,
+                               [&](const sql_row& row) {
+                                   if (quests.size() == kMaxOwnSearchResults) {
+                                       more = true;
+                                       return SQL_STOP;
+                                   }
+                                   quests.emplace_back();
+                                   mydb_quest_from_row(row, quests.back(), " ");
+                                   return SQL_NEXT_ROW;
+                               },
+                               msg);
+    if (rows < 0) {
+        quests.clear();
+        return -1;
+    }
     return more ? 1 : 0;
 }
 

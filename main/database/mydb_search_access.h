@@ -32,7 +32,8 @@ public:
     // The own problems of the statement key (section "T_MYDBQUEST") with the
     // program's condition and the search words bound in order; NULL texts
     // read as a single space. 0; 1 when more than 2,000 match (the first
-    // 2,000 come back); -1 after M0079 or for a key of another section.
+    // 2,000 come back); -1 after M0079, for a key of another section, or
+    // when the statement cannot be filled, prepared or run (msg says why).
     int SearchQuests(const std::string& key, const std::string& condition, const std::vector<std::string>& words,
                      std::vector<tagFcminiMydbQuestInfo>& quests, std::string& msg);
     // The search form of a text through the database's conversion table

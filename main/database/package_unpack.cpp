@@ -129,20 +129,30 @@ int unpack_package(const fs::path& package, const PackageRecord& record, const f
     return 0;
 }
 
-int check_unpacked_package(const fs::path& extraction, const std::string& id, std::string& msg) {
+int check_unpacked_package(const fs::path& extraction, const std::string& id, std::string& msg, bool thorough) {
     const fs::path top = package_top_folder(extraction, id), book = book_work_folder(extraction, id);
     const fs::path book_db = book / (id + ".db");
     if (path_kind_nofollow(top / kStagingDatabase) != PATH_FILE || path_kind_nofollow(book_db) != PATH_FILE) {
         msg = "The package " + id + " lacks its databases";
         return -1;
     }
+    if (thorough) {
+        sql_db temp;
+        std::string check;
+        if (sql_open(temp, top / kStagingDatabase, SQL_OPEN_READONLY) != SQLITE_OK ||
+            (check = database_integrity_check(temp.get())) != "ok") {
+            msg = "The template database of the package " + id + " is damaged" + (check.empty() ? "" : ": " + check);
+            return -1;
+        }
+    }
     sql_db db;
     if (sql_open(db, book_db, SQL_OPEN_READONLY) != SQLITE_OK) {
         msg = "The database of the package " + id + " cannot be opened";
         return -1;
     }
-    if (database_quick_check(db.get()) != "ok") {
-        msg = "The database of the package " + id + " is damaged";
+    if (const std::string check = thorough ? database_integrity_check(db.get()) : database_quick_check(db.get());
+        check != "ok") {
+        msg = "The database of the package " + id + " is damaged" + (check.empty() ? "" : ": " + check);
         return -1;
     }
     if (sql_query(db.get(), "SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view')", {}, {}, msg) != 0) {

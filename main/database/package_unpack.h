@@ -6,8 +6,11 @@
 // total size capped far above a real book) and the copy deleted. The
 // unpacked tree must hold the template database {id}/varnoSystemTemp.db and
 // the book's database {id}/{id}/{id}.db, which is opened read-only and must
-// have the nine problem tables, no trigger or view, pass SQLite's quick check
-// and name only books of eight-digit ids.
+// have the nine problem tables, no trigger or view, and name only books of
+// eight-digit ids. Both databases must pass SQLite's integrity check: a
+// package's database is outside input, and a damaged page (an index out of
+// step with its table, say) would otherwise be copied into the teacher's
+// system database.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +39,12 @@ int unpack_package(const std::filesystem::path& package, const PackageRecord& re
                    const std::filesystem::path& extraction, const std::function<void()>& pump, unpack_outcome& out,
                    std::string& msg);
 
-// Checks an unpacked package's databases. 0, or -1 with a message.
-int check_unpacked_package(const std::filesystem::path& extraction, const std::string& id, std::string& msg);
+// Checks an unpacked package's databases. With `thorough` false only the
+// book's database gets SQLite's quicker check, which misses an index out of
+// step with its table (the install's benchmark measures what the full
+// checks cost). 0, or -1 with a message.
+int check_unpacked_package(const std::filesystem::path& extraction, const std::string& id, std::string& msg,
+                           bool thorough = true);
 
 // Unpacks an archive of a book folder with the package rules (the archives
 // that a book folder brings, unpacked in place). The entries, or -1.

@@ -137,15 +137,27 @@ bool database_has_table(sqlite3* db, std::string_view name) {
                      msg) > 0;
 }
 
-std::string database_quick_check(sqlite3* db) {
+namespace {
+
+std::string first_finding(sqlite3* db, const char* pragma) {
     std::string check, msg;
-    sql_query(db, "PRAGMA quick_check", {},
+    sql_query(db, pragma, {},
               [&](const sql_row& r) {
                   check = r.text(0);
                   return SQL_STOP;
               },
               msg);
     return check;
+}
+
+}  // namespace
+
+std::string database_quick_check(sqlite3* db) {
+    return first_finding(db, "PRAGMA quick_check(1)");
+}
+
+std::string database_integrity_check(sqlite3* db) {
+    return first_finding(db, "PRAGMA integrity_check(1)");
 }
 
 int count_table_rows_on(sqlite3* db, database_rows& rows, db_table table, int64_t* count, std::string& msg) {

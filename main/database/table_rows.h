@@ -118,3 +118,7 @@ bool database_has_table(sqlite3* db, std::string_view name);
 // SQLite's quick check of the open database: "ok" when it is sound, else
 // its first finding (empty when the check could not run).
 std::string database_quick_check(sqlite3* db);
+// SQLite's full integrity check, which also finds an index out of step with
+// its table and a key that is not unique: "ok" or the first finding (empty
+// when the check could not run).
+std::string database_integrity_check(sqlite3* db);

@@ -8,10 +8,6 @@
 
 namespace {
 
-int32_t as_int(const std::string& s) {
-    return int32_t(std::atoi(s.c_str()));
-}
-
 // The slot of the record's key that a node of the depth (and slot) shows.
 int key_slot(int depth, int slot) {
     return depth < 3 ? depth : 3 + slot;
@@ -85,9 +81,9 @@ void category_tree::MarkByCategory(int32_t code, int32_t lo, int32_t hi) {
             const std::string& k = R.levels[std::size_t(3 + slot)].code;
             if (C.levels[3].code != k && C.levels[4].code != k && C.levels[5].code != k) continue;
         }
-        if (as_int(C.category_code) != q_.CurrentBookCategory) continue;
+        if (int32_t(std::atoi(C.category_code.c_str())) != q_.CurrentBookCategory) continue;
         if (C.level < lo || C.level > hi) continue;
-        if (viewpoint > 0 && as_int(C.viewpoint_code) != viewpoint) continue;
+        if (!viewpoint.empty() && C.viewpoint_code != viewpoint) continue;
         C.condition_match = 1;
     }
 }
@@ -108,4 +104,14 @@ bool category_tree::ApplyCategoryCondition() {
     for (QuestSelectStyType& r : q_.records) r.mark = 0;
     q_.result_kind = 2;
     return true;
+}
+
+std::vector<std::string> category_tree::TickedContentCodes() const {
+    std::vector<std::string> out;
+    tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
+        const int32_t d = tree.GetItemData(h);
+        if (depth != 4 || !tree.GetCheck(h) || d < 0 || std::size_t(d / 1000) >= q_.records.size()) return;
+        out.push_back(q_.records[std::size_t(d / 1000)].levels[std::size_t(3 + d % 10)].code);
+    });
+    return out;
 }

@@ -138,7 +138,8 @@ int SearchOwnProblems(quest_state& q, const own_search_conditions& c, own_search
     std::string why;
     const int r = access.SearchQuests("T_MYDBQUEST_S006", cond.text, cond.values, rows, why);
     if (r < 0) {
-        out.access_message = why;
+        // Only an unopenable database has a message of its own before M0395.
+        if (why == message_text(79)) out.access_message = why;
         msg = std::string(message_text(395));
         return 395;
     }
@@ -189,6 +190,7 @@ int SearchOwnProblems(quest_state& q, const own_search_conditions& c, own_search
         q.records.push_back(rec);
     }
     q.record_count = int32_t(q.records.size());
+    q.own_results = out.managed;
     if (!rows.empty() && q.env.problems && !q.env.problems->entries.empty()) ResetUnplacedMondai(*q.env.problems);
     q.result_kind = 5;
     return 0;

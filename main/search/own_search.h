@@ -73,6 +73,7 @@ struct own_search_result {
 // Runs the search and takes the rows over: 0 done; 395 when the statement
 // failed (after the access object's M0079 in out.access_message when the
 // database cannot be opened); 413 when more than 2,000 match (nothing
-// changes then). msg: the message text to show. The caller then walks the worksheet tree, clears the
-// result marks and fills the result tree from `managed`.
+// changes then). msg: the message text to show. The found rows stay in
+// q.own_results, from which the result tree lists them; the caller then
+// walks the worksheet tree, clears the result marks and fills the tree.
 int SearchOwnProblems(quest_state& q, const own_search_conditions& c, own_search_result& out, std::string& msg);

@@ -138,6 +138,21 @@ TEST_F(OwnSearch, OverTwoThousandMatchesChangeNothing) {
     EXPECT_EQ(r.problems.count, 0);
 }
 
+TEST_F(OwnSearch, AStatementThatCannotRunGivesTheConnectionMessage) {
+    add("80100001", "関数", 1);
+    // A system database without the key bindings: the statement cannot be
+    // prepared, which is no empty result.
+    exec_sql(db.get(), "DROP TABLE MydbQuestKeyBSInfo");
+    own_search_conditions c;
+    c.level = true;
+    own_search_result out;
+    std::string msg;
+    EXPECT_EQ(SearchOwnProblems(r.q, c, out, msg), 395);
+    EXPECT_EQ(msg, message_text(395));
+    EXPECT_TRUE(out.access_message.empty());
+    EXPECT_TRUE(r.q.records.empty());
+}
+
 TEST(OwnSearchNoDatabase, GivesTheConnectionMessage) {
     search_root r{"own_search_no_database"};
     own_search_result out;

@@ -63,6 +63,8 @@ class quest_state {
     std::vector<tagHistQuestion> history;
     std::vector<QuestSelectStyType> history_records, id_records;
     std::vector<tagFcminiMydbQuestInfo> id_own_records, own_problems;
+    // What the last own-problem search found (the result tree lists these).
+    std::vector<tagFcminiMydbQuestInfo> own_results;
 
     // Last-write time of the system database when the marks were read.
     std::filesystem::file_time_type db_time{};

@@ -9,11 +9,14 @@
 #include "main/search/book_select.h"
 #include "main/search/category_tree.h"
 #include "main/search/curriculum.h"
+#include "main/search/history_search.h"
 #include "main/search/issue.h"
+#include "main/search/own_search.h"
 #include "main/search/problem_frames.h"
 #include "main/search/quest_marks.h"
 #include "main/search/result_tree.h"
 #include "main/search/search_test_support.h"
+#include "main/search/similar_search.h"
 #include "main/search/source_match.h"
 #include "main/zip/zip_archive.h"
 #include "platform/text/encoding.h"
@@ -30,8 +33,10 @@ struct Search : ::testing::Test {
     recording_answerer answers;
 
     // 中学 chosen, the sample book ticked, its problems loaded.
-    void load_sample() {
-        ASSERT_TRUE(r.install(kSampleBookPackage));
+    void load_sample() { load(kSampleBookPackage); }
+    // The same with the one book of another package.
+    void load(const fs::path& package) {
+        ASSERT_TRUE(r.install(package));
         int32_t category = 0;
         ASSERT_EQ(books.LoadCategories(category), 0);
         ASSERT_EQ(books.LoadBooks(category), 0);
@@ -73,6 +78,15 @@ struct Search : ::testing::Test {
         return e;
     }
 };
+
+// The first node of a tree at the depth (1 for the top), kTreeNone for none.
+tree_handle first_at_depth(const worksheet_tree& tree, int at) {
+    tree_handle found = kTreeNone;
+    tree.Walk(kTreeNone, [&](tree_handle h, int depth) {
+        if (depth == at && found == kTreeNone) found = h;
+    });
+    return found;
+}
 
 }  // namespace
 
@@ -125,6 +139,183 @@ TEST_F(Search, ChapterListsSectionsAndMatchesWithinTheLevelRange) {
     list.upper = 3;
     EXPECT_EQ(list.ChapterChange(), 40);
     EXPECT_EQ(listed(), (std::vector<std::string>{"01000016", "01000017"}));
+}
+
+// A book whose codes are not digits, as a package may write them: chapters
+// C1 and C2 (each a section and an item), types T1 基本 and T2 活用,
+// viewpoints V1 and V2; A and C are 基本 and V1, B and D 活用 and V2.
+const char* const kCodedBook = R"(book 01000003
+title 記号コードの問題集
+edition 20120401
+category 01
+group 1 中学数学
+subgroup 1 記号
+key C1 K1 1 第1章
+key C1S1 K2 1 第1節
+key C1S1I1 K3 1 第1項
+key C2 K1 2 第2章
+key C2S1 K2 1 第1節
+key C2S1I1 K3 1 第1項
+problem 03000001
+title A
+level 1
+type T1 基本
+viewpoint V1 知識
+path C1 C1S1 C1S1I1
+problem 03000002
+title B
+level 2
+type T2 活用
+viewpoint V2 思考
+path C1 C1S1 C1S1I1
+problem 03000003
+title C
+level 1
+type T1 基本
+viewpoint V1 知識
+path C2 C2S1 C2S1I1
+problem 03000004
+title D
+level 2
+type T2 活用
+viewpoint V2 思考
+path C2 C2S1 C2S1I1
+)";
+
+TEST_F(Search, CodesThatAreNotDigitsTellTypesViewpointsAndChaptersApart) {
+    const fs::path description = r.dir.root / "coded.txt";
+    std::ofstream(description) << kCodedBook;
+    load(r.make_package({description.string()}, "coded.vnpkg"));
+    ASSERT_EQ(r.q.records.size(), 4u);
+    // The source page's type 基本.
+    source_condition source(r.q);
+    source.ResetSourceList();
+    ASSERT_EQ(source.OnSourceChange(1), 0);
+    ASSERT_EQ(source.types.size(), 2u);
+    source.type = 1;
+    ASSERT_EQ(source.types[0].first, "基本");
+    ASSERT_EQ(source.ApplySourceCondition(), 0);
+    source.ShowSourceResults();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"03000001", "03000003"}));
+    // The curriculum page's first chapter, then its viewpoint V1.
+    list.initList();
+    ASSERT_EQ(list.lists[LIST_CHAPTER].size(), 2u);
+    ASSERT_EQ(list.viewpoints.size(), 2u);
+    select(LIST_CHAPTER, "第1章");
+    ASSERT_EQ(list.ChapterChange(), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"03000001", "03000002"}));
+    ASSERT_EQ(list.OnViewpointChanged(list.viewpoints[0].first), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"03000001"}));
+    // The category tree: the first chapter's item with the viewpoint V2.
+    category_tree tree(r.q);
+    tree.BuildCategoryTree();
+    const tree_handle item = first_at_depth(tree.tree, 3);
+    ASSERT_NE(item, kTreeNone);
+    tree.tree.SetCheck(item, 1);
+    tree.viewpoint = "V2";
+    ASSERT_TRUE(tree.ApplyCategoryCondition());
+    EXPECT_EQ(listed(), (std::vector<std::string>{"03000002"}));
+    // 類題検索 from A: the problems of its chapter, section and item.
+    r.q.current_tab = 0;
+    ASSERT_GE(r.q.records[0].mondai_index, 0);
+    ASSERT_EQ(SearchSimilar(r.q, r.problems.entries[std::size_t(r.q.records[0].mondai_index)]), 0);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"03000001", "03000002"}));
+}
+
+TEST_F(Search, TheHistorySearchListsWhatItFound) {
+    load_sample();
+    r.shell("INSERT INTO MakeQuestHistory VALUES ('01000011', '01000001', 1, 1, '20240301090000'),"
+            "('01000013', '01000001', 1, 1, '20240302090000'), ('01000014', '01000001', 1, 1, '20240320090000');");
+    history_range h{20240301, 20240310, 0};
+    std::string msg;
+    ASSERT_EQ(SearchIssueHistory(r.q, h, 20260101, msg), 0) << msg;
+    EXPECT_EQ(listed(), (std::vector<std::string>{"01000011", "01000013"}));
+    // Each item is the loaded record of its problem and shows its issue.
+    const tree_handle first = result.GetChildItem(result.GetRootItem());
+    EXPECT_EQ(r.q.records[std::size_t(result.GetItemData(first) / 1000)].problem_id, "01000011");
+    EXPECT_EQ(result.GetImage(first), 1);
+}
+
+TEST_F(Search, OwnProblemsFoundAreListedWhateverTheCurriculumRange) {
+    load_sample();
+    for (const auto& [id, level] : std::vector<std::pair<const char*, int>>{{"80100001", 1}, {"80100002", 3},
+                                                                            {"80100003", 5}})
+        r.shell(std::string("INSERT INTO MydbQuest (QuestID, QuestTitle, QuestTitleSearch, LevelCode) VALUES ('") +
+                id + "', '関数 " + id + "', '関数', " + std::to_string(level) + ");");
+    ASSERT_EQ(GetQuestInfo(r.q), 1);
+    list.initList();
+    list.lower = 3;
+    list.upper = 4;
+    ASSERT_TRUE(list.ApplyLevelRange());
+    own_search_conditions c;
+    c.words = true;
+    c.text = "関数";
+    own_search_result out;
+    std::string msg;
+    ASSERT_EQ(SearchOwnProblems(r.q, c, out, msg), 0) << msg;
+    ASSERT_EQ(out.rows.size(), 3u);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"80100001", "80100002", "80100003"}));
+    EXPECT_EQ(result.GetItemText(result.GetChildItem(result.GetRootItem())), u"関数 80100001");
+}
+
+TEST_F(Search, TheListPageShowsThePathsOfTheTreesMatches) {
+    load_sample();
+    category_tree tree(r.q);
+    tree.BuildCategoryTree();
+    // The first content node of the first chapter ticked.
+    const tree_handle content = first_at_depth(tree.tree, 4);
+    ASSERT_NE(content, kTreeNone);
+    tree.tree.SetCheck(content, 1);
+    ASSERT_TRUE(tree.ApplyCategoryCondition());
+    const std::vector<std::string> matched = listed();
+    ASSERT_FALSE(matched.empty());
+    list.SearchList(tree.TickedContentCodes());
+    // Every chapter is listed, the matched one selected, and below it the
+    // path of the ticked content.
+    auto selected = [&](int l) {
+        std::vector<std::string> out;
+        for (const CurriculumEntry& e : list.lists[std::size_t(l)])
+            if (e.list_selected) out.push_back(e.name);
+        return out;
+    };
+    EXPECT_EQ(list.lists[LIST_CHAPTER].size(), 3u);
+    EXPECT_EQ(selected(LIST_CHAPTER), std::vector<std::string>{"正の数・負の数"});
+    EXPECT_EQ(selected(LIST_SECTION), std::vector<std::string>{"正の数・負の数"});
+    EXPECT_EQ(selected(LIST_ITEM), std::vector<std::string>{"符号のついた数"});
+    EXPECT_EQ(selected(LIST_CONTENT), std::vector<std::string>{"数直線"});
+    EXPECT_EQ(list.lists[LIST_CONTENT].size(), 2u);
+    // The lists' selection marks what the tree marked.
+    EXPECT_EQ(listed(), matched);
+    ASSERT_EQ(list.SubItemChange(), 0);
+    EXPECT_EQ(listed(), matched);
+}
+
+TEST(CurriculumContents, ACategoryFourItemOffersItsContentsAndThoseWithoutAnItem) {
+    quest_state q;
+    q.CurrentBookCategory = 4;
+    // (item code, content code)
+    for (const auto& [item, content] : std::vector<std::pair<const char*, const char*>>{{"31", "41"}, {"32", "42"},
+                                                                                        {"", "43"}}) {
+        QuestSelectStyType r;
+        r.category_code = "04";
+        r.levels[0] = {"11", "章", "", "", 1, 1};
+        r.levels[1] = {"21", "節", "", "", 1, 2};
+        if (*item) r.levels[2] = {item, item, "", "", 1, 3};
+        r.levels[3] = {content, content, "", "", 1, 4};
+        q.records.push_back(r);
+    }
+    curriculum_lists list(q);
+    list.lists[LIST_ITEM] = {{0, "31", "31", 0, 1, 0, true}, {1, "32", "32", 1, 1, 0, false}};
+    auto offered = [&] {
+        std::vector<std::string> out;
+        for (const CurriculumEntry& e : list.lists[LIST_CONTENT]) out.push_back(e.code);
+        return out;
+    };
+    ASSERT_EQ(list.ItemChange(), 0);
+    EXPECT_EQ(offered(), (std::vector<std::string>{"41", "43"}));
+    list.lists[LIST_ITEM][0].list_selected = false;
+    ASSERT_EQ(list.ItemChange(), 0);
+    EXPECT_EQ(offered(), std::vector<std::string>{"43"});
 }
 
 TEST_F(Search, SourcePagesAndNumbersListOnlyThose) {

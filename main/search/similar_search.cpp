@@ -1,25 +1,31 @@
 #include "main/search/similar_search.h"
 
 #include <array>
-#include <cstdlib>
+#include <string>
 
 #include "main/database/openers.h"
 #include "main/database/runner.h"
 
 namespace {
 
-using level_codes = std::array<int32_t, 6>;
+// The codes of the six classification levels, compared as the texts they
+// are ("C1" as well as "01000000"); a level the path does not reach has an
+// empty code (or one of zeros, as a book may write it), kept as empty.
+using level_codes = std::array<std::string, 6>;
 
 level_codes codes_of(const QuestSelectStyType& r) {
     level_codes out{};
-    for (std::size_t i = 0; i < 6; ++i) out[i] = std::atoi(r.levels[i].code.c_str());
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::string& c = r.levels[i].code;
+        if (c.find_first_not_of('0') != std::string::npos) out[i] = c;
+    }
     return out;
 }
 
-// One of the problem's non-zero lower codes among the record's.
+// One of the problem's lower codes among the record's.
 bool shares_lower(const level_codes& l, const level_codes& r, bool stop_at_zero) {
     for (std::size_t i = 3; i < 6; ++i) {
-        if (l[i] == 0) {
+        if (l[i].empty()) {
             if (stop_at_zero) return false;
             continue;
         }
@@ -31,16 +37,16 @@ bool shares_lower(const level_codes& l, const level_codes& r, bool stop_at_zero)
 bool rule_a(const quest_state& q, const level_codes& l, const QuestSelectStyType& rec) {
     const level_codes r = codes_of(rec);
     if (r[0] != l[0]) return false;
-    if (r[1] != 0 && r[1] != l[1]) return false;
-    if (r[2] != 0 && r[2] != l[2]) return false;
-    if (l[3] != 0 && !shares_lower(l, r, false)) return false;
+    if (!r[1].empty() && r[1] != l[1]) return false;
+    if (!r[2].empty() && r[2] != l[2]) return false;
+    if (!l[3].empty() && !shares_lower(l, r, false)) return false;
     return rec.level >= q.level_low && rec.level <= q.level_high;
 }
 
 bool rule_b(const level_codes& l, const QuestSelectStyType& rec) {
     const level_codes r = codes_of(rec);
     if (r[2] != l[2]) return false;
-    return l[3] == 0 || shares_lower(l, r, true);
+    return l[3].empty() || shares_lower(l, r, true);
 }
 
 void clamp_levels(quest_state& q) {

@@ -41,10 +41,11 @@ int source_condition::OnSourceChange(int32_t position) {
         return 0;
     }
     const std::string& book = q_.records[std::size_t(sources[std::size_t(position - 1)].second)].book_id;
-    std::set<int32_t> seen;
+    // Type codes are texts ("T1" as well as "01"), told apart as such.
+    std::set<std::string> seen;
     for (int32_t i = 0; i < int32_t(q_.records.size()); ++i) {
         const QuestSelectStyType& r = q_.records[std::size_t(i)];
-        if (r.book_id == book && int32_t(types.size()) < kMaxSourceEntries && seen.insert(as_int(r.type_code)).second)
+        if (r.book_id == book && int32_t(types.size()) < kMaxSourceEntries && seen.insert(r.type_code).second)
             types.emplace_back(r.type_name, i);
     }
     const int shown = ApplySourceCondition();
@@ -67,9 +68,9 @@ int source_condition::ApplySourceCondition() {
     for (QuestSelectStyType& r : q_.records)
         if (!number_in_ranges(r.page, pages, np)) r.source_match = 0;
     if (type > 0 && type <= int32_t(types.size())) {
-        const int32_t t = as_int(q_.records[std::size_t(types[std::size_t(type - 1)].second)].type_code);
+        const std::string t = q_.records[std::size_t(types[std::size_t(type - 1)].second)].type_code;
         for (QuestSelectStyType& r : q_.records)
-            if (as_int(r.type_code) != t) r.source_match = 0;
+            if (r.type_code != t) r.source_match = 0;
     }
     const int nn = parse_number_ranges(numbers, kMaxNumberItems, number_text);
     if (nn < 0) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "main/app/ui/common/qt_message_box.h"
+#include "main/app/ui/common/qt_translations.h"
 #include "main/app/ui/marlo_app.h"
 #include "platform/fonts/font_config.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     QApplication::setApplicationName("VARNO");
     install_qt_message_box();
+    install_qt_translations(qt);
     std::vector<std::string> args(argv + 1, argv + argc);
     CmarloApp app(std::move(args));
     return app.run();

@@ -15,6 +15,7 @@
 #include "main/app/file_paths.h"
 #include "main/app/issue_history.h"
 #include "main/app/message_box.h"
+#include "main/app/ui/common/qt_translations.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
 #include "main/builder/worksheet_repair.h"
@@ -55,7 +56,9 @@ QString qt_filter(const std::string& filter) {
 
 std::string ask_open(const std::string& filter) {
     if (FileDialogHooks().open_file) return FileDialogHooks().open_file(filter);
-    return QFileDialog::getOpenFileName(nullptr, {}, {}, qt_filter(filter)).toStdString();
+    const QString path = QFileDialog::getOpenFileName(nullptr, {}, file_dialog_start_folder(), qt_filter(filter));
+    remember_file_dialog_choice(path);
+    return path.toStdString();
 }
 
 std::string ask_save(const std::string& filter, const std::string& suffix) {
@@ -63,12 +66,14 @@ std::string ask_save(const std::string& filter, const std::string& suffix) {
     if (FileDialogHooks().save_file) {
         path = FileDialogHooks().save_file(filter, suffix);
     } else {
-        QFileDialog dlg(nullptr, {}, {}, qt_filter(filter));
+        QFileDialog dlg(nullptr, {}, file_dialog_start_folder(), qt_filter(filter));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QString::fromStdString(suffix));
         dlg.selectFile("無題");
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             path = dlg.selectedFiles().front().toStdString();
+            remember_file_dialog_choice(dlg.selectedFiles().front());
+        }
     }
     if (!path.empty() && fs::path(path).extension().empty()) path += "." + suffix;
     return path;

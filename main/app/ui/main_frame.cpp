@@ -40,6 +40,8 @@
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/navi_space.h"
+#include "main/app/ui/print_settings_wiring.h"
+#include "main/settings/ui/answer_print_pages.h"
 #include "main/app/ui/startup_dialogs.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
@@ -99,6 +101,7 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
 }
 
 CMainFrame::~CMainFrame() {
+    if (print_settings_) print_settings_->shutdown();
     // The commands hang on the frame as children; they go before the view.
     print_.reset();
     files_.reset();
@@ -130,9 +133,7 @@ void CMainFrame::fill_host() {
     host_.enable_top_menu = [this](int position, bool enabled) {
         if (position >= 0 && position < int(top_menus_.size())) top_menus_[size_t(position)]->setEnabled(enabled);
     };
-    host_.show_bar = [this](int resource, bool shown) {
-        if (QToolBar* b = bar(resource)) b->setVisible(shown);
-    };
+    host_.show_bar = [this](int resource, bool shown) { set_bar_visible(resource, shown); };
     host_.write_settings = [this] { session_.write_settings(); };
     host_.load_zoom_presets = [this] { LoadZoomPresets(); };
     host_.status_print_name = [this](const std::u16string& name, bool number, bool source) {
@@ -156,6 +157,11 @@ void CMainFrame::fill_host() {
 QAction* CMainFrame::action(int id) const {
     const auto it = actions_.find(id);
     return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::set_bar_visible(int resource, bool shown) {
+    if (QToolBar* b = bar(resource)) b->setVisible(shown);
+    else if (resource == 646 && print_settings_ && print_settings_->bar()) print_settings_->bar()->setVisible(shown);
 }
 
 QToolBar* CMainFrame::bar(int resource) const {
@@ -269,11 +275,6 @@ void CMainFrame::build_bars() {
     addToolBar(Qt::TopToolBarArea, paragraph_bar_);
     paragraph_bar_->hide();
     bars_[225] = paragraph_bar_;
-    auto* answers = new QToolBar("解答欄設定", this);
-    answers->setObjectName("646");
-    addToolBar(Qt::RightToolBarArea, answers);
-    answers->hide();
-    bars_[646] = answers;
 }
 
 void CMainFrame::SetUpFormatBar() {
@@ -312,6 +313,9 @@ void CMainFrame::build_client() {
     wire_worksheet_page(pane_env);
     pane_env.print_table = &session_.m_PrintTable;
     pane_env.status_text = [this](const QString& text) { status_->showMessage(text); };
+    pane_env.make_setting_tab = [this](QWidget* parent) {
+        return print_settings_ ? print_settings_->make_tab(parent) : nullptr;
+    };
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);
@@ -368,6 +372,23 @@ void CMainFrame::wire_worksheet_page(search_pane_env& env) {
     };
     w.rebuild_view = [this] {
         if (view_) view_->OnShowPrintView();
+        // The answer sheets that follow their prints' problems take the
+        // new layout (those the teacher edited stay).
+        if (print_settings_) {
+            const PrintTable& t = session_.m_PrintTable;
+            for (int32_t i = 0; i < t.count; ++i) print_settings_->MarkAnswerPrintItem(t.records[std::size_t(i)].print_id);
+            print_settings_->RebuildAnswerPrintItems();
+        }
+    };
+    // The labels count from the worksheet's start number, or from the
+    // print settings' pending one.
+    w.label_style = [this] {
+        item_label_env e;
+        if (!view_) return e;
+        e.start_number = std::max<int32_t>(1, view_->document_style().start_questnum);
+        e.global_numbering = view_->pending_start().pending == 1;
+        e.global_start_number = view_->pending_start().number;
+        return e;
     };
     w.current_problem = [this](int32_t code) {
         if (view_) view_->current_problem_item = code;
@@ -383,6 +404,12 @@ void CMainFrame::OnProblemsIssued() {
         view_->m_bRebuildNeeded = 0;
     }
     edit_->end_tree_change();
+    // The fetched problems join the last print: its answer sheet follows.
+    if (print_settings_ && session_.m_PrintTable.count > 0) {
+        print_settings_->MarkAnswerPrintItem(
+            session_.m_PrintTable.records[std::size_t(session_.m_PrintTable.count - 1)].print_id);
+        print_settings_->RebuildAllAnswerPrintItems();
+    }
 }
 
 void CMainFrame::register_commands() {
@@ -439,6 +466,8 @@ void CMainFrame::register_commands() {
     files_->attach(t);
     print_->attach(t);
     navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
+    print_settings_ = new print_settings_wiring(*this);
+    print_settings_->attach(t);
     edit_->set_typing_format(&format_->format());
     edit_->set_font_source([this](std::string& jfont, std::string& lfont, float& size) {
         format_->typing_fonts(jfont, lfont, size);

@@ -32,6 +32,7 @@ struct search_pane_env;
 class DummyView;
 class file_commands;
 class print_job;
+class print_settings_wiring;
 class QMenu;
 class QShortcut;
 class QToolBar;
@@ -64,6 +65,12 @@ class CMainFrame : public QMainWindow {
     CLockBar* paragraph_bar() const { return paragraph_bar_; }
     // The work-mode switches and the navigation buttons.
     CNaviSpace& navi() { return *navi_; }
+    // The print settings: the print-style pane, the answer-print bar, the
+    // print properties and the number and source commands.
+    print_settings_wiring& print_settings() { return *print_settings_; }
+    // Shows or hides a bar by its resource id (tool bars and the
+    // answer-print bar 646).
+    void set_bar_visible(int resource, bool shown);
     // Fills the character bar's lists from the font tables (built after the
     // window at start-up).
     void SetUpFormatBar();
@@ -164,6 +171,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<CNaviSpace> navi_;
     std::unique_ptr<file_commands> files_;
     std::unique_ptr<print_job> print_;
+    print_settings_wiring* print_settings_ = nullptr;
     CToolBarEdit* chars_bar_ = nullptr;
     CLockBar* paragraph_bar_ = nullptr;
     int closing_ = 0;

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <unistd.h>
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
@@ -20,6 +21,7 @@
 #include "main/database/database_convert.h"
 #include "main/database/ui/database_manage_dialog.h"
 #include "main/view/ui/dummy_view.h"
+#include "platform/instance/instance_registry.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +73,18 @@ void CmarloApp::EnsureFirstPrint() {
     if (session.m_PrintTable.count > 0) InitPrintStyle(session.m_PrintTable.records[0].print_style, env.document_style);
 }
 
+void CmarloApp::StaggerOverOtherInstances(const QRect& area) {
+    int others = 0;
+    if (!session.runtime_folder.empty())
+        for (int pid : list_running_instances(session.runtime_folder))
+            if (pid != int(getpid())) ++others;
+    const QRect g = frame_->geometry();
+    const bar_rect placed = StaggerWindowPlacement({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
+                                                   others, area.right() + 1, area.bottom() + 1);
+    if (placed.left != g.left() || placed.top != g.top())
+        frame_->move(frame_->pos() + QPoint(placed.left - g.left(), placed.top - g.top()));
+}
+
 void CmarloApp::listen() {
     std::string msg;
     if (session.open_endpoint(msg) < 0) return;
@@ -111,6 +125,7 @@ int CmarloApp::InitInstance() {
     if (show == SHOW_AT_STORED) frame_->setGeometry(s.ScreenPositionX, s.ScreenPositionY, s.ScreenSizeWidth, s.ScreenSizeHeight);
     if (show == SHOW_MAXIMIZED) frame_->showMaximized();
     else frame_->show();
+    if (show != SHOW_MAXIMIZED) StaggerOverOtherInstances(area);
     // Steps 15 to 18: the start-up tables with the progress shown.
     CToolTipStatusBar* bar = frame_->status();
     bar->show_progress(true);

@@ -16,6 +16,7 @@
 #include "main/app/startup.h"
 
 class CMainFrame;
+class QRect;
 class QSocketNotifier;
 
 class CmarloApp : public QObject {
@@ -46,6 +47,8 @@ class CmarloApp : public QObject {
     int LoadStartupTables();
     void EnsureFirstPrint();
     void listen();
+    // A further instance's window stands off the windows of those already running.
+    void StaggerOverOtherInstances(const QRect& area);
 
     std::vector<std::string> args_;
     std::unique_ptr<CMainFrame> frame_;

@@ -8,16 +8,24 @@
 #include <QToolBar>
 
 #include "main/app/answer_sheet_rules.h"
+#include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/print_settings_wiring.h"
 #include "main/commands/edit_commands.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
+#include "main/document/print_at_caret.h"
+#include "main/document/print_doc.h"
+#include "main/settings/ui/setting_tab.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/instance_registry.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -113,6 +121,7 @@ int CNaviSpace::EnterProblemSelection() {
             break;
         case WORK_MODE_PRINT_SETTINGS:
             if (!LeavePrintSettings()) return 0;
+            v.RebuildWorksheetTree();
             break;
         default: break;
     }
@@ -120,6 +129,7 @@ int CNaviSpace::EnterProblemSelection() {
     v.work_mode = WORK_MODE_PROBLEM_SELECTION;
     v.search_link_state = 2;
     v.update();
+    frame_.print_settings().FillStyleSelector();
     SetInputMethodMode(false);
     return 1;
 }
@@ -131,8 +141,10 @@ int CNaviSpace::EnterPrintEdit() {
         if (!quiet_) ShowMessage(178);
         return 0;
     }
+    bool from_sheet = false;
     if (v.work_mode == WORK_MODE_PRINT_SETTINGS) {
         if (!LeavePrintSettings()) return 0;
+        frame_.print_settings().FillStyleSelector();
     } else {
         if (v.work_mode == WORK_MODE_PRINT_EDIT) return 0;
         if (v.display_state() == 1) {
@@ -140,6 +152,7 @@ int CNaviSpace::EnterPrintEdit() {
             return 0;
         }
         VarnoSettings& s = frame_.session().settings;
+        from_sheet = s.CurrentView == 3 || v.work_mode == WORK_MODE_ANSWER_SHEET;
         if (s.CurrentView == 3) s.CurrentView = 2;
     }
     clear_undo();
@@ -149,6 +162,7 @@ int CNaviSpace::EnterPrintEdit() {
     v.search_link_state = 2;
     v.work_mode = WORK_MODE_PRINT_EDIT;
     v.m_bRebuildNeeded = 1;
+    if (from_sheet) RestoreCaretAfterAnswerSheet();
     v.update();
     SetInputMethodMode(true);
     return 1;
@@ -185,12 +199,26 @@ int CNaviSpace::BeginPrintSettings() {
     std::string msg;
     copy_varno_style(v.edited_style(), v.document_style(), msg);
     copy_varno_style(v.saved_style(), v.document_style(), msg);
+    print_settings_wiring& ps = frame_.print_settings();
+    ps.ShowSettingPane(true);
+    if (SettingTab* tab = ps.tab()) {
+        // The view shows answers and explanations exactly when the edited
+        // style prints them.
+        style_pages_env& e = ps.style_env();
+        if (e.show_answers) e.show_answers(v.edited_style().show_kotae == 1);
+        if (e.show_explanations) e.show_explanations(v.edited_style().show_kaisetsu == 1);
+        tab->FillStyleList(v.edited_style().name);
+        tab->ShowStyles();
+    }
     v.update();
     return 1;
 }
 
 int CNaviSpace::LeavePrintSettings() {
     DummyView& v = *frame_.view();
+    print_settings_wiring& ps = frame_.print_settings();
+    // A margin field that holds no number keeps the teacher in the pane.
+    if (SettingTab* tab = ps.tab(); tab && !tab->basic()->ValidateMargins()) return 0;
     clear_undo();
     if (compare_varno_style(v.edited_style(), v.document_style()) != 0) {
         const int answer = ShowMessage(18, MSG_YES_NO_CANCEL);
@@ -198,12 +226,18 @@ int CNaviSpace::LeavePrintSettings() {
         if (answer == ANSWER_YES) {
             ApplyStyleSettings();
             v.RebuildPrint("", "", v.display_state(), v.document_style());
+            ps.ShowSettingPane(false);
             return 1;
         }
         std::string msg;
         copy_varno_style(v.edited_style(), v.document_style(), msg);
         copy_varno_style(v.saved_style(), v.document_style(), msg);
+        if (SettingTab* tab = ps.tab()) tab->ShowStyles();
+        // The worksheet was composed with the discarded style.
+        v.m_bRebuildNeeded = 1;
     }
+    v.pending_start().pending = 0;
+    ps.ShowSettingPane(false);
     return 1;
 }
 
@@ -213,6 +247,13 @@ void CNaviSpace::ApplyStyleSettings() {
     copy_varno_style(v.document_style(), v.edited_style(), msg);
     copy_varno_style(v.saved_style(), v.edited_style(), msg);
     frame_.session().m_bStyleDirty = 0;
+    v.pending_start().pending = 0;
+    // Every answer print follows the new style; the sheets the teacher
+    // edited stay as they are.
+    print_settings_wiring& ps = frame_.print_settings();
+    const PrintTable& table = frame_.session().m_PrintTable;
+    for (int32_t i = 0; i < table.count; ++i) ps.MarkAnswerPrintItem(table.records[std::size_t(i)].print_id);
+    ps.RebuildAnswerPrintItems();
 }
 
 int CNaviSpace::ApplyChangedStyle() {
@@ -238,8 +279,28 @@ int CNaviSpace::EnterAnswerSheetEdit() {
         return 0;
     }
     if (DummyView::busy) return 0;
-    if (v.work_mode == WORK_MODE_PRINT_SETTINGS && !LeavePrintSettings()) return 0;
     if (v.work_mode == WORK_MODE_ANSWER_SHEET) return 0;
+    // The print that holds the caret (else the first), its answer heads
+    // remembered for the way back, the print selector and the bar.
+    print_settings_wiring& ps = frame_.print_settings();
+    PrintTable& table = frame_.session().m_PrintTable;
+    if (table.count == 0) {
+        print_table_env env;
+        env.document_style = &v.document_style();
+        env.work_folder = process_work_folder(frame_.session().work_root);
+        AddPrint(u"", table, true, true, false, env);
+    }
+    int32_t index = 0;
+    if (v.m_bEditEnabled && !FindPrintAtCaret(frame_.edit().document(), index)) index = 0;
+    RememberAnswerPrintHeads();
+    ps.FillPrintSelector(index);
+    ps.LoadPrintIntoBar(index);
+    ps.ApplySelectedPrintStyle();
+    if (index < table.count) v.UpdateStatusBar(SjisToWideString(table.records[std::size_t(index)].print_name));
+    if (v.work_mode == WORK_MODE_PRINT_SETTINGS) {
+        if (!LeavePrintSettings()) return 0;
+        v.RebuildWorksheetTree();
+    }
     if (v.work_mode == WORK_MODE_PRINT_EDIT) hide_caret();
     v.m_bEditEnabled = 1;
     clear_undo();
@@ -297,6 +358,52 @@ int CNaviSpace::ShowHelp() {
     if (DummyView::busy || (env.shift_held && env.shift_held())) return 0;
     frame_.OnHelpIndex();
     return 1;
+}
+
+// --- The answer-print arrays: per print the head the caret goes back to
+// after answer-sheet editing.
+
+void CNaviSpace::RememberAnswerPrintHeads() {
+    DummyView& v = *frame_.view();
+    const fcmini_ctx& ctx = v.context();
+    answer_heads_.assign(std::size_t(frame_.session().m_PrintTable.count), answer_print_head{});
+    std::size_t print = 0;
+    // The frame number of the caret's frame.
+    const int32_t caret_frame = ctx.caret_rec.seg > 0 && ctx.caret_rec.seg < ctx.seg_count
+                                    ? ctx.segs[std::size_t(ctx.caret_rec.seg)].owner_frame
+                                    : -1;
+    for (int i = 1; i < ctx.seg_count && print < answer_heads_.size(); ++i) {
+        const fseg& g = ctx.segs[std::size_t(i)];
+        if (g.kind != FSEG_FRAME) continue;
+        if (g.frame.frame_type != FRAME_PTHEADER && g.frame.frame_type != FRAME_ZENKAITO) continue;
+        if (g.frame.continued) continue;
+        answer_print_head& h = answer_heads_[print++];
+        h.frame_id = g.frame.frame_no;
+        h.segment = i;
+        h.caret_inside = caret_frame > 0 && caret_frame == g.frame.frame_no;
+        if (h.caret_inside) h.caret = ctx.caret_rec;
+    }
+}
+
+void CNaviSpace::RestoreCaretAfterAnswerSheet() {
+    DummyView& v = *frame_.view();
+    const int32_t index = [&] {
+        const PrintTable& t = frame_.session().m_PrintTable;
+        for (int32_t i = 0; i < t.count; ++i)
+            if (t.records[std::size_t(i)].print_id == v.selected_print_id()) return i;
+        return 0;
+    }();
+    // The worksheet composed again as it was, then the caret at the head
+    // of the print the teacher was editing the answer sheet of.
+    v.RebuildPrint("", "", 2, v.document_style());
+    v.m_bRebuildNeeded = 0;
+    if (std::size_t(index) >= answer_heads_.size()) return;
+    const answer_print_head& h = answer_heads_[std::size_t(index)];
+    fcmini_ctx& ctx = v.context();
+    if (h.segment <= 0 || h.segment >= ctx.seg_count) return;
+    if (h.caret_inside) ctx.caret_rec = h.caret;
+    else caret_place(ctx.caret_rec, ctx, h.segment + 1, 1);
+    ctx.anchor_rec = caret_pos();
 }
 
 // --- The commands.
@@ -412,7 +519,7 @@ void CNaviSpace::attach() {
             [this, g](int) {
                 int32_t& flag = frame_.session().settings.*g.flag;
                 flag = flag == 1 ? 0 : 1;
-                if (QToolBar* b = frame_.bar(g.bar)) b->setVisible(flag == 1);
+                frame_.set_bar_visible(g.bar, flag == 1);
             },
             [this, g](int id, command_state& s) {
                 s.check = frame_.session().settings.*g.flag == 1 ? 1 : 0;

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "main/app/mode_buttons.h"
+#include "main/compose/segments.h"
 
 class CMainFrame;
 
@@ -74,7 +76,20 @@ class CNaviSpace {
     // Registers the commands in the frame's table.
     void attach();
 
+    // The answer-print arrays: the head of each print (its frame, its
+    // segment, the caret when it lay in it) remembered on entering
+    // answer-sheet editing; the caret put back there on leaving it.
+    void RememberAnswerPrintHeads();
+    void RestoreCaretAfterAnswerSheet();
+
   private:
+    struct answer_print_head {
+        int32_t frame_id = 0;
+        int segment = 0;
+        bool caret_inside = false;
+        caret_pos caret;
+    };
+    std::vector<answer_print_head> answer_heads_;
     void clear_undo();
     void hide_caret();
     void momentary(int id, const std::function<int()>& body);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "main/app/message_box.h"
+#include "main/app/ui/common/qt_translations.h"
 #include "main/database/book_delete.h"
 #include "main/database/book_install.h"
 #include "main/database/install_media.h"
@@ -253,8 +254,10 @@ void CDatabaseManage::OnChooseFolder() {
     suppress_messages = false;
     const QString folder = env_.choose_package_folder
                                ? env_.choose_package_folder()
-                               : QFileDialog::getExistingDirectory(this, "パッケージファイルのあるフォルダを指定してください。");
+                               : QFileDialog::getExistingDirectory(this, "パッケージファイルのあるフォルダを指定してください。",
+                                                                   file_dialog_start_folder());
     if (folder.isEmpty()) return;
+    remember_file_dialog_choice(folder);
     if (list_folder_packages(listing_, fs::path(folder.toStdString())) == 0) ShowMessage(162);
     OnInitDialog();
 }

@@ -159,9 +159,7 @@ QMenu* CMyTreeCtrl::BuildContextMenu(tree_handle item, QWidget* parent) {
         menu->addSeparator();
         add_command(*menu, CMD_TREE_RELEASE_BREAK, "プリント区切りを解除する", s.release);
         menu->addSeparator();
-        // The print properties dialog belongs to the settings, not built
-        // yet: offered greyed.
-        add_command(*menu, CMD_TREE_PRINT_PROPERTIES, "プリントのプロパティ", false);
+        add_command(*menu, CMD_TREE_PRINT_PROPERTIES, "プリントのプロパティ", s.print_properties);
         return menu;
     }
     add_command(*menu, CMD_TREE_MOVE_UP, "出題順序を繰り上げる", s.up);

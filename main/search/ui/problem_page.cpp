@@ -169,7 +169,12 @@ void CQuestProblem::RunCommand(int id, tree_handle item) {
         if (env_.open_properties && code >= 0) env_.open_properties(code);
         return;
     }
-    default: return;  // the print's templates and properties are not offered
+    case CMD_TREE_PRINT_PROPERTIES: {
+        const int32_t data = model_.GetItemData(item);
+        if (is_print_node_data(data) && env_.open_print_properties) env_.open_print_properties(print_id_of_node(data));
+        return;
+    }
+    default: return;  // the print's templates are not offered
     }
     if (done != 0) return;
     after_command(e);

@@ -40,6 +40,8 @@ struct worksheet_page_env {
     std::function<void(int32_t code)> current_problem;
     // 問題プロパティ for the current problem.
     std::function<void(int32_t code)> open_properties;
+    // プリントのプロパティ for a print node (its print id).
+    std::function<void(int32_t print_id)> open_print_properties;
 };
 
 class CQuestProblem : public QWidget {

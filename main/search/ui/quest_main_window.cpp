@@ -63,7 +63,15 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     connect(lower_, &QTabWidget::currentChanged, this, [this](int) {
         if (lower_->currentWidget() == problem_) problem_->RefreshItemImages();
     });
-    connect(problem_, &CQuestProblem::similar_searched, this, refill);
+    // A similar-problem search on the list or tree page shows its matches
+    // there too: their paths selected in the lists, their nodes ticked.
+    connect(problem_, &CQuestProblem::similar_searched, this, [this, refill] {
+        if (q_.current_tab == 0 || q_.current_tab == 1) {
+            list_->SearchList();
+            tree_->Refill();
+        }
+        refill();
+    });
     connect(problem_, &CQuestProblem::marks_changed, this, [this] { result_->FillResultTree(); });
     connect(problem_, &CQuestProblem::all_deleted, this, [this] {
         // The problems still on the worksheet keep their marks.
@@ -91,15 +99,35 @@ void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
 }
 
 void CQuestMain::OnConditionTabChange(int tab) {
-    // Leaving a page discards its conditions.
-    for (QuestSelectStyType& r : q_.records) {
-        r.condition_match = 0;
-        r.source_match = 0;
+    const int old = q_.current_tab;
+    // Leaving a page discards its conditions, except where the new page
+    // builds on them: the list and tree pages show each other's matches,
+    // and only the list page's own search tells the history and own-problem
+    // pages' matches apart.
+    const bool from_list_or_tree = (old == 0 || old == 1) && tab >= 2;
+    const bool to_list_or_tree = old == 2 ? tab <= 1 : old >= 3 && tab == 0;
+    if (from_list_or_tree || to_list_or_tree)
+        for (QuestSelectStyType& r : q_.records) {
+            r.condition_match = 0;
+            if (from_list_or_tree) r.source_match = 0;
+        }
+    if (old == 0 && from_list_or_tree) {
+        list_->engine().lower = list_->engine().upper = -1;
+        list_->engine().viewpoint.clear();
+        list_->initList(levels_);
     }
     q_.current_tab = tab;
     if (tab == 0) {
-        list_->engine().lower = list_->engine().upper = list_->engine().viewpoint = -1;
-        list_->initList(levels_);
+        // The list page takes the tree page's range and shows the matched
+        // records' paths (the hierarchical categories) or its lists anew.
+        list_->engine().lower = tree_->engine().lower;
+        list_->engine().upper = tree_->engine().upper;
+        list_->engine().viewpoint = tree_->engine().viewpoint;
+        const int32_t c = q_.CurrentBookCategory;
+        if (c == 1 || c == 3 || c == 5)
+            list_->SearchList(old == 1 ? tree_->engine().TickedContentCodes() : std::vector<std::string>{});
+        else
+            list_->initList(levels_);
     } else if (conditions_->widget(tab) == tree_) {
         tree_->ResetCategoryPane(levels_);
         q_.result_kind = 2;

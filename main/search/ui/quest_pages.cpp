@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "main/app/message_box.h"
 #include "main/app/ui/common/owner_drawn.h"
@@ -53,7 +54,8 @@ CQuestList::CQuestList(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     connect(lower_, &QComboBox::activated, this, [this] { OnLevelChanged(true); });
     connect(upper_, &QComboBox::activated, this, [this] { OnLevelChanged(false); });
     connect(viewpoint_, &QComboBox::activated, this, [this] {
-        if (const int shown = engine_.OnViewpointChanged(viewpoint_->currentData().toInt())) ShowMessage(shown);
+        if (const int shown = engine_.OnViewpointChanged(viewpoint_->currentData().toString().toStdString()))
+            ShowMessage(shown);
         ShowLists();
         emit results_changed();
     });
@@ -69,12 +71,28 @@ void CQuestList::initList(const std::vector<std::string>& level_names) {
     {
         const QSignalBlocker block(viewpoint_);
         viewpoint_->clear();
-        viewpoint_->addItem(QStringLiteral("指定なし"), 0);
-        for (const auto& [code, name] : engine_.viewpoints) viewpoint_->addItem(QString::fromStdString(name), code);
+        // Each viewpoint carries its code as the text it is.
+        viewpoint_->addItem(QStringLiteral("指定なし"), QString());
+        for (const auto& [code, name] : engine_.viewpoints)
+            viewpoint_->addItem(QString::fromStdString(name), QString::fromStdString(code));
         viewpoint_->setEnabled(!engine_.viewpoints.empty());
     }
     ShowLists();
     emit results_changed();
+}
+
+void CQuestList::SearchList(const std::vector<std::string>& ticked_contents) {
+    engine_.SearchList(ticked_contents);
+    ShowCombos();
+    ShowLists();
+    emit results_changed();
+}
+
+void CQuestList::ShowCombos() {
+    const QSignalBlocker b1(lower_), b2(upper_), b3(viewpoint_);
+    lower_->setCurrentIndex(std::max(0, lower_->findData(int(engine_.lower))));
+    upper_->setCurrentIndex(std::max(0, upper_->findData(int(engine_.upper))));
+    viewpoint_->setCurrentIndex(std::max(0, viewpoint_->findData(QString::fromStdString(engine_.viewpoint))));
 }
 
 void CQuestList::ShowLists() {
@@ -151,6 +169,11 @@ void CQuestTree::ResetCategoryPane(const std::vector<std::string>& level_names) 
         c->clear();
         for (const std::string& n : level_names) c->addItem(QString::fromStdString(n));
     }
+    engine_.BuildCategoryTree();
+    mirror_tree(tree_, engine_.tree);
+}
+
+void CQuestTree::Refill() {
     engine_.BuildCategoryTree();
     mirror_tree(tree_, engine_.tree);
 }

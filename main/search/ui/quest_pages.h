@@ -31,8 +31,13 @@ class CQuestList : public QWidget {
     QListWidget* list(int n) const { return lists_[std::size_t(n)]; }
     QComboBox* lower_combo() const { return lower_; }
     QComboBox* upper_combo() const { return upper_; }
+    QComboBox* viewpoint_combo() const { return viewpoint_; }
     // Rebuilds the lists from the records and fills the combos.
     void initList(const std::vector<std::string>& level_names);
+    // Shows the classification paths of the matched records (the page
+    // entered from the category tree, a similar-problem search), with the
+    // category tree's ticked contents when it comes from there.
+    void SearchList(const std::vector<std::string>& ticked_contents = {});
     // Shows the engine's lists (with their selections).
     void ShowLists();
   signals:
@@ -40,6 +45,8 @@ class CQuestList : public QWidget {
   private:
     void OnListClicked(int n);
     void OnLevelChanged(bool lower_side);
+    // The combos' selections from the engine's range and viewpoint.
+    void ShowCombos();
     quest_state& q_;
     curriculum_lists engine_;
     std::array<QListWidget*, 4> lists_{};
@@ -54,6 +61,8 @@ class CQuestTree : public QWidget {
     QTreeWidget* tree() const { return tree_; }
     // The tree rebuilt from the records and the level lists from the names.
     void ResetCategoryPane(const std::vector<std::string>& level_names);
+    // The tree rebuilt from the records, their matches ticked.
+    void Refill();
   signals:
     void results_changed();
   private:

@@ -1,6 +1,7 @@
 #include "main/search/ui/search_pane.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QResizeEvent>
 #include <QTabWidget>
 
@@ -99,10 +100,34 @@ void CSearchMain::UpdatePanes(int pane_type) {
         if (sel_.book_sel) sel_.book_sel->hide();
         sel_.quest_main->result_page()->FillResultTree();
     }
+    if (settings_.shown) {
+        if (sel_.book_sel) sel_.book_sel->hide();
+        if (sel_.quest_main) sel_.quest_main->hide();
+    }
+}
+
+void CSearchMain::ShowSettingPane(bool shown) {
+    if (shown && !settings_.pane && env_.make_setting_tab) settings_.pane = env_.make_setting_tab(this);
+    settings_.shown = shown && settings_.pane;
+    if (!settings_.pane) return;
+    if (settings_.shown) {
+        if (sel_.book_sel) sel_.book_sel->hide();
+        if (sel_.quest_main) sel_.quest_main->hide();
+        settings_.pane->setGeometry(0, 0, std::max(width() - 1, 0), std::max(height() - 1, 0));
+        settings_.pane->show();
+        settings_.pane->raise();
+    } else {
+        settings_.pane->hide();
+        UpdatePanes(pane_type_);
+    }
 }
 
 void CSearchMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (settings_.shown) {
+        settings_.pane->setGeometry(0, 0, std::max(event->size().width() - 1, 0), std::max(event->size().height() - 1, 0));
+        return;
+    }
     if (pane_type_ == 1)
         sel_.PlaceBookSel(event->size());
     else

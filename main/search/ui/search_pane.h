@@ -4,7 +4,8 @@
 // problem); going from the first to the second loads the ticked books'
 // problems (with the pending message of a failed load), and 出題する issues
 // the ticked results or favourites to the worksheet tree and tells the main
-// window to rebuild the view.
+// window to rebuild the view. In the print-settings work mode the pane shows
+// the print-settings pane (made by the main window) in place of both.
 #pragma once
 
 #include <QWidget>
@@ -42,6 +43,15 @@ struct search_pane_env {
     const PrintTable* print_table = nullptr;
     std::function<void(const QString& text)> status_text;
     std::function<void()> push_tree_snapshot, clear_undo;
+    // The print-settings pane, made on its first showing.
+    std::function<QWidget*(QWidget* parent)> make_setting_tab;
+};
+
+// `CSettingSpace`: the pane's print-settings area and the print-settings
+// pane it holds (made on first use, then only hidden and shown).
+struct CSettingSpace {
+    QWidget* pane = nullptr;
+    bool shown = false;
 };
 
 class CSearchMain : public QWidget {
@@ -66,6 +76,10 @@ class CSearchMain : public QWidget {
     // The search opened for the worksheet problem (its id and print index):
     // the favourites offer 挿入する and 差し替える until the state ends.
     void BeginInsertion(const std::string& problem_id, int32_t print_index);
+    // The print-settings pane over the whole pane (shown) or the selection
+    // area back (hidden).
+    void ShowSettingPane(bool shown);
+    QWidget* setting_pane() const { return settings_.pane; }
   signals:
     // The worksheet's problems changed: the view rebuilds its worksheet.
     void problems_issued();
@@ -88,6 +102,7 @@ class CSearchMain : public QWidget {
     search_pane_env env_;
     quest_state q_;
     CSelSpace sel_;
+    CSettingSpace settings_;
     int pane_type_ = 1;
     std::vector<std::string> levels_;
 };

@@ -80,6 +80,55 @@ TEST_F(SearchPane, AChapterFillsTheSectionsAndTheResultsAndTwoProblemsAreIssued)
 
 // A tick rebuilds the tree from inside the ticked item's own change signal:
 // the item stays alive until its code has returned, and every tick counts.
+TEST_F(SearchPane, TheViewpointNarrowsAndTheListPageShowsTheTreesMatches) {
+    choose_textbook();
+    CQuestList* list = pane->quest_page()->list_page();
+    QListWidget* chapters = list->list(0);
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    ASSERT_TRUE(result_root());
+    const int chapter = result_root()->childCount();
+    // 知識・技能 (V1): only the chapter's problems of that viewpoint.
+    QComboBox* viewpoint = list->viewpoint_combo();
+    const int v1 = viewpoint->findText(QStringLiteral("知識・技能"));
+    ASSERT_GT(v1, 0);
+    EXPECT_EQ(viewpoint->itemData(v1).toString(), QStringLiteral("V1"));
+    viewpoint->setCurrentIndex(v1);
+    emit viewpoint->activated(v1);
+    const int narrowed = result_root()->childCount();
+    EXPECT_GT(narrowed, 0);
+    EXPECT_LT(narrowed, chapter);
+    viewpoint->setCurrentIndex(0);
+    emit viewpoint->activated(0);
+    // The chapter let go again (a click toggles it): nothing matches.
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, chapters->visualItemRect(chapters->item(0)).center());
+    ASSERT_TRUE(result_root());
+    ASSERT_EQ(result_root()->childCount(), 0);
+    // The tree page: the first content of the first chapter ticked.
+    QTabWidget* tabs = pane->quest_page()->condition_tabs();
+    tabs->setCurrentIndex(1);
+    QTreeWidget* tree = pane->quest_page()->tree_page()->tree();
+    QTreeWidgetItem* content = tree->topLevelItem(0);
+    for (int depth = 1; depth < 4 && content; ++depth) content = content->child(0);
+    ASSERT_TRUE(content);
+    const QString content_name = content->text(0);
+    content->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(result_root());
+    const int ticked = result_root()->childCount();
+    ASSERT_GT(ticked, 0);
+    // Back on the list page the lists show that content's path.
+    tabs->setCurrentIndex(0);
+    auto selected = [&](int n) {
+        QStringList out;
+        for (QListWidgetItem* i : list->list(n)->selectedItems()) out << i->text();
+        return out.join(",");
+    };
+    EXPECT_EQ(selected(0), QStringLiteral("正の数・負の数"));
+    EXPECT_EQ(selected(1), QStringLiteral("正の数・負の数"));
+    EXPECT_EQ(selected(2), QStringLiteral("符号のついた数"));
+    EXPECT_EQ(selected(3), content_name);
+    EXPECT_EQ(result_root()->childCount(), ticked);
+}
+
 TEST_F(SearchPane, TickingEveryResultInTurn) {
     choose_textbook();
     QListWidget* chapters = pane->quest_page()->list_page()->list(0);

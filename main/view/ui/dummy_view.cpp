@@ -285,12 +285,14 @@ int DummyView::StoreDocument(const std::string& text) {
     m_xmlText = text;
     m_ctx.full_recompose = 1;
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
-    if (compose_current(kind, m_style) < 0) {
+    const varno_style& style = kind == 3 ? m_answerStyle : m_style;
+    if (compose_current(kind, style) < 0) {
         ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
-        if (previous) compose_current(kind, m_style);
+        if (previous) compose_current(kind, style);
         return -1;
     }
+    m_shownKind = kind;
     emit document_stored();
     return 0;
 }
@@ -333,7 +335,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         }
     } else if (state == 3 || work_mode == WORK_MODE_ANSWER_SHEET) {
         kind = 3;
-        built = false;  // the answer sheet is the answer-sheet editing's
+        built = BuildShownAnswerSheet(out) == 0;
     } else {
         // Every problem of the print has its parts in the work folder.
         const std::filesystem::path process = process_work_folder(m_host.work_root);
@@ -352,12 +354,16 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         m_builderView.work_mode = work_mode;
         m_builderView.display_state = 2;
         // The teacher's edits of the current document go into the print
-        // headers and the problems, where the builder takes them.
-        if (m_xmlText) {
+        // headers and the problems, where the builder takes them; an
+        // answer sheet on screen goes back into its print instead.
+        if (m_xmlText && m_shownKind == 3) {
+            if (m_host.prints) SyncComboSelection(*m_xmlText, *m_host.prints, m_builderView, selected_print_id());
+        } else if (m_xmlText && !suppress_header_refresh) {
             harvest_env harvest{*m_env, m_problems, style};
             harvest.show_message = [this](const std::string& text) { ShowMessageText(text); };
             BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
         }
+        suppress_header_refresh = 0;
         const int r = mndb_make_print_xml(title, "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
         m_builderView.loaded_document = 0;
         if (r != 0 && r != 2) {
@@ -376,10 +382,13 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         const std::optional<std::string> previous = m_xmlText;
         m_xmlText = out;
         m_ctx.full_recompose = 1;
+        const int32_t shown = m_shownKind;
+        m_shownKind = kind;
         if (compose_current(kind, style) < 0) {
-            ShowMessage(115, MSG_OK, {}, -1, true);
+            ShowMessage(kind == 3 ? 289 : 115, MSG_OK, {}, -1, true);
             m_xmlText = previous;
-            if (previous) compose_current(kind, m_style);
+            m_shownKind = shown;
+            if (previous) compose_current(shown == 3 ? 3 : kind, shown == 3 ? m_answerStyle : m_style);
         }
     }
     busy = 0;

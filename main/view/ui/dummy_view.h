@@ -68,6 +68,16 @@ class DummyView : public BaseView {
     varno_style& document_style() { return m_style; }
     varno_style& edited_style() { return m_editedStyle; }
     varno_style& saved_style() { return m_savedStyle; }
+    // The answer sheet's style: the selected print's page settings with the
+    // document's style (answer-sheet editing composes with it).
+    varno_style& answer_style() { return m_answerStyle; }
+    // The print settings' start number, pending until applied or cancelled.
+    pending_start_number& pending_start() { return m_pendingStart; }
+    // The numbers-as-text and sources-as-text flags the builder keeps.
+    run_flags& builder_runs() { return m_builderView.runs; }
+    // The kind of the document shown: 1 a problem, 2 the worksheet, 3 an
+    // answer sheet.
+    int32_t shown_kind() const { return m_shownKind; }
 
     // --- Rebuild for display.
     void RebuildPrint(const std::string& problem_id, const std::string& title, int display_state,
@@ -86,6 +96,13 @@ class DummyView : public BaseView {
     int BuildWorksheetText(std::string& out, varno_style& style, std::string& msg);
     // The answer sheet of the print (make_answer_sheet_xml); 0 when complete.
     int BuildAnswerSheetText(std::string& out, int32_t print_id, const varno_style& style, std::string& msg);
+    // The answer sheet of the print selected in the print-name list for the
+    // answer-sheet view, the sheet on screen kept in the print it belongs
+    // to first (dummy_view_answer.cpp); 0, or -1 after M0288 when even the
+    // reset print could not be built.
+    int BuildShownAnswerSheet(std::string& out);
+    // The print id of the print-name list's selection (0 none).
+    int32_t selected_print_id() const;
     // Draws page n of the composed worksheet on a printer's painter at its
     // scale (dots per inch / 96), pen width unit and origin (1/100 pt); the
     // zoom is put back afterwards. 0, or -1 when the page does not exist.
@@ -164,6 +181,9 @@ class DummyView : public BaseView {
     int32_t m_nPaintedState = 0;
     int32_t m_bComposeRetried = 0;
     int32_t m_bDocumentOpened = 0;
+    // One-shot: the next print rebuild keeps the print headers as they are
+    // (a caller changed them) instead of harvesting the shown document.
+    int32_t suppress_header_refresh = 0;
     int32_t search_link_state = 1;
     int32_t full_width = 0;
     int32_t zoom_changed = 0;
@@ -304,6 +324,7 @@ class DummyView : public BaseView {
     std::optional<std::string> m_xmlText;
     varno_style m_style, m_answerStyle, m_editedStyle, m_savedStyle;
     int32_t m_namedStyle = 0;
+    int32_t m_shownKind = 0;
     int32_t m_optionsMissingCreate = 0, m_optionsMissingPaint = 0;
 
     // The builder's neighbours.

@@ -24,7 +24,7 @@ page_view DummyView::make_page_view(int n) const {
     view.edit_marks = m_host.settings ? m_host.settings->EditStringDisplayFlg : 0;
     view.display_shift = m_nPageTopOffset;
     view.page_top = page_column_top(n, m_pageHeight);
-    view.column_count = std::max(1, int(m_style.dansu));
+    view.column_count = std::max(1, int(m_shownKind == 3 ? m_answerStyle.dansu : m_style.dansu));
     view.problems_output = m_style.show_mondai != 0;
     view.zoom = m_ctx.zoom;
     return view;

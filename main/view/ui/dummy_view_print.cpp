@@ -11,7 +11,11 @@
 #include "platform/gdi/qt/qt_dc.h"
 
 int DummyView::BuildWorksheetText(std::string& out, varno_style& style, std::string& msg) {
-    if (m_xmlText) {
+    // An answer sheet on screen is kept in its print; the worksheet's
+    // headers were harvested when it was last shown.
+    if (m_xmlText && m_shownKind == 3) {
+        if (m_host.prints) SyncComboSelection(*m_xmlText, *m_host.prints, m_builderView, selected_print_id());
+    } else if (m_xmlText) {
         harvest_env harvest{*m_env, m_problems, m_style};
         harvest.show_message = [](const std::string&) {};
         BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
