@@ -46,15 +46,18 @@ struct table_sheet {
     int last_preset = -99;
     std::function<void(const table_property_request&, int)> on_properties;
 
-    explicit table_sheet(const std::vector<std::string>& tables_in_problem) {
+    // paragraphs_after: a paragraph follows each table (else the last table
+    // ends the problem's frame).
+    explicit table_sheet(const std::vector<std::string>& tables_in_problem, bool paragraphs_after = true) {
         part_set p;
         p.problem.push_back(para("表の前の段落"));
-        for (std::string t : tables_in_problem) {
+        for (std::size_t n = 0; n < tables_in_problem.size(); ++n) {
+            std::string t = tables_in_problem[n];
             // A stored worksheet carries no paragraph-end markers.
             for (std::size_t at = t.find("<pend />"); at != std::string::npos; at = t.find("<pend />"))
                 t.erase(at, 8);
             p.problem.push_back(t);
-            p.problem.push_back(para("表の後の段落"));
+            if (paragraphs_after || n + 1 < tables_in_problem.size()) p.problem.push_back(para("表の後の段落"));
         }
         set_problem_text(built.add("00000001"), p);
         EXPECT_EQ(built.build(), 0) << built.msg;
