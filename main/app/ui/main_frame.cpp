@@ -45,6 +45,10 @@
 #include "main/app/ui/startup_dialogs.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
+#include "main/table/ui/table_wiring.h"
+#include "main/document/files/option_lists.h"
+#include "main/editengine/wide_text.h"
+#include <QComboBox>
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/program_start.h"
@@ -463,6 +467,7 @@ void CMainFrame::register_commands() {
     SetUpFormatBar();
     LoadFormatMenus();
     format_->attach(t, *chars_bar_, *paragraph_bar_);
+    SetUpTables();
     files_->attach(t);
     print_->attach(t);
     navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
@@ -479,6 +484,33 @@ void CMainFrame::register_commands() {
         view_->HitFacts(view_->mapFromGlobal(global), hit.segment, hit.border_frame_type, hit.inside_frame);
         OnViewContextMenu(*this, hit, global);
     };
+}
+
+// The table commands over the editing commands, the view and the
+// character bar's boxes.
+void CMainFrame::SetUpTables() {
+    table_wiring_env env;
+    env.commands = &edit_->commands();
+    env.view = view_;
+    env.format = &format_->format();
+    env.sync = [this] {
+        if (edit_->host().sync) edit_->host().sync();
+    };
+    const auto box_text = [](QComboBox* box) {
+        return box && box->currentIndex() >= 0 ? box->currentText().toStdString() : std::string();
+    };
+    env.japanese_box = [this, box_text] { return box_text(chars_bar_->japanese_list()); };
+    env.latin_box = [this, box_text] { return box_text(chars_bar_->western_list()); };
+    env.size_box = [this, box_text] { return box_text(chars_bar_->size_list()); };
+    std::vector<option_entry> entries;
+    std::string msg;
+    const fs::path options = session_.program_folder / "style" / "options.lst";
+    if (fs::exists(options) &&
+        read_option_list(entries, 20, env.default_line_style, options, "table_line_type", msg) > 0)
+        for (const option_entry& e : entries)
+            env.line_styles.push_back(to_utf8(e.text));
+    tables_ = std::make_unique<table_wiring>(env);
+    tables_->attach(commands_);
 }
 
 // The colour and underline menus and the border kinds from the options
