@@ -43,8 +43,8 @@ int OnDeleteKey(edit_menu_host& host, bool backspace) {
             c.DeleteImageBackward();
             if (flags->key_image == 0) c.DeleteTableBackward();
         } else {
-            c.DeleteTableForward();
-            if (flags->key_table == 0) c.DeleteImageForward();
+            c.DeleteImageForward();
+            if (flags->key_image == 0) c.DeleteTableForward();
         }
         if (flags->key_image == 1 || flags->key_table == 1) {
             if (host.redraw) host.redraw();

@@ -98,6 +98,9 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
     e.start_frame = seg(start).owner_frame;
     e.start_moji = seg(start).moji_id;
     e.start_side = start_side;
+    // The paragraphs of a table cell are para elements: Enter there closes
+    // and reopens a para.
+    e.start_in_para = flags.in_cell ? 1 : 0;
 
     if (end < 0) {
         // Backspace stopped at a problem number's marks: the typing goes

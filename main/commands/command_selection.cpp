@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "main/compose/caret_stops.h"
+
 bool HasSelection(const fcmini_ctx& segs) {
     const caret_pos& a = segs.anchor_rec;
     const caret_pos& c = segs.caret_rec;
@@ -38,4 +40,26 @@ bool FindCharacterFont(const fcmini_ctx& segs, int index, character_font& font) 
         return true;
     }
     return false;
+}
+
+int TableCellOfSegment(const fcmini_ctx& segs, int i) {
+    const auto kind = [&](int k) { return k >= 0 && k < segs.seg_count ? segs.segs[size_t(k)].kind : 0; };
+    for (int e = i, guard = 0; e > 0 && guard < 16; ++guard) {
+        const int holder = find_enclosing_cell(e, segs);
+        if (holder <= 0) return 0;
+        if (kind(holder) == FSEG_TABLE) {
+            int f = e;
+            while (f > 0 && kind(f) != FSEG_FRAME)
+                --f;
+            return f;
+        }
+        e = holder;  // a box or a jidori run: the cell holds its segment
+    }
+    return 0;
+}
+
+int RangeCutsTableCell(const fcmini_ctx& segs, int first, int last) {
+    if (first < 0 || last < 0 || first >= segs.seg_count || last >= segs.seg_count) return 0;
+    if (segs.segs[size_t(first)].kind == FSEG_TABLE || segs.segs[size_t(last)].kind == FSEG_TABLE) return 0;
+    return TableCellOfSegment(segs, first) != TableCellOfSegment(segs, last) ? 1 : 0;
 }

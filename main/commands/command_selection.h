@@ -22,6 +22,14 @@ bool HasSelection(const fcmini_ctx& segs);
 // information.
 command_selection ReadSelection(const fcmini_ctx& segs);
 
+// The table cell that holds segment i (the cell's frame segment; through a
+// box or jidori run inside the cell), 0 outside every table.
+int TableCellOfSegment(const fcmini_ctx& segs, int i);
+// 1 when a range from segment first to segment last cuts a table: one end
+// inside a cell and the other outside it or in another cell (an end on the
+// table's own segment takes the table whole and cuts nothing), else 0.
+int RangeCutsTableCell(const fcmini_ctx& segs, int first, int last);
+
 // The font of the first character segment at or after index (its name in
 // the font table, its size in points, its colour as "%d,%d,%d"); false when
 // there is none before the end of the array.

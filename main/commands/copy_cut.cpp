@@ -5,7 +5,9 @@
 
 #include "main/commands/clipboard_block.h"
 #include "main/commands/command_selection.h"
+#include "main/commands/range_delete.h"
 #include "main/editengine/copy_cut.h"
+#include "main/editengine/marking.h"
 #include "main/editengine/markup_tags.h"
 #include "main/text/messages.h"
 
@@ -73,6 +75,24 @@ int first_index(const clipboard_command_env& env, const command_selection& sel) 
     return sel.has_selection ? sel.range.first_index : env.selected_object;
 }
 
+// A range whose ends lie in different frames, cut or copied as the delete
+// command deletes it across frames: the document without the range (cut)
+// in out and the range's fragment. 0, -1 when the range cannot be cut (an
+// end inside a table), or 1 when the marking failed.
+int range_across_frames(const clipboard_command_env& env, const fcmini_edit_ctx& ctx, int mode, std::string& out,
+                        std::string& fragment) {
+    std::string internal = internal_of(env);
+    for (std::string_view m : {kMarkRepS, kMarkRepE})
+        for (std::size_t at = internal.find(m); at != std::string::npos; at = internal.find(m, at))
+            internal.erase(at, m.size());
+    std::string marked, msg;
+    if (mark_and_restore(&ctx, env.segs, internal, marked, msg) != 0) return 1;
+    if (PrepareRangeAcrossFrames(marked, env.segs) != 0) return -1;
+    range_break_flags breaks;
+    out = CutRangeAcrossFrames(marked, mode, env.view->runs, breaks, fragment);
+    return 0;
+}
+
 }  // namespace
 
 std::string FragmentFontElement(const std::string& name, float size, const std::string* colour) {
@@ -132,13 +152,17 @@ int Copy(clipboard_command_env& env) {
         if (refused > 0) env.show(refused);
         return 0;
     }
-    std::string out, msg;
-    if (fcmini_update_text_copy(internal_of(env), ctx, out, msg, make_edit_env(env)) != 0) {
-        env.show(171);
-        return 0;
+    std::string out, msg, fragment;
+    // Across frames the fragment is the range deletion's; a range that
+    // cannot be cut there is copied by the copy entry.
+    if (ctx.start_frame == ctx.end_frame || range_across_frames(env, ctx, RANGE_COPY, out, fragment) != 0) {
+        if (fcmini_update_text_copy(internal_of(env), ctx, out, msg, make_edit_env(env)) != 0) {
+            env.show(171);
+            return 0;
+        }
+        if (ctx.markers_reversed) return 0;
+        fragment = ctx.copied_fragment;
     }
-    if (ctx.markers_reversed) return 0;
-    std::string fragment = ctx.copied_fragment;
     if (fragment.find("<font") == std::string::npos) {
         character_font font;
         if (FindCharacterFont(*env.segs, first_index(env, sel), font))
@@ -161,6 +185,11 @@ int Cut(clipboard_command_env& env) {
         if (refused > 0) env.show(refused);
         return 0;
     }
+    // A range from a table cell to outside it is not cut.
+    if (sel.has_selection && RangeCutsTableCell(segs, sel.range.first_index, sel.range.last_index)) {
+        env.show(88);
+        return 0;
+    }
     character_font font;
     const bool has_font = FindCharacterFont(segs, segs.caret_rec.seg + 1, font);
     if (has_font) {
@@ -168,12 +197,21 @@ int Cut(clipboard_command_env& env) {
         ctx.caret_font_size = font.size;
     }
     const std::string before(env.doc->xml_text ? env.doc->xml_text() : std::string_view{});
-    std::string out, msg;
-    if (fcmini_update_text_cut_range({}, internal_of(env), out, ctx, {}, msg, make_edit_env(env)) != 0) {
-        env.show(93);
-        return 0;
+    std::string out, msg, fragment;
+    if (ctx.start_frame != ctx.end_frame) {
+        // Across frames: the range deletion, its fragment to the clipboard.
+        const int r = range_across_frames(env, ctx, RANGE_DELETE, out, fragment);
+        if (r != 0) {
+            env.show(r < 0 ? 88 : 93);
+            return 0;
+        }
+    } else {
+        if (fcmini_update_text_cut_range({}, internal_of(env), out, ctx, {}, msg, make_edit_env(env)) != 0) {
+            env.show(93);
+            return 0;
+        }
+        fragment = ctx.copied_fragment;
     }
-    std::string fragment = ctx.copied_fragment;
     if (fragment.find("<font") == std::string::npos) {
         character_font first;
         if (FindCharacterFont(segs, first_index(env, sel), first))
@@ -190,6 +228,8 @@ int Cut(clipboard_command_env& env) {
     if (!env.doc->recompose || env.doc->recompose() != 0) {
         env.doc->set_xml_text(before);
         if (env.doc->recompose) env.doc->recompose();
+        // Nothing was cut: the teacher is told so.
+        env.show(297);
         return 0;
     }
     if (env.doc->undo && env.doc->undo->PushUndo(out, msg) != 0) env.show_text(msg);

@@ -4,13 +4,13 @@
 // document, through the edit-command frame.
 #include <algorithm>
 
+#include "main/commands/command_selection.h"
 #include "main/commands/edit_commands.h"
 #include "main/commands/select_all_delete.h"
 #include "main/compose/frame_types.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/delete_range.h"
 #include "main/editengine/marking.h"
-#include "main/editengine/range_extenders.h"
 #include "main/editengine/wide_text.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kDeleteFailed = 97;
+constexpr int kRangeNotDeletable = 93;
 constexpr int kObjectNotSelected = 173;
 constexpr int kComposeAfterDelete = 297;
 constexpr int kSectionDeleteFailed = 298;
@@ -141,6 +142,12 @@ int CEditCommands::DeleteSelection(int by_command) {
     }
     if (!valid(first)) return 0;
     if (!valid(last)) last = -1;
+    // A range from a table cell to outside it (or another cell) cannot be
+    // cut there: the table would lose part of its markup.
+    if (selection && RangeCutsTableCell(ctx, first, last)) {
+        ShowMessage(kRangeNotDeletable);
+        return 0;
+    }
 
     editCtx = fcmini_edit_ctx{};
     end_ref start = ref_of(seg(first), first_side), end;
@@ -336,19 +343,17 @@ int CEditCommands::delete_across_frames(int by_command, int first, int last) {
         return 0;
     }
     if (by_command && settle_breaks(marked, first, last) == 0) return 1;
-    ExtendRepRangeOverTable(marked, &ctx);
-    ExtendRepRangeOverKakomi(marked);
-    bool ok = true;
-    const std::u16string wide = to_wide(marked, &ok);
-    if (!ok) {
-        ShowMessage(kDeleteFailed);
+    // The range is cut at its two ends; an end inside a table cannot be.
+    if (PrepareRangeAcrossFrames(marked, &ctx) != 0) {
+        ShowMessage(kRangeNotDeletable);
         return 0;
     }
-    std::u16string result = DeleteMarkedRange(wide, RANGE_DELETE);
-    wreplace_all(result, u"<rep-e />", u"");
-    std::string work = to_utf8(result);
+    const run_flags runs = env_.view ? env_.view->runs : run_flags{};
+    std::string work = CutRangeAcrossFrames(marked, RANGE_DELETE, runs, breaks, editCtx.copied_fragment);
     flags().modified = 1;
-    if (ApplyEdit(work, 0) != 1) return 0;
+    // A text that does not compose is rolled back with the message, so that
+    // the teacher learns the deletion did not happen.
+    if (ApplyEdit(work, kComposeAfterDelete) != 1) return 0;
     // The selection collapses to its start.
     if (ctx.caret_rec.x < ctx.anchor_rec.x)
         ctx.anchor_rec = ctx.caret_rec;

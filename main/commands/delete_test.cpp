@@ -122,19 +122,20 @@ TEST(RangeDelete, MarkedRangesOnTheirOwn) {
 
     // Three problem frames: the middle one stays empty with its runs, an
     // all-answers frame stays whole behind a page break, the style run open
-    // at the start is closed there and opened again in the end frame.
+    // at the start is closed there, and the run open at the end (in the end
+    // frame) is opened again behind the range.
     const std::string f = "<frame mondai-id=\"1\" space-before=\"0pt\" type=\"mondai\"><p id=\"a\">";
     const std::string doc = "<fctext>" + f + std::string(kRuns) + "x<bold-s />y<rep-s />z<pend /></p></frame>" + f +
                             std::string(kRuns) + "middle<pend /></p></frame>" +
                             "<frame type=\"zenkaito\"><p>all</p></frame>" + f + std::string(kRuns) +
-                            "v<rep-e /><bold-e />w<pend /></p></frame></fctext>";
+                            "u<bold-s />v<rep-e />w<bold-e /><pend /></p></frame></fctext>";
     const std::u16string out = DeleteMarkedRangeText(w(doc), RANGE_DELETE, runs, breaks, fragment);
     const std::string flagged = "<frame mondai-id=\"1\" update-flg=\"1\" space-before=\"0pt\" type=\"mondai\"><p id=\"a\">";
     EXPECT_EQ(to_utf8(out), "<fctext>" + flagged + std::string(kRuns) + "x<bold-s />y<caret /><bold-e /></p></frame>" +
                                 flagged + std::string(kRuns) + "</p></frame><pbreak /><frame type=\"zenkaito\"><p>all</p>"
-                                "</frame>" + flagged + std::string(kRuns) + "<bold-s /><bold-e />w</p></frame></fctext>");
+                                "</frame>" + flagged + std::string(kRuns) + "<bold-s />w<bold-e /></p></frame></fctext>");
     EXPECT_EQ(fragment, "<p indent=\"-2.0em\" indent2=\"-1em\" margin-left=\"2em\"><bold-s />z</p><p id=\"a\">middle</p>"
-                        "<p id=\"a\">v</p>");
+                        "<p id=\"a\">u<bold-s />v<bold-e /></p>");
     // Copy mode marks nothing.
     const std::u16string copied = DeleteMarkedRangeText(w(doc), RANGE_COPY, runs, breaks, fragment);
     EXPECT_EQ(to_utf8(copied).find("update-flg"), std::string::npos);

@@ -167,22 +167,28 @@ int CEditCommands::step(int mode, bool rollback) {
     const undo_state_flags entered = back ? history_.undo_flags() : history_.redo_flags();
     const bool left_tree = history_.current_flags().tree_changed;
 
+    // The state as it was filed; the history steps onto exactly this text,
+    // whose neighbours are kept as their differences to it.
     std::string restored = back ? history_.previous_text() : history_.next_text();
     const worksheet_view_state* view = env_.view;
     const bool answer_states = view && (view->display_state == 3 || view->work_mode == WORK_MODE_ANSWER_SHEET);
     if (!answer_states && env_.update_number_runs) env_.update_number_runs(restored, mode, entered.marks);
-    // Only formula and figure objects are fitted to the column width; a text
-    // without them comes back byte for byte.
+    // The formula and figure objects are fitted on a copy: the document
+    // stores and composes the fitted text, the history keeps the state.
+    std::string stored = restored;
     const bool has_objects = restored.find("<mobj") != std::string::npos || restored.find("<dobj") != std::string::npos;
-    if (env_.fit_objects && has_objects) env_.fit_objects(restored);
+    if (env_.fit_objects && has_objects) env_.fit_objects(stored);
 
     std::string pressed = doc.m_xmlText.value_or(std::string());
-    const bool heads_changed = print_heads_differ(pressed, restored);
+    const bool heads_changed = print_heads_differ(pressed, stored);
     const int failed = back ? kUndoFailed : kRedoFailed;
-    if (doc.SetXmlText(restored) != 1) {
+    if (doc.SetXmlText(stored) != 1) {
         ShowMessage(failed);
         return 0;
     }
+    // The restored state is no edit of the one shown: its frames' edit flags
+    // do not tell which frames differ, so no frame's layout is kept.
+    if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
     if (Compose() != 0) {
         if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
         if (!rollback) {
@@ -195,9 +201,9 @@ int CEditCommands::step(int mode, bool rollback) {
 
     // Stored and composed: the history, the print table and the tree follow.
     if (back)
-        history_.step_back(restored);
+        history_.step_back();
     else
-        history_.step_forward(restored);
+        history_.step_forward();
     step_print_table(mode);
     step_tree(mode, left_tree, entered.tree_changed);
     if (heads_changed && env_.print_heads_changed) env_.print_heads_changed();

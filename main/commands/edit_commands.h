@@ -122,6 +122,10 @@ class CEditCommands : public UndoRecorder {
     // when the document holds that state again, -1 when there was none.
     int Undo(std::string& msg) override;
     void MarkCurrentSnapshot(std::string_view text, const undo_snapshot_marks& marks) override;
+    // The state undo or redo reached, shown anew in the text the view
+    // rebuilt it to (from the problems its tree restore gave back): the
+    // text becomes the state's, the states on either side stay.
+    void ShowCurrentStateAs(std::string_view text) { history_.replace_current(text); }
 
     // The Edit menu's Undo and Redo: 1 when a state was stored and
     // composed; 0 otherwise (an empty list, or M0099 / M0100 with the

@@ -55,14 +55,32 @@ TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {
     EXPECT_EQ(h.redo_count(), 0u);
     h.step_back();
     EXPECT_EQ(h.current_text(), "state 3");
-    // A state adjusted as it was restored (objects fitted to the column):
-    // the state left stays reachable over it.
-    h.step_back("state 2 fitted");
-    EXPECT_EQ(h.current_text(), "state 2 fitted");
+    // Every state comes back as it was filed, however far the history
+    // walks and turns.
+    for (int n = 2; n >= 1; --n) {
+        h.step_back();
+        EXPECT_EQ(h.current_text(), "state " + std::to_string(n));
+    }
     h.step_forward();
-    EXPECT_EQ(h.current_text(), "state 3");
+    EXPECT_EQ(h.current_text(), "state 2");
+    h.step_forward();
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "new");
+}
+
+TEST(UndoHistory, TheCurrentStateShownAnewKeepsBothNeighbours) {
+    undo_history h;
+    for (const char* t : {"<p>one</p>", "<p>two</p>", "<p>three</p>"})
+        h.file(t);
     h.step_back();
-    EXPECT_EQ(h.current_text(), "state 2 fitted");
+    h.replace_current("<p>two, rebuilt</p>");
+    EXPECT_EQ(h.current_text(), "<p>two, rebuilt</p>");
+    h.step_back();
+    EXPECT_EQ(h.current_text(), "<p>one</p>");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "<p>two, rebuilt</p>");
+    h.step_forward();
+    EXPECT_EQ(h.current_text(), "<p>three</p>");
 }
 
 TEST(EditCommands, PushUndoEscapesUnknownTagsAndSkipsEmptyTexts) {
@@ -108,6 +126,33 @@ TEST(EditCommands, UndoAndRedoGiveTheDocumentsByteForByte) {
     ASSERT_EQ(s.commands.ApplyEdit(other, 309), 1);
     EXPECT_FALSE(s.commands.CanRedo());
     EXPECT_TRUE(s.print_undo.redo_list.empty());
+}
+
+// The view's characters after an undo and a redo through the document's own
+// composition are those of the state reached: an edited frame carries its
+// edit flag, the state before it none, and the composer must not keep the
+// frame's edited layout for it.
+TEST(EditCommands, UndoAndRedoComposeTheStateReached) {
+    command_sheet s;
+    const auto shows_x = [&s] {
+        for (int i = 0; i < s.d.ctx.seg_count; ++i)
+            if (fseg_base_kind(s.seg(i).kind) == FSEG_CHAR && s.seg(i).chr.codes[0] == 'X') return true;
+        return false;
+    };
+    std::string edit = typed(s.text(), "二番", "X");
+    // The engine flags the frame it edited.
+    const std::size_t tag = edit.rfind("<frame ", edit.find("X二番"));
+    ASSERT_NE(tag, std::string::npos);
+    edit.insert(tag + 6, " edit-flg=\"1\"");
+    ASSERT_EQ(s.commands.ApplyEdit(edit, 309), 1);
+    ASSERT_TRUE(shows_x());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(s.commands.Undo(), 1) << round;
+        EXPECT_FALSE(shows_x()) << "undo " << round;
+        ASSERT_EQ(s.commands.Redo(), 1) << round;
+        EXPECT_TRUE(shows_x()) << "redo " << round;
+    }
+    EXPECT_TRUE(s.shown.empty());
 }
 
 TEST(EditCommands, AFailedCompositionRollsBackAndRedoOffersTheFailedText) {

@@ -11,6 +11,7 @@
 #include "main/compose/layout_access.h"
 #include "main/document/files/copy_info.h"
 #include "main/document/records/doc_limits.h"
+#include "main/editengine/marked_text.h"
 #include "main/editengine/markup_tags.h"
 #include "main/editengine/paste.h"
 #include "main/search/records/mondai.h"
@@ -325,6 +326,68 @@ void PlainTextTags(const varno_style& style, int32_t frame_type, std::string& fo
     paragraph_tag = head + font_tag;
 }
 
+namespace {
+
+bool paragraph_start_at(std::string_view text, std::size_t at) {
+    return text.compare(at, 3, "<p ") == 0 || text.compare(at, 3, "<p>") == 0;
+}
+
+// In a table cell: the paragraph tags of the fragment thinned as a cell's
+// para takes them, then made para tags.
+std::string cell_paragraph_form(const std::string& fragment) {
+    struct tag {
+        std::size_t at, length;
+        bool start;
+    };
+    std::vector<tag> tags;
+    for (std::size_t at = fragment.find('<'); at != std::string::npos; at = fragment.find('<', at + 1)) {
+        if (paragraph_start_at(fragment, at)) {
+            const std::size_t gt = fragment.find('>', at);
+            if (gt == std::string::npos) break;
+            tags.push_back({at, gt + 1 - at, true});
+        } else if (fragment.compare(at, 4, "</p>") == 0) {
+            tags.push_back({at, 4, false});
+        }
+    }
+    std::vector<bool> drop(tags.size(), false);
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        if (tags[k].start)
+            drop[k] = k == 0 || tags[k - 1].start;
+        else
+            drop[k] = k > 0 && !tags[k - 1].start;
+    }
+    std::size_t cut = fragment.size();
+    if (!tags.empty() && !tags.back().start) cut = tags.back().at;
+    std::string out;
+    std::size_t done = 0;
+    for (std::size_t k = 0; k < tags.size() && tags[k].at < cut; ++k) {
+        out.append(fragment, done, tags[k].at - done);
+        done = tags[k].at + tags[k].length;
+        if (drop[k]) continue;
+        const std::string_view t = std::string_view(fragment).substr(tags[k].at, tags[k].length);
+        // A start tag without attributes becomes one too, so that it closes
+        // with its "</para>".
+        out += !tags[k].start ? std::string("</para>") : t == "<p>" ? std::string("<para>") : "<para" + std::string(t.substr(2));
+    }
+    out.append(fragment, done, cut - std::min(cut, done));
+    return out;
+}
+
+}  // namespace
+
+std::string ParagraphFormForTarget(std::string fragment, bool in_cell) {
+    if (in_cell) return cell_paragraph_form(fragment);
+    if (!contains(fragment, "<table")) {
+        replace_every(fragment, "</para>", "</p>");
+        replace_every(fragment, "<para ", "<p ");
+        replace_every(fragment, "<para>", "<p>");
+        return fragment;
+    }
+    if (fragment.starts_with("<table")) fragment.insert(0, "</p>");
+    if (fragment.ends_with("</table>")) fragment += "<p >";
+    return fragment;
+}
+
 int CheckPasteFragment(std::string_view fragment, std::size_t document_size, bool in_cell, bool in_nested) {
     if (contains(fragment, "</table>") && !contains(fragment, "<table")) return 174;
     if (in_cell && contains(fragment, "<table") && contains(fragment, "</table>")) return 90;
@@ -412,6 +475,8 @@ int Paste(clipboard_command_env& env) {
             return 0;
         }
     }
+    // 7. The paragraphs in the form of the caret's place.
+    src.fragment = ParagraphFormForTarget(std::move(src.fragment), in_cell);
     if (src.fragment.size() > kPasteTextLimit) {
         env.show(171);
         return 0;

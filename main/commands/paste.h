@@ -41,6 +41,14 @@ std::string PlainTextToMarkup(std::string_view text, std::string_view font_tag,
 void PlainTextTags(const varno_style& style, int32_t frame_type, std::string& font_tag,
                    std::string& paragraph_tag);
 
+// The fragment's paragraphs in the form of the place it goes to: in a table
+// cell the p paragraphs become para paragraphs (the fragment's first start
+// tag and its last end tag go, the caret's cell paragraph holds its two
+// ends; a doubled start or end tag goes); elsewhere, without a table, para
+// paragraphs become p paragraphs; a table at either end is given the
+// paragraph end in front of it or a paragraph start behind it.
+std::string ParagraphFormForTarget(std::string fragment, bool in_cell);
+
 // The checks of a fragment before it is pasted at the caret: 0, or the
 // number of the message that refuses it (174, 90, 242, 179). A fragment
 // holding a frame's or the document's tags would leave its frame (90).

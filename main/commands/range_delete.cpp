@@ -3,6 +3,8 @@
 #include <array>
 
 #include "main/editengine/number_source_runs.h"
+#include "main/editengine/range_balance.h"
+#include "main/editengine/range_extenders.h"
 #include "main/editengine/style_context.h"
 #include "main/editengine/wide_text.h"
 
@@ -109,11 +111,14 @@ void keep_problem_frame(const std::u16string& rsel, std::u16string fhead, std::u
 
     const std::size_t rep = body.find(kRepE);
     if (rep != std::u16string::npos) {
-        // The frame where the range ends.
+        // The frame where the range ends; the text behind the range takes
+        // the runs (and the font) open at the range's end in this frame.
         const std::u16string before = body.substr(0, rep);
         std::u16string after = body.substr(rep + kRepE.size());
+        const std::u16string open = CollectOpenStyleTags(fhead + before);
         const bool closed = ends_with(body, kParaEnd);
-        std::u16string cut = ptag + before;
+        // The fragment's part of the frame closes the runs it leaves open.
+        std::u16string cut = ptag + before + BuildRunClosers(open);
         const bool at_table = closed && ends_with_tag(before, u"</table>");
         const bool at_box = closed && !at_table && ends_with_tag(before, u"</kakomi>");
         if (at_box)
@@ -122,11 +127,11 @@ void keep_problem_frame(const std::u16string& rsel, std::u16string fhead, std::u
             close_open_paragraph(cut);
         p.copy += cut;
         if (at_table) {
-            p.kept += fhead + runspan + std::u16string(kParaEnd) + p.open + after + std::u16string(kFrameEnd);
+            p.kept += fhead + runspan + std::u16string(kParaEnd) + open + after + std::u16string(kFrameEnd);
         } else if (at_box) {
-            p.kept += fhead + runspan + p.open + after + std::u16string(kFrameEnd);
+            p.kept += fhead + runspan + open + after + std::u16string(kFrameEnd);
         } else if (starts_with(after, u"<table")) {
-            p.kept += fhead + runspan + p.open + std::u16string(kParaEnd) + after + std::u16string(kFrameEnd);
+            p.kept += fhead + runspan + open + std::u16string(kParaEnd) + after + std::u16string(kFrameEnd);
         } else if (starts_with(rsel, u"<cbreak />") || starts_with(rsel, u"<pgbreak />")) {
             if (breaks.breakJoinsFrames == 0) mark_head(fhead, mode);
             p.kept += fhead + runspan + after + std::u16string(kFrameEnd);
@@ -137,7 +142,7 @@ void keep_problem_frame(const std::u16string& rsel, std::u16string fhead, std::u
             if (!closers.empty() && starts_with(after, closers))
                 p.kept += fhead + runspan + after.substr(closers.size()) + std::u16string(kFrameEnd);
             else
-                p.kept += fhead + runspan + p.open + after + std::u16string(kFrameEnd);
+                p.kept += fhead + runspan + open + after + std::u16string(kFrameEnd);
         }
         return;
     }
@@ -188,14 +193,16 @@ void keep_frames(const std::u16string& rsel, int mode, const run_flags& runs, co
         if (is_header_or_text_frame(fr)) {
             const std::size_t rep = fbody.find(kRepE);
             std::u16string after;
+            std::u16string open;
             if (rep != std::u16string::npos) {
+                open = CollectOpenStyleTags(fhead + fbody.substr(0, rep));
                 after = fbody.substr(rep + kRepE.size());
-                fbody = fbody.substr(0, rep) + std::u16string(kParaEnd);
+                fbody = fbody.substr(0, rep) + BuildRunClosers(open) + std::u16string(kParaEnd);
             }
             p.copy += ptag + fbody;
             mark_head(fhead, mode);
             if (rep != std::u16string::npos)
-                p.kept += fhead + p.open + after + std::u16string(kFrameEnd);
+                p.kept += fhead + open + after + std::u16string(kFrameEnd);
             else
                 p.kept += fhead + std::u16string(kParaEnd) + std::u16string(kFrameEnd);
             continue;
@@ -281,7 +288,11 @@ int SplitFirstFrameHead(std::u16string_view sel, std::u16string& rest_out, std::
     rest_out = pcont.substr(std::size_t(e + 1)) + std::u16string(rest);
     head = pre;
     runs = ptag + src;
-    if (contains(head, u"<table ") && !runs.empty()) return 1;
+    // Only a range that starts in front of the frame's first paragraph (the
+    // frame opens with a table) takes the paragraph tag with it; one that
+    // starts inside a paragraph before a table has that paragraph's end in
+    // its head and keeps its own start frame.
+    if (contains(head, u"<table ") && !runs.empty() && !contains(head, kParaEnd)) return 1;
     if (src.empty() && !x.empty()) runs = x;
     return 0;
 }
@@ -382,4 +393,23 @@ std::u16string DeleteMarkedRangeText(std::u16string_view marked, int mode, const
     remove_all(result, kRepS);
     breaks = range_break_flags{};
     return result;
+}
+
+int PrepareRangeAcrossFrames(std::string& marked, const fcmini_ctx* segs) {
+    std::string ready = marked;
+    ExtendRepRangeEndOverTable(ready, segs);
+    ExtendRepRangeOverKakomi(ready);
+    if (RangeEndInTable(ready)) return -1;
+    SplitInlineElementsAtRange(ready);
+    marked = std::move(ready);
+    return 0;
+}
+
+std::string CutRangeAcrossFrames(std::string_view marked, int mode, const run_flags& runs,
+                                 range_break_flags& breaks, std::string& copy_fragment) {
+    std::u16string result = DeleteMarkedRangeText(to_wide(marked), mode, runs, breaks, copy_fragment);
+    remove_all(result, kRepE);
+    std::string out = to_utf8(result);
+    DropEmptiedElements(out);
+    return out;
 }

@@ -5,7 +5,7 @@
 // stays as an empty frame (its start tag, its first paragraph start tag, a
 // problem frame's number and source runs); the frame where the range ends
 // keeps its head, its runs and its text after the range, with the style runs
-// open at the start of the range opened again. Frames whose text changed
+// open at the range's end (in that frame) opened again. Frames whose text changed
 // carry update-flg="1", once. All-answers frames inside the range stay
 // whole behind a page break. The removed text becomes a fragment for the
 // clipboard.
@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "main/compose/segments.h"
 #include "main/document/records/view_state.h"
 
 // The modes: delete or cut (frames marked as changed), copy (no marks; the
@@ -35,11 +36,24 @@ struct range_break_flags {
 std::u16string DeleteMarkedRangeText(std::u16string_view marked, int mode, const run_flags& runs,
                                      range_break_flags& breaks, std::string& copy_fragment);
 
+// A range across frames made ready on the marked document (UTF-8): its end
+// moved out of the start of a table body and behind a border box it stops
+// at the start of, the boxes and jidori runs an end cuts into split there,
+// an enclosed character an end cuts into taken whole. 0, or -1 (the text
+// unchanged) when an end lies inside a table, where the range cannot be cut.
+int PrepareRangeAcrossFrames(std::string& marked, const fcmini_ctx* segs);
+// DeleteMarkedRangeText over the prepared marked document (UTF-8): the new
+// document without its range markers and without the runs and boxes the
+// range emptied.
+std::string CutRangeAcrossFrames(std::string_view marked, int mode, const run_flags& runs,
+                                 range_break_flags& breaks, std::string& copy_fragment);
+
 // The pieces of the start frame's part inside the range: the text after its
 // first paragraph start tag's runs with the rest of the range (rest), what
 // stood before its first paragraph (head), the paragraph tag with the kept
 // source run, or the runs found before the paragraph (runs). 1 when the
-// head holds a table and runs are kept, else 0.
+// head holds a table but no paragraph end (the range starts in front of the
+// frame's first paragraph) and runs are kept, else 0.
 int SplitFirstFrameHead(std::u16string_view sel, std::u16string& rest, std::u16string& head, std::u16string& runs);
 // A frame head that begins with a table: the frame start tag with the
 // first paragraph start tag (h1) and the table's opening between them (h2).

@@ -6,6 +6,7 @@
 #include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
+#include "main/document/records/print_style.h"
 #include "main/view/caret_model.h"
 
 namespace {
@@ -15,6 +16,12 @@ bool text_bearing(int32_t kind) {
            kind == FSEG_FORMULA || kind == FSEG_FIGURE || kind == FSEG_JIDORI;
 }
 
+// A frame of the answer part of a print: the all-answers heading, the answer
+// and the explanation frames with their headers and footers.
+bool answer_part_frame(int32_t type) {
+    return type == FRAME_ZENKAITO || is_answer_frame(type) || is_explanation_frame(type);
+}
+
 }  // namespace
 
 void CEditCommands::SelectAll() {
@@ -22,19 +29,44 @@ void CEditCommands::SelectAll() {
     CPrintDoc& doc = *env_.doc;
     fcmini_ctx& ctx = *doc.env.ctx;
     const auto seg = [&](int i) -> const fseg& { return ctx.segs[std::size_t(i)]; };
-    const int32_t boundary = doc.m_questionDisplay == 1 ? FRAME_PTHEADER : FRAME_ZENKAITO;
+    // The boundary of a print: the all-answers heading where the prints
+    // hold answers only (the answer placement "all answers", or answers
+    // placed on separate sheets or after each problem without the
+    // questions), else the print head.
+    static const varno_style no_style;
+    const varno_style& style = env_.style ? *env_.style : no_style;
+    const int32_t placement = style.order == ORDER_UNKNOWN ? MONDAITHENKAITO : style.order;
+    const bool questions = doc.m_questionDisplay == 1;
+    const int32_t boundary =
+        placement == KAITOONLY || ((placement == MONDAITHENKAITO || placement == ALTERNATE) && !questions)
+            ? FRAME_ZENKAITO
+            : FRAME_PTHEADER;
+    // Answers on sheets of their own: the questions of a print and its
+    // answers are two sections, parted where the answer part begins.
+    const bool separate_sheets =
+        placement == MONDAITHENKAITO && questions && (style.show_kotae == 1 || style.show_kaisetsu == 1);
 
     if (!caret_has_selection(ctx) && ctx.caret_rec.seg == flags().selected_object && ctx.caret_rec.side != 2)
         caret_settle_back(ctx.caret_rec, ctx);
     const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
     if (r.first_index < 0 || r.first_index >= ctx.seg_count) return;
 
-    // The section's first frame: the earliest frame behind the boundary.
+    // The section's first frame: the earliest frame behind the boundary
+    // (in the answer part of a print on separate sheets, behind its
+    // all-answers heading).
+    bool in_answers = false;
+    if (separate_sheets)
+        for (int i = r.first_index; i >= 0 && !in_answers; --i) {
+            const fseg& s = seg(i);
+            if (s.kind != FSEG_FRAME || s.nest_depth != 0 || s.frame.frame_type == 0) continue;
+            if (s.frame.frame_type == boundary) break;
+            in_answers = answer_part_frame(s.frame.frame_type);
+        }
     int section = -1;
     for (int i = r.first_index; i >= 0; --i) {
         const fseg& s = seg(i);
         if (s.kind != FSEG_FRAME) continue;
-        if (s.frame.frame_type == boundary) break;
+        if (s.frame.frame_type == boundary || (in_answers && s.frame.frame_type == FRAME_ZENKAITO)) break;
         section = i;
     }
     if (section < 0) return;
@@ -45,6 +77,9 @@ void CEditCommands::SelectAll() {
     for (int i = r.first_index; i < ctx.seg_count; ++i) {
         const fseg& s = seg(i);
         if (s.kind == FSEG_FRAME && s.frame.frame_type == boundary) break;
+        // The questions of a print on separate sheets end where its answers
+        // begin.
+        if (separate_sheets && !in_answers && s.kind == FSEG_FRAME && answer_part_frame(s.frame.frame_type)) break;
         if (text_bearing(s.kind) && s.owner_frame > 0) end = i;
     }
     if (start < 0 || end < 0) return;

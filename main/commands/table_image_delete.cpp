@@ -82,6 +82,15 @@ void CEditCommands::delete_object_by_key(int operation) {
     std::string marked, msg;
     int32_t& found = op.table ? view.key_table : view.key_image;
     found = 0;
+    // Delete with the caret behind a table: the table is the object at the
+    // caret, and the key does nothing. (The marked range behind the table
+    // holds no table element, so the test below would let the one-character
+    // deletion run on the table's end.)
+    const bool behind_table = r.first_side == 2 && r.last_side == 2;
+    if (operation == TABLE_FORWARD && behind_table && seg(ref).kind == FSEG_TABLE) {
+        found = 1;
+        return;
+    }
     found = (op.table ? fcmini_selection_has_table(doc.m_internalXml, marked, editCtx, msg, env)
                       : fcmini_selection_has_figure(doc.m_internalXml, marked, editCtx, msg, env)) != 0
                 ? 1
@@ -110,7 +119,7 @@ void CEditCommands::delete_object_by_key(int operation) {
             editCtx.box_unwrap = count == 1 ? 1 : 0;
         }
     }
-    if (operation == TABLE_FORWARD && ctx.anchor_rec.side == 2 && ctx.caret_rec.side == 2) return;
+    if (operation == TABLE_FORWARD && behind_table) return;
 
     std::string out;
     if (fcmini_update_text_key(env_.dumps.mid, doc.m_internalXml, out, editCtx, env_.dumps.fin, msg, env) != 0) {

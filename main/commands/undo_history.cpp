@@ -56,21 +56,25 @@ void undo_history::step(std::deque<undo_delta>& from, std::deque<undo_delta>& to
 }
 
 void undo_history::step_back() {
-    if (!undo_.empty()) step_back(previous_text());
+    if (!undo_.empty()) step(undo_, redo_, current_, flags_, previous_text());
 }
 
 void undo_history::step_forward() {
-    if (!redo_.empty()) step_forward(next_text());
-}
-
-void undo_history::step_back(std::string entered) {
-    step(undo_, redo_, current_, flags_, std::move(entered));
-}
-
-void undo_history::step_forward(std::string entered) {
-    step(redo_, undo_, current_, flags_, std::move(entered));
+    if (redo_.empty()) return;
+    step(redo_, undo_, current_, flags_, next_text());
     while (undo_.size() > kUndoLimit)
         undo_.pop_front();
+}
+
+void undo_history::replace_current(std::string_view text) {
+    for (std::deque<undo_delta>* side : {&undo_, &redo_}) {
+        if (side->empty()) continue;
+        undo_delta& d = side->back();
+        undo_delta rebased = make_undo_delta(text, apply_undo_delta(current_, d));
+        rebased.flags = d.flags;
+        d = std::move(rebased);
+    }
+    current_.assign(text);
 }
 
 void undo_history::clear() {

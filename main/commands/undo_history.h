@@ -62,20 +62,24 @@ class undo_history {
     // empty; the oldest beyond 100 go) and makes the text current with
     // cleared flags; the redo side is emptied.
     void file(std::string_view text);
-    // The current text is replaced (no state is filed); the flags stay.
+    // The current text is replaced (no state is filed); the flags stay. Only
+    // for a history without neighbours (the seed of a new history).
     void set_current(std::string_view text) { current_.assign(text); }
+    // The current state is shown anew in another text (the worksheet view
+    // rebuilt it): it becomes the current text and its two neighbours are
+    // kept as their differences to it, so that both stay reachable as they
+    // were filed.
+    void replace_current(std::string_view text);
 
     // The text undo (redo) would enter; the list must not be empty.
     std::string previous_text() const;
     std::string next_text() const;
     // Moves one state: the current one onto the other side, the newest
-    // state of this side becomes current. Nothing when the side is empty.
-    // The entered text may be given as it was stored (the restore may have
-    // adjusted it); the state left is kept as its difference to that text.
+    // state of this side becomes current, exactly as it was filed (every
+    // state is kept as its difference to its neighbour, so the history
+    // never steps onto another text). Nothing when the side is empty.
     void step_back();
     void step_forward();
-    void step_back(std::string entered);
-    void step_forward(std::string entered);
 
     // Both sides and the current text go; the current flags stay.
     void clear();

@@ -10,6 +10,7 @@
 #include "main/editengine/marker_normalise.h"
 #include "main/editengine/marking.h"
 #include "main/editengine/number_source_runs.h"
+#include "main/editengine/range_balance.h"
 #include "main/editengine/range_extenders.h"
 #include "main/editengine/segment_fields.h"
 #include "main/editengine/segment_lookups.h"
@@ -291,6 +292,9 @@ int fcmini_update_text_copy(std::string_view internal, fcmini_edit_ctx& ctx, std
         if (mark_and_restore(&ctx, &env.segs, internal, marked, msg) < 0) return 1;
         ExtendRepRangeOverJidori(marked);
         MoveRangeEndBehindTable(marked, env.segs);
+        // The fragment holds whole boxes and runs: those an end cuts into
+        // are split there.
+        SplitInlineElementsAtRange(marked);
         return CopyMarkedRange(ctx, env, marked, msg) == 0 ? 0 : 1;
     } catch (const std::bad_alloc&) {
         msg = kEntryNoMemory;
@@ -305,7 +309,11 @@ int fcmini_update_text_cut_range(const std::filesystem::path& mid, std::string_v
                           [](std::string& marked, std::string& text, std::size_t capacity, fcmini_edit_ctx& c,
                              const edit_env& e, std::string& m) {
                               ExtendRepRangeOverJidori(marked);
+                              SplitInlineElementsAtRange(marked);
                               if (CopyMarkedRange(c, e, marked, m) != 0) return -1;
-                              return DeleteMarkedRange(capacity, c, e, text, marked, m);
+                              if (DeleteMarkedRange(capacity, c, e, text, marked, m) < 0) return -1;
+                              DropEmptiedElements(text);
+                              CloseParagraphAtFrameEnd(text);
+                              return 0;
                           });
 }

@@ -8,6 +8,7 @@
 #include "main/editengine/markup_cursor.h"
 #include "main/editengine/markup_split.h"
 #include "main/editengine/number_source_runs.h"
+#include "main/editengine/range_balance.h"
 #include "main/editengine/range_extenders.h"
 #include "main/editengine/segment_fields.h"
 #include "main/editengine/segment_lookups.h"
@@ -77,15 +78,15 @@ void keep_opened_enclosure(std::string_view range, std::string& tail) {
 
 }  // namespace
 
-int DropEmptyStyleRuns(std::string& before, std::string& tail) {
+int DropEmptyStyleRuns(std::string& before, std::string& tail, std::string_view range) {
     struct pair {
-        std::string_view start, end;
+        std::string_view start, end, style;
     };
-    constexpr pair kPairs[] = {{"<subscript-s", "<subscript-e />"},
-                               {"<superscript-s", "<superscript-e />"},
-                               {"<ul-s", "<ul-e />"},
-                               {"<italic-s", "<italic-e />"},
-                               {"<bold-s", "<bold-e />"}};
+    constexpr pair kPairs[] = {{"<subscript-s", "<subscript-e />", "<subscript-"},
+                               {"<superscript-s", "<superscript-e />", "<superscript-"},
+                               {"<ul-s", "<ul-e />", "<ul-"},
+                               {"<italic-s", "<italic-e />", "<italic-"},
+                               {"<bold-s", "<bold-e />", "<bold-"}};
     for (;;) {
         if (!before.ends_with("/>")) return 1;
         const std::size_t lt = find_last(before, "<");
@@ -94,7 +95,9 @@ int DropEmptyStyleRuns(std::string& before, std::string& tail) {
         bool dropped = false;
         for (const pair& p : kPairs) {
             if (!holds(last, p.start)) continue;
-            if (tail.starts_with(p.end)) {
+            // A range with markers of the style between them: the tail's end
+            // marker closes a run the range opened, the pair is no empty run.
+            if (tail.starts_with(p.end) && !holds(range, p.style)) {
                 before.resize(lt);
                 tail.erase(0, p.end.size());
                 dropped = true;
@@ -127,6 +130,16 @@ void OpenParagraphAtFrameEnd(std::string& text) {
     paragraph += kMarkCaret;
     paragraph += "</p></frame>";
     text.replace(at, mark.size(), paragraph);
+}
+
+void CloseParagraphAtFrameEnd(std::string& doc) {
+    const std::size_t c = find_at(doc, kMarkCaret);
+    if (c == npos || !caret_paragraph_unclosed(doc)) return;
+    const std::size_t frame_end = find_at(doc, "</frame>", c);
+    if (frame_end == npos) return;
+    const std::string_view between = std::string_view(doc).substr(c, frame_end - c);
+    if (holds(between, "</p>") || holds(between, "<p ") || holds(between, "<p>")) return;
+    doc.insert(frame_end, "</p>");
 }
 
 int EndsInsideOpenParagraph(std::string_view text) {
@@ -211,6 +224,10 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
     // Step 3 and 4.
     const bool join_only = holds(doc, std::string(kMarkRepS) + "</p>" + std::string(kMarkRepE));
     if (settle_range_border_boxes(doc, ctx, view_ctx, segs, true) < 0) return -1;
+    // A range end inside a border box or a jidori run splits it there (the
+    // text on the other side keeps its box or run); one in an enclosed
+    // character takes it whole.
+    SplitInlineElementsAtRange(doc);
     const std::string settled = doc;
     // Step 5.
     std::string moved;
@@ -261,7 +278,7 @@ int DeleteMarkedRange(std::size_t, fcmini_edit_ctx& ctx, const edit_env& env, st
         return 0;
     }
     // Step 7.4: the seam.
-    DropEmptyStyleRuns(b, t);
+    DropEmptyStyleRuns(b, t, r);
     keep_opened_enclosure(r, t);
     // A paragraph end taken alone joins the paragraph behind it.
     if (parts.join_only && t.starts_with("<p")) {
@@ -312,6 +329,10 @@ int fcmini_update_text_key(const std::filesystem::path& mid, std::string_view in
                              const edit_env& e, std::string& m) {
                               if (DeleteMarkedRange(capacity, c, e, text, marked, m) < 0) return -1;
                               TrimFontRunsAtParagraphEnd(text, c, e.segs);
+                              // A run, box or enclosed character the deletion
+                              // emptied goes (the composer takes none).
+                              DropEmptiedElements(text);
+                              CloseParagraphAtFrameEnd(text);
                               return 0;
                           });
 }

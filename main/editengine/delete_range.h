@@ -40,8 +40,14 @@ int settle_range_border_boxes(std::string& doc, const fcmini_edit_ctx& ctx, cons
                               const fcmini_ctx& segs, bool unwrap);
 
 // While before ends with a style start marker whose end marker opens tail,
-// both go (the deletion left the run empty). 1.
-int DropEmptyStyleRuns(std::string& before, std::string& tail);
+// both go (the deletion left the run empty), unless the removed range holds
+// markers of that style (the end marker then closes a run the range
+// opened). 1.
+int DropEmptyStyleRuns(std::string& before, std::string& tail, std::string_view range = {});
+// A deletion that took in its frame's last paragraph end leaves the caret's
+// paragraph open up to the frame's end: "</p>" closes it in front of
+// "</frame>".
+void CloseParagraphAtFrameEnd(std::string& doc);
 // A caret directly before "</frame>" gets a paragraph of its own that repeats
 // the left margin, indents and alignment of the paragraph before it.
 void OpenParagraphAtFrameEnd(std::string& text);

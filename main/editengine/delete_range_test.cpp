@@ -166,6 +166,23 @@ TEST(DeleteHelpers, ParagraphsAroundTheSeam) {
     EXPECT_EQ(DropEmptyStyleRuns(b, t), 1);
     EXPECT_EQ(b, "a");
     EXPECT_EQ(t, "z");
+    // A range that opened a run of the style itself: the end marker behind
+    // it closes that run, the pair in front of the range is no empty run.
+    b = "a<italic-s /><bold-s />", t = "<bold-e />z";
+    EXPECT_EQ(DropEmptyStyleRuns(b, t, "x<bold-e /><italic-e /></p><p><bold-s />y"), 1);
+    EXPECT_EQ(b, "a<italic-s /><bold-s />");
+    EXPECT_EQ(t, "<bold-e />z");
+    b = "a<bold-s />", t = "<bold-e />z";
+    EXPECT_EQ(DropEmptyStyleRuns(b, t, "x<italic-s />y<italic-e />"), 1);
+    EXPECT_EQ(b, "a");
+    EXPECT_EQ(t, "z");
+    // Closing the caret's paragraph in front of the frame end.
+    std::string open = "<frame><p>a</p><p x><caret /></frame>";
+    CloseParagraphAtFrameEnd(open);
+    EXPECT_EQ(open, "<frame><p>a</p><p x><caret /></p></frame>");
+    std::string closed = "<frame><p x>a<caret /></p></frame>";
+    CloseParagraphAtFrameEnd(closed);
+    EXPECT_EQ(closed, "<frame><p x>a<caret /></p></frame>");
     std::string out;
     EXPECT_EQ(MoveParagraphStartBeforeRange("<frame type=\"mondai\"><rep-s /><table x>t</table><rep-e /><p id=\"1\">"
                                             "a</p></frame>",

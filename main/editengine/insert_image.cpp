@@ -5,6 +5,7 @@
 #include "main/editengine/insert_common.h"
 #include "main/editengine/insert_ranges.h"
 #include "main/editengine/marked_text.h"
+#include "main/editengine/markup_split.h"
 #include "main/editengine/style_context.h"
 #include "main/editengine/view_answers.h"
 
@@ -58,9 +59,13 @@ int upd_xml_image(std::string& m, std::string& out, fcmini_edit_ctx& ctx, std::s
         if (a.has_selection == 1 && segment_is_table(env.segs, a.first_index)) piece += start;
         result = head + piece + caret + font + parts.rest;
     } else {
+        // The runs open at the insertion point close with the paragraph in
+        // front of the picture's and open again behind the picture.
+        const std::string open = style_context_at_caret(head).open_markers;
         const bool ends_at_table = a.has_selection == 1 && segment_is_table(env.segs, a.last_index);
         const std::string piece = ends_at_table ? "</p>" + start + "</p>" + figure : "</p>" + start + figure;
-        result = head + piece + caret + (preview ? std::string() : font) + parts.rest;
+        result = head + close_trailing_styles(open) + piece + caret + open + (preview ? std::string() : font) +
+                 parts.rest;
     }
     remove_every(result, kMarkPend);
     out = std::move(result);

@@ -8,6 +8,7 @@
 #include "main/editengine/insert_common.h"
 #include "main/editengine/insert_ranges.h"
 #include "main/editengine/marked_text.h"
+#include "main/editengine/markup_split.h"
 #include "main/editengine/segment_fields.h"
 #include "main/editengine/style_context.h"
 #include "main/editengine/view_answers.h"
@@ -68,7 +69,9 @@ int upd_xml_table(std::string& m, std::string& out, fcmini_edit_ctx& ctx, std::s
     else if (!header_or_text_frame(frame_type) && at_table_box)
         result = head + table + start + style + font + parts.rest;
     else
-        result = head + "</p>" + table + start + style + font + parts.rest;
+        // The runs open at the insertion point close with the paragraph in
+        // front of the table and open again behind it (style).
+        result = head + close_trailing_styles(style) + "</p>" + table + start + style + font + parts.rest;
     remove_every(result, kMarkPend);
     out = std::move(result);
     return 0;

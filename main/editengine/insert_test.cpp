@@ -293,3 +293,31 @@ TEST(InsertRanges, RangeMarksKeepElementsWhole) {
 }
 
 }  // namespace
+
+// A table, a picture or the lines of a text file inserted inside a style
+// run: the run closes with the paragraph in front of the insertion and opens
+// again behind it, so that every run stays inside its paragraph and the
+// characters around keep their style.
+TEST(InsertInsideAStyleRun, TheRunClosesAndOpensAgainAroundTheBlock) {
+    struct row {
+        const char* name;
+        insert_call call;
+        const char* before;  // the text the run's first part ends with
+        const char* after;   // and the text its second part begins with
+        std::size_t runs;    // the bold runs of the paragraph's text now
+    } rows[] = {
+        {"a table", table(2, 1, 60.0f), "<bold-s />計<bold-e /></p><table ", "<bold-s /><font name=", 2},
+        {"a picture", image("pic.png"), "<bold-s />計<bold-e /></p>",
+         "<figure src=\"pic.png\" width=\"60.000000pt\" height=\"40.000000pt\" /><caret /><bold-s />", 2},
+        {"a text file of two lines", text_file("一行\n二行"), "一行<bold-e /></p>", "<bold-s />二行", 2},
+    };
+    for (const row& r : rows) {
+        edit_sheet s;
+        const std::string out = insert_and_check(s, caret_after(s, s.at({u"計"})), r.call, r.name);
+        const std::string_view one = problem_frame(out, "00000001");
+        EXPECT_NE(one.find(r.before), std::string_view::npos) << r.name << ": " << one.substr(0, 1200);
+        EXPECT_NE(one.find(r.after), std::string_view::npos) << r.name << ": " << one.substr(0, 1200);
+        EXPECT_EQ(CountSubstring(one, "<bold-s />"), int(r.runs)) << r.name;
+        EXPECT_NE(one.find("算<bold-e />をせよ。"), std::string_view::npos) << r.name;
+    }
+}

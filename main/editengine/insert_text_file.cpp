@@ -57,7 +57,11 @@ int upd_xml_text_file(std::string& m, fcmini_edit_ctx& ctx, std::string& out, st
         result = head + kept + caret + rest;
     } else {
         const bool in_cell = env.view.caret_in_table_cell == 1;
-        const line_tags tags = paragraph_breaks(head, parts.head, in_cell);
+        line_tags tags = paragraph_breaks(head, parts.head, in_cell);
+        // Every line end closes the runs open at the insertion point with its
+        // paragraph and opens them again in the next one.
+        const std::string open = style_context_at_caret(head).open_markers;
+        if (!tags.split.empty()) tags.split = close_trailing_styles(open) + tags.split + open;
         std::string text = ctx.paste_text;
         remove_every(text, "\r");
         std::string lead;
@@ -68,7 +72,7 @@ int upd_xml_text_file(std::string& m, fcmini_edit_ctx& ctx, std::string& out, st
         bool new_paragraphs = false;
         const int refuses = env.answers ? env.answers->caret_frame_check : 1;
         if (env.view.caret_at_table == 1 && refuses == 0) {
-            replace_every(text, "\n", "</p><p>");
+            replace_every(text, "\n", close_trailing_styles(open) + "</p><p>" + open);
             new_paragraphs = true;
         } else {
             replace_every(text, "\n", tags.split);

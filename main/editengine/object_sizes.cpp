@@ -74,6 +74,33 @@ void UpdateObjectSizes(TiXmlElement& e, const edit_env& env) {
     }
 }
 
+// The value of an attribute of a start tag (name=" … "): its offsets in the
+// tag, or false when the tag has none.
+bool attribute_value(std::string_view tag, std::string_view name, std::size_t& from, std::size_t& to) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const std::size_t quote = at + name.size();
+        if (at == 0 || tag[at - 1] != ' ' || !text_at(tag, quote, "=\"")) continue;
+        from = quote + 2;
+        to = tag.find('"', from);
+        return to != std::string_view::npos;
+    }
+    return false;
+}
+
+std::string attribute_text(std::string_view tag, std::string_view name) {
+    std::size_t from = 0, to = 0;
+    return attribute_value(tag, name, from, to) ? std::string(tag.substr(from, to - from)) : std::string();
+}
+
+// The folder kind of an object inside the frame whose start tag is given
+// (empty: outside every frame), as folder_kind_of reads the element tree.
+int folder_kind_of_tag(std::string_view frame_tag) {
+    const std::string type = attribute_text(frame_tag, "type");
+    if (type == "ptheader") return FOLDER_PRINT_HEAD;
+    if (type == "zenkaito" && attribute_text(frame_tag, "show") == "0") return FOLDER_ANSWER_HEAD;
+    return FOLDER_ORDINARY;
+}
+
 // The column width of the page style in hundredths of a point, kept in it.
 void set_column_width(page_style& ps) {
     const int64_t body = int64_t(ps.width) - ps.margin_left - ps.margin_right;
@@ -171,4 +198,43 @@ int RefreshObjectSizes(std::string& doc, const edit_env& env) {
     if (out.size() > kDocumentCapacity) return -1;
     doc = std::move(out);
     return 0;
+}
+
+int RefreshObjectSizesInPlace(std::string& doc, const edit_env& env) {
+    int changed = 0;
+    std::string frame_tag;  // of the frame the walk is in
+    for (std::size_t at = doc.find('<'); at != std::string::npos; at = doc.find('<', at + 1)) {
+        const bool frame = text_at(doc, at, "<frame ") || text_at(doc, at, "<frame>");
+        const bool formula = text_at(doc, at, "<mobj ");
+        if (!frame && !formula && !text_at(doc, at, "<dobj ")) {
+            if (text_at(doc, at, "</frame>")) frame_tag.clear();
+            continue;
+        }
+        const std::size_t gt = doc.find('>', at);
+        if (gt == std::string::npos) break;
+        if (frame) {
+            frame_tag = doc.substr(at, gt + 1 - at);
+            continue;
+        }
+        const std::string_view tag = std::string_view(doc).substr(at, gt + 1 - at);
+        const std::string id = attribute_text(tag, "id");
+        if (id.find('_') == std::string::npos) continue;
+        const std::filesystem::path part = object_part_picture(id, folder_kind_of_tag(frame_tag), env);
+        int height = 0, width = 0;
+        if (part.empty() || GetObjectPartSize(part, formula ? 0 : 1, height, width, env.format) != 0) continue;
+        // The height first, as the tree walk sets it; each value only where
+        // the tag has the attribute.
+        for (const auto& [name, value] :
+             {std::pair{std::string_view("fh"), height}, std::pair{std::string_view("fw"), width}}) {
+            const std::string_view now = std::string_view(doc).substr(at, doc.find('>', at) + 1 - at);
+            std::size_t from = 0, to = 0;
+            if (!attribute_value(now, name, from, to)) continue;
+            const std::string text = std::to_string(value);
+            if (now.substr(from, to - from) == text) continue;
+            doc.replace(at + from, to - from, text);
+            ++changed;
+        }
+        if (env.format && env.format->keep_progress) env.format->keep_progress();
+    }
+    return changed;
 }

@@ -33,3 +33,10 @@ std::filesystem::path object_part_picture(std::string_view id, int folder_kind, 
 // blanks cannot be protected, or the printed document would not fit the
 // 8,388,608-byte document.
 int RefreshObjectSizes(std::string& doc, const edit_env& env);
+
+// The same sizes written into the text itself: every `fw` and `fh` value of
+// a formula or figure object whose picture can be read becomes the
+// picture's size, and nothing else of the text changes, so that a text
+// whose objects already have their sizes comes back byte for byte. The
+// number of values changed.
+int RefreshObjectSizesInPlace(std::string& doc, const edit_env& env);

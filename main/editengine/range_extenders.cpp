@@ -4,7 +4,10 @@
 #include "main/editengine/marked_text.h"
 #include "main/editengine/marker_normalise.h"
 
-int ExtendRepRangeOverTable(std::string& marked, const fcmini_ctx* segs) {
+namespace {
+
+// The table extension; with paragraph_tags false only its marker moves.
+int extend_over_table(std::string& marked, const fcmini_ctx* segs, bool paragraph_tags) {
     int result = -1;
     std::size_t e = find_at(marked, kMarkRepE);
     if (e != npos && text_at(marked, e + kMarkRepE.size(), "<tgroup ")) {
@@ -20,7 +23,7 @@ int ExtendRepRangeOverTable(std::string& marked, const fcmini_ctx* segs) {
     const std::size_t t = find_last_before(marked, e, "<table ");
     if (s == npos || t == npos || !(s < t && t < e)) return result;
     // The paragraph the range begins in is closed before the range.
-    const std::size_t p = find_last_before(marked, s, "<p ");
+    const std::size_t p = paragraph_tags ? find_last_before(marked, s, "<p ") : npos;
     if (p != npos) {
         const std::size_t close = find_at(marked, "</p>", p);
         if (close != npos && close > s) {
@@ -36,6 +39,7 @@ int ExtendRepRangeOverTable(std::string& marked, const fcmini_ctx* segs) {
         }
         return result;
     }
+    if (!paragraph_tags) return result;
     // The paragraph the range ends in gets a start tag of its own behind it.
     const std::size_t behind = e + kMarkRepE.size();
     const std::size_t next_close = find_at(marked, "</p>", behind);
@@ -46,6 +50,16 @@ int ExtendRepRangeOverTable(std::string& marked, const fcmini_ctx* segs) {
         if (gt != npos) marked.insert(behind, marked.substr(open, gt + 1 - open));
     }
     return result;
+}
+
+}  // namespace
+
+int ExtendRepRangeOverTable(std::string& marked, const fcmini_ctx* segs) {
+    return extend_over_table(marked, segs, true);
+}
+
+int ExtendRepRangeEndOverTable(std::string& marked, const fcmini_ctx* segs) {
+    return extend_over_table(marked, segs, false);
 }
 
 int ExtendRepRangeOverKakomi(std::string& marked) {

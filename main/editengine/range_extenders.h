@@ -21,6 +21,11 @@
 // selection ends behind (segs may be null: no page selection) or the end
 // paragraph's start tag copied behind its end.
 int ExtendRepRangeOverTable(std::string& marked, const fcmini_ctx* segs);
+// Only the range end's moves of the table extension, without the tags that
+// cut a paragraph for a deletion that joins it (a range across frames cuts
+// its start frame and keeps its end frame's paragraphs itself): 0 when the
+// end moved out of the start of a table body, else -1.
+int ExtendRepRangeEndOverTable(std::string& marked, const fcmini_ctx* segs);
 // The range end right behind a border box's start tag moves behind the box:
 // 0, or -1 unchanged.
 int ExtendRepRangeOverKakomi(std::string& marked);

@@ -81,11 +81,15 @@ void apply_break_requests(std::string& split, std::string& after, const workshee
     replace_every(after, "</frame><cbreak /><pgbreak />", "</frame><pgbreak />");
 }
 
-// The typed text of several lines: each line styled on its own so that the
-// runs stay inside their paragraphs, the typing font opening every new
-// paragraph, the split tags between them.
+// The typed text of several lines (the view's burst of characters and
+// Enter): each line styled on its own so that the runs stay inside their
+// paragraphs, and every line end split as the Enter key splits: the runs
+// open at the caret closed before the split tags and opened again behind
+// them, then the typing font.
 int format_lines(std::string& before, std::string& text, const std::string& split, bool in_para,
                  fcmini_edit_ctx& ctx, const fcmini_ctx& segs, std::string_view font_name) {
+    const std::string open = style_context_at_caret(before).open_markers;
+    const std::string close = close_trailing_styles(open);
     std::vector<std::string> lines;
     for (std::size_t from = 0;;) {
         const std::size_t lf = text.find('\n', from);
@@ -105,8 +109,12 @@ int format_lines(std::string& before, std::string& text, const std::string& spli
         if (k == 0) {
             if (!line.empty()) out += prefix;
         } else {
+            out += close;
             out += k == 1 && lines[0].empty() && !in_para ? split_keeping_anchors(split) : split;
-            out += font;
+            out += open;
+            // A burst that ends with Enter leaves the caret before the text
+            // behind it, which keeps its own font (the suffix).
+            if (!line.empty() || k + 1 < lines.size()) out += font;
         }
         out += line;
     }

@@ -233,8 +233,16 @@ bool written_in_sheet(const std::string& id) {
     return id.starts_with("90") || id.starts_with("91");
 }
 
+// The sub-entry at index, made when missing. The builder finds a small
+// problem by its number, so every entry carries the number of its place: a
+// reopened worksheet's entries are made here, and two entries of one number
+// would leave all but the last of them out of the worksheet.
 mondai_sub& sub_entry(Mondai& m, int32_t index) {
-    if (int32_t(m.subs.size()) <= index) m.subs.resize(std::size_t(index) + 1);
+    const std::size_t had = m.subs.size();
+    if (int32_t(had) <= index) {
+        m.subs.resize(std::size_t(index) + 1);
+        for (std::size_t k = had; k < m.subs.size(); ++k) m.subs[k].sub_number = int32_t(k);
+    }
     return m.subs[std::size_t(index)];
 }
 

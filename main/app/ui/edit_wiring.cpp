@@ -31,12 +31,15 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     env.flags = &flags_;
     env.compose = [this] { return compose(); };
     env.fit_objects = [this](std::string& text) {
-        RefreshObjectSizes(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
+        RefreshObjectSizesInPlace(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
     };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
     env.restore_tree = [this](const CTreeRec& tree, int) {
         if (restore_tree) restore_tree(tree);
+        // The view rebuilds the worksheet from the restored problems when it
+        // paints next: the same state, shown anew.
+        tree_restored_ = true;
     };
     commands_.attach(env);
     commands_.ClearUndo();
@@ -53,6 +56,7 @@ edit_wiring::~edit_wiring() = default;
 // The view composes the stored text (and shows it); the commands then read
 // the internal form of that composition.
 int edit_wiring::compose() {
+    tree_restored_ = false;
     if (!doc_.m_xmlText || view_.StoreDocument(*doc_.m_xmlText) != 0) return -1;
     std::string internal, msg;
     if (fcmini_int_xml(*doc_.m_xmlText, internal, doc_.m_xmlText->size() * 10 + kDocumentTextLimit, msg) != 0)
@@ -68,13 +72,20 @@ void edit_wiring::sync() {
         flags_.select_all = 0;
     const std::optional<std::string>& shown = view_.document_text();
     if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
-    // A worksheet the view rebuilt or replaced: its history starts again.
-    commands_.ClearUndo();
+    const bool same_state = tree_restored_ && doc_.m_xmlText;
+    tree_restored_ = false;
+    // A worksheet the view rebuilt or replaced starts its history again;
+    // the one it rebuilt from the problems an undo or redo gave back is the
+    // state reached, so that undo and redo go on from it.
+    if (!same_state) commands_.ClearUndo();
     doc_.SetXmlText(*shown);
     std::string internal, msg;
     if (fcmini_int_xml(*shown, internal, shown->size() * 10 + kDocumentTextLimit, msg) == 0)
         doc_.m_internalXml = std::move(internal);
-    commands_.MarkCurrentSnapshot(*shown, {});
+    if (same_state)
+        commands_.ShowCurrentStateAs(*shown);
+    else
+        commands_.MarkCurrentSnapshot(*shown, {});
 }
 
 void edit_wiring::begin_tree_change() {

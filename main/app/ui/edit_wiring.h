@@ -61,6 +61,9 @@ class edit_wiring {
     worksheet_view_state state_;
     print_undo_state print_undo_;
     print_table_env print_env_;
+    // An undo or redo gave the tree back: the view's next rebuild shows the
+    // state reached.
+    bool tree_restored_ = false;
     // The selection Select All made; another one clears the select-all state.
     int select_anchor_ = -1, select_caret_ = -1;
     TypingFormat own_format_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,11 +33,14 @@
 #include "platform/files/user_folders.h"
 #include "main/document/package_files.h"
 #include "main/document/print_doc.h"
+#include "main/document/print_headers.h"
 #include "main/document/records/scrambler.h"
 #include "main/document/save_text.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/text/messages.h"
 #include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/problem_page.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/zip/zip_archive.h"
@@ -588,4 +592,49 @@ TEST_F(FileCommands, AnOversizedFrameAndAPeerOfAnotherUserAreRefused) {
     EXPECT_TRUE(frame().isVisible());
     ::chmod(folder.c_str(), 0700);
     EXPECT_FALSE(files().holds_worksheet());
+}
+
+// Every small problem of the issued worksheet comes back when the saved
+// package is opened again, on screen, in the worksheet tree and in every
+// later rebuild from the opened worksheet's problems.
+TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
+    const fs::path package = out.root / "small.vnus";
+    auto questions = [](const std::string& text) {
+        PrintHeaderSet set;
+        CollectDocumentFrames(set, text);
+        std::vector<std::string> keys;
+        for (const ProcessXML& f : set.frames)
+            if (f.kind == 2) keys.push_back(std::to_string(f.mondaiId) + ":" + std::to_string(f.seq));
+        return keys;
+    };
+    auto tree_text = [&] {
+        std::string t;
+        QTreeWidget* tree = pane().quest_page()->problem_page()->tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) t += (*it)->text(0).toStdString() + "\n";
+        return t;
+    };
+    start();
+    issue_two();
+    const std::vector<std::string> issued = questions(*view().document_text());
+    // The second problem holds two small problems.
+    ASSERT_EQ(std::count_if(issued.begin(), issued.end(), [](const std::string& k) { return k.back() != '0'; }), 2);
+    const std::string tree_before = tree_text();
+    ASSERT_EQ(save_as(package), 1);
+    s->app.ExitInstance();
+    s.reset();
+
+    start();
+    ASSERT_TRUE(files().OpenWorksheet(package));
+    ASSERT_TRUE(view().document_text());
+    EXPECT_EQ(questions(*view().document_text()), issued);
+    // The tree holds the prints, problems and small problems it held (their
+    // labels are the opened problems' own).
+    auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
+    EXPECT_EQ(lines(tree_text()), lines(tree_before)) << tree_text();
+    // Built again from the opened worksheet's problems, as a change of the
+    // print style does.
+    view().RebuildPrint("", "", 2, view().document_style());
+    ASSERT_TRUE(view().document_text());
+    EXPECT_EQ(questions(*view().document_text()), issued) << *view().document_text();
+    EXPECT_EQ(lines(tree_text()), lines(tree_before)) << tree_text();
 }

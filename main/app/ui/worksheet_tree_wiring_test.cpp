@@ -77,3 +77,36 @@ TEST(WorksheetTreeWiring, IssuingIsOneUndoStepAndEditsBringTheTreeBack) {
     ASSERT_EQ(c.Undo(), 1);
     EXPECT_EQ(w.problems_on_tree(), 2);
 }
+
+// The first issue on the view as the program starts: Undo gives the empty
+// worksheet back, the view rebuilds it from the emptied problems, and Redo
+// (and Undo again) still go on from there.
+TEST(WorksheetTreeWiring, RedoAfterUndoingTheFirstIssue) {
+    issued_worksheet w;
+    ASSERT_TRUE(w.pane);
+    QCoreApplication::processEvents();
+    choose_textbook(*w.pane);
+    pick_chapter_and_tick_two(*w.pane);
+    QTest::mouseClick(w.pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    ASSERT_EQ(w.problems_on_tree(), 2);
+    const std::string issued = w.document();
+    edit_menu_host& host = w.s.frame().edit().host();
+    ASSERT_TRUE(OnUpdateEditUndo(host));
+
+    QTest::keyClick(&w.s.frame(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.problems_on_tree(), 0);
+    EXPECT_EQ(w.document().find("mondai-id=\"01000011\""), std::string::npos);
+    // The view paints: it rebuilds the worksheet of the emptied problems.
+    w.s.view().repaint();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(w.document().find("mondai-id=\"01000011\""), std::string::npos);
+    ASSERT_TRUE(OnUpdateEditRedo(host));
+
+    QTest::keyClick(&w.s.frame(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.problems_on_tree(), 2);
+    EXPECT_TRUE(w.document() == issued);
+    EXPECT_TRUE(OnUpdateEditUndo(host));
+    EXPECT_FALSE(OnUpdateEditRedo(host));
+    QTest::keyClick(&w.s.frame(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.problems_on_tree(), 0);
+}
