@@ -43,6 +43,7 @@
 #include "main/app/ui/print_settings_wiring.h"
 #include "main/settings/ui/answer_print_pages.h"
 #include "main/app/ui/startup_dialogs.h"
+#include "main/app/clipboard_commands.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/table/ui/table_wiring.h"
@@ -511,6 +512,30 @@ void CMainFrame::SetUpTables() {
             env.line_styles.push_back(to_utf8(e.text));
     tables_ = std::make_unique<table_wiring>(env);
     tables_->attach(commands_);
+    edit_->host().table_cells_clear = [this] { return tables_->frame_commands().ClearTableCells(); };
+    format_->table_mode = [this](int id) {
+        TableCommands& t = tables_->frame_commands();
+        if (id >= CMD_VALIGN_TOP && id <= CMD_VALIGN_BOTTOM) {
+            t.ApplyCellVerticalAlign(12 + id - CMD_VALIGN_TOP);
+            return true;
+        }
+        if (SelectionSpansTableCells(context()) != 1) return false;
+        if (id >= CMD_ALIGN_LEFT && id <= CMD_ALIGN_JUSTIFY) {
+            t.ApplyCellParagraphAlign(5 + id - CMD_ALIGN_LEFT);
+        } else if (id == CMD_INDENT_DECREASE || id == CMD_INDENT_INCREASE) {
+            t.StepCellIndent(id == CMD_INDENT_INCREASE ? 1 : 2);
+        } else if (id == CMD_SPACE_BEFORE_INCREASE || id == CMD_SPACE_BEFORE_DECREASE) {
+            t.StepCellSpacing1(id == CMD_SPACE_BEFORE_INCREASE ? 1 : 2);
+        } else if (id == CMD_SPACE_AFTER_INCREASE || id == CMD_SPACE_AFTER_DECREASE) {
+            t.StepCellSpacing2(id == CMD_SPACE_AFTER_INCREASE ? 1 : 2);
+        } else {
+            return false;
+        }
+        // The table-mode variants leave the selection to the main window:
+        // the caret alone stays.
+        context().anchor_rec = caret_pos{};
+        return true;
+    };
 }
 
 // The colour and underline menus and the border kinds from the options

@@ -5,6 +5,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/command_table.h"
 #include "main/app/clipboard_commands.h"
+#include "main/commands/copy_cut.h"
 #include "main/commands/edit_commands.h"
 #include "main/table/ui/split_cell.h"
 #include "main/table/ui/table_page_windows.h"
@@ -78,6 +79,18 @@ void table_wiring::properties(const table_property_request& request, int preset)
         run_properties(d);
     else
         d.exec();
+}
+
+int table_wiring::CellsToClipboard(int which, clipboard_command_env& env) {
+    const table_commands_env kept = frame_.env();
+    table_commands_env t = kept;
+    t.put_fragment = [&env](const fcmini_edit_ctx& edit, const std::string& fragment) {
+        return SetClipboardFragment(env, edit.start_frame, edit.end_frame, fragment);
+    };
+    frame_.attach(t);
+    const int done = which == 1 ? frame_.CutTableCells() : frame_.CopyTableCells();
+    frame_.attach(kept);
+    return done;
 }
 
 void table_wiring::attach(command_table& table) {

@@ -36,6 +36,9 @@ class table_wiring {
     explicit table_wiring(const table_wiring_env& env);
     ~table_wiring();
     void attach(command_table& table);
+    // The Edit menu's cut (1) or copy (2) of whole table cells, the cells'
+    // fragment put on the clipboard through env: 1 done.
+    int CellsToClipboard(int which, struct clipboard_command_env& env);
 
     TableCommands& frame_commands() { return frame_; }
     TableCommands& view_commands() { return view_; }
