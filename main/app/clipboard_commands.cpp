@@ -117,7 +117,8 @@ bool OnUpdateEditPaste(const edit_command_inputs& in) {
 }
 
 int OnEditCopy(clipboard_command_env& env, const edit_command_hooks& hooks) {
-    if (!env.segs || SelectionSpansTableCells(*env.segs)) return 0;
+    if (!env.segs) return 0;
+    if (SelectionSpansTableCells(*env.segs)) return hooks.table_cells ? hooks.table_cells(2) : 0;
     const int r = Copy(env);
     if (r != 0 && hooks.write_copy_info)
         hooks.write_copy_info(CollectCopyInfoList(*env.segs, hooks.problem_number));
@@ -125,7 +126,8 @@ int OnEditCopy(clipboard_command_env& env, const edit_command_hooks& hooks) {
 }
 
 int OnEditCut(clipboard_command_env& env, const edit_command_hooks& hooks) {
-    if (!env.segs || SelectionSpansTableCells(*env.segs)) return 0;
+    if (!env.segs) return 0;
+    if (SelectionSpansTableCells(*env.segs)) return hooks.table_cells ? hooks.table_cells(1) : 0;
     // The list is of the selection before the cut removes it.
     const std::string list = CollectCopyInfoList(*env.segs, hooks.problem_number);
     const int r = Cut(env);

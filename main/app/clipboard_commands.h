@@ -48,11 +48,13 @@ struct edit_command_hooks {
     std::function<void()> redraw;                                  // the view's full redraw
     std::function<void(const std::string& list)> write_copy_info;  // `WriteCopyInfo`
     std::function<int(int32_t)> problem_number;                    // `QueryProblemInt`
+    // A selection across table cells: the table editor's cut (1) or copy
+    // (2) of whole cells; unset, nothing happens.
+    std::function<int(int which)> table_cells;
 };
 
 // `CMainFrame::OnEditCopy`, `OnEditCut`, `OnEditPaste`: the body's result.
-// A selection across table cells is the table editor's (not built: nothing
-// happens).
+// A selection across table cells is the table editor's: whole cells.
 int OnEditCopy(clipboard_command_env& env, const edit_command_hooks& hooks);
 int OnEditCut(clipboard_command_env& env, const edit_command_hooks& hooks);
 int OnEditPaste(clipboard_command_env& env, const edit_command_hooks& hooks);

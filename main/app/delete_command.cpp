@@ -1,24 +1,17 @@
 #include "main/app/delete_command.h"
 
+#include "main/app/clipboard_commands.h"
 #include "main/commands/select_all_delete.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
-
-namespace {
-
-// The table editor's cell selection is not built yet: a selection across
-// table cells deletes nothing.
-bool selection_spans_table_cells(const fcmini_ctx&) {
-    return false;
-}
-
-}  // namespace
 
 int OnEditDelete(edit_menu_host& host) {
     if (!host.commands || !host.ctx || (host.busy && *host.busy)) return 0;
     if (host.sync) host.sync();
     CEditCommands& c = *host.commands;
-    if (selection_spans_table_cells(*host.ctx)) return 0;
+    // Across table cells the table editor empties the cells whole; without
+    // it the range deletion refuses such a range.
+    if (host.table_cells_clear && SelectionSpansTableCells(*host.ctx)) return host.table_cells_clear();
     const edit_view_flags* flags = c.env().flags;
     int r = 0;
     if (flags && flags->select_all == 1)

@@ -19,6 +19,8 @@ struct edit_menu_host {
     std::function<void()> redraw;
     // The application's busy flag: set while a rebuild pumps messages.
     const int32_t* busy = nullptr;
+    // A selection across table cells: the table editor empties the cells.
+    std::function<int()> table_cells_clear;
 };
 
 // Undo restores, recomposes and redraws by itself; Redo is redrawn once

@@ -120,6 +120,10 @@ int CEditCommands::Compose() {
 }
 
 int CEditCommands::ApplyEdit(std::string& text, int fail_message) {
+    return ApplyEdit(text, [fail_message](int) { return fail_message; });
+}
+
+int CEditCommands::ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message) {
     if (!env_.doc) return 0;
     EscapeUnknownTags(text);
     // The state before the command must be on the history for the
@@ -128,9 +132,9 @@ int CEditCommands::ApplyEdit(std::string& text, int fail_message) {
     if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
     if (env_.doc->SetXmlText(text) != 1) return 0;
     file(text);
-    if (Compose() != 0) {
+    if (const int result = Compose(); result != 0) {
         if (env_.doc->env.ctx) env_.doc->env.ctx->full_recompose = 1;
-        if (fail_message) ShowMessage(fail_message);
+        if (const int message = fail_message ? fail_message(result) : 0) ShowMessage(message);
         step(HISTORY_UNDO, true);
         return 0;
     }

@@ -149,6 +149,8 @@ class CEditCommands : public UndoRecorder {
     // composition, after which the message fail_message (0 none) is shown
     // and the state before the command is back.
     int ApplyEdit(std::string& text, int fail_message);
+    // The same with the message chosen by the failed composition's result.
+    int ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message);
 
     // Recomposes the document as the view's state wants. 0 composed.
     int Compose();

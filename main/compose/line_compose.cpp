@@ -721,7 +721,8 @@ int frame_compose(compose_ctx& cc, int level, line_buffer& lines, const char_sty
     lv.italic = parent.italic;
     lv.superscript = parent.superscript;
     lv.subscript = parent.subscript;
-    // A nested block keeps the frame's caret marker for the frame.
+    // A nested block (a table cell) marks a caret marker of its own text
+    // and keeps the frame's for the frame.
     const int32_t saved_seen = cc.caret_seen, saved_index = cc.caret_index;
     cc.caret_seen = 0;
     cc.caret_index = -1;
@@ -734,10 +735,9 @@ int frame_compose(compose_ctx& cc, int level, line_buffer& lines, const char_sty
         r->para_end = 1;
         ++count;
     }
-    if (level == 1) {
-        if (cc.caret_seen && cc.caret_index >= 0 && cc.caret_index < count)
-            array[static_cast<std::size_t>(cc.caret_index)].caret = 1;
-    } else {
+    if (cc.caret_seen && cc.caret_index >= 0 && cc.caret_index < count)
+        array[static_cast<std::size_t>(cc.caret_index)].caret = 1;
+    if (level > 1) {
         cc.caret_seen = saved_seen;
         cc.caret_index = saved_index;
     }

@@ -290,12 +290,12 @@ bool FormatCommandEnabled(int command, const format_rule_input& in, const fcmini
         case CMD_FORMAT_SUPERSCRIPT: return !style_blocked && in.vertical != 2 && tail(ctx, true);
         case CMD_FORMAT_SUBSCRIPT: return !style_blocked && in.vertical != 1 && tail(ctx, false);
         case CMD_FORMAT_BORDER_TOGGLE: return border_enabled(in, ctx);
-        // Enclosed characters and the cells' vertical alignment come with
-        // their editors.
-        case CMD_FORMAT_ENCLOSED_BAR:
+        // Enclosed characters come with their editor.
+        case CMD_FORMAT_ENCLOSED_BAR: return false;
+        // The cells' vertical alignment: editing with the caret in a cell.
         case CMD_VALIGN_TOP:
         case CMD_VALIGN_MIDDLE:
-        case CMD_VALIGN_BOTTOM: return false;
+        case CMD_VALIGN_BOTTOM: return f.in_cell != 0;
         case CMD_ALIGN_LEFT:
         case CMD_ALIGN_CENTRE:
         case CMD_ALIGN_RIGHT:

@@ -248,7 +248,9 @@ TEST(FormatSync, EnableRules) {
         {"space before at its maximum", in, top, CMD_SPACE_BEFORE_INCREASE, false},
         {"space before less at its maximum", in, top, CMD_SPACE_BEFORE_DECREASE, true},
         {"align in a box", with([](auto& v) { v.box = true; }), {}, CMD_ALIGN_CENTRE, false},
-        {"cell alignment waits for the table editor", in, cell, CMD_VALIGN_TOP, false},
+        {"cell alignment in a cell", in, cell, CMD_VALIGN_TOP, true},
+        {"cell alignment outside a cell", in, {}, CMD_VALIGN_BOTTOM, false},
+        {"cell alignment without editing", with([](auto& v) { v.editing = false; }), cell, CMD_VALIGN_MIDDLE, false},
         {"enclosed characters wait for their body", in, {}, CMD_FORMAT_ENCLOSED_BAR, false},
         {"border with the caret outside a box", in, {}, CMD_FORMAT_BORDER_TOGGLE, false},
     };

@@ -156,6 +156,7 @@ void CParagraphAttr::Reset() {
         v.clear();
     managedList = std::u16string(kManagedList);
     perParagraph = 0;
+    cellValues = 0;
 }
 
 void CParagraphAttr::ParseSelection(const std::u16string& marked) {
@@ -261,6 +262,22 @@ double CParagraphAttr::GetLineGap() const {
 
 void CParagraphAttr::SetAlignment(int32_t code) {
     valueText[PA_TEXT_ALIGN] = ParagraphAlignName(code);
+}
+
+int32_t CParagraphAttr::GetTextAlignCode() const {
+    if (!paragraphs.empty()) return ParagraphAlignCode(paragraphs.front().values[PA_TEXT_ALIGN]);
+    std::u16string v;
+    return read_attribute(u"text-align", v) ? ParagraphAlignCode(v) : 0;
+}
+
+double CParagraphAttr::GetCellSpaceBefore() const {
+    std::u16string v;
+    return read_attribute(u"space-before", v) ? leading_number(v) : 0.0;
+}
+
+double CParagraphAttr::GetCellSpaceAfter() const {
+    std::u16string v;
+    return read_attribute(u"space-after", v) ? leading_number(v) : 0.0;
 }
 
 int CParagraphAttr::FindParagraphStart() const {
@@ -386,8 +403,13 @@ int CParagraphAttr::ApplyToSelection() {
             SetAttribute(u"text-valign", valueText[PA_TEXT_VALIGN], tag);
             SetAttribute(u"gyokan", valueText[PA_GYOKAN], tag);
             SetAttribute(u"anchored-fig", valueText[PA_ANCHORED_FIG], tag);
-            SetAttribute(u"space-after", LinesToPoints(valueText[PA_SPACE_AFTER], type, context), tag);
-            SetAttribute(u"space-before", LinesToPoints(valueText[PA_SPACE_BEFORE], type, context), tag);
+            if (cellValues) {
+                SetAttribute(u"space-after", valueText[PA_SPACE_AFTER], tag);
+                SetAttribute(u"space-before", valueText[PA_SPACE_BEFORE], tag);
+            } else {
+                SetAttribute(u"space-after", LinesToPoints(valueText[PA_SPACE_AFTER], type, context), tag);
+                SetAttribute(u"space-before", LinesToPoints(valueText[PA_SPACE_BEFORE], type, context), tag);
+            }
             SetAttribute(u"margin-left", margin, tag);
             SetAttribute(u"indent", ind, tag);
             SetAttribute(u"indent2", ind2, tag);

@@ -104,6 +104,20 @@ class CParagraphAttr {
     double GetLineGap() const;
 
     void SetAlignment(int32_t code);
+
+    // --- The table cells' variants: a cell's paragraphs carry their
+    // spacing as plain numbers.
+    // `SplitParagraphs`: the range's paragraphs, each with its attribute
+    // texts (BuildParagraphList).
+    int SplitParagraphs() { return BuildParagraphList(); }
+    // `ParagraphAlignCode` of the first paragraph's `text-align`; 0 without
+    // one.
+    int32_t GetTextAlignCode() const;
+    void SetTextAlignCode(int32_t code) { SetAlignment(code); }
+    // The number of the range start paragraph's `space-before` or
+    // `space-after`; 0 when absent.
+    double GetCellSpaceBefore() const;
+    double GetCellSpaceAfter() const;
     // 0, or -1 (text unchanged) without a paragraph start, or in
     // per-paragraph mode with a list shorter than the edited paragraphs.
     int ApplyToSelection();
@@ -129,6 +143,9 @@ class CParagraphAttr {
     std::u16string text;
     std::vector<_TParagraph> paragraphs;
     int32_t perParagraph = 0;
+    // 1: ApplyToSelection writes the spacing texts as they stand (a table
+    // cell's paragraphs), not as lines of the frame's line height.
+    int32_t cellValues = 0;
 
   private:
     bool read_attribute(std::u16string_view name, std::u16string& value) const;

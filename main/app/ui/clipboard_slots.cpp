@@ -7,6 +7,7 @@
 #include "main/app/message_box.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "main/table/ui/table_wiring.h"
 #include "main/commands/ui/system_clipboard.h"
 #include "main/document/edit_blocks.h"
 #include "main/document/files/copy_info.h"
@@ -89,7 +90,9 @@ void RegisterClipboardCommands(CMainFrame& frame) {
     auto run = [&frame](int (*handler)(clipboard_command_env&, const edit_command_hooks&)) {
         if (!frame.view() || !frame.view()->m_bEditEnabled) return;
         view_command c(*frame.view(), frame.edit());
-        handler(c.env, hooks_for(*frame.view()));
+        edit_command_hooks hooks = hooks_for(*frame.view());
+        hooks.table_cells = [&frame, &c](int which) { return frame.tables().CellsToClipboard(which, c.env); };
+        handler(c.env, hooks);
     };
     auto enabled = [&frame](bool (*rule)(const edit_command_inputs&), command_state& s) {
         DummyView* v = frame.view();

@@ -45,10 +45,15 @@
 #include "main/app/ui/print_settings_wiring.h"
 #include "main/settings/ui/answer_print_pages.h"
 #include "main/app/ui/startup_dialogs.h"
+#include "main/app/clipboard_commands.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/settings/ui/option_dlg.h"
 #include "main/app/settings_message_ui.h"
+#include "main/table/ui/table_wiring.h"
+#include "main/document/files/option_lists.h"
+#include "main/editengine/wide_text.h"
+#include <QComboBox>
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/program_start.h"
@@ -479,6 +484,7 @@ void CMainFrame::register_commands() {
     SetUpFormatBar();
     LoadFormatMenus();
     format_->attach(t, *chars_bar_, *paragraph_bar_);
+    SetUpTables();
     files_->attach(t);
     print_->attach(t);
     navi_->env.print_worksheet = [this] { return print_->PrintAndRecord(); };
@@ -495,6 +501,57 @@ void CMainFrame::register_commands() {
         view_hit hit;
         view_->HitFacts(view_->mapFromGlobal(global), hit.segment, hit.border_frame_type, hit.inside_frame);
         OnViewContextMenu(*this, hit, global);
+    };
+}
+
+// The table commands over the editing commands, the view and the
+// character bar's boxes.
+void CMainFrame::SetUpTables() {
+    table_wiring_env env;
+    env.commands = &edit_->commands();
+    env.view = view_;
+    env.format = &format_->format();
+    env.sync = [this] {
+        if (edit_->host().sync) edit_->host().sync();
+    };
+    const auto box_text = [](QComboBox* box) {
+        return box && box->currentIndex() >= 0 ? box->currentText().toStdString() : std::string();
+    };
+    env.japanese_box = [this, box_text] { return box_text(chars_bar_->japanese_list()); };
+    env.latin_box = [this, box_text] { return box_text(chars_bar_->western_list()); };
+    env.size_box = [this, box_text] { return box_text(chars_bar_->size_list()); };
+    std::vector<option_entry> entries;
+    std::string msg;
+    const fs::path options = session_.program_folder / "style" / "options.lst";
+    if (fs::exists(options) &&
+        read_option_list(entries, 20, env.default_line_style, options, "table_line_type", msg) > 0)
+        for (const option_entry& e : entries)
+            env.line_styles.push_back(to_utf8(e.text));
+    tables_ = std::make_unique<table_wiring>(env);
+    tables_->attach(commands_);
+    edit_->host().table_cells_clear = [this] { return tables_->frame_commands().ClearTableCells(); };
+    format_->table_mode = [this](int id) {
+        TableCommands& t = tables_->frame_commands();
+        if (id >= CMD_VALIGN_TOP && id <= CMD_VALIGN_BOTTOM) {
+            t.ApplyCellVerticalAlign(12 + id - CMD_VALIGN_TOP);
+            return true;
+        }
+        if (SelectionSpansTableCells(context()) != 1) return false;
+        if (id >= CMD_ALIGN_LEFT && id <= CMD_ALIGN_JUSTIFY) {
+            t.ApplyCellParagraphAlign(5 + id - CMD_ALIGN_LEFT);
+        } else if (id == CMD_INDENT_DECREASE || id == CMD_INDENT_INCREASE) {
+            t.StepCellIndent(id == CMD_INDENT_INCREASE ? 1 : 2);
+        } else if (id == CMD_SPACE_BEFORE_INCREASE || id == CMD_SPACE_BEFORE_DECREASE) {
+            t.StepCellSpacing1(id == CMD_SPACE_BEFORE_INCREASE ? 1 : 2);
+        } else if (id == CMD_SPACE_AFTER_INCREASE || id == CMD_SPACE_AFTER_DECREASE) {
+            t.StepCellSpacing2(id == CMD_SPACE_AFTER_INCREASE ? 1 : 2);
+        } else {
+            return false;
+        }
+        // The table-mode variants leave the selection to the main window:
+        // the caret alone stays.
+        context().anchor_rec = caret_pos{};
+        return true;
     };
 }
 

@@ -26,6 +26,7 @@ class CMenuTipManager;
 class CNaviSpace;
 class CToolBarEdit;
 class format_wiring;
+class table_wiring;
 class CToolTipStatusBar;
 class edit_wiring;
 struct search_pane_env;
@@ -61,6 +62,7 @@ class CMainFrame : public QMainWindow {
     edit_wiring& edit() { return *edit_; }
     // The formatting bars and their commands.
     format_wiring& format();
+    table_wiring& tables() { return *tables_; }
     CToolBarEdit* character_bar() const { return chars_bar_; }
     CLockBar* paragraph_bar() const { return paragraph_bar_; }
     // The work-mode switches and the navigation buttons.
@@ -75,6 +77,7 @@ class CMainFrame : public QMainWindow {
     // window at start-up).
     void SetUpFormatBar();
     void LoadFormatMenus();
+    void SetUpTables();
 
     // A command from a menu, a bar, an accelerator or a context menu: the
     // open formula edit's guard first, then the command table. True when a
@@ -170,6 +173,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<CMenuTipManager> tips_;
     std::unique_ptr<edit_wiring> edit_;
     std::unique_ptr<format_wiring> format_;
+    std::unique_ptr<table_wiring> tables_;
     std::unique_ptr<CNaviSpace> navi_;
     std::unique_ptr<file_commands> files_;
     std::unique_ptr<print_job> print_;

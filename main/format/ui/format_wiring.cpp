@@ -204,9 +204,12 @@ void format_wiring::attach(command_table& table, CToolBarEdit& chars, CLockBar& 
         table.add(id, ROUTE_FRAME, [this](int i) { OnFontControl(i); }, rule);
     // Enclosed characters come with their body: greyed until then.
     table.add(CMD_FORMAT_ENCLOSED_BAR, ROUTE_FRAME, {}, [](int, command_state& s) { s.enabled = false; });
-    // Vertical alignment needs the table editor: greyed until it exists.
-    table.add_range(CMD_VALIGN_TOP, CMD_VALIGN_BOTTOM, ROUTE_FRAME, {},
-                    [](int, command_state& s) { s.enabled = false; });
+    // The cells' vertical alignment is the table editor's.
+    table.add_range(CMD_VALIGN_TOP, CMD_VALIGN_BOTTOM, ROUTE_FRAME, [this](int i) {
+        if (!editable()) return;
+        if (sync_) sync_();
+        if (table_mode && table_mode(i)) done(1);
+    }, rule);
     // A button shows the state its command left (a refused command leaves
     // the state it had).
     QObject::connect(&chars, &CToolBarEdit::command, &chars, [this, &table](int id) {
@@ -280,6 +283,7 @@ void format_wiring::OnBorderDialog() {
 void format_wiring::OnAlign(int id) {
     if (!editable()) return;
     if (sync_) sync_();
+    if (table_mode && table_mode(id)) return done(1);
     QAction* pressed = paragraph_ ? paragraph_->button(id) : nullptr;
     // The button was checked before the press when Qt unchecked it now.
     const bool was_checked = pressed && !pressed->isChecked();
@@ -294,6 +298,7 @@ void format_wiring::OnAlign(int id) {
 void format_wiring::OnStep(int id) {
     if (!editable()) return;
     if (sync_) sync_();
+    if (table_mode && table_mode(id)) return done(1);
     int changed = 0;
     switch (id) {
         case CMD_INDENT_DECREASE: changed = state_.StepLeftIndent(2); break;

@@ -50,6 +50,12 @@ class format_wiring {
     // The bars' lists as the sync reads them.
     format_bar_lists bar_lists() const;
 
+    // A paragraph bar command (alignment, vertical alignment, indent and
+    // spacing steps) the table editor runs on whole cells when the selection
+    // spans cells of a table, or, for the vertical alignment, on the caret's
+    // cell; true when it took the command.
+    std::function<bool(int id)> table_mode;
+
     void OnStyleToggle(int id);
     void OnAlign(int id);
     void OnStep(int id);

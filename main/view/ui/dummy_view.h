@@ -240,6 +240,7 @@ class DummyView : public BaseView {
     // The press point of a column drag and its guide (client pixels).
     int32_t m_bColumnDrag = 0;
     int m_nDragTable = -1;
+    int m_nDragCell = -1;  // the cell whose border the press found
     QPoint m_ptDragStart, m_ptDragLast;
     int m_nDragGuideX = 0;
     int32_t m_nMoveCount = 0;
@@ -251,9 +252,13 @@ class DummyView : public BaseView {
     // The drag selection's step at a client point (every fifth move, or the
     // timer's step).
     void drag_select_at(QPoint client);
-    // A finished column drag: the table's segment, the press and the guide
-    // point (client pixels). The table editor fills it.
-    std::function<void(int table, QPoint start, QPoint guide)> column_width_changed;
+    // A finished column drag: the pressed cell's segment (whose border the
+    // press found), the press and the guide point (client pixels). The
+    // table editor fills it.
+    std::function<void(int cell, QPoint start, QPoint guide)> column_width_changed;
+    // The page x (1/100 pt) of a client x on the page row of client y; 0
+    // outside the pages.
+    int32_t page_x_at(QPoint client) const;
     // A double click on a formula (kind 11) or figure part (kind 14): the
     // formula editor's and the figure editor's hosts fill it.
     std::function<void(int kind, int index, const CaretInfo& info)> open_part;

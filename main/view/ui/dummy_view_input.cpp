@@ -67,6 +67,11 @@ bool DummyView::client_to_page(QPoint p, int32_t& px, int32_t& py) const {
     return screen_to_column(m_area, p.x(), p.y() - m_nPageTopOffset, px, py);
 }
 
+int32_t DummyView::page_x_at(QPoint client) const {
+    int32_t px = 0, py = 0;
+    return client_to_page(client, px, py) ? px : 0;
+}
+
 int32_t DummyView::pixels_to_units(int pixels) const {
     return pixel_to_pt100(pixels, m_ctx.zoom);
 }
@@ -109,6 +114,7 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
         HitResult cell = h;
         if (HitTestColumnBoundary(cell, px, py)) {
             m_nDragTable = h.hit_index;
+            m_nDragCell = cell.hit_index;
             m_ptDragStart = m_ptDragLast = at;
             m_nDragGuideX = at.x();
             m_bColumnDrag = 1;
@@ -215,8 +221,8 @@ void DummyView::mouseReleaseEvent(QMouseEvent*) {
     if (caret_has_selection(m_ctx) && m_host.sync_format_toolbar) m_host.sync_format_toolbar();
     if (m_bColumnDrag) {
         m_bColumnDrag = 0;
-        // The table editor changes the width; until it exists nothing does.
-        if (column_width_changed) column_width_changed(m_nDragTable, m_ptDragStart, QPoint(m_nDragGuideX, m_ptDragLast.y()));
+        // The table editor moves the pressed cell's border.
+        if (column_width_changed) column_width_changed(m_nDragCell, m_ptDragStart, QPoint(m_nDragGuideX, m_ptDragLast.y()));
         update();
     }
     m_bSelecting = 0;

@@ -1,0 +1,210 @@
+// The table commands in the main window (QTest, offscreen): a worksheet
+// with a merged table shown in the view, the commands run through the
+// command table as the menus run them, and Undo from the Edit menu.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/app/command_ids.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/format/format_bars.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/caret_nav.h"
+#include "main/compose/caret_stops.h"
+#include "main/view/caret_format.h"
+#include "main/table/model/table_shape_test_support.h"
+#include "main/table/ui/table_property_dialog.h"
+#include "main/table/ui/table_page_windows.h"
+#include "main/table/ui/split_cell.h"
+#include "main/table/ui/table_wiring.h"
+#include "main/app/ui/common/num_controls.h"
+#include "tests/support/edit_worksheet.h"
+#include "tests/support/worksheet_sheet.h"
+
+namespace {
+
+struct table_window {
+    started s;
+    sheet built;
+    explicit table_window(const std::string& table) {
+        EXPECT_EQ(s.app.InitInstance(), 1);
+        part_set p;
+        p.problem.push_back(para("表の前の段落"));
+        p.problem.push_back(table);
+        p.problem.push_back(para("表の後の段落"));
+        set_problem_text(built.add("00000001"), p);
+        EXPECT_EQ(built.build(), 0) << built.msg;
+        frame().problems() = built.problems;
+        for (Mondai& m : frame().problems().entries) m.doc_value_a = m.print_position;
+        view().work_mode = WORK_MODE_PRINT_EDIT;
+        view().m_bEditEnabled = 1;
+        EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message;
+        view().RefreshView();
+        QApplication::setActiveWindow(&frame());
+    }
+    CMainFrame& frame() { return s.frame(); }
+    DummyView& view() { return s.view(); }
+    fcmini_ctx& ctx() { return frame().context(); }
+    const std::string& text() { return *view().document_text(); }
+    int in_cell(int row, int column) {
+        for (int i = 0; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (g.kind != FSEG_CELL || g.cell.row_no != row || g.cell.col_no != column) continue;
+            for (int k = i + 1; k < ctx().seg_count; ++k)
+                if (ctx().segs[std::size_t(k)].kind == FSEG_CHAR) return k;
+        }
+        return -1;
+    }
+    void caret_in(int row, int column) {
+        ctx().anchor_rec = caret_pos{};
+        caret_place(ctx().caret_rec, ctx(), in_cell(row, column), 1);
+        select_table_cells(ctx());
+    }
+    std::string shape() {
+        std::string t = text().substr(text().find("<table"));
+        t = t.substr(0, t.find("</table>") + 8);
+        t.insert(t.find('>', t.find("<para")) + 1, "<rep-s />");
+        TableModel m;
+        if (m.Load(to_wide(t)) != 0) return "(unreadable)";
+        return table_shape(m);
+    }
+};
+
+TEST(TableWindow, RowBelowAMergeFromTheMenuAndUndo) {
+    table_window w(merged_table());
+    const std::string before = w.text();
+    w.caret_in(1, 1);
+    EXPECT_TRUE(w.frame().commands().query(CMD_TABLE_ROW_BELOW).enabled);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_TABLE_ROW_BELOW));
+    EXPECT_EQ(w.shape(), "A B C|^ . .|^ E F|G < I");
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+}
+
+TEST(TableWindow, OutsideATableTheCommandsAreOff) {
+    table_window w(letters_table("ab|cd"));
+    w.ctx().anchor_rec = caret_pos{};
+    for (int i = 0; i < w.ctx().seg_count; ++i)
+        if (w.ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
+            caret_place(w.ctx().caret_rec, w.ctx(), i, 1);
+            break;
+        }
+    for (int id : {CMD_TABLE_ROW_ABOVE, CMD_TABLE_COLUMN_RIGHT, CMD_TABLE_DELETE_ROW, CMD_TABLE_PROPERTIES})
+        EXPECT_FALSE(w.frame().commands().query(id).enabled) << id;
+    w.caret_in(2, 2);
+    for (int id : {CMD_TABLE_ROW_ABOVE, CMD_TABLE_COLUMN_RIGHT, CMD_TABLE_DELETE_ROW, CMD_TABLE_PROPERTIES})
+        EXPECT_TRUE(w.frame().commands().query(id).enabled) << id;
+}
+
+TEST(TableWindow, ThePropertiesDialogAppliesFromTheWindow) {
+    table_window w(letters_table("ab|cd"));
+    w.caret_in(1, 1);
+    int runs = 0;
+    w.frame().tables().run_properties = [&](CTablePropertyDialog& d) {
+        ++runs;
+        d.table_page()->right->click();
+        d.table_page()->apply_button()->click();
+    };
+    ASSERT_TRUE(w.frame().commands().execute(CMD_TABLE_PROPERTIES));
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(w.text().find("table-align=\"right\""), std::string::npos);
+    // The bar's preset: no dialog.
+    w.caret_in(1, 1);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_BAR_CELL_BORDER));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(TableWindow, ARefusedCommandKeepsTheStepsBeforeIt) {
+    table_window w(letters_table("abc|def", 6));
+    const std::string before = w.text();
+    w.ctx().anchor_rec = caret_pos{};
+    caret_place(w.ctx().anchor_rec, w.ctx(), w.in_cell(1, 1), 1);
+    caret_place(w.ctx().caret_rec, w.ctx(), w.in_cell(1, 2), 1);
+    select_table_cells(w.ctx());
+    ASSERT_TRUE(w.frame().commands().execute(CMD_TABLE_MERGE));
+    const std::string merged = w.text();
+    ASSERT_NE(merged, before);
+    // Three parts of a 6 mm cell cannot hold its paragraph: the composer
+    // refuses, the worksheet goes back to the merge.
+    w.frame().tables().run_split = [](CSplitCell& d) {
+        d.columns_edit()->setText("3");
+        d.rows_edit()->setText("1");
+        d.OnOK();
+        return d.result() == QDialog::Accepted;
+    };
+    w.caret_in(1, 3);
+    w.s.rec.clear();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_TABLE_SPLIT));
+    bool refused = false;
+    for (const shown_message& m : w.s.rec.messages)
+        refused = refused || m.text.find("[M0348]") != std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(w.text(), merged);
+    EXPECT_TRUE(w.frame().commands().query(CMD_EDIT_UNDO).enabled);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+}
+
+TEST(TableWindow, TheEditMenuCutsAndDeletesWholeCells) {
+    table_window w(letters_table("ab|cd"));
+    const std::string before = w.text();
+    const auto select_all_cells = [&] {
+        caret_place(w.ctx().anchor_rec, w.ctx(), w.in_cell(1, 1), 1);
+        caret_place(w.ctx().caret_rec, w.ctx(), w.in_cell(2, 2), 1);
+        select_table_cells(w.ctx());
+    };
+    select_all_cells();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_DELETE));
+    EXPECT_EQ(w.shape(), ". .|. .");
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+    QApplication::clipboard()->clear();
+    select_all_cells();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_CUT));
+    EXPECT_EQ(w.shape(), ". .|. .");
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat("application/x-varno-text-block")) << data->formats().join(",").toStdString();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+}
+
+TEST(TableWindow, TheParagraphBarFormatsWholeCells) {
+    table_window w(letters_table("ab|cd"));
+    // The caret in a cell: the bar's vertical alignment is the cell's.
+    w.caret_in(2, 2);
+    // What the view's paint reads at the caret, and the bars following the
+    // selection, as after the mouse selected it.
+    GetCaretInfo(w.ctx(), w.ctx().caret_rec, w.ctx().anchor_rec, w.view().caret_info, w.view().caret_flags);
+    w.frame().format().SyncFormatToolbar();
+    const std::string before = w.text();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_VALIGN_BOTTOM));
+    // Only the cells' vertical alignment changed in the table.
+    const auto table_of = [](const std::string& t) {
+        const std::size_t at = t.find("<table");
+        return t.substr(at, t.find("</table>", at) + 8 - at);
+    };
+    std::string expected = table_of(before), got = table_of(w.text());
+    for (std::string* t : {&expected, &got}) {
+        for (std::size_t at = t->find("valign=\""); at != std::string::npos; at = t->find("valign=\"", at + 1))
+            t->replace(at, t->find('"', at + 8) - at + 1, "valign=\"?\"");
+        for (const std::string marker : {"<caret />", "<pend />"})
+            for (std::size_t at = t->find(marker); at != std::string::npos; at = t->find(marker))
+                t->erase(at, marker.size());
+    }
+    EXPECT_EQ(got, expected);
+    const std::string table = w.text().substr(w.text().find("<table"));
+    std::size_t bottoms = 0;
+    for (std::size_t at = table.find("valign=\"bottom\""); at != std::string::npos; at = table.find("valign=\"bottom\"", at + 1))
+        ++bottoms;
+    EXPECT_EQ(bottoms, 1u);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "main/table/ui/table_wiring.h"
+
+#include <QApplication>
+
+#include "main/app/command_ids.h"
+#include "main/app/command_table.h"
+#include "main/app/clipboard_commands.h"
+#include "main/commands/copy_cut.h"
+#include "main/commands/edit_commands.h"
+#include "main/table/ui/split_cell.h"
+#include "main/table/ui/table_page_windows.h"
+#include "main/table/ui/table_property_dialog.h"
+#include "main/view/ui/dummy_view.h"
+
+table_wiring::table_wiring(const table_wiring_env& env) : env_(env) {
+    frame_.attach(commands_env());
+    view_.attach(commands_env());
+    if (env_.view)
+        env_.view->column_width_changed = [this](int cell, QPoint start, QPoint guide) {
+            press_ = start;
+            view_.FinishCellBorderDrag(cell, start.x(), start.y(), guide.x(), guide.y());
+        };
+}
+
+table_wiring::~table_wiring() {
+    if (env_.view) env_.view->column_width_changed = nullptr;
+}
+
+table_commands_env table_wiring::commands_env() {
+    table_commands_env t;
+    t.commands = env_.commands;
+    t.cells = &cells_;
+    t.format = env_.format;
+    t.sync = env_.sync;
+    t.japanese_box = env_.japanese_box;
+    t.latin_box = env_.latin_box;
+    t.size_box = env_.size_box;
+    DummyView* view = env_.view;
+    t.editing = [view] { return view && view->m_bEditEnabled != 0; };
+    t.spans_cells = [this] {
+        const CEditCommands* c = env_.commands;
+        return c && c->env().doc && c->env().doc->env.ctx && SelectionSpansTableCells(*c->env().doc->env.ctx) == 1;
+    };
+    t.shift_held = [] { return (QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0; };
+    t.scroll_caret = [view] {
+        if (view) view->ScrollCaretIntoView();
+    };
+    t.full_redraw = [view] {
+        if (view) {
+            view->UpdateDisplay();
+            view->RefreshView();
+        }
+    };
+    t.ask_split = [this](int& columns, int& rows) {
+        CSplitCell d(env_.view);
+        const bool ok = run_split ? run_split(d) : d.exec() == QDialog::Accepted;
+        columns = d.columns();
+        rows = d.rows();
+        return ok;
+    };
+    t.properties = [this](const table_property_request& r, int preset) { properties(r, preset); };
+    t.page_x = [this, view](int x) { return view ? view->page_x_at(QPoint(x, press_.y())) : 0; };
+    return t;
+}
+
+void table_wiring::properties(const table_property_request& request, int preset) {
+    table_page_env env;
+    env.commands = env_.commands;
+    env.segments = env_.commands && env_.commands->env().doc ? env_.commands->env().doc->env.ctx : nullptr;
+    env.base_char_size = env_.format && env_.format->size > 0 ? env_.format->size : 10.5;
+    CTablePropertyDialog d(env, env_.line_styles, env_.default_line_style, env_.view);
+    d.Prepare(request);
+    if (preset >= 0) {
+        // The bar's preset goes to the cell page without the dialog.
+        ApplyBorderPreset(d.pages().cell, preset, env);
+        return;
+    }
+    if (run_properties)
+        run_properties(d);
+    else
+        d.exec();
+}
+
+int table_wiring::CellsToClipboard(int which, clipboard_command_env& env) {
+    const table_commands_env kept = frame_.env();
+    table_commands_env t = kept;
+    t.put_fragment = [&env](const fcmini_edit_ctx& edit, const std::string& fragment) {
+        return SetClipboardFragment(env, edit.start_frame, edit.end_frame, fragment);
+    };
+    frame_.attach(t);
+    const int done = which == 1 ? frame_.CutTableCells() : frame_.CopyTableCells();
+    frame_.attach(kept);
+    return done;
+}
+
+void table_wiring::attach(command_table& table) {
+    struct command {
+        int id;
+        std::function<void()> run;
+        TableCommands::menu_state (TableCommands::*rule)() const;
+    };
+    TableCommands& f = frame_;
+    const command commands[] = {
+        {CMD_TABLE_ROW_ABOVE, [&f] { f.InsertTableRowAbove(); }, &TableCommands::OnUpdateInsertRow},
+        {CMD_TABLE_ROW_BELOW, [&f] { f.InsertTableRowBelow(); }, &TableCommands::OnUpdateInsertRow},
+        {CMD_TABLE_COLUMN_LEFT, [&f] { f.InsertTableColumnLeft(); }, &TableCommands::OnUpdateInsertColumn},
+        {CMD_TABLE_COLUMN_RIGHT, [&f] { f.InsertTableColumnRight(); }, &TableCommands::OnUpdateInsertColumn},
+        {CMD_TABLE_DELETE_ROW, [&f] { f.DeleteTableRows(); }, &TableCommands::OnUpdateDeleteRowColumn},
+        {CMD_TABLE_DELETE_COLUMN, [&f] { f.DeleteTableColumns(); }, &TableCommands::OnUpdateDeleteRowColumn},
+        {CMD_TABLE_MERGE, [&f] { f.MergeTableCells(); }, &TableCommands::OnUpdateMergeCells},
+        {CMD_BAR_MERGE, [&f] { f.MergeTableCells(); }, &TableCommands::OnUpdateMergeCells},
+        {CMD_TABLE_UNMERGE, [&f] { f.UnmergeTableCells(); }, &TableCommands::OnUpdateUnmergeCells},
+        {CMD_BAR_UNMERGE, [&f] { f.UnmergeTableCells(); }, &TableCommands::OnUpdateUnmergeCells},
+        {CMD_TABLE_SPLIT, [&f] { f.SplitTableCell(); }, &TableCommands::OnUpdateSplitCell},
+        {CMD_TABLE_PROPERTIES, [&f] { f.ShowTableProperties(-1); }, &TableCommands::OnUpdateTableProperties},
+        {CMD_BAR_TABLE_PROPERTIES, [&f] { f.ShowTableProperties(-1); }, &TableCommands::OnUpdateTableProperties},
+        {CMD_BAR_CELL_BORDER,
+         [this, &f] { f.ShowTableProperties(env_.border_preset ? env_.border_preset() : 4); },
+         &TableCommands::OnUpdateTableProperties},
+    };
+    for (const command& c : commands) {
+        auto rule = c.rule;
+        table.add(c.id, ROUTE_FRAME, [run = c.run](int) { run(); },
+                  [this, rule](int, command_state& s) {
+                      if (env_.sync) env_.sync();
+                      const TableCommands::menu_state m = (frame_.*rule)();
+                      // A rule that leaves the state as it is keeps the
+                      // command off outside a table.
+                      s.enabled = m.changed ? m.enabled : false;
+                  });
+    }
+}

@@ -1,0 +1,58 @@
+// The table editor wired into the main window: the table commands of the
+// "表(&T)" menu, the table context menu and the table bar registered in the
+// command table with their enable rules, the split-cell and property
+// dialogs they open, and the worksheet view's border drag.
+#pragma once
+
+#include <functional>
+#include <QPoint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/table/table_commands.h"
+
+class CEditCommands;
+class DummyView;
+class command_table;
+
+struct table_wiring_env {
+    CEditCommands* commands = nullptr;
+    DummyView* view = nullptr;
+    TypingFormat* format = nullptr;
+    std::function<void()> sync;
+    // The selected items' texts of the formatting bar's boxes (empty when
+    // none is selected).
+    std::function<std::string()> japanese_box, latin_box, size_box;
+    // The option list "table_line_type" and its default index.
+    std::vector<std::string> line_styles;
+    int default_line_style = 0;
+    // The preset the main window took from the bar's border drop-down.
+    std::function<int()> border_preset;
+};
+
+class table_wiring {
+  public:
+    explicit table_wiring(const table_wiring_env& env);
+    ~table_wiring();
+    void attach(command_table& table);
+    // The Edit menu's cut (1) or copy (2) of whole table cells, the cells'
+    // fragment put on the clipboard through env: 1 done.
+    int CellsToClipboard(int which, struct clipboard_command_env& env);
+
+    TableCommands& frame_commands() { return frame_; }
+    TableCommands& view_commands() { return view_; }
+    // The dialog runs (null: the dialog is shown to the teacher modally).
+    // Tests answer it through these.
+    std::function<void(class CTablePropertyDialog&)> run_properties;
+    std::function<bool(class CSplitCell&)> run_split;
+
+  private:
+    table_commands_env commands_env();
+    void properties(const table_property_request& request, int preset);
+
+    table_wiring_env env_;
+    table_cell_settings cells_;
+    TableCommands frame_, view_;
+    QPoint press_;
+};
