@@ -194,3 +194,4 @@ int TextBorderState::ApplyCharJustify(double width) {
     }
     return 1;
 }
+

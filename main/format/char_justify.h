@@ -32,3 +32,4 @@ std::string char_justify_range_text(double minimum, int32_t maximum);
 std::u16string char_justify_target_label(const std::u16string& target, double natural);
 // "%.1f字".
 std::u16string char_justify_width_label(double width);
+
