@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-std::string plain(std::string text) {
-    for (std::size_t at; (at = text.find(kMarkCaret)) != npos;)
-        text.erase(at, kMarkCaret.size());
-    return text;
-}
-
 }  // namespace
 
 TEST(CharJustify, WidthsAndLabels) {
@@ -49,7 +43,7 @@ TEST(CharJustify, PlainSelectionIsMeasuredAndWrapped) {
 
     const std::size_t undo = f.s.commands.history().undo_count();
     ASSERT_EQ(f.state.ApplyCharJustify(4.0), 1) << f.state.lastError;
-    EXPECT_NE(plain(f.s.text()).find("二番の<jidori width=\"4.0em\">問題</jidori>"), npos) << f.s.text();
+    EXPECT_NE(without_caret(f.s.text()).find("二番の<jidori width=\"4.0em\">問題</jidori>"), npos) << f.s.text();
     expect_sound(f.s.text(), "new run");
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 1);
     // The new run is selected: before and behind its segment.
@@ -87,7 +81,7 @@ TEST(CharJustify, ExistingRunAtTheCaretIsChangedOrRemoved) {
         EXPECT_DOUBLE_EQ(j.natural_width, 2.0) << r.name;
         EXPECT_EQ(j.target, u"うえ") << r.name;
         ASSERT_EQ(f.state.ApplyCharJustify(r.width), 1) << r.name << ": " << f.state.lastError;
-        EXPECT_NE(plain(f.s.text()).find(r.expected), npos) << r.name << "\n" << f.s.text();
+        EXPECT_NE(without_caret(f.s.text()).find(r.expected), npos) << r.name << "\n" << f.s.text();
         EXPECT_EQ(f.s.text().find("width=\"4em\">うえ"), npos) << r.name;
         expect_sound(f.s.text(), r.name);
     }

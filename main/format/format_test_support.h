@@ -76,3 +76,10 @@ inline void expect_sound(const std::string& doc, const std::string& name) {
     EXPECT_EQ(parsed.Parse(doc.c_str(), doc.size()), tinyxml2::XML_SUCCESS) << name << ": " << parsed.ErrorStr();
 }
 
+
+// The document without the caret the edit leaves in it.
+inline std::string without_caret(std::string text) {
+    for (std::size_t at; (at = text.find(kMarkCaret)) != std::string::npos;)
+        text.erase(at, kMarkCaret.size());
+    return text;
+}

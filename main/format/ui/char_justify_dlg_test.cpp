@@ -14,13 +14,6 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-// The document without the caret the edit leaves in it.
-std::string plain(std::string text) {
-    for (std::size_t at; (at = text.find(kMarkCaret)) != npos;)
-        text.erase(at, kMarkCaret.size());
-    return text;
-}
-
 }  // namespace
 
 // The dialog over the real worksheet and composer: a width above the
@@ -61,7 +54,7 @@ TEST(CCharJustifyDlg, RefusesATooWideRunThenApplies) {
     QTest::mouseClick(d.ok_button(), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.changed(), 1);
-    EXPECT_NE(plain(f.s.text()).find("<jidori width=\"4.0em\">問題</jidori>"), npos) << f.s.text();
+    EXPECT_NE(without_caret(f.s.text()).find("<jidori width=\"4.0em\">問題</jidori>"), npos) << f.s.text();
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 1);
 }
 
@@ -80,5 +73,5 @@ TEST(CCharJustifyDlg, RemoveTakesTheRunAway) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(d.changed(), 1);
-    EXPECT_NE(plain(f.s.text()).find("あいうえお"), npos) << f.s.text();
+    EXPECT_NE(without_caret(f.s.text()).find("あいうえお"), npos) << f.s.text();
 }
