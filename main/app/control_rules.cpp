@@ -169,3 +169,10 @@ int width_guide_x(int page_left, int32_t guide_width, float zoom, int scroll_x) 
     const int x = page_left + pt100_to_pixel(guide_width + 4252, zoom) - scroll_x;
     return x > page_left ? x : -1;
 }
+
+bool DDV_MinMaxDoubleMsg(const settings_ui& ui, bool saving, double value, double minimum, double maximum,
+                         const std::string& field, const std::string& range) {
+    if (!saving || (value >= minimum && value <= maximum)) return true;
+    ui.show(226, {field, range});
+    return false;
+}

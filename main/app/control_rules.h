@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "main/settings/settings_messages.h"
+
 // --- CVarnoEdit ---
 // The weighted length: characters above U+00FF count 2, the others 1.
 int weighted_length(std::u16string_view text);
@@ -26,6 +28,12 @@ enum ctrl_key_action { CTRL_KEY_COPY, CTRL_KEY_PASTE, CTRL_KEY_SWALLOW };
 ctrl_key_action ctrl_key_rule(int key_letter);
 
 // --- CNumEdit ---
+// `DDV_MinMaxDoubleMsg`: a dialog's range check of a number. While saving,
+// a value below the minimum or above the maximum shows "[M0226] %sには%sの
+// 数値を入力してください。" with the field name and the range text and fails
+// (false: the dialog stays open); loading always passes.
+bool DDV_MinMaxDoubleMsg(const settings_ui& ui, bool saving, double value, double minimum, double maximum,
+                         const std::string& field, const std::string& range);
 struct num_edit_rules {
     int decimals = 2;
     bool negative_allowed = true;

@@ -90,3 +90,30 @@ TEST(WidthComboRules, LineWidthsAndGuides) {
     EXPECT_EQ(width_guide_x(100, 24468, 1.0f, 0), 100 + (24468 + 4252) * 4 / 300);
     EXPECT_EQ(width_guide_x(100, 24468, 1.0f, 1000), -1);
 }
+
+TEST(ControlRules, MinMaxDoubleCheckShowsTheRangeWhileSaving) {
+    std::vector<std::pair<int, std::vector<std::string>>> shown;
+    settings_ui ui;
+    ui.message = [&](int n, const std::vector<std::string>& args, int) {
+        shown.emplace_back(n, args);
+        return SETTINGS_ANSWER_OK;
+    };
+    struct row {
+        bool saving;
+        double value;
+        bool passes;
+    };
+    const row rows[] = {{true, 0.8, true}, {true, 39.0, true}, {true, 0.79, false}, {true, 39.5, false},
+                        {false, 99.0, true}};
+    for (const row& r : rows) {
+        shown.clear();
+        EXPECT_EQ(DDV_MinMaxDoubleMsg(ui, r.saving, r.value, 0.8, 39.0, "新しい文字列の幅", "0.8以上39以下"), r.passes)
+            << r.value;
+        if (r.passes) {
+            EXPECT_TRUE(shown.empty()) << r.value;
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << r.value;
+            EXPECT_EQ(shown[0], (std::pair<int, std::vector<std::string>>{226, {"新しい文字列の幅", "0.8以上39以下"}}));
+        }
+    }
+}

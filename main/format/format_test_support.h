@@ -24,7 +24,7 @@ struct format_sheet {
     bool answer_ok = true;
     // The dialogs' messages (number and fields) and the dialogs opened.
     std::vector<std::pair<int, std::vector<std::string>>> messages;
-    int border_dialogs = 0, enclosed_dialogs = 0;
+    int border_dialogs = 0, enclosed_dialogs = 0, justify_dialogs = 0;
 
     explicit format_sheet(int extra = 0) : s(extra) {
         text_border_env env;
@@ -44,6 +44,7 @@ struct format_sheet {
         };
         env.open_border_dialog = [this] { ++border_dialogs; };
         env.open_enclosed_dialog = [this] { ++enclosed_dialogs; };
+        env.open_justify_dialog = [this] { ++justify_dialogs; };
         state.attach(env);
     }
     // A word (its first and last character) selected as a click before the
@@ -75,3 +76,10 @@ inline void expect_sound(const std::string& doc, const std::string& name) {
     EXPECT_EQ(parsed.Parse(doc.c_str(), doc.size()), tinyxml2::XML_SUCCESS) << name << ": " << parsed.ErrorStr();
 }
 
+
+// The document without the caret the edit leaves in it.
+inline std::string without_caret(std::string text) {
+    for (std::size_t at; (at = text.find(kMarkCaret)) != std::string::npos;)
+        text.erase(at, kMarkCaret.size());
+    return text;
+}

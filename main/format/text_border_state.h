@@ -22,6 +22,7 @@
 #include "main/editengine/edit_context.h"
 #include "main/format/border_dialog.h"
 #include "main/format/border_kinds.h"
+#include "main/format/char_justify.h"
 #include "main/format/paragraph_attr.h"
 #include "main/format/typing_format.h"
 #include "main/settings/settings_messages.h"
@@ -46,6 +47,8 @@ struct text_border_env {
     // The border and enclosed-character dialogs, run modally over this
     // block (the commands prepare the block first).
     std::function<void()> open_border_dialog, open_enclosed_dialog;
+    // The justification dialog, run modally over `justify`.
+    std::function<void()> open_justify_dialog;
     // Messages with their fields and questions of the dialogs' checks.
     settings_ui ui;
 };
@@ -84,6 +87,18 @@ class TextBorderState {
     int ApplyCharBorder(const border_apply_values& values);
     BorderDialogState border;
     std::u16string borderSource;  // the marked document every Apply starts from
+
+    // The justification dialog (char_justify.cpp): the command finds and
+    // measures the run, fills `justify` and `justifyCtx` and opens the
+    // dialog (1), or ends without it (0: no run, or nothing measured). The
+    // apply step sets the run to the width (0 removes it): 1 when the
+    // worksheet changed and the new run is selected; 0 when the edit failed
+    // (nothing changed, no message) or the recomposition failed (M0396, the
+    // worksheet as before).
+    int EditCharJustify();
+    int ApplyCharJustify(double width);
+    CharJustifyState justify;
+    fcmini_edit_ctx justifyCtx;  // apart from the other commands' context
 
     CParagraphAttr paragraph;
     fcmini_edit_ctx editCtx;
