@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "main/editengine/edit_context.h"
+#include "main/format/border_dialog.h"
 #include "main/format/border_kinds.h"
 #include "main/format/paragraph_attr.h"
 #include "main/format/typing_format.h"
+#include "main/settings/settings_messages.h"
 
 class CEditCommands;
 
@@ -41,6 +43,11 @@ struct text_border_env {
     std::function<void(int command)> release_button;
     // The names selected in the bar's two font lists (UTF-8, empty none).
     std::function<std::string()> listed_jfont, listed_lfont;
+    // The border and enclosed-character dialogs, run modally over this
+    // block (the commands prepare the block first).
+    std::function<void()> open_border_dialog, open_enclosed_dialog;
+    // Messages with their fields and questions of the dialogs' checks.
+    settings_ui ui;
 };
 
 // The messages of a failed recomposition by command.
@@ -68,6 +75,15 @@ class TextBorderState {
     int StepLeftIndent(int direction);
     int StepSpaceBefore(int direction);
     int StepSpaceAfter(int direction);
+
+    // The border dialog (border_dialog.cpp): the command prepares `border`
+    // and `borderSource` and opens the dialog (1), or does nothing without
+    // a selection start (0); each Apply gives 1 when the document changed,
+    // 0 when a check refused (its message shown) or the edit failed.
+    int EditCharBorder();
+    int ApplyCharBorder(const border_apply_values& values);
+    BorderDialogState border;
+    std::u16string borderSource;  // the marked document every Apply starts from
 
     CParagraphAttr paragraph;
     fcmini_edit_ctx editCtx;

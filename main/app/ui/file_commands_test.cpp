@@ -644,6 +644,69 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     EXPECT_EQ(lines(tree_text()), lines(tree_before)) << tree_text();
 }
 
+// Issuing problems from problem selection on the worksheet the started
+// program shows is one step of the undo history: Undo gives that worksheet
+// back, Redo the issued problems again, and both show on the bars' buttons.
+TEST_F(FileCommands, IssuingIsOneUndoStep) {
+    start();
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    view().repaint();
+    QCoreApplication::processEvents();
+    frame().update_command_states();
+    EXPECT_FALSE(frame().action(CMD_EDIT_UNDO)->isEnabled());
+    const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, false);
+    ASSERT_TRUE(why.empty()) << why;
+    frame().update_command_states();
+    ASSERT_TRUE(frame().action(CMD_EDIT_UNDO)->isEnabled());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    view().repaint();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view().document_text());
+    EXPECT_EQ(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos) << *view().document_text();
+    frame().update_command_states();
+    ASSERT_TRUE(frame().action(CMD_EDIT_REDO)->isEnabled());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    EXPECT_NE(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos);
+}
+
+// In print editing, with the search beside the worksheet, a further issue is
+// one undo step too: Undo takes the added problem away and keeps the others.
+TEST_F(FileCommands, IssuingInPrintEditingIsOneUndoStep) {
+    start();
+    issue_two();
+    const std::string two = *view().document_text();
+    QTreeWidgetItem* root = pane().quest_page()->result_page()->tree()->topLevelItem(0);
+    ASSERT_TRUE(root && root->childCount() >= 3);
+    root->child(2)->setCheckState(0, Qt::Checked);
+    pane().OnIssue();
+    view().repaint();
+    QCoreApplication::processEvents();
+    const std::string three = *view().document_text();
+    ASSERT_NE(three, two);
+    frame().update_command_states();
+    ASSERT_TRUE(frame().action(CMD_EDIT_UNDO)->isEnabled());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    view().repaint();
+    QCoreApplication::processEvents();
+    PrintHeaderSet a, b;
+    CollectDocumentFrames(a, two);
+    CollectDocumentFrames(b, *view().document_text());
+    auto ids = [](const PrintHeaderSet& s) {
+        std::set<int> r;
+        for (const ProcessXML& f : s.frames)
+            if (f.mondaiId) r.insert(f.mondaiId);
+        return r;
+    };
+    EXPECT_EQ(ids(b), ids(a));
+    frame().update_command_states();
+    ASSERT_TRUE(frame().action(CMD_EDIT_REDO)->isEnabled());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    PrintHeaderSet c;
+    CollectDocumentFrames(c, *view().document_text());
+    EXPECT_EQ(ids(c).size(), 3u);
+}
+
 // The close question answered Yes after typing, Bold and centring in a
 // problem with a figure and a few undos and redos: the package the close
 // writes holds the problems on screen, and the view still shows them. The

@@ -22,10 +22,12 @@
 #include "main/view/ui/dummy_view.h"
 #include "tests/support/run_tool.h"
 
-// Issues the first `count` results of the first chapter (every one for 0).
+// Issues the first `count` results of the first chapter (every one for 0),
+// then puts the view into print editing unless asked not to.
 // Empty on success, else what went wrong.
 inline std::string issue_sample_problems(CMainFrame& frame, const std::filesystem::path& data_root,
-                                         const std::filesystem::path& scratch, int count) {
+                                         const std::filesystem::path& scratch, int count,
+                                         bool enter_print_edit = true) {
     namespace fs = std::filesystem;
     const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
     sql_close_idle_connections();
@@ -56,8 +58,10 @@ inline std::string issue_sample_problems(CMainFrame& frame, const std::filesyste
     for (int i = 0; i < n; ++i) p->quest_page()->result_page()->tree()->topLevelItem(0)->child(i)->setCheckState(0, Qt::Checked);
     p->OnIssue();
     DummyView& view = *frame.view();
-    view.work_mode = WORK_MODE_PRINT_EDIT;
-    view.RebuildPrint("", "", 2, view.document_style());
+    if (enter_print_edit) {
+        view.work_mode = WORK_MODE_PRINT_EDIT;
+        view.RebuildPrint("", "", 2, view.document_style());
+    }
     if (!view.document_text() || view.document_text()->find("mondai-id=\"01000011\"") == std::string::npos)
         return "the worksheet was not built";
     // The sample book's parts carry the drawings of its figures and formulas

@@ -45,6 +45,8 @@
 #include "main/app/ui/startup_dialogs.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
+#include "main/settings/ui/option_dlg.h"
+#include "main/app/settings_message_ui.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/program_start.h"
@@ -421,6 +423,7 @@ void CMainFrame::register_commands() {
     t.add(CMD_VIEW_EXPLANATIONS, ROUTE_FRAME, [this](int) { view_->OnToggleExplanation(); });
     t.add(CMD_VIEW_BLOCKS, ROUTE_FRAME, [this](int) { view_->OnToggleBlockDisplay(); });
     t.add(CMD_HELP_INDEX, ROUTE_FRAME, [this](int) { OnHelpIndex(); });
+    t.add(CMD_OPTIONS, ROUTE_APP, [this](int) { OnOptions(); });
     t.add(CMD_SUPPORT_PAGE, ROUTE_FRAME, [this](int) { OnSupportPage(); },
           [this](int, command_state& s) { s.enabled = !session_.support_page.empty(); });
     t.add(CMD_APP_ABOUT, ROUTE_APP, [this](int) {
@@ -702,6 +705,17 @@ void CMainFrame::OnViewRuler() {
     if (s.CurrentView == 1) view_->OnShowProblemView();
     else if (s.CurrentView == 2) view_->OnShowPrintView();
     else view_->update();
+}
+
+void CMainFrame::OnOptions() {
+    option_dlg_env env;
+    env.settings = &session_.settings;
+    env.write_settings = [this] { session_.write_settings(); };
+    env.restart_backup = [this] { files_->SetAutoBackupTimer(); };
+    env.ui = program_settings_ui();
+    OptionDlg dialog(env, this);
+    // Both buttons end with OK: changed edit marks show at once.
+    if (dialog.exec() == QDialog::Accepted) view_->RebuildPageBitmaps();
 }
 
 void CMainFrame::OnHelpIndex() {

@@ -119,6 +119,8 @@ class CMainFrame : public QMainWindow {
     // --- The frame's own commands.
     void OnViewRuler();
     void OnHelpIndex();
+    // "オプション": the options dialog over the settings record.
+    void OnOptions();
     void OnSupportPage();
     void OnFileNew();
     void StoreWindowPlacement();

@@ -5,12 +5,15 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "main/app/command_ids.h"
 #include "main/app/command_table.h"
 #include "main/app/message_box.h"
+#include "main/app/settings_message_ui.h"
 #include "main/commands/edit_commands.h"
 #include "main/format/format_bars.h"
 #include "main/format/format_sync.h"
 #include "main/compose/caret_stops.h"
+#include "main/format/ui/text_border_dialog.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 
@@ -31,6 +34,11 @@ format_wiring::format_wiring(CEditCommands& commands, DummyView& view, std::func
     };
     env.listed_lfont = [this] {
         return chars_ && chars_->western_list() ? chars_->western_list()->currentText().toStdString() : std::string();
+    };
+    env.ui = program_settings_ui();
+    env.open_border_dialog = [this] {
+        CTextBorderDialog dialog(state_, kinds_, view_.window());
+        dialog.exec();
     };
     state_.attach(env);
 }
@@ -188,6 +196,8 @@ void format_wiring::attach(command_table& table, CToolBarEdit& chars, CLockBar& 
     for (int id = CMD_FORMAT_BOLD; id <= CMD_FORMAT_SUBSCRIPT; ++id)
         table.add(id, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
     table.add(CMD_FORMAT_BORDER_TOGGLE, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
+    table.add(CMD_FORMAT_BORDER, ROUTE_FRAME, [this](int) { OnBorderDialog(); },
+              [this](int, command_state& s) { s.enabled = editable() && BorderDialogEnabled(view_.context()); });
     table.add_range(CMD_ALIGN_LEFT, CMD_ALIGN_JUSTIFY, ROUTE_FRAME, [this](int i) { OnAlign(i); }, rule);
     table.add_range(CMD_INDENT_DECREASE, CMD_SPACE_AFTER_DECREASE, ROUTE_FRAME, [this](int i) { OnStep(i); }, rule);
     for (int id : {int(CMD_FORMAT_JFONT), int(CMD_FORMAT_LFONT), int(CMD_FORMAT_SIZE), int(CMD_FORMAT_COLOUR)})
@@ -260,6 +270,11 @@ void format_wiring::OnStyleToggle(int id) {
     const int code = id == CMD_FORMAT_BORDER_TOGGLE ? 11 : kCodes[id - CMD_FORMAT_BOLD];
     if (code == 1) format_.underline_kind = chars_ ? chars_->chosen_underline_kind() : 0;
     done(state_.ToggleCharStyle(code, code == 1 ? format_.underline_kind : 0));
+}
+
+void format_wiring::OnBorderDialog() {
+    if (sync_) sync_();
+    done(state_.EditCharBorder());
 }
 
 void format_wiring::OnAlign(int id) {

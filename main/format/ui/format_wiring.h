@@ -54,6 +54,8 @@ class format_wiring {
     void OnAlign(int id);
     void OnStep(int id);
     void OnFontControl(int id);
+    // "枠囲みの設定": the border dialog over the selection.
+    void OnBorderDialog();
 
   private:
     bool editable() const;

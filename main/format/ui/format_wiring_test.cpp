@@ -7,11 +7,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
+#include "main/format/ui/text_border_dialog.h"
+#include "main/app/ui/common/num_controls.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include "main/format/ui/tool_bar_edit.h"
 #include "tests/support/edit_problems.h"
 #include "tests/support/worksheet_sheet.h"
@@ -151,4 +157,57 @@ TEST(FormatWiring, BarsFollowTheCaretAndBoldWaitsForTyping) {
     EXPECT_TRUE(chars->button(CMD_FORMAT_BOLD)->isChecked());
     EXPECT_EQ(w.frame().format().format().bold, 1);
     EXPECT_EQ(w.text(), before);
+}
+
+// "枠囲みの設定" from the command table: the dialog opens modally with the
+// new box's values; a refused value shows its message and changes nothing;
+// Enter in a box applies nothing; "適用" wraps the two characters and the
+// dialog stays open for a second Apply.
+TEST(FormatWiring, BorderDialogAppliesAndStaysOpen) {
+    bar_sheet w;
+    // The line kinds of the shipped option list.
+    ASSERT_EQ(w.frame().format().load_border_kinds(std::filesystem::path(VARNO_BINARY_DIR) / "bin/style/options.lst"), 7);
+    w.select(u"問題");
+    ASSERT_TRUE(w.frame().commands().query(CMD_FORMAT_BORDER).enabled);
+    const std::size_t undo = w.frame().edit().commands().history().undo_count();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CTextBorderDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "枠囲み");
+        EXPECT_EQ(d->line_kinds()->currentIndex(), 1);
+        EXPECT_EQ(d->top_box()->text(), "1");
+        EXPECT_EQ(d->count_box()->text(), "2");
+        EXPECT_FALSE(d->fitting_box()->isChecked());
+        EXPECT_FALSE(d->count_box()->isEnabled());
+
+        d->top_box()->setText("31");
+        QTest::mouseClick(d->apply_button(), Qt::LeftButton);
+        EXPECT_TRUE(w.s.rec.shown(231));
+        EXPECT_EQ(w.text().find("問題</kakomi>"), npos);
+
+        d->top_box()->setText("0");
+        d->bottom_box()->setText("0");
+        d->left_box()->setText("0");
+        d->right_box()->setText("0");
+        d->top_box()->setFocus();
+        QTest::keyClick(d->top_box(), Qt::Key_Return);
+        EXPECT_EQ(w.text().find("問題</kakomi>"), npos) << "Enter in a box applies nothing";
+        EXPECT_TRUE(d->isVisible());
+
+        QTest::mouseClick(d->apply_button(), Qt::LeftButton);
+        EXPECT_NE(w.text().find("<kakomi frame=\"thin\">問題</kakomi>"), npos) << w.text();
+        EXPECT_TRUE(d->isVisible());
+        d->fitting_box()->click();
+        EXPECT_TRUE(d->count_box()->isEnabled());
+        d->count_box()->setText("4");
+        QTest::mouseClick(d->apply_button(), Qt::LeftButton);
+        EXPECT_NE(w.text().find("<kakomi frame=\"thin\"><jidori width=\"4.0em\">問題</jidori></kakomi>"), npos)
+            << w.text();
+        QTest::mouseClick(d->close_button(), Qt::LeftButton);
+    });
+    w.frame().commands().execute(CMD_FORMAT_BORDER);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 2);
 }

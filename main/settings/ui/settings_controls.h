@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/document/files/option_lists.h"
+#include "main/app/settings_message_ui.h"
 #include "main/settings/settings_messages.h"
 
 class QAbstractButton;
@@ -19,8 +20,6 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-// The program's message boxes behind the engines' messages.
-settings_ui program_settings_ui();
 
 // The page's option-list filler: the combo emptied, the list's entries
 // added in order and its default selected. Returns the number of entries,

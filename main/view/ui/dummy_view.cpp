@@ -389,6 +389,11 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
             m_xmlText = previous;
             m_shownKind = shown;
             if (previous) compose_current(shown == 3 ? 3 : kind, shown == 3 ? m_answerStyle : m_style);
+        } else if (kind == 2) {
+            // The worksheet shown is what the problems' places build: the
+            // next paint must not build it once more, which would also start
+            // the undo history again.
+            for (Mondai& m : m_problems.entries) m.doc_value_a = m.print_position;
         }
     }
     busy = 0;
