@@ -807,16 +807,22 @@ TEST_F(FileCommands, CloseAfterEditsUndoneAndRedoneSavesTheWorksheetShown) {
         QTest::keyClick(&view(), Qt::Key_Right);
         frame().paragraph_bar()->button(CMD_ALIGN_CENTRE)->trigger();
         ASSERT_NE(view().document_text()->find("text-align=\"center\""), std::string::npos);
-        // Five Undos, back to the worksheet as issued, then four Redos, to the
-        // Bold again.
-        std::string bold;
-        for (int k = 0; k < 9; ++k) {
-            QTest::keyClick(&frame(), Qt::Key_Z,
-                            k < 5 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        // Undo back past the third issue, to the two problems issued before
+        // print editing, then Redo up to the Bold: the Redo stops one step
+        // short of the centring.
+        const undo_history& history = frame().edit().commands().history();
+        const auto key = [&](bool redo) {
+            QTest::keyClick(&frame(), Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
             view().repaint();
             QApplication::processEvents();
-            if (k == 0) bold = *view().document_text();
-        }
+        };
+        key(false);
+        const std::string bold = *view().document_text();
+        for (int k = 0; k < 20 && history.undo_count() > 0; ++k) key(false);
+        EXPECT_EQ(history.undo_count(), 0u);
+        EXPECT_EQ(view().document_text()->find("mondai-id=\"01000013\""), std::string::npos);
+        EXPECT_EQ(view().document_text()->find("abc"), std::string::npos);
+        for (int k = 0; k < 20 && history.redo_count() > 1; ++k) key(true);
         ASSERT_TRUE(frame().edit().flags().modified);
         const std::string shown = *view().document_text();
         EXPECT_TRUE(shown == bold);
