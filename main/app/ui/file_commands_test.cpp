@@ -72,6 +72,17 @@ std::string shell(const std::string& program, const std::vector<std::string>& ar
     return r.out;
 }
 
+// The problem and small-problem numbers ("id:seq") of a worksheet's
+// question frames, in order.
+std::vector<std::string> question_keys(const std::string& text) {
+    PrintHeaderSet set;
+    CollectDocumentFrames(set, text);
+    std::vector<std::string> keys;
+    for (const ProcessXML& f : set.frames)
+        if (f.kind == 2) keys.push_back(std::to_string(f.mondaiId) + ":" + std::to_string(f.seq));
+    return keys;
+}
+
 struct FileCommands : ::testing::Test {
     scratch_folder out{"file_commands_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::unique_ptr<started> s;
@@ -604,14 +615,7 @@ TEST_F(FileCommands, AnOversizedFrameAndAPeerOfAnotherUserAreRefused) {
 // later rebuild from the opened worksheet's problems.
 TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     const fs::path package = out.root / "small.vnus";
-    auto questions = [](const std::string& text) {
-        PrintHeaderSet set;
-        CollectDocumentFrames(set, text);
-        std::vector<std::string> keys;
-        for (const ProcessXML& f : set.frames)
-            if (f.kind == 2) keys.push_back(std::to_string(f.mondaiId) + ":" + std::to_string(f.seq));
-        return keys;
-    };
+    const auto questions = question_keys;
     auto tree_text = [&] {
         std::string t;
         QTreeWidget* tree = pane().quest_page()->problem_page()->tree();
@@ -720,14 +724,7 @@ TEST_F(FileCommands, CloseAfterEditsUndoneAndRedoneSavesTheWorksheetShown) {
         const fs::path package = out.root / (name + ".vnus");
         if (s) s->app.ExitInstance();
         s.reset();
-        auto problems_of = [](const std::string& text) {
-            PrintHeaderSet set;
-            CollectDocumentFrames(set, text);
-            std::vector<std::string> keys;
-            for (const ProcessXML& f : set.frames)
-                if (f.kind == 2) keys.push_back(std::to_string(f.mondaiId) + ":" + std::to_string(f.seq));
-            return keys;
-        };
+        const auto problems_of = question_keys;
         start();
         issue_two();
         frame().resize(1200, 900);
