@@ -31,6 +31,10 @@
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
+#include "main/format/format_bars.h"
+#include "main/format/ui/tool_bar_edit.h"
 #include "main/database/catalogue.h"
 #include "main/database/openers.h"
 #include "platform/files/user_folders.h"
@@ -71,6 +75,17 @@ std::string shell(const std::string& program, const std::vector<std::string>& ar
     const tool_run r = run_tool(program, args, scratch);
     if (status) *status = r.status;
     return r.out;
+}
+
+// The problem and small-problem numbers ("id:seq") of a worksheet's
+// question frames, in order.
+std::vector<std::string> question_keys(const std::string& text) {
+    PrintHeaderSet set;
+    CollectDocumentFrames(set, text);
+    std::vector<std::string> keys;
+    for (const ProcessXML& f : set.frames)
+        if (f.kind == 2) keys.push_back(std::to_string(f.mondaiId) + ":" + std::to_string(f.seq));
+    return keys;
 }
 
 struct FileCommands : ::testing::Test {
@@ -688,14 +703,7 @@ TEST_F(FileCommands, AnOversizedFrameAndAPeerOfAnotherUserAreRefused) {
 // later rebuild from the opened worksheet's problems.
 TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     const fs::path package = out.root / "small.vnus";
-    auto questions = [](const std::string& text) {
-        PrintHeaderSet set;
-        CollectDocumentFrames(set, text);
-        std::vector<std::string> keys;
-        for (const ProcessXML& f : set.frames)
-            if (f.kind == 2) keys.push_back(std::to_string(f.mondaiId) + ":" + std::to_string(f.seq));
-        return keys;
-    };
+    const auto questions = question_keys;
     auto tree_text = [&] {
         std::string t;
         QTreeWidget* tree = pane().quest_page()->problem_page()->tree();
@@ -813,4 +821,154 @@ TEST_F(FileCommands, EveryButtonOfPrintEditingShowsAt1280Pixels) {
         }
     }
     EXPECT_GE(bars, 3);
+
+// The close question answered Yes after typing, Bold and centring in a
+// problem with a figure and a few undos and redos: the package the close
+// writes holds the problems on screen, and the view still shows them. The
+// same close with the save dialog given up keeps the window and its
+// worksheet. With every sheet shown the save writes the text shown; with
+// the explanations hidden it builds the save form from the problems.
+TEST_F(FileCommands, CloseAfterEditsUndoneAndRedoneSavesTheWorksheetShown) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "explanations hidden" : "every sheet shown");
+        const std::string name = hidden ? "hidden" : "shown";
+        const fs::path package = out.root / (name + ".vnus");
+        if (s) s->app.ExitInstance();
+        s.reset();
+        const auto problems_of = question_keys;
+        start();
+        issue_two();
+        frame().resize(1200, 900);
+        frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        QApplication::setActiveWindow(&frame());
+        // Print editing through the mode buttons, as the teacher turns to it,
+        // and a third problem issued there: one undo step.
+        frame().commands().execute(CMD_MODE_PROBLEM_SELECTION);
+        frame().commands().execute(CMD_MODE_PRINT_EDIT);
+        ASSERT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+        ASSERT_EQ(view().m_bEditEnabled, 1);
+        if (hidden) {
+            varno_style& style = view().document_style();
+            style.show_kaisetsu = 0;
+            view().RebuildPrint("", "", 2, style);
+        }
+        view().repaint();
+        QTreeWidgetItem* results = pane().quest_page()->result_page()->tree()->topLevelItem(0);
+        ASSERT_TRUE(results && results->childCount() >= 3);
+        results->child(2)->setCheckState(0, Qt::Checked);
+        pane().OnIssue();
+        view().setFocus();
+        view().repaint();
+        QApplication::processEvents();
+        const std::vector<std::string> issued = problems_of(*view().document_text());
+        ASSERT_EQ(std::set<std::string>(issued.begin(), issued.end()).size(), issued.size());
+        ASSERT_NE(view().document_text()->find("mondai-id=\"01000013\""), std::string::npos)
+            << testing::PrintToString(s->rec.numbers());
+        fcmini_ctx& ctx = frame().context();
+        const auto seg = [&](int i) -> const fseg& { return ctx.segs[std::size_t(i)]; };
+        // The first problem frame holding a figure, and its first characters the
+        // caret can stand before.
+        int part = -1;
+        for (int i = 1; i < ctx.seg_count && part < 0; ++i) {
+            if (seg(i).kind != FSEG_FRAME || seg(i).frame.frame_type != FRAME_MONDAI) continue;
+            for (int k = i + 1; k < ctx.seg_count && seg(k).kind != FSEG_FRAME; ++k)
+                if (seg(k).kind == FSEG_FIGURE) part = i;
+        }
+        ASSERT_GT(part, 0) << "no problem with a figure";
+        const auto char_of_part = [&](int nth) {
+            for (int i = part + 1; i < ctx.seg_count && seg(i).kind != FSEG_FRAME; ++i)
+                if (seg(i).kind == FSEG_CHAR && seg(i).run_flag == 0 && seg(i).no_caret == 0 && nth-- == 0)
+                    return i;
+            return -1;
+        };
+        const auto caret_before = [&](int i) {
+            caret_place(ctx.caret_rec, ctx, i, 1);
+            ctx.anchor_rec = caret_pos{};
+        };
+        // The characters the view shows, a bold one marked by a '*' after it.
+        const auto screen = [&] {
+            std::u16string out;
+            for (int i = 0; i < ctx.seg_count; ++i) {
+                if (fseg_base_kind(seg(i).kind) != FSEG_CHAR) continue;
+                out.push_back(char16_t(seg(i).chr.codes[0]));
+                if (seg(i).chr.bold > 0) out.push_back(u'*');
+            }
+            return out;
+        };
+        ASSERT_GT(char_of_part(3), 0);
+        caret_before(char_of_part(2));
+        QTest::keyClicks(&view(), "abc");
+        view().FlushTypedText();
+        ASSERT_NE(view().document_text()->find("abc"), std::string::npos);
+        // The typed word selected with Shift+Right and made bold, its paragraph
+        // centred.
+        caret_before(char_of_part(2));
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(&view(), Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_TRUE(caret_has_selection(ctx));
+        frame().character_bar()->button(CMD_FORMAT_BOLD)->trigger();
+        ASSERT_NE(view().document_text()->find("<bold-s />"), std::string::npos);
+        const std::u16string bold_shown = screen();
+        ASSERT_NE(bold_shown.find(u"a*b*c*"), std::u16string::npos);
+        caret_before(char_of_part(3));
+        QTest::keyClick(&view(), Qt::Key_Right);
+        frame().paragraph_bar()->button(CMD_ALIGN_CENTRE)->trigger();
+        ASSERT_NE(view().document_text()->find("text-align=\"center\""), std::string::npos);
+        // Undo back past the third issue, to the two problems issued before
+        // print editing, then Redo up to the Bold: the Redo stops one step
+        // short of the centring.
+        const undo_history& history = frame().edit().commands().history();
+        const auto key = [&](bool redo) {
+            QTest::keyClick(&frame(), Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            view().repaint();
+            QApplication::processEvents();
+        };
+        key(false);
+        const std::string bold = *view().document_text();
+        for (int k = 0; k < 20 && history.undo_count() > 0; ++k) key(false);
+        EXPECT_EQ(history.undo_count(), 0u);
+        EXPECT_EQ(view().document_text()->find("mondai-id=\"01000013\""), std::string::npos);
+        EXPECT_EQ(view().document_text()->find("abc"), std::string::npos);
+        for (int k = 0; k < 20 && history.redo_count() > 1; ++k) key(true);
+        ASSERT_TRUE(frame().edit().flags().modified);
+        const std::string shown = *view().document_text();
+        EXPECT_TRUE(shown == bold);
+        EXPECT_TRUE(screen() == bold_shown);
+        EXPECT_EQ(problems_of(shown), issued);
+        EXPECT_NE(shown.find("<bold-s />abc<bold-e />"), std::string::npos);
+
+        // Yes, the save dialog given up: the window stays with its worksheet.
+        save_to.clear();
+        s->rec.clear();
+        s->rec.script({ANSWER_YES});
+        frame().commands().execute(CMD_FILE_CLOSE);
+        EXPECT_EQ(s->rec.numbers(), std::vector<int>{98}) << testing::PrintToString(s->rec.numbers());
+        EXPECT_TRUE(frame().isVisible());
+        view().repaint();
+        ASSERT_TRUE(view().document_text());
+        EXPECT_EQ(*view().document_text(), shown);
+        EXPECT_EQ(problems_of(*view().document_text()), issued);
+        EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+
+        // Yes, saved: the package holds the worksheet shown, edits and all.
+        save_to = package.string();
+        s->rec.clear();
+        s->rec.script({ANSWER_YES});
+        frame().commands().execute(CMD_FILE_CLOSE);
+        EXPECT_EQ(s->rec.numbers(), std::vector<int>{98})
+            << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);
+        EXPECT_FALSE(frame().isVisible());
+        ASSERT_TRUE(view().document_text());
+        EXPECT_EQ(problems_of(*view().document_text()), issued);
+        std::string msg, text;
+        const fs::path x = out.root / name;
+        fs::create_directories(x);
+        zip_extract_options limits = PackageExtractOptions();
+        ASSERT_GE(zip_extract_all(package, x, msg, {}, limits), 0) << msg;
+        ASSERT_EQ(read_scrambled_text(x / "vnxml" / "vnxml.vnus", text), 0);
+        EXPECT_EQ(problems_of(text), issued);
+        EXPECT_NE(text.find("<bold-s />abc<bold-e />"), std::string::npos);
+        EXPECT_EQ(history_kinds(), "2:3\n");
+    }
 }
