@@ -821,6 +821,7 @@ TEST_F(FileCommands, EveryButtonOfPrintEditingShowsAt1280Pixels) {
         }
     }
     EXPECT_GE(bars, 3);
+}
 
 // The close question answered Yes after typing, Bold and centring in a
 // problem with a figure and a few undos and redos: the package the close
