@@ -1,6 +1,5 @@
 #include "main/compose/layout_access.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/text/encoding.h"
@@ -77,13 +76,9 @@ int FCAccess::GetPageStartIndex(int n) const {
 
 std::vector<int> FCAccess::PageStartIndices() const {
     std::vector<int> starts;
-    AppendPageStarts(0, SegmentCount(), starts);
-    return starts;
-}
-
-void FCAccess::AppendPageStarts(int from, int to, std::vector<int>& starts) const {
-    for (int i = std::max(0, from), count = std::min(to, SegmentCount()); i < count; ++i)
+    for (int i = 0, count = SegmentCount(); i < count; ++i)
         if (is_page_start(ctx_->segs[size_t(i)])) starts.push_back(i);
+    return starts;
 }
 
 void FCAccess::GetPageSize(int32_t& width, int32_t& height) const {
