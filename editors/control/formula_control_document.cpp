@@ -181,3 +181,7 @@ bool ZmControlDocument::OnDraw(gdi_dc& dc, gdi_size& size) {
     formula_draw_document(content_, dc);
     return true;
 }
+
+void ZmControlDocument::Draw(gdi_dc* dc, int) {
+    if (dc) formula_draw_document(content_, *dc);
+}

@@ -15,6 +15,7 @@
 
 #include "editors/control/formula_document.h"
 #include "editors/figure/figure_events.h"
+#include "editors/figureui/view_model.h"
 
 // What the import asks of the file chooser.
 struct zm_import_request {
@@ -31,7 +32,7 @@ struct zm_mathml_answer {
     int16_t school_type = 0, side_space = 0;
 };
 
-class ZmControlDocument : public ZmModelEventReceiver {
+class ZmControlDocument : public ZmModelEventReceiver, public ZvViewModel {
   public:
     ZmControlDocument();
     ~ZmControlDocument() override;
@@ -97,6 +98,9 @@ class ZmControlDocument : public ZmModelEventReceiver {
     // formula mapping of the device (its unit 0.01 mm), the side margin on
     // both sides. Reports the size drawn; false when there is nothing.
     bool OnDraw(gdi_dc& dc, gdi_size& size);
+
+    // The view's drawing: the formula laid out on the view's device.
+    void Draw(gdi_dc* dc, int mode) override;
 
   private:
     formula_document content_;

@@ -60,6 +60,7 @@ struct Tracker : ZvTrackerPort {
 };
 
 struct FakeDrawing : ZvViewModel {
+    void Draw(gdi_dc*, int) override {}
     std::vector<gdi_point> vertices;
     gdi_rect axis{};  // a point inside moves to the 1000-unit grid
     gdi_point SnapToFigures(gdi_point p) override {

@@ -6,18 +6,8 @@
 // asks the drawing through this model interface.
 #pragma once
 
-#include <vector>
+#include "editors/figureui/view_model.h"
 
-#include "platform/gdi/gdi_types.h"
-
-class ZvViewModel {
-  public:
-    virtual ~ZvViewModel() = default;
-    // The point moved onto an axis's unit grid, or the point itself.
-    virtual gdi_point SnapToFigures(gdi_point p) = 0;
-    // The vertices of every top-level figure, in drawing order.
-    virtual void GetVertices(std::vector<gdi_point>& out) = 0;
-};
 
 struct zv_snap_state {
     bool alt = false;
