@@ -152,6 +152,7 @@ TEST(FormulaPlacementRecords, EachRecordKindWritesItsLines) {
 TEST_F(FormulaHandBack, TheGalleryPairIsAcceptedAndPlacesEveryCharacterInsideThePicture) {
     auto dir = temp_dir();
     formula_canvas canvas;
+    int index = 0;
     for (auto& g : formula_gallery()) {
         SCOPED_TRACE(g.name);
         auto emf = dir / "frm001.emf", txt = dir / "frm001.txt";
@@ -194,6 +195,13 @@ TEST_F(FormulaHandBack, TheGalleryPairIsAcceptedAndPlacesEveryCharacterInsideThe
                 << l << " in " << width << "x" << height;
         }
         EXPECT_EQ(placed, drawn);
+        // Saved and opened again, the part hands back the same placement.
+        auto part = dir / ("gallery" + std::to_string(index++) + ".zqe");
+        ASSERT_EQ(zqe_save(*g.doc, part, msg), 0) << msg;
+        formula_document back;
+        ASSERT_EQ(zqe_open(back, part, msg), 0) << msg;
+        ASSERT_EQ(WriteHandBackFiles(back, canvas.dc.get(), dir / "back.emf", dir / "back.txt", msg), 0) << msg;
+        EXPECT_EQ(slurp(dir / "back.txt"), slurp(txt));
     }
 }
 

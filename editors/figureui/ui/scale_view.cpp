@@ -67,7 +67,7 @@ void ZvScaleView::PrepareDCForPrint(gdi_dc& dc) {
 bool ZvScaleView::Print(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    gdi_qt_dc dc(painter, caps_of(printer));
+    gdi_qt_dc dc(painter, caps_of(printer), fonts_);
     PrepareDCForPrint(dc);
     OnDraw(dc);
     return painter.end();
@@ -75,7 +75,7 @@ bool ZvScaleView::Print(QPrinter& printer) {
 
 void ZvScaleView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    gdi_qt_dc dc(painter, caps_of(*viewport()));
+    gdi_qt_dc dc(painter, caps_of(*viewport()), fonts_);
     PrepareDC(dc);
     OnDraw(dc);
 }

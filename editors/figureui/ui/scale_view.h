@@ -10,6 +10,7 @@
 
 class QPrinter;
 class gdi_dc;
+class gdi_qt_font_engine;
 
 class ZvScaleView : public QAbstractScrollArea {
   public:
@@ -28,6 +29,9 @@ class ZvScaleView : public QAbstractScrollArea {
     static void PrepareDCForPrint(gdi_dc& dc);
     // Prints the page on one sheet. False when the printer cannot start.
     bool Print(QPrinter& printer);
+    // The fonts the drawing is measured and drawn with (the editor's face
+    // resolution); none for the plain engine.
+    void SetFontEngine(gdi_qt_font_engine* fonts) { fonts_ = fonts; }
 
   protected:
     virtual void OnDraw(gdi_dc& dc) = 0;
@@ -38,4 +42,5 @@ class ZvScaleView : public QAbstractScrollArea {
 
   private:
     zv_scale_sizes sizes_;
+    gdi_qt_font_engine* fonts_ = nullptr;
 };

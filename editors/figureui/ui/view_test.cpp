@@ -49,6 +49,7 @@ class ControlView : public ::testing::Test {
         doc->OnInitialUpdate();
         formula_typist::type(static_cast<CNfContainer*>(doc->Formula()->TopBox()), "x2");
         view = std::make_unique<ZvView>(manager, doc.get());
+        view->SetFontEngine(&fonts);
         view->resize(600, 400);
         manager.AddMouseReceiver(&log);
         manager.AddKeyReceiver(&log);
@@ -58,6 +59,8 @@ class ControlView : public ::testing::Test {
     ZvViewManager manager{zv_variant::control};
     Log log;
     std::unique_ptr<ZmControlDocument> doc;
+    formula_face_resolver resolver;
+    gdi_qt_font_engine fonts{&resolver};
     std::unique_ptr<ZvView> view;
 };
 
