@@ -45,6 +45,27 @@ void BM_OpenLayOutWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLayOutWriteBack)->Unit(benchmark::kMillisecond);
 
+// The same without the disk: the archive read and written in memory, the
+// picture recorded and its placement walked.
+void BM_OpenLayOutWriteBackInMemory(benchmark::State& state) {
+    formula_test_app();
+    formula_canvas canvas;
+    std::vector<uint8_t> contents = zqe_contents(*long_formula());
+    std::string msg;
+    for (auto _ : state) {
+        formula_document doc;
+        if (zqe_read_contents(doc, contents, true, msg) != 0) state.SkipWithError(msg.c_str());
+        doc.Formula()->Layout(canvas.dc.get());
+        benchmark::DoNotOptimize(zqe_contents(doc));
+        std::string text = placement_first_line();
+        std::vector<uint8_t> picture;
+        if (WritePicture(doc, canvas.dc.get(), 1.0, text, picture, msg) != 1 ||
+            formula_placement_lines(picture, text, msg) != 0)
+            state.SkipWithError(msg.c_str());
+    }
+}
+BENCHMARK(BM_OpenLayOutWriteBackInMemory)->Unit(benchmark::kMillisecond);
+
 void BM_RepaintAfterAnEdit(benchmark::State& state) {
     formula_test_app();
     formula_canvas canvas(1600, 300);
