@@ -106,7 +106,7 @@ TEST_F(ControlView, PressesAndDragsReachTheManager) {
     QMouseEvent hover(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(vp, &hover);
     QApplication::sendEvent(vp, &hover);
-    QTRY_COMPARE_WITH_TIMEOUT(log.hover_ticks, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.hover_ticks == 1; }, 5000));
     QTest::qWait(300);
     EXPECT_EQ(log.hover_ticks, 1);
 }
