@@ -10,6 +10,7 @@
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/segments.h"
+#include "main/document/files/data_root.h"
 #include "main/document/print_doc.h"
 #include "main/editengine/marking.h"
 #include "main/settings/heads/head_parts.h"
@@ -265,4 +266,46 @@ int ApplyTemplateToHead(head_apply_env& env, const tagPrinthead& tmpl) {
         return HEAD_APPLY_FAILED;
     }
     return HEAD_APPLY_DONE;
+}
+
+bool SelectedHeadText(const head_apply_env& env, std::string& head, int32_t& kind, int32_t& block) {
+    if (!env.commands || !env.ctx || !env.commands->env().doc) return false;
+    block = selected_block(*env.ctx);
+    kind = HeadFrameKind(*env.ctx, block);
+    if (kind != FRAME_PTHEADER && kind != FRAME_ZENKAITO) return false;
+    std::string marked, msg;
+    if (mark_and_restore_target_frame(block, env.commands->env().doc->m_internalXml, marked, msg) != 0) return false;
+    return HeadTextOfMarkedDocument(marked, head);
+}
+
+int SaveHeadAsTemplate(head_save_env& env, std::string& new_id) {
+    const auto show = [&](int number, const std::vector<std::string>& fields) {
+        if (env.show_message) env.show_message(number, fields);
+    };
+    const fs::path data = data_folder_of(env.data_root);
+    int count = 0;
+    if (CountPrintHeadTemplates(data, count) < 0) count = 0;
+    if (count >= kMaxPrintHeadTemplates) {
+        show(389, {std::to_string(kMaxPrintHeadTemplates)});
+        return 0;
+    }
+    head_apply_env where;
+    where.commands = env.commands;
+    where.ctx = env.ctx;
+    std::string head;
+    int32_t kind = 0, block = 0;
+    if (!SelectedHeadText(where, head, kind, block)) return 0;
+    tagPrinthead stored;
+    std::string msg;
+    if (InsertPrintHeadTemplate(data, head, env.now, stored, msg) != 1) {
+        if (!msg.empty()) show(79, {});
+        return 0;
+    }
+    const fs::path head_folder = GetPrintHeadFolder(env.process_folder, kind, env.print_id, env.answer_sheet_work);
+    const fs::path parts = MakeTemplateFolder(env.data_root, stored.id, true);
+    if (!head_folder.empty() && !parts.empty()) CopyHeadPartsToTemplate(head, head_folder, parts);
+    const fs::path folder = MakeTemplateFolder(env.data_root, stored.id, false);
+    if (env.save_preview && !folder.empty()) env.save_preview(folder / (stored.id + ".bmp"), block);
+    new_id = stored.id;
+    return 1;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -75,3 +76,28 @@ enum : int { HEAD_APPLY_DONE = 0, HEAD_APPLY_DECLINED = 1, HEAD_APPLY_FAILED = 2
 // template names a path, or the worksheet refused it: M0315, the state
 // before, the copied files removed).
 int ApplyTemplateToHead(head_apply_env& env, const tagPrinthead& tmpl);
+
+// "テンプレートを保存する": the head under the caret stored as a new
+// template, its part files copied into the template's "Parts" folder and
+// its preview written by save_preview (the picture's path and the head's
+// block; no picture when it is not set or writes none).
+struct head_save_env {
+    CEditCommands* commands = nullptr;
+    fcmini_ctx* ctx = nullptr;
+    std::filesystem::path data_root;
+    std::filesystem::path process_folder;
+    int32_t print_id = 0;
+    bool answer_sheet_work = false;
+    std::tm now{};
+    std::function<void(const std::filesystem::path& picture, int32_t block)> save_preview;
+    // A message with its "@" fields.
+    std::function<void(int number, const std::vector<std::string>& fields)> show_message;
+};
+
+// The head of the caret's block: its markup (marked in the worksheet) and
+// its frame kind. False when the block is no head or cannot be marked.
+bool SelectedHeadText(const head_apply_env& env, std::string& head, int32_t& kind, int32_t& block);
+// 1 with the new template's id; 0 when nothing was stored (M0389 with
+// "100" at 100 templates, M0079 when the database cannot be opened, or a
+// block that is no head).
+int SaveHeadAsTemplate(head_save_env& env, std::string& new_id);

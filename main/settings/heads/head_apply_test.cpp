@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "main/commands/commands_test_support.h"
+#include "main/database/database_test_support.h"
 #include "main/compose/frame_types.h"
 #include "main/settings/heads/head_parts.h"
 #include "main/text/messages.h"
@@ -44,7 +48,11 @@ struct head_sheet {
         env.commands = &s.commands;
         env.ctx = &s.ctx();
         env.data_root = dir.root / "root";
-        env.process_folder = dir.root / "Temp" / "0001";
+        // The composer reads head parts from the work root's process folder.
+        s.ctx().temp_root = (dir.root / "Temp").string();
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%04d", int(getpid()));
+        env.process_folder = dir.root / "Temp" / pid;
         env.print_id = 3;
         env.confirm = [this] {
             ++asked;
@@ -177,4 +185,69 @@ TEST(HeadApply, NoHeadOrRefusedCompositionChangesNothing) {
     EXPECT_EQ(h.s.text(), before);
     EXPECT_EQ(h.s.commands.history().undo_count(), undo);
     EXPECT_FALSE(fs::exists(h.quest_head() / "frm001.zqe")) << "the copied part is taken away again";
+}
+
+// テンプレートを保存する on a title holding a formula: row 10000000, the
+// formula's files in the template's Parts, the picture asked for in its
+// folder; at 100 templates M0389 with "100" and nothing stored.
+TEST(HeadSave, TitleWithAFormulaBecomesRow10000000) {
+    head_sheet h("head_save_title");
+    use_built_catalogue();
+    const fs::path data = h.env.data_root / "Data";
+    fs::create_directories(data);
+    {
+        sql_db db;
+        make_schema_database(db, data, kSystemDatabase);
+        exec_sql(db.get(), "INSERT INTO PrintHead VALUES ('00000001', '確認テスト', '<frame type=\"ptheader\"></frame>', '')");
+    }
+    for (const char* f : {"frm001.emf", "frm001.zqe", "frm001.txt"})
+        h.dir.write(fs::path("root/UserCreate/PrintheadTemplate/00000001/Parts") / f, f);
+    h.caret_in_title();
+    ASSERT_EQ(ApplyTemplateToHead(h.env, {"00000001", "", "<frame type=\"ptheader\"><p>題<mobj id=\"92100001_frm001\" fw=\"3000\" fh=\"1500\" "
+                                                          "/></p></frame>", ""}),
+              HEAD_APPLY_DONE)
+        << h.s.last_shown();
+    ASSERT_NE(h.s.text().find("92100003_frm001"), npos) << h.s.text();
+
+    head_save_env save;
+    save.commands = &h.s.commands;
+    save.ctx = &h.s.ctx();
+    save.data_root = h.env.data_root;
+    save.process_folder = h.env.process_folder;
+    save.print_id = 3;
+    save.now.tm_year = 115;
+    save.now.tm_mon = 2;
+    save.now.tm_mday = 7;
+    std::vector<fs::path> pictures;
+    save.save_preview = [&](const fs::path& p, int32_t) { pictures.push_back(p); };
+    std::vector<std::pair<int, std::vector<std::string>>> shown;
+    save.show_message = [&](int n, const std::vector<std::string>& f) { shown.emplace_back(n, f); };
+    h.caret_in_title();
+    std::string id;
+    ASSERT_EQ(SaveHeadAsTemplate(save, id), 1);
+    EXPECT_EQ(id, "10000000");
+    std::vector<tagPrinthead> list;
+    std::string msg;
+    ASSERT_EQ(LoadPrintHeadTemplates(data, list, msg), 2);
+    EXPECT_NE(list[1].head.find("<mobj id=\"92100003_frm001\""), npos) << list[1].head;
+    EXPECT_EQ(list[1].head.rfind("<frame ", 0), 0u);
+    const fs::path folder = h.env.data_root / "UserCreate/PrintheadTemplate/10000000";
+    for (const char* f : {"frm001.emf", "frm001.zqe", "frm001.txt"})
+        EXPECT_TRUE(fs::exists(folder / "Parts" / f)) << f;
+    EXPECT_EQ(pictures, std::vector<fs::path>{folder / "10000000.bmp"});
+
+    {
+        sql_db db;
+        ASSERT_EQ(OpenDatabase(db, data, kSystemDatabase), SQLITE_OK);
+        for (int i = 2; i <= 99; ++i)
+            exec_sql(db.get(), "INSERT INTO PrintHead VALUES ('" + std::to_string(20000000 + i) + "', 'n', '', '')");
+    }
+    id.clear();
+    EXPECT_EQ(SaveHeadAsTemplate(save, id), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, 389);
+    EXPECT_EQ(shown[0].second, std::vector<std::string>{"100"});
+    int count = 0;
+    CountPrintHeadTemplates(data, count);
+    EXPECT_EQ(count, 100);
 }
