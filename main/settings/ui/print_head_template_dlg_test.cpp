@@ -19,12 +19,13 @@ namespace {
 // A data root with the shipped schema: two built-in heads and three of the
 // teacher's, the first with a preview taller than the dialog's area.
 struct template_root {
-    scratch_folder dir{"print_head_dialog"};
+    scratch_folder dir;
     fs::path root = dir.root / "root";
     int applied = 0;
     int apply_result = 0;
     print_head_dialog_env env;
-    template_root() {
+    // Each test its own folder: ctest runs them side by side.
+    explicit template_root(const char* name) : dir(name) {
         widgets_test_app();
         use_built_catalogue();
         fs::create_directories(root / "Data");
@@ -64,7 +65,7 @@ struct template_root {
 // Opened after a save: the new template selected with its preview (taller
 // than the area: the scroll bar shows); built-ins undated and undeletable.
 TEST(CPrintHeadTemplateDlg, SelectsTheSavedTemplateWithItsPreview) {
-    template_root t;
+    template_root t("head_dialog_select");
     CPrintHeadTemplateDlg d(t.env);
     d.open_mode = CPrintHeadTemplateDlg::OPEN_ID;
     d.id_to_select = "10000000";
@@ -89,7 +90,7 @@ TEST(CPrintHeadTemplateDlg, SelectsTheSavedTemplateWithItsPreview) {
 
 // A name change is stored (an empty one too); rows 0 and 1 keep theirs.
 TEST(CPrintHeadTemplateDlg, RenameInPlace) {
-    template_root t;
+    template_root t("head_dialog_rename");
     CPrintHeadTemplateDlg d(t.env);
     d.show();
     d.OnInitDialog();
@@ -104,7 +105,7 @@ TEST(CPrintHeadTemplateDlg, RenameInPlace) {
 // 削除 after M0386: No keeps the template; Yes removes the row and its
 // folder, and deleting the last row selects the one above.
 TEST(CPrintHeadTemplateDlg, DeleteAsksThenRemovesRowAndFolder) {
-    template_root t;
+    template_root t("head_dialog_delete");
     recording_answerer answers;
     CPrintHeadTemplateDlg d(t.env);
     d.show();
@@ -133,7 +134,7 @@ TEST(CPrintHeadTemplateDlg, DeleteAsksThenRemovesRowAndFolder) {
 // 適用: a declined change keeps the dialog open; a done one closes it with
 // OK. Enter in the list and Ctrl+C do nothing.
 TEST(CPrintHeadTemplateDlg, ApplyClosesUnlessDeclined) {
-    template_root t;
+    template_root t("head_dialog_apply");
     CPrintHeadTemplateDlg d(t.env);
     d.show();
     d.OnInitDialog();
