@@ -3,6 +3,8 @@
 // command table as the menus run them, and Undo from the Edit menu.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,7 @@
 #include "main/table/ui/split_cell.h"
 #include "main/table/ui/table_wiring.h"
 #include "main/app/ui/common/num_controls.h"
+#include "main/format/ui/tool_bar_edit.h"
 #include "main/view/page_cache.h"
 #include "main/view/view_state.h"
 #include "platform/text/encoding.h"
@@ -248,6 +251,85 @@ TEST(TableWindow, TheParagraphBarFormatsWholeCells) {
     EXPECT_EQ(bottoms, 1u);
     ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
     EXPECT_EQ(w.text(), before);
+}
+
+// The table menu's 挿入 and 削除 popups: enabled with the caret in a cell,
+// greyed with a range of cells, and as they were outside a table.
+TEST(TableWindow, TheTableMenusPopupsGreyWithARangeOfCells) {
+    table_window w(letters_table("abc|def"));
+    const auto popup = [&](int first_item) {
+        QAction* item = w.frame().action(first_item);
+        auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+        return menu ? menu->menuAction() : nullptr;
+    };
+    QAction* insert = popup(CMD_TABLE_ROW_ABOVE);
+    QAction* remove = popup(CMD_TABLE_DELETE_ROW);
+    ASSERT_TRUE(insert && remove);
+    ASSERT_NE(insert, remove);
+    w.caret_in(1, 2);
+    w.frame().update_command_states();
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    caret_place(w.ctx().anchor_rec, w.ctx(), w.in_cell(1, 1), 1);
+    caret_place(w.ctx().caret_rec, w.ctx(), w.in_cell(2, 2), 1);
+    select_table_cells(w.ctx());
+    w.frame().update_command_states();
+    EXPECT_FALSE(insert->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    // Outside the table the popups keep their state.
+    w.ctx().anchor_rec = caret_pos{};
+    for (int i = 0; i < w.ctx().seg_count; ++i)
+        if (w.ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
+            caret_place(w.ctx().caret_rec, w.ctx(), i, 1);
+            break;
+        }
+    w.frame().update_command_states();
+    EXPECT_FALSE(insert->isEnabled());
+    w.caret_in(2, 3);
+    w.frame().update_command_states();
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+}
+
+// Across cells the character bar formats whole cells: bold on in all four
+// cells of a 2×2 table, then off, one undo step each; the bar's size goes
+// into every cell's font.
+TEST(TableWindow, TheCharacterBarFormatsWholeCells) {
+    table_window w(letters_table("ab|cd"));
+    const std::string before = w.text();
+    const auto select_all_cells = [&] {
+        caret_place(w.ctx().anchor_rec, w.ctx(), w.in_cell(1, 1), 1);
+        caret_place(w.ctx().caret_rec, w.ctx(), w.in_cell(2, 2), 1);
+        select_table_cells(w.ctx());
+        GetCaretInfo(w.ctx(), w.ctx().caret_rec, w.ctx().anchor_rec, w.view().caret_info, w.view().caret_flags);
+    };
+    const auto count = [&](const std::string& what) {
+        const std::string t = w.text().substr(w.text().find("<table"));
+        int n = 0;
+        for (std::size_t at = t.find(what); at != std::string::npos && at < t.find("</table>"); at = t.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    select_all_cells();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_FORMAT_BOLD));
+    EXPECT_EQ(count("<bold-s />"), 4);
+    EXPECT_EQ(w.shape(), "a b|c d");
+    const std::string bold = w.text();
+    select_all_cells();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_FORMAT_BOLD));
+    EXPECT_EQ(count("<bold-s />"), 0);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), bold);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+    select_all_cells();
+    QComboBox* sizes = w.frame().character_bar()->size_list();
+    ASSERT_NE(sizes, nullptr);
+    sizes->setCurrentIndex(sizes->findText("12"));
+    ASSERT_EQ(sizes->currentText(), QString("12"));
+    ASSERT_TRUE(w.frame().commands().execute(CMD_FORMAT_SIZE));
+    EXPECT_EQ(count("size=\"12.0"), 4) << w.text();
+    EXPECT_EQ(count("size=\"10.50pt\""), 0);
 }
 
 // Dragged with the mouse on the worksheet, a border follows the mouse: the
