@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/table/model/table_shape_test_support.h"
 #include "main/view/ui/base_view.h"
