@@ -1,5 +1,5 @@
 // A row inserted below a cell and a cell border dragged with the mouse in a
-// table of 30 columns and 19 rows (the insert greys at 20) on page 10 of the
+// table of 20 columns of 4 mm and 19 rows (the insert greys at 20) on page 10 of the
 // 36-page builder worksheet, in the main window's worksheet view. Stages
 // (ms per iteration): the command (the table loaded, changed, stored and
 // filed for undo), the recomposition, the redraw of the pages, the paint of
@@ -18,7 +18,7 @@ namespace {
 
 using bench_clock = std::chrono::steady_clock;
 
-constexpr int kColumns = 30, kRows = 19;
+constexpr int kColumns = 20, kRows = 19;
 // The table stands in the problem after this many extra problems: page 10.
 constexpr int kProblemsBefore = 17;
 
@@ -28,7 +28,7 @@ std::string big_table() {
         if (r) rows += '|';
         for (int c = 0; c < kColumns; ++c) rows += char('a' + (r + c) % 26);
     }
-    return letters_table(rows, 5.0);
+    return letters_table(rows, 4.0);
 }
 
 void add_problems(sheet& built) {
