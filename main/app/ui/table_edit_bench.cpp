@@ -108,20 +108,26 @@ bool on_page_ten(benchmark::State& state, table_sheet& s, int cell) {
     return true;
 }
 
-void BM_TableRowInsertPageTen(benchmark::State& state) {
+// One edit per iteration on the cell in row 10, column 15: `prepare`
+// untimed (false: stops with that error), `edit` timed from its start to
+// the repaint, Undo after it untimed.
+template <class Prepare, class Edit>
+void run_edit(benchmark::State& state, const char* unprepared, const char* unchanged, Prepare prepare, Edit edit) {
     table_sheet s;
-    const int cell = s.cell(10, 15);
-    if (!on_page_ten(state, s, cell)) return;
+    if (!on_page_ten(state, s, s.cell(10, 15))) return;
     stage_sums sums;
     for (auto _ : state) {
         const std::string before = s.w.text();
-        s.w.caret_before(s.first_char(s.cell(10, 15)));
+        if (!prepare(s)) {
+            state.SkipWithError(unprepared);
+            return;
+        }
         s.timers.reset();
         const auto t = bench_clock::now();
-        s.w.frame().commands().execute(CMD_TABLE_ROW_BELOW);
+        edit(s);
         const double all = ms_since(t);
         if (s.w.text() == before) {
-            state.SkipWithError("the row insert changed nothing");
+            state.SkipWithError(unchanged);
             return;
         }
         sums.add(state, s, all);
@@ -132,37 +138,32 @@ void BM_TableRowInsertPageTen(benchmark::State& state) {
     sums.report(state);
 }
 
+void BM_TableRowInsertPageTen(benchmark::State& state) {
+    run_edit(
+        state, "no cell", "the row insert changed nothing",
+        [](table_sheet& s) {
+            s.w.caret_before(s.first_char(s.cell(10, 15)));
+            return true;
+        },
+        [](table_sheet& s) { s.w.frame().commands().execute(CMD_TABLE_ROW_BELOW); });
+}
+
 void BM_TableBorderDragPageTen(benchmark::State& state) {
-    table_sheet s;
-    if (!on_page_ten(state, s, s.cell(10, 15))) return;
-    stage_sums sums;
-    for (auto _ : state) {
-        const std::string before = s.w.text();
-        const QPoint from = s.right_border(s.cell(10, 15));
-        if (from.x() < 0) {
-            state.SkipWithError("no border under the mouse");
-            return;
-        }
-        QTest::mousePress(&s.w.view(), Qt::LeftButton, {}, from);
-        const QPoint to = from + QPoint(12, 0);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), s.w.view().mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, {});
-        QApplication::sendEvent(&s.w.view(), &move);
-        s.timers.reset();
+    QPoint to;
+    run_edit(
+        state, "no border under the mouse", "the drag changed nothing",
+        [&to](table_sheet& s) {
+            const QPoint from = s.right_border(s.cell(10, 15));
+            if (from.x() < 0) return false;
+            QTest::mousePress(&s.w.view(), Qt::LeftButton, {}, from);
+            to = from + QPoint(12, 0);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), s.w.view().mapToGlobal(QPointF(to)), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(&s.w.view(), &move);
+            return true;
+        },
         // From the release: the border moved, stored and recomposed.
-        const auto t = bench_clock::now();
-        QTest::mouseRelease(&s.w.view(), Qt::LeftButton, {}, to);
-        const double all = ms_since(t);
-        if (s.w.text() == before) {
-            state.SkipWithError("the drag changed nothing");
-            return;
-        }
-        sums.add(state, s, all);
-        state.PauseTiming();
-        s.w.frame().commands().execute(CMD_EDIT_UNDO);
-        state.ResumeTiming();
-    }
-    sums.report(state);
+        [&to](table_sheet& s) { QTest::mouseRelease(&s.w.view(), Qt::LeftButton, {}, to); });
 }
 
 }  // namespace

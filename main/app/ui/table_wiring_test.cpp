@@ -71,14 +71,16 @@ struct table_window {
         caret_place(ctx().caret_rec, ctx(), in_cell(row, column), 1);
         select_table_cells(ctx());
     }
-    std::string widths() {
+    // The shown table loaded into a model: its shape or its widths.
+    std::string loaded(std::string (*show)(const TableModel&)) {
         std::string t = text().substr(text().find("<table"));
         t = t.substr(0, t.find("</table>") + 8);
         t.insert(t.find('>', t.find("<para")) + 1, "<rep-s />");
         TableModel m;
         if (m.Load(to_wide(t)) != 0) return "(unreadable)";
-        return table_widths(m);
+        return show(m);
     }
+    std::string widths() { return loaded(table_widths); }
     // The client point on the right border of a cell, half way down, where
     // the view shows the column cursor (as the teacher finds it).
     QPoint right_border(int row, int column) {
@@ -111,14 +113,7 @@ struct table_window {
         }
         QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
     }
-    std::string shape() {
-        std::string t = text().substr(text().find("<table"));
-        t = t.substr(0, t.find("</table>") + 8);
-        t.insert(t.find('>', t.find("<para")) + 1, "<rep-s />");
-        TableModel m;
-        if (m.Load(to_wide(t)) != 0) return "(unreadable)";
-        return table_shape(m);
-    }
+    std::string shape() { return loaded(table_shape); }
 };
 
 TEST(TableWindow, RowBelowAMergeFromTheMenuAndUndo) {
