@@ -5,6 +5,8 @@
 
 #include "main/blocks/blocks_test_support.h"
 #include "main/blocks/object_ids.h"
+#include "main/editengine/block_update.h"
+#include "main/search/records/mondai.h"
 #include "main/blocks/problem_rewrite.h"
 #include "platform/text/encoding.h"
 #include "tests/support/fixtures.h"
@@ -270,4 +272,70 @@ TEST(RewriteFrameForProblem, TheFrameOfAnotherProblem) {
     for (const row& r : rows)
         EXPECT_EQ(ucs2_to_utf8(RewriteFrameForProblem(f.ops, r.frame, 90000001, 2, r.sequence)), ucs2_to_utf8(r.want))
             << r.name;
+}
+
+// The problem's category from the problem array, and the first small
+// problem of a group over composed frames: a large question (seq 0), its
+// small header, two small questions, a hidden one, an explanation group and
+// another problem. The large problem's own frame never counts; the edit
+// engine's test for a deleted small header says the same for every frame.
+TEST(ObjectIds, ProblemCategoryAndFirstSmallProblemFrame) {
+    mondai_array problems;
+    problems.entries.resize(2);
+    problems.entries[0].id = "00000001";
+    problems.entries[0].search.category_code = "03";
+    problems.entries[1].id = "00000002";
+    EXPECT_EQ(GetProblemCategory(problems, "00000001"), 3);
+    EXPECT_EQ(GetProblemCategory(problems, "00000002"), 0);
+    EXPECT_EQ(GetProblemCategory(problems, "00000009"), -1);
+
+    struct frame_row {
+        int32_t block, problem, type, seq, hidden;
+    };
+    const auto composed = [](const std::vector<frame_row>& rows) {
+        fcmini_ctx ctx;
+        ctx.segs.resize(rows.size() * 2 + 1);
+        int n = 1;
+        for (const frame_row& r : rows) {
+            fseg& f = ctx.segs[std::size_t(n++)];
+            f.kind = FSEG_FRAME;
+            f.frame.frame_no = r.block;
+            f.frame.mondai_id = r.problem;
+            f.frame.frame_type = r.type;
+            f.frame.seq = r.seq;
+            f.frame.hidden = r.hidden;
+            ctx.segs[std::size_t(n++)].kind = FSEG_CHAR;
+        }
+        ctx.seg_count = n;
+        return ctx;
+    };
+    const fcmini_ctx sheet = composed({{1, 1, 2, 0, 0},
+                                       {2, 1, 8, 0, 0},
+                                       {3, 1, 2, 1, 0},
+                                       {4, 1, 2, 2, 0},
+                                       {5, 1, 3, 0, 0},
+                                       {6, 1, 3, 1, 0},
+                                       {7, 1, 12, 0, 0},
+                                       {8, 2, 2, 1, 0}});
+    const fcmini_ctx hidden_header = composed({{1, 1, 2, 0, 0}, {2, 1, 8, 0, 1}, {3, 1, 2, 1, 0}});
+    struct first_case {
+        const char* what;
+        const fcmini_ctx& ctx;
+        int32_t frame;
+        int first;
+    };
+    const first_case cases[] = {
+        {"the small header before the small questions", sheet, 2, 1},
+        {"the large question itself", sheet, 1, 0},
+        {"a small question behind the header", sheet, 3, 0},
+        {"the first numbered explanation", sheet, 6, 1},
+        {"the explanation header behind it", sheet, 7, 0},
+        {"another problem's first small question", sheet, 8, 1},
+        {"a frame number no frame has", sheet, 42, 0},
+        {"behind a hidden header", hidden_header, 3, 1},
+    };
+    for (const first_case& c : cases) {
+        EXPECT_EQ(IsFirstSmallProblemFrame(c.ctx, c.frame), c.first) << c.what;
+        EXPECT_EQ(IsFirstFrameOfProblemGroup(c.ctx, c.frame), c.first) << c.what;
+    }
 }

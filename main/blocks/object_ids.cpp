@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "main/blocks/block_operations.h"
+#include "main/editengine/block_update.h"
+#include "main/search/records/mondai.h"
 
 namespace {
 
@@ -58,4 +60,19 @@ void RenameFigureSources(const CBlockOperations& ops, TiXmlElement* element, int
                 child->SetAttribute("src", *renamed);
         RenameFigureSources(ops, child, key);
     }
+}
+
+int32_t GetProblemCategory(const mondai_array& problems, std::string_view id) {
+    for (const Mondai& m : problems.entries) {
+        if (m.id != id) continue;
+        const std::string& code = m.search.category_code;
+        int32_t value = 0;
+        std::from_chars(code.data(), code.data() + code.size(), value);
+        return value;
+    }
+    return -1;
+}
+
+int IsFirstSmallProblemFrame(const fcmini_ctx& segs, int32_t frame_number) {
+    return IsFirstFrameOfProblemGroup(segs, frame_number);
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 
 class CBlockOperations;
+struct fcmini_ctx;
+struct mondai_array;
 
 // `RenumberObjectIds`: below the element (children first, then their own
 // children), every id that holds the old id text followed by "_frm" becomes
@@ -33,3 +35,13 @@ std::optional<std::string> FindFigureName(const CBlockOperations& ops, int32_t k
 // `figure` inside one) whose `src` is registered for the key takes its new
 // name; other children are not entered.
 void RenameFigureSources(const CBlockOperations& ops, TiXmlElement* element, int32_t key);
+
+// `GetProblemCategory`: the category number of the book ("01" 中学 … "04"
+// 大学入試 as a number) of the first entry of the problem array with that
+// id; -1 when no entry has it.
+int32_t GetProblemCategory(const mondai_array& problems, std::string_view id);
+// `IsFirstSmallProblemFrame`: 1 when the worksheet frame of that number is
+// the first shown small problem of its problem in its group (the test the
+// edit engine makes when a small header goes, `IsFirstFrameOfProblemGroup`);
+// else 0.
+int IsFirstSmallProblemFrame(const fcmini_ctx& segs, int32_t frame_number);

@@ -216,22 +216,23 @@ void set_space_before(std::string& text, std::string_view value) {
 }
 
 int IsFirstFrameOfProblemGroup(const fcmini_ctx& segs, int32_t block_id) {
-    const int i = owner_frame_segment(segs, block_id);
-    if (i < 0) return 0;
-    const fseg& frame = segs.segs[std::size_t(i)];
-    if (seg_frame_type(frame) == 0 && i > 0 && segs.segs[std::size_t(i - 1)].kind == FSEG_NEST) return 0;
-    const frame_group group = group_of(seg_frame_type(frame));
-    if (group.main == 0) return 0;
     const int n = caret_seg_count(segs);
-    int32_t last_block = -1;
-    for (int k = 0; k < n; ++k) {
-        const fseg& s = segs.segs[std::size_t(k)];
-        if (s.kind != FSEG_FRAME || seg_frame_type(s) <= 0 || seg_block_id(s) == last_block) continue;
-        last_block = seg_block_id(s);
-        if (seg_mondai_id(s) != seg_mondai_id(frame) || s.frame.hidden == 1) continue;
-        const int32_t type = seg_frame_type(s);
-        const bool counts = type == group.header || (type == group.main && seg_frame_seq(s) == 0);
-        if (counts) return seg_block_id(s) == block_id ? 1 : 0;
+    for (int i = 0; i < n; ++i) {
+        const fseg& frame = segs.segs[std::size_t(i)];
+        if (frame.kind != FSEG_FRAME || seg_block_id(frame) != block_id) continue;
+        // The frame opened for a nested block's content is not the block.
+        if (seg_frame_type(frame) == 0 && i > 0 && segs.segs[std::size_t(i - 1)].kind == FSEG_NEST) continue;
+        const frame_group group = group_of(seg_frame_type(frame));
+        if (group.main == 0) return 0;
+        // The first shown small problem of the group decides: a frame of
+        // the main type with a small-problem number, or a small header.
+        for (int k = 0; k < n; ++k) {
+            const fseg& s = segs.segs[std::size_t(k)];
+            if (s.kind != FSEG_FRAME || s.frame.hidden == 1 || seg_mondai_id(s) != seg_mondai_id(frame)) continue;
+            const int32_t type = seg_frame_type(s);
+            if (type == group.header || (type == group.main && seg_frame_seq(s) != 0))
+                return seg_block_id(s) == block_id ? 1 : 0;
+        }
     }
     return 0;
 }

@@ -29,10 +29,11 @@ int fcmini_update_text_block(const std::filesystem::path& mid, std::string_view 
 int upd_block_xml(const fcmini_edit_ctx& ctx, std::string& marked, std::string& msg, std::string& out,
                   const edit_env& env);
 
-// 1 when the block's frame is the first shown frame of its problem among its
-// group (a question frame of the large problem itself with the small
-// question headers, an explanation frame with the small explanation headers,
-// a short-answer frame with the small short-answer headers); else 0.
+// 1 when the block's frame is the first shown small problem of its problem
+// in its group: among the question frames with a small-problem number and
+// the small question headers, the explanation frames with a number and the
+// small explanation headers, the short-answer frames with a number and the
+// small short-answer headers; else 0 (also for a frame of no group).
 int IsFirstFrameOfProblemGroup(const fcmini_ctx& segs, int32_t block_id);
 
 // The first space-before value of the text replaced (everything through

@@ -98,9 +98,11 @@ TEST(BlockUpdate, HeadersAndFootersDeletedWithTheirSpacing) {
         // frame of its group, the frame behind takes space_text_1.
         {"first small header", {"", BLOCK_ADD_HEADER, 1, 0, 0, 6, {}}, 8, 6,
          "<frame mondai-id=\"00000002\" space-before=\"1.00pt\" type=\"mondai\""},
-        // The large problem's own frame comes first in problem 1.
-        {"later small header", {"", BLOCK_ADD_HEADER, 1, 0, 0, 4, {}}, 8, 4,
-         "<frame mondai-id=\"00000001\" space-before=\"35pt\" type=\"mondai\" show=\"1\" seq=\"1\""},
+        // The large problem's own frame (no small-problem number) does not
+        // count in problem 1: the header before its small questions is the
+        // first of them, the small question behind takes space_text_1.
+        {"small header before the small questions", {"", BLOCK_ADD_HEADER, 1, 0, 0, 4, {}}, 8, 4,
+         "<frame mondai-id=\"00000001\" space-before=\"1.00pt\" type=\"mondai\" show=\"1\" seq=\"1\""},
         {"big header", {"", BLOCK_ADD_HEADER, 1, 1, 0, 3, {}}, 6, 3,
          "<frame mondai-id=\"00000001\" space-before=\"3.00pt\" type=\"mondai\" show=\"1\">"},
         {"big footer", {"", BLOCK_ADD_FOOTER, 1, 1, 0, 5, {}}, 7, 6,

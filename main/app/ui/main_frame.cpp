@@ -546,6 +546,11 @@ void CMainFrame::SetUpTables() {
             t.StepCellSpacing1(id == CMD_SPACE_BEFORE_INCREASE ? 1 : 2);
         } else if (id == CMD_SPACE_AFTER_INCREASE || id == CMD_SPACE_AFTER_DECREASE) {
             t.StepCellSpacing2(id == CMD_SPACE_AFTER_INCREASE ? 1 : 2);
+        } else if (id >= CMD_FORMAT_BOLD && id <= CMD_FORMAT_SUBSCRIPT) {
+            // Bold, underline, italic, superscript, subscript: styles 0 … 4.
+            t.ApplyCellCharStyle(id - CMD_FORMAT_BOLD, id == CMD_FORMAT_UNDERLINE ? format_->format().underline_kind : 0);
+        } else if (id == CMD_FORMAT_JFONT || id == CMD_FORMAT_LFONT || id == CMD_FORMAT_SIZE || id == CMD_FORMAT_COLOUR) {
+            t.ApplyCellFontAttribute(id == CMD_FORMAT_JFONT ? 1 : id == CMD_FORMAT_LFONT ? 2 : id == CMD_FORMAT_SIZE ? 3 : 4);
         } else {
             return false;
         }
@@ -594,6 +599,22 @@ void CMainFrame::update_command_states() {
         if (s.check >= 0) {
             a->setCheckable(true);
             a->setChecked(s.check == 1);
+        }
+    }
+    // The table menu's popups, found by their first items.
+    bool insert_on = true, delete_on = true;
+    QAction* insert_item = action(CMD_TABLE_ROW_ABOVE);
+    QAction* delete_item = action(CMD_TABLE_DELETE_ROW);
+    if (tables_ && insert_item && delete_item) {
+        auto* insert_menu = qobject_cast<QMenu*>(insert_item->parent());
+        auto* delete_menu = qobject_cast<QMenu*>(delete_item->parent());
+        if (insert_menu && delete_menu) {
+            insert_on = insert_menu->menuAction()->isEnabled();
+            delete_on = delete_menu->menuAction()->isEnabled();
+            if (tables_->popup_states(insert_on, delete_on)) {
+                insert_menu->menuAction()->setEnabled(insert_on);
+                delete_menu->menuAction()->setEnabled(delete_on);
+            }
         }
     }
     update_bar_states();

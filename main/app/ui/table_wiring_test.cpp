@@ -3,6 +3,8 @@
 // command table as the menus run them, and Undo from the Edit menu.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,10 @@
 #include "main/table/ui/split_cell.h"
 #include "main/table/ui/table_wiring.h"
 #include "main/app/ui/common/num_controls.h"
+#include "main/format/ui/tool_bar_edit.h"
+#include "main/view/page_cache.h"
+#include "main/view/view_state.h"
+#include "platform/text/encoding.h"
 #include "tests/support/edit_worksheet.h"
 #include "tests/support/worksheet_sheet.h"
 
@@ -65,14 +71,49 @@ struct table_window {
         caret_place(ctx().caret_rec, ctx(), in_cell(row, column), 1);
         select_table_cells(ctx());
     }
-    std::string shape() {
+    // The shown table loaded into a model: its shape or its widths.
+    std::string loaded(std::string (*show)(const TableModel&)) {
         std::string t = text().substr(text().find("<table"));
         t = t.substr(0, t.find("</table>") + 8);
         t.insert(t.find('>', t.find("<para")) + 1, "<rep-s />");
         TableModel m;
         if (m.Load(to_wide(t)) != 0) return "(unreadable)";
-        return table_shape(m);
+        return show(m);
     }
+    std::string widths() { return loaded(table_widths); }
+    // The client point on the right border of a cell, half way down, where
+    // the view shows the column cursor (as the teacher finds it).
+    QPoint right_border(int row, int column) {
+        for (int i = 0; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (g.kind != FSEG_CELL || g.cell.row_no != row || g.cell.col_no != column) continue;
+            const seg_rect r = view().SegmentRect(i);
+            const page_area_geometry& a = view().area_geometry();
+            const int x = a.page_left - a.scroll_x + pt100_to_pixel(r.x + r.w, ctx().zoom);
+            const int y = a.page_top - a.scroll_y + pt100_to_pixel(r.y + r.h / 2, ctx().zoom) +
+                          page_display_shift(view().display_state(), view().zoom());
+            for (int dy = 0; dy < 60; ++dy)
+                for (int sign : {1, -1})
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const QPoint at(x + dx, y + sign * dy);
+                        if (view().CursorAt(at) == VIEW_CURSOR_COLUMN) return at;
+                    }
+        }
+        return {-1, -1};
+    }
+    // A border drag with the left button, as the mouse makes it.
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+        const int steps = 8;
+        for (int k = 1; k <= steps; ++k) {
+            const QPoint at = from + (to - from) * k / steps;
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), view().mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(&view(), &move);
+        }
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
+    }
+    std::string shape() { return loaded(table_shape); }
 };
 
 TEST(TableWindow, RowBelowAMergeFromTheMenuAndUndo) {
@@ -205,6 +246,148 @@ TEST(TableWindow, TheParagraphBarFormatsWholeCells) {
     EXPECT_EQ(bottoms, 1u);
     ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
     EXPECT_EQ(w.text(), before);
+}
+
+// The table menu's 挿入 and 削除 popups: enabled with the caret in a cell,
+// greyed with a range of cells, and as they were outside a table.
+TEST(TableWindow, TheTableMenusPopupsGreyWithARangeOfCells) {
+    table_window w(letters_table("abc|def"));
+    const auto popup = [&](int first_item) {
+        QAction* item = w.frame().action(first_item);
+        auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+        return menu ? menu->menuAction() : nullptr;
+    };
+    QAction* insert = popup(CMD_TABLE_ROW_ABOVE);
+    QAction* remove = popup(CMD_TABLE_DELETE_ROW);
+    ASSERT_TRUE(insert && remove);
+    ASSERT_NE(insert, remove);
+    w.caret_in(1, 2);
+    w.frame().update_command_states();
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    caret_place(w.ctx().anchor_rec, w.ctx(), w.in_cell(1, 1), 1);
+    caret_place(w.ctx().caret_rec, w.ctx(), w.in_cell(2, 2), 1);
+    select_table_cells(w.ctx());
+    w.frame().update_command_states();
+    EXPECT_FALSE(insert->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    // Outside the table the popups keep their state.
+    w.ctx().anchor_rec = caret_pos{};
+    for (int i = 0; i < w.ctx().seg_count; ++i)
+        if (w.ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
+            caret_place(w.ctx().caret_rec, w.ctx(), i, 1);
+            break;
+        }
+    w.frame().update_command_states();
+    EXPECT_FALSE(insert->isEnabled());
+    w.caret_in(2, 3);
+    w.frame().update_command_states();
+    EXPECT_TRUE(insert->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+}
+
+// Across cells the character bar formats whole cells: bold on in all four
+// cells of a 2×2 table, then off, one undo step each; the bar's size goes
+// into every cell's font.
+TEST(TableWindow, TheCharacterBarFormatsWholeCells) {
+    table_window w(letters_table("ab|cd"));
+    const std::string before = w.text();
+    const auto select_all_cells = [&] {
+        caret_place(w.ctx().anchor_rec, w.ctx(), w.in_cell(1, 1), 1);
+        caret_place(w.ctx().caret_rec, w.ctx(), w.in_cell(2, 2), 1);
+        select_table_cells(w.ctx());
+        GetCaretInfo(w.ctx(), w.ctx().caret_rec, w.ctx().anchor_rec, w.view().caret_info, w.view().caret_flags);
+    };
+    const auto count = [&](const std::string& what) {
+        const std::string t = w.text().substr(w.text().find("<table"));
+        int n = 0;
+        for (std::size_t at = t.find(what); at != std::string::npos && at < t.find("</table>"); at = t.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    select_all_cells();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_FORMAT_BOLD));
+    EXPECT_EQ(count("<bold-s />"), 4);
+    EXPECT_EQ(w.shape(), "a b|c d");
+    const std::string bold = w.text();
+    select_all_cells();
+    ASSERT_TRUE(w.frame().commands().execute(CMD_FORMAT_BOLD));
+    EXPECT_EQ(count("<bold-s />"), 0);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), bold);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(w.text(), before);
+    select_all_cells();
+    QComboBox* sizes = w.frame().character_bar()->size_list();
+    ASSERT_NE(sizes, nullptr);
+    sizes->setCurrentIndex(sizes->findText("12"));
+    ASSERT_EQ(sizes->currentText(), QString("12"));
+    ASSERT_TRUE(w.frame().commands().execute(CMD_FORMAT_SIZE));
+    EXPECT_EQ(count("size=\"12.0"), 4) << w.text();
+    EXPECT_EQ(count("size=\"10.50pt\""), 0);
+}
+
+// Dragged with the mouse on the worksheet, a border follows the mouse: the
+// column left of it grows by the dragged distance on the screen, the next
+// one gives it up, also in a table the composer shows narrower than its
+// widths (60 mm in a narrower frame). A drag far past a neighbour stops
+// where the neighbour keeps its narrowest shown width (10.5 pt), with no
+// refusal from the composer.
+TEST(TableWindow, ABorderDraggedWithTheMouseFollowsIt) {
+    struct drag_case {
+        const char* what;
+        double column_mm;
+        int pixels;  // to the right
+        int column;  // whose right border is dragged
+        bool far;    // stops at the neighbour's narrowest width
+    };
+    const drag_case cases[] = {
+        {"right, a table shown at its widths", 8, 10, 1, false},
+        {"left, a table shown at its widths", 8, -8, 1, false},
+        {"far right, a table shown at its widths", 8, 100, 1, true},
+        {"far right, a middle border", 8, 100, 2, true},
+        {"right, a shrunk table", 20, 12, 1, false},
+        {"left, a shrunk table", 20, -10, 2, false},
+        {"far right, a shrunk table", 20, 200, 1, true},
+    };
+    for (const drag_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table_window w(letters_table("abc|def", c.column_mm));
+        w.frame().resize(1400, 1000);
+        w.frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.frame()));
+        // The shown window's first paint has built its own worksheet: the
+        // worksheet with the table goes in again.
+        w.view().repaint();
+        ASSERT_EQ(w.view().StoreDocument(w.built.out), 0) << w.view().compose_message;
+        w.view().RefreshView();
+        w.view().repaint();
+        const auto shown = [&](int column) {
+            for (int i = 0; i < w.ctx().seg_count; ++i) {
+                const fseg& g = w.ctx().segs[std::size_t(i)];
+                if (g.kind == FSEG_CELL && g.cell.row_no == 1 && g.cell.col_no == column) return g.width;
+            }
+            return -1;
+        };
+        const int32_t before = shown(c.column);
+        const QPoint from = w.right_border(1, c.column);
+        ASSERT_GE(from.x(), 0);
+        const std::string text = w.text();
+        w.s.rec.clear();
+        w.drag(from, from + QPoint(c.pixels, 0));
+        for (const shown_message& m : w.s.rec.messages) ADD_FAILURE() << m.text;
+        EXPECT_TRUE(w.text() != text) << "the drag stored nothing";
+        w.view().repaint();
+        // One pixel is 75 (1/100 pt) at 100 %; a pixel either way for the
+        // rounding of the screen and the composer.
+        if (c.far)
+            EXPECT_NEAR(shown(c.column + 1), 1050, 150) << w.widths();
+        else
+            EXPECT_NEAR(shown(c.column) - before, c.pixels * 75, 100) << w.widths();
+        if (w.text() == text) continue;
+        ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+        EXPECT_TRUE(w.text() == text) << "Undo gave another text back";
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "main/app/ui/main_frame_test_support.h"
@@ -37,7 +38,9 @@ inline const std::filesystem::path kViewProgramFolder = std::filesystem::path(VA
 struct opened_sheet {
     started s{kViewProgramFolder};
     sheet built;
-    explicit opened_sheet(int extra = 0) {
+    // `add_problems`, when given, puts the worksheet's problems in place
+    // of the sample problems and the extra ones.
+    explicit opened_sheet(int extra = 0, const std::function<void(sheet&)>& add_problems = {}) {
         EXPECT_EQ(s.app.InitInstance(), 1);
         // The worksheet was saved with the school style this fresh user's
         // program loads ("高校"), showing the problems and their sources.
@@ -48,7 +51,10 @@ struct opened_sheet {
         built.style.src_page = 1;
         built.style.show_mondai = 1;
         built.add_title(u"", u"<frame space-before=\"5pt\" space-after=\"20pt\" multicol=\"true\" type=\"ptheader\"><p>第1回テスト</p></frame>");
-        add_edit_problems(built, extra);
+        if (add_problems)
+            add_problems(built);
+        else
+            add_edit_problems(built, extra);
         EXPECT_EQ(built.build(), 0) << built.msg;
         // Opened as the file command opens it in the shown window: the
         // worksheet's problems, the document shown in print editing with the

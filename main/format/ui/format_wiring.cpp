@@ -266,6 +266,14 @@ void format_wiring::OnStyleToggle(int id) {
     int32_t* field = toggle_field(id);
     if (!editable() || !field) return;
     if (sync_) sync_();
+    // Across table cells the style goes on or off for whole cells.
+    if (id != CMD_FORMAT_BORDER_TOGGLE && table_mode) {
+        if (id == CMD_FORMAT_UNDERLINE) format_.underline_kind = chars_ ? chars_->chosen_underline_kind() : 0;
+        if (table_mode(id)) {
+            if (id == CMD_FORMAT_UNDERLINE) menu_choice_ = 0;
+            return done(1);
+        }
+    }
     const fcmini_ctx& ctx = view_.context();
     toggle_press p{id, *field != 0, caret_has_selection(ctx), menu_choice_ != 0};
     const int on = NewToggleState(p, ctx);
@@ -357,5 +365,7 @@ void format_wiring::OnFontControl(int id) {
         format_.blue = (c >> 16) & 0xFF;
         kind = 4;
     }
+    // Across table cells the font goes into whole cells.
+    if (kind && table_mode && table_mode(id)) return done(1);
     done(kind ? state_.ApplyFontAttribute(kind) : 0);
 }

@@ -8,23 +8,9 @@
 #include <QVBoxLayout>
 
 #include "main/app/ui/common/owner_drawn.h"
+#include "main/view/border_line.h"
+#include "platform/gdi/qt/qt_dc.h"
 
-namespace {
-
-// The pen of line type 1 … 6 (5 draws nothing).
-bool line_pen(int32_t type, QPen& pen) {
-    pen = QPen(Qt::black, 1);
-    switch (type) {
-    case 1: return true;
-    case 2: pen.setWidth(3); return true;
-    case 3: pen.setWidth(1); return true;
-    case 4: pen.setStyle(Qt::DotLine); return true;
-    case 6: pen.setStyle(Qt::DashLine); return true;
-    default: return false;
-    }
-}
-
-}  // namespace
 
 CTableMainFrame::CTableMainFrame(table_page_base& page, const table_page_env& env, const QString& group,
                                  QWidget* parent)
@@ -102,29 +88,27 @@ void CTableMainFrame::paintEvent(QPaintEvent* event) {
     p.setPen(Qt::black);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     const QRect in = r.adjusted(10, 10, -10, -10);
-    const QLine sides[4] = {QLine(in.topLeft(), in.topRight()), QLine(in.topRight(), in.bottomRight()),
-                            QLine(in.bottomRight(), in.bottomLeft()), QLine(in.bottomLeft(), in.topLeft())};
+    const auto at = [](QPoint q) { return gdi_point{q.x(), q.y()}; };
+    // Each side in its line type (1 … 6, drawn as the line-style list
+    // draws its samples); a side whose cells differ in grey.
+    gdi_device_caps caps;
+    gdi_qt_dc dc(p, caps);
+    // Clockwise, so that a double line's second stroke lies inside.
+    const QPoint ends[4][2] = {{in.topLeft(), in.topRight()},
+                               {in.topRight(), in.bottomRight()},
+                               {in.bottomRight(), in.bottomLeft()},
+                               {in.bottomLeft(), in.topLeft()}};
     const int keys[4] = {SIDE_KEY_TOP, SIDE_KEY_RIGHT, SIDE_KEY_BOTTOM, SIDE_KEY_LEFT};
     for (int side = 0; side < 4; ++side) {
-        QPen pen;
-        if (IsSideMixed(page_, keys[side]))
-            pen = QPen(QColor(192, 192, 192), 1);
-        else if (!line_pen(page_.working.lines[side], pen))
-            continue;
-        p.setPen(pen);
-        p.drawLine(sides[side]);
-        if (page_.working.lines[side] == 3 && !IsSideMixed(page_, keys[side]))
-            p.drawLine(sides[side].translated(side % 2 ? (side == 1 ? -3 : 3) : 0, side % 2 ? 0 : (side == 0 ? 3 : -3)));
+        const bool mixed = IsSideMixed(page_, keys[side]);
+        const int style = mixed ? 0 : page_.working.lines[side] - 1;
+        DrawBorderLine(style, at(ends[side][0]), at(ends[side][1]), dc,
+                       mixed ? gdi_rgb(192, 192, 192) : gdi_rgb(0, 0, 0));
     }
     if (page_.show_diagonals) {
-        QPen pen;
-        if (line_pen(page_.working.lines[LINE_RISING], pen)) {
-            p.setPen(pen);
-            p.drawLine(in.bottomLeft(), in.topRight());
-        }
-        if (line_pen(page_.working.lines[LINE_FALLING], pen)) {
-            p.setPen(pen);
-            p.drawLine(in.topLeft(), in.bottomRight());
-        }
+        DrawBorderLine(page_.working.lines[LINE_RISING] - 1, at(in.bottomLeft()), at(in.topRight()), dc,
+                       gdi_rgb(0, 0, 0));
+        DrawBorderLine(page_.working.lines[LINE_FALLING] - 1, at(in.topLeft()), at(in.bottomRight()), dc,
+                       gdi_rgb(0, 0, 0));
     }
 }

@@ -39,12 +39,13 @@ class CTableMainFrame : public QWidget {
     QPushButton* apply_button() const { return apply_; }
     Clbs_linestyle* line_list() const { return list_; }
     table_page_base& page() const { return page_; }
+    // A control of the page changed: the page is modified.
+    void changed() { page_.modified = 1; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     // The layout the page puts its own controls into, above the borders.
     QGridLayout* own_area() const { return own_; }
-    void changed() { page_.modified = 1; }
     const table_page_env& env_;
 
   private:

@@ -5,10 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "main/app/ui/common/num_controls.h"
+#include "main/app/ui/common/owner_drawn.h"
 
 namespace {
 
@@ -18,12 +21,27 @@ QGroupBox* group(QWidget* page, const char* title, QGridLayout*& grid) {
     return box;
 }
 
-CNumEdit* number_edit(QWidget* parent, QGridLayout* grid, int row, const char* label, int max_length) {
+// A number edit with its up-down control (the buddy) between the label
+// and the unit; a step marks the page modified.
+CNumEdit* number_edit(CTableMainFrame* page, QWidget* parent, QGridLayout* grid, int row, const char* label,
+                      int max_length, double minimum, double maximum, double step, int decimals,
+                      CNumSpinCtrl** spin_out = nullptr) {
     grid->addWidget(new QLabel(QString::fromUtf8(label), parent), row, 0);
     auto* e = new CNumEdit(parent);
     e->setMaxLength(max_length);
     grid->addWidget(e, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("mm"), parent), row, 2);
+    auto* spin = new CNumSpinCtrl(parent);
+    spin->set_buddy(e);
+    spin->spin().minimum = minimum;
+    spin->spin().maximum = maximum;
+    spin->spin().step = step;
+    spin->spin().decimals = decimals;
+    spin->spin().trim_zeros = false;  // as the page shows its numbers
+    spin->UpdateRange();
+    grid->addWidget(spin, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("mm"), parent), row, 3);
+    QObject::connect(spin, &CNumSpinCtrl::changed, page, [page] { page->changed(); });
+    if (spin_out) *spin_out = spin;
     return e;
 }
 
@@ -36,6 +54,36 @@ QRadioButton* radio(QWidget* parent, QGridLayout* grid, QButtonGroup* g, int row
     auto* b = new QRadioButton(QString::fromUtf8(label), parent);
     g->addButton(b);
     grid->addWidget(b, row, 0);
+    return b;
+}
+
+// The picture of a wrap mode: a table at the left of a column of text lines,
+// the text running beside it (wraps) or only above and below it.
+QPixmap wrap_picture(bool wraps) {
+    QPixmap pm(48, 48);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    const QRect table(6, 16, 18, 16);
+    p.setPen(QColor(96, 96, 96));
+    p.setBrush(QColor(224, 236, 248));
+    p.drawRect(table);
+    p.drawLine(table.left() + 9, table.top(), table.left() + 9, table.bottom());
+    p.drawLine(table.left(), table.top() + 8, table.right(), table.top() + 8);
+    p.setPen(QPen(QColor(0, 0, 0), 2));
+    for (int y : {6, 11, 37, 42})
+        p.drawLine(6, y, 42, y);
+    if (wraps)
+        for (int y : {18, 23, 28})
+            p.drawLine(28, y, 42, y);
+    return pm;
+}
+
+Cbs_imgstyle* wrap_button(QWidget* parent, QButtonGroup* g, const char* label, bool wraps) {
+    auto* b = new Cbs_imgstyle(parent);
+    b->setText(QString::fromUtf8(label));
+    b->set_picture(wrap_picture(wraps));
+    b->setFixedSize(56, 74);
+    g->addButton(b);
     return b;
 }
 
@@ -56,19 +104,21 @@ CTableProperty::CTableProperty(table_page_state& page, const table_page_env& env
     own_area()->addWidget(place, 0, 0);
     QGroupBox* flow = group(this, "文字列の折り返し", g);
     auto* wg = new QButtonGroup(this);
-    noWrap = radio(flow, g, wg, 0, "しない");
-    wrap = radio(flow, g, wg, 1, "する");
-    for (QRadioButton* b : {noWrap, wrap})
-        connect(b, &QRadioButton::clicked, this, [this] { changed(); });
+    noWrap = wrap_button(flow, wg, "しない", false);
+    wrap = wrap_button(flow, wg, "する", true);
+    g->addWidget(noWrap, 0, 0);
+    g->addWidget(wrap, 0, 1);
+    for (Cbs_imgstyle* b : {noWrap, wrap})
+        connect(b, &QPushButton::clicked, this, [this] { changed(); });
     own_area()->addWidget(flow, 0, 1);
     QGroupBox* ind = group(this, "インデント", g);
-    indent = number_edit(ind, g, 0, "左", 4);
+    indent = number_edit(this, ind, g, 0, "左", 4, 0, 65536, 1, 2, &indentSpin);
     own_area()->addWidget(ind, 1, 0);
     QGroupBox* margins = group(this, "マージン", g);
-    top = number_edit(margins, g, 0, "上", 4);
-    bottom = number_edit(margins, g, 1, "下", 4);
-    leftMargin = number_edit(margins, g, 2, "左", 4);
-    rightMargin = number_edit(margins, g, 3, "右", 4);
+    top = number_edit(this, margins, g, 0, "上", 4, 0, 30, 1, 1);
+    bottom = number_edit(this, margins, g, 1, "下", 4, 0, 30, 1, 1);
+    leftMargin = number_edit(this, margins, g, 2, "左", 4, 0, 30, 1, 1);
+    rightMargin = number_edit(this, margins, g, 3, "右", 4, 0, 30, 1, 1);
     own_area()->addWidget(margins, 1, 1);
     for (CNumEdit* e : {indent, top, bottom, leftMargin, rightMargin})
         connect(e, &QLineEdit::textEdited, this, [this] { changed(); });
@@ -81,6 +131,7 @@ void CTableProperty::open() {
     center->setChecked(state_.placement == PLACE_CENTER);
     (state_.wrap ? wrap : noWrap)->setChecked(true);
     indent->setEnabled(state_.placement == PLACE_LEFT);
+    indentSpin->setEnabled(state_.placement == PLACE_LEFT);
     noWrap->setEnabled(state_.placement != PLACE_CENTER);
     wrap->setEnabled(state_.placement != PLACE_CENTER);
     show_values();
@@ -92,6 +143,7 @@ void CTableProperty::placement_changed() {
     noWrap->setEnabled(state_.placement != PLACE_CENTER);
     wrap->setEnabled(state_.placement != PLACE_CENTER);
     indent->setEnabled(state_.placement == PLACE_LEFT);
+    indentSpin->setEnabled(state_.placement == PLACE_LEFT);
     changed();
 }
 
@@ -136,7 +188,7 @@ CTableColProperty::CTableColProperty(column_page_state& page, const table_page_e
     : CTableMainFrame(page, env, QStringLiteral("列の枠線"), parent), state_(page) {
     QGridLayout* g = nullptr;
     QGroupBox* box = group(this, "列の幅", g);
-    width = number_edit(box, g, 0, "", 6);
+    width = number_edit(this, box, g, 0, "", 6, 0, 100, 0.5, 2, &widthSpin);
     own_area()->addWidget(box, 0, 0);
     connect(width, &QLineEdit::textEdited, this, [this] { changed(); });
 }
@@ -150,6 +202,10 @@ void CTableColProperty::LoadPage() {
     LoadColumnPage(state_, env_);
     set_sides_enabled(ColumnPageSidesEnabled(state_));
     show_values();
+    // The spin steps between the column's narrowest and widest widths.
+    widthSpin->spin().minimum = state_.low;
+    widthSpin->spin().maximum = state_.high;
+    widthSpin->UpdateRange();
 }
 
 bool CTableColProperty::read_controls() {
@@ -189,12 +245,12 @@ CTableCellProperty::CTableCellProperty(cell_page_state& page, const table_page_e
         connect(b, &QRadioButton::clicked, this, [this] { changed(); });
     own_area()->addWidget(v, 0, 1);
     QGroupBox* pads = group(this, "セル内の配置", g);
-    topPad = number_edit(pads, g, 0, "上", 4);
-    bottomPad = number_edit(pads, g, 1, "下", 4);
-    leftPad = number_edit(pads, g, 2, "左", 4);
-    rightPad = number_edit(pads, g, 3, "右", 4);
+    topPad = number_edit(this, pads, g, 0, "上", 4, 0, 10, 0.5, 1);
+    bottomPad = number_edit(this, pads, g, 1, "下", 4, 0, 10, 0.5, 1);
+    leftPad = number_edit(this, pads, g, 2, "左", 4, 0, 10, 0.5, 1);
+    rightPad = number_edit(this, pads, g, 3, "右", 4, 0, 10, 0.5, 1);
     wholeTable = new QCheckBox(QStringLiteral("表全体で共通設定にする"), pads);
-    g->addWidget(wholeTable, 4, 0, 1, 3);
+    g->addWidget(wholeTable, 4, 0, 1, 4);
     own_area()->addWidget(pads, 1, 0, 1, 2);
     for (CNumEdit* e : {topPad, bottomPad, leftPad, rightPad})
         connect(e, &QLineEdit::textEdited, this, [this] { changed(); });

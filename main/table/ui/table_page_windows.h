@@ -5,7 +5,9 @@
 
 #include "main/table/ui/table_main_frame.h"
 
+class Cbs_imgstyle;
 class CNumEdit;
+class CNumSpinCtrl;
 class QCheckBox;
 class QRadioButton;
 
@@ -21,7 +23,10 @@ class CTableProperty : public CTableMainFrame {
     // The placement and wrap buttons from the record (the page's opening).
     void open();
 
-    QRadioButton *left = nullptr, *center = nullptr, *right = nullptr, *noWrap = nullptr, *wrap = nullptr;
+    QRadioButton *left = nullptr, *center = nullptr, *right = nullptr;
+    // "しない" and "する": push-like, with the pictures of the two wrap modes.
+    Cbs_imgstyle *noWrap = nullptr, *wrap = nullptr;
+    CNumSpinCtrl* indentSpin = nullptr;  // steps only a left-aligned table's indent
     CNumEdit *indent = nullptr, *top = nullptr, *bottom = nullptr, *leftMargin = nullptr, *rightMargin = nullptr;
 
   private:
@@ -52,6 +57,7 @@ class CTableColProperty : public CTableMainFrame {
     void show_values() override;
 
     CNumEdit* width = nullptr;
+    CNumSpinCtrl* widthSpin = nullptr;
 
   private:
     column_page_state& state_;

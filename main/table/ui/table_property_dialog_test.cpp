@@ -63,6 +63,41 @@ TEST(TablePropertyDialog, RightPlacementAndMarginsAppliedFromTheTablePage) {
     EXPECT_EQ(s.text(), before);
 }
 
+// The spin of an edit on a page.
+CNumSpinCtrl* spin_of(QWidget* page, CNumEdit* edit) {
+    for (CNumSpinCtrl* s : page->findChildren<CNumSpinCtrl*>())
+        if (s->buddy() == edit) return s;
+    return nullptr;
+}
+
+// The up-down controls step the margins (0 to 30 by 1) and mark the page
+// modified; the wrap pictures are one choice of two.
+TEST(TablePropertyDialog, TheSpinsStepTheMarginsAndTheWrapPicturesChooseOne) {
+    widgets_test_app();
+    table_sheet s({letters_table("ab|cd")});
+    s.caret_in(0, 1, 1);
+    with_dialog(s, [&](CTablePropertyDialog& d) {
+        CTableProperty* t = d.table_page();
+        CNumSpinCtrl* top = spin_of(t, t->top);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(t->page().modified, 0);
+        top->step(1);
+        top->step(1);
+        EXPECT_EQ(t->top->text(), QString("2.0"));
+        EXPECT_EQ(t->page().modified, 1);
+        for (int k = 0; k < 40; ++k) top->step(1);
+        EXPECT_EQ(t->top->text(), QString("30.0"));
+        top->step(-1);
+        EXPECT_TRUE(t->noWrap->isChecked());
+        t->wrap->click();
+        EXPECT_TRUE(t->wrap->isChecked());
+        EXPECT_FALSE(t->noWrap->isChecked());
+        t->noWrap->click();
+        t->apply_button()->click();
+    });
+    EXPECT_NE(s.table_text().find("margin=\"29.00mm,0.00mm,0.00mm,0.00mm\""), std::string::npos) << s.table_text();
+}
+
 TEST(TablePropertyDialog, AChangedTabAsksBeforeItIsLeft) {
     widgets_test_app();  // the widgets' application before the worksheet draws
     table_sheet s({letters_table("ab|cd")});

@@ -93,6 +93,17 @@ int table_wiring::CellsToClipboard(int which, clipboard_command_env& env) {
     return done;
 }
 
+bool table_wiring::popup_states(bool& insert_enabled, bool& delete_enabled) const {
+    if (env_.sync) env_.sync();
+    const TableCommands& f = frame_;
+    const TableCommands::menu_state split = f.OnUpdateSplitCell();
+    if (!split.changed) return false;
+    // The insert and delete rules come first in the menu, the split rule
+    // last: its state is the one that stays.
+    insert_enabled = delete_enabled = split.enabled;
+    return true;
+}
+
 void table_wiring::attach(command_table& table) {
     struct command {
         int id;

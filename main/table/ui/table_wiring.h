@@ -36,6 +36,11 @@ class table_wiring {
     explicit table_wiring(const table_wiring_env& env);
     ~table_wiring();
     void attach(command_table& table);
+    // The table menu's "挿入" and "削除" popups as the item rules leave
+    // them in the menu's order: the insert and delete rules may grey them,
+    // then the split rule enables both without a range and greys both with
+    // one. False when the caret stands in no table (they keep their state).
+    bool popup_states(bool& insert_enabled, bool& delete_enabled) const;
     // The Edit menu's cut (1) or copy (2) of whole table cells, the cells'
     // fragment put on the clipboard through env: 1 done.
     int CellsToClipboard(int which, struct clipboard_command_env& env);

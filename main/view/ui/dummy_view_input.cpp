@@ -187,16 +187,22 @@ void DummyView::mouseMoveEvent(QMouseEvent* event) {
                 const bool left_edge = std::abs(px - cell.x) < std::abs(px - (cell.x + cell.w));
                 const seg_rect t = SegmentRect(m_nDragTable);
                 int32_t lo = left_edge ? t.x : cell.x, hi = left_edge ? cell.x + cell.w : t.x + t.w;
+                // The next boundary is the right edge of the cell that
+                // starts where the dragged one ends.
                 for (int k = m_ctx.segs[std::size_t(m_nDragTable)].table.first_cell; k > 0 && k < m_ctx.seg_count;
                      k = m_ctx.segs[std::size_t(k)].cell.next_cell) {
-                    const seg_rect c = SegmentRect(k);
-                    if (c.y > py || c.y + c.h < py) continue;
-                    if (!left_edge && c.x > cell.x + cell.w) hi = std::min(hi, c.x + c.w);
                     if (m_ctx.segs[std::size_t(k)].kind != FSEG_CELL) break;
+                    const seg_rect c = SegmentRect(k);
+                    if (k == table.hit_index || c.y > py || c.y + c.h < py) continue;
+                    if (!left_edge && c.x >= cell.x + cell.w) hi = std::min(hi, c.x + c.w);
                 }
-                const int x0 = at.x() - pt100_to_pixel(px, m_ctx.zoom);  // the page column's screen origin
-                const int min_x = x0 + pt100_to_pixel(lo + kColumnMinimum, m_ctx.zoom);
-                const int max_x = x0 + pt100_to_pixel(hi - kColumnMinimum, m_ctx.zoom);
+                // The border moves by the guide's distance from the press
+                // point (which may lie a few pixels beside the border): the
+                // limits are distances from the border, in whole pixels
+                // towards it (the conversion truncates towards zero).
+                const int32_t border = left_edge ? cell.x : cell.x + cell.w;
+                const int min_x = m_ptDragStart.x() + pt100_to_pixel(lo + kColumnMinimum - border, m_ctx.zoom);
+                const int max_x = m_ptDragStart.x() + pt100_to_pixel(hi - kColumnMinimum - border, m_ctx.zoom);
                 if (guide != m_ptDragStart.x() && min_x <= max_x) guide = std::clamp(guide, min_x, max_x);
             }
             m_nDragGuideX = guide;

@@ -43,6 +43,7 @@ class CNumSpinCtrl : public QWidget {
   public:
     explicit CNumSpinCtrl(QWidget* parent = nullptr);
     void set_buddy(QLineEdit* buddy) { buddy_ = buddy; }
+    QLineEdit* buddy() const { return buddy_; }
     num_spin& spin() { return spin_; }
     void UpdateRange();
     void SetBuddyValue(double value);
