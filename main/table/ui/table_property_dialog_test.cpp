@@ -55,7 +55,6 @@ TEST(TablePropertyDialog, RightPlacementAndMarginsAppliedFromTheTablePage) {
         type_into(t->rightMargin, "2");
         t->apply_button()->click();
         EXPECT_EQ(t->page().modified, 0);
-        d.grab().save("/work/helpers/shots/47/table_page_offscreen.png");
     });
     EXPECT_NE(s.table_text().find("table-align=\"right\""), std::string::npos) << s.table_text();
     EXPECT_NE(s.table_text().find("margin=\"0.00mm,2.00mm,0.00mm,2.00mm\""), std::string::npos);
@@ -115,7 +114,6 @@ TEST(TablePropertyDialog, AChangedTabAsksBeforeItIsLeft) {
         d.tabs()->setCurrentIndex(3);  // No: its stored values come back
         EXPECT_EQ(d.tabs()->currentIndex(), 3);
         EXPECT_DOUBLE_EQ(d.pages().table.leftMargin, 0.0);
-        d.cell_page()->grab().save("/work/helpers/shots/47/cell_page_offscreen.png");
     });
     EXPECT_EQ(answers.numbers(), (std::vector<int>{227, 227}));
     EXPECT_EQ(s.text(), before);
