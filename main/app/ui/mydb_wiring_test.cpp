@@ -290,6 +290,11 @@ TEST(MydbManagement, TheScreenInTheSearchColumn) {
     EXPECT_TRUE(w.m->isVisible());
     EXPECT_EQ(w.s.view().work_mode, WORK_MODE_MYDB);
     EXPECT_EQ(w.titles(), QStringList{"連立方程式"});
+    // The title takes what the tick, author and date columns leave.
+    QTreeWidget* list = w.m->list();
+    EXPECT_GT(list->columnWidth(1), list->columnWidth(2));
+    EXPECT_GT(list->columnWidth(2), list->columnWidth(3));
+    EXPECT_GE(list->columnWidth(1), 10 * (list->contentsRect().width() / 23));
 
     w.m->OnListClick(0);
     QTRY_VERIFY_WITH_TIMEOUT(w.s.view().document_text() &&
