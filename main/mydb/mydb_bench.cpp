@@ -26,19 +26,17 @@ struct five_hundred {
     own_data_root r{"bench_500"};
     fs::path package = r.dir.root / "bench.vnmydb";
     five_hundred() {
-        exec_sql(r.db.get(), "BEGIN");
         for (int i = 1; i <= 500; ++i) {
             char id[16];
             std::snprintf(id, sizeof id, "801%05d", i);
             r.store_problem(id, "自作の問題 " + std::to_string(i), {"10101011", "10101012"}, 100, 2);
         }
-        exec_sql(r.db.get(), "COMMIT");
     }
     void remove_imported() {
-        for (const std::string& id : r.rows("SELECT QuestID FROM MydbQuest WHERE QuestID LIKE '803%'"))
+        for (const std::string& id : r.rows("SELECT QuestID FROM MydbQuest WHERE substr(QuestID, 1, 3) = '803'"))
             RemoveQuestFolder(r.root, id);
-        exec_sql(r.db.get(), "DELETE FROM MydbQuestKeyBSInfo WHERE QuestID LIKE '803%';"
-                             "DELETE FROM MydbQuest WHERE QuestID LIKE '803%';");
+        exec_sql(r.db.get(), "DELETE FROM MydbQuestKeyBSInfo WHERE substr(QuestID, 1, 3) = '803';"
+                             "DELETE FROM MydbQuest WHERE substr(QuestID, 1, 3) = '803';");
     }
 };
 
@@ -55,7 +53,10 @@ void BM_Export500(benchmark::State& state) {
         mydb_manage_state s = all_ticked();
         fs::remove(p.package);
         state.ResumeTiming();
-        if (ExportMydbQuests({p.r.root, p.r.work, {}}, s, p.package, 0) != 1) state.SkipWithError("export failed");
+        if (ExportMydbQuests({p.r.root, p.r.work, {}}, s, p.package, 0) != 1) {
+            state.SkipWithError("export failed");
+            break;
+        }
     }
     state.counters["problems"] = double(all_ticked().listed.size());
 }
@@ -80,7 +81,10 @@ void BM_Import500(benchmark::State& state) {
         env.work = p.r.work;
         state.ResumeTiming();
         CheckMydbPackage(env, p.package);
-        if (!rec.shown(420)) state.SkipWithError("import failed");
+        if (!rec.shown(420)) {
+            state.SkipWithError("import failed");
+            break;
+        }
     }
     p.remove_imported();
 }
@@ -95,7 +99,7 @@ struct ten_thousand {
                  "INSERT INTO MydbQuest (QuestID, QuestTitle, QuestTitleSearch, LevelCode, QuestExplanation, "
                  "QuestExplanationSearch, RegistrationName, RegistrationNameSearch, RegistrationDate, RegistrationVer, "
                  "KindCode, SubjectCode, MinorQuestNum) "
-                 "SELECT printf('801%05d', i), '問題 ' || ((i * 7919) % 10000), 'モンダイ ' || i, 1, '', '', "
+                 "SELECT printf('801%05d', i), '問題 ' || ((i * 7919) % 10000), '問題 ' || i, 1, '', '', "
                  "'作者 ' || (i % 37), 'サクシャ', printf('2024%02d%02d', 1 + i % 12, 1 + i % 28), 'VARNO 2.0.0', 100, "
                  "100, 0 FROM n;");
     }

@@ -1,6 +1,7 @@
 #include "main/app/ui/mydb_wiring.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "main/app/ui/navi_space.h"
 #include "main/document/print_doc.h"
 #include "main/mydb/last_values.h"
+#include "main/mydb/package_format.h"
 #include "main/mydb/quest_replace.h"
 #include "main/mydb/ui/manage_window.h"
 #include "main/mydb/ui/property_sheet.h"
@@ -213,11 +215,11 @@ QWidget* mydb_wiring::make_pane(QWidget* parent) {
     };
     env.choose_export_path = [this] {
         if (choose_export_path) return choose_export_path();
-        return QFileDialog::getSaveFileName(&frame_, QString(), QString(), "My D.B.ファイル (*.vnmydb)");
+        return QFileDialog::getSaveFileName(&frame_, QString(), QDir::homePath(), QString::fromUtf8(kPackageFilter));
     };
     env.choose_import_path = [this] {
         if (choose_import_path) return choose_import_path();
-        return QFileDialog::getOpenFileName(&frame_, QString(), QString(), "My D.B.ファイル (*.vnmydb)");
+        return QFileDialog::getOpenFileName(&frame_, QString(), QDir::homePath(), QString::fromUtf8(kPackageFilter));
     };
     manage_ = new CMydbQuestManage(env, parent);
     return manage_;
