@@ -209,7 +209,8 @@ QWidget* mydb_wiring::make_pane(QWidget* parent) {
         v.update();
     };
     env.sheet_env = [this] { return sheet_env(1); };
-    env.alt_ctrl_held = [] {
+    env.alt_ctrl_held = [this] {
+        if (alt_ctrl_held) return alt_ctrl_held();
         const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
         return (m & Qt::AltModifier) && (m & Qt::ControlModifier);
     };

@@ -47,6 +47,8 @@ class mydb_wiring : public QObject {
     CMydbQuestManage* manage() const { return manage_; }
     // The teacher's file choices of export and import (tests replace them).
     std::function<QString()> choose_export_path, choose_import_path;
+    // Alt and Ctrl held as the export starts (tests replace the keyboard).
+    std::function<bool()> alt_ctrl_held;
 
   private:
     bool register_enabled() const;

@@ -417,3 +417,32 @@ TEST(MydbManagement, ExportImportAndDeleteFromTheScreen) {
     EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80300001"));
     EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
 }
+
+// Alt and Ctrl held: the publisher export asks M0422 first; Cancel writes
+// nothing, OK writes the package with the problem's kind 201.
+TEST(MydbManagement, ThePublisherExportAsksFirst) {
+    managing w;
+    ASSERT_TRUE(w.m);
+    const fs::path chosen = w.s.user.root() / "publisher.vnmydb";
+    w.wiring()->choose_export_path = [&] { return QString::fromStdString(chosen.string()); };
+    w.wiring()->alt_ctrl_held = [] { return true; };
+    w.tick(0);
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_CANCEL});
+    w.m->OnExport();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{422}));
+    EXPECT_FALSE(fs::exists(chosen));
+    w.s.rec.clear();
+    w.m->OnExport();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{422, 414}));
+    ASSERT_TRUE(fs::exists(chosen));
+    const std::string bytes = file_bytes(chosen);
+    const fs::path archive = w.s.user.root() / "publisher.zip";
+    std::ofstream(archive, std::ios::binary) << bytes.substr(46, std::stoull(bytes.substr(38, 8), nullptr, 16));
+    const fs::path out = w.s.user.root() / "unpacked";
+    const tool_run unzip = run_tool("/usr/bin/unzip", {"-q", archive.string(), "-d", out.string()}, w.s.user.root());
+    ASSERT_EQ(unzip.status, 0) << unzip.err;
+    std::string info;
+    ASSERT_EQ(read_scrambled_text(out / "vnmydb" / "Question" / "80100001" / "MydbQuestInfo.vndat", info), 0);
+    EXPECT_NE(info.find("KindCode:201"), std::string::npos) << info;
+}
