@@ -335,6 +335,11 @@ void CMainFrame::build_client() {
     pane_env.make_setting_tab = [this](QWidget* parent) {
         return print_settings_ ? print_settings_->make_tab(parent) : nullptr;
     };
+    pane_env.make_mydb_pane = [this](QWidget* parent) -> QWidget* {
+        auto* w = findChild<mydb_wiring*>(QString(), Qt::FindDirectChildrenOnly);
+        return w ? w->make_pane(parent) : nullptr;
+    };
+    pane_env.mydb_pane_returned = &mydb_wiring::pane_returned;
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);

@@ -1,5 +1,11 @@
 #include "main/app/ui/mydb_wiring.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <memory>
+
 #include "main/app/answer_sheet_rules.h"
 #include "main/app/clipboard_commands.h"
 #include "main/app/command_ids.h"
@@ -9,7 +15,9 @@
 #include "main/app/ui/navi_space.h"
 #include "main/document/print_doc.h"
 #include "main/mydb/last_values.h"
+#include "main/mydb/package_format.h"
 #include "main/mydb/quest_replace.h"
+#include "main/mydb/ui/manage_window.h"
 #include "main/mydb/ui/property_sheet.h"
 #include "main/search/ui/problem_page.h"
 #include "main/search/ui/quest_main_window.h"
@@ -47,6 +55,7 @@ void mydb_wiring::attach(command_table& t) {
           [this](int, command_state& s) { s.enabled = register_enabled(); });
     t.add(CMD_MYDB_MANAGE, ROUTE_FRAME, [this](int) { OnMydbManage(); },
           [this](int, command_state& s) { s.enabled = manage_enabled(); });
+    frame_.navi().env.work_mode_changed = [this] { follow_work_mode(); };
 }
 
 bool mydb_wiring::register_enabled() const {
@@ -80,10 +89,10 @@ bool mydb_wiring::manage_enabled() const {
     return true;
 }
 
-void mydb_wiring::OnRegisterToMydb() {
+mydb_sheet_env mydb_wiring::sheet_env(int32_t mode) {
     app_session& s = frame_.session();
+    s.mydb.mode = mode;
     DummyView& view = *frame_.view();
-    s.mydb.mode = 2;
     auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
     mydb_sheet_env env;
     env.session = &s.mydb;
@@ -104,11 +113,26 @@ void mydb_wiring::OnRegisterToMydb() {
         return view.BuildWorksheetText(document, style, msg);
     };
     if (pane) env.tree = &pane->quest_page()->problem_page()->model();
-    env.registered = [this](quest_register& reg) {
-        StoreLastMydbQuest(frame_.session().mydb.last, frame_.session().settings);
-        put_into_worksheet(reg);
-    };
-    CMydbQuestProperty sheet(env, &frame_);
+    if (mode == 2)
+        env.registered = [this](quest_register& reg) {
+            StoreLastMydbQuest(frame_.session().mydb.last, frame_.session().settings);
+            put_into_worksheet(reg);
+        };
+    else
+        // The edited texts also go into the problem's entry, which the
+        // preview and a later registration read.
+        env.registered = [this](quest_register&) {
+            app_session& s = frame_.session();
+            if (!s.mydb.current) return;
+            const int32_t index = find_mondai(frame_.problems(), s.mydb.current->QuestID);
+            if (index >= 0) CopyMydbQuestInfo(frame_.problems().entries[std::size_t(index)].mydb, *s.mydb.current);
+        };
+    return env;
+}
+
+void mydb_wiring::OnRegisterToMydb() {
+    DummyView& view = *frame_.view();
+    CMydbQuestProperty sheet(sheet_env(2), &frame_);
     sheet_ = &sheet;
     sheet.exec();
     sheet_ = nullptr;
@@ -149,4 +173,74 @@ void mydb_wiring::OnMydbManage() {
     navi.SwitchToUserProblemMode();
     navi.buttons.check_only(CMD_MODE_MYDB);
     navi.ShowButtons();
+}
+
+QWidget* mydb_wiring::make_pane(QWidget* parent) {
+    app_session& s = frame_.session();
+    auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+    mydb_manage_env env;
+    env.session = &s.mydb;
+    env.data_root = s.data_root;
+    env.process = process_work_folder(s.work_root);
+    env.problems = &frame_.problems();
+    env.search = pane ? &pane->state() : nullptr;
+    // The status bar's progress runs from 0 to 100; the window paints
+    // meanwhile and the teacher's input waits.
+    auto position = std::make_shared<int>(0);
+    env.progress.set = [this, position](int p) {
+        if (p == 0) {
+            frame_.SetProgressRange(100);
+            frame_.StepProgress(-100);
+            *position = 0;
+        }
+        frame_.StepProgress(p - *position);
+        *position = p;
+    };
+    env.progress.step = [this, position](int d) {
+        frame_.StepProgress(d);
+        *position += d;
+    };
+    env.progress.pump = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    env.preview = [this](int32_t index) { preview(index); };
+    env.rebuild_view = [this] {
+        DummyView& v = *frame_.view();
+        v.current_problem_item = -1;
+        v.m_bRebuildNeeded = 1;
+        v.update();
+    };
+    env.sheet_env = [this] { return sheet_env(1); };
+    env.alt_ctrl_held = [this] {
+        if (alt_ctrl_held) return alt_ctrl_held();
+        const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        return (m & Qt::AltModifier) && (m & Qt::ControlModifier);
+    };
+    env.choose_export_path = [this] {
+        if (choose_export_path) return choose_export_path();
+        return QFileDialog::getSaveFileName(&frame_, QString(), QDir::homePath(), QString::fromUtf8(kPackageFilter));
+    };
+    env.choose_import_path = [this] {
+        if (choose_import_path) return choose_import_path();
+        return QFileDialog::getOpenFileName(&frame_, QString(), QDir::homePath(), QString::fromUtf8(kPackageFilter));
+    };
+    manage_ = new CMydbQuestManage(env, parent);
+    return manage_;
+}
+
+void mydb_wiring::pane_returned(QWidget* pane) {
+    if (auto* m = qobject_cast<CMydbQuestManage*>(pane)) m->ResetMydbManage();
+}
+
+void mydb_wiring::follow_work_mode() {
+    auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+    if (!pane || !frame_.view()) return;
+    pane->ShowMydbPane(frame_.view()->work_mode == WORK_MODE_MYDB);
+}
+
+void mydb_wiring::preview(int32_t index) {
+    DummyView& v = *frame_.view();
+    v.current_problem_item = index < 0 ? -1 : index * 1000;
+    if (index < 0) return;
+    frame_.session().settings.CurrentView = 1;
+    v.m_bRebuildNeeded = 1;
+    v.update();
 }

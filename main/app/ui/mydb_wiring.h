@@ -8,11 +8,15 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
 
 #include "main/app/command_table.h"
 
 class CMainFrame;
+class CMydbQuestManage;
 class CMydbQuestProperty;
+struct mydb_sheet_env;
 struct fcmini_ctx;
 struct quest_register;
 
@@ -32,6 +36,19 @@ class mydb_wiring : public QObject {
     void OnMydbManage();
     // The sheet while it runs (tests answer it), else null.
     CMydbQuestProperty* sheet() const { return sheet_; }
+    // The management screen for the search window's user-problem holder,
+    // made on its first showing; and its reset when it shows again.
+    QWidget* make_pane(QWidget* parent);
+    static void pane_returned(QWidget* pane);
+    // Shows the management screen in work mode 7, the selection area in
+    // every other mode.
+    void follow_work_mode();
+    // The management screen once made, else null.
+    CMydbQuestManage* manage() const { return manage_; }
+    // The teacher's file choices of export and import (tests replace them).
+    std::function<QString()> choose_export_path, choose_import_path;
+    // Alt and Ctrl held as the export starts (tests replace the keyboard).
+    std::function<bool()> alt_ctrl_held;
 
   private:
     bool register_enabled() const;
@@ -39,6 +56,11 @@ class mydb_wiring : public QObject {
     // After a new registration: the own problem takes the old one's place.
     void put_into_worksheet(quest_register& reg);
 
+    // The own problem of the row alone in the problem view.
+    void preview(int32_t index);
+    mydb_sheet_env sheet_env(int32_t mode);
+
     CMainFrame& frame_;
     CMydbQuestProperty* sheet_ = nullptr;
+    CMydbQuestManage* manage_ = nullptr;
 };

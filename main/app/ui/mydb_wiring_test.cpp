@@ -3,7 +3,14 @@
 // the command's rules, the sheet's checks, the problem file and parts, the
 // database rows, the own problem in the old one's place, and a failed key
 // step that leaves nothing behind.
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,15 +19,18 @@
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/mydb_wiring.h"
+#include "main/app/ui/navi_space.h"
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
 #include "main/document/records/scrambler.h"
 #include "main/mydb/ui/basic_info_page.h"
+#include "main/mydb/ui/manage_window.h"
 #include "main/mydb/ui/property_sheet.h"
 #include "main/search/ui/my_tree_ctrl.h"
 #include "main/search/ui/problem_page.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_ui_test_support.h"
+#include "platform/files/files_test_support.h"
 #include "tests/support/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -242,4 +252,197 @@ TEST(MydbRegistration, ABreakInsideTheProblemIsToldOnceAndLeavesTheFile) {
                                   text),
               0);
     EXPECT_EQ(text.find("break"), std::string::npos) << text;
+}
+
+namespace {
+
+// A registered own problem (problem 01000012 of the sample book), then the
+// management screen in the search column.
+struct managing : registering {
+    CMydbQuestManage* m = nullptr;
+    managing() {
+        s.app.session.mydb.last.QuestTitle = "連立方程式";
+        s.app.session.mydb.last.RegistrationName = "山川";
+        s.app.session.mydb.last.MydbKeyID[0] = kKey;
+        EXPECT_TRUE(caret_into(1000012));
+        register_with([](CMydbQuestProperty&) {});
+        EXPECT_TRUE(fs::exists(s.app.session.data_root / "UserCreate" / "Question" / "80100001"));
+        wiring()->OnMydbManage();
+        m = wiring()->manage();
+    }
+    QStringList titles() const {
+        QStringList out;
+        for (int i = 0; i < m->list()->topLevelItemCount(); ++i) out << m->list()->topLevelItem(i)->text(1);
+        return out;
+    }
+    void tick(int row) { m->list()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+};
+
+}  // namespace
+
+// The screen comes with work mode 7 and goes with the next mode; a click
+// shows the own problem alone in the problem view; the row menu's 複製 and
+// プロパティ; ticked rows before a search are told (M0410).
+TEST(MydbManagement, TheScreenInTheSearchColumn) {
+    managing w;
+    ASSERT_TRUE(w.m);
+    EXPECT_EQ(w.pane->mydb_pane(), w.m);
+    EXPECT_TRUE(w.m->isVisible());
+    EXPECT_EQ(w.s.view().work_mode, WORK_MODE_MYDB);
+    EXPECT_EQ(w.titles(), QStringList{"連立方程式"});
+    // The title takes what the tick, author and date columns leave.
+    QTreeWidget* list = w.m->list();
+    EXPECT_GT(list->columnWidth(1), list->columnWidth(2));
+    EXPECT_GT(list->columnWidth(2), list->columnWidth(3));
+    EXPECT_GE(list->columnWidth(1), 10 * (list->contentsRect().width() / 23));
+
+    w.m->OnListClick(0);
+    QTRY_VERIFY_WITH_TIMEOUT(w.s.view().document_text() &&
+                                 w.s.view().document_text()->find("01000011") == std::string::npos,
+                             10000);
+    EXPECT_EQ(w.s.view().display_state(), 1);
+    EXPECT_NE(w.s.view().document_text()->find("80100001"), std::string::npos);
+
+    // 複製 through the row menu: the copy's title ends "(コピー)".
+    w.s.rec.clear();
+    w.m->OnListRightClick(0, QPoint());
+    ASSERT_TRUE(w.m->row_menu());
+    QAction* duplicate = nullptr;
+    for (QAction* a : w.m->row_menu()->actions())
+        if (a->text() == "複製") duplicate = a;
+    ASSERT_TRUE(duplicate);
+    duplicate->trigger();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{409}));
+    EXPECT_EQ(w.titles().size(), 2);
+    EXPECT_TRUE(w.titles().contains("連立方程式(コピー)")) << w.titles().join(",").toStdString();
+    EXPECT_EQ(w.sql("SELECT QuestID FROM MydbQuest ORDER BY 1;"), "80100001\n80100002\n");
+
+    // プロパティ retitles the row and the stored row.
+    const int copy = w.titles().indexOf("連立方程式(コピー)");
+    w.m->OnListRightClick(copy, QPoint());
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<CMydbQuestProperty*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(sheet);
+        sheet->basic_page()->title()->setText("一次方程式");
+        sheet->OnOK();
+        if (sheet->isVisible()) sheet->done(0);
+    });
+    for (QAction* a : w.m->row_menu()->actions())
+        if (a->text() == "プロパティ") a->trigger();
+    EXPECT_EQ(w.m->list()->topLevelItem(copy)->text(1), QStringLiteral("一次方程式"));
+    EXPECT_EQ(w.sql("SELECT QuestTitle FROM MydbQuest WHERE QuestID = '80100002';"), "一次方程式\n");
+
+    w.tick(0);
+    w.s.rec.clear();
+    w.m->OnSearch();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{410}));
+
+    // Another work mode: the selection area is back.
+    w.s.frame().navi().OnModeCommand(CMD_MODE_PROBLEM_SELECTION);
+    EXPECT_NE(w.s.view().work_mode, WORK_MODE_MYDB);
+    EXPECT_FALSE(w.m->isVisible());
+}
+
+// Export of the ticked rows shows progress and keeps the window painted;
+// meanwhile a second export or an import does not start. The package then
+// comes back in by import, and the imported rows go by delete.
+TEST(MydbManagement, ExportImportAndDeleteFromTheScreen) {
+    managing w;
+    ASSERT_TRUE(w.m);
+    w.m->OnListRightClick(0, QPoint());
+    for (QAction* a : w.m->row_menu()->actions())
+        if (a->text() == "複製") a->trigger();
+    ASSERT_EQ(w.titles().size(), 2);
+    const fs::path chosen = w.s.user.root() / "exported";
+    int choices = 0, tried_during = 0;
+    w.wiring()->choose_export_path = [&] {
+        ++choices;
+        return QString::fromStdString(chosen.string());
+    };
+    w.wiring()->choose_import_path = [&] {
+        ++choices;
+        return QString::fromStdString(chosen.string() + ".vnmydb");
+    };
+    w.tick(0);
+    w.tick(1);
+    // Runs while the export pumps its events: the screen is busy and its
+    // commands wait.
+    QTimer::singleShot(0, [&] {
+        ++tried_during;
+        EXPECT_TRUE(w.m->busy());
+        EXPECT_FALSE(w.m->export_button()->isEnabled());
+        EXPECT_FALSE(w.m->import_button()->isEnabled());
+        w.m->OnExport();
+        w.m->OnImport();
+    });
+    w.s.rec.clear();
+    w.m->OnExport();
+    EXPECT_EQ(tried_during, 1);
+    EXPECT_EQ(choices, 1);
+    EXPECT_FALSE(w.m->busy());
+    EXPECT_TRUE(w.m->import_button()->isEnabled());
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{414}));
+    const fs::path package = chosen.string() + ".vnmydb";
+    ASSERT_TRUE(fs::exists(package));
+    const std::string bytes = file_bytes(package);
+    ASSERT_GT(bytes.size(), 46u);
+    EXPECT_EQ(bytes.substr(22, 4), "0002");
+    const unsigned long long length = std::stoull(bytes.substr(38, 8), nullptr, 16);
+    ASSERT_LE(46 + length, bytes.size());
+    const fs::path archive = w.s.user.root() / "cut.zip";
+    std::ofstream(archive, std::ios::binary) << bytes.substr(46, length);
+    const tool_run test = run_tool("/usr/bin/unzip", {"-t", archive.string()}, w.s.user.root());
+    EXPECT_EQ(test.status, 0) << test.out << test.err;
+    EXPECT_EQ(w.s.frame().statusBar()->findChild<QProgressBar*>()->value(), 100);
+
+    w.s.rec.clear();
+    w.m->OnImport();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{420}));
+    EXPECT_EQ(w.titles().size(), 4);
+    EXPECT_EQ(w.sql("SELECT QuestID FROM MydbQuest WHERE QuestID LIKE '803%' ORDER BY 1;"), "80300001\n80300002\n");
+    EXPECT_TRUE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80300002" / "80300002.vndat"));
+
+    // Delete the imported two (M0408 answered Yes).
+    for (int i = 0; i < w.m->list()->topLevelItemCount(); ++i) {
+        const int row = w.m->list()->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        if (w.m->state().rows[std::size_t(row)].QuestID.rfind("803", 0) == 0) w.tick(i);
+    }
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_YES});
+    w.m->OnDelete();
+    EXPECT_EQ(w.s.rec.numbers().front(), 408);
+    EXPECT_EQ(w.titles().size(), 2);
+    EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuest WHERE QuestID LIKE '803%';"), "0\n");
+    EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuestKeyBSInfo WHERE QuestID LIKE '803%';"), "0\n");
+    EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80300001"));
+    EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+}
+
+// Alt and Ctrl held: the publisher export asks M0422 first; Cancel writes
+// nothing, OK writes the package with the problem's kind 201.
+TEST(MydbManagement, ThePublisherExportAsksFirst) {
+    managing w;
+    ASSERT_TRUE(w.m);
+    const fs::path chosen = w.s.user.root() / "publisher.vnmydb";
+    w.wiring()->choose_export_path = [&] { return QString::fromStdString(chosen.string()); };
+    w.wiring()->alt_ctrl_held = [] { return true; };
+    w.tick(0);
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_CANCEL});
+    w.m->OnExport();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{422}));
+    EXPECT_FALSE(fs::exists(chosen));
+    w.s.rec.clear();
+    w.m->OnExport();
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{422, 414}));
+    ASSERT_TRUE(fs::exists(chosen));
+    const std::string bytes = file_bytes(chosen);
+    const fs::path archive = w.s.user.root() / "publisher.zip";
+    std::ofstream(archive, std::ios::binary) << bytes.substr(46, std::stoull(bytes.substr(38, 8), nullptr, 16));
+    const fs::path out = w.s.user.root() / "unpacked";
+    const tool_run unzip = run_tool("/usr/bin/unzip", {"-q", archive.string(), "-d", out.string()}, w.s.user.root());
+    ASSERT_EQ(unzip.status, 0) << unzip.err;
+    std::string info;
+    ASSERT_EQ(read_scrambled_text(out / "vnmydb" / "Question" / "80100001" / "MydbQuestInfo.vndat", info), 0);
+    EXPECT_NE(info.find("KindCode:201"), std::string::npos) << info;
 }

@@ -342,6 +342,7 @@ void CNaviSpace::SwitchToUserProblemMode() {
     v.work_mode = WORK_MODE_MYDB;
     SetInputMethodMode(false);
     ShowSearchPane();
+    if (env.work_mode_changed) env.work_mode_changed();
     v.update();
 }
 
@@ -476,6 +477,7 @@ void CNaviSpace::OnModeCommand(int id) {
         case CMD_MODE_MYDB: done = EnterUserProblemManagement(); break;
         default: return;
     }
+    if (env.work_mode_changed) env.work_mode_changed();
     if (!done) return;
     buttons.check_only(id);
     ShowButtons();

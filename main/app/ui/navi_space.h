@@ -28,6 +28,8 @@ struct navi_env {
     std::function<int()> open_database_management;
     // Ends a problem search for insertion (its window's close button).
     std::function<void()> end_insert_search;
+    // After a switch: the search column's panes follow the new work mode.
+    std::function<void()> work_mode_changed;
 };
 
 class CNaviSpace {

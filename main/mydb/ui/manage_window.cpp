@@ -44,6 +44,7 @@ CMydbQuestManage::CMydbQuestManage(const mydb_manage_env& env, QWidget* parent) 
     list_->setHeaderLabels({"", "タイトル", "作成者", "登録日"});
     list_->header()->setSectionsClickable(true);
     list_->header()->setSortIndicatorShown(false);
+    list_->header()->setStretchLastSection(false);
     list_->viewport()->installEventFilter(this);
     delete_ = new QPushButton("削除", this);
     delete_->setObjectName("1741");
@@ -341,10 +342,13 @@ void CMydbQuestManage::layout_controls() {
     search_->setGeometry(c.left(), c.top() + 33, c.width() - 70, 22);
     list_->setGeometry(c.left(), c.top() + 60, c.width(), std::max(40, row_y - 10 - (c.top() + 60)));
     // Columns: u = client width / 23; the title takes what the others leave.
-    const int w = list_->viewport()->width() > 0 ? list_->viewport()->width() : list_->width();
+    // The list's inner width as its geometry now gives it (its viewport
+    // follows only once the list is shown).
+    const int w = list_->contentsRect().width();
     const int u = w / 23;
-    list_->setColumnWidth(0, std::max(u, 24));
+    const int tick = std::max(u, 24);
+    list_->setColumnWidth(0, tick);
     list_->setColumnWidth(2, 8 * u);
     list_->setColumnWidth(3, 4 * u);
-    list_->setColumnWidth(1, std::max(10 * u, w - (13 * u + 1)));
+    list_->setColumnWidth(1, std::max(10 * u, w - (tick + 12 * u + 1)));
 }
