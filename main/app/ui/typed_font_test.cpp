@@ -220,14 +220,18 @@ TEST(TypedFont, TheEmptyPrintTitleShowsItsOwnFontOnTheBar) {
     ASSERT_NE(text.find("<font name=\"ＭＳ ゴシック\" size=\"10.5pt\"/></p>", head), std::string::npos)
         << text.substr(head, 300);
     EXPECT_EQ(w.face(mark), "ＭＳ ゴシック");
-    w.click(mark);
-    ASSERT_EQ(w.ctx().caret_rec.seg, mark);
     CToolBarEdit& bar = *w.frame().character_bar();
-    EXPECT_EQ(bar.japanese_list()->currentText().toStdString(), "ＭＳ ゴシック");
-    EXPECT_EQ(bar.size_list()->currentText().toStdString(), "10.5");
-    for (QComboBox* box : {bar.japanese_list(), bar.western_list(), bar.size_list()}) {
-        EXPECT_GE(box->currentIndex(), 0);
-        EXPECT_GE(box->findText(box->currentText()), 0) << box->currentText().toStdString();
+    // Where entering print editing puts the caret, and after a click there.
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "clicked" : "print editing entered");
+        if (clicked) w.click(mark);
+        ASSERT_EQ(w.ctx().caret_rec.seg, mark);
+        EXPECT_EQ(bar.japanese_list()->currentText().toStdString(), "ＭＳ ゴシック");
+        EXPECT_EQ(bar.size_list()->currentText().toStdString(), "10.5");
+        for (QComboBox* box : {bar.japanese_list(), bar.western_list(), bar.size_list()}) {
+            EXPECT_GE(box->currentIndex(), 0);
+            EXPECT_GE(box->findText(box->currentText()), 0) << box->currentText().toStdString();
+        }
     }
 }
 
