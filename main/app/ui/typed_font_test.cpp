@@ -35,7 +35,8 @@ namespace fs = std::filesystem;
 const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
 
 struct sample_sheet {
-    scratch_folder out{"typed_font"};
+    // One folder a test, so that the tests run side by side.
+    scratch_folder out{"typed_font_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     started s{kBin};
     std::string pdf_path;
 
