@@ -410,9 +410,16 @@ class markup_reader {
             0)
             return -1;
         // The paragraph end, with the moji-id of the paragraph's end mark.
+        // Its face is the one the paragraph's own font changes leave in
+        // effect, so that a caret on the end of an empty paragraph (the
+        // print title) shows the face text typed there gets.
         int32_t moji = 0;
-        for (const xml_element* c = e->first_child; c; c = c->next_sibling)
+        char_style at_end = style;
+        for (const xml_element* c = e->first_child; c; c = c->next_sibling) {
             if (c->name == "pend") moji = text_int(attr_text(c, "moji-id"));
+            if (c->name == "font") font(at_end, c);
+            if (c->name == "jfont") named_font(at_end, c, true);
+        }
         char_rec* r = record_slot(array_, count_);
         if (!r) {
             msg_ = "Character array capacit over(make_char_array)";
@@ -427,7 +434,7 @@ class markup_reader {
         r->size = style.size;
         r->size_x = style.size_x;
         r->size_y = style.size_y;
-        r->font = style.jfont;
+        r->font = at_end.jfont;
         r->tie = 1;
         r->in_enc = cc_.in_enc;
         r->number_run = cc_.number_run;

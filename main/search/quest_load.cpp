@@ -72,8 +72,13 @@ int32_t book_category(sqlite3* db, const std::string& book) {
 
 }  // namespace
 
-void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records, std::size_t from) {
-    if (!q.env.problems) return;
+namespace {
+
+// Ties each record from `from` on to the entry of its problem id, making an
+// entry for a problem the array does not hold. An entry that was made
+// without its record (a problem of an opened worksheet) takes the record's
+// classification and title.
+void link_search_records(quest_state& q, std::vector<QuestSelectStyType>& records, std::size_t from) {
     mondai_array& a = *q.env.problems;
     std::unordered_map<std::string, int32_t> index;
     index.reserve(a.entries.size() + records.size());
@@ -85,6 +90,11 @@ void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& reco
         int32_t at = -1;
         if (it != index.end()) {
             at = it->second;
+            Mondai& m = a.entries[std::size_t(at)];
+            if (m.search.title.empty()) {
+                m.search = rec;
+                m.search.mondai_index = at;
+            }
         } else {
             Mondai* m = GetNewMondai(a, at, msg);
             if (!m) continue;
@@ -97,7 +107,20 @@ void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& reco
         rec.mondai_index = at;
         LinkMondaiLevels(a.entries[std::size_t(at)]);
     }
-    ResetUnplacedMondai(a);
+}
+
+}  // namespace
+
+void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records, std::size_t from) {
+    if (!q.env.problems) return;
+    link_search_records(q, records, from);
+    ResetUnplacedMondai(*q.env.problems);
+}
+
+void RelinkSearchRecords(quest_state& q) {
+    if (!q.env.problems) return;
+    for (QuestSelectStyType& r : q.records) r.mondai_index = -1;
+    link_search_records(q, q.records, 0);
 }
 
 int CountBookProblems(quest_state& q, int32_t& problems) {

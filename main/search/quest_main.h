@@ -109,6 +109,10 @@ int GetQuestInfo(quest_state& q);
 // made with the record's copy and its book folder; each entry links its
 // levels.
 void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& records, std::size_t from = 0);
+// After a worksheet opened has replaced the problem array: every loaded
+// record is tied again to the entry of its problem id (made when missing),
+// and the opened problems take their records' titles.
+void RelinkSearchRecords(quest_state& q);
 // Appends the own problems not yet among the records.
 void AppendOwnProblems(quest_state& q);
 // The records of listed problems (eight-digit problem id, book id pairs)

@@ -147,9 +147,13 @@ int GetCaretInfo(const fcmini_ctx& ctx, const caret_pos& end, const caret_pos& a
             while (src < n - 1 && ctx.segs[size_t(src)].kind != FSEG_CHAR) ++src;
         }
     }
+    // On the end mark of an empty line (an empty paragraph, the empty print
+    // title) the segment before is the line itself: the mark gives the format.
+    if (src != s && ctx.segs[size_t(src)].kind == FSEG_LINE && is_mark(ctx.segs[size_t(s)])) src = s;
+    float end_mark_size = 0.0f;
     if (is_mark(ctx.segs[size_t(src)])) {
         info.font_index = ctx.segs[size_t(src)].chr.font;
-        info.size = char_size(ctx, src);
+        info.size = end_mark_size = char_size(ctx, src);
         while (src > 1 && is_mark(ctx.segs[size_t(src - 1)])) --src;
     }
     const fseg& source = ctx.segs[size_t(src)];
@@ -186,7 +190,7 @@ int GetCaretInfo(const fcmini_ctx& ctx, const caret_pos& end, const caret_pos& a
             if (mark_size > 0.0f && is_mark(ctx.segs[size_t(s)]) && c != src) info.size = mark_size;
         } else {
             info.face_class = 0;
-            info.size = kDefaultSize;
+            info.size = end_mark_size > 0.0f ? end_mark_size : kDefaultSize;
         }
         break;
     }

@@ -226,8 +226,10 @@ int file_commands::open_here(const fs::path& path) {
         if (timer == 0) SetAutoBackupTimer();
         return 0;
     }
-    // The search window's worksheet tree takes the tree the package carried.
+    // The search window's worksheet tree takes the tree the package carried;
+    // the records shown point into the problem array the package replaced.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) {
+        RelinkSearchRecords(pane->state());
         bool pending = doc.m_treeRefreshPending != 0;
         tree_fill_env fill{view.problems()};
         SyncWorksheetTree(pane->state(), pending, doc.m_workingState.tree, fill,
@@ -248,6 +250,8 @@ int file_commands::open_here(const fs::path& path) {
     frame_.edit().flags().modified = 0;
     doc.m_modified = 0;
     if (view.host().enter_print_edit) view.host().enter_print_edit();
+    // The results shown take the marks of the opened worksheet.
+    if (CSearchMain* pane = search(); pane && pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
     SetAutoBackupTimer();
     return 1;
 }

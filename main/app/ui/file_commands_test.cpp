@@ -719,6 +719,9 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     ASSERT_TRUE(files().OpenWorksheet(package));
     ASSERT_TRUE(view().document_text());
     EXPECT_EQ(questions(*view().document_text()), issued);
+    // The window keeps the program's own title with a worksheet open: other
+    // instances find this one by it.
+    EXPECT_EQ(frame().windowTitle(), "VARNO Ver.2.1.1");
     // The tree holds the prints, problems and small problems it held (their
     // labels are the opened problems' own).
     auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
@@ -966,5 +969,57 @@ TEST_F(FileCommands, CloseAfterEditsUndoneAndRedoneSavesTheWorksheetShown) {
         EXPECT_EQ(problems_of(text), issued);
         EXPECT_NE(text.find("<bold-s />abc<bold-e />"), std::string::npos);
         EXPECT_EQ(history_kinds(), "2:3\n");
+    }
+}
+
+// The results' marks follow the worksheet open now: after a worksheet is
+// opened, with the results shown before or after it, the rows of its
+// problems are grey and keep their ticks off, and every other row takes a
+// tick and is issued as itself.
+TEST_F(FileCommands, ResultMarksFollowTheOpenedWorksheet) {
+    const fs::path package = out.root / "marks.vnus";
+    auto results = [&] { return pane().quest_page()->result_page()->tree()->topLevelItem(0); };
+    auto show_results = [&] {
+        const std::string why = show_sample_results(frame(), s->user.data_root(), out.root);
+        ASSERT_TRUE(why.empty()) << why;
+        ASSERT_TRUE(results() && results()->childCount() >= 4);
+    };
+    auto grey_rows = [&] {
+        std::string grey;
+        for (int i = 0; i < 4; ++i)
+            grey += results()->child(i)->foreground(0).color() == QColor(0x80, 0x80, 0x80) ? 'g' : '-';
+        return grey;
+    };
+    // The worksheet holds the chapter's second and third problems.
+    start();
+    show_results();
+    results()->child(1)->setCheckState(0, Qt::Checked);
+    results()->child(2)->setCheckState(0, Qt::Checked);
+    pane().OnIssue();
+    ASSERT_EQ(question_keys(*view().document_text()).front(), "1000012:0");
+    ASSERT_EQ(save_as(package), 1);
+    s->app.ExitInstance();
+    s.reset();
+    for (const bool results_first : {true, false}) {
+        SCOPED_TRACE(results_first ? "results shown, then the worksheet opened" : "worksheet opened, then the results");
+        start();
+        if (results_first) show_results();
+        ASSERT_TRUE(files().OpenWorksheet(package));
+        if (!results_first) show_results();
+        QApplication::processEvents();
+        EXPECT_EQ(grey_rows(), "-gg-");
+        // A problem on the worksheet refuses its tick; one that is not takes it.
+        results()->child(1)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(results()->child(1)->checkState(0), Qt::Unchecked);
+        results()->child(3)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(results()->child(3)->checkState(0), Qt::Checked);
+        pane().OnIssue();
+        QApplication::processEvents();
+        std::set<std::string> ids;
+        for (const std::string& k : question_keys(*view().document_text())) ids.insert(k.substr(0, k.find(':')));
+        EXPECT_EQ(ids, (std::set<std::string>{"1000012", "1000013", "1000014"}));
+        EXPECT_EQ(grey_rows(), "-ggg");
+        s->app.ExitInstance();
+        s.reset();
     }
 }

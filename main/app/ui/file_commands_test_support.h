@@ -22,12 +22,11 @@
 #include "main/view/ui/dummy_view.h"
 #include "tests/support/run_tool.h"
 
-// Issues the first `count` results of the first chapter (every one for 0),
-// then puts the view into print editing unless asked not to.
-// Empty on success, else what went wrong.
-inline std::string issue_sample_problems(CMainFrame& frame, const std::filesystem::path& data_root,
-                                         const std::filesystem::path& scratch, int count,
-                                         bool enter_print_edit = true) {
+// Installs the sample book, ticks 中学 and its first book and shows the
+// first chapter's problems as results. Empty on success, else what went
+// wrong.
+inline std::string show_sample_results(CMainFrame& frame, const std::filesystem::path& data_root,
+                                       const std::filesystem::path& scratch) {
     namespace fs = std::filesystem;
     const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
     sql_close_idle_connections();
@@ -54,6 +53,19 @@ inline std::string issue_sample_problems(CMainFrame& frame, const std::filesyste
     list->list(0)->setCurrentRow(0);
     QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
     if (!root || root->childCount() < 1) return "no results";
+    return {};
+}
+
+// Issues the first `count` results of the first chapter (every one for 0),
+// then puts the view into print editing unless asked not to.
+// Empty on success, else what went wrong.
+inline std::string issue_sample_problems(CMainFrame& frame, const std::filesystem::path& data_root,
+                                         const std::filesystem::path& scratch, int count,
+                                         bool enter_print_edit = true) {
+    namespace fs = std::filesystem;
+    if (std::string why = show_sample_results(frame, data_root, scratch); !why.empty()) return why;
+    auto* p = qobject_cast<CSearchMain*>(frame.search_window());
+    QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
     const int n = count > 0 ? std::min(count, root->childCount()) : root->childCount();
     for (int i = 0; i < n; ++i) p->quest_page()->result_page()->tree()->topLevelItem(0)->child(i)->setCheckState(0, Qt::Checked);
     p->OnIssue();

@@ -18,7 +18,9 @@
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/navi_space.h"
+#include "main/compose/caret_stops.h"
 #include "main/compose/fonts.h"
+#include "main/compose/frame_types.h"
 #include "main/database/catalogue.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/page_cache.h"
@@ -33,7 +35,8 @@ namespace fs = std::filesystem;
 const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
 
 struct sample_sheet {
-    scratch_folder out{"typed_font"};
+    // One folder a test, so that the tests run side by side.
+    scratch_folder out{"typed_font_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     started s{kBin};
     std::string pdf_path;
 
@@ -192,6 +195,45 @@ TEST(TypedFont, TypedTextContinuesInTheFacesAroundTheCaret) {
             if (ch >= 0x80) {
                 EXPECT_EQ(pdf_faces_of(pdf, ch), body_faces) << c.how;
             }
+}
+
+}  // namespace
+
+namespace {
+
+// A click in the print head's empty title shows the title's own font on the
+// character bar: the faces and size the title paragraph sets, each one the
+// bar's lists offer, never the face of another frame.
+TEST(TypedFont, TheEmptyPrintTitleShowsItsOwnFontOnTheBar) {
+    sample_sheet w;
+    int mark = -1;
+    for (int i = 1; i < w.ctx().seg_count && mark < 0; ++i) {
+        const fseg& s = w.seg(i);
+        if (s.kind != FSEG_CHAR || s.chr.codes[0] != kParaEndMark) continue;
+        const int f = find_block_frame(w.ctx(), i);
+        if (f > 0 && w.seg(f).frame.frame_type == FRAME_PTHEADER) mark = i;
+    }
+    ASSERT_GT(mark, 0);
+    // The title paragraph names its face and size itself.
+    const std::string& text = *w.view().document_text();
+    const std::size_t head = text.find("type=\"ptheader\"");
+    ASSERT_NE(head, std::string::npos);
+    ASSERT_NE(text.find("<font name=\"ＭＳ ゴシック\" size=\"10.5pt\"/></p>", head), std::string::npos)
+        << text.substr(head, 300);
+    EXPECT_EQ(w.face(mark), "ＭＳ ゴシック");
+    CToolBarEdit& bar = *w.frame().character_bar();
+    // Where entering print editing puts the caret, and after a click there.
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "clicked" : "print editing entered");
+        if (clicked) w.click(mark);
+        ASSERT_EQ(w.ctx().caret_rec.seg, mark);
+        EXPECT_EQ(bar.japanese_list()->currentText().toStdString(), "ＭＳ ゴシック");
+        EXPECT_EQ(bar.size_list()->currentText().toStdString(), "10.5");
+        for (QComboBox* box : {bar.japanese_list(), bar.western_list(), bar.size_list()}) {
+            EXPECT_GE(box->currentIndex(), 0);
+            EXPECT_GE(box->findText(box->currentText()), 0) << box->currentText().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     lower_ = new QTabWidget(this);
     result_ = new CQuestResult(q, lower_);
     problem_ = new CQuestProblem(q, lower_);
+    // A search clears the records' marks; the worksheet's problems are
+    // marked again from its tree whatever worksheet is open now.
+    result_->mark_worksheet = [this] {
+        ClearMarks(q_);
+        MarkWorksheetProblems(q_, problem_->model());
+    };
     lower_->addTab(result_, QStringLiteral("検索結果"));
     lower_->addTab(problem_, QStringLiteral("出題する問題"));
     // The favourites come first, with the star; the results show at first.
@@ -73,12 +79,8 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
         refill();
     });
     connect(problem_, &CQuestProblem::marks_changed, this, [this] { result_->FillResultTree(); });
-    connect(problem_, &CQuestProblem::all_deleted, this, [this] {
-        // The problems still on the worksheet keep their marks.
-        ClearMarks(q_);
-        MarkWorksheetProblems(q_, problem_->model());
-        result_->FillResultTree();
-    });
+    // The problems still on the worksheet keep their marks.
+    connect(problem_, &CQuestProblem::all_deleted, result_, &CQuestResult::FillResultTree);
     connect(source_, &CQuestSource::results_changed, this, refill);
     connect(tree_, &CQuestTree::results_changed, this, refill);
     connect(history_, &CQuestHistory::results_changed, this, refill);

@@ -314,6 +314,7 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
 }
 
 void CQuestResult::FillResultTree() {
+    if (mark_worksheet) mark_worksheet();
     ::FillResultTree(q_, model_);
     mirror_tree(tree_, model_);
     issue_->setEnabled(UpdateIssueButtons(model_) > 0);

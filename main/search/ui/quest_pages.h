@@ -104,6 +104,9 @@ class CQuestResult : public QWidget {
     QTreeWidget* tree() const { return tree_; }
     QPushButton* issue_button() const { return issue_; }
     void FillResultTree();
+    // Marks the problems of the worksheet open now before every fill: the
+    // rows of its problems grey and closed to ticks, every other row open.
+    std::function<void()> mark_worksheet;
     // The right-click command お気に入りに追加する on an item.
     void AddToFavourites(QTreeWidgetItem* item);
     // 問題プロパティ on an item: the property dialog of its problem.

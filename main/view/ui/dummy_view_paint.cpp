@@ -135,6 +135,9 @@ void DummyView::UpdateDisplay() {
     m_bForwardDelete = restore_state.forward_delete;
     m_bSelecting = restore_state.selecting;
     if (r & RESTORE_RERENDER) m_nPageCount = std::max(0, RenderPageBitmaps());
+    // A caret put home (print editing entered, a worksheet shown) shows its
+    // format on the bars, as a click there does.
+    if ((r & RESTORE_SYNC_TOOLBAR) && m_host.sync_format_toolbar) m_host.sync_format_toolbar();
 }
 
 void DummyView::RefreshView() {
