@@ -29,7 +29,7 @@ void app() {
 struct bench_drawing {
     bench_drawing() {
         app();
-        figure_register_all();
+        zm_register_core_classes();
         test_polygon::Register();
         view = std::make_unique<figure_test_view>(800, 640);
         zm_set_view(view.get());
