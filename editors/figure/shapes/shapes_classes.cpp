@@ -2,6 +2,7 @@
 // type id for the factory, with the core's.
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_line.h"
+#include "editors/figure/shapes/shapes_polyline.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ void add() {
 // are these classes' whatever was registered for them before).
 void add_all() {
     add<ZmLine>();
+    add<ZmPolyline>();
+    add<ZmSplineCurve>();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figure/shapes/shapes_arrow.h"
+#include "editors/figure/shapes/shapes_common.h"
 #include "platform/gdi/gdi_trace_dc.h"
 
 // A group that deletes what was read into it.
