@@ -2,6 +2,7 @@
 // type id for the factory, with the core's.
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_line.h"
+#include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_polyline.h"
 
 namespace {
@@ -18,6 +19,9 @@ void add_all() {
     add<ZmLine>();
     add<ZmPolyline>();
     add<ZmSplineCurve>();
+    add<ZmPolygon>();
+    add<ZmSolidEllipse>();
+    add<ZmRectangle>();
 }
 
 }  // namespace
