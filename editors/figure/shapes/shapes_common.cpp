@@ -88,3 +88,18 @@ std::vector<gdi_point> zm_map_points(const ZmObject& o, std::span<const gdi_poin
         out[i] = zm_map(o, local[i], a);
     return out;
 }
+
+void zm_render_closed(int mode, const std::vector<gdi_point>& pts, int style, int32_t width, gdi_dc* dc) {
+    if (pts.empty()) return;
+    if (mode == kZmRenderScreen || mode == kZmRenderPicture)
+        ZpDraw::DrawStyledPolygon(dc, pts.data(), int(pts.size()), style, width);
+    else
+        dc->polygon(pts);
+}
+
+void zm_render_open(int mode, const std::vector<gdi_point>& pts, int style, int32_t width, gdi_dc* dc) {
+    if (mode == kZmRenderScreen || mode == kZmRenderPicture)
+        ZpDraw::DrawStyledPolyline(dc, pts.data(), int(pts.size()), style, width);
+    else if (pts.size() >= 2)
+        dc->polyline(pts);
+}

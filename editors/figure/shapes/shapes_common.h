@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/figure/figure_base.h"
+#include "editors/figure/figure_factory.h"
 #include "platform/archive/archive.h"
 
 using zm_segment = std::pair<gdi_point, gdi_point>;
@@ -52,3 +53,19 @@ struct zm_render_args {
 };
 std::vector<gdi_point> zm_map_points(const ZmObject& o, std::span<const gdi_point> local, const zm_render_args& a);
 gdi_point zm_map(const ZmObject& o, gdi_point local, const zm_render_args& a);
+
+// The closed outline in the line style in modes 1 and 8, else a plain
+// polygon with the caller's pen and brush.
+void zm_render_closed(int mode, const std::vector<gdi_point>& pts, int style, int32_t width, gdi_dc* dc);
+// The open outline likewise (a plain polyline outside modes 1 and 8).
+void zm_render_open(int mode, const std::vector<gdi_point>& pts, int style, int32_t width, gdi_dc* dc);
+
+// A new figure from the factory of the source's type id (or the given one),
+// when it is of class T.
+template <class T>
+T* zm_new_like(ZmObject* source, int type_id) {
+    ZmObject* o = zm_factory().CreateFigure(source ? source->GetTypeId() : type_id);
+    auto* f = dynamic_cast<T*>(o);
+    if (!f) delete o;
+    return f;
+}

@@ -102,12 +102,8 @@ void ZmLine::Flip(const gdi_point& a, const gdi_point& b) {
 }
 
 ZmFigure* ZmLine::Clone(ZmObject* source) {
-    ZmObject* o = zm_factory().CreateFigure(source ? source->GetTypeId() : kTypeId);
-    auto* line = dynamic_cast<ZmLine*>(o);
-    if (!line) {
-        delete o;
-        return nullptr;
-    }
+    auto* line = zm_new_like<ZmLine>(source, kTypeId);
+    if (!line) return nullptr;
     line->SetLine(end0_.x + origin_.x, end0_.y + origin_.y, end1_.x + origin_.x, end1_.y + origin_.y);
     return line;
 }

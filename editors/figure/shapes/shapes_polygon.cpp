@@ -13,26 +13,6 @@ const arc_class ZmSolidEllipse::klass{"ZmSolidEllipse", 100, &ZmPolygon::klass,
 const arc_class ZmRectangle::klass{"ZmRectangle", 100, &ZmFigure::klass,
                                    []() -> arc_object* { return new ZmRectangle; }};
 
-namespace {
-
-// The closed outline in the line style in modes 1 and 8, else plain.
-void render_closed(int mode, const std::vector<gdi_point>& pts, int style, int32_t width, gdi_dc* dc) {
-    if (pts.empty()) return;
-    if (mode == kZmRenderScreen || mode == kZmRenderPicture)
-        ZpDraw::DrawStyledPolygon(dc, pts.data(), int(pts.size()), style, width);
-    else
-        dc->polygon(pts);
-}
-
-template <class T>
-T* new_of_type(ZmObject* source, int type_id) {
-    ZmObject* o = zm_factory().CreateFigure(source ? source->GetTypeId() : type_id);
-    auto* f = dynamic_cast<T*>(o);
-    if (!f) delete o;
-    return f;
-}
-
-}  // namespace
 
 // ---- polygon ----
 
@@ -83,7 +63,7 @@ void ZmPolygon::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32
                        int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     std::vector<gdi_point> pts =
         zm_map_points(*this, poly_, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees});
-    render_closed(mode, pts, line_style_, line_width_, dc);
+    zm_render_closed(mode, pts, line_style_, line_width_, dc);
     if (mode != kZmRenderBounds) return;
     // The snap points: every vertex and their mean.
     ClearVertices();
@@ -124,7 +104,7 @@ void ZmPolygon::Flip(const gdi_point& a, const gdi_point& b) {
 
 ZmFigure* ZmPolygon::Clone(ZmObject* source) {
     if (poly_.empty()) return nullptr;
-    auto* copy = new_of_type<ZmPolygon>(source, type_id_);
+    auto* copy = zm_new_like<ZmPolygon>(source, type_id_);
     if (!copy) return nullptr;
     std::vector<gdi_point> set;
     for (gdi_point p : poly_)
@@ -164,7 +144,7 @@ void ZmRectangle::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int
                          float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     gdi_point local[4] = {{rect_.left, rect_.top}, {rect_.right, rect_.top}, {rect_.right, rect_.bottom},
                           {rect_.left, rect_.bottom}};
-    render_closed(mode, zm_map_points(*this, local, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees}),
+    zm_render_closed(mode, zm_map_points(*this, local, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees}),
                   line_style_, line_width_, dc);
 }
 
@@ -205,7 +185,7 @@ void ZmRectangle::Flip(const gdi_point& a, const gdi_point& b) {
 }
 
 ZmFigure* ZmRectangle::Clone(ZmObject* source) {
-    auto* copy = new_of_type<ZmRectangle>(source, kTypeId);
+    auto* copy = zm_new_like<ZmRectangle>(source, kTypeId);
     if (!copy) return nullptr;
     copy->SetRectangle(rect_.left + origin_.x, rect_.top + origin_.y, rect_.right + origin_.x,
                        rect_.bottom + origin_.y);

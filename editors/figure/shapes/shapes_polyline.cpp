@@ -28,10 +28,7 @@ std::vector<gdi_point> relative(const std::vector<gdi_point>& points, gdi_point 
 // heads at both ends of the drawn points (only when there are two).
 void render_chain(ZmArrowHeadBase& f, int mode, const std::vector<gdi_point>& pts, int style, int32_t width,
                   gdi_dc* dc) {
-    if (mode == kZmRenderScreen || mode == kZmRenderPicture)
-        ZpDraw::DrawStyledPolyline(dc, pts.data(), int(pts.size()), style, width);
-    else if (pts.size() >= 2)
-        dc->polyline(pts);
+    zm_render_open(mode, pts, style, width, dc);
     if (pts.size() < 2) return;
     f.GetArrowHead(0).DrawAt(dc, pts[1].x, pts[1].y, pts[0].x, pts[0].y);
     const gdi_point &from = pts[pts.size() - 2], &tip = pts.back();
@@ -119,12 +116,8 @@ void ZmPolyline::Flip(const gdi_point& a, const gdi_point& b) {
 
 ZmFigure* ZmPolyline::Clone(ZmObject* source) {
     if (points_.empty()) return nullptr;
-    ZmObject* o = zm_factory().CreateFigure(source ? source->GetTypeId() : kTypeId);
-    auto* copy = dynamic_cast<ZmPolyline*>(o);
-    if (!copy) {
-        delete o;
-        return nullptr;
-    }
+    auto* copy = zm_new_like<ZmPolyline>(source, kTypeId);
+    if (!copy) return nullptr;
     std::vector<gdi_point> set;
     for (gdi_point p : points_)
         set.push_back({p.x + origin_.x, p.y + origin_.y});
@@ -178,11 +171,8 @@ void ZmSplineCurve::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, i
         zm_map_points(*this, curve_, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees});
     // The heads follow the curve's own direction at its ends; they need a
     // drawn curve of two points, whatever a stored curve holds.
-    if (control_.size() < 2 && pts.size() >= 2) {
-        if (mode == kZmRenderScreen || mode == kZmRenderPicture)
-            DrawStyledPolyline(dc, pts.data(), int(pts.size()), line_style_, line_width_);
-        else
-            dc->polyline(pts);
+    if (control_.size() < 2) {
+        zm_render_open(mode, pts, line_style_, line_width_, dc);
         return;
     }
     render_chain(*this, mode, pts, line_style_, line_width_, dc);
