@@ -1,6 +1,7 @@
 // The classes of the figure shapes, registered by name for reading and by
 // type id for the factory, with the core's.
 #include "editors/figure/figure_store.h"
+#include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
@@ -27,6 +28,8 @@ void add_all() {
     add<ZmArc>();
     add<ZmSector>();
     add<ZmSide>();
+    add<ZmAngle>();
+    add<ZmMark>();
 }
 
 }  // namespace
