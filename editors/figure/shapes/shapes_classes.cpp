@@ -5,6 +5,7 @@
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
+#include "editors/figure/shapes/shapes_tangent.h"
 #include "editors/figure/shapes/shapes_polyline.h"
 
 namespace {
@@ -30,6 +31,7 @@ void add_all() {
     add<ZmSide>();
     add<ZmAngle>();
     add<ZmMark>();
+    add<ZmTangent>();
 }
 
 }  // namespace
