@@ -11,13 +11,18 @@ ZmArc::ZmArc() {
 }
 
 void ZmArc::SetArc(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t sx, int32_t sy, int32_t ex, int32_t ey) {
+    SetShape(cx, cy, px, py, sx, sy, ex, ey);
+    Update();
+}
+
+void ZmArc::SetShape(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t sx, int32_t sy, int32_t ex,
+                     int32_t ey) {
     SetFrame(cx, cy, px, py);
     start_ = {sx - cx, sy - cy};
     end_ = {ex - cx, ey - cy};
     int a = int(AngleDegreesCeil(cx, cy, sx, sy));
     int b = int(AngleDegreesCeil(cx, cy, ex, ey));
     BuildOutline(cx, cy, radius_x_, radius_y_, a, b);
-    Update();
 }
 
 void ZmArc::Serialize(arc_archive& ar) {
@@ -56,12 +61,7 @@ ZmSector::ZmSector() {
 
 void ZmSector::SetSector(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t sx, int32_t sy, int32_t ex,
                          int32_t ey) {
-    SetFrame(cx, cy, px, py);
-    start_ = {sx - cx, sy - cy};
-    end_ = {ex - cx, ey - cy};
-    int a = int(AngleDegreesCeil(cx, cy, sx, sy));
-    int b = int(AngleDegreesCeil(cx, cy, ex, ey));
-    BuildOutline(cx, cy, radius_x_, radius_y_, a, b);
+    SetShape(cx, cy, px, py, sx, sy, ex, ey);
     outline_.push_back({0, 0});
     Update();
 }

@@ -29,6 +29,8 @@ class ZmArc : public ZmBaseEllipse {
     int CanSetFillColor() override { return 0; }
 
   protected:
+    // The frame, the direction points and the outline, without the update.
+    void SetShape(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t sx, int32_t sy, int32_t ex, int32_t ey);
     gdi_point start_{}, end_{};
 };
 
