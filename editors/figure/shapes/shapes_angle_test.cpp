@@ -9,8 +9,8 @@
 
 namespace {
 
-using Angles = ShapesTest;
-using Marks = ShapesTest;
+using FigureAngles = ShapesTest;
+using FigureMarks = ShapesTest;
 
 std::unique_ptr<ZmAngle> angle(int32_t kind, int32_t r = 500, gdi_point p1 = {1000, 0}, gdi_point p2 = {0, -1000},
                                int32_t mark_only = 1) {
@@ -43,7 +43,7 @@ std::vector<std::string> texts(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-TEST_F(Angles, TheArcBetweenTheRaysAndTheValue) {
+TEST_F(FigureAngles, TheArcBetweenTheRaysAndTheValue) {
     struct row {
         gdi_point p1, p2;
         size_t points;
@@ -75,7 +75,7 @@ TEST_F(Angles, TheArcBetweenTheRaysAndTheValue) {
     device.select_font(old);
 }
 
-TEST_F(Angles, TheSecondArcAndTheRaysWhenNotAMarkOnly) {
+TEST_F(FigureAngles, TheSecondArcAndTheRaysWhenNotAMarkOnly) {
     auto only = angle(2, 500);
     ASSERT_FALSE(only->SecondArc().empty());
     EXPECT_EQ(only->SecondArc().front(), (gdi_point{625, 0}));
@@ -88,7 +88,7 @@ TEST_F(Angles, TheSecondArcAndTheRaysWhenNotAMarkOnly) {
     EXPECT_EQ(only->CanSetLineStyle(), 0);
 }
 
-TEST_F(Angles, TickLengthsAndTheRightAngleCorner) {
+TEST_F(FigureAngles, TickLengthsAndTheRightAngleCorner) {
     for (auto [r, length] : {std::pair{600, 600.0}, std::pair{601, 800.0}, std::pair{300, 300.0}}) {
         auto a = angle(3, r);
         auto seg = segments(trace(*a, kZmRenderScreen));
@@ -104,7 +104,7 @@ TEST_F(Angles, TickLengthsAndTheRightAngleCorner) {
     EXPECT_EQ(seg[0].second.x, seg[1].second.x);
 }
 
-TEST_F(Angles, AValueLabelIsNeitherScaledNorTurned) {
+TEST_F(FigureAngles, AValueLabelIsNeitherScaledNorTurned) {
     auto nine = angle(9);
     EXPECT_EQ(nine->CanScale(), 0);
     EXPECT_EQ(nine->CanRotate(), 0);
@@ -120,7 +120,7 @@ TEST_F(Angles, AValueLabelIsNeitherScaledNorTurned) {
     EXPECT_EQ(one->HitPart(500, 0, none), 0);
 }
 
-TEST_F(Angles, MirroringAMovedAngle) {
+TEST_F(FigureAngles, MirroringAMovedAngle) {
     auto a = std::make_unique<ZmAngle>();
     a->SetAngle(1000, 1000, 500, 2000, 1000, 1000, 0, 1);
     a->Move(500, 0);
@@ -131,7 +131,7 @@ TEST_F(Angles, MirroringAMovedAngle) {
     EXPECT_EQ(a->AngleValue(), 90);
 }
 
-TEST_F(Angles, OlderFilesAreMarksOnly) {
+TEST_F(FigureAngles, OlderFilesAreMarksOnly) {
     auto* a = new ZmAngle;
     a->SetMarkOnly(0);
     a->SetAngle(3000, 3000, 500, 4000, 3000, 3000, 2000, 2);
@@ -149,7 +149,7 @@ TEST_F(Angles, OlderFilesAreMarksOnly) {
     delete a;
 }
 
-TEST_F(Marks, TheTickCrossesTheMiddle) {
+TEST_F(FigureMarks, TheTickCrossesTheMiddle) {
     ZmMark m;
     m.SetMark(500, 0, 200, 0, 0, 1000, 0, 1);
     EXPECT_EQ(m.TickEnd(0), (gdi_point{0, -100}));
@@ -181,7 +181,7 @@ TEST_F(Marks, TheTickCrossesTheMiddle) {
     EXPECT_NEAR(t2.x - 500, t2.y - 500, 2);
 }
 
-TEST_F(Marks, StoredWithoutTheAngleFields) {
+TEST_F(FigureMarks, StoredWithoutTheAngleFields) {
     auto* m = new ZmMark;
     m->SetMark(3000, 3000, 200, 2000, 2000, 4000, 4000, 4);
     std::vector<uint8_t> bytes = store({m});

@@ -8,8 +8,8 @@
 
 namespace {
 
-using Ellipses = ShapesTest;
-using Arcs = ShapesTest;
+using FigureEllipses = ShapesTest;
+using FigureArcs = ShapesTest;
 
 int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
     int n = 0;
@@ -20,7 +20,7 @@ int count_prefix(const std::vector<std::string>& lines, const std::string& prefi
 
 }  // namespace
 
-TEST_F(Ellipses, TheOutlineOfAWholeEllipse) {
+TEST_F(FigureEllipses, TheOutlineOfAWholeEllipse) {
     ZmEllipse e;
     e.SetEllipse(1000, -1000, 1500, -1300);
     EXPECT_EQ(e.RadiusX(), 500);
@@ -39,7 +39,7 @@ TEST_F(Ellipses, TheOutlineOfAWholeEllipse) {
     EXPECT_EQ(e.GetMappedBoundingRect(box), 0);
 }
 
-TEST_F(Ellipses, OutlineBuilders) {
+TEST_F(FigureEllipses, OutlineBuilders) {
     struct row {
         int start, end;
         size_t outline, arc;
@@ -59,7 +59,7 @@ TEST_F(Ellipses, OutlineBuilders) {
     EXPECT_EQ(e.Outline().back(), (gdi_point{1000, 0}));
 }
 
-TEST_F(Ellipses, AFlatEllipseStaysAtItsCentre) {
+TEST_F(FigureEllipses, AFlatEllipseStaysAtItsCentre) {
     for (gdi_point corner : {gdi_point{1000, 1500}, gdi_point{1700, 1000}, gdi_point{1000, 1000}}) {
         ZmEllipse e;
         e.SetEllipse(1000, 1000, corner.x, corner.y);
@@ -73,7 +73,7 @@ TEST_F(Ellipses, AFlatEllipseStaysAtItsCentre) {
     }
 }
 
-TEST_F(Ellipses, TheCentrePointAndItsLabel) {
+TEST_F(FigureEllipses, TheCentrePointAndItsLabel) {
     ZmEllipse e;
     e.SetEllipse(5000, 5000, 6000, 6000);
     e.SetSymbolVisible(1);
@@ -102,7 +102,7 @@ TEST_F(Ellipses, TheCentrePointAndItsLabel) {
     EXPECT_EQ(e.HasCenterPoint(), 1);
 }
 
-TEST_F(Ellipses, OlderFilesHaveAHiddenCentreO) {
+TEST_F(FigureEllipses, OlderFilesHaveAHiddenCentreO) {
     auto* e = new ZmEllipse;
     e->SetEllipse(5000, 5000, 6000, 5500);
     e->SetCenterPointVisible(1);
@@ -127,7 +127,7 @@ TEST_F(Ellipses, OlderFilesHaveAHiddenCentreO) {
     delete e;
 }
 
-TEST_F(Arcs, TheArcRunsCounterclockwiseFromStartToEnd) {
+TEST_F(FigureArcs, TheArcRunsCounterclockwiseFromStartToEnd) {
     struct row {
         gdi_point start, end;
         size_t points;
@@ -155,7 +155,7 @@ TEST_F(Arcs, TheArcRunsCounterclockwiseFromStartToEnd) {
     EXPECT_EQ(a.CanFlip(), 0);
 }
 
-TEST_F(Arcs, ASectorsPartsAreItsRadii) {
+TEST_F(FigureArcs, ASectorsPartsAreItsRadii) {
     ZmSector s;
     s.SetSector(5000, 5000, 8000, 8000, 8000, 5000, 5000, 2000);
     struct row {
@@ -187,7 +187,7 @@ TEST_F(Arcs, ASectorsPartsAreItsRadii) {
     EXPECT_EQ(static_cast<ZmSector*>(copy.get())->Outline(), s.Outline());
 }
 
-TEST_F(Arcs, ASideKeepsItsThreePoints) {
+TEST_F(FigureArcs, ASideKeepsItsThreePoints) {
     auto* side = new ZmSide;
     side->SetCenterLabel("SIDE");
     std::vector<uint8_t> bytes = store({side});

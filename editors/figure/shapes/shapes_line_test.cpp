@@ -8,8 +8,8 @@
 
 namespace {
 
-using ArrowHeads = ShapesTest;
-using Lines = ShapesTest;
+using FigureArrowHeads = ShapesTest;
+using FigureLines = ShapesTest;
 
 ZmLine* line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     auto* l = new ZmLine;
@@ -19,7 +19,7 @@ ZmLine* line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 }  // namespace
 
-TEST_F(ArrowHeads, SizesFollowTheLineWidth) {
+TEST_F(FigureArrowHeads, SizesFollowTheLineWidth) {
     // The box of one head at the end (1000, 0) of a line from (0, 0): how far
     // back and to each side the kind reaches at widths 25 and 50.
     struct row {
@@ -40,7 +40,7 @@ TEST_F(ArrowHeads, SizesFollowTheLineWidth) {
     }
 }
 
-TEST_F(ArrowHeads, ADotIsAnUprightEllipseWhateverTheDirection) {
+TEST_F(FigureArrowHeads, ADotIsAnUprightEllipseWhateverTheDirection) {
     ZmArrowHead dot(ZmArrowHead::DotSmall);
     gdi_trace_dc dc;
     dc.select_pen(gdi_pen{GDI_PS_SOLID, 25, 0x0000FF});
@@ -58,7 +58,7 @@ TEST_F(ArrowHeads, ADotIsAnUprightEllipseWhateverTheDirection) {
     EXPECT_NEAR(maxx - minx, maxy - miny, 1);
 }
 
-TEST_F(ArrowHeads, NoHeadOrAnUnknownKindIsMeasuredByTheLineWidth) {
+TEST_F(FigureArrowHeads, NoHeadOrAnUnknownKindIsMeasuredByTheLineWidth) {
     for (int32_t kind : {0, 19, -4, 1000}) {
         SCOPED_TRACE(kind);
         ZmArrowHead h(kind);
@@ -80,7 +80,7 @@ TEST_F(ArrowHeads, NoHeadOrAnUnknownKindIsMeasuredByTheLineWidth) {
     EXPECT_EQ(t.GetBounds(7, 7, 7, 7), (gdi_rect{-43, -43, 57, 57}));
 }
 
-TEST_F(ArrowHeads, DefaultsAreSharedByNewLinesAndReset) {
+TEST_F(FigureArrowHeads, DefaultsAreSharedByNewLinesAndReset) {
     auto* first = line(0, 0, 1000, 0);
     EXPECT_EQ(first->GetArrowHead(0).GetType(), 0);
     first->SetArrowType(1, ZmArrowHead::TriangleSmall);
@@ -99,7 +99,7 @@ TEST_F(ArrowHeads, DefaultsAreSharedByNewLinesAndReset) {
     delete first;
 }
 
-TEST_F(Lines, GeometryBoundsAndSnapPoints) {
+TEST_F(FigureLines, GeometryBoundsAndSnapPoints) {
     std::unique_ptr<ZmLine> l(line(-3, 0, 0, 0));
     EXPECT_EQ(l->Origin(), (gdi_point{-1, 0}));
     EXPECT_EQ(l->End(0), (gdi_point{-2, 0}));
@@ -132,7 +132,7 @@ TEST_F(Lines, GeometryBoundsAndSnapPoints) {
     EXPECT_EQ(l->AllowsTransparentFill(), 0);
 }
 
-TEST_F(Lines, TheWholeSegmentIsThePartAnywhere) {
+TEST_F(FigureLines, TheWholeSegmentIsThePartAnywhere) {
     std::unique_ptr<ZmLine> l(line(100, 200, 900, 200));
     std::vector<gdi_point> ends;
     EXPECT_EQ(l->HitPart(15000, 12000, ends), 1);
@@ -140,7 +140,7 @@ TEST_F(Lines, TheWholeSegmentIsThePartAnywhere) {
     EXPECT_EQ(l->PickedPoint(), (gdi_point{15000, 12000}));
 }
 
-TEST_F(Lines, StylesOnScreenOnlyAndHeadsInEveryMode) {
+TEST_F(FigureLines, StylesOnScreenOnlyAndHeadsInEveryMode) {
     std::unique_ptr<ZmLine> l(line(0, 0, 3000, 0));
     l->SetLineStyle(2);
     l->SetLineWidth(50);
@@ -157,7 +157,7 @@ TEST_F(Lines, StylesOnScreenOnlyAndHeadsInEveryMode) {
     }
 }
 
-TEST_F(Lines, RegionIsTheSideAwayFromTheNearestCorner) {
+TEST_F(FigureLines, RegionIsTheSideAwayFromTheNearestCorner) {
     std::unique_ptr<ZmLine> l(line(0, 0, 1000, 1000));
     gdi_point area[4] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
     gdi_region rgn;
@@ -171,7 +171,7 @@ TEST_F(Lines, RegionIsTheSideAwayFromTheNearestCorner) {
     EXPECT_EQ(untouched, gdi_region(gdi_rect{0, 0, 5, 5}));
 }
 
-TEST_F(Lines, MirroringBakesTheRotationIntoTheEnds) {
+TEST_F(FigureLines, MirroringBakesTheRotationIntoTheEnds) {
     std::unique_ptr<ZmLine> l(line(1000, 1000, 3000, 1000));
     l->Rotate(2000, 1000, 30.0f);
     gdi_point r0, r1;
@@ -186,7 +186,7 @@ TEST_F(Lines, MirroringBakesTheRotationIntoTheEnds) {
     EXPECT_EQ(m1, (gdi_point{10000 - r1.x, r1.y}));
 }
 
-TEST_F(Lines, ACopyStandsWhereTheLineWasSetWithDefaultHeads) {
+TEST_F(FigureLines, ACopyStandsWhereTheLineWasSetWithDefaultHeads) {
     auto* l = line(0, 0, 1000, 0);
     l->SetArrowType(0, ZmArrowHead::OpenLarge);
     l->SetLineWidth(100);
@@ -200,7 +200,7 @@ TEST_F(Lines, ACopyStandsWhereTheLineWasSetWithDefaultHeads) {
     delete l;
 }
 
-TEST_F(Lines, StoredFormsAtTheFileVersions) {
+TEST_F(FigureLines, StoredFormsAtTheFileVersions) {
     auto* l = line(100, 200, 900, 600);
     l->SetArrowType(0, ZmArrowHead::DotLarge);
     l->SetArrowType(1, 77);  // an unknown kind is kept
@@ -227,7 +227,7 @@ TEST_F(Lines, StoredFormsAtTheFileVersions) {
     delete l;
 }
 
-TEST_F(Lines, DamagedKindsRefuseTheDrawing) {
+TEST_F(FigureLines, DamagedKindsRefuseTheDrawing) {
     std::unique_ptr<ZmLine> l(line(100, 200, 900, 600));
     l->SetArrowType(0, 0x7A7A7A7A);
     l->SetArrowType(1, 0x7B7B7B7B);
@@ -249,12 +249,23 @@ TEST_F(Lines, DamagedKindsRefuseTheDrawing) {
     std::vector<uint8_t> extra = good;
     extra[at - 2] = 3;
     extra.insert(extra.begin() + long(at) + 8, {5, 0, 0, 0});
+    // Opened as a document over a drawing: refused with a message, the
+    // drawing as it was.
+    ZmDocument doc;
+    auto* kept = line(5000, 5000, 6000, 6000);
+    db().AddObject(kept, 0);
     for (const auto* bad : {&short_kinds, &huge, &cut}) {
         loaded_group back;
         std::string msg;
         EXPECT_EQ(load(back, *bad, msg), -1);
         EXPECT_FALSE(msg.empty());
         EXPECT_EQ(back.GetChildCount(), 0);
+        msg.clear();
+        EXPECT_NE(doc.OpenContents(*bad, msg), 1);
+        EXPECT_FALSE(msg.empty());
+        std::vector<ZmObject*> objects;
+        db().GetObjects(objects);
+        EXPECT_EQ(objects, (std::vector<ZmObject*>{kept}));
     }
     loaded_group back;
     std::string msg;

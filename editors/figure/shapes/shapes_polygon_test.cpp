@@ -9,8 +9,8 @@
 
 namespace {
 
-using Polygons = ShapesTest;
-using Rectangles = ShapesTest;
+using FigurePolygons = ShapesTest;
+using FigureRectangles = ShapesTest;
 
 std::unique_ptr<ZmPolygon> polygon(const std::vector<gdi_point>& pts) {
     auto p = std::make_unique<ZmPolygon>();
@@ -26,7 +26,7 @@ std::vector<gdi_point> world(ZmPolygon& p) {
 
 }  // namespace
 
-TEST_F(Polygons, VerticesAreKeptFromTheirOrigin) {
+TEST_F(FigurePolygons, VerticesAreKeptFromTheirOrigin) {
     auto p = polygon({{100, 200}, {300, 200}, {300, 400}});
     EXPECT_EQ(p->Origin(), (gdi_point{100, 200}));
     EXPECT_EQ(p->LocalVertices(), (std::vector<gdi_point>{{0, 0}, {200, 0}, {200, 200}}));
@@ -41,7 +41,7 @@ TEST_F(Polygons, VerticesAreKeptFromTheirOrigin) {
     EXPECT_EQ(p->Origin(), (gdi_point{1000, 1000}));
 }
 
-TEST_F(Polygons, EdgesInOrderWithTheClosingEdgeLast) {
+TEST_F(FigurePolygons, EdgesInOrderWithTheClosingEdgeLast) {
     auto p = polygon({{1000, 1000}, {5000, 1000}, {3000, 4000}});
     struct row {
         gdi_point at;
@@ -71,7 +71,7 @@ TEST_F(Polygons, EdgesInOrderWithTheClosingEdgeLast) {
     EXPECT_EQ(empty.HitPart(0, 0, none), 0);
 }
 
-TEST_F(Polygons, AVertexAddedOnTheClosingEdgeBecomesTheOrigin) {
+TEST_F(FigurePolygons, AVertexAddedOnTheClosingEdgeBecomesTheOrigin) {
     auto p = polygon({{1000, 1000}, {5000, 1000}, {3000, 4000}});
     std::vector<gdi_point> ends;
     ASSERT_EQ(p->HitPart(2000, 2500, ends), 1);
@@ -82,7 +82,7 @@ TEST_F(Polygons, AVertexAddedOnTheClosingEdgeBecomesTheOrigin) {
     EXPECT_EQ(p->Origin(), (gdi_point{2000, 2500}));
 }
 
-TEST_F(Polygons, OrientationAndSnapPoints) {
+TEST_F(FigurePolygons, OrientationAndSnapPoints) {
     struct row {
         std::vector<gdi_point> in, out;
     } rows[] = {
@@ -100,7 +100,7 @@ TEST_F(Polygons, OrientationAndSnapPoints) {
     EXPECT_EQ(polygon({{0, 0}, {-100, 0}, {0, -100}})->Vertices().back(), (gdi_point{-33, -33}));
 }
 
-TEST_F(Polygons, MirrorsAndCopies) {
+TEST_F(FigurePolygons, MirrorsAndCopies) {
     auto p = polygon({{300, 200}, {400, 800}, {200, 600}});
     p->Flip({500, 0}, {500, 1000});
     EXPECT_EQ(world(*p), (std::vector<gdi_point>{{700, 200}, {600, 800}, {800, 600}}));
@@ -117,7 +117,7 @@ TEST_F(Polygons, MirrorsAndCopies) {
     EXPECT_EQ(c->FillColour(), kZmNoColour);
 }
 
-TEST_F(Polygons, ASolidEllipseIsStoredAsAPolygonOfItsOwnType) {
+TEST_F(FigurePolygons, ASolidEllipseIsStoredAsAPolygonOfItsOwnType) {
     auto* e = new ZmSolidEllipse;
     e->SetVertices({{1000, 1000}, {2000, 1000}, {1500, 1800}});
     e->SetFillColor(0x123456);
@@ -148,7 +148,7 @@ TEST_F(Polygons, ASolidEllipseIsStoredAsAPolygonOfItsOwnType) {
     delete p;
 }
 
-TEST_F(Rectangles, SetFromAnyCorners) {
+TEST_F(FigureRectangles, SetFromAnyCorners) {
     struct row {
         gdi_rect in;
         gdi_point origin;
@@ -166,7 +166,7 @@ TEST_F(Rectangles, SetFromAnyCorners) {
     }
 }
 
-TEST_F(Rectangles, EdgesTopRightBottomLeft) {
+TEST_F(FigureRectangles, EdgesTopRightBottomLeft) {
     ZmRectangle rc;
     rc.SetRectangle(1000, 1000, 5000, 3000);
     std::pair<gdi_point, std::vector<gdi_point>> rows[] = {
@@ -182,7 +182,7 @@ TEST_F(Rectangles, EdgesTopRightBottomLeft) {
     }
 }
 
-TEST_F(Rectangles, MirroringKeepsTheShape) {
+TEST_F(FigureRectangles, MirroringKeepsTheShape) {
     // Unrotated: the box of the mirrored diagonal, a translation again.
     ZmRectangle rc;
     rc.SetRectangle(1000, 1000, 3000, 2000);
@@ -212,7 +212,7 @@ TEST_F(Rectangles, MirroringKeepsTheShape) {
     }
 }
 
-TEST_F(Rectangles, StoredAndCopied) {
+TEST_F(FigureRectangles, StoredAndCopied) {
     auto* rc = new ZmRectangle;
     rc->SetRectangle(100, 200, 900, 700);
     rc->Move(300, 300);

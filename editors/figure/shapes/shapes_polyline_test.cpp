@@ -8,8 +8,8 @@
 
 namespace {
 
-using Polylines = ShapesTest;
-using SplineCurves = ShapesTest;
+using FigurePolylines = ShapesTest;
+using FigureSplineCurves = ShapesTest;
 
 std::unique_ptr<ZmSplineCurve> curve(int32_t kind, const std::vector<gdi_point>& pts) {
     auto c = std::make_unique<ZmSplineCurve>();
@@ -27,7 +27,7 @@ bool passes_through(const ZmSplineCurve& c, gdi_point p) {
 
 }  // namespace
 
-TEST_F(SplineCurves, CurvePointCounts) {
+TEST_F(FigureSplineCurves, CurvePointCounts) {
     const std::vector<gdi_point> seven = {{1000, 1000}, {2000, 3000}, {3000, 1000}, {4000, 3000},
                                           {5000, 1000}, {6000, 3000}, {7000, 1000}};
     struct row {
@@ -49,7 +49,7 @@ TEST_F(SplineCurves, CurvePointCounts) {
     }
 }
 
-TEST_F(SplineCurves, ASplineOfTwoPointsChangesNothing) {
+TEST_F(FigureSplineCurves, ASplineOfTwoPointsChangesNothing) {
     auto c = curve(ZmSplineCurve::kSpline, {{1000, 1000}, {2000, 3000}, {3000, 1000}});
     ZpMatrix before = c->Matrix();
     gdi_rect box = c->BoundingRect();
@@ -64,7 +64,7 @@ TEST_F(SplineCurves, ASplineOfTwoPointsChangesNothing) {
     EXPECT_THROW(p.SetPoints({}), std::out_of_range);
 }
 
-TEST_F(SplineCurves, AStoredCurveOfOnePointDrawsNoHeads) {
+TEST_F(FigureSplineCurves, AStoredCurveOfOnePointDrawsNoHeads) {
     auto c = curve(ZmSplineCurve::kBezier, {{0, 0}, {1000, 0}, {2000, 500}});
     c->SetArrowType(0, ZmArrowHead::TriangleLarge);
     c->SetArrowType(1, ZmArrowHead::TriangleLarge);
@@ -89,7 +89,7 @@ TEST_F(SplineCurves, AStoredCurveOfOnePointDrawsNoHeads) {
     EXPECT_TRUE(drawn.empty()) << drawn[0];
 }
 
-TEST_F(Polylines, TwoPointsAreBoundedByTheirHeads) {
+TEST_F(FigurePolylines, TwoPointsAreBoundedByTheirHeads) {
     ZmPolyline p;
     p.SetPoints({{0, 0}, {1000, 0}});
     EXPECT_EQ(p.BoundingRect(), (gdi_rect{-25, -125, 1025, 125}));
@@ -98,7 +98,7 @@ TEST_F(Polylines, TwoPointsAreBoundedByTheirHeads) {
     EXPECT_EQ(p.Vertices(), (std::vector<gdi_point>{{0, 0}, {1000, 0}}));
 }
 
-TEST_F(Polylines, TheLowerSegmentWinsWhereTwoCross) {
+TEST_F(FigurePolylines, TheLowerSegmentWinsWhereTwoCross) {
     ZmPolyline p;
     // Segment 2 crosses segment 0 at (3667, 1000).
     p.SetPoints({{1000, 1000}, {5000, 1000}, {5000, 3000}, {3000, 0}});
@@ -113,7 +113,7 @@ TEST_F(Polylines, TheLowerSegmentWinsWhereTwoCross) {
     EXPECT_TRUE(ends.empty());
 }
 
-TEST_F(SplineCurves, TheHitPartIsTheControlIntervalAroundIt) {
+TEST_F(FigureSplineCurves, TheHitPartIsTheControlIntervalAroundIt) {
     auto c = curve(ZmSplineCurve::kSpline, {{1000, 3000}, {3000, 1000}, {5000, 3000}, {7000, 1000}});
     std::vector<gdi_point> world = zm_map_points(*c, c->CurvePoints(), {});
     // A point on the curve near its end lies between the last two controls.
@@ -126,7 +126,7 @@ TEST_F(SplineCurves, TheHitPartIsTheControlIntervalAroundIt) {
     EXPECT_EQ(ends, (std::vector<gdi_point>{{1000, 3000}, {3000, 1000}}));
 }
 
-TEST_F(SplineCurves, MirrorsAndCopies) {
+TEST_F(FigureSplineCurves, MirrorsAndCopies) {
     // A loaded curve has no curve kind: a mirror recomputes it as Bézier.
     auto c = curve(ZmSplineCurve::kSpline, {{1000, 3000}, {3000, 1000}, {5000, 3000}});
     std::vector<uint8_t> bytes = store({c.get()});

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Tangents = ShapesTest;
+using FigureTangents = ShapesTest;
 
 const gdi_point kA{2000, 6000}, kB{8000, 6000}, kC{5000, 2000};
 
@@ -21,7 +21,7 @@ std::vector<std::string> kinds_drawn(ZmFigure& f) {
 
 }  // namespace
 
-TEST_F(Tangents, WhatEachKindDraws) {
+TEST_F(FigureTangents, WhatEachKindDraws) {
     ZmTangent empty;
     EXPECT_TRUE(kinds_drawn(empty).empty());
     struct row {
@@ -43,7 +43,7 @@ TEST_F(Tangents, WhatEachKindDraws) {
     }
 }
 
-TEST_F(Tangents, SidesArePartsOnlyWhileTheTriangleShows) {
+TEST_F(FigureTangents, SidesArePartsOnlyWhileTheTriangleShows) {
     ZmTangent t;
     t.SetCircle(5000, 4700, 6300, 6000, kA, kB, kC, ZmTangent::kInscribed, 1, 0);
     std::vector<gdi_point> ends;
@@ -58,7 +58,7 @@ TEST_F(Tangents, SidesArePartsOnlyWhileTheTriangleShows) {
     EXPECT_TRUE(ends.empty());
 }
 
-TEST_F(Tangents, TheCentroidWithItsLetter) {
+TEST_F(FigureTangents, TheCentroidWithItsLetter) {
     ZmTangent t;
     t.SetCenterLabel("G");
     t.SetSymbolVisible(1);
@@ -77,7 +77,7 @@ TEST_F(Tangents, TheCentroidWithItsLetter) {
     EXPECT_EQ(all.find("9000"), std::string::npos) << all;
 }
 
-TEST_F(Tangents, OlderFilesHoldOneWordForTheCircle) {
+TEST_F(FigureTangents, OlderFilesHoldOneWordForTheCircle) {
     for (int32_t kind : {ZmTangent::kInscribed, ZmTangent::kCircumscribed, ZmTangent::kNoCircle}) {
         SCOPED_TRACE(kind);
         auto* t = new ZmTangent;
