@@ -8,10 +8,12 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_shapes_test_support.h"
+#include "editors/figure/shapes/shapes_gallery_test_support.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/gdi/gdi_trace_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
+#include "platform/storage/storage.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -117,4 +119,96 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+}
+
+namespace {
+
+// The gallery of the figure shapes saved as a document, then opened and
+// saved again; the two documents' "Contents" streams.
+void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
+    figure_register_fonts();
+    gdi_qt_test_app();
+    figure_register_all();
+    zm_reset_arrow_defaults();
+    figure_test_view view;
+    zm_set_view(&view);
+    {
+        ZmDocument doc;
+        ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
+        for (ZmObject* o : shapes_gallery::make())
+            db.AddObject(o, 1);
+        std::string msg;
+        ASSERT_EQ(doc.OnSaveDocument(path, msg), 1) << msg;
+        ASSERT_EQ(stg_read_stream(path, "Contents", first, msg), 0) << msg;
+        db.DeleteAll();
+        ASSERT_EQ(doc.OnOpenDocument(path, msg), 1) << msg;
+        auto again = path.parent_path() / "again.zqd";
+        ASSERT_EQ(doc.OnSaveDocument(again, msg), 1) << msg;
+        ASSERT_EQ(stg_read_stream(again, "Contents", second, msg), 0) << msg;
+        ZmModelManager::GetInstance()->DeleteAllObjects();
+    }
+    zm_set_view(nullptr);
+    ZpSingleton<ZmModelManager>::Destroy();
+}
+
+}  // namespace
+
+TEST(RenderFigure, DrawsTheShapesGallery) {
+    auto dir = scratch();
+    std::vector<uint8_t> first, second;
+    write_gallery(dir / "gallery.zqd", first, second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+
+    tool_run png = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.png").string()}, dir);
+    ASSERT_EQ(png.status, 0) << png.err;
+    QImage image(QString::fromStdString((dir / "gallery.png").string()));
+    ASSERT_FALSE(image.isNull());
+    // The page's figures reach about 17 cm across and 28 cm down.
+    EXPECT_GT(image.width(), 550);
+    EXPECT_GT(image.height(), 1000);
+
+    tool_run emf = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.emf").string()}, dir);
+    ASSERT_EQ(emf.status, 0) << emf.err;
+    emf_file file;
+    std::string msg;
+    ASSERT_EQ(emf_read_file(dir / "gallery.emf", file, msg), 0) << msg;
+    // Played at the screen drawing's size, the picture gives its pixels.
+    gdi_bitmap played(image.width(), image.height());
+    {
+        gdi_qt_dc dc(played);
+        ASSERT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
+    }
+    // Every inked pixel of one has ink within a pixel in the other (the
+    // picture's frame rounds to whole pixels differently).
+    auto inked = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 600; };
+    auto png_at = [&](int x, int y) { return uint32_t(image.pixel(x, y)); };
+    auto played_at = [&](int x, int y) { return played.at(x, y); };
+    auto misses = [&](auto from, auto to) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inked(from(x, y))) continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) {
+                        int u = x + dx, v = y + dy;
+                        near = u >= 0 && v >= 0 && u < image.width() && v < image.height() && inked(to(u, v));
+                    }
+                n += !near;
+            }
+        return n;
+    };
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += inked(png_at(x, y));
+    int differ = misses(png_at, played_at) + misses(played_at, png_at);
+    EXPECT_GT(ink, 15000);
+    EXPECT_LT(differ, ink / 50) << differ << " of " << ink;
+    QImage(reinterpret_cast<const uchar*>(played.pixels.data()), played.width, played.height, QImage::Format_RGB32)
+        .save(QString::fromStdString((dir / "gallery_played.png").string()));
+    tool_run svg = run_tool("/usr/bin/emf2svg-conv",
+                            {"-i", (dir / "gallery.emf").string(), "-o", (dir / "gallery.svg").string()}, dir);
+    EXPECT_EQ(svg.status, 0) << svg.err;
 }

@@ -194,32 +194,49 @@ void ZmFigure::DrawRotateFeedback(int32_t cx, int32_t cy, float degrees, gdi_dc*
 
 // ---- hit tests, bounds and regions ----
 
-int ZmFigure::BitmapHit(int32_t x, int32_t y, int32_t pen_width, bool fill) {
-    gdi_rect grown = zm_inflated(zm_normalized(bounds_), line_width_);
-    if (!zm_in_rect(grown, x, y)) return 0;
+zm_hit_mask::zm_hit_mask(int32_t x, int32_t y) : mask_(kSize, kSize, 0xFF000000) {
     zm_view_services& view = zm_view();
     gdi_size client = view.client_size();
-    if (client.cx <= 0 || client.cy <= 0) return 0;
+    if (client.cx <= 0 || client.cy <= 0) return;
     // The pixel under the point in the view's mapping (device points round
     // to the nearest pixel, as the figures' points do when they are drawn)
     // must lie in the client area. Only a small bitmap around that pixel is
-    // drawn: what lands on it is what a bitmap of the whole client area
-    // would hold there.
-    constexpr int32_t kMask = 16;
-    gdi_bitmap mask(kMask, kMask, 0xFF000000);
-    std::unique_ptr<gdi_dc> dc = view.device().create_compatible_dc(mask);
-    if (!dc) return 0;
+    // drawn.
+    std::unique_ptr<gdi_dc> dc = view.device().create_compatible_dc(mask_);
+    if (!dc) return;
     view.prepare_dc(*dc);
     gdi_pointf at = dc->to_device(x, y);
-    if (!(at.x > -0.5 && at.y > -0.5 && at.x < client.cx - 0.5 && at.y < client.cy - 0.5)) return 0;
+    if (!(at.x > -0.5 && at.y > -0.5 && at.x < client.cx - 0.5 && at.y < client.cy - 0.5)) return;
     int32_t px = int32_t(std::lround(at.x)), py = int32_t(std::lround(at.y));
     gdi_point org = dc->viewport_org();
-    dc->set_viewport_org(org.x - px + kMask / 2, org.y - py + kMask / 2);
-    dc->select_pen(gdi_pen{GDI_PS_SOLID, pen_width, kWhite});
-    dc->select_brush(fill ? zm_solid_brush(kWhite) : zm_null_brush());
-    RenderPlain(kZmRenderHitMask, dc.get());
-    dc.reset();
-    return mask.at(kMask / 2, kMask / 2) != 0xFF000000u ? 1 : 0;
+    dc->set_viewport_org(org.x - px + kSize / 2, org.y - py + kSize / 2);
+    dc_ = std::move(dc);
+}
+
+zm_hit_mask::~zm_hit_mask() = default;
+
+void zm_hit_mask::prepare(int32_t pen_width, bool fill) {
+    if (!dc_) return;
+    dc_->select_pen(gdi_pen{GDI_PS_SOLID, pen_width, kWhite});
+    dc_->select_brush(fill ? zm_solid_brush(kWhite) : zm_null_brush());
+}
+
+bool zm_hit_mask::hit() const {
+    return dc_ && mask_.at(kSize / 2, kSize / 2) != 0xFF000000u;
+}
+
+void zm_hit_mask::clear() {
+    std::fill(mask_.pixels.begin(), mask_.pixels.end(), 0xFF000000u);
+}
+
+int ZmFigure::BitmapHit(int32_t x, int32_t y, int32_t pen_width, bool fill) {
+    gdi_rect grown = zm_inflated(zm_normalized(bounds_), line_width_);
+    if (!zm_in_rect(grown, x, y)) return 0;
+    zm_hit_mask mask(x, y);
+    if (!mask.ok()) return 0;
+    mask.prepare(pen_width, fill);
+    RenderPlain(kZmRenderHitMask, mask.dc());
+    return mask.hit() ? 1 : 0;
 }
 
 int ZmFigure::HitTest(int32_t x, int32_t y) {

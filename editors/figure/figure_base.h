@@ -26,6 +26,7 @@
 // view's four-corner area, which the base does not use.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "editors/figure/figure_draw.h"
@@ -179,6 +180,32 @@ class ZmFigure : public ZmObject, public ZmFigureAttribute, public ZpDraw, publi
     // Set while a figure read from a file of version 105 or later waits for
     // its line width to be applied again.
     bool reapply_width_ = false;
+};
+
+// The hit-test bitmap of one model point: a small black mask about the
+// pixel under the point in the active view's mapping, holding what a bitmap
+// of the whole client area would hold there. Figures that hit-test part by
+// part draw each part into it and read the pixel after each.
+class zm_hit_mask {
+  public:
+    zm_hit_mask(int32_t x, int32_t y);
+    ~zm_hit_mask();
+    zm_hit_mask(const zm_hit_mask&) = delete;
+    zm_hit_mask& operator=(const zm_hit_mask&) = delete;
+    // False when no view draws or the point lies outside its client area.
+    bool ok() const { return dc_ != nullptr; }
+    gdi_dc* dc() { return dc_.get(); }
+    // The pen and brush of a pass: a solid white pen and a white or no brush.
+    void prepare(int32_t pen_width, bool fill);
+    // Whether anything drawn so far covers the point.
+    bool hit() const;
+    // Back to black.
+    void clear();
+
+  private:
+    static constexpr int32_t kSize = 16;
+    gdi_bitmap mask_;
+    std::unique_ptr<gdi_dc> dc_;
 };
 
 // The brush of a figure's fill: none for no fill, the pattern (with the

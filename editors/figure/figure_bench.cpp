@@ -4,32 +4,18 @@
 // it, so a snapshot and a redraw together are what one edit costs.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/figure/figure_shapes_test_support.h"
 
 namespace {
 
-void app() {
-    static int argc = 1;
-    static char name[] = "figure-bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* a = [] {
-        figure_register_fonts();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)a;
-}
-
 // The view and a drawing of 500 figures over 200 x 160 mm: boxes and
 // triangles, filled, patterned and in every line style.
 struct bench_drawing {
     bench_drawing() {
-        app();
-        figure_register_all();
+        figure_bench_app();
+        zm_register_core_classes();
         test_polygon::Register();
         view = std::make_unique<figure_test_view>(800, 640);
         zm_set_view(view.get());

@@ -4,6 +4,7 @@
 // numeric strings typed through the formula model.
 #pragma once
 
+#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -124,6 +125,19 @@ inline void figure_register_fonts() {
         return true;
     }();
     (void)registered;
+}
+
+// The benchmarks' Qt application, offscreen, with the publisher fonts.
+inline void figure_bench_app() {
+    static int argc = 1;
+    static char name[] = "figure-bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* a = [] {
+        figure_register_fonts();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)a;
 }
 
 // A drawing view offscreen: a client area of pixels on the Qt back end at

@@ -62,7 +62,3 @@ zm_class_hooks& zm_hooks() {
     static zm_class_hooks hooks;
     return hooks;
 }
-
-void figure_register_all() {
-    zm_register_core_classes();
-}

@@ -76,6 +76,7 @@ zm_class_hooks& zm_hooks();
 // The core's classes: groups, the invisible rectangle, the numeric string,
 // the figure of an embedded object.
 void zm_register_core_classes();
-// Every figure library's classes (the core's, until the shapes, graphs and
-// statistics figures register theirs from here).
+// Every figure library's classes: the core's and the figures'. It lives in
+// the highest figure library (the shapes), so a program that calls it links
+// them all.
 void figure_register_all();

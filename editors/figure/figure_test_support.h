@@ -40,7 +40,7 @@ class FigureTest : public ::testing::Test {
   protected:
     void SetUp() override {
         figure_test_app();
-        figure_register_all();
+        zm_register_core_classes();
         test_polygon::Register();
         ZpSingleton<ZmModelManager>::Destroy();
         ZmFigureAttribute::ResetDefaults();
