@@ -493,6 +493,15 @@ TEST(ComposeFrames, LinksIntoASplitOffPartMoveWithIt) {
     EXPECT_EQ(linked, 2);
 }
 
+// Paragraphs of plain text ahead of what a test places, so that the end of
+// the page falls elsewhere in it.
+std::vector<std::string> lead_paragraphs(int lead) {
+    std::vector<std::string> paras;
+    for (int k = 0; k < lead; ++k)
+        paras.push_back(sample_text(90, k));
+    return paras;
+}
+
 // A floating picture and the lines beside it stay in one part, wherever
 // the end of the page falls.
 TEST(ComposeFrames, AFloatStaysWithTheLinesBesideIt) {
@@ -500,9 +509,7 @@ TEST(ComposeFrames, AFloatStaysWithTheLinesBesideIt) {
         SCOPED_TRACE(lead);
         composed_worksheet w;
         w.set_style(one_column_style_text());
-        std::vector<std::string> paras;
-        for (int k = 0; k < lead; ++k)
-            paras.push_back(sample_text(90, k));
+        std::vector<std::string> paras = lead_paragraphs(lead);
         paras.push_back("<figure src=\"f.png\" width=\"80pt\" height=\"120pt\" float=\"left\" />" +
                         sample_text(400, 3));
         paras.push_back(sample_text(300, 5));
@@ -819,9 +826,7 @@ TEST(ComposeFrames, TheLinesBesideEveryFloatOverflowThePage) {
         SCOPED_TRACE(lead);
         composed_worksheet w;
         w.set_style(one_column_style_text());
-        std::vector<std::string> paras;
-        for (int k = 0; k < lead; ++k)
-            paras.push_back(sample_text(90, k));
+        std::vector<std::string> paras = lead_paragraphs(lead);
         for (int k = 0; k < 24; ++k)
             paras.push_back("<figure src=\"f.png\" width=\"40pt\" height=\"30pt\" float=\"left\" />" +
                             sample_text(k == 19 ? 600 : 120, k));
