@@ -35,6 +35,11 @@ FcConfig* config() {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+// The suppression is silent: programs whose error output is read (the
+// tools under test) print only their own.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
 
 std::vector<std::string> fc_list_font_files() {
