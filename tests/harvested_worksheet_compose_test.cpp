@@ -54,10 +54,10 @@ TEST(HarvestedWorksheets, ComposeAfterEditsAndAStyleChange) {
         const std::size_t at = document.find(from);
         ASSERT_NE(at, std::string::npos);
         document.replace(at, from.size(), edit);
-        // What the builder's own document gives (in the alternate order
-        // these problems do not fit the composer's page as built).
+        // The builder's own document composes in every order (the print
+        // head here is an older one, written without multicol).
         const int baseline = w.compose_text(document);
-        if (order != ALTERNATE) EXPECT_EQ(baseline, FSEGS_DONE) << w.msg;
+        EXPECT_EQ(baseline, FSEGS_DONE) << w.msg;
 
         harvest_env harvest{env, problems, w.style};
         const varno_style before = w.style;

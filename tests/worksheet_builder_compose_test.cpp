@@ -9,6 +9,7 @@
 #include "tests/support/builder_writers.h"
 #include "tests/support/problem_text.h"
 #include "tests/support/worksheet_samples.h"
+#include "tests/support/worksheet_sheet.h"
 
 namespace {
 
@@ -72,6 +73,31 @@ TEST(BuiltWorksheets, ComposeInEveryAnswerOrder) {
                 EXPECT_NE(s.frame.body_frame, 0) << f;
             }
         }
+    }
+}
+
+// Problems with sub-problems, built with the program's part writers in the
+// two-column sample style before any print head was harvested, compose in
+// every answer order: a worksheet the program builds itself always does.
+TEST(BuiltWorksheets, SubProblemsComposeInEveryOrderInTwoColumns) {
+    const struct {
+        int order, by_sub;
+    } cases[] = {{MONDAIONLY, 0}, {MONDAITHENKAITO, 0}, {ALTERNATE, 0}, {ALTERNATE, 1}, {KAITOONLY, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.order) + " " + std::to_string(c.by_sub));
+        sheet built(c.order);
+        built.style = composable_sheet_style(c.order);
+        built.style.alternate_shomon = c.by_sub;
+        add_sample_problems(built, true, false);
+        set_stored_subs(built.add("90000004"), 3);
+        ASSERT_EQ(built.build(), BUILD_DONE) << built.msg;
+        composed_worksheet w;
+        w.ctx.show_answers = w.ctx.show_explanation = 1;
+        w.style = built.style;
+        w.styled = true;
+        ASSERT_EQ(w.compose_text(built.out), FSEGS_DONE) << w.msg << "\n" << built.out;
+        EXPECT_EQ(w.check(), "");
+        EXPECT_GE(w.pages(), 1);
     }
 }
 

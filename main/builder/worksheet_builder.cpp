@@ -1,6 +1,7 @@
 #include "main/builder/worksheet_builder.h"
 
 #include <new>
+#include <string_view>
 
 #include "main/builder/build_run.h"
 #include "main/builder/headings.h"
@@ -139,6 +140,28 @@ bool first_title_block(build_run& r, std::string_view caption) {
     return true;
 }
 
+// The edit flags the number rewriting gives the frames it touched. The view
+// composes a worksheet it was handed whole, so the flags would only keep
+// every frame from being reused after the teacher's first edit, and go
+// into the saved file.
+void drop_edit_flags(std::string& text) {
+    constexpr std::string_view flag = " edit-flg=\"1\"";
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t f = text.find("<frame "); f != std::string::npos; f = text.find("<frame ", f + 1)) {
+        const std::size_t gt = text.find('>', f);
+        if (gt == std::string::npos) break;
+        const std::size_t e = std::string_view(text).substr(0, gt).find(flag, f);
+        if (e == std::string::npos) continue;
+        if (out.empty()) out.reserve(text.size());
+        out.append(text, copied, e - copied);
+        copied = e + flag.size();
+    }
+    if (copied == 0) return;
+    out.append(text, copied);
+    text.swap(out);
+}
+
 }  // namespace
 
 int mndb_make_print_xml(std::string_view title_label, std::string_view title_caption, std::string& out,
@@ -190,6 +213,7 @@ int mndb_make_print_xml(std::string_view title_label, std::string_view title_cap
     if (!arranged) return finish(r.result);
     if (known_order && !trailing_prints(r)) return finish(r.result);
     if (!put(r, kRootEnd)) return finish(r.result);
+    drop_edit_flags(out);
     return finish(BUILD_DONE);
 }
 

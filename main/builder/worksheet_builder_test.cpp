@@ -292,3 +292,19 @@ TEST(WorksheetBuilder, EveryReaderTakesTheDocument) {
 }
 
 }  // namespace
+
+// The worksheet handed to the view carries no edit flags: the numbers the
+// builder rewrote are composed with the whole worksheet, and a flagged
+// frame would be composed again after every later edit and saved flagged.
+TEST(WorksheetBuilder, TheBuiltWorksheetCarriesNoEditFlags) {
+    for (int order : {MONDAIONLY, MONDAITHENKAITO, ALTERNATE, KAITOONLY}) {
+        sheet w(order);
+        add_sample_problems(w, false, true);
+        set_stored_subs(w.add("90000004"), 3);
+        ASSERT_EQ(w.build(), BUILD_DONE) << order;
+        EXPECT_EQ(w.out.find("edit-flg"), std::string::npos) << order;
+        EXPECT_NE(w.out.find("<number-s "), std::string::npos) << order;
+        std::string msg;
+        EXPECT_EQ(check_worksheet_blocks(w.out, msg), 0) << msg;
+    }
+}

@@ -591,7 +591,12 @@ int CConvertXml::RepairWorksheet(int& changed, std::string& text, std::u16string
                 }
             }
             all_ = work;
+            // A worksheet without one short-answer or explanation frame was
+            // built without answers (questions only, or from problems that
+            // have none): no answer of it was lost.
+            const bool answered = find_kind(all_, FRAME_KOTAE) >= 0 || find_kind(all_, FRAME_KAITO) >= 0;
             for (FrameKind kind : {FRAME_KOTAE, FRAME_KAITO}) {
+                if (!answered) break;
                 work = all_;
                 for (std::size_t i = 0; i < original_.size(); ++i)
                     if (!has_flag(original_[i], kind)) create_main_frame(i, kind, work);

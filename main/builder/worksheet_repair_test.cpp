@@ -315,6 +315,40 @@ TEST(WorksheetRepair, RepeatedFramesGoOnlyWhenExactCopies) {
                                   "kotae 01/2", "kaito 01/1", "kaito 01/2"}));
 }
 
+// A worksheet built without answers (questions only, or problems that have
+// none) gets no short-answer or explanation frame; with one of them, the
+// missing ones are made.
+TEST(WorksheetRepair, AWorksheetWithoutAnswersGetsNone) {
+    const struct {
+        const char* name;
+        Blocks blocks;
+        int changed;
+        Blocks expected;
+    } cases[] = {
+        {"no answers at all",
+         {kNombre, kTitle, question("00000002", 1), question("00000002", 2), question("90000003")},
+         0,
+         {"nombre", "ptheader", "mondai 02/1", "mondai 02/2", "mondai 03"}},
+        {"explanations only",
+         {kNombre, kTitle, question("00000002", 1), question("00000002", 2), kHeading,
+          explanation("00000002", 1)},
+         1,
+         {"nombre", "ptheader", "mondai 02/1", "mondai 02/2", "zenkaito", "kotae 02/1", "kotae 02/2",
+          "kaito 02/1", "kaito 02/2"}},
+    };
+    for (int order : {MONDAITHENKAITO, ALTERNATE}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(order));
+            repair_run r(order);
+            const std::string doc = document(c.blocks);
+            ASSERT_EQ(r.run(doc), 0) << r.msg;
+            EXPECT_EQ(r.changed, c.changed);
+            EXPECT_EQ(r.blocks(), c.expected);
+            if (c.changed == 0) EXPECT_EQ(r.out, doc);
+        }
+    }
+}
+
 TEST(WorksheetRepair, NothingShownCreatesNothing) {
     repair_run r;
     r.style.show_mondai = r.style.show_kotae = r.style.show_kaisetsu = 0;
@@ -452,9 +486,8 @@ TEST(WorksheetRepair, AnswersOnlyWorksheetGetsNoQuestionFrames) {
 }
 
 // A worksheet the builder wrote opens as it was built, in every answer
-// order: only questions-only worksheets get the short-answer and
-// explanation frames that their sub-problems and problems given by
-// sub-problem lack, and nothing else changes.
+// order, without the repair's notice: a questions-only worksheet holds no
+// short-answer or explanation frame and gets none.
 TEST(OpenedWorksheet, BuiltWorksheetsOpenAsBuilt) {
     for (int order : {MONDAIONLY, MONDAITHENKAITO, ALTERNATE, KAITOONLY}) {
         for (int by_sub : {0, 1}) {
@@ -467,8 +500,8 @@ TEST(OpenedWorksheet, BuiltWorksheetsOpenAsBuilt) {
             opened_worksheet opened;
             ASSERT_EQ(PrepareOpenedWorksheet(text, w.style, order, 1200, opened, msg), 0) << msg;
             EXPECT_EQ(opened.problem, "") << order;
-            EXPECT_EQ(opened.notice.empty(), order != MONDAIONLY) << order << " " << by_sub;
-            EXPECT_EQ(without_created_frames(text), w.out) << order << " " << by_sub;
+            EXPECT_EQ(opened.notice, "") << order << " " << by_sub;
+            EXPECT_EQ(text, w.out) << order << " " << by_sub;
             if (order == MONDAIONLY) {
                 for (const std::string& b : blocks_of(text))
                     EXPECT_TRUE(b.starts_with("mondai") || b.starts_with("kotae") || b.starts_with("kaito") ||

@@ -440,6 +440,13 @@ int Paste(clipboard_command_env& env) {
     if (r.first_index < 0 || r.first_index >= segs.seg_count) return 0;
     const fseg* first = &segs.segs[size_t(r.first_index)];
     int32_t start_side = r.first_side;
+    // At a table outside its cells the text goes behind what stands before
+    // the table.
+    const bool at_table = env.view->caret_at_table != 0 || sel.flags.at_table != 0;
+    if (at_table && !in_cell && first->moji_id == 0 && r.first_index > 0) {
+        first = &segs.segs[size_t(r.first_index - 1)];
+        start_side = r.last_side;
+    }
     if (first->moji_id == 0) {
         if (!in_nested || r.first_index == 0) {
             env.show(90);
@@ -447,6 +454,19 @@ int Paste(clipboard_command_env& env) {
         }
         first = &segs.segs[size_t(r.first_index - 1)];
         start_side = r.last_side;
+    }
+    // A cell holds one paragraph: a selection over a paragraph end in it
+    // cannot take the text.
+    if (in_cell && sel.has_selection && r.last_index >= 0) {
+        const int lo = std::max(0, std::min(r.first_index, r.last_index));
+        const int hi = std::min(segs.seg_count - 1, std::max(r.first_index, r.last_index));
+        for (int i = lo; i <= hi; ++i) {
+            const fseg& s = segs.segs[size_t(i)];
+            if (fseg_base_kind(s.kind) == FSEG_CHAR && s.chr.codes[0] == kParaEndMark) {
+                env.show(90);
+                return 0;
+            }
+        }
     }
     ctx.start_frame = first->owner_frame;
     ctx.start_moji = first->moji_id;
@@ -482,7 +502,13 @@ int Paste(clipboard_command_env& env) {
         return 0;
     }
 
-    // 8. The insertion through the paste entry.
+    // 8. The insertion through the paste entry. With the answers and
+    // explanations placed after each problem, the explanation heading and
+    // the line ends of the copied text are left out.
+    if (env.style && env.style->order == ALTERNATE) {
+        replace_every(src.fragment, "<ul-s frame=\"thin\" />解　説<ul-e />", "");
+        replace_every(src.fragment, "\r\n", "");
+    }
     ctx.paste_text = src.fragment;
     character_font font;
     FindCharacterFont(segs, segs.caret_rec.seg, font);

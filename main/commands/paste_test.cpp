@@ -277,3 +277,48 @@ TEST(Paste, FailedStoreOrCompositionChangesNothing) {
     EXPECT_EQ(calls, 2);
     EXPECT_NE(s.chars().find(u"二番の問題文"), std::u16string::npos);
 }
+
+// With the answers and explanations after each problem (answer order 3),
+// a pasted block loses the explanation heading and its line ends; in the
+// other orders it keeps the heading.
+TEST(Paste, TheExplanationHeadingStaysOutWhenAnswersFollowEachProblem) {
+    data_root_dir root("commands_paste_heading");
+    recording_clipboard clip;
+    for (int order : {ALTERNATE, MONDAITHENKAITO}) {
+        SCOPED_TRACE(order);
+        clip_sheet s(root.work(), clip);
+        std::string block, msg;
+        ASSERT_EQ(BuildClipboardBlock("<ul-s frame=\"thin\" />解　説<ul-e />\r\n移項する", s.process().string(), "",
+                                      block, msg),
+                  0)
+            << msg;
+        clip.put_block(block, std::string(BlockPlainText(block)));
+        s.d.style.order = order;
+        const int headings = count(s.text(), "解　説");
+        s.caret_before({u"二番"});
+        ASSERT_EQ(Paste(s.env), 1) << ::testing::PrintToString(s.shown);
+        EXPECT_EQ(count(s.text(), "解　説"), headings + (order == ALTERNATE ? 0 : 1)) << s.text();
+        EXPECT_NE(s.chars().find(u"移項する二番"), std::u16string::npos) << ucs2_to_utf8(s.chars());
+    }
+}
+
+// A table cell holds one paragraph: a selection over a paragraph end there
+// takes no paste; the same selection outside a cell does.
+TEST(Paste, ASelectionOverAParagraphEndInACellIsRefused) {
+    data_root_dir root("commands_paste_cell_end");
+    recording_clipboard clip;
+    for (int in_cell : {1, 0}) {
+        SCOPED_TRACE(in_cell);
+        clip_sheet s(root.work(), clip);
+        clip.put_text("あ");
+        s.select({u"です。"}, {u"の文"});
+        s.view.caret_in_table_cell = in_cell;
+        const sheet_state was(s);
+        s.shown.clear();
+        EXPECT_EQ(Paste(s.env), in_cell ? 0 : 1);
+        if (in_cell) {
+            EXPECT_EQ(s.shown, std::vector<int>{90});
+            was.expect_same(s, "paragraph end in a cell");
+        }
+    }
+}

@@ -84,7 +84,9 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         f.space_after = a.space_after;
         f.spanning = a.spanning;
         // A normal frame after a spanning one fixes the columns' top; hidden
-        // frames between them (the builder's empty headers) take no room.
+        // frames between them (the builder's empty headers) take no room. A
+        // print head spans the page whether or not its tag says so (older
+        // worksheets carry heads written without multicol).
         const bool is_frame = a.kind < BLOCK_CBREAK;
         const frame_info_entry* shown = nullptr;
         for (std::size_t k = table.size() - 1; k-- > 0;) {
@@ -92,8 +94,9 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             shown = &table[k];
             break;
         }
-        f.follows_spanning = is_frame && !a.spanning && shown && shown->kind < BLOCK_CBREAK &&
-                             !shown->hidden && shown->spanning;
+        f.follows_spanning = is_frame && !a.spanning && a.kind != FRAME_PTHEADER && shown &&
+                             shown->kind < BLOCK_CBREAK && !shown->hidden &&
+                             (shown->spanning || shown->kind == FRAME_PTHEADER);
         f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
                                prev->kind < BLOCK_CBREAK && prev->hidden;
     }

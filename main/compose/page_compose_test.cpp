@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <set>
+
 #include "main/compose/layout_access.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
@@ -491,6 +493,15 @@ TEST(ComposeFrames, LinksIntoASplitOffPartMoveWithIt) {
     EXPECT_EQ(linked, 2);
 }
 
+// Paragraphs of plain text ahead of what a test places, so that the end of
+// the page falls elsewhere in it.
+std::vector<std::string> lead_paragraphs(int lead) {
+    std::vector<std::string> paras;
+    for (int k = 0; k < lead; ++k)
+        paras.push_back(sample_text(90, k));
+    return paras;
+}
+
 // A floating picture and the lines beside it stay in one part, wherever
 // the end of the page falls.
 TEST(ComposeFrames, AFloatStaysWithTheLinesBesideIt) {
@@ -498,9 +509,7 @@ TEST(ComposeFrames, AFloatStaysWithTheLinesBesideIt) {
         SCOPED_TRACE(lead);
         composed_worksheet w;
         w.set_style(one_column_style_text());
-        std::vector<std::string> paras;
-        for (int k = 0; k < lead; ++k)
-            paras.push_back(sample_text(90, k));
+        std::vector<std::string> paras = lead_paragraphs(lead);
         paras.push_back("<figure src=\"f.png\" width=\"80pt\" height=\"120pt\" float=\"left\" />" +
                         sample_text(400, 3));
         paras.push_back(sample_text(300, 5));
@@ -771,6 +780,64 @@ TEST(ComposeFrames, TheSingleProblemViewIsOnePage) {
     EXPECT_GT(w.seg(parts[0]).height, 84207);
     EXPECT_GE(w.ctx.page_height, w.seg(parts[0]).y + w.seg(parts[0]).height + 8000);
     EXPECT_EQ(w.seg(0).height, w.ctx.page_height);
+}
+
+
+// Every line and picture of every part on every page ends within the
+// page's body.
+void expect_parts_within_the_body(composed_worksheet& w) {
+    for (const std::vector<int>& page : page_frames(w))
+        for (int part : page) {
+            const fseg& p = w.seg(part);
+            for (int i = part + 1; i < w.ctx.seg_count; ++i) {
+                const fseg& s = w.seg(i);
+                if (s.kind == FSEG_FRAME || s.kind >= FSEG_NOMBRE_BASE || s.kind == FSEG_END) break;
+                if (s.kind == FSEG_LINE || s.kind == FSEG_IMAGE)
+                    EXPECT_LE(p.y + s.y + s.height, kBottomLimit) << "part " << part << " segment " << i;
+            }
+        }
+}
+
+// Older worksheets carry print heads written without multicol: the columns
+// below such a head start where it ends, so frames split and move on to
+// the next column or page as below any head.
+TEST(ComposeFrames, AHeadWithoutMulticolStillFixesTheColumnsTop) {
+    const std::string old_head = "multicol=\"true\" ";
+    for (int columns : {1, 2}) {
+        SCOPED_TRACE(columns);
+        std::vector<std::string> blocks = two_column_blocks(4, false);
+        for (std::string& b : blocks)
+            if (std::size_t at = b.find(old_head); at != std::string::npos && b.find("ptheader") != std::string::npos)
+                b.erase(at, old_head.size());
+        composed_worksheet w;
+        w.set_style(columns == 1 ? one_column_style_text() : two_column_style_text());
+        ASSERT_EQ(w.compose(blocks), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        EXPECT_GE(page_frames(w).size(), 2u);
+        expect_parts_within_the_body(w);
+    }
+}
+
+// A frame with many floating pictures: the lines beside the twentieth
+// overflow the page like those beside any other, wherever the end of the
+// page falls among them.
+TEST(ComposeFrames, TheLinesBesideEveryFloatOverflowThePage) {
+    for (int lead = 0; lead <= 24; lead += 2) {
+        SCOPED_TRACE(lead);
+        composed_worksheet w;
+        w.set_style(one_column_style_text());
+        std::vector<std::string> paras = lead_paragraphs(lead);
+        for (int k = 0; k < 24; ++k)
+            paras.push_back("<figure src=\"f.png\" width=\"40pt\" height=\"30pt\" float=\"left\" />" +
+                            sample_text(k == 19 ? 600 : 120, k));
+        ASSERT_EQ(w.compose({nombre_frame(), title_frame(), sample_question(1, paras)}), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        std::set<int32_t> groups;
+        for (int i : w.of_kind(FSEG_LINE))
+            groups.insert(w.seg(i).line.float_group);
+        ASSERT_TRUE(groups.count(20));
+        expect_parts_within_the_body(w);
+    }
 }
 
 }  // namespace

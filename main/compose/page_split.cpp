@@ -177,7 +177,7 @@ int find_split(page_run& r, int f, int end, int32_t space, split_point& sp) {
             region_start = -1;
             float_bottom = INT32_MIN;
         }
-        if (l.bottom > space && l.group != 20) {
+        if (l.bottom > space) {
             c = k;
             break;
         }

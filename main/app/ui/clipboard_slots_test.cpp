@@ -118,6 +118,12 @@ TEST(ClipboardSlots, CopyAndPasteThroughTheEditMenu) {
     EXPECT_TRUE(fs::exists(process / "Original" / "Parts" / "90000002_D" / "frm001.zqe"));
     EXPECT_TRUE(fs::exists(process / "Original" / "Parts" / "90000002_D" / "pic.png"));
     EXPECT_NE(dump_chars(v.context()).find("式と図の文二番"), std::string::npos) << dump_chars(v.context());
+    // The caret stands after what was pasted: Paste stays on and pastes
+    // there again, without a click.
+    EXPECT_TRUE(f.commands().query(CMD_EDIT_PASTE).enabled);
+    EXPECT_TRUE(f.commands().execute(CMD_EDIT_PASTE));
+    EXPECT_NE(dump_chars(v.context()).find("式と図の文式と図の文二番"), std::string::npos)
+        << dump_chars(v.context());
 
     // Text of another program, as typed.
     QApplication::clipboard()->setText(QStringLiteral("a<b & c"));
