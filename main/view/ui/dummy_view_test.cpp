@@ -269,7 +269,7 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         text.insert(k + at.size(), sample_text(120, 3));
         ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
         s.view->set_scroll(QPoint(0, 0));
-        s.view->pages_drawn = s.view->pages_placed = 0;
+        s.view->pages_drawn = s.view->pages_placed = s.view->regions_drawn = 0;
         s.view->RefreshView();
         s.view->repaint();
         // Drawn: at most the pages shown; placed: every page.
@@ -277,8 +277,10 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         EXPECT_GE(shown, 1u);
         EXPECT_LE(s.view->pages_drawn, int(shown));
         EXPECT_GE(s.view->pages_placed, s.view->page_count());
+        // The far page's bitmap is held out of date: stale, or current with
+        // the part the edit changed still to be drawn again.
         EXPECT_TRUE(s.view->cache().cached(far));
-        EXPECT_FALSE(s.view->cache().current(far));
+        EXPECT_TRUE(!s.view->cache().current(far) || !s.view->pending_redraw(far).empty());
 
         // The places, and a click on the far page, before any drawing of
         // it ...
@@ -289,10 +291,11 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         const int lazy_hit = hit_test_caret(hit, x, y, s.ctx);
         ASSERT_GT(lazy_hit, 0);
         EXPECT_EQ(s.ctx.segs[size_t(hit.seg)].view_mark, far);
-        // ... are those of the full redraw: every held page drawn.
+        // ... are those of the full redraw: every held page drawn, whole or
+        // (a page held current through the edit) its changed part.
         const int now_held = std::min(s.view->page_count(), page_cache_limit(zoom));
         for (int n = 1; n <= now_held; ++n) ASSERT_NE(s.view->page_bitmap(n), nullptr) << n;
-        EXPECT_EQ(s.view->pages_drawn, now_held);
+        EXPECT_EQ(s.view->pages_drawn + s.view->regions_drawn, now_held);
         const auto full = places(s.ctx);
         EXPECT_TRUE(lazy == full) << first_difference(lazy, full);
         caret_pos again;
