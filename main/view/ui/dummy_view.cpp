@@ -295,8 +295,10 @@ int DummyView::StoreDocument(const std::string& text) {
         ShowMessage(179);
         return -1;
     }
-    std::optional<std::string> previous = std::move(m_xmlText);
-    m_xmlText = text;
+    // The text may be the view's own (document_text()): it is copied before
+    // the text held becomes the previous one.
+    std::optional<std::string> previous(std::in_place, text);
+    previous.swap(m_xmlText);
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
     // An edit recomposes what it changed: the frames that differ from the
     // composition the view holds are marked edited and the composer copies

@@ -318,6 +318,23 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
     }
 }
 
+// Storing the text the view itself holds (document_text(), as the answer
+// sheet's store after its rebuild does) keeps it: the same text composed
+// again, no message.
+TEST(DummyView, StoringItsOwnTextKeepsIt) {
+    standalone_view s;
+    ASSERT_GT(s.show_sample(3), 0);
+    const std::string before = *s.view->document_text();
+    const int segments = s.ctx.seg_count;
+    s.answers.clear();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(s.view->StoreDocument(*s.view->document_text()), 0) << round << s.view->compose_message;
+        EXPECT_EQ(*s.view->document_text(), before) << round;
+        EXPECT_EQ(s.ctx.seg_count, segments) << round;
+    }
+    EXPECT_TRUE(s.answers.numbers().empty()) << testing::PrintToString(s.answers.numbers());
+}
+
 TEST(DummyView, APrintedPageKeepsTheScreensPlaces) {
     standalone_view s;
     ASSERT_GE(s.show_sample(8), 3);
