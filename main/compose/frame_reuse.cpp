@@ -92,9 +92,16 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
 
     const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
     rules = nombre = false;
-    if (hi - lo > r.capacity - first || !fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity))
-        return r.fail(PAGE_ERR_COMPOSE);
-    std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
+    if (hi - lo > r.capacity - first) return r.fail(PAGE_ERR_COMPOSE);
+    if (r.segs.size() <= std::size_t(first)) {
+        // Appended as copies: the new slots are not cleared first (the
+        // whole worksheet's segments pass here on every recomposition).
+        r.segs.resize(std::size_t(first));
+        r.segs.insert(r.segs.end(), r.old_segs->begin() + lo, r.old_segs->begin() + hi);
+    } else {
+        if (!fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity)) return r.fail(PAGE_ERR_COMPOSE);
+        std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
+    }
     for (int i = first; i < first + (hi - lo); ++i) {
         fseg& d = r.seg(i);
         shift_links(d, lo, hi, delta, true);

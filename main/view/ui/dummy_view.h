@@ -155,6 +155,10 @@ class DummyView : public BaseView {
     int pages_drawn = 0;
     int pages_placed = 0;
     int regions_drawn = 0;
+    // Held pages drawn while the view was idle (not counted above), and the
+    // held pages still to draw (stale, or with a changed part pending).
+    int pages_drawn_idle = 0;
+    int held_pages_to_draw() const;
     // The part of page n's bitmap (pixels) that a recomposition changed and
     // the next use draws again; empty when none.
     gdi_rect pending_redraw(int n) const;
@@ -440,6 +444,10 @@ class DummyView : public BaseView {
     int m_preeditCursor = 0;
     int m_preeditClauseStart = 0, m_preeditClauseLength = 0;
     QBasicTimer m_typingTimer;
+    // Draws the held pages a render left to draw while the teacher does
+    // nothing (a quiet spell after the render, then one page a turn).
+    QBasicTimer m_idleDrawTimer;
+    void on_idle_draw();
 
     std::unique_ptr<CDocSpace> m_space;
     std::unique_ptr<WidthComboPair> m_pComboPair;

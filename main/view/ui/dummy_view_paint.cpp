@@ -3,6 +3,7 @@
 #include <QInputMethod>
 #include <QPainter>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "main/app/command_ids.h"
 #include "main/app/main_menu.h"
@@ -214,9 +215,56 @@ void DummyView::PlacePages() {
     }
 }
 
+namespace {
+
+// The quiet spell after a render before the held pages are drawn: longer
+// than the gap between two keystrokes of a teacher typing on.
+constexpr int kIdleDrawDelayMs = 150;
+
+}  // namespace
+
+int DummyView::held_pages_to_draw() const {
+    int n = 0;
+    for (int p = 1; p <= m_PageStates.count(); ++p)
+        n += m_PageStates.cached(p) && (!m_PageStates.current(p) || !pending_redraw(p).empty());
+    return n;
+}
+
+void DummyView::on_idle_draw() {
+    // Not while a rebuild waits (the next paint composes again) or the view
+    // is hidden.
+    if (!isVisible() || busy || m_bRebuildNeeded) {
+        m_idleDrawTimer.stop();
+        return;
+    }
+    // The held page to draw nearest the first page shown: the pages the
+    // teacher scrolls to next are drawn first.
+    const std::vector<visible_page> shown = ListVisiblePages(m_area);
+    const int centre = shown.empty() ? 1 : shown.front().page;
+    int best = 0;
+    for (int p = 1; p <= m_PageStates.count(); ++p) {
+        if (!m_PageStates.cached(p) || (m_PageStates.current(p) && pending_redraw(p).empty())) continue;
+        if (best == 0 || std::abs(p - centre) < std::abs(best - centre)) best = p;
+    }
+    if (best == 0) {
+        m_idleDrawTimer.stop();
+        return;
+    }
+    const int drawn = pages_drawn, regions = regions_drawn;
+    if (m_PageStates.current(best)) draw_page_region(best);
+    else draw_held_page(best);
+    pages_drawn = drawn;
+    regions_drawn = regions;
+    ++pages_drawn_idle;
+    // The next page in the next turn of the event loop, after the input
+    // that came meanwhile.
+    m_idleDrawTimer.start(0, this);
+}
+
 int DummyView::RenderPageBitmaps() {
     m_pageBands.resize(m_PageBitmaps.size());
     m_pageRedraw.resize(m_PageBitmaps.size());
+    m_idleDrawTimer.start(kIdleDrawDelayMs, this);
     // After an edit the view recomposed: only the pages it changed.
     m_lastRenderPartial = render_changed_pages();
     if (m_lastRenderPartial) return m_PageStates.count();

@@ -318,6 +318,55 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
     }
 }
 
+// At 200 % the held pages the teacher has not scrolled to are drawn while
+// the view is idle, after the render of a whole composition and after an
+// edit that changed part of them: scrolling to one then draws nothing, and
+// it shows what a fresh view draws.
+TEST(DummyView, HeldPagesAreDrawnWhileIdle) {
+    standalone_view s;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    s.problems_for_pages(20);
+    s.view->SetZoom(2.0f);
+    s.view->set_scroll(QPoint(0, 0));
+    s.view->repaint();
+    const int held = std::min(s.view->page_count(), page_cache_limit(2.0f));
+    const int far = held - 1;
+    ASSERT_GT(far, 3);
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        std::string text = *s.view->document_text();
+        if (edited) {
+            // A sentence more on page 1: every later held page changes.
+            const std::string at = "表の値を求めよ。";
+            const size_t k = text.find(at);
+            ASSERT_NE(k, std::string::npos);
+            text.insert(k + at.size(), sample_text(120, 3));
+            ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
+            s.view->RefreshView();
+            s.view->repaint();
+        }
+        EXPECT_GT(s.view->held_pages_to_draw(), 0);
+        s.view->pages_drawn_idle = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->held_pages_to_draw() == 0; }, 120000));
+        EXPECT_GT(s.view->pages_drawn_idle, 0);
+        s.view->pages_drawn = s.view->regions_drawn = 0;
+        s.view->scroll_to_page(far);
+        s.view->repaint();
+        EXPECT_EQ(s.view->pages_drawn + s.view->regions_drawn, 0);
+        standalone_view fresh;
+        fresh.view->show();
+        fresh.view->SetZoom(2.0f);
+        ASSERT_EQ(fresh.view->StoreDocument(text), 0);
+        fresh.view->RefreshView();
+        const gdi_bitmap* reference = fresh.view->page_bitmap(far);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->pixels == s.view->page_bitmap(far)->pixels);
+        s.view->set_scroll(QPoint(0, 0));
+        s.view->repaint();
+    }
+}
+
 // Storing the text the view itself holds (document_text(), as the answer
 // sheet's store after its rebuild does) keeps it: the same text composed
 // again, no message.
