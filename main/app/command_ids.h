@@ -101,6 +101,7 @@ enum : int {
     CMD_PROBLEM_PROPERTIES = 32916,
     // The print head's context menu (542).
     CMD_DUPLICATE_SHEET_HEAD = 33340,
+    CMD_SAVE_HEAD_TEMPLATE = 33339,
     // Help "ヘルプ(&H)"
     CMD_HELP_INDEX = 32778,
     CMD_FORMULA_SHORTCUTS = 33335,

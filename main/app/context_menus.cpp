@@ -166,6 +166,9 @@ context_menu_plan PlanContextMenu(const context_menu_input& in) {
             const bool sheet = in.work_mode == WORK_MODE_ANSWER_SHEET;
             p.enabled[33188] = p.enabled[33340] = true;
             p.enabled[33192] = p.enabled[33189] = !sheet;
+            // テンプレートを保存する: over a head that is not empty.
+            const auto it = in.block_enablers.find(33339);
+            p.enabled[33339] = it != in.block_enablers.end() && it->second;
             return p;
         }
         if (in.work_mode != WORK_MODE_ANSWER_SHEET) {

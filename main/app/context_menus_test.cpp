@@ -52,7 +52,12 @@ TEST(ContextMenus, MenuAndItemStatesByWhatLiesUnderThePointer) {
          }),
          CONTEXT_PRINT_HEAD, {33188, 33340}, {33192, 33189}},
         {"all-answers heading in print edit", with([](auto& v) { v.block_at_point = 4; }), CONTEXT_PRINT_HEAD,
-         {33188, 33340, 33192, 33189}, {}},
+         {33188, 33340, 33192, 33189}, {33339}},
+        {"filled print head: saved as a template", with([](auto& v) {
+             v.block_at_point = 20;
+             v.block_enablers = {{33339, true}};
+         }),
+         CONTEXT_PRINT_HEAD, {33188, 33339}, {}},
         {"formula with a mixed selection", with([](auto& v) {
              v.block_at_point = BLOCK_INSIDE_FRAME;
              v.hit_kind = FSEG_FORMULA;

@@ -7,6 +7,7 @@
 #include "main/compose/caret_stops.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/jidori_edit.h"
+#include "main/editengine/run_selection.h"
 #include "main/editengine/segment_lookups.h"
 #include "main/editengine/wide_text.h"
 #include "main/format/char_units.h"
@@ -195,3 +196,16 @@ int TextBorderState::ApplyCharJustify(double width) {
     return 1;
 }
 
+
+bool JustifyDialogEnabled(const fcmini_ctx& s) {
+    if (s.seg_count <= 0) return false;
+    if (!caret_has_selection(s)) {
+        const caret_pos& c = s.caret_rec;
+        if (c.seg < 0 || c.seg >= s.seg_count || c.side <= 0) return false;
+        const int at = c.side == 1 ? c.seg - 1 : c.seg;
+        return at >= 0 && FindObjectSegment(s, at) >= 0;
+    }
+    int first = 0, last = 0;
+    if (GetSelectionSegmentRange(s, first, last) != 1 || first >= last) return false;
+    return SelectionHasFlaggedRun(s) == 0 && SelectionHasTab(s) == 0;
+}

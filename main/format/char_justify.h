@@ -33,3 +33,10 @@ std::u16string char_justify_target_label(const std::u16string& target, double na
 // "%.1f字".
 std::u16string char_justify_width_label(double width);
 
+
+struct fcmini_ctx;
+// Whether "文字の均等割付" may run: with the caret alone, when it stands at
+// a jidori run; with a selection, when its range is whole (both ends
+// inside the composed page) and holds no problem-number or source run and
+// no tab.
+bool JustifyDialogEnabled(const fcmini_ctx& ctx);

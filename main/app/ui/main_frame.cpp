@@ -47,6 +47,7 @@
 #include "main/app/ui/startup_dialogs.h"
 #include "main/app/clipboard_commands.h"
 #include "main/format/format_bars.h"
+#include "main/app/ui/head_template_wiring.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/settings/ui/option_dlg.h"
 #include "main/app/settings_message_ui.h"
@@ -469,6 +470,7 @@ void CMainFrame::register_commands() {
     t.add(CMD_DATABASE_MANAGE_MENU, ROUTE_FRAME, [database_dialog](int) { database_dialog(); });
     RegisterClipboardCommands(*this);
     RegisterBlockCommands(*this);
+    RegisterHeadTemplateCommands(*this);
     // The work modes.
     navi_ = std::make_unique<CNaviSpace>(*this);
     navi_->env.open_database_management = database_dialog;

@@ -16,6 +16,7 @@
 #include "main/app/sheet_head_duplication.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/print_head_test_support.h"
 #include "main/app/ui/navi_space.h"
 #include "main/app/block_move_commands.h"
 #include "main/blocks/blocks_test_support.h"
@@ -25,89 +26,11 @@
 #include "tests/support/worksheet_samples.h"
 
 namespace fs = std::filesystem;
+using namespace print_head_test;
 
 namespace {
 
-const fs::path kProgramFolder = fs::path(VARNO_BINARY_DIR) / "bin";
-
-std::string part(const std::string& prefix, int n) {
-    char id[32];
-    std::snprintf(id, sizeof id, " id=\"%s00001_frm%03d\"", prefix.c_str(), n);
-    return id;
-}
-
-// The print head holds formula parts 1 and 2; the all-answers heading
-// parts 1 to 3 of its own.
-const std::string kHead = "<frame multicol=\"true\" type=\"ptheader\"><p text-align=\"left\">頭<mobj" + part("921", 1) +
-                          " fw=\"100\" fh=\"100\" /><mobj" + part("921", 2) +
-                          " fw=\"100\" fh=\"100\" /><figure src=\"pic.png\" width=\"10pt\" height=\"10pt\" /></p></frame>";
-
-struct head_window {
-    started s{kProgramFolder};
-    sheet built{MONDAITHENKAITO};
-    fs::path quest_head, answer_head, sheet_head;
-    head_window() {
-        EXPECT_EQ(s.app.InitInstance(), 1);
-        std::string msg;
-        EXPECT_EQ(copy_varno_style(built.style, view().document_style(), msg), 1) << msg;
-        built.style.order = MONDAITHENKAITO;
-        built.style.show_mondai = built.style.show_kotae = built.style.show_kaisetsu = 1;
-        built.add_title(u"", *utf8_to_ucs2(kHead));
-        add_block_problem(built, "00000001", 0, "問01");
-        built.problems.entries.front().print_header_index = 0;
-        for (Mondai& m : built.problems.entries) m.folder_name = m.book_folder = "00000007";
-        built.ctx.show_answers = built.ctx.show_explanation = 1;
-        EXPECT_EQ(built.build(), 0) << built.msg;
-        // The heads' part files, with the placement texts the composer
-        // reads for their formulas (the view composes in print editing,
-        // where the print head's parts are the question head's, also when
-        // a test stands the sheet's head in for the answer sheet's).
-        const fs::path heads = process_work_folder(view().host().work_root) / "Printhead" / "001";
-        quest_head = heads / "QuestHead";
-        answer_head = heads / "AnswerHead";
-        sheet_head = heads / "AnswerSheetHead";
-        for (const fs::path& f : {quest_head, answer_head, sheet_head}) {
-            fs::create_directories(f);
-            for (const char* n : {"frm001.txt", "frm002.txt", "frm003.txt", "frm004.txt", "frm005.txt"})
-                std::ofstream(f / n, std::ios::binary) << sample_placement_text();
-        }
-        for (const char* n : {"frm001.zqe", "frm001.emf", "frm002.zqe", "pic.png"})
-            std::ofstream(quest_head / n) << "quest " << n;
-        std::ofstream(answer_head / "pic.png") << "answer pic.png";
-        std::ofstream(sheet_head / "pic.png") << "sheet pic.png";
-        frame().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-        frame().problems() = built.problems;
-        view().m_bAnswersHidden = view().m_bExplanationsHidden = 0;
-        ClearPrintTable(*view().host().prints);
-        AddPrint(u"第1回", *view().host().prints, false, false, false, {});
-        view().host().prints->records[0].print_id = 1;
-        EXPECT_EQ(view().ShowOpenedDocument(built.out, built.style), 0) << view().compose_message;
-        EXPECT_EQ(view().host().enter_print_edit(), 1);
-        // The first rebuild takes the print heads and headings into the
-        // view's head set.
-        view().RebuildPrint("", "", DISPLAY_PRINT, view().document_style());
-        view().m_bRebuildNeeded = 0;
-        view().repaint();
-        if (frame().edit().host().sync) frame().edit().host().sync();
-        s.rec.clear();
-    }
-    CMainFrame& frame() { return s.frame(); }
-    DummyView& view() { return s.view(); }
-    edit_wiring& edit() { return frame().edit(); }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    int32_t block_of(int32_t type) {
-        CPrintDoc& d = edit().document();
-        d.m_blockIndexDirty = 1;
-        for (int k = 0; k < d.GetBlockCount(); ++k) {
-            const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
-            if (g.frame.frame_type == type) return g.frame.frame_no;
-        }
-        return -1;
-    }
+struct dup_window : head_window {
     head_duplication_host host(int work_mode) {
         head_duplication_host h;
         h.doc = &edit().document();
@@ -130,7 +53,7 @@ struct head_window {
 }  // namespace
 
 TEST(DuplicateSheetHead, TheAllAnswersHeadingTakesACopyOfThePrintHead) {
-    head_window w;
+    dup_window w;
     ASSERT_FALSE(w.view().print_headers().answerHeadings.empty());
     // The worksheet's all-answers heading uses parts 1 and 3 of its own.
     std::string doc = *w.view().document_text();
@@ -172,7 +95,7 @@ TEST(DuplicateSheetHead, TheAllAnswersHeadingTakesACopyOfThePrintHead) {
 }
 
 TEST(DuplicateSheetHead, TheRebuiltWorksheetCarriesTheHeadingAsOneUndoStep) {
-    head_window w;
+    dup_window w;
     const std::string before = *w.view().document_text();
     w.s.rec.script({ANSWER_YES});
     w.frame().commands().execute(CMD_DUPLICATE_SHEET_HEAD);
@@ -194,7 +117,7 @@ TEST(DuplicateSheetHead, TheRebuiltWorksheetCarriesTheHeadingAsOneUndoStep) {
 }
 
 TEST(DuplicateSheetHead, TheAnswerSheetHeadIsReplacedAndStored) {
-    head_window w;
+    dup_window w;
     // The answer sheet's head is the document's print head (parts 1 to 3);
     // the question head to copy has parts 1 and 2.
     std::string doc = *w.view().document_text();
@@ -242,7 +165,7 @@ TEST(DuplicateSheetHead, TheAnswerSheetHeadIsReplacedAndStored) {
 // A caret outside the answer sheet's head changes nothing, without a
 // message; a print beyond the head set's entries neither.
 TEST(DuplicateSheetHead, NothingToReplace) {
-    head_window w;
+    dup_window w;
     const std::string before = *w.view().document_text();
     head_duplication_host h = w.host(WORK_MODE_ANSWER_SHEET);
     h.caret_frame = w.block_of(FRAME_MONDAI);
@@ -260,7 +183,7 @@ TEST(DuplicateSheetHead, NothingToReplace) {
 // A head too large for the worksheet is refused by the store before any
 // undo record is made: the history stays as it was.
 TEST(DuplicateSheetHead, ARefusedStoreFilesNothing) {
-    head_window w;
+    dup_window w;
     const std::size_t undo_before = w.edit().commands().history().undo_count();
     std::u16string huge = *utf8_to_ucs2(kHead);
     huge.insert(huge.find(u"頭"), std::u16string(9 * 1024 * 1024, u'x'));
@@ -282,7 +205,7 @@ TEST(DuplicateSheetHead, ARefusedStoreFilesNothing) {
 // that follows the command does not take the history away, and one undo
 // brings the sheet's head back.
 TEST(DuplicateSheetHead, TheAnswerSheetHeadUndoesInOneStep) {
-    head_window w;
+    dup_window w;
     // The sheet carries page numbers, as a new user's does.
     w.view().host().prints->records[0].print_style.show_nombre = 1;
     w.frame().navi().OnModeCommand(CMD_MODE_ANSWER_SHEET);

@@ -143,7 +143,7 @@ context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
     in.clipboard_text = QGuiApplication::clipboard() && !QGuiApplication::clipboard()->text().isEmpty();
     in.can_undo = frame.commands().query(57643).enabled;
     in.can_redo = frame.commands().query(57644).enabled;
-    for (int id : {32881, 32882, 32904, 32907, 32908, 32913, 32914, 32915, 33154, 32916})
+    for (int id : {32881, 32882, 32904, 32907, 32908, 32913, 32914, 32915, 33154, 32916, 33339})
         in.block_enablers[id] = frame.commands().handles(id) && frame.commands().query(id).enabled;
     const varno_style& st = v.document_style();
     in.source_display = {st.src_book, st.src_univ, st.src_pref, st.src_page, st.src_class, st.src_mno, st.src_point};

@@ -13,6 +13,7 @@
 #include "main/format/format_bars.h"
 #include "main/format/format_sync.h"
 #include "main/compose/caret_stops.h"
+#include "main/format/ui/char_justify_dlg.h"
 #include "main/format/ui/text_border_dialog.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
@@ -38,6 +39,10 @@ format_wiring::format_wiring(CEditCommands& commands, DummyView& view, std::func
     env.ui = program_settings_ui();
     env.open_border_dialog = [this] {
         CTextBorderDialog dialog(state_, kinds_, view_.window());
+        dialog.exec();
+    };
+    env.open_justify_dialog = [this] {
+        CCharJustifyDlg dialog(state_, view_.window());
         dialog.exec();
     };
     state_.attach(env);
@@ -198,6 +203,8 @@ void format_wiring::attach(command_table& table, CToolBarEdit& chars, CLockBar& 
     table.add(CMD_FORMAT_BORDER_TOGGLE, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
     table.add(CMD_FORMAT_BORDER, ROUTE_FRAME, [this](int) { OnBorderDialog(); },
               [this](int, command_state& s) { s.enabled = editable() && BorderDialogEnabled(view_.context()); });
+    table.add(CMD_FORMAT_JUSTIFY, ROUTE_FRAME, [this](int) { OnCharJustify(); },
+              [this](int, command_state& s) { s.enabled = editable() && JustifyDialogEnabled(view_.context()); });
     table.add_range(CMD_ALIGN_LEFT, CMD_ALIGN_JUSTIFY, ROUTE_FRAME, [this](int i) { OnAlign(i); }, rule);
     table.add_range(CMD_INDENT_DECREASE, CMD_SPACE_AFTER_DECREASE, ROUTE_FRAME, [this](int i) { OnStep(i); }, rule);
     for (int id : {int(CMD_FORMAT_JFONT), int(CMD_FORMAT_LFONT), int(CMD_FORMAT_SIZE), int(CMD_FORMAT_COLOUR)})
@@ -278,6 +285,12 @@ void format_wiring::OnStyleToggle(int id) {
 void format_wiring::OnBorderDialog() {
     if (sync_) sync_();
     done(state_.EditCharBorder());
+}
+
+void format_wiring::OnCharJustify() {
+    if (!editable()) return;
+    if (sync_) sync_();
+    done(state_.EditCharJustify());
 }
 
 void format_wiring::OnAlign(int id) {

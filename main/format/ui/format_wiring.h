@@ -62,6 +62,9 @@ class format_wiring {
     void OnFontControl(int id);
     // "枠囲みの設定": the border dialog over the selection.
     void OnBorderDialog();
+    // "文字の均等割付": the justification dialog over the run at the caret
+    // or the selected characters.
+    void OnCharJustify();
 
   private:
     bool editable() const;

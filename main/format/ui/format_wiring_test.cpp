@@ -13,9 +13,11 @@
 #include "main/compose/caret_stops.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/format_wiring.h"
+#include "main/format/ui/char_justify_dlg.h"
 #include "main/format/ui/text_border_dialog.h"
 #include "main/app/ui/common/num_controls.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include "main/format/ui/tool_bar_edit.h"
@@ -37,6 +39,10 @@ struct bar_sheet {
         set_problem_text(built.add("00000002"), edit_problem_two());
         EXPECT_EQ(built.build(), 0) << built.msg;
         EXPECT_EQ(view().StoreDocument(built.out), 0) << view().compose_message;
+        // The stored worksheet is the one shown: the rebuild the start-up
+        // left for the first paint would build the fixture's empty problem
+        // list over it as soon as a dialog lets the window paint.
+        view().m_bRebuildNeeded = 0;
         view().RefreshView();
         view().m_bEditEnabled = 1;
         // The bars' idle refresh after editing came on.
@@ -210,4 +216,40 @@ TEST(FormatWiring, BorderDialogAppliesAndStaysOpen) {
     w.frame().commands().execute(CMD_FORMAT_BORDER);
     EXPECT_TRUE(seen);
     EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 2);
+}
+
+// "文字の均等割付" through the main window's command table on the worksheet
+// the view shows: greyed with the caret outside any run; over a selection
+// the dialog measures the view's characters, and OK wraps exactly them in
+// the problem of the shown worksheet, one undo step, nothing else changed.
+TEST(FormatWiring, JustifyDialogWrapsTheShownWorksheetsCharacters) {
+    bar_sheet w;
+    caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"段落"), 1);
+    w.ctx().anchor_rec = caret_pos{};
+    EXPECT_FALSE(w.frame().commands().query(CMD_FORMAT_JUSTIFY).enabled) << "the caret at no run";
+    caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"え"), 1);
+    EXPECT_TRUE(w.frame().commands().query(CMD_FORMAT_JUSTIFY).enabled) << "the caret in a run";
+
+    w.select(u"段落");
+    ASSERT_TRUE(w.frame().commands().query(CMD_FORMAT_JUSTIFY).enabled);
+    const std::string before = w.text();
+    const std::size_t undo = w.frame().edit().commands().history().undo_count();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CCharJustifyDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->target_label()->text(), "段落（2.0字）");
+        d->width_box()->setText("4");
+        QTest::mouseClick(d->ok_button(), Qt::LeftButton);
+    });
+    w.frame().commands().execute(CMD_FORMAT_JUSTIFY);
+    ASSERT_TRUE(seen);
+    const std::string after = w.text();
+    EXPECT_NE(after.find("二つ目の<jidori width=\"4.0em\">段落</jidori>"), npos) << after;
+    // The rest of the shown worksheet is kept: both problems' texts.
+    for (const char* kept : {"次の", "計算", "二番の問題文です。", "中央の段落です。", "表の下の文です。"})
+        EXPECT_NE(after.find(kept), npos) << kept;
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 1);
 }

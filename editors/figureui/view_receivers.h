@@ -1,0 +1,115 @@
+// The receivers of the view manager's events: the drawing view, the bars
+// and the palettes hand every event to the view manager, which passes it on
+// to the receivers registered for that kind. Every operation has an empty
+// default, so a receiver overrides only what it needs. Points are in the
+// view's logical units (0.01 mm, origin at the page's top left, y down);
+// the device is the one the view prepared for the event.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editors/figure/figure_events.h"
+#include "platform/gdi/gdi_types.h"
+
+class gdi_dc;
+
+// A window the view manager knows: the active drawing view, to which it
+// gives the keyboard focus before the fan-outs that ask for it.
+class ZvViewWindow {
+  public:
+    virtual ~ZvViewWindow() = default;
+    virtual void SetFocus() = 0;
+};
+
+// Mouse-key flags of a mouse event.
+enum : uint32_t {
+    ZV_MK_LBUTTON = 1,
+    ZV_MK_RBUTTON = 2,
+    ZV_MK_SHIFT = 4,
+    ZV_MK_CONTROL = 8,
+    ZV_MK_MBUTTON = 16,
+};
+
+class ZvViewEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnDrawForeground(gdi_dc*) {}
+    virtual void OnDrawBackground(gdi_dc*) {}
+    virtual void OnDrawLast(gdi_dc*) {}
+    virtual void OnDrawBeforeGrid(gdi_dc*) {}
+    virtual void OnActivateView(int, ZvViewWindow*, ZvViewWindow*, gdi_dc*) {}
+    // The default asks for the standard arrow (the view's own default).
+    virtual void OnSetCursor(gdi_point*, gdi_dc*) {}
+    virtual void OnDeactivateView(gdi_dc*) {}
+};
+
+class ZvMouseEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnMouseMove(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnLButtonDown(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnLButtonUp(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnRButtonDown(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnClick(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnLButtonDblClk(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnHover(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnHoverTimer(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnBeginDrag(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnDrag(int32_t, int32_t, uint32_t, gdi_dc*) {}
+    virtual void OnEndDrag(int32_t, int32_t, uint32_t, gdi_dc*) {}
+};
+
+class ZvKeyEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnChar(uint32_t, uint32_t, uint32_t, gdi_dc*) {}
+    virtual void OnDeadChar(uint32_t, uint32_t, uint32_t, gdi_dc*) {}
+    virtual void OnKeyDown(uint32_t, uint32_t, uint32_t, gdi_dc*) {}
+    virtual void OnKeyUp(uint32_t, uint32_t, uint32_t, gdi_dc*) {}
+};
+
+// From the numeric-string input palettes. The sixth operation is the
+// control's: the blank-frame dialog's setting for every frame at once.
+class ZvNumStringDlgEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnInputCode(int) {}
+    virtual void OnInputText(int, std::string) {}
+    virtual void OnSettingChanged(int, int) {}
+    virtual void OnSelectionChanged(int, int) {}
+    virtual void OnButtonRightUp(void*, int) {}
+    virtual void OnBlankFrameSettings(int, int, int, int, int, int) {}
+};
+
+class ZvGuidanceStepDlgEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnStepBack() {}
+    // The default of the tools returns to the neutral tool; the view layer
+    // knows no tools, so the base does nothing.
+    virtual void OnCancelDrawing() {}
+    virtual void OnStepExtra() {}
+};
+
+class ZvFunctionDlgEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnFunctionInputCode(int) {}
+    virtual void OnFunctionKindSelected(int) {}
+    virtual void OnFunctionListSelection(int) {}
+};
+
+class ZvMainFrameEventReceiver : public ZpEventReceiver {
+  public:
+    virtual void OnPaletteSelected(int) {}
+    virtual void OnAddFavourite(int, int) {}
+    virtual void OnRemoveFavourite(int, int) {}
+};
+
+// The selection handles' machinery, which gets the first chance at drags
+// and at the Shift key in the figure editor (none in the control). Each
+// drag step answers whether it took the gesture.
+class ZvTrackerPort {
+  public:
+    virtual ~ZvTrackerPort() = default;
+    virtual bool BeginDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) = 0;
+    virtual bool Drag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) = 0;
+    virtual bool EndDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) = 0;
+    virtual void KeyDown(uint32_t key, uint32_t repeat, uint32_t flags, gdi_dc* dc) = 0;
+    virtual void KeyUp(uint32_t key, uint32_t repeat, uint32_t flags, gdi_dc* dc) = 0;
+};
