@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include "main/compose/layout_access.h"
+#include "tests/support/worksheet_corpus.h"
 #include "tools/sheet_render.h"
 
 namespace {
@@ -27,7 +29,7 @@ std::string full_page() {
     return doc + "</frame>\r\n</fctext>\r\n";
 }
 
-void BM_DrawComposedA4Page(benchmark::State& state) {
+void ensure_application() {
     static int argc = 1;
     static char name[] = "tools_bench";
     static char* argv[] = {name, nullptr};
@@ -35,6 +37,10 @@ void BM_DrawComposedA4Page(benchmark::State& state) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
+}
+
+void BM_DrawComposedA4Page(benchmark::State& state) {
+    ensure_application();
     composed_sheet sheet;
     std::string msg;
     if (load_sheet_fonts(sheet, msg) < 0 || compose_sheet_text(sheet, full_page(), msg) < 0) {
@@ -58,5 +64,29 @@ void BM_DrawComposedA4Page(benchmark::State& state) {
     state.counters["pages/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DrawComposedA4Page)->Unit(benchmark::kMillisecond);
+
+// Every page of the composition corpus (40 problems with their answers) as
+// render-pages draws them, without the PNG encoding.
+void BM_DrawEveryPageOfTheCorpus(benchmark::State& state) {
+    ensure_application();
+    composed_sheet sheet;
+    std::string msg;
+    const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<fctext>\r\n" + corpus_frames() +
+                            "</fctext>\r\n";
+    if (load_sheet_fonts(sheet, msg) < 0 || compose_sheet_text(sheet, doc, msg) < 0) {
+        state.SkipWithError(msg.c_str());
+        return;
+    }
+    const int pages = FCAccess(&sheet.ctx).CountPages();
+    sheet_renderer renderer(sheet);
+    gdi_bitmap bitmap;
+    for (auto _ : state)
+        for (int n = 1; n <= pages; ++n) {
+            renderer.page(n, 100, bitmap);
+            benchmark::DoNotOptimize(bitmap.pixels.data());
+        }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DrawEveryPageOfTheCorpus)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,9 +5,8 @@ namespace {
 bool ready(edit_menu_host& host) {
     if (!host.commands || (host.busy && *host.busy)) return false;
     if (host.sync) host.sync();
-    // The composition of the restored state does not compare its frames
-    // with those of the state before.
-    if (host.ctx) host.ctx->full_recompose = 1;
+    // The view composes the restored state as an edit: the frames that
+    // differ from the state shown are composed, the others copied.
     return true;
 }
 

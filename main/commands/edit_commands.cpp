@@ -187,8 +187,11 @@ int CEditCommands::step(int mode, bool rollback) {
         return 0;
     }
     // The restored state is no edit of the one shown: its frames' edit flags
-    // do not tell which frames differ, so no frame's layout is kept.
-    if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
+    // do not tell which frames differ, so the document's own composition
+    // keeps no frame's layout. A composition through the view compares the
+    // restored text with the one it shows frame by frame and composes the
+    // frames that differ.
+    if (doc.env.ctx && !env_.compose) doc.env.ctx->full_recompose = 1;
     if (Compose() != 0) {
         if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
         if (!rollback) {

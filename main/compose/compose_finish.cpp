@@ -24,7 +24,7 @@ int end_segment_array(fcmini_ctx& ctx, page_style& ps, int n, int capacity, int3
     init_fseg(&ctx.segs[static_cast<std::size_t>(n)], FSEG_ARRAY_END, 0, 0, 0, 0, 0);
     ctx.seg_count = n + 1;
     ctx.has_number_runs = ctx.has_source_runs = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !(ctx.has_number_runs && ctx.has_source_runs); ++i) {
         const int32_t f = ctx.segs[static_cast<std::size_t>(i)].run_flag;
         ctx.has_number_runs = ctx.has_number_runs || f == 1;
         ctx.has_source_runs = ctx.has_source_runs || f == 2;

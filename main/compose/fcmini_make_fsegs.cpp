@@ -64,11 +64,14 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         result = FSEGS_FAILED;
     }
     ctx.column_width_last = ps.body.column_width;
+    ctx.edited_frames.clear();  // they belong to this composition alone
+    ++ctx.composition_serial;
     if (result == FSEGS_FAILED) {
         // The array is not to be trusted: the next composition composes
         // every frame.
         ctx.prev_frames.clear();
         ctx.prev_frame_count = 0;
+        ctx.composed_frames.clear();
     }
     return result;
 }

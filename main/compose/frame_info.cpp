@@ -62,7 +62,8 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
     return a.kind == FRAME_NOMBRE ? ROOT_BREAK_OR_NOMBRE : ROOT_FRAME;
 }
 
-bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root) {
+bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
+                      const std::vector<uint8_t>* edited) {
     table.clear();
     if (!root) return true;
     frame_attrs a;
@@ -76,6 +77,11 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         f.kind = a.kind;
         f.mondai_id = problem_id_number(a.mondai_id);
         f.edit_flg = a.edit_flg;
+        if (edited && a.kind < BLOCK_CBREAK) {
+            // A frame the caller cannot place in its list counts as edited.
+            const bool known = a.frame_no > 0 && static_cast<std::size_t>(a.frame_no) < edited->size();
+            f.edit_flg = known ? (*edited)[static_cast<std::size_t>(a.frame_no)] : 1;
+        }
         const bool answer = a.kind == FRAME_ZENKAITO || a.kind == FRAME_KAITO || a.kind == FRAME_KOTAE;
         if (answer && answers_hidden) a.hidden = 1;
         if (a.kind == FRAME_ZENKAITO && a.hidden) answers_hidden = true;

@@ -45,5 +45,8 @@ int32_t problem_id_number(std::string_view id);
 // hidden, spaces, spanning, follows-spanning and break-after-hidden set and
 // every entry to be composed. A hidden all-answers heading hides every
 // all-answers heading, explanation and answer frame after it. Returns false when the document has a root
-// element of another name (entries up to it are kept).
-bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root);
+// element of another name (entries up to it are kept). With edited, a
+// frame's edit flag is its entry there by frame number (1 when it has none)
+// instead of its attribute.
+bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
+                      const std::vector<uint8_t>* edited = nullptr);

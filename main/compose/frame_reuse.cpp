@@ -9,19 +9,17 @@
 #include "main/compose/frame_types.h"
 #include "main/compose/page_run.h"
 
-namespace {
-
 int find_key(const compose_state& state, const std::string& text) {
     for (std::size_t i = 0; i < state.keys.size(); ++i)
         if (state.keys[i].text == text) return static_cast<int>(i);
     return -1;
 }
 
-// The used-font entry of a font, appended (used in both directions) when
-// the table lacks it; entry 0 stands in for a full table.
 int reuse_font(compose_state& state, const std::string& key, const std::string& face, int32_t index) {
     return use_font_entry(state.fonts, key, face, index, true);
 }
+
+namespace {
 
 // An old style-key index as an index of this run's table.
 void map_key(page_run& r, int32_t& key) {
@@ -46,44 +44,24 @@ void map_font(page_run& r, int32_t& font) {
 }
 
 void map_tables(page_run& r, fseg& s) {
-    switch (fseg_base_kind(s.kind)) {
-        case FSEG_CHAR:
-            map_font(r, s.chr.font);
-            break;
-        case FSEG_IMAGE:
-            map_key(r, s.image.image_key);
-            break;
-        case FSEG_PEN:
-            map_key(r, s.pen.pen_colour);
-            break;
-        case FSEG_BOX:
-            for (int32_t* k :
-                 {&s.box.top_colour, &s.box.right_colour, &s.box.bottom_colour, &s.box.left_colour})
-                map_key(r, *k);
-            break;
-        case FSEG_TABLE:
-            for (int32_t* k :
-                 {&s.table.top_colour, &s.table.right_colour, &s.table.bottom_colour, &s.table.left_colour})
-                map_key(r, *k);
-            break;
-        case FSEG_CELL:
-            for (int32_t* k :
-                 {&s.cell.top_colour, &s.cell.right_colour, &s.cell.bottom_colour, &s.cell.left_colour,
-                  &s.cell.diag1_colour, &s.cell.diag2_colour, &s.cell.bg_colour})
-                map_key(r, *k);
-            break;
-        default:
-            break;
-    }
+    for_each_table_ref(s, [&](int32_t& key) { map_key(r, key); }, [&](int32_t& font) { map_font(r, font); });
 }
 
 // What the view wrote into a segment, and the caret, belong to the
 // previous composition (its document elements were dropped when it was
-// composed).
-void clear_view_marks(fseg& s) {
-    s.nest_depth = s.line_index = 0;
-    s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
-    s.view_mark = s.cell_selected = 0;
+// composed). A view that keeps the places of the pages it does not place
+// again keeps them, the index of the line that holds the segment moved
+// with the segments (a copied page's lines are all copied by the same
+// amount).
+void clear_view_marks(fseg& s, bool keep_places, int delta) {
+    if (keep_places) {
+        if (s.line_index > 0) s.line_index += delta;
+    } else {
+        s.nest_depth = s.line_index = 0;
+        s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
+        s.view_mark = 0;
+    }
+    s.cell_selected = 0;
     s.caret_mark = 0;
 }
 
@@ -99,6 +77,41 @@ bool first_visible_frame(const page_run& r, int entry) {
 bool has_previous_segments(const page_run& r) {
     return r.ctx.seg_count > 2 && r.segs.size() >= static_cast<std::size_t>(r.ctx.seg_count) &&
            !r.ctx.prev_frames.empty();
+}
+
+// Copies the previous segments of an entry to the next free index with
+// the tables its composition filled (the view's places kept when they stay
+// valid): r.next after them. The first index, or -1.
+int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& nombre) {
+    const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
+    for (const std::string& key : p.keys)
+        if (register_key(r.state, key) < 0) return r.fail(PAGE_ERR_COMPOSE);
+    for (std::size_t k = 0; k < p.font_keys.size(); ++k)
+        reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+    if (p.line_limit) r.state.line_limit = 1;
+
+    const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
+    rules = nombre = false;
+    if (hi - lo > r.capacity - first) return r.fail(PAGE_ERR_COMPOSE);
+    if (r.segs.size() <= std::size_t(first)) {
+        // Appended as copies: the new slots are not cleared first (the
+        // whole worksheet's segments pass here on every recomposition).
+        r.segs.resize(std::size_t(first));
+        r.segs.insert(r.segs.end(), r.old_segs->begin() + lo, r.old_segs->begin() + hi);
+    } else {
+        if (!fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity)) return r.fail(PAGE_ERR_COMPOSE);
+        std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
+    }
+    for (int i = first; i < first + (hi - lo); ++i) {
+        fseg& d = r.seg(i);
+        shift_links(d, lo, hi, delta, true);
+        map_tables(r, d);
+        clear_view_marks(d, keep_places, delta);
+        rules = rules || d.kind == FSEG_COLUMN_RULE;
+        nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
+    }
+    r.next = first + (hi - lo);
+    return first;
 }
 
 }  // namespace
@@ -159,7 +172,7 @@ void decide_reuse(page_run& r, const std::string& settings) {
     c.compose_settings = settings;
     if (!candidate) return;
 
-    bool title = false;
+    bool title = false, nombre_edited = false;
     for (std::size_t i = 0; i < r.table.size(); ++i) {
         const frame_info_entry& e = r.table[i];
         const frame_info_entry& p = c.prev_frames[i];
@@ -167,26 +180,34 @@ void decide_reuse(page_run& r, const std::string& settings) {
         const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
         if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return;
         if (e.kind == FRAME_PTHEADER) title = true;
+        if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
     }
     if (!title) return;
 
     const int old_count = c.seg_count;
     int reusable = 0;
+    r.copyable.assign(r.table.size(), 0);
     for (std::size_t i = 0; i < r.table.size(); ++i) {
         frame_info_entry& e = r.table[i];
         const frame_info_entry& p = c.prev_frames[i];
+        // The page numbers a frame's placement composed are the page-number
+        // frame's text: they are not copied once that frame was edited.
         const bool can = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind) &&
                          p.first_seg > 0 && p.frame_seg >= p.first_seg && p.last_part_seg >= p.frame_seg &&
-                         p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1;
+                         p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1 &&
+                         !(nombre_edited && p.has_page_number);
         e.state = can ? 2 : 1;
+        r.copyable[i] = can && i > 0;  // the first entry is always composed
         reusable += can;
     }
     if (reusable == 0) return;
-    r.table.front().state = 1;  // the first entry is always composed
+    r.table.front().state = 1;
     r.reuse = true;
     // The previous array is kept aside; this run writes into the buffer of
-    // the one before it.
+    // the one before it, made room for at once.
     std::swap(r.segs, c.spare_segs);
+    if (r.segs.capacity() < std::size_t(old_count) + 1024)
+        r.segs.reserve(std::min<std::size_t>(std::size_t(r.capacity), std::size_t(old_count) + old_count / 4 + 1024));
     r.old_segs = &c.spare_segs;
     r.old_keys = std::move(c.style_keys);
     r.old_fonts = std::move(c.objects);
@@ -194,34 +215,48 @@ void decide_reuse(page_run& r, const std::string& settings) {
     c.objects.clear();
     r.key_map.assign(r.old_keys.size(), -1);
     r.font_map.assign(r.old_fonts.size(), -1);
+    r.prev_composed = std::move(c.composed_frames);
+    c.composed_frames.assign(r.table.size(), kept_composition{});
+}
+
+run_place place_of_run(const page_run& r, int entry) {
+    run_place p;
+    p.x = r.cur_x;
+    p.y = r.cur_y;
+    p.page_no = r.page_no;
+    p.page_count = r.page_count;
+    p.column = r.column;
+    p.column_top = r.column_top;
+    p.nombre_pending = r.nombre_pending;
+    p.rules_pending = r.rules_pending;
+    p.nombre_met = r.nombre != nullptr;
+    p.problem_state = r.problem_state;
+    p.problem_id = r.problem_id;
+    p.column_holds_frame = column_holds_frame(r, entry);
+    return p;
+}
+
+void decide_copy(page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    frame_info_entry& e = r.table[k];
+    e.state = 1;
+    if (k >= r.copyable.size() || !r.copyable[k] || k >= r.ctx.prev_frames.size()) return;
+    const frame_info_entry& p = r.ctx.prev_frames[k];
+    // Where the previous run stood: copied whole; elsewhere, a frame its
+    // placement did not change is placed again as it was composed.
+    if (p.start == e.start) e.state = 2;
+    else if (k < r.prev_composed.size() && r.prev_composed[k].valid) e.state = 3;
 }
 
 int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
 
-    // The tables as the frame's composition filled them.
-    for (const std::string& key : p.keys)
-        if (register_key(r.state, key) < 0) return r.fail(PAGE_ERR_COMPOSE);
-    for (std::size_t k = 0; k < p.font_keys.size(); ++k)
-        reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
-    if (p.line_limit) r.state.line_limit = 1;
-
     // The segments, moved to the next free index.
-    const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
     bool rules = false, nombre = false;
-    if (hi - lo > r.capacity - first || !fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity))
-        return r.fail(PAGE_ERR_COMPOSE);
-    std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
-    for (int i = first; i < first + (hi - lo); ++i) {
-        fseg& d = r.seg(i);
-        shift_links(d, lo, hi, delta, true);
-        map_tables(r, d);
-        clear_view_marks(d);
-        rules = rules || d.kind == FSEG_COLUMN_RULE;
-        nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
-    }
-    r.next = first + (hi - lo);
+    const int first = copy_previous(r, entry, r.ctx.keep_view_places != 0, rules, nombre);
+    if (first < 0) return -1;
+    const int delta = first - p.first_seg;
     fi.first_seg = first;
     fi.last_seg = r.next - 1;
     fi.frame_seg = p.frame_seg + delta;
@@ -265,6 +300,79 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     const int before = nearest_visible_entry(r, entry);
     if (before >= 0) mark_break(r, before);
     return 0;
+}
+
+namespace {
+
+// The fields of a segment of the range [lo, hi) that composing and placing
+// write, its links as offsets in the range (a reading-order link out of it
+// is written when what follows is placed).
+void composed_fields(const fseg& s, int lo, int hi, std::vector<int32_t>& out) {
+    fseg c = s;
+    shift_links(c, lo, hi, 1 - lo, true);
+    out.assign({c.kind, c.x, c.y, c.width, c.height, c.anchor, c.next, c.owner_frame, c.moji_id, c.para_no,
+                c.para_sub, c.no_caret, c.line_obj_attr, c.float_side, c.run_flag});
+    out.insert(out.end(), std::begin(c.spec), std::end(c.spec));
+}
+
+}  // namespace
+
+void note_same_as_before(page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    frame_info_entry& fi = r.table[k];
+    fi.same_as_before = 0;
+    if (!r.reuse || !r.old_segs || k >= r.ctx.prev_frames.size()) return;
+    const frame_info_entry& p = r.ctx.prev_frames[k];
+    const int n = fi.last_seg - fi.first_seg + 1;
+    if (n <= 0 || p.last_seg - p.first_seg + 1 != n || p.first_seg <= 0 ||
+        static_cast<std::size_t>(p.last_seg) >= r.old_segs->size())
+        return;
+    // Style keys and fonts compare by what they name: the tables may have
+    // other indices for them.
+    const auto names = [](fseg s, const auto& key_text, const auto& font_face, std::vector<std::string>& out) {
+        out.clear();
+        for_each_table_ref(s, [&](int32_t& v) { out.push_back(key_text(v)); },
+                           [&](int32_t& v) { out.push_back(font_face(v)); });
+    };
+    const auto new_key = [&](int32_t v) {
+        return v >= 0 && std::size_t(v) < r.state.keys.size() ? r.state.keys[std::size_t(v)].text : std::string("-");
+    };
+    const auto new_font = [&](int32_t v) {
+        return v >= 0 && std::size_t(v) < r.state.fonts.size() ? r.state.fonts[std::size_t(v)].face : std::string("-");
+    };
+    const auto old_key = [&](int32_t v) {
+        return v >= 0 && std::size_t(v) < r.old_keys.size() ? r.old_keys[std::size_t(v)].key : std::string("-");
+    };
+    const auto old_font = [&](int32_t v) {
+        return v >= 0 && std::size_t(v) < r.old_fonts.size() ? r.old_fonts[std::size_t(v)].face : std::string("-");
+    };
+    std::vector<int32_t> a, b;
+    std::vector<std::string> na, nb;
+    for (int i = 0; i < n; ++i) {
+        fseg now = r.seg(fi.first_seg + i), was = (*r.old_segs)[static_cast<std::size_t>(p.first_seg + i)];
+        names(now, new_key, new_font, na);
+        names(was, old_key, old_font, nb);
+        if (na != nb) return;
+        for_each_table_ref(now, [](int32_t& v) { v = 0; }, [](int32_t& v) { v = 0; });
+        for_each_table_ref(was, [](int32_t& v) { v = 0; }, [](int32_t& v) { v = 0; });
+        composed_fields(now, fi.first_seg, fi.last_seg + 1, a);
+        composed_fields(was, p.first_seg, p.last_seg + 1, b);
+        if (a != b) return;
+    }
+    fi.same_as_before = 1;
+    if (!r.ctx.keep_view_places) return;
+    const int delta = fi.first_seg - p.first_seg;
+    for (int i = 0; i < n; ++i) {
+        fseg& now = r.seg(fi.first_seg + i);
+        const fseg& was = (*r.old_segs)[static_cast<std::size_t>(p.first_seg + i)];
+        now.nest_depth = was.nest_depth;
+        now.line_index = was.line_index > 0 ? was.line_index + delta : was.line_index;
+        now.drawn_x = was.drawn_x;
+        now.drawn_y = was.drawn_y;
+        now.drawn_w = was.drawn_w;
+        now.drawn_h = was.drawn_h;
+        now.view_mark = was.view_mark;
+    }
 }
 
 void take_uses(const page_run& r, table_uses& u) {

@@ -3,6 +3,12 @@
 // composition gives.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "main/compose/frame_changes.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
 
 namespace {
@@ -43,11 +49,12 @@ std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
     return {};
 }
 
-// The entries that copied their previous segments.
-std::vector<int> reused(const composed_worksheet& w) {
+// The entries that copied their previous segments (state 2), or that were
+// placed again from their kept composition (state 3).
+std::vector<int> reused(const composed_worksheet& w, int32_t state = 2) {
     std::vector<int> out;
     for (size_t k = 0; k < w.ctx.frames.size(); ++k)
-        if (w.ctx.frames[k].state == 2) out.push_back(int(k));
+        if (w.ctx.frames[k].state == state) out.push_back(int(k));
     return out;
 }
 
@@ -90,13 +97,106 @@ TEST(FrameReuse, AnEditedFrameIsComposedAndTheOthersCopied) {
     EXPECT_EQ(reused(r.incremental), (std::vector<int>{2, 3, 4, 6, 7, 10}));
 }
 
-TEST(FrameReuse, AFrameThatGrowsComposesEverythingAfterIt) {
+TEST(FrameReuse, AFrameThatGrowsPlacesTheFramesAfterItAgainWithoutComposingThem) {
     const std::vector<std::string> before = two_column_blocks(4, false);
     std::vector<std::string> after = before;
     after[3] = edited(after[3], "の読みを書け。</p>", "の読みを書け。</p><p>" + sample_text(300) + "</p>");
     recomposition r;
     r.run(before, after);
-    EXPECT_EQ(reused(r.incremental), (std::vector<int>{2}));
+    // The first question is copied; the long problems after the grown one,
+    // moved down and split elsewhere, are placed again from their kept
+    // compositions; the second print's question, which starts its print's
+    // page where it stood before, is copied.
+    EXPECT_EQ(reused(r.incremental), (std::vector<int>{2, 10}));
+    EXPECT_EQ(reused(r.incremental, 3), (std::vector<int>{4, 5, 6, 7}));
+}
+
+TEST(FrameReuse, RecompositionsInTurnGiveWhatAFullCompositionGives) {
+    // One worksheet edited again and again, each edit recomposed from the
+    // composition before it: frames grow, shrink, move between columns and
+    // pages, and come back.
+    const std::vector<std::string> sheet = two_column_blocks(5, true);
+    auto grow = [](std::vector<std::string> b, size_t k, int n) {
+        b[k] = edited(b[k], "</p>", "</p><p>" + sample_text(n, int(k)) + "</p>");
+        return b;
+    };
+    auto shrink = [](std::vector<std::string> b, size_t k) {
+        const size_t at = b[k].find("<p>", b[k].find("<p>") + 3);
+        const size_t end = b[k].find("</p>", at);
+        b[k] = edited(b[k].erase(at, end + 4 - at), "", "");
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> sheet;
+    } steps[] = {
+        {"the table's question grows", grow(sheet, 2, 240)},
+        {"and back", sheet},
+        {"a long problem loses a paragraph", shrink(sheet, 6)},
+        {"the formula's question grows a little", grow(shrink(sheet, 6), 4, 30)},
+        {"the last problem grows over a page", grow(shrink(sheet, 6), 9, 900)},
+        {"the second print's question grows", grow(sheet, 12, 400)},
+        {"every edit undone", sheet},
+    };
+    // The formula part's placement in the work folder, as the composer
+    // reads it.
+    test_folder work("recompositions_in_turn");
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%04d", int(getpid()));
+    write_sample_placement(work.root / pid, 3);
+    composed_worksheet incremental;
+    incremental.set_style(two_column_style_text());
+    incremental.ctx.temp_root = work.root.string();
+    ASSERT_EQ(incremental.compose(sheet), FSEGS_DONE) << incremental.msg;
+    std::string shown = worksheet_text(sheet);
+    int placed_again = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // The frames each edit changed, as the view marks them (the edit
+        // flags stay on the frames once edited).
+        const std::string text = worksheet_text(step.sheet);
+        mark_changed_frames(shown, text, incremental.ctx.edited_frames);
+        shown = text;
+        ASSERT_EQ(incremental.compose(step.sheet), FSEGS_DONE) << incremental.msg;
+        EXPECT_EQ(incremental.check(), "");
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        full.ctx.temp_root = work.root.string();
+        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
+        EXPECT_EQ(difference(incremental.ctx, full.ctx), "");
+        EXPECT_FALSE(reused(incremental).empty());
+        placed_again += int(reused(incremental, 3).size());
+    }
+    EXPECT_GT(placed_again, 4);
+}
+
+TEST(FrameReuse, AfterAFrameThatGrowsTheFirstFrameThatLandsWhereItStoodEndsTheComposing) {
+    // Blocks: page number, title, a short question, a column break, two long
+    // problems and a short question.
+    const std::vector<std::string> before{
+        nombre_frame(), title_frame(), sample_question(1, {"【1】 " + sample_text(40)}), "<cbreak />",
+        sample_question(2, {"【2】 " + sample_text(200, 1), sample_text(200, 2)}),
+        sample_question(3, {"【3】 " + sample_text(200, 3), sample_text(200, 4)}),
+        sample_question(4, {"【4】 " + sample_text(60, 5)})};
+    std::vector<std::string> after = before;
+    after[2] = edited(after[2], "</p>", "</p><p>" + sample_text(30, 9) + "</p>");
+    recomposition r;
+    r.run(before, after);
+    // The question grew, so the second problem was composed again; it begins
+    // the second column as before, and what follows it is copied.
+    EXPECT_EQ(reused(r.incremental), (std::vector<int>{5, 6}));
+}
+
+TEST(FrameReuse, AnEditedPageNumberFrameIsComposedOnEveryPageAgain) {
+    // The frames that begin pages hold the page-number frame's text.
+    const std::vector<std::string> before = two_column_blocks(4, false);
+    std::vector<std::string> after = before;
+    after[0] = edited(before[0], "- 1 -", "p. 1");
+    recomposition r;
+    r.run(before, after);
+    for (int i : r.incremental.of_kind(FSEG_CHAR + FSEG_NOMBRE_BASE))
+        EXPECT_NE(r.incremental.seg(i).chr.codes[0], int32_t(u'-')) << i;
+    EXPECT_FALSE(reused(r.incremental).empty());
 }
 
 TEST(FrameReuse, CopiedFramesTakeTheIndicesOfTheNewTables) {

@@ -1,5 +1,6 @@
 #include "main/compose/layout_access.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text/encoding.h"
@@ -76,9 +77,13 @@ int FCAccess::GetPageStartIndex(int n) const {
 
 std::vector<int> FCAccess::PageStartIndices() const {
     std::vector<int> starts;
-    for (int i = 0, count = SegmentCount(); i < count; ++i)
-        if (is_page_start(ctx_->segs[size_t(i)])) starts.push_back(i);
+    AppendPageStarts(0, SegmentCount(), starts);
     return starts;
+}
+
+void FCAccess::AppendPageStarts(int from, int to, std::vector<int>& starts) const {
+    for (int i = std::max(0, from), count = std::min(to, SegmentCount()); i < count; ++i)
+        if (is_page_start(ctx_->segs[size_t(i)])) starts.push_back(i);
 }
 
 void FCAccess::GetPageSize(int32_t& width, int32_t& height) const {

@@ -45,6 +45,8 @@ class FCAccess {
     int CountPages() const;
     int GetPageStartIndex(int n) const;
     std::vector<int> PageStartIndices() const;
+    // The page starts among the segments [from, to), appended in order.
+    void AppendPageStarts(int from, int to, std::vector<int>& starts) const;
     // The size of the first paper segment; 0, 0 when there is none.
     void GetPageSize(int32_t& width, int32_t& height) const;
 

@@ -101,6 +101,8 @@ void keep_hidden(page_run& r, int entry, int fseg_index) {
 int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;  // a hidden all-answers heading hides the answers after it
+    fi.start = place_of_run(r, entry);
+    if (r.reuse) decide_copy(r, entry);
     table_uses uses;
     take_uses(r, uses);
 
@@ -111,35 +113,35 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
 
     if (fi.state == 2) {
         if (reuse_entry(r, entry, a) < 0) return -1;
+        pass_on_composition(r, entry);
     } else {
-        para_style style = frame_style(r, a.kind, a.spanning);
-        if (a.font_size > 0) style.font.size = a.font_size;
         r.state.cur_x = r.cur_x;
         r.state.cur_y = r.cur_y;
         const int first = r.next;
-        const colour_rec* bg = a.background.model ? &a.background : nullptr;
-        std::string inner;
-        const int32_t cut_before = r.state.line_limit;
-        r.state.line_limit = 0;
-        const int end = fcmini_compose(r.segs, first, r.capacity, e, style, r.state, r.placements,
-                                       r.placement_count, r.ctx, r.folder, bg, a.frame_no, a.mondai_id,
-                                       a.hidden, a.original_flg, inner, r.debug);
-        fi.line_limit = r.state.line_limit;
-        r.state.line_limit |= cut_before;
-        if (end < 0) return r.fail(PAGE_ERR_COMPOSE);
-        r.next = end;
+        if (fi.state == 3) {
+            // As composed before, placed anew.
+            if (recopy_entry(r, entry) < 0) return -1;
+        } else {
+            para_style style = frame_style(r, a.kind, a.spanning);
+            if (a.font_size > 0) style.font.size = a.font_size;
+            const colour_rec* bg = a.background.model ? &a.background : nullptr;
+            std::string inner;
+            const int32_t cut_before = r.state.line_limit;
+            r.state.line_limit = 0;
+            const int end = fcmini_compose(r.segs, first, r.capacity, e, style, r.state, r.placements,
+                                           r.placement_count, r.ctx, r.folder, bg, a.frame_no, a.mondai_id,
+                                           a.hidden, a.original_flg, inner, r.debug);
+            fi.line_limit = r.state.line_limit;
+            r.state.line_limit |= cut_before;
+            if (end < 0) return r.fail(PAGE_ERR_COMPOSE);
+            r.next = end;
+        }
+        const int end = r.next;
         const int f = r.state.cur_frame_seg;
         const int32_t height = r.state.cur_frame_height;
 
         int breaks = 0;
         const int32_t bits = break_line_bits(r, f, end, breaks);
-        if (r.reuse && entry < static_cast<int>(r.ctx.prev_frames.size())) {
-            const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
-            if (height != p.height ||
-                (breaks != p.break_line_count && (breaks > 0 || p.break_line_count > 0)))
-                for (std::size_t k = static_cast<std::size_t>(entry); k < r.table.size(); ++k)
-                    r.table[k].state = 1;
-        }
         fi.first_seg = first;
         fi.frame_seg = f;
         fi.height = height;
@@ -154,6 +156,8 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
                     r.seg(i).line.first_line_mark = 1;
                     break;
                 }
+        if (fi.state == 3) pass_on_composition(r, entry);
+        else keep_composition(r, entry, first, end, f, height, uses);
         if (a.hidden) {
             keep_hidden(r, entry, f);
             fi.last_part_seg = f;
@@ -162,6 +166,7 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
         }
         fi.last_seg = r.next - 1;
         if (fi.last_seg < fi.first_seg) fi.frame_seg = fi.last_part_seg = -1;  // cut away whole
+        if (fi.state == 1) note_same_as_before(r, entry);
     }
     record_uses(r, fi, uses);
     if (r.problem_state == 2) r.problem_state = 1;
@@ -272,12 +277,15 @@ int run_document(page_run& r, const xml_document& doc) {
     // The frame-info table of this document, and what of the previous
     // composition can be reused.
     try {
-        build_frame_info(r.table, doc.root);
+        const std::vector<uint8_t> edited = std::move(r.ctx.edited_frames);
+        r.ctx.edited_frames.clear();
+        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited);
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }
     try {
         decide_reuse(r, settings_text(r.ps, r.print_style, r.ctx));
+        if (!r.reuse) r.ctx.composed_frames.assign(r.table.size(), kept_composition{});
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_OLD_MEMORY);
     }

@@ -17,8 +17,8 @@ struct page_move {
     int32_t column = 0;
 };
 
-// Whether the current column of the current page already holds a visible
-// frame placed before the entry.
+}  // namespace
+
 bool column_holds_frame(const page_run& r, int entry) {
     for (int j = entry - 1; j >= 0; --j) {
         const frame_info_entry& e = r.table[static_cast<std::size_t>(j)];
@@ -29,6 +29,8 @@ bool column_holds_frame(const page_run& r, int entry) {
     }
     return false;
 }
+
+namespace {
 
 // A new big question starts a new column unless its column is still empty.
 page_move new_question_move(page_run& r, int entry, const frame_attrs& a) {

@@ -19,6 +19,7 @@
 #include "main/compose/xml_parser.h"
 
 struct varno_style;
+struct table_uses;
 
 // Failure codes of a run (`last_error`); the messages are in page_compose.cpp.
 enum : int {
@@ -125,6 +126,11 @@ struct page_run {
     std::vector<style_key_copy> old_keys;
     std::vector<font_object> old_fonts;
     std::vector<int> key_map, font_map;
+    // The entries whose previous segments may be copied: unchanged frames,
+    // copied when the run comes to them where the previous run stood.
+    std::vector<uint8_t> copyable;
+    // The entries' compositions kept by the previous run.
+    std::vector<kept_composition> prev_composed;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
              const std::string& f, std::vector<fseg>& sg, int cap, const varno_style* pst, std::string& m,
@@ -189,10 +195,71 @@ void mark_break(page_run& r, int break_entry);
 // hidden frames and the page-number frame skipped; -1 when none.
 int nearest_visible_entry(const page_run& r, int entry);
 
-// Reuse: decides which entries of the frame-info table copy their previous
-// segments (settings is what this run composes with), and copies one.
+// Whether the current column of the current page already holds a visible
+// frame placed before the entry.
+bool column_holds_frame(const page_run& r, int entry);
+
+// Reuse: decides which entries of the frame-info table may copy their
+// previous segments (settings is what this run composes with); as the run
+// comes to each entry, whether it copies them (an entry the edit left alone
+// where the run stands where the previous run stood); and copies one.
 void decide_reuse(page_run& r, const std::string& settings);
+run_place place_of_run(const page_run& r, int entry);
+void decide_copy(page_run& r, int entry);
 int reuse_entry(page_run& r, int entry, const frame_attrs& a);
+// An unchanged entry that the run comes to at another place: its
+// composition kept by the previous run copied to the next free index at the
+// current position, its tables registered, for placing as a composed frame.
+// Sets r.next and the state's frame segment and height; 0, or -1.
+int recopy_entry(page_run& r, int entry);
+// Keeps the composition of an entry just composed into [first, end) (frame
+// segment f) for a later run; before holds the tables' use counts from
+// before it was composed.
+void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t height, const table_uses& before);
+// Hands an entry's kept composition on to the next run (an entry copied or
+// placed again from it).
+void pass_on_composition(page_run& r, int entry);
+// After an entry was composed and placed: when it gave the segments of the
+// previous composition again, notes so and, for a view that keeps its
+// places, gives them their places back.
+void note_same_as_before(page_run& r, int entry);
+
+// The index of a style key in the state's table, or -1; the used-font entry
+// of a font, appended (used in both directions) when the table lacks it.
+int find_key(const compose_state& state, const std::string& text);
+int reuse_font(compose_state& state, const std::string& key, const std::string& face, int32_t index);
+
+// Calls key for every style-key reference the segment holds and font for
+// its font.
+template <class Key, class Font>
+void for_each_table_ref(fseg& s, Key&& key, Font&& font) {
+    switch (fseg_base_kind(s.kind)) {
+        case FSEG_CHAR:
+            font(s.chr.font);
+            break;
+        case FSEG_IMAGE:
+            key(s.image.image_key);
+            break;
+        case FSEG_PEN:
+            key(s.pen.pen_colour);
+            break;
+        case FSEG_BOX:
+            for (int32_t* k : {&s.box.top_colour, &s.box.right_colour, &s.box.bottom_colour, &s.box.left_colour})
+                key(*k);
+            break;
+        case FSEG_TABLE:
+            for (int32_t* k : {&s.table.top_colour, &s.table.right_colour, &s.table.bottom_colour, &s.table.left_colour})
+                key(*k);
+            break;
+        case FSEG_CELL:
+            for (int32_t* k : {&s.cell.top_colour, &s.cell.right_colour, &s.cell.bottom_colour, &s.cell.left_colour,
+                               &s.cell.diag1_colour, &s.cell.diag2_colour, &s.cell.bg_colour})
+                key(*k);
+            break;
+        default:
+            break;
+    }
+}
 // Notes which style keys and fonts an entry's composition referred to,
 // against the use counts taken before it.
 struct table_uses {
@@ -201,6 +268,3 @@ struct table_uses {
 void take_uses(const page_run& r, table_uses& before);
 void record_uses(page_run& r, frame_info_entry& entry, const table_uses& before);
 
-// Adds delta to every segment index the segment holds that lies in
-// [lo, hi); with outside_next a `next` outside the range is cleared.
-void shift_links(fseg& s, int lo, int hi, int delta, bool outside_next);

@@ -235,6 +235,10 @@ fseg* fseg_slot(std::vector<fseg>& segs, int index, int capacity);
 // description of the first violation.
 int fseg_validate(const std::vector<fseg>& segs, int count, std::string& msg);
 
+// Adds delta to every segment index the segment holds that lies in
+// [lo, hi); with outside_next a `next` outside the range is cleared.
+void shift_links(fseg& s, int lo, int hi, int delta, bool outside_next);
+
 // The caret or the selection anchor. An anchor whose x and y are both 0 means
 // no selection.
 struct caret_pos {
@@ -245,11 +249,26 @@ struct caret_pos {
     fseg seg_copy;
 };
 
+// Where a page composition run stood when it came to a root element: what
+// the element's composition and placement read of the run besides the
+// element itself. Two runs that come to the same unchanged element at the
+// same place compose and place it alike.
+struct run_place {
+    int32_t x = 0, y = 0;
+    int32_t page_no = 0, page_count = 0, column = 0, column_top = -1;
+    int32_t nombre_pending = 0, rules_pending = 0, nombre_met = 0;
+    int32_t problem_state = 0, problem_id = 0;
+    int32_t column_holds_frame = 0;  // a visible frame before it on this page and column
+    bool operator==(const run_place&) const = default;
+};
+
 // One entry of the frame-info table: a root frame or break element of the
 // document in document order, with what page composition needs to reuse
 // the segments of an unchanged frame.
 struct frame_info_entry {
-    int32_t state = 0;  // 1 compose, 2 reuse the previous composition's segments
+    // 1 compose, 2 reuse the previous composition's segments, 3 place again
+    // the frame as the previous composition composed it (kept_composition)
+    int32_t state = 0;
     int32_t first_seg = 0, last_seg = 0;
     int32_t kind = 0;  // frame type code or break code
     int32_t mondai_id = 0;
@@ -271,6 +290,10 @@ struct frame_info_entry {
     int32_t frame_seg = -1, last_part_seg = -1;
     int32_t page_index = 0;
     int32_t line_limit = 0;  // the frame was cut at the line limit
+    run_place start;          // where the run stood when it came to the element
+    // Composed again, the element gave the segments of the composition
+    // before (moved with the array): the view's places of them stay.
+    int32_t same_as_before = 0;
     // The style keys and used fonts the element's composition and placement
     // referred to, in table order, so that its segments can be copied into a
     // later composition with the tables that composition would have built.
@@ -298,6 +321,24 @@ struct font_object {
     std::string key;
     std::string face;
     int32_t value = 0;
+};
+
+// A frame as its composition wrote it, before its placement moved, split
+// and numbered it: what a later composition that comes to the unchanged
+// frame at another place copies and places anew. Its links count from 1
+// (the first segment), and its style-key and font references index the
+// keys and fonts its composition referred to, in table order.
+struct kept_composition {
+    std::vector<fseg> segs;
+    int32_t frame_seg = 0;  // among segs, counted from 1
+    int32_t height = 0, line_limit = 0;
+    // The keys and fonts the composition registered, in table order.
+    std::vector<std::string> keys;
+    std::vector<font_object> fonts;
+    // Those the segments refer to, by the local indices they hold.
+    std::vector<std::string> key_refs;
+    std::vector<font_object> font_refs;
+    bool valid = false;
 };
 
 // The one composition context.
@@ -342,8 +383,25 @@ struct fcmini_ctx {
     int32_t doc_mode = 0;  // 1 single-problem view, 2 worksheet print, 3 answer sheet
 
     std::vector<frame_info_entry> frames, prev_frames;
+    // The composition of each entry of `frames` as composed (not valid for
+    // breaks and for the single-problem view).
+    std::vector<kept_composition> composed_frames;
     int32_t frame_count = 0, prev_frame_count = 0;
     int32_t full_recompose = 0;
+    // The frames the caller knows this composition's edit changed, by frame
+    // number (mark_changed_frames): when given, they stand for the frames'
+    // edit flags in deciding what is copied from the previous composition
+    // (a frame keeps its flag in the text once it has been edited). Every
+    // composition clears them.
+    std::vector<uint8_t> edited_frames;
+    // 1 for a caller that places again only the pages whose segments changed
+    // (the worksheet view): the segments copied from the previous
+    // composition keep the places the view wrote into them (their lines'
+    // indices moved with them) instead of starting cleared.
+    int32_t keep_view_places = 0;
+    // Counts the compositions made into this context, so that a caller can
+    // tell whether the segments are still those it composed.
+    uint64_t composition_serial = 0;
     // What the previous composition was composed with (the print style, the
     // page geometry and the view's switches): frames are reused only under
     // the same settings.

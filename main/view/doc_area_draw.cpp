@@ -134,10 +134,10 @@ gdi_color block_colour(block_class c, bool strong) {
     }
 }
 
-std::vector<block_part> BuildFramePosMap(const fcmini_ctx& ctx, int page) {
+std::vector<block_part> BuildFramePosMap(const fcmini_ctx& ctx, int page, int first, int end) {
     std::vector<block_part> parts;
-    const int n = caret_seg_count(ctx);
-    for (int i = 1; i < n; ++i) {
+    const int n = end < 0 ? caret_seg_count(ctx) : std::min(end, caret_seg_count(ctx));
+    for (int i = std::max(1, first); i < n; ++i) {
         const fseg& f = ctx.segs[size_t(i)];
         if (fseg_base_kind(f.kind) != FSEG_FRAME || f.frame.frame_type <= 0 || f.nest_depth != 0 ||
             f.view_mark != page || f.frame.hidden == 1)
@@ -181,11 +181,57 @@ std::vector<block_part> BuildFramePosMap(const fcmini_ctx& ctx, int page) {
     return parts;
 }
 
-void DrawBlockFrames(const fcmini_ctx& ctx, page_view& view, gdi_dc& dc, int page, int answer_sheet_mode) {
-    const int n = caret_seg_count(ctx);
+namespace {
+
+// The frames of the selection's blocks, [lo, hi]; lo 0 or less for none.
+std::pair<int, int> selected_blocks(const fcmini_ctx& ctx) {
     const int caret_block = find_block_frame(ctx, ctx.caret_rec.seg);
     const int anchor_block = has_selection(ctx) ? find_block_frame(ctx, ctx.anchor_rec.seg) : caret_block;
-    const int sel_lo = std::min(caret_block, anchor_block), sel_hi = std::max(caret_block, anchor_block);
+    return {std::min(caret_block, anchor_block), std::max(caret_block, anchor_block)};
+}
+
+// A depth-0 frame of the page that the block display outlines.
+bool outlined(const fseg& f, const page_view& view, int page, int answer_sheet_mode) {
+    if (fseg_base_kind(f.kind) != FSEG_FRAME || f.frame.frame_type <= 0 || f.view_mark != page ||
+        f.nest_depth != 0 || f.frame.hidden == 1)
+        return false;
+    const int32_t t = f.frame.frame_type;
+    if (answer_sheet_mode && t != FRAME_PTHEADER) return false;
+    if (view.hide_answers && is_answer_frame(t)) return false;
+    if (view.hide_explanations && is_explanation_frame(t)) return false;
+    if (t == FRAME_ZENKAITO && view.hide_answers && view.hide_explanations) return false;
+    return true;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+
+}  // namespace
+
+uint64_t BlockFramesSignature(const fcmini_ctx& ctx, const page_view& view, int page, int answer_sheet_mode,
+                              int first, int end) {
+    const int n = end < 0 ? caret_seg_count(ctx) : std::min(end, caret_seg_count(ctx));
+    const int from = std::max(1, first);
+    const auto [lo, hi] = selected_blocks(ctx);
+    uint64_t h = 0;
+    for (int i = from; i < n; ++i) {
+        const fseg& f = ctx.segs[size_t(i)];
+        if (!outlined(f, view, page, answer_sheet_mode)) continue;
+        const bool selected = lo > 0 && i >= lo && i <= hi;
+        for (int64_t v : {int64_t(selected), int64_t(f.drawn_x), int64_t(f.drawn_y), int64_t(f.drawn_w),
+                          int64_t(f.drawn_h), int64_t(f.frame.frame_type), int64_t(f.frame.seq),
+                          int64_t(f.frame.continued), int64_t(f.frame.mondai_id)})
+            h = mix(h, uint64_t(v));
+    }
+    return h;
+}
+
+void DrawBlockFrames(const fcmini_ctx& ctx, page_view& view, gdi_dc& dc, int page, int answer_sheet_mode,
+                     int first, int end) {
+    const int n = end < 0 ? caret_seg_count(ctx) : std::min(end, caret_seg_count(ctx));
+    const auto [sel_lo, sel_hi] = selected_blocks(ctx);
     auto selected = [&](int i) { return sel_lo > 0 && i >= sel_lo && i <= sel_hi; };
     auto outline = [&](const fseg& f, gdi_color colour) {
         const int32_t t = f.frame.frame_type;
@@ -199,21 +245,15 @@ void DrawBlockFrames(const fcmini_ctx& ctx, page_view& view, gdi_dc& dc, int pag
     };
     // Light frames, then the selection's blocks in the strong colour.
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 1; i < n; ++i) {
+        for (int i = std::max(1, first); i < n; ++i) {
             const fseg& f = ctx.segs[size_t(i)];
-            if (fseg_base_kind(f.kind) != FSEG_FRAME || f.frame.frame_type <= 0 || f.view_mark != page ||
-                f.nest_depth != 0 || f.frame.hidden == 1)
-                continue;
+            if (!outlined(f, view, page, answer_sheet_mode)) continue;
             const int32_t t = f.frame.frame_type;
-            if (answer_sheet_mode && t != FRAME_PTHEADER) continue;
-            if (view.hide_answers && is_answer_frame(t)) continue;
-            if (view.hide_explanations && is_explanation_frame(t)) continue;
-            if (t == FRAME_ZENKAITO && view.hide_answers && view.hide_explanations) continue;
             if (pass == 1 && !selected(i)) continue;
             outline(f, block_colour(block_class_of(t), pass == 1));
         }
     }
-    for (const block_part& p : BuildFramePosMap(ctx, page)) {
+    for (const block_part& p : BuildFramePosMap(ctx, page, first, end)) {
         const bool strong = selected(p.first_frame) || selected(p.last_frame);
         const gdi_color c = block_colour(p.cls, strong);
         DrawBlockBracket(view, dc, p.left, p.top - view.page_top, p.right - p.left, p.bottom - p.top, gdi_red(c),

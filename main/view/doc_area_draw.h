@@ -49,8 +49,17 @@ gdi_color block_colour(block_class c, bool strong);
 // with the origin of the page's bitmap (the page's top taken off, the view's
 // zoom and display shift in `view`): every frame outlined in the light
 // colour of its class, the blocks of the selection in the strong colour, and
-// one bracket per visible part of a block.
-void DrawBlockFrames(const fcmini_ctx& ctx, page_view& view, gdi_dc& dc, int page, int answer_sheet_mode);
+// one bracket per visible part of a block. A caller that knows where the
+// page's segments lie gives their range [first, end) (end -1: the array's
+// end), so that the whole array is not searched for them.
+void DrawBlockFrames(const fcmini_ctx& ctx, page_view& view, gdi_dc& dc, int page, int answer_sheet_mode,
+                     int first = 1, int end = -1);
+
+// What the block display of a page draws, as one value: the frames it
+// outlines (their places within the page's range, types and numbers) and
+// the blocks of the selection. Equal values draw equal pixels.
+uint64_t BlockFramesSignature(const fcmini_ctx& ctx, const page_view& view, int page, int answer_sheet_mode,
+                              int first = 1, int end = -1);
 
 // The block parts of a page for their brackets (`BuildFramePosMap`):
 // consecutive frames of the same problem, small-problem number and class
@@ -63,4 +72,4 @@ struct block_part {
     bool continued_from = false, continues_to = false;
     int first_frame = 0, last_frame = 0;
 };
-std::vector<block_part> BuildFramePosMap(const fcmini_ctx& ctx, int page);
+std::vector<block_part> BuildFramePosMap(const fcmini_ctx& ctx, int page, int first = 1, int end = -1);

@@ -6,6 +6,7 @@
 #include "main/compose/markup_helpers.h"
 #include "main/search/records/mondai.h"
 #include "main/view/cell_borders.h"
+#include "main/view/page_bands.h"
 #include "main/view/rules.h"
 #include "main/view/scaled_layouts.h"
 #include "platform/emf/emf_player.h"
@@ -70,9 +71,15 @@ class page_pass {
         const int32_t kind = fseg_base_kind(s.kind);
         const gdi_rect r = rect_of(s, kind);
         set_drawn(s, r);
+        // A line or a column rule of the page begins a band with what the
+        // page's walk has met so far; a frame part, once it is read.
+        const bool band = view_.bands && depth_ == 0 && page_band_recorder::starts_band(s.kind);
+        if (band && kind != FSEG_FRAME) view_.bands->begin(band_context());
+        ink_ = {};
         switch (kind) {
             case FSEG_FRAME:
                 frame(i, s, r);
+                if (band) view_.bands->begin(band_context());
                 break;
             case FSEG_PEN:
                 rule(s);
@@ -83,9 +90,65 @@ class page_pass {
                 if (!visible()) break;
                 if (kind == FSEG_LINE) line_index_ = i;
                 s.line_index = line_index_;
+                if (kind != FSEG_LINE) ink_ = ink_of(s, r, kind);
+                if (view_.redraw_clip && !overlaps(ink_, *view_.redraw_clip)) {
+                    // Not drawn: the places are those the drawing leaves.
+                    if (kind == FSEG_CHAR && !mark_skipped(s, first)) char_drawn(s, r);
+                    if (kind == FSEG_IMAGE && placeless(s)) s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
+                    break;
+                }
                 objects(i, s, r, kind, first);
                 break;
         }
+        if (view_.bands) view_.bands->add(s, i, ink_);
+    }
+
+    // What the walk of the page draws a band with besides its segments: the
+    // frame it lies in and the page's running switches.
+    uint64_t band_context() const {
+        uint64_t h = 0;
+        for (int64_t v : {int64_t(type_), int64_t(hidden_), int64_t(frame_mode_), int64_t(print_ordinal_),
+                          int64_t(mondai_id_), int64_t(nombre_count_), int64_t(linked_rules_),
+                          int64_t(column_rules_), int64_t(all_answers_shown_), int64_t(nombre_suppressed_),
+                          int64_t(frame_brush_.color), int64_t(frame_brush_.style)})
+            h = band_mix(h, uint64_t(v));
+        return h;
+    }
+
+    // Where a segment at r can leave ink in the page bitmap: its drawn place
+    // in pixels, widened for what glyphs draw beyond their advance and for
+    // the pens; the problem and answer markers keep their size at every
+    // zoom. Inside an off-screen layout nothing: its owner's place holds
+    // what the layout draws.
+    gdi_rect ink_of(const fseg& s, const gdi_rect& r, int32_t kind) const {
+        if (view_.offscreen_depth > 0) return {};
+        gdi_rect at = r;
+        if (kind == FSEG_CHAR) at = {r.left, r.top + s.chr.shift_y, r.left + s.chr.advance, r.top + s.chr.shift_y + s.chr.font_size};
+        gdi_rect p;
+        access_.ScaleRect(at, p);
+        if (kind == FSEG_IMAGE) {
+            p.right = std::max(p.right, p.left + pt100_to_pixel(r.width(), 1.0f));
+            p.bottom = std::max(p.bottom, p.top + pt100_to_pixel(r.height(), 1.0f));
+        }
+        int32_t m = 3 + 3 * view_.line_unit + std::abs(view_.display_shift);
+        if (kind == FSEG_CHAR) m += std::max(access_.ToDevice(s.chr.font_size), access_.ToDevice(s.chr.char_width)) / 3;
+        return {p.left - m, p.top - m, p.right + m, p.bottom + m};
+    }
+
+    // The drawn place of a character: its advance and its font's height.
+    void char_drawn(fseg& s, const gdi_rect& r) const {
+        s.drawn_x = r.left;
+        s.drawn_y = r.top + s.chr.shift_y + view_.page_top;
+        s.drawn_w = s.chr.advance;
+        s.drawn_h = s.chr.font_size;
+    }
+
+    // Pictures the composer adds have no place in the document and cannot
+    // be clicked.
+    static bool placeless(const fseg& s) { return s.owner_frame == 0 || s.moji_id == 0; }
+
+    static bool overlaps(const gdi_rect& a, const gdi_rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     }
 
     void objects(int i, fseg& s, const gdi_rect& r, int32_t kind, int first) {
@@ -206,19 +269,22 @@ class page_pass {
         const fseg_frame& f = s.frame;
         if ((f.bg_r | f.bg_g | f.bg_b) == 0 || hidden_) return;
         frame_brush_ = {GDI_BS_SOLID, gdi_rgb(f.bg_r, f.bg_g, f.bg_b), 0, {}};
-        if (view_.places_only) return;
         gdi_rect p = pixels(r);
         p.top -= view_.display_shift;
         p.bottom -= view_.display_shift;
+        const int32_t m = 1 + std::abs(view_.display_shift);
+        ink_ = {p.left - m, p.top - m, p.right + m, p.bottom + m};
+        if (view_.places_only) return;
         dc_.fill_rect(p, frame_brush_);
     }
 
     void character(int i, fseg& s, const gdi_rect& r, int first) {
-        const bool mark = s.chr.char_count > 0 && s.chr.codes[0] == kParaEndMark;
-        if (mark && (view_.edit_marks == 0 || printing_ || nested_head_before(first))) return;
-        if (mark && (s.chr.codes[4] == 1 || s.chr.codes[4] == 2) && (view_.edit_marks & EDIT_MARK_BREAKS) &&
-            !view_.places_only)
-            break_label(s);
+        if (mark_skipped(s, first)) return;
+        const bool mark = is_mark(s);
+        if (mark && (s.chr.codes[4] == 1 || s.chr.codes[4] == 2) && (view_.edit_marks & EDIT_MARK_BREAKS)) {
+            if (view_.bands) view_.bands->add_ink(break_label_ink());
+            if (!view_.places_only) break_label(s);
+        }
         const bool draw_glyphs = (!mark || (view_.edit_marks & EDIT_MARK_PARAGRAPH)) && !view_.places_only;
         const gdi_color color = mark ? kMarkGrey : gdi_color(s.chr.colour);
 
@@ -240,16 +306,31 @@ class page_pass {
             else if (nested)
                 DrawScaledCharacterLayout(dc_, r, view_, access_, i, s.anchor + 1, pass());
         }
-        s.drawn_x = r.left;
-        s.drawn_y = r.top + s.chr.shift_y + view_.page_top;
-        s.drawn_w = s.chr.advance;
-        s.drawn_h = s.chr.font_size;
+        char_drawn(s, r);
+    }
+
+    static bool is_mark(const fseg& s) { return s.chr.char_count > 0 && s.chr.codes[0] == kParaEndMark; }
+
+    // A paragraph mark the page does not show: neither drawn nor placed.
+    bool mark_skipped(const fseg& s, int first) const {
+        return is_mark(s) && (view_.edit_marks == 0 || printing_ || nested_head_before(first));
     }
 
     bool nested_head_before(int first) const {
         if (printing_ || first < 1) return false;
         const fseg* h = access_.GetSegment(first - 1);
         return h && fseg_base_kind(h->kind) == FSEG_NEST;
+    }
+
+    // Where the break label of the frame can leave ink: across the frame
+    // below its bottom.
+    gdi_rect break_label_ink() const {
+        gdi_rect p;
+        access_.ScaleRect({frame_rect_.left - 300, frame_rect_.bottom, frame_rect_.right + 300,
+                           frame_rect_.bottom + 3000},
+                          p);
+        const int32_t m = 3 + std::abs(view_.display_shift);
+        return {p.left - m, p.top - m, p.right + m, p.bottom + m};
     }
 
     // Two grey lines below the frame with "段区切り" or "ページ区切り" between
@@ -289,9 +370,6 @@ class page_pass {
     }
 
     void picture(fseg& s, const gdi_rect& r) {
-        // Pictures the composer adds have no place in the document and
-        // cannot be clicked.
-        const bool placeless = s.owner_frame == 0 || s.moji_id == 0;
         part_place at = place_of_parts(r, false);
         std::string name;
         std::filesystem::path path;
@@ -316,7 +394,7 @@ class page_pass {
                 DrawImageInRect(image, dc_, pixels(r));
             }
         }
-        if (placeless) s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
+        if (placeless(s)) s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 0;
     }
 
     void box(int i, fseg& s, const gdi_rect& r) {
@@ -387,13 +465,15 @@ class page_pass {
         const bool hide_horizontal = (t == FRAME_KAITO && view_.hide_explanations && !view_.hide_answers) ||
                                      (t == FRAME_KOTAE && view_.hide_answers && !view_.hide_explanations) ||
                                      ((t == FRAME_KAITO || t == FRAME_ZENKAITO || t == FRAME_KOTAE) && both);
-        if ((vertical || !hide_horizontal) && !view_.places_only) {
+        set_drawn(s, r);
+        if (vertical || !hide_horizontal) ink_ = ink_of(s, r, FSEG_PEN);
+        if ((vertical || !hide_horizontal) && !view_.places_only &&
+            !(view_.redraw_clip && !overlaps(ink_, *view_.redraw_clip))) {
             gdi_pen old = target->select_pen({GDI_PS_SOLID, view_.line_unit, kBlack});
             DrawRuleLine(*target, access_, view_, s.pen.pen_style, r.left, r.top, r.left + s.width,
                          r.top + s.height);
             target->select_pen(old);
         }
-        set_drawn(s, r);
     }
 
     int page_count() {
@@ -468,6 +548,8 @@ class page_pass {
     }
 
     nested_pass pass() const { return {frame_brush_, printing_, depth_, frame_mode_, print_ordinal_}; }
+
+    gdi_rect ink_{};  // of the segment being visited
 
     gdi_dc& dc_;
     const FCAccess& access_;

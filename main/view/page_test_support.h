@@ -3,6 +3,7 @@
 // the view resolves them, and helpers that read the pixels back.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "main/compose/layout_access.h"
@@ -26,7 +27,12 @@ inline void draw_page_image(const FCAccess& access, page_view& view, gdi_qt_font
                             gdi_bitmap& out, int printing = 0) {
     int32_t w = 0, h = 0;
     access.GetPageSize(w, h);
-    out = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
+    // A bitmap of the page's size is drawn over on white, as the page cache
+    // draws its bitmaps again.
+    if (out.width != access.ToDevice(w) || out.height != access.ToDevice(h) || out.pixels.empty())
+        out = gdi_bitmap(access.ToDevice(w), access.ToDevice(h));
+    else
+        std::fill(out.pixels.begin(), out.pixels.end(), 0xFFFFFFFFu);
     gdi_qt_dc dc(out, fonts);
     DrawPage(dc, access, view, access.GetPageStartIndex(n), {0, 0}, printing, 0, printing ? 0 : n, 0, 0, 0);
 }

@@ -62,8 +62,15 @@ void move_drawn_rects(const FCAccess& access, int head, double scale, const gdi_
 
 void draw_nested(gdi_dc& dc, page_view& view, const FCAccess& access, int nested_frame,
                  const nested_pass& pass) {
+    // Drawn off screen at its own origin, then stretched into its owner's
+    // place; a redraw of part of the page draws it whole.
+    const gdi_rect* clip = view.redraw_clip;
+    view.redraw_clip = nullptr;
+    ++view.offscreen_depth;
     DrawPage(dc, access, view, nested_frame, {0, 0}, pass.printing, pass.depth + 1, 0, 1, pass.frame_mode,
              pass.print_ordinal);
+    --view.offscreen_depth;
+    view.redraw_clip = clip;
 }
 
 const fseg* segment(const FCAccess& access, int i) {

@@ -10,6 +10,8 @@
 #include "main/compose/part_paths.h"
 #include "platform/gdi/gdi_dc.h"
 
+struct page_band_recorder;
+
 // The editing marks the options dialog shows ("編集記号の表示").
 enum : int32_t {
     EDIT_MARK_PARAGRAPH = 1,  // 段落記号（改行）
@@ -41,6 +43,15 @@ struct page_view {
     // The layout's page count when the caller has counted it; -1: the
     // drawing counts it.
     int32_t page_count = -1;
+    // The bands of the page are recorded here when set (page_bands.h).
+    page_band_recorder* bands = nullptr;
+    // A drawing over a page bitmap that is current outside this rectangle
+    // (pixels, the clip of the device context): what cannot leave ink in it
+    // is not drawn. The places are those a places pass has written.
+    const gdi_rect* redraw_clip = nullptr;
+    // How deep the walk is inside layouts drawn off screen (scaled into
+    // their owner's place).
+    int32_t offscreen_depth = 0;
 
     // Left behind by a drawing pass.
     int32_t nombre_top = 0;         // y of the last page-number frame drawn, 1/100 pt

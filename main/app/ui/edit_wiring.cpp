@@ -65,10 +65,7 @@ edit_wiring::~edit_wiring() = default;
 int edit_wiring::compose() {
     tree_restored_ = false;
     if (!doc_.m_xmlText || view_.StoreDocument(*doc_.m_xmlText) != 0) return -1;
-    std::string internal, msg;
-    if (fcmini_int_xml(*doc_.m_xmlText, internal, doc_.m_xmlText->size() * 10 + kDocumentTextLimit, msg) != 0)
-        return -1;
-    doc_.m_internalXml = std::move(internal);
+    doc_.m_internalXml = view_.internal_form();
     return 0;
 }
 

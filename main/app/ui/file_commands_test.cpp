@@ -66,6 +66,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
+// How long a test waits for the other instance of a two-instance test: an
+// instance started under the sanitizers on a loaded machine takes its time.
+constexpr int kInstanceDeadlineMs = 180000;
 
 std::string shell(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch,
                   int* status = nullptr) {
@@ -353,7 +356,9 @@ TEST(SecondInstance, ServesRequestsUntilItsWindowCloses) {
     set_sql_settings({});
     CMainFrame& f = *app.frame();
     f.edit().flags().modified = 1;
-    for (int i = 0; i < 3000 && f.isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Until the first instance's exit request closes the window, however
+    // long a loaded machine takes to send it.
+    QTest::qWaitFor([&] { return !f.isVisible(); }, kInstanceDeadlineMs);
     std::ofstream out(report);
     for (int n : rec.numbers()) out << n << ' ';
     out << ucs2_to_utf8(f.files().document().m_packagePath) << (f.isVisible() ? " open" : " closed") << '\n';
@@ -374,7 +379,7 @@ TEST_F(FileCommands, CtrlQEndsBothInstancesEachAskingAboutItsOwnWorksheet) {
     std::string msg;
     ASSERT_EQ(second.start(running_program_path(), {"--gtest_filter=SecondInstance.*"}, msg), 0) << msg;
     const fs::path folder = frame().session().runtime_folder;
-    for (int i = 0; i < 3000 && list_running_instances(folder).size() < 2; ++i) QTest::qWait(10);
+    QTest::qWaitFor([&] { return list_running_instances(folder).size() >= 2; }, kInstanceDeadlineMs);
     ASSERT_EQ(list_running_instances(folder).size(), 2u);
 
     frame().edit().flags().modified = 1;
@@ -385,7 +390,7 @@ TEST_F(FileCommands, CtrlQEndsBothInstancesEachAskingAboutItsOwnWorksheet) {
     EXPECT_EQ(s->rec.numbers(), std::vector<int>{98});
     EXPECT_FALSE(frame().isVisible());
     int code = -1;
-    for (int i = 0; i < 3000 && second.poll(code) == 0; ++i) QTest::qWait(10);
+    QTest::qWaitFor([&] { return second.poll(code) != 0; }, kInstanceDeadlineMs);
     if (second.running()) second.cancel();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(read_whole(report), "98 " + b.string() + " closed\n");

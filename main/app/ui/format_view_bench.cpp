@@ -3,8 +3,12 @@
 // formatting block of the window over its document, history, composer and
 // view. Stages (ms per iteration): the selection with the bars' sync, the
 // edit context with the engine's call and the store and undo filing, the
-// recomposition, the redraw of the pages (`RefreshView`), the paint of the
-// view (`repaint()`); pages drawn at the command and at the paint.
+// recomposition, the redraw of the pages (`RefreshView`), the paint of what
+// the view asked to repaint (the events the command left, as the event loop
+// delivers them); pages drawn at the command and at the paint, and the
+// frames the recompositions composed. The first command after the
+// worksheet was shown composes every frame once more (print editing was
+// entered after the opening): it is timed apart (first_ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,10 +44,11 @@ void run_command(benchmark::State& state, bool bold) {
     // Page 10 in view, as the teacher sees the word.
     s.w.view().scroll_to_page(10);
     s.w.view().repaint();
-    double select = 0, command = 0, compose = 0, redraw = 0, paint = 0;
+    double select = 0, command = 0, compose = 0, redraw = 0, paint = 0, composed = 0;
     int on = 0, drawn_paint = 0;
-    s.timers.drawn = 0;
-    for (auto _ : state) {
+    bool first = true;
+    for (;;) {
+        if (!first && !state.KeepRunning()) break;
         s.timers.reset();
         auto t = bench_clock::now();
         if (bold) {
@@ -74,13 +79,21 @@ void run_command(benchmark::State& state, bool bold) {
         }
         const int before = s.w.view().pages_drawn;
         t = bench_clock::now();
-        s.w.view().repaint();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         const double painted = ms_since(t);
+        if (first) {
+            first = false;
+            state.counters["first_ms"] = all + painted;
+            s.timers.drawn = 0;
+            continue;
+        }
         paint += painted;
         drawn_paint += s.w.view().pages_drawn - before;
         command += all - s.timers.compose_ms - s.timers.redraw_ms;
         compose += s.timers.compose_ms;
         redraw += s.timers.redraw_ms;
+        composed += s.w.view().frames_composed();
         state.SetIterationTime((all + painted) / 1000.0);
     }
     const double n = double(state.iterations());
@@ -91,6 +104,7 @@ void run_command(benchmark::State& state, bool bold) {
     state.counters["paint_ms"] = paint / n;
     state.counters["drawn_at_command"] = double(s.timers.drawn) / n;
     state.counters["drawn_at_paint"] = double(drawn_paint) / n;
+    state.counters["frames_composed"] = composed / n;
 }
 
 void BM_ViewBoldPageTen(benchmark::State& state) {

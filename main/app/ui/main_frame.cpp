@@ -346,10 +346,11 @@ void CMainFrame::build_client() {
     view_ = new DummyView(host_, ctx_, problems_, splitter_);
     // Issued problems: the view rebuilds the worksheet as the print view.
     connect(pane, &CSearchMain::problems_issued, view_, [this] { OnProblemsIssued(); });
-    // After every stored worksheet the search window's tree follows it.
+    // After every stored worksheet the search window's tree follows it; a
+    // store that changed only what frames hold leaves it as it is.
     CQuestProblem* page = pane->quest_page()->problem_page();
     connect(view_, &DummyView::document_stored, page, [this, page] {
-        if (view_->document_text()) page->RebuildFromDocument(*view_->document_text());
+        if (view_->document_text() && !view_->stored_contents_only()) page->RebuildFromDocument(*view_->document_text());
     });
     host_.rebuild_worksheet_tree = [page] { page->RebuildWorksheetTree(); };
     // The pane reads the books once the window is up, and its column shows.

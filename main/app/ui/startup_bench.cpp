@@ -1,7 +1,9 @@
 // The program's start-up to its first painted page: a first start of a new
 // user (folders, lock file, settings, the font lists, the main window and
-// its view painted once) and a later start on the same data root; the
-// shut-down is not timed.
+// its view painted once) and a later start on the same data root with the
+// sample book installed; the shut-down is not timed. A new user is offered
+// the sample books in a dialog, which the first start passes by (the
+// teacher's answer is not start-up time).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,17 +13,24 @@
 #include "main/app/ui/common/widgets_test_support.h"
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/marlo_app.h"
+#include "main/database/openers.h"
 #include "main/view/ui/dummy_view.h"
+#include "tests/support/run_tool.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
 
 // One start with the high school chosen, the view painted; stop() is
 // called before the window closes.
 template <typename Stop>
 bool start_and_paint(Stop stop) {
     CmarloApp app{{}};
-    app.session.program_folder = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
+    app.session.program_folder = kBin;
     app.hooks.choose_school_level = [] { return std::string("高校"); };
+    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
     const bool started = app.InitInstance() == 1;
     if (started) app.frame()->view()->repaint();
     stop();
@@ -31,20 +40,40 @@ bool start_and_paint(Stop stop) {
     return started;
 }
 
+// The sample book installed into the user's data root as the install tool
+// installs it.
+bool install_sample_book(const fresh_user& user) {
+    sql_close_idle_connections();
+    const tool_run t = run_tool(kBin / "install-book",
+                                {"--data-root", user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()},
+                                user.root());
+    return t.status == 0;
+}
+
 void BM_StartUpToTheFirstPaintedPage(benchmark::State& state) {
     widgets_test_app();
     const bool first = state.range(0) == 1;
     auto user = std::make_unique<fresh_user>();
     recording_answerer answers;
-    if (!first) start_and_paint([] {});
+    if (!first) {
+        start_and_paint([] {});
+        if (!install_sample_book(*user)) {
+            state.SkipWithError("the sample book was not installed");
+            return;
+        }
+    }
     for (auto _ : state) {
-        if (!start_and_paint([&] { state.PauseTiming(); })) state.SkipWithError("the start-up ended");
+        if (!start_and_paint([&] { state.PauseTiming(); })) {
+            state.SkipWithError("the start-up ended");
+            break;
+        }
         if (first) {
             user.reset();  // puts the environment back before the next user sets it
             user = std::make_unique<fresh_user>();
         }
         state.ResumeTiming();
     }
+    state.counters["messages"] = double(answers.messages.size());
 }
 BENCHMARK(BM_StartUpToTheFirstPaintedPage)->ArgName("first_start")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 

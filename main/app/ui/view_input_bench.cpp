@@ -1,9 +1,13 @@
 // Typing in the view of the long builder worksheet opened in the high school
-// style (36 pages), at a paragraph of page 10: one keystroke from the key to
-// the repainted view, and an input-method commit of 100 characters. Stages
-// are counters in ms per iteration: the flush of the pending text up to the
-// edit, the edit through the typing entry with its store and undo filing,
-// the recomposition, the redraw of the page bitmaps, the paint.
+// style (36 pages), at a paragraph of page 10 shown in the view: one
+// keystroke from the key to the repainted view, and an input-method commit
+// of 100 characters. Stages are counters in ms per iteration: the flush of
+// the pending text up to the edit, the edit through the typing entry with
+// its store and undo filing, the recomposition, the redraw of the page
+// bitmaps (places and what to draw again), the paint of what the view asked
+// to repaint (the events the input left, as the event loop delivers them);
+// with the frames the recompositions composed, the pages placed and the
+// paints made per input.
 #include <benchmark/benchmark.h>
 
 #include <QInputMethodEvent>
@@ -17,9 +21,12 @@ namespace {
 
 using bench_clock = std::chrono::steady_clock;
 
-// The stages of the passes timed so far, summed.
+// The stages of the passes timed so far, summed, with the frames the
+// recompositions composed (the others were copied) and the pages placed.
 struct stages {
     double flush = 0, edit = 0, compose = 0, redraw = 0, paint = 0;
+    double frames_composed = 0, frames_replaced = 0, pages_placed = 0, paints = 0;
+    double pages_drawn = 0, regions_drawn = 0;
 };
 
 struct timed_sheet {
@@ -27,7 +34,9 @@ struct timed_sheet {
     command_timers timers{w};
     double apply_ms = 0;
     stages total;
+    int paints = 0;
     timed_sheet() {
+        QObject::connect(&w.view(), &DummyView::painted, [this] { ++paints; });
         const std::function<int(const std::string&)> apply = w.view().apply_typed_text;
         w.view().apply_typed_text = [this, apply](const std::string& text) {
             const auto t = bench_clock::now();
@@ -41,7 +50,10 @@ struct timed_sheet {
         const int part = w.part_on_page(10);
         const int at = part < 0 ? -1 : w.char_of_part(part, 24);
         if (at < 0) return false;
+        w.view().scroll_to_page(10);
+        w.view().repaint();
         w.caret_before(at);
+        QApplication::processEvents();
         return true;
     }
     // One input (a key or a commit) to the repainted view, its stages added.
@@ -49,16 +61,37 @@ struct timed_sheet {
     void pass(Input input) {
         apply_ms = 0;
         timers.reset();
+        w.view().pages_placed = 0;
         auto t = bench_clock::now();
         input();
         const double through = ms_since(t);
+        total.frames_composed += w.view().frames_composed();
+        total.frames_replaced += w.view().frames_composed(3);
+        total.pages_placed += w.view().pages_placed;
         t = bench_clock::now();
-        w.view().repaint();
+        const int painted = paints, drawn = w.view().pages_drawn, regions = w.view().regions_drawn;
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         total.paint += ms_since(t);
+        total.paints += paints - painted;
+        total.pages_drawn += w.view().pages_drawn - drawn;
+        total.regions_drawn += w.view().regions_drawn - regions;
         total.flush += through - apply_ms;
         total.edit += apply_ms - timers.compose_ms - timers.redraw_ms;
         total.compose += timers.compose_ms;
         total.redraw += timers.redraw_ms;
+    }
+    // The first input after the worksheet was shown, untimed in the
+    // stages: it composes every frame once more (the print editing entered
+    // after the opening composes with other switches) and makes the room
+    // the recompositions after it write into.
+    template <class Input>
+    void warm_up(benchmark::State& state, Input input) {
+        const auto t = bench_clock::now();
+        input();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        state.counters["first_ms"] = ms_since(t);
     }
     void report(benchmark::State& state) {
         const double n = double(state.iterations());
@@ -68,6 +101,13 @@ struct timed_sheet {
         state.counters["recompose_ms"] = total.compose / n;
         state.counters["redraw_ms"] = total.redraw / n;
         state.counters["paint_ms"] = total.paint / n;
+        state.counters["frames_composed"] = total.frames_composed / n;
+        state.counters["frames_replaced"] = total.frames_replaced / n;
+        state.counters["frames"] = double(w.ctx().frames.size());
+        state.counters["pages_placed"] = total.pages_placed / n;
+        state.counters["paints"] = total.paints / n;
+        state.counters["drawn_at_paint"] = total.pages_drawn / n;
+        state.counters["regions_at_paint"] = total.regions_drawn / n;
     }
 };
 
@@ -77,14 +117,15 @@ void BM_KeystrokeToRepaint(benchmark::State& state) {
         state.SkipWithError("no caret place");
         return;
     }
-    for (auto _ : state)
-        s.pass([&] {
-            QTest::keyClick(&s.w.view(), Qt::Key_A);
-            s.w.view().FlushTypedText();
-        });
+    const auto key = [&] {
+        QTest::keyClick(&s.w.view(), Qt::Key_A);
+        s.w.view().FlushTypedText();
+    };
+    s.warm_up(state, key);
+    for (auto _ : state) s.pass(key);
     s.report(state);
 }
-BENCHMARK(BM_KeystrokeToRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KeystrokeToRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     timed_sheet s;
@@ -94,12 +135,13 @@ void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     }
     std::u16string text;
     for (int k = 0; k < 100; ++k) text += char16_t(u'亜' + k % 50);
-    for (auto _ : state)
-        s.pass([&] {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString::fromStdU16String(text));
-            QApplication::sendEvent(&s.w.view(), &commit);
-        });
+    const auto commit = [&] {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromStdU16String(text));
+        QApplication::sendEvent(&s.w.view(), &event);
+    };
+    s.warm_up(state, commit);
+    for (auto _ : state) s.pass(commit);
     s.report(state);
 }
 BENCHMARK(BM_InputMethodCommitOfHundred)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -69,14 +69,15 @@ void CDocSpace::paint_area(QPainter& p) {
     layout_page_area(g);
     v.m_ptScroll = QPoint(g.scroll_x, g.scroll_y);
     p.fillRect(page_area, qcolour(kPageSurround));
-    const bool blocks = v.m_host.settings && v.m_host.settings->BlockViewFlg == 1 &&
-                        (v.m_bEditEnabled || (v.search_link_state == 5 && v.display_state() == 2));
+    const bool blocks = v.block_display_shown();
     for (const visible_page& vp : ListVisiblePages(g)) {
         if (!v.EnsurePageBitmap(vp.page)) continue;
         const gdi_bitmap* bmp = v.page_bitmap(vp.page);
         if (!bmp || bmp->width <= 0) continue;
+        // The page bitmaps are opaque: copied as they are, only where the
+        // paint's region asks for them.
         const QImage image(reinterpret_cast<const uchar*>(bmp->pixels.data()), bmp->width, bmp->height,
-                           bmp->width * 4, QImage::Format_ARGB32);
+                           bmp->width * 4, QImage::Format_RGB32);
         const QRect dst(QPoint(vp.dst_left, vp.dst_top), QPoint(vp.dst_right - 1, vp.dst_bottom - 1));
         const QRect src(QPoint(vp.src_left, vp.src_top), QPoint(vp.src_right - 1, vp.src_bottom - 1));
         p.drawImage(dst, image, src);
@@ -90,7 +91,10 @@ void CDocSpace::paint_area(QPainter& p) {
             gdi_qt_dc dc(p, caps);
             dc.set_viewport_org(origin_x, origin_y + v.m_nPageTopOffset);
             page_view view = v.make_page_view(vp.page);
-            DrawBlockFrames(v.m_ctx, view, dc, vp.page, v.work_mode == WORK_MODE_ANSWER_SHEET);
+            const auto [first, end] = v.page_segments(vp.page);
+            const int sheet = v.work_mode == WORK_MODE_ANSWER_SHEET;
+            DrawBlockFrames(v.m_ctx, view, dc, vp.page, sheet, first, end);
+            v.note_painted_blocks(vp.page, BlockFramesSignature(v.m_ctx, view, vp.page, sheet, first, end));
         }
         auto to_screen = [&](const area_rect& r) {
             return QRect(QPoint(origin_x + pt100_to_pixel(r.left, g.zoom),

@@ -19,6 +19,7 @@
 #include "main/builder/print_header_harvest.h"
 #include "main/builder/worksheet_builder.h"
 #include "main/compose/compose_driver.h"
+#include "main/compose/frame_changes.h"
 #include "main/compose/hit_testing.h"
 #include "main/editengine/internal_form.h"
 #include "main/text/units.h"
@@ -72,6 +73,8 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     setMouseTracking(true);
     setMinimumSize(100, 100);
     m_PageBitmaps.resize(kMaxRenderedPages);
+    // The view places again only the pages a recomposition changed.
+    m_ctx.keep_view_places = 1;
     m_env = std::make_unique<builder_env>(builder_env{m_builderView, m_headers, m_docFields, m_pendingStart, {}});
     m_space = std::make_unique<CDocSpace>(*this);
     VarnoSettings& s = *m_host.settings;
@@ -256,8 +259,12 @@ void DummyView::LoadNamedStyle(const std::u16string& name) {
 
 int DummyView::compose_current(int kind, const varno_style& style) {
     if (!m_xmlText) return -1;
-    std::string internal, msg;
-    if (fcmini_int_xml(*m_xmlText, internal, m_xmlText->size() * 10 + kDocumentLimit, msg) != 0) {
+    std::string msg;
+    // Through the frame cache: after an edit only the frames it changed are
+    // converted again.
+    if (fcmini_int_xml(*m_xmlText, m_internalXml, m_xmlText->size() * 10 + kDocumentLimit, msg,
+                       &m_internalFrames) != 0) {
+        m_composedSerial = 0;
         ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
         return -1;
     }
@@ -271,9 +278,16 @@ int DummyView::compose_current(int kind, const varno_style& style) {
     m_ctx.marker_folder = m_host.marker_folder.string();
     const bool styled = !style.paper_size.empty();
     const int r = fcmini_make_fsegs(m_ctx, styled ? &style : nullptr, kSegmentCapacity, kKeyCopyCapacity,
-                                    kFontCopyCapacity, internal, kind == 1 ? 1 : 2, 0, msg, m_problems, 0);
+                                    kFontCopyCapacity, m_internalXml, kind == 1 ? 1 : 2, 0, msg, m_problems, 0);
     compose_message = msg;
-    return r == FSEGS_FAILED ? -1 : 0;
+    m_composedSerial = r == FSEGS_FAILED ? 0 : m_ctx.composition_serial;
+    if (r == FSEGS_FAILED) {
+        m_entryPages.clear();
+        m_recomposed = {};
+        return -1;
+    }
+    note_composition();
+    return 0;
 }
 
 int DummyView::StoreDocument(const std::string& text) {
@@ -281,12 +295,23 @@ int DummyView::StoreDocument(const std::string& text) {
         ShowMessage(179);
         return -1;
     }
-    const std::optional<std::string> previous = m_xmlText;
-    m_xmlText = text;
-    m_ctx.full_recompose = 1;
+    // The text may be the view's own (document_text()): it is copied before
+    // the text held becomes the previous one.
+    std::optional<std::string> previous(std::in_place, text);
+    previous.swap(m_xmlText);
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
+    // An edit recomposes what it changed: the frames that differ from the
+    // composition the view holds are marked edited and the composer copies
+    // the others from it. The composition must be the view's own of the
+    // previous text (nothing else composed into the context since).
+    m_storedContentsOnly = false;
+    if (previous && m_composedSerial != 0 && m_composedSerial == m_ctx.composition_serial)
+        m_storedContentsOnly = mark_changed_frames(*previous, text, m_ctx.edited_frames);
+    else
+        m_ctx.full_recompose = 1;
     const varno_style& style = kind == 3 ? m_answerStyle : m_style;
     if (compose_current(kind, style) < 0) {
+        m_storedContentsOnly = false;
         ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
         if (previous) compose_current(kind, style);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,10 +28,12 @@
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
 #include "main/document/records/work_modes.h"
+#include "main/editengine/internal_form.h"
 #include "main/document/records/print_style.h"
 #include "main/search/records/mondai.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_restore.h"
+#include "main/view/page_bands.h"
 #include "main/view/page_cache.h"
 #include "main/view/page_fonts.h"
 #include "main/view/view_state.h"
@@ -63,6 +66,12 @@ class DummyView : public BaseView {
     // kind. 0, or -1 after the message of a failed composition.
     int StoreDocument(const std::string& text);
     const std::optional<std::string>& document_text() const { return m_xmlText; }
+    // The internal form the last composition composed (of document_text()).
+    const std::string& internal_form() const { return m_internalXml; }
+    // The last store changed only the contents of frames: the frames, their
+    // start tags and the text around them stayed (what lists the problems
+    // of the worksheet stays as it was).
+    bool stored_contents_only() const { return m_storedContentsOnly; }
     // The composer's message of the last composition.
     std::string compose_message;
     varno_style& document_style() { return m_style; }
@@ -140,10 +149,23 @@ class DummyView : public BaseView {
     // places, depths, lines and page numbers as the page drawing leaves
     // them.
     void PlacePages();
-    // Page drawings and places passes made since the counters were reset
-    // (for the tests and the benchmarks).
+    // Page drawings, places passes and redraws of the changed part of a
+    // page made since the counters were reset (for the tests and the
+    // benchmarks).
     int pages_drawn = 0;
     int pages_placed = 0;
+    int regions_drawn = 0;
+    // Held pages drawn while the view was idle (not counted above), and the
+    // held pages still to draw (stale, or with a changed part pending).
+    int pages_drawn_idle = 0;
+    int held_pages_to_draw() const;
+    // The part of page n's bitmap (pixels) that a recomposition changed and
+    // the next use draws again; empty when none.
+    gdi_rect pending_redraw(int n) const;
+    // The frame entries the last composition composed (state 1), placed
+    // again as they were composed before (3) or copied from the composition
+    // before it (2).
+    int frames_composed(int state = 1) const;
 
     // --- View switches.
     void OnShowPrintView();
@@ -316,11 +338,35 @@ class DummyView : public BaseView {
     void first_paint_setup();
     void rebuild_if_needed();
     page_view make_page_view(int n) const;
-    void draw_page(int n, gdi_bitmap& bitmap, bool white);
+    // The first segment of page n (-1 when there is none), with the page
+    // count set in the view when it is known.
+    int page_start(int n, page_view& view) const;
+    // The segments [first, end) that page n's segments lie in: the page's
+    // own when the view knows where its pages start, else the whole array
+    // (end -1).
+    std::pair<int, int> page_segments(int n) const;
+    void draw_page(int n, gdi_bitmap& bitmap, bool white, page_band_recorder* bands = nullptr);
     // Draws held page n into its bitmap: current afterwards.
     void draw_held_page(int n);
+    // Draws the changed part of held page n into its bitmap.
+    void draw_page_region(int n);
     // The places pass of page n on the screen.
-    void place_page(int n);
+    void place_page(int n, page_band_recorder* bands = nullptr);
+    // After a composition of the view's: the pages of each frame entry, and
+    // the pages whose segments it changed (all when it copied nothing).
+    void note_composition();
+    // The places and bitmaps of only the pages the last recomposition
+    // changed; false when every page must be placed again.
+    bool render_changed_pages();
+    // What a repaint after the last render must cover.
+    QRegion changed_region() const;
+    // The block display painted over page n, as BlockFramesSignature gives
+    // it; whether it would paint the same now on every page shown.
+    void note_painted_blocks(int n, uint64_t signature);
+    // The block frames are drawn over the pages (the setting, in editing or
+    // while a problem search for insertion is open).
+    bool block_display_shown() const;
+    bool blocks_unchanged() const;
     void on_scroll(int bar, int action);
     int compose_current(int kind, const varno_style& style);
     bool read_school_style(const std::u16string& name, varno_style& into);
@@ -338,6 +384,12 @@ class DummyView : public BaseView {
 
     // The document.
     std::optional<std::string> m_xmlText;
+    std::string m_internalXml;
+    int_xml_frame_cache m_internalFrames;
+    // The context's composition serial after the view's last composition
+    // (0 after a failed one): a store after an edit recomposes from it.
+    uint64_t m_composedSerial = 0;
+    bool m_storedContentsOnly = false;
     varno_style m_style, m_answerStyle, m_editedStyle, m_savedStyle;
     int32_t m_namedStyle = 0;
     int32_t m_shownKind = 0;
@@ -354,6 +406,27 @@ class DummyView : public BaseView {
     // The page cache.
     std::vector<gdi_bitmap> m_PageBitmaps;
     page_cache m_PageStates;
+    // The bands each held bitmap was drawn with (none when not known) and
+    // the part of it to draw again.
+    std::vector<std::vector<page_band>> m_pageBands;
+    std::vector<gdi_rect> m_pageRedraw;
+    // The first and last page of every frame entry of the composition held
+    // (0 for an entry without segments on a page).
+    std::vector<std::pair<int, int>> m_entryPages;
+    // Their first and last segment, and every page's start, for the
+    // composition serial given.
+    std::vector<std::pair<int, int>> m_entryRanges;
+    std::vector<int> m_pageStarts;
+    uint64_t m_pageStartsSerial = 0;
+    // The pages the view's last composition changed, for the serial it
+    // left; the render after it places and draws only those.
+    struct recomposed_pages {
+        uint64_t serial = 0;
+        std::vector<int> pages;
+    } m_recomposed;
+    bool m_lastRenderPartial = false;
+    bool m_bPaintedOverlays = false;  // the last paint showed a selection or pre-edit text
+    std::vector<uint64_t> m_paintedBlocks;  // by page, 0 when not painted
     int m_nPageCount = 0;
     int32_t m_pageWidth = 0, m_pageHeight = 0;
     int m_nPageTopOffset = 0;
@@ -371,6 +444,10 @@ class DummyView : public BaseView {
     int m_preeditCursor = 0;
     int m_preeditClauseStart = 0, m_preeditClauseLength = 0;
     QBasicTimer m_typingTimer;
+    // Draws the held pages a render left to draw while the teacher does
+    // nothing (a quiet spell after the render, then one page a turn).
+    QBasicTimer m_idleDrawTimer;
+    void on_idle_draw();
 
     std::unique_ptr<CDocSpace> m_space;
     std::unique_ptr<WidthComboPair> m_pComboPair;

@@ -428,6 +428,7 @@ void DummyView::keyPressEvent(QKeyEvent* event) {
 
 void DummyView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_typingTimer.timerId()) FlushTypedText();
+    else if (event->timerId() == m_idleDrawTimer.timerId()) on_idle_draw();
     else QWidget::timerEvent(event);
 }
 

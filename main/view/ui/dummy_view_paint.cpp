@@ -3,10 +3,14 @@
 #include <QInputMethod>
 #include <QPainter>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "main/app/command_ids.h"
 #include "main/app/main_menu.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
 #include "main/compose/layout_access.h"
+#include "main/view/doc_area_draw.h"
 #include "main/view/page_draw.h"
 #include "main/view/ui/doc_space.h"
 #include "main/view/ui/dummy_view.h"
@@ -30,10 +34,24 @@ page_view DummyView::make_page_view(int n) const {
     return view;
 }
 
-void DummyView::draw_page(int n, gdi_bitmap& bitmap, bool white) {
+int DummyView::page_start(int n, page_view& view) const {
+    // The page starts of the view's own last composition, while they are
+    // those of the segments.
+    if (m_pageStartsSerial != m_ctx.composition_serial) return FCAccess(&m_ctx).GetPageStartIndex(n);
+    view.page_count = int32_t(m_pageStarts.size());
+    return n >= 1 && n <= int(m_pageStarts.size()) ? m_pageStarts[size_t(n - 1)] : -1;
+}
+
+std::pair<int, int> DummyView::page_segments(int n) const {
+    if (m_pageStartsSerial != m_ctx.composition_serial || n < 1 || n > int(m_pageStarts.size())) return {1, -1};
+    return {m_pageStarts[size_t(n - 1)], n < int(m_pageStarts.size()) ? m_pageStarts[size_t(n)] : m_ctx.seg_count};
+}
+
+void DummyView::draw_page(int n, gdi_bitmap& bitmap, bool white, page_band_recorder* bands) {
     page_view view = make_page_view(n);
+    view.bands = bands;
     FCAccess access(&m_ctx, &view.paths);
-    const int first = access.GetPageStartIndex(n);
+    const int first = page_start(n, view);
     if (first < 0) return;
     gdi_qt_dc dc(bitmap, &m_fonts);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), white ? 0xFFFFFFFFu : 0xFFE6E6E6u);
@@ -46,17 +64,143 @@ void DummyView::draw_held_page(int n) {
     const int w = pt100_to_pixel(m_pageWidth, m_ctx.zoom), h = pt100_to_pixel(m_pageHeight, m_ctx.zoom);
     gdi_bitmap& b = m_PageBitmaps[size_t(n - 1)];
     if (b.width != std::max(w, 1) || b.height != std::max(h, 1)) b = gdi_bitmap(std::max(w, 1), std::max(h, 1));
-    draw_page(n, b, true);
+    page_band_recorder bands;
+    draw_page(n, b, true, &bands);
+    m_pageBands[size_t(n - 1)] = std::move(bands.bands);
+    m_pageRedraw[size_t(n - 1)] = {};
     m_PageStates.set_cached(n, true);
 }
 
-void DummyView::place_page(int n) {
+void DummyView::draw_page_region(int n) {
+    gdi_rect& pending = m_pageRedraw[size_t(n - 1)];
+    const gdi_rect area = pending;
+    pending = {};
+    if (area.empty()) return;
     page_view view = make_page_view(n);
+    view.redraw_clip = &area;
     FCAccess access(&m_ctx, &view.paths);
-    const int first = access.GetPageStartIndex(n);
+    const int first = page_start(n, view);
+    if (first < 0) return;
+    // The paper of the changed part, then everything that can leave ink in
+    // it, drawn in the page's order with the part as the clip.
+    gdi_qt_dc dc(m_PageBitmaps[size_t(n - 1)], &m_fonts);
+    dc.set_viewport_org(0, m_nPageTopOffset);
+    dc.intersect_clip_rect(area.left, area.top, area.right, area.bottom);
+    dc.fill_rect(area, {GDI_BS_SOLID, 0xFFFFFF, 0, {}});
+    DrawPage(dc, access, view, first, {0, 0}, 0, 0, n, 0, 0, 0);
+    ++regions_drawn;
+}
+
+gdi_rect DummyView::pending_redraw(int n) const {
+    return n >= 1 && n <= int(m_pageRedraw.size()) ? m_pageRedraw[size_t(n - 1)] : gdi_rect{};
+}
+
+int DummyView::frames_composed(int state) const {
+    int n = 0;
+    for (const frame_info_entry& e : m_ctx.frames) n += e.kind < BLOCK_CBREAK && e.state == state;
+    return n;
+}
+
+void DummyView::place_page(int n, page_band_recorder* bands) {
+    page_view view = make_page_view(n);
+    view.bands = bands;
+    FCAccess access(&m_ctx, &view.paths);
+    const int first = page_start(n, view);
     if (first < 0) return;
     PlacePage(access, view, first, {0, 0}, n);
     ++pages_placed;
+}
+
+namespace {
+
+// The segments of an entry are those of the composition before, moved with
+// the array, with the places the view gave them.
+bool kept(const frame_info_entry& e) {
+    return e.state == 2 || e.same_as_before;
+}
+
+}  // namespace
+
+void DummyView::note_composition() {
+    // The page starts: those of a copied entry are where the entry stood
+    // before, moved with it; a composed entry's are looked for.
+    FCAccess access(&m_ctx);
+    const bool aligned = m_entryRanges.size() == m_ctx.frames.size();
+    std::vector<int> starts;
+    std::vector<std::pair<int, int>> ranges(m_ctx.frames.size(), {0, -1});
+    bool copied = false;
+    for (std::size_t k = 0; k < m_ctx.frames.size(); ++k) {
+        const frame_info_entry& e = m_ctx.frames[k];
+        if (e.first_seg <= 0 || e.last_seg < e.first_seg) continue;
+        ranges[k] = {e.first_seg, e.last_seg};
+        const std::pair<int, int> was = aligned ? m_entryRanges[k] : std::pair<int, int>{0, -1};
+        if (kept(e) && was.second - was.first == e.last_seg - e.first_seg) {
+            copied = true;
+            const int delta = e.first_seg - was.first;
+            for (auto at = std::lower_bound(m_pageStarts.begin(), m_pageStarts.end(), was.first);
+                 at != m_pageStarts.end() && *at <= was.second; ++at)
+                starts.push_back(*at + delta);
+        } else {
+            access.AppendPageStarts(e.first_seg, e.last_seg + 1, starts);
+        }
+    }
+    // The page of a segment: the last page that starts at or before it.
+    auto page_of = [&](int i) {
+        const auto at = std::upper_bound(starts.begin(), starts.end(), i);
+        return std::max(1, int(at - starts.begin()));
+    };
+    std::vector<std::pair<int, int>> pages(m_ctx.frames.size());
+    for (std::size_t k = 0; k < ranges.size(); ++k)
+        if (ranges[k].second >= ranges[k].first && !starts.empty())
+            pages[k] = {page_of(ranges[k].first), page_of(ranges[k].second)};
+    // The pages where an entry was composed, now and before: the others hold
+    // only copied segments, which kept their places.
+    m_recomposed = {};
+    if (copied && pages.size() == m_entryPages.size() && m_ctx.keep_view_places) {
+        std::vector<uint8_t> changed(starts.size() + 1, 0);
+        auto mark = [&](std::pair<int, int> range) {
+            if (range.first <= 0) return;
+            for (int p = range.first; p <= range.second && p < int(changed.size()); ++p) changed[size_t(p)] = 1;
+        };
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            if (kept(m_ctx.frames[k])) continue;
+            mark(pages[k]);
+            mark(m_entryPages[k]);
+        }
+        m_recomposed.serial = m_ctx.composition_serial;
+        for (int p = 1; p < int(changed.size()); ++p)
+            if (changed[size_t(p)]) m_recomposed.pages.push_back(p);
+    }
+    m_entryPages = std::move(pages);
+    m_entryRanges = std::move(ranges);
+    m_pageStarts = std::move(starts);
+    m_pageStartsSerial = m_ctx.composition_serial;
+}
+
+bool DummyView::render_changed_pages() {
+    const recomposed_pages changed = std::move(m_recomposed);
+    m_recomposed = {};
+    if (changed.serial == 0 || changed.serial != m_ctx.composition_serial || m_pageStartsSerial != changed.serial)
+        return false;
+    FCAccess access(&m_ctx);
+    int32_t w = 0, h = 0;
+    access.GetPageSize(w, h);
+    const int pages = m_ctx.seg_count > 0 ? std::min(int(m_pageStarts.size()), kMaxRenderedPages) : 0;
+    if (w != m_pageWidth || h != m_pageHeight || pages != m_PageStates.count() ||
+        m_nPageTopOffset != page_display_shift(display_state(), m_ctx.zoom) ||
+        m_pageBands.size() != m_PageBitmaps.size())
+        return false;
+    for (int n : changed.pages) {
+        if (n > pages) continue;
+        page_band_recorder bands;
+        place_page(n, &bands);
+        if (!m_PageStates.current(n)) continue;  // drawn whole when it is used
+        std::vector<page_band>& held = m_pageBands[size_t(n - 1)];
+        gdi_rect& pending = m_pageRedraw[size_t(n - 1)];
+        pending = union_rect(pending, changed_band_area(held, bands.bands));
+        held = std::move(bands.bands);
+    }
+    return true;
 }
 
 void DummyView::PlacePages() {
@@ -71,7 +215,59 @@ void DummyView::PlacePages() {
     }
 }
 
+namespace {
+
+// The quiet spell after a render before the held pages are drawn: longer
+// than the gap between two keystrokes of a teacher typing on.
+constexpr int kIdleDrawDelayMs = 150;
+
+}  // namespace
+
+int DummyView::held_pages_to_draw() const {
+    int n = 0;
+    for (int p = 1; p <= m_PageStates.count(); ++p)
+        n += m_PageStates.cached(p) && (!m_PageStates.current(p) || !pending_redraw(p).empty());
+    return n;
+}
+
+void DummyView::on_idle_draw() {
+    // Not while a rebuild waits (the next paint composes again) or the view
+    // is hidden.
+    if (!isVisible() || busy || m_bRebuildNeeded) {
+        m_idleDrawTimer.stop();
+        return;
+    }
+    // The held page to draw nearest the first page shown: the pages the
+    // teacher scrolls to next are drawn first.
+    const std::vector<visible_page> shown = ListVisiblePages(m_area);
+    const int centre = shown.empty() ? 1 : shown.front().page;
+    int best = 0;
+    for (int p = 1; p <= m_PageStates.count(); ++p) {
+        if (!m_PageStates.cached(p) || (m_PageStates.current(p) && pending_redraw(p).empty())) continue;
+        if (best == 0 || std::abs(p - centre) < std::abs(best - centre)) best = p;
+    }
+    if (best == 0) {
+        m_idleDrawTimer.stop();
+        return;
+    }
+    const int drawn = pages_drawn, regions = regions_drawn;
+    if (m_PageStates.current(best)) draw_page_region(best);
+    else draw_held_page(best);
+    pages_drawn = drawn;
+    regions_drawn = regions;
+    ++pages_drawn_idle;
+    // The next page in the next turn of the event loop, after the input
+    // that came meanwhile.
+    m_idleDrawTimer.start(0, this);
+}
+
 int DummyView::RenderPageBitmaps() {
+    m_pageBands.resize(m_PageBitmaps.size());
+    m_pageRedraw.resize(m_PageBitmaps.size());
+    m_idleDrawTimer.start(kIdleDrawDelayMs, this);
+    // After an edit the view recomposed: only the pages it changed.
+    m_lastRenderPartial = render_changed_pages();
+    if (m_lastRenderPartial) return m_PageStates.count();
     FCAccess access(&m_ctx);
     access.GetPageSize(m_pageWidth, m_pageHeight);
     m_nPageTopOffset = page_display_shift(display_state(), m_ctx.zoom);
@@ -85,8 +281,13 @@ int DummyView::RenderPageBitmaps() {
     // kept for drawing over.
     PlacePages();
     for (int n = 1; n <= kMaxRenderedPages; ++n) {
-        if (n <= std::min(pages, limit)) m_PageStates.set_stale(n);
-        else m_PageBitmaps[size_t(n - 1)] = gdi_bitmap();
+        m_pageRedraw[size_t(n - 1)] = {};
+        if (n <= std::min(pages, limit)) {
+            m_PageStates.set_stale(n);
+        } else {
+            m_PageBitmaps[size_t(n - 1)] = gdi_bitmap();
+            m_pageBands[size_t(n - 1)].clear();
+        }
     }
     return pages;
 }
@@ -94,11 +295,15 @@ int DummyView::RenderPageBitmaps() {
 const gdi_bitmap* DummyView::page_bitmap(int n) {
     if (!m_PageStates.cached(n)) return nullptr;
     if (!m_PageStates.current(n)) draw_held_page(n);
+    else draw_page_region(n);
     return &m_PageBitmaps[size_t(n - 1)];
 }
 
 int DummyView::EnsurePageBitmap(int n) {
-    if (m_PageStates.current(n)) return 1;
+    if (m_PageStates.current(n)) {
+        draw_page_region(n);
+        return 1;
+    }
     if (n < 1 || n > m_PageStates.count()) return 0;
     if (m_PageStates.cached(n)) draw_held_page(n);
     else RenderPageOnDemand(n);
@@ -112,6 +317,8 @@ void DummyView::RenderPageOnDemand(int n) {
     const page_demand_plan plan = m_PageStates.plan_on_demand(n);
     for (int p : plan.drop) {
         m_PageBitmaps[size_t(p - 1)] = gdi_bitmap();
+        m_pageBands[size_t(p - 1)].clear();
+        m_pageRedraw[size_t(p - 1)] = {};
         m_PageStates.set_cached(p, false);
     }
     m_PageStates.set_cached(n, false);
@@ -142,7 +349,58 @@ void DummyView::UpdateDisplay() {
 
 void DummyView::RefreshView() {
     UpdateDisplay();
-    update();
+    if (m_lastRenderPartial) update(changed_region());
+    else update();
+}
+
+bool DummyView::block_display_shown() const {
+    return m_host.settings && m_host.settings->BlockViewFlg == 1 &&
+           (m_bEditEnabled || (search_link_state == 5 && display_state() == 2));
+}
+
+void DummyView::note_painted_blocks(int n, uint64_t signature) {
+    if (n < 1) return;
+    if (m_paintedBlocks.size() <= size_t(n)) m_paintedBlocks.resize(size_t(n) + 1, 0);
+    m_paintedBlocks[size_t(n)] = signature;
+}
+
+bool DummyView::blocks_unchanged() const {
+    for (const visible_page& vp : ListVisiblePages(m_area)) {
+        if (vp.page < 1 || size_t(vp.page) >= m_paintedBlocks.size() || m_paintedBlocks[size_t(vp.page)] == 0)
+            return false;
+        page_view view = make_page_view(vp.page);
+        const auto [first, end] = page_segments(vp.page);
+        if (BlockFramesSignature(m_ctx, view, vp.page, work_mode == WORK_MODE_ANSWER_SHEET, first, end) !=
+            m_paintedBlocks[size_t(vp.page)])
+            return false;
+    }
+    return true;
+}
+
+QRegion DummyView::changed_region() const {
+    // A selection, the input method's text or block frames that moved are
+    // drawn over the pages at every paint: the whole view.
+    const bool overlays = m_bPaintedOverlays || caret_has_selection(m_ctx) || !m_preedit.isEmpty() ||
+                          (block_display_shown() && !blocks_unchanged());
+    if (overlays || !m_space) return QRegion(rect());
+    QRegion region;
+    const page_area_geometry& g = m_area;
+    for (const visible_page& vp : ListVisiblePages(g)) {
+        const gdi_rect r = pending_redraw(vp.page);
+        if (r.empty()) continue;
+        const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
+        region += QRect(origin_x + r.left, origin_y + r.top + m_nPageTopOffset, r.width(), r.height()) &
+                  QRect(QPoint(vp.dst_left, vp.dst_top), QPoint(vp.dst_right - 1, vp.dst_bottom - 1));
+    }
+    // The caret where it was painted and where it stands now.
+    region += m_rcCaret.adjusted(-1, -1, 1, 1);
+    const caret_pos& c = m_ctx.caret_rec;
+    if (c.height > 0) {
+        const int x = g.page_left - g.scroll_x + pt100_to_pixel(c.x, g.zoom);
+        const int y = g.page_top - g.scroll_y + pt100_to_pixel(c.y, g.zoom) + m_nPageTopOffset;
+        region += QRect(x - 1, y - 1, 4, std::max(2, pt100_to_pixel(c.height, g.zoom)) + 2);
+    }
+    return region;
 }
 
 void DummyView::RenderPagesAndRepaint() {
@@ -246,6 +504,7 @@ void DummyView::paintEvent(QPaintEvent*) {
     rebuild_if_needed();
     const QRect caret_before = m_rcCaret;
     m_space->Layout(p, rect());
+    m_bPaintedOverlays = caret_has_selection(m_ctx) || !m_preedit.isEmpty();
     m_nPaintedState = display_state();
     // The input method's candidate window follows the caret.
     if (m_rcCaret != caret_before) caret_moved();

@@ -71,6 +71,7 @@ int DummyView::ShowOpenedDocument(const std::string& text, const varno_style& st
     // next paint.
     for (Mondai& m : m_problems.entries) m.doc_value_a = m.print_position;
     m_bRebuildNeeded = 0;
+    m_ctx.full_recompose = 1;  // an opened worksheet is composed whole
     if (StoreDocument(text) != 0) return -1;
     RefreshView();
     return 0;

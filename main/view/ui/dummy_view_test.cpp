@@ -269,7 +269,7 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         text.insert(k + at.size(), sample_text(120, 3));
         ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
         s.view->set_scroll(QPoint(0, 0));
-        s.view->pages_drawn = s.view->pages_placed = 0;
+        s.view->pages_drawn = s.view->pages_placed = s.view->regions_drawn = 0;
         s.view->RefreshView();
         s.view->repaint();
         // Drawn: at most the pages shown; placed: every page.
@@ -277,8 +277,10 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         EXPECT_GE(shown, 1u);
         EXPECT_LE(s.view->pages_drawn, int(shown));
         EXPECT_GE(s.view->pages_placed, s.view->page_count());
+        // The far page's bitmap is held out of date: stale, or current with
+        // the part the edit changed still to be drawn again.
         EXPECT_TRUE(s.view->cache().cached(far));
-        EXPECT_FALSE(s.view->cache().current(far));
+        EXPECT_TRUE(!s.view->cache().current(far) || !s.view->pending_redraw(far).empty());
 
         // The places, and a click on the far page, before any drawing of
         // it ...
@@ -289,10 +291,11 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         const int lazy_hit = hit_test_caret(hit, x, y, s.ctx);
         ASSERT_GT(lazy_hit, 0);
         EXPECT_EQ(s.ctx.segs[size_t(hit.seg)].view_mark, far);
-        // ... are those of the full redraw: every held page drawn.
+        // ... are those of the full redraw: every held page drawn, whole or
+        // (a page held current through the edit) its changed part.
         const int now_held = std::min(s.view->page_count(), page_cache_limit(zoom));
         for (int n = 1; n <= now_held; ++n) ASSERT_NE(s.view->page_bitmap(n), nullptr) << n;
-        EXPECT_EQ(s.view->pages_drawn, now_held);
+        EXPECT_EQ(s.view->pages_drawn + s.view->regions_drawn, now_held);
         const auto full = places(s.ctx);
         EXPECT_TRUE(lazy == full) << first_difference(lazy, full);
         caret_pos again;
@@ -313,6 +316,72 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         EXPECT_TRUE(reference->pixels == late);
         EXPECT_TRUE(places(fresh.ctx) == full) << first_difference(places(fresh.ctx), full);
     }
+}
+
+// At 200 % the held pages the teacher has not scrolled to are drawn while
+// the view is idle, after the render of a whole composition and after an
+// edit that changed part of them: scrolling to one then draws nothing, and
+// it shows what a fresh view draws.
+TEST(DummyView, HeldPagesAreDrawnWhileIdle) {
+    standalone_view s;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    s.problems_for_pages(20);
+    s.view->SetZoom(2.0f);
+    s.view->set_scroll(QPoint(0, 0));
+    s.view->repaint();
+    const int held = std::min(s.view->page_count(), page_cache_limit(2.0f));
+    const int far = held - 1;
+    ASSERT_GT(far, 3);
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        std::string text = *s.view->document_text();
+        if (edited) {
+            // A sentence more on page 1: every later held page changes.
+            const std::string at = "表の値を求めよ。";
+            const size_t k = text.find(at);
+            ASSERT_NE(k, std::string::npos);
+            text.insert(k + at.size(), sample_text(120, 3));
+            ASSERT_EQ(s.view->StoreDocument(text), 0) << s.view->compose_message;
+            s.view->RefreshView();
+            s.view->repaint();
+        }
+        EXPECT_GT(s.view->held_pages_to_draw(), 0);
+        s.view->pages_drawn_idle = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.view->held_pages_to_draw() == 0; }, 120000));
+        EXPECT_GT(s.view->pages_drawn_idle, 0);
+        s.view->pages_drawn = s.view->regions_drawn = 0;
+        s.view->scroll_to_page(far);
+        s.view->repaint();
+        EXPECT_EQ(s.view->pages_drawn + s.view->regions_drawn, 0);
+        standalone_view fresh;
+        fresh.view->show();
+        fresh.view->SetZoom(2.0f);
+        ASSERT_EQ(fresh.view->StoreDocument(text), 0);
+        fresh.view->RefreshView();
+        const gdi_bitmap* reference = fresh.view->page_bitmap(far);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->pixels == s.view->page_bitmap(far)->pixels);
+        s.view->set_scroll(QPoint(0, 0));
+        s.view->repaint();
+    }
+}
+
+// Storing the text the view itself holds (document_text(), as the answer
+// sheet's store after its rebuild does) keeps it: the same text composed
+// again, no message.
+TEST(DummyView, StoringItsOwnTextKeepsIt) {
+    standalone_view s;
+    ASSERT_GT(s.show_sample(3), 0);
+    const std::string before = *s.view->document_text();
+    const int segments = s.ctx.seg_count;
+    s.answers.clear();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(s.view->StoreDocument(*s.view->document_text()), 0) << round << s.view->compose_message;
+        EXPECT_EQ(*s.view->document_text(), before) << round;
+        EXPECT_EQ(s.ctx.seg_count, segments) << round;
+    }
+    EXPECT_TRUE(s.answers.numbers().empty()) << testing::PrintToString(s.answers.numbers());
 }
 
 TEST(DummyView, APrintedPageKeepsTheScreensPlaces) {

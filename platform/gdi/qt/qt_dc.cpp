@@ -337,7 +337,11 @@ void gdi_qt_dc::device_ellipse(const gdi_rectf& box) {
 void gdi_qt_dc::device_text(const gdi_device_text& t) {
     if (!p_) return;
     const auto& e = fonts_->lookup(t.font);
-    p_->save();
+    // A painter of the caller's gets its state back, and so does one turned
+    // or clipped for the text; the painter of a bitmap is set up again by
+    // every call that draws with it (pen, brush, mode).
+    const bool restore = !own_ || (t.options & GDI_ETO_CLIPPED) || t.angle != 0;
+    if (restore) p_->save();
     p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (t.options & GDI_ETO_CLIPPED) p_->setClipRect(pixel_rect(t.rect), Qt::IntersectClip);
     if (t.options & GDI_ETO_OPAQUE) p_->fillRect(pixel_rect(t.rect), qcolor(state_.bk_color));
@@ -349,13 +353,22 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
             p_->fillRect(QRectF(x0, y0 - std::round(t.metrics.ascent), std::round(total),
                                 std::round(t.metrics.ascent) + std::round(t.metrics.descent)),
                          qcolor(state_.bk_color));
-        p_->setFont(e.font);
+        // Underlined and struck-out faces draw their lines as a text does;
+        // the others draw the text's glyphs shaped once, in the fonts of
+        // their runs.
+        const bool shaped = !e.font.underline() && !e.font.strikeOut();
+        if (!shaped) p_->setFont(e.font);
         p_->setPen(qcolor(state_.text_color));
         double cum = 0;
         for (size_t i = 0; i < t.text.size(); ++i) {
             size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
-            QString s = QString::fromUtf16(t.text.data() + i, qsizetype(n));
-            p_->drawText(QPointF(x0 + std::round(cum), y0), s);
+            const QPointF at(x0 + std::round(cum), y0);
+            if (shaped) {
+                for (const QGlyphRun& run : fonts_->glyph_runs(t.font, std::u16string_view(t.text).substr(i, n)))
+                    p_->drawGlyphRun(at, run);
+            } else {
+                p_->drawText(at, QString::fromUtf16(t.text.data() + i, qsizetype(n)));
+            }
             for (size_t k = 0; k < n; ++k)
                 cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
             i += n - 1;
@@ -377,7 +390,7 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
             i += n - 1;
         }
     }
-    p_->restore();
+    if (restore) p_->restore();
 }
 
 void gdi_qt_dc::device_fill_rects(std::span<const gdi_rectf> rects, const gdi_brush& brush, int rop2) {

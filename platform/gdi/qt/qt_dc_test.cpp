@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/fixtures.h"
 
@@ -209,6 +213,69 @@ TEST_F(QtDc, TextSitsOnItsBaselineAtTheFontsEmHeight) {
     odc.set_bk_color(gdi_rgb(255, 0, 0));
     odc.text_out(0, 0, u"i");
     EXPECT_EQ(o.at(1, 1), kRed);
+}
+
+// Text is drawn from glyph runs shaped once per font and text: the pixels
+// are those of the painter drawing each character as a text at the same
+// whole-pixel places, fallback faces, surrogate pairs, bold and slanted
+// faces and colours included, however often a text is drawn again.
+TEST_F(QtDc, ShapedTextDrawsTheGlyphsThePainterDraws) {
+    const std::u16string text = u"国語の問題、Abc xyz 123。∮√½é\U0001D400\u2603あ";
+    struct face_case {
+        const char* face;
+        int32_t height, weight;
+        bool italic;
+        gdi_color colour;
+    };
+    for (const face_case& c : {face_case{"IPAMincho", -14, 400, false, 0}, {"IPAMincho", -21, 700, false, gdi_rgb(200, 0, 0)},
+                               {"IPAGothic", -13, 400, true, gdi_rgb(0, 0, 255)}, {"DejaVu Sans", -17, 400, false, 0}}) {
+        SCOPED_TRACE(c.face);
+        gdi_font f;
+        f.face = c.face;
+        f.height = c.height;
+        f.weight = c.weight;
+        f.italic = c.italic;
+        gdi_bitmap drawn(640, 60), painted(640, 60);
+        {
+            gdi_qt_dc dc(drawn);
+            dc.select_font(f);
+            dc.set_bk_mode(GDI_TRANSPARENT);
+            dc.set_text_align(GDI_TA_BASELINE);
+            dc.set_text_color(c.colour);
+            // Twice: the second time from the shaped runs held.
+            for (int pass = 0; pass < 2; ++pass) dc.text_out(3, 20 + 25 * pass, text);
+        }
+        // The painter's own text drawing, character by character where the
+        // device context puts them.
+        gdi_device_font df;
+        df.font = f;
+        df.height = f.height;
+        const gdi_qt_font_engine::entry& e = gdi_qt_default_font_engine().lookup(df);
+        std::vector<double> advances;
+        gdi_qt_default_font_engine().advances(df, text, advances);
+        {
+            QImage image(reinterpret_cast<uchar*>(painted.pixels.data()), painted.width, painted.height,
+                         painted.width * 4, QImage::Format_RGB32);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            p.setFont(e.font);
+            p.setPen(QColor(gdi_red(c.colour), gdi_green(c.colour), gdi_blue(c.colour)));
+            for (int pass = 0; pass < 2; ++pass) {
+                double cum = 0;
+                for (size_t i = 0; i < text.size(); ++i) {
+                    const size_t n = text[i] >= 0xD800 && text[i] <= 0xDBFF ? 2 : 1;
+                    p.drawText(QPointF(3 + std::round(cum), 20 + 25 * pass), QString::fromUtf16(text.data() + i, qsizetype(n)));
+                    for (size_t k = 0; k < n; ++k) cum += advances[i + k];
+                    i += n - 1;
+                }
+            }
+        }
+        EXPECT_NE(gdi_ink_box(drawn), gdi_rect{});
+        int differ = 0;
+        for (size_t k = 0; k < drawn.pixels.size(); ++k) differ += drawn.pixels[k] != painted.pixels[k];
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(QtDc, BitmapsStretchPixelsAndCompatibleDevicesDraw) {

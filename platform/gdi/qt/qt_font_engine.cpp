@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QFontInfo>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -66,6 +67,12 @@ QString gdi_qt_font_engine::family_of(const std::string& face) {
 }
 
 const gdi_qt_font_engine::entry& gdi_qt_font_engine::lookup(const gdi_device_font& df) {
+    return entry_of(df);
+}
+
+gdi_qt_font_engine::entry& gdi_qt_font_engine::entry_of(const gdi_device_font& df) {
+    if (last_entry_ && df.height == last_font_.height && df.width == last_font_.width && df.font == last_font_.font)
+        return *last_entry_;
     const gdi_font& f = df.font;
     // Device fonts have whole-pixel heights.
     long h = std::lround(df.height), w = std::lround(std::fabs(df.width));
@@ -73,10 +80,17 @@ const gdi_qt_font_engine::entry& gdi_qt_font_engine::lookup(const gdi_device_fon
                       std::to_string(f.weight) + (f.italic ? "i" : "") + (f.underline ? "u" : "") +
                       (f.strikeout ? "s" : "");
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        last_font_ = df;
+        last_entry_ = &it->second;
+        return it->second;
+    }
     // Pictures played at many sizes make many fonts; the cache starts over
     // rather than growing without end (callers hold no entry across calls).
-    if (fonts_.size() >= 1024) fonts_.clear();
+    if (fonts_.size() >= 1024) {
+        last_entry_ = nullptr;
+        fonts_.clear();
+    }
 
     entry e;
     QFont q(family_of(f.face));
@@ -108,10 +122,45 @@ const gdi_qt_font_engine::entry& gdi_qt_font_engine::lookup(const gdi_device_fon
     QRawFont raw = QRawFont::fromFont(q);
     e.charset = raw.isValid() ? charset_of(raw) : GDI_SHIFTJIS_CHARSET;
     e.metrics.fixed_pitch = raw.isValid() && fixed_pitch_of(raw, q);
-    return fonts_.emplace(key, std::move(e)).first->second;
+    entry& held = fonts_.emplace(key, std::move(e)).first->second;
+    last_font_ = df;
+    last_entry_ = &held;
+    return held;
+}
+
+const std::vector<QGlyphRun>& gdi_qt_font_engine::glyph_runs(const gdi_device_font& font, std::u16string_view text) {
+    entry& e = entry_of(font);
+    auto it = e.runs.find(std::u16string(text));
+    if (it != e.runs.end()) return it->second;
+    // A page draws a few thousand different texts per font; one that draws
+    // many more starts over.
+    if (e.runs.size() >= 8192) e.runs.clear();
+    // One line of the text at its natural width, as a painter lays out a
+    // text it draws at a point.
+    QTextLayout layout(QString::fromUtf16(text.data(), qsizetype(text.size())), e.font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setNumColumns(int(text.size()));
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    std::vector<QGlyphRun> runs;
+    if (line.isValid()) {
+        const qreal ascent = line.ascent();
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> at = run.positions();
+            for (QPointF& p : at) p.ry() -= ascent;
+            run.setPositions(at);
+            runs.push_back(std::move(run));
+        }
+    }
+    return e.runs.emplace(std::u16string(text), std::move(runs)).first->second;
 }
 
 void gdi_qt_font_engine::clear() {
+    last_entry_ = nullptr;
     fonts_.clear();
     families_.clear();
 }
@@ -126,7 +175,7 @@ uint8_t gdi_qt_font_engine::realised_charset(const gdi_device_font& font) {
 
 void gdi_qt_font_engine::advances(const gdi_device_font& font, std::u16string_view text,
                                   std::vector<double>& out) {
-    const entry& e = lookup(font);
+    entry& e = entry_of(font);
     out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
@@ -138,7 +187,9 @@ void gdi_qt_font_engine::advances(const gdi_device_font& font, std::u16string_vi
             ++i;
             continue;
         }
-        out.push_back(e.fm->horizontalAdvance(QChar(c)));
+        auto held = e.advance_of.find(c);
+        if (held == e.advance_of.end()) held = e.advance_of.emplace(c, e.fm->horizontalAdvance(QChar(c))).first;
+        out.push_back(held->second);
     }
 }
 

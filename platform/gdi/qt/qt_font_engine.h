@@ -6,9 +6,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/gdi_font_engine.h"
 
@@ -29,16 +32,30 @@ class gdi_qt_font_engine : public gdi_font_engine {
         std::unique_ptr<QFontMetricsF> fm;
         gdi_font_metrics metrics;
         uint8_t charset = 0;
+        // The texts drawn in the font, shaped (see glyph_runs), and the
+        // advances of its characters.
+        std::unordered_map<std::u16string, std::vector<QGlyphRun>> runs;
+        std::unordered_map<char16_t, double> advance_of;
     };
     // The Qt font and metrics for a device font (cached).
     const entry& lookup(const gdi_device_font& font);
+    // The glyph runs that draw a text in the font as a text drawn at an
+    // origin on its baseline draws it, their positions from that origin:
+    // shaped once per font and text, with the faces Qt falls back to for
+    // characters the font lacks. Valid until the next lookup.
+    const std::vector<QGlyphRun>& glyph_runs(const gdi_device_font& font, std::u16string_view text);
     // Drops every font (before the application object goes).
     void clear();
 
   private:
+    entry& entry_of(const gdi_device_font& font);
     QString family_of(const std::string& face);
     gdi_face_resolver* resolver_;
     std::map<std::string, entry> fonts_;
+    // The device font looked up last and its entry: a page's characters
+    // come in long runs of one font.
+    gdi_device_font last_font_;
+    entry* last_entry_ = nullptr;
     std::map<std::string, QString> families_;
 };
 

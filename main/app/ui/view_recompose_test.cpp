@@ -1,0 +1,217 @@
+// Recomposition after an edit in the main window's view of the long
+// builder worksheet (36 pages in the high school style), on its page 10:
+// after every kind of edit the composition the view holds, the places of
+// its pages and the pixels it shows are those of the same text composed
+// whole, placed and drawn afresh; and a keystroke composes the frame it
+// changed, places the pages that frame lies on and draws again only the
+// part of the page that changed.
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/view_input_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_changes.h"
+#include "main/format/ui/format_wiring.h"
+
+namespace {
+
+constexpr int kEditPage = 10;
+
+// Every field of a segment but the document element, which lives only
+// while composing.
+std::vector<int32_t> fields(const fseg& s) {
+    std::vector<int32_t> v{s.kind, s.x, s.y, s.width, s.height, s.anchor, s.next};
+    v.insert(v.end(), std::begin(s.spec), std::end(s.spec));
+    for (int32_t f : {s.owner_frame, s.moji_id, s.para_no, s.para_sub, s.nest_depth, s.line_index,
+                      s.caret_mark, s.no_caret, s.drawn_x, s.drawn_y, s.drawn_w, s.drawn_h, s.view_mark,
+                      s.cell_selected, s.line_obj_attr, s.float_side, s.run_flag})
+        v.push_back(f);
+    return v;
+}
+
+struct held_view {
+    std::vector<std::vector<int32_t>> segments;
+    std::vector<std::string> fonts;
+    QImage shot;
+};
+
+held_view hold(opened_sheet& w) {
+    held_view h;
+    h.shot = w.shot();
+    for (int i = 0; i < w.ctx().seg_count; ++i) h.segments.push_back(fields(w.seg(i)));
+    for (const font_copy& f : w.ctx().fonts) h.fonts.push_back(f.face);
+    return h;
+}
+
+// The text the view shows composed whole in it, every page placed and
+// drawn again.
+held_view composed_afresh(opened_sheet& w) {
+    const std::string text = w.text();
+    w.ctx().full_recompose = 1;
+    EXPECT_EQ(w.view().StoreDocument(text), 0) << w.view().compose_message;
+    w.view().RefreshView();
+    return hold(w);
+}
+
+std::string difference(const held_view& a, const held_view& b) {
+    if (a.segments.size() != b.segments.size())
+        return "segment counts " + std::to_string(a.segments.size()) + " and " + std::to_string(b.segments.size());
+    for (std::size_t i = 0; i < a.segments.size(); ++i)
+        for (std::size_t k = 0; k < a.segments[i].size(); ++k)
+            if (a.segments[i][k] != b.segments[i][k])
+                return "segment " + std::to_string(i) + " field " + std::to_string(k) + ": " +
+                       std::to_string(a.segments[i][k]) + " and " + std::to_string(b.segments[i][k]);
+    if (a.fonts != b.fonts) return "the used fonts";
+    if (a.shot.size() != b.shot.size()) return "shot sizes";
+    for (int y = 0; y < a.shot.height(); ++y)
+        for (int x = 0; x < a.shot.width(); ++x)
+            if (a.shot.pixel(x, y) != b.shot.pixel(x, y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    return {};
+}
+
+void select(opened_sheet& w, int from, int to) {
+    caret_place(w.ctx().anchor_rec, w.ctx(), from, 1);
+    caret_place(w.ctx().caret_rec, w.ctx(), to, 2);
+}
+
+// The first and second question frames that begin on the edit page.
+std::pair<int, int> parts_on_edit_page(opened_sheet& w) {
+    const int first = w.part_on_page(kEditPage);
+    int second = -1;
+    for (int i = first + 1; i > 0 && i < w.ctx().seg_count && second < 0; ++i)
+        if (w.seg(i).kind == FSEG_FRAME && w.seg(i).frame.frame_type == FRAME_MONDAI &&
+            w.seg(i).frame.frame_no != w.seg(first).frame.frame_no && w.seg(i).frame.continued == 0)
+            second = i;
+    return {first, second};
+}
+
+}  // namespace
+
+TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(w.view().page_count(), kEditPage);
+    w.view().scroll_to_page(kEditPage);
+    w.view().repaint();
+    format_wiring& fw = w.frame().format();
+    const int frames = int(w.ctx().frames.size());
+
+    struct edit_kind {
+        const char* name;
+        std::function<void()> edit;
+        bool copies;  // the edit keeps the frames, so the others are copied
+    };
+    const auto caret_at = [&](int nth) {
+        const int at = w.char_of_part(w.part_on_page(kEditPage), nth);
+        ASSERT_GT(at, 0);
+        w.view().scroll_to_page(kEditPage);
+        w.caret_before(at);
+    };
+    const edit_kind kinds[] = {
+        {"typing", [&] { caret_at(24); w.type("abc"); }, true},
+        {"Enter", [&] { caret_at(30); QTest::keyClick(&w.view(), Qt::Key_Return); }, true},
+        {"delete across frames",
+         [&] {
+             const auto [first, second] = parts_on_edit_page(w);
+             ASSERT_GT(second, 0);
+             int last = -1;  // the last character of the first frame before the second
+             for (int i = second - 1; i > first && last < 0; --i)
+                 if (w.seg(i).kind == FSEG_CHAR && w.seg(i).run_flag == 0 && w.seg(i).no_caret == 0 &&
+                     w.seg(i).chr.codes[0] != kParaEndMark)
+                     last = i;
+             ASSERT_GT(last, 0);
+             select(w, last - 2, w.char_of_part(second, 3));
+             QTest::keyClick(&w.view(), Qt::Key_Delete);
+         },
+         true},
+        {"paste",
+         [&] {
+             caret_at(12);
+             QApplication::clipboard()->setText(QStringLiteral("貼り付けた文を入れる。"));
+             EXPECT_TRUE(w.frame().commands().execute(CMD_EDIT_PASTE));
+         },
+         true},
+        {"Bold",
+         [&] {
+             const int part = w.part_on_page(kEditPage);
+             select(w, w.char_of_part(part, 40), w.char_of_part(part, 43));
+             if (w.frame().edit().host().sync) w.frame().edit().host().sync();
+             fw.SyncFormatToolbar();
+             fw.format().bold = 1;
+             EXPECT_EQ(fw.state().ToggleCharStyle(0, 0), 1);
+         },
+         true},
+        {"space before",
+         [&] {
+             caret_at(5);
+             if (w.frame().edit().host().sync) w.frame().edit().host().sync();
+             fw.SyncFormatToolbar();
+             EXPECT_EQ(fw.state().StepSpaceBefore(1), 1);
+         },
+         true},
+        {"Undo", [&] { w.undo(); }, true},
+        {"Undo again", [&] { w.undo(); }, true},
+        {"Redo", [&] { EXPECT_TRUE(w.frame().commands().execute(CMD_EDIT_REDO)); }, true},
+        {"print break",
+         [&] {
+             // A print break and its title before the second question of
+             // the page, as the worksheet builder writes them.
+             std::string text = w.text();
+             const auto [first, second] = parts_on_edit_page(w);
+             ASSERT_GT(second, 0);
+             const std::vector<std::string_view> blocks = document_frames(text);
+             const int32_t n = w.seg(second).frame.frame_no;
+             ASSERT_GT(n, 0);
+             ASSERT_LE(std::size_t(n), blocks.size());
+             const std::size_t at = std::size_t(blocks[std::size_t(n - 1)].data() - text.data());
+             text.insert(at, "<ptbreak reset-page=\"true\" />\r\n" + title_frame("第2回") + "\r\n");
+             EXPECT_EQ(w.view().StoreDocument(text), 0) << w.view().compose_message;
+             w.view().RefreshView();
+         },
+         false},
+    };
+    for (const edit_kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::string before = w.text();
+        k.edit();
+        ASSERT_NE(w.text(), before);
+        if (k.copies) EXPECT_LT(w.view().frames_composed(), frames / 4);
+        const held_view after = hold(w);
+        EXPECT_EQ(difference(after, composed_afresh(w)), "");
+    }
+}
+
+TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) {
+    opened_sheet w(kExtraProblems);
+    w.view().scroll_to_page(kEditPage);
+    w.view().repaint();
+    const int part = w.part_on_page(kEditPage);
+    ASSERT_GT(part, 0);
+    w.caret_before(w.char_of_part(part, 24));
+    // The mode command that entered print editing asked for the next
+    // composition to be whole: the first keystroke composes every frame.
+    QTest::keyClick(&w.view(), Qt::Key_A);
+    w.view().FlushTypedText();
+    w.view().repaint();
+    w.view().pages_drawn = w.view().pages_placed = w.view().regions_drawn = 0;
+    QTest::keyClick(&w.view(), Qt::Key_A);
+    w.view().FlushTypedText();
+    // The edited frame and the headings (the title is composed every time);
+    // the page-number frame and the other problems are copied.
+    EXPECT_LE(w.view().frames_composed(), 3);
+    // The edit's page and the title's page, placed; the shown page's bitmap
+    // kept, with the changed part of it pending.
+    EXPECT_LE(w.view().pages_placed, 2);
+    const gdi_rect pending = w.view().pending_redraw(kEditPage);
+    EXPECT_FALSE(pending.empty());
+    EXPECT_LT(pending.height(), pt100_to_pixel(w.view().area_geometry().page_height, w.view().zoom()) / 4);
+    w.view().repaint();
+    EXPECT_EQ(w.view().pages_drawn, 0);
+    EXPECT_EQ(w.view().regions_drawn, 1);
+    EXPECT_TRUE(w.view().pending_redraw(kEditPage).empty());
+}

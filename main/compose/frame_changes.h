@@ -1,0 +1,23 @@
+// The frames an edit changed: a worksheet document text against the text
+// of the composition held, frame by frame in document order (the order in
+// which the internal form numbers them from 1). Recomposition after an edit
+// composes the frames marked here and copies the others from the previous
+// composition; the text's own edit flags (which stay on a frame once it has
+// been edited) say nothing about this edit.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Every frame of the text, from its "<frame" to its "</frame>", in order.
+std::vector<std::string_view> document_frames(std::string_view text);
+
+// Marks the frames of text that differ from the frame of the same number in
+// previous: changed[n] is 1 for frame n (1-based) when its start tag (its
+// edit flag aside) or its content differs, or when previous has no frame n;
+// changed[0] is unused. The frames are those of document_frames. True when
+// only the frames' contents changed: the same frames with the same start
+// tags (flags included), the same text around them, and no frame type
+// written into a changed content or taken out of it.
+bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed);

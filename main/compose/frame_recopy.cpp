@@ -1,0 +1,110 @@
+// Placing an unchanged frame again without composing it: every composed
+// frame is kept as its composition wrote it (before placement moved, split
+// and numbered it), and a later composition that comes to the frame at
+// another place, after a frame that grew or shrank, copies that composition
+// and places it as if it had just composed it. Its links are kept counted
+// from 1 and its style-key and font references as indices of the keys and
+// fonts its composition referred to, so that the copy can take the indices
+// of the run it goes into, whatever runs came between.
+#include "main/compose/page_run.h"
+
+int recopy_entry(page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    const kept_composition& c = r.prev_composed[k];
+    // The tables as the composition filled them, in its order; then the
+    // indices of what its segments refer to.
+    for (const std::string& key : c.keys)
+        if (register_key(r.state, key) < 0) return r.fail(PAGE_ERR_COMPOSE);
+    for (const font_object& f : c.fonts) reuse_font(r.state, f.key, f.face, f.value);
+    std::vector<int32_t> keys(c.key_refs.size()), fonts(c.font_refs.size());
+    for (std::size_t i = 0; i < c.key_refs.size(); ++i) {
+        keys[i] = find_key(r.state, c.key_refs[i]);
+        if (keys[i] < 0) keys[i] = register_key(r.state, c.key_refs[i]);
+        if (keys[i] < 0) return r.fail(PAGE_ERR_COMPOSE);
+    }
+    for (std::size_t i = 0; i < c.font_refs.size(); ++i)
+        fonts[i] = reuse_font(r.state, c.font_refs[i].key, c.font_refs[i].face, c.font_refs[i].value);
+    r.table[k].line_limit = c.line_limit;
+    if (c.line_limit) r.state.line_limit = 1;
+
+    const int n = static_cast<int>(c.segs.size()), first = r.next;
+    if (n <= 0 || n > r.capacity - first || !fseg_slot(r.segs, first + n - 1, r.capacity))
+        return r.fail(PAGE_ERR_COMPOSE);
+    std::copy(c.segs.begin(), c.segs.end(), r.segs.begin() + first);
+    auto global = [](const std::vector<int32_t>& to, int32_t& v) {
+        if (v >= 0 && static_cast<std::size_t>(v) < to.size()) v = to[static_cast<std::size_t>(v)];
+    };
+    for (int i = first; i < first + n; ++i) {
+        fseg& d = r.seg(i);
+        shift_links(d, 1, n + 1, first - 1, true);
+        for_each_table_ref(d, [&](int32_t& v) { global(keys, v); }, [&](int32_t& v) { global(fonts, v); });
+    }
+    r.next = first + n;
+    // Its frame segment where composing would have put it.
+    const int f = first + c.frame_seg - 1;
+    r.seg(f).x = r.cur_x;
+    r.seg(f).y = r.cur_y;
+    r.state.cur_frame_seg = f;
+    r.state.cur_frame_height = c.height;
+    return 0;
+}
+
+void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t height, const table_uses& before) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    if (k >= r.ctx.composed_frames.size() || r.single_view() || f < first || f >= end) return;
+    kept_composition& c = r.ctx.composed_frames[k];
+    c = kept_composition{};
+    for (std::size_t i = 0; i < r.state.keys.size(); ++i)
+        if (i >= before.keys.size() || r.state.keys[i].uses != before.keys[i]) c.keys.push_back(r.state.keys[i].text);
+    for (std::size_t i = 0; i < r.state.fonts.size(); ++i) {
+        const used_font& u = r.state.fonts[i];
+        if (i >= before.fonts.size() || u.use_count != before.fonts[i]) c.fonts.push_back({u.key, u.face, u.index});
+    }
+    // The references as local indices.
+    std::vector<int32_t> keys(r.state.keys.size(), -1), fonts(r.state.fonts.size(), -1);
+    bool complete = true;
+    auto local_key = [&](int32_t& v) {
+        if (v < 0) return;
+        if (static_cast<std::size_t>(v) >= keys.size()) {
+            complete = false;
+            return;
+        }
+        int32_t& m = keys[static_cast<std::size_t>(v)];
+        if (m < 0) {
+            m = static_cast<int32_t>(c.key_refs.size());
+            c.key_refs.push_back(r.state.keys[static_cast<std::size_t>(v)].text);
+        }
+        v = m;
+    };
+    auto local_font = [&](int32_t& v) {
+        if (v < 0) return;
+        if (static_cast<std::size_t>(v) >= fonts.size()) {
+            complete = false;
+            return;
+        }
+        int32_t& m = fonts[static_cast<std::size_t>(v)];
+        if (m < 0) {
+            const used_font& u = r.state.fonts[static_cast<std::size_t>(v)];
+            m = static_cast<int32_t>(c.font_refs.size());
+            c.font_refs.push_back({u.key, u.face, u.index});
+        }
+        v = m;
+    };
+    c.segs.assign(r.segs.begin() + first, r.segs.begin() + end);
+    for (fseg& s : c.segs) {
+        shift_links(s, first, end, 1 - first, true);
+        for_each_table_ref(s, local_key, local_font);
+        s.node = nullptr;
+    }
+    c.frame_seg = f - first + 1;
+    c.height = height;
+    c.line_limit = r.table[k].line_limit;
+    c.valid = complete;
+    if (!complete) c = kept_composition{};
+}
+
+void pass_on_composition(page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    if (k < r.prev_composed.size() && k < r.ctx.composed_frames.size())
+        r.ctx.composed_frames[k] = std::move(r.prev_composed[k]);
+}

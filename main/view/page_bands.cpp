@@ -1,0 +1,86 @@
+#include "main/view/page_bands.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr uint64_t kBandSeed = 0x9E3779B97F4A7C15ull;
+
+}  // namespace
+
+uint64_t band_mix(uint64_t h, uint64_t v) {
+    // The 64-bit finaliser of MurmurHash3 over the running value.
+    h ^= v + kBandSeed + (h << 6) + (h >> 2);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+gdi_rect union_rect(const gdi_rect& a, const gdi_rect& b) {
+    if (b.empty()) return a;
+    if (a.empty()) return b;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool page_band_recorder::starts_band(int32_t kind) {
+    const int32_t base = fseg_base_kind(kind);
+    return base == FSEG_FRAME || base == FSEG_LINE || kind == FSEG_COLUMN_RULE;
+}
+
+void page_band_recorder::begin(uint64_t context) {
+    bands.push_back({band_mix(kBandSeed, context), {}});
+}
+
+void page_band_recorder::add(const fseg& s, int i, const gdi_rect& ink) {
+    if (bands.empty()) begin(0);
+    page_band& b = bands.back();
+    // The links between the segments as distances, so that a band moved by
+    // segments inserted before it keeps its hash.
+    fseg c = s;
+    shift_links(c, 1, INT_MAX, -i, false);
+    uint64_t h = b.hash;
+    for (int32_t v : {c.kind, c.x, c.y, c.width, c.height, c.anchor, c.next, c.nest_depth, c.drawn_x, c.drawn_y,
+                      c.drawn_w, c.drawn_h})
+        h = band_mix(h, uint32_t(v));
+    for (int32_t v : c.spec) h = band_mix(h, uint32_t(v));
+    b.hash = h;
+    b.ink = union_rect(b.ink, ink);
+}
+
+void page_band_recorder::add_ink(const gdi_rect& ink) {
+    if (bands.empty()) begin(0);
+    bands.back().ink = union_rect(bands.back().ink, ink);
+}
+
+gdi_rect changed_band_area(const std::vector<page_band>& before, const std::vector<page_band>& after) {
+    // A band matches one of the same hash and ink on the other side; equal
+    // bands pair off one for one.
+    auto key = [](const page_band& b) {
+        return band_mix(band_mix(b.hash, uint64_t(uint32_t(b.ink.left)) << 32 | uint32_t(b.ink.top)),
+                        uint64_t(uint32_t(b.ink.right)) << 32 | uint32_t(b.ink.bottom));
+    };
+    std::vector<std::pair<uint64_t, const page_band*>> a, b;
+    a.reserve(before.size());
+    b.reserve(after.size());
+    for (const page_band& x : before) a.emplace_back(key(x), &x);
+    for (const page_band& x : after) b.emplace_back(key(x), &x);
+    auto by_key = [](const auto& l, const auto& r) { return l.first < r.first; };
+    std::sort(a.begin(), a.end(), by_key);
+    std::sort(b.begin(), b.end(), by_key);
+    gdi_rect area{};
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+            area = union_rect(area, a[i++].second->ink);
+        } else if (i == a.size() || b[j].first < a[i].first) {
+            area = union_rect(area, b[j++].second->ink);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    return area;
+}
