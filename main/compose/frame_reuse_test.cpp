@@ -8,22 +8,11 @@
 #include <cstdio>
 
 #include "main/compose/frame_changes.h"
+#include "main/compose/segment_fields_test_support.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
 
 namespace {
-
-// Every field of a segment but the document element, which lives only
-// while composing.
-std::vector<int32_t> fields(const fseg& s) {
-    std::vector<int32_t> v{s.kind, s.x, s.y, s.width, s.height, s.anchor, s.next};
-    v.insert(v.end(), std::begin(s.spec), std::end(s.spec));
-    for (int32_t f : {s.owner_frame, s.moji_id, s.para_no, s.para_sub, s.nest_depth, s.line_index,
-                      s.caret_mark, s.no_caret, s.drawn_x, s.drawn_y, s.drawn_w, s.drawn_h, s.view_mark,
-                      s.cell_selected, s.line_obj_attr, s.float_side, s.run_flag})
-        v.push_back(f);
-    return v;
-}
 
 // The first difference of two composed layouts and their tables, or an
 // empty text.
@@ -31,7 +20,8 @@ std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
     if (a.seg_count != b.seg_count)
         return "counts " + std::to_string(a.seg_count) + " and " + std::to_string(b.seg_count);
     for (int i = 0; i < a.seg_count; ++i) {
-        std::vector<int32_t> fa = fields(a.segs[size_t(i)]), fb = fields(b.segs[size_t(i)]);
+        std::vector<int32_t> fa = segment_fields(a.segs[size_t(i)]);
+        std::vector<int32_t> fb = segment_fields(b.segs[size_t(i)]);
         for (size_t k = 0; k < fa.size(); ++k)
             if (fa[k] != fb[k])
                 return "segment " + std::to_string(i) + " field " + std::to_string(k) + ": " +
@@ -174,7 +164,10 @@ TEST(FrameReuse, AfterAFrameThatGrowsTheFirstFrameThatLandsWhereItStoodEndsTheCo
     // Blocks: page number, title, a short question, a column break, two long
     // problems and a short question.
     const std::vector<std::string> before{
-        nombre_frame(), title_frame(), sample_question(1, {"【1】 " + sample_text(40)}), "<cbreak />",
+        nombre_frame(),
+        title_frame(),
+        sample_question(1, {"【1】 " + sample_text(40)}),
+        "<cbreak />",
         sample_question(2, {"【2】 " + sample_text(200, 1), sample_text(200, 2)}),
         sample_question(3, {"【3】 " + sample_text(200, 3), sample_text(200, 4)}),
         sample_question(4, {"【4】 " + sample_text(60, 5)})};

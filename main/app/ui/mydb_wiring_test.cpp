@@ -3,6 +3,7 @@
 // the command's rules, the sheet's checks, the problem file and parts, the
 // database rows, the own problem in the old one's place, and a failed key
 // step that leaves nothing behind.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -10,14 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QTreeWidget>
 
 #include "main/app/command_ids.h"
-#include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/navi_space.h"
 #include "main/compose/segments.h"
@@ -46,9 +46,9 @@ struct registering {
         set_program_folder(kSearchBin);
         set_sql_settings({});
         sql_close_idle_connections();
-        const tool_run t = run_tool(kSearchBin / "install-book",
-                                    {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()},
-                                    s.user.root());
+        const tool_run t = run_tool(
+            kSearchBin / "install-book",
+            {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()}, s.user.root());
         EXPECT_EQ(t.status, 0) << t.out << t.err;
         sql_close_idle_connections();
         pane = qobject_cast<CSearchMain*>(s.frame().search_window());
@@ -84,7 +84,8 @@ struct registering {
             CMydbQuestProperty* sheet = wiring()->sheet();
             ASSERT_TRUE(sheet);
             act(*sheet);
-            for (int i = 0; i < oks && wiring()->sheet() && sheet->isVisible(); ++i) sheet->OnOK();
+            for (int i = 0; i < oks && wiring()->sheet() && sheet->isVisible(); ++i)
+                sheet->OnOK();
             if (wiring()->sheet() && sheet->isVisible()) sheet->done(0);
         });
         ASSERT_TRUE(s.frame().commands().execute(CMD_REGISTER_MYDB));
@@ -124,9 +125,10 @@ TEST(MydbRegistration, TheCommandsRules) {
 TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
     registering w;
     // The gap fixture: the new key rows fill 4, 7, 8, 10, 11.
-    w.sql("INSERT INTO MydbQuestKeyBSInfo VALUES ('00000001','80900001','x'),('00000002','80900001','x'),"
-          "('00000003','80900001','x'),('00000005','80900001','x'),('00000006','80900001','x'),"
-          "('00000009','80900001','x');");
+    w.sql(
+        "INSERT INTO MydbQuestKeyBSInfo VALUES ('00000001','80900001','x'),('00000002','80900001','x'),"
+        "('00000003','80900001','x'),('00000005','80900001','x'),('00000006','80900001','x'),"
+        "('00000009','80900001','x');");
     // The last registration's values (as after a restart).
     w.s.app.session.mydb.last.QuestTitle = "前回の題";
     w.s.app.session.mydb.last.RegistrationName = "山川";
@@ -157,17 +159,22 @@ TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
             EXPECT_TRUE(sheet.isVisible());
         },
         1);
-    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{397, 398, 401, 401, 406})) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{397, 398, 401, 401, 406}))
+        << testing::PrintToString(w.s.rec.numbers());
 
     // The problem file: descrambled, well-formed (xmllint), the own id.
     std::string text;
     ASSERT_EQ(read_scrambled_text(folder / "80100001.vndat", text), 0);
-    EXPECT_NE(text.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"80100001\" type=\"normal\">\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"80100001\" type=\"normal\">\r\n"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find("<keys>\r\n<book>中学</book>\r\n<chapter>正の数・負の数</chapter>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("<keys>\r\n<book>中学</book>\r\n<chapter>正の数・負の数</chapter>\r\n"),
+              std::string::npos);
     EXPECT_NE(text.find("<subitem>基本</subitem>"), std::string::npos);
-    EXPECT_NE(text.find("<major>\r\n<mset>\r\n<qheader>\r\n</qheader>\r\n<problem>\r\n<para "), std::string::npos);
+    EXPECT_NE(text.find("<major>\r\n<mset>\r\n<qheader>\r\n</qheader>\r\n<problem>\r\n<para "),
+              std::string::npos);
     EXPECT_EQ(text.find("01000012"), std::string::npos);
     const fs::path plain = w.s.user.root() / "plain.xml";
     std::ofstream(plain, std::ios::binary) << text;
@@ -203,7 +210,8 @@ TEST(MydbRegistration, AFailedKeyStepLeavesNoRowAndNoFolder) {
     registering w;
     w.s.app.session.mydb.last.QuestTitle = "題";
     w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
-    w.sql("CREATE TRIGGER refuse BEFORE INSERT ON MydbQuestKeyBSInfo BEGIN SELECT RAISE(ABORT, 'taken'); END;");
+    w.sql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON MydbQuestKeyBSInfo BEGIN SELECT RAISE(ABORT, 'taken'); END;");
     ASSERT_TRUE(w.caret_into(1000012));
     w.s.rec.clear();
     w.register_with([](CMydbQuestProperty&) {});
@@ -248,9 +256,10 @@ TEST(MydbRegistration, ABreakInsideTheProblemIsToldOnceAndLeavesTheFile) {
     w.register_with([](CMydbQuestProperty&) {});
     EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 415, 406}));
     std::string text;
-    ASSERT_EQ(read_scrambled_text(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat",
-                                  text),
-              0);
+    ASSERT_EQ(
+        read_scrambled_text(
+            w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat", text),
+        0);
     EXPECT_EQ(text.find("break"), std::string::npos) << text;
 }
 
@@ -272,7 +281,8 @@ struct managing : registering {
     }
     QStringList titles() const {
         QStringList out;
-        for (int i = 0; i < m->list()->topLevelItemCount(); ++i) out << m->list()->topLevelItem(i)->text(1);
+        for (int i = 0; i < m->list()->topLevelItemCount(); ++i)
+            out << m->list()->topLevelItem(i)->text(1);
         return out;
     }
     void tick(int row) { m->list()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
@@ -297,9 +307,12 @@ TEST(MydbManagement, TheScreenInTheSearchColumn) {
     EXPECT_GE(list->columnWidth(1), 10 * (list->contentsRect().width() / 23));
 
     w.m->OnListClick(0);
-    QTRY_VERIFY_WITH_TIMEOUT(w.s.view().document_text() &&
-                                 w.s.view().document_text()->find("01000011") == std::string::npos,
-                             10000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.s.view().document_text() &&
+                   w.s.view().document_text()->find("01000011") == std::string::npos;
+        },
+        10000));
     EXPECT_EQ(w.s.view().display_state(), 1);
     EXPECT_NE(w.s.view().document_text()->find("80100001"), std::string::npos);
 
@@ -399,8 +412,10 @@ TEST(MydbManagement, ExportImportAndDeleteFromTheScreen) {
     w.m->OnImport();
     EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{420}));
     EXPECT_EQ(w.titles().size(), 4);
-    EXPECT_EQ(w.sql("SELECT QuestID FROM MydbQuest WHERE QuestID LIKE '803%' ORDER BY 1;"), "80300001\n80300002\n");
-    EXPECT_TRUE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80300002" / "80300002.vndat"));
+    EXPECT_EQ(w.sql("SELECT QuestID FROM MydbQuest WHERE QuestID LIKE '803%' ORDER BY 1;"),
+              "80300001\n80300002\n");
+    EXPECT_TRUE(
+        fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80300002" / "80300002.vndat"));
 
     // Delete the imported two (M0408 answered Yes).
     for (int i = 0; i < w.m->list()->topLevelItemCount(); ++i) {
@@ -438,9 +453,11 @@ TEST(MydbManagement, ThePublisherExportAsksFirst) {
     ASSERT_TRUE(fs::exists(chosen));
     const std::string bytes = file_bytes(chosen);
     const fs::path archive = w.s.user.root() / "publisher.zip";
-    std::ofstream(archive, std::ios::binary) << bytes.substr(46, std::stoull(bytes.substr(38, 8), nullptr, 16));
+    std::ofstream(archive, std::ios::binary)
+        << bytes.substr(46, std::stoull(bytes.substr(38, 8), nullptr, 16));
     const fs::path out = w.s.user.root() / "unpacked";
-    const tool_run unzip = run_tool("/usr/bin/unzip", {"-q", archive.string(), "-d", out.string()}, w.s.user.root());
+    const tool_run unzip =
+        run_tool("/usr/bin/unzip", {"-q", archive.string(), "-d", out.string()}, w.s.user.root());
     ASSERT_EQ(unzip.status, 0) << unzip.err;
     std::string info;
     ASSERT_EQ(read_scrambled_text(out / "vnmydb" / "Question" / "80100001" / "MydbQuestInfo.vndat", info), 0);

@@ -5,34 +5,23 @@
 // whole, placed and drawn afresh; and a keystroke composes the frame it
 // changed, places the pages that frame lies on and draws again only the
 // part of the page that changed.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_changes.h"
+#include "main/compose/segment_fields_test_support.h"
 #include "main/format/ui/format_wiring.h"
 
 namespace {
 
 constexpr int kEditPage = 10;
-
-// Every field of a segment but the document element, which lives only
-// while composing.
-std::vector<int32_t> fields(const fseg& s) {
-    std::vector<int32_t> v{s.kind, s.x, s.y, s.width, s.height, s.anchor, s.next};
-    v.insert(v.end(), std::begin(s.spec), std::end(s.spec));
-    for (int32_t f : {s.owner_frame, s.moji_id, s.para_no, s.para_sub, s.nest_depth, s.line_index,
-                      s.caret_mark, s.no_caret, s.drawn_x, s.drawn_y, s.drawn_w, s.drawn_h, s.view_mark,
-                      s.cell_selected, s.line_obj_attr, s.float_side, s.run_flag})
-        v.push_back(f);
-    return v;
-}
 
 struct held_view {
     std::vector<std::vector<int32_t>> segments;
@@ -43,8 +32,10 @@ struct held_view {
 held_view hold(opened_sheet& w) {
     held_view h;
     h.shot = w.shot();
-    for (int i = 0; i < w.ctx().seg_count; ++i) h.segments.push_back(fields(w.seg(i)));
-    for (const font_copy& f : w.ctx().fonts) h.fonts.push_back(f.face);
+    for (int i = 0; i < w.ctx().seg_count; ++i)
+        h.segments.push_back(segment_fields(w.seg(i)));
+    for (const font_copy& f : w.ctx().fonts)
+        h.fonts.push_back(f.face);
     return h;
 }
 
@@ -60,7 +51,8 @@ held_view composed_afresh(opened_sheet& w) {
 
 std::string difference(const held_view& a, const held_view& b) {
     if (a.segments.size() != b.segments.size())
-        return "segment counts " + std::to_string(a.segments.size()) + " and " + std::to_string(b.segments.size());
+        return "segment counts " + std::to_string(a.segments.size()) + " and " +
+               std::to_string(b.segments.size());
     for (std::size_t i = 0; i < a.segments.size(); ++i)
         for (std::size_t k = 0; k < a.segments[i].size(); ++k)
             if (a.segments[i][k] != b.segments[i][k])
@@ -113,8 +105,18 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
         w.caret_before(at);
     };
     const edit_kind kinds[] = {
-        {"typing", [&] { caret_at(24); w.type("abc"); }, true},
-        {"Enter", [&] { caret_at(30); QTest::keyClick(&w.view(), Qt::Key_Return); }, true},
+        {"typing",
+         [&] {
+             caret_at(24);
+             w.type("abc");
+         },
+         true},
+        {"Enter",
+         [&] {
+             caret_at(30);
+             QTest::keyClick(&w.view(), Qt::Key_Return);
+         },
+         true},
         {"delete across frames",
          [&] {
              const auto [first, second] = parts_on_edit_page(w);

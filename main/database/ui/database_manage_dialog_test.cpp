@@ -29,12 +29,6 @@
 
 namespace fs = std::filesystem;
 
-// fontconfig keeps a part of its configuration past its own clean-up at
-// exit once Qt's font database has read it; the leak is the library's.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 const fs::path kFixtures = fs::path(VARNO_BINARY_DIR) / "tests" / "fixtures" / "packages";
