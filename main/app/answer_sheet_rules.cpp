@@ -42,7 +42,7 @@ int CellsInCaretRow(const fcmini_ctx& ctx) {
     if (c < 0) return 0;
     const fseg& cell = ctx.segs[std::size_t(c)];
     int n = 0;
-    for (int i = 0; i < ctx.seg_count; ++i) {
+    for (int i = 0; i < caret_seg_count(ctx); ++i) {
         const fseg& s = ctx.segs[std::size_t(i)];
         if (fseg_base_kind(s.kind) == FSEG_CELL && s.cell.table_index == cell.cell.table_index &&
             s.cell.row_no == cell.cell.row_no)

@@ -36,3 +36,26 @@ TEST(AnswerSheetRules, ByTheCaretsPlace) {
     s.caret(s.at({u"甲"}), 2);
     EXPECT_EQ(CellsInCaretRow(s.ctx()), 2);
 }
+
+// The main window asks these states whenever it refreshes its commands, also
+// while its context counts segments its array does not hold (before the
+// first composition, or a recomposition that failed with the array aside):
+// every answer-field command is greyed and nothing reads past the array.
+TEST(AnswerSheetRules, ACountAboveTheArrayGreysTheAnswerFieldCommands) {
+    command_sheet s;
+    s.caret(s.at({u"甲"}), 2);
+    CaretInfo info;
+    CaretContextFlags flags;
+    ASSERT_EQ(GetCaretInfo(s.ctx(), s.ctx().caret_rec, s.ctx().anchor_rec, info, flags), 0);
+    fcmini_ctx& ctx = s.ctx();
+    ctx.spare_segs.swap(ctx.segs);
+    ctx.segs.clear();
+    ctx.segs.shrink_to_fit();
+    answer_rule_input in;
+    in.editing = true;
+    in.display_state = 2;
+    for (int id : {33257, 33258, 33259, 33260, 33261}) EXPECT_FALSE(AnswerCommandEnabled(id, in, ctx)) << id;
+    EXPECT_EQ(CaretFrameType(ctx), 0);
+    EXPECT_EQ(CellsInCaretRow(ctx), 0);
+    ctx.segs.swap(ctx.spare_segs);
+}

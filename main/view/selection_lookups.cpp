@@ -4,33 +4,41 @@
 #include <cstdio>
 #include <vector>
 
+#include "main/compose/caret_stops.h"
 #include "main/document/print_table.h"
 #include "main/search/records/mondai.h"
 #include "main/view/caret_model.h"
 
 namespace {
 
+// The segments the lookups walk: the count of the last composition, but no
+// more than the array holds (before the first composition, or while a
+// recomposition has the array aside, the count can stand above it).
+int seg_end(const fcmini_ctx& segs) {
+    return caret_seg_count(segs);
+}
+
 const fseg* seg_at(const fcmini_ctx& segs, int i) {
-    return i >= 0 && i < segs.seg_count && std::size_t(i) < segs.segs.size() ? &segs.segs[std::size_t(i)] : nullptr;
+    return i >= 0 && i < seg_end(segs) ? &segs.segs[std::size_t(i)] : nullptr;
 }
 
 // The nearest frame segment at or before n, above index 0; -1.
 int frame_before(const fcmini_ctx& segs, int n) {
-    for (int i = std::min(n, segs.seg_count - 1); i > 0; --i)
+    for (int i = std::min(n, seg_end(segs) - 1); i > 0; --i)
         if (segs.segs[size_t(i)].kind == FSEG_FRAME) return i;
     return -1;
 }
 
 // The first frame segment with a frame type at or before n.
 int typed_frame_before(const fcmini_ctx& segs, int n) {
-    for (int i = std::min(n, segs.seg_count - 1); i > 0; --i)
+    for (int i = std::min(n, seg_end(segs) - 1); i > 0; --i)
         if (segs.segs[size_t(i)].kind == FSEG_FRAME && segs.segs[size_t(i)].frame.frame_type > 0) return i;
     return -1;
 }
 
 // The nearest table cell at or before n, above index 0; -1.
 int cell_before(const fcmini_ctx& segs, int n) {
-    for (int i = std::min(n, segs.seg_count - 1); i > 0; --i)
+    for (int i = std::min(n, seg_end(segs) - 1); i > 0; --i)
         if (segs.segs[size_t(i)].kind == FSEG_CELL) return i;
     return -1;
 }
@@ -49,7 +57,7 @@ int FindOwnerFrameSegment(const fcmini_ctx& segs, int n) {
     if (segs.segs[size_t(f)].frame.frame_type != 0) return f;
     const fseg& before = segs.segs[size_t(f - 1)];
     if (before.kind == FSEG_NEST && before.anchor > 0) {
-        for (int m = std::min(before.anchor, segs.seg_count - 1); m > 0; --m) {
+        for (int m = std::min(before.anchor, seg_end(segs) - 1); m > 0; --m) {
             const fseg& s = segs.segs[size_t(m)];
             if (s.kind != FSEG_FRAME) continue;
             if (s.frame.frame_type > 0) return m;
@@ -100,7 +108,7 @@ int GetSelectedObjectPlacement(const fcmini_ctx& segs, int kind) {
     if (cell_state == -1 || in_cell) {
         if (placed_apart(*o)) return 0;
         if (paragraph != 0) {
-            for (int i = frame + 1; i < segs.seg_count; ++i) {
+            for (int i = frame + 1; i < seg_end(segs); ++i) {
                 const fseg& s = segs.segs[size_t(i)];
                 if (s.kind == FSEG_FRAME || s.kind == FSEG_ARRAY_END) break;
                 if (s.para_no == paragraph && placed_apart(s)) return 1;
@@ -111,7 +119,7 @@ int GetSelectedObjectPlacement(const fcmini_ctx& segs, int kind) {
     if (placed_apart(*o)) return 0;
     const int cell = cell_before(segs, object);
     if (cell < 0) return -1;
-    for (int i = cell; i < segs.seg_count; ++i) {
+    for (int i = cell; i < seg_end(segs); ++i) {
         const fseg& s = segs.segs[size_t(i)];
         if (s.para_no == paragraph && placed_apart(s)) return 1;
         if (s.kind == FSEG_END) return 0;
@@ -120,7 +128,7 @@ int GetSelectedObjectPlacement(const fcmini_ctx& segs, int kind) {
 }
 
 int NextContentSegment(const fcmini_ctx& segs, int n) {
-    for (int i = n + 1; i < segs.seg_count; ++i) {
+    for (int i = n + 1; i < seg_end(segs); ++i) {
         const fseg& s = segs.segs[size_t(i)];
         const int32_t k = fseg_base_kind(s.kind);
         if (k == FSEG_CHAR || k == FSEG_IMAGE || k == FSEG_FORMULA || k == FSEG_FIGURE) return i;
@@ -128,7 +136,7 @@ int NextContentSegment(const fcmini_ctx& segs, int n) {
             // The text goes on with the character that follows the last one
             // before the nested layout's end.
             if (const fseg* before = seg_at(segs, i - 1))
-                for (int j = i; j < segs.seg_count; ++j)
+                for (int j = i; j < seg_end(segs); ++j)
                     if (segs.segs[size_t(j)].moji_id == before->moji_id + 1) return j;
             continue;
         }
@@ -136,7 +144,7 @@ int NextContentSegment(const fcmini_ctx& segs, int n) {
         // character with nested content) names it by its anchor further on;
         // a backward anchor is the segment something hangs from, not a
         // layout, and is not followed, so the search always moves on.
-        if (s.kind != FSEG_NEST && s.anchor > i && s.anchor < segs.seg_count) {
+        if (s.kind != FSEG_NEST && s.anchor > i && s.anchor < seg_end(segs)) {
             const int inside = NextContentSegment(segs, s.anchor);
             if (inside > 0) return inside;
         }
@@ -150,7 +158,7 @@ std::string CollectCopyInfoList(const fcmini_ctx& segs, const std::function<int(
     const int a = FindOwnerFrameSegment(segs, lo), c = FindOwnerFrameSegment(segs, hi);
     std::vector<int32_t> ids;
     if (a < 0 || c < a) return {};
-    for (int i = a; i <= c && i < segs.seg_count && ids.size() < 8000; ++i) {
+    for (int i = a; i <= c && i < seg_end(segs) && ids.size() < 8000; ++i) {
         const fseg& s = segs.segs[size_t(i)];
         if (s.kind != FSEG_FRAME || s.frame.mondai_id == 0) continue;
         if (std::find(ids.begin(), ids.end(), s.frame.mondai_id) == ids.end())

@@ -48,6 +48,28 @@ TEST(NextContentSegment, FollowsTextIntoAndOutOfNestedLayouts) {
     for (auto [from, want] : cases) EXPECT_EQ(NextContentSegment(t.ctx, from), want) << from;
 }
 
+// A context whose segment count stands above the array it has (the main
+// window asks its command states before the first composition has filled
+// the array, and while a recomposition holds it aside): the lookups find no
+// frame, no cell and no object instead of reading past the array.
+TEST(FindOwnerFrameSegment, ACountAboveTheArrayFindsNothingPastIt) {
+    boxed_text t;
+    const int count = t.ctx.seg_count;
+    for (std::size_t kept : {std::size_t(0), std::size_t(1)}) {
+        fcmini_ctx& ctx = t.ctx;
+        ctx.segs.resize(kept);
+        ctx.segs.shrink_to_fit();
+        ctx.seg_count = count;
+        ctx.caret_rec.seg = ctx.anchor_rec.seg = t.d;
+        EXPECT_EQ(FindOwnerFrameSegment(ctx, t.d), -1) << kept;
+        EXPECT_EQ(FindOwnerFrameSegment(ctx, count + 5), -1) << kept;
+        EXPECT_EQ(SelectionSpansTableCells(ctx), 0) << kept;
+        EXPECT_EQ(NextContentSegment(ctx, t.b), -1) << kept;
+        EXPECT_EQ(GetSelectedObjectPlacement(ctx, FSEG_TABLE), -1) << kept;
+        EXPECT_EQ(GetSelectedObjectPlacement(ctx, FSEG_BOX), -1) << kept;
+    }
+}
+
 TEST(GetSelectedObjectPlacement, AnObjectPlacedApartInTheSameParagraph) {
     fcmini_ctx ctx;
     segment_builder sb(ctx);
