@@ -22,8 +22,5 @@ void CopyMydbQuestInfo(tagFcminiMydbQuestInfo& t, const tagFcminiMydbQuestInfo& 
 }
 
 bool is_own_problem_id(std::string_view id) {
-    if (id.size() != 8 || id[0] != '8') return false;
-    for (char c : id)
-        if (c < '0' || c > '9') return false;
-    return true;
+    return eight_digits(id) && id[0] == '8';
 }
