@@ -1,6 +1,5 @@
 #include "main/app/ui/head_template_wiring.h"
 
-#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 
@@ -16,10 +15,10 @@
 #include "main/document/print_at_caret.h"
 #include "main/document/print_table.h"
 #include "main/settings/heads/head_apply.h"
-#include "main/text/messages.h"
 #include "main/settings/ui/print_head_template_dlg.h"
-#include "main/view/view_state.h"
+#include "main/text/messages.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/view/view_state.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -30,11 +29,8 @@ namespace {
 int32_t head_print_id(CMainFrame& frame) {
     DummyView& v = *frame.view();
     const PrintTable* prints = v.host().prints;
-    if (v.display_state() == DISPLAY_ANSWER_SHEET || v.work_mode == WORK_MODE_ANSWER_SHEET) {
-        if (QComboBox* combo = v.print_name_combo(); combo && combo->currentIndex() >= 0)
-            return combo->currentData().toInt();
-        return 0;
-    }
+    if (v.display_state() == DISPLAY_ANSWER_SHEET || v.work_mode == WORK_MODE_ANSWER_SHEET)
+        return v.selected_print_id();
     int32_t index = 0;
     if (!FindPrintAtCaret(frame.edit().document(), index)) index = 0;
     if (prints && index >= 0 && index < prints->count) return prints->records[std::size_t(index)].print_id;
@@ -49,7 +45,8 @@ head_apply_env apply_env(CMainFrame& frame) {
     env.data_root = frame.session().data_root;
     env.process_folder = process_work_folder(v.host().work_root);
     env.print_id = head_print_id(frame);
-    env.answer_sheet_work = v.work_mode == WORK_MODE_ANSWER_SHEET || v.display_state() == DISPLAY_ANSWER_SHEET;
+    env.answer_sheet_work =
+        v.work_mode == WORK_MODE_ANSWER_SHEET || v.display_state() == DISPLAY_ANSWER_SHEET;
     env.confirm = [] { return ShowMessage(388, MSG_YES_NO) == ANSWER_YES; };
     return env;
 }
@@ -135,12 +132,15 @@ void RegisterHeadTemplateCommands(CMainFrame& frame) {
             s.answer_sheet_work = a.answer_sheet_work;
             const std::time_t now = std::time(nullptr);
             localtime_r(&now, &s.now);
-            s.save_preview = [v](const std::filesystem::path& file, int32_t block) { SaveHeadPreview(*v, block, file); };
+            s.save_preview = [v](const std::filesystem::path& file, int32_t block) {
+                SaveHeadPreview(*v, block, file);
+            };
             s.show_message = [](int number, const std::vector<std::string>& fields) {
                 // The "@" marks take the fields (M0389's limit).
                 std::string text(message_text(number));
                 for (const std::string& f : fields)
-                    if (const std::size_t at = text.find('@'); at != std::string::npos) text.replace(at, 1, f);
+                    if (const std::size_t at = text.find('@'); at != std::string::npos)
+                        text.replace(at, 1, f);
                 for (std::size_t at; !fields.empty() && (at = text.find('@')) != std::string::npos;)
                     text.replace(at, 1, fields.back());
                 ShowMessageText(text, MSG_OK, number);
