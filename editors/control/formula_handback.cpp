@@ -10,12 +10,9 @@
 #include "editors/formula/formula_attribute.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/file_io.h"
+#include "platform/gdi/gdi_bytes.h"
 
 namespace {
-
-uint32_t le32(emf_bytes r, size_t at) {
-    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
-}
 
 // The face of a font creation record: UTF-16 units from byte 40 up to the
 // first zero unit, at most `limit` of them and never past the record.
@@ -23,7 +20,7 @@ std::string face_hex(emf_bytes r, size_t limit) {
     std::string out;
     char buf[8];
     for (size_t i = 0; i < limit && 40 + 2 * i + 1 < r.size(); ++i) {
-        unsigned u = unsigned(r[40 + 2 * i]) | unsigned(r[40 + 2 * i + 1]) << 8;
+        const unsigned u = gdi_le16(r, 40 + 2 * i);
         if (u == 0) break;
         std::snprintf(buf, sizeof buf, "%04X", u);
         out += buf;
@@ -58,7 +55,8 @@ void enter_font(placement_font_table& t, int32_t index) {
 
 // Writes the bytes to a temporary name beside the path; the name, or empty
 // with a message.
-std::filesystem::path write_temp(const std::filesystem::path& path, std::string_view bytes, std::string& msg) {
+std::filesystem::path write_temp(const std::filesystem::path& path, std::string_view bytes,
+                                 std::string& msg) {
     std::filesystem::path temp = temp_name_beside(path);
     FILE* f = std::fopen(temp.c_str(), "wbx");
     if (!f) {
@@ -84,14 +82,14 @@ std::string placement_first_line() {
 
 int PlacementRecordProc(emf_bytes r, placement_walk& walk) {
     if (r.size() < 8) return 1;
-    const uint32_t type = le32(r, 0);
-    const size_t n = (size_t(le32(r, 4)) + 3) / 4;
+    const uint32_t type = gdi_le32(r, 0);
+    const size_t n = (size_t(gdi_le32(r, 4)) + 3) / 4;
     const size_t have = r.size() / 4;
     char buf[96];
     switch (type) {
         case EMR_EXTCREATEFONTINDIRECTW: {
             if (n < 9 || have < 9) break;
-            const int32_t index = int32_t(le32(r, 8) & 0xFFFF);
+            const int32_t index = int32_t(gdi_le32(r, 8) & 0xFFFF);
             std::snprintf(buf, sizeof buf, "Fndf %d ", index);
             walk.text += buf + face_hex(r, 2 * (n - 8)) + "\r\n";
             enter_font(walk.fonts, index);
@@ -99,7 +97,7 @@ int PlacementRecordProc(emf_bytes r, placement_walk& walk) {
         }
         case EMR_SELECTOBJECT: {
             if (have < 3) break;
-            uint32_t v = le32(r, 8);
+            uint32_t v = gdi_le32(r, 8);
             int32_t index;
             if (v == EMF_STOCK_SYSTEM_FONT)
                 index = 0;
@@ -115,7 +113,7 @@ int PlacementRecordProc(emf_bytes r, placement_walk& walk) {
         }
         case EMR_DELETEOBJECT: {
             if (have < 3) break;
-            const int32_t index = int32_t(le32(r, 8) & 0xFFFF);
+            const int32_t index = int32_t(gdi_le32(r, 8) & 0xFFFF);
             for (int32_t& e : walk.fonts.entries)
                 if (e == index) e = -1;
             break;
@@ -123,7 +121,7 @@ int PlacementRecordProc(emf_bytes r, placement_walk& walk) {
         case EMR_EXTTEXTOUTW: {
             if (n < 18 || have < 20) break;
             const unsigned code = unsigned(r[76]) | unsigned(r[77]) << 8;
-            const auto at = [&](size_t o) { return int32_t(le32(r, o)); };
+            const auto at = [&](size_t o) { return int32_t(gdi_le32(r, o)); };
             std::snprintf(buf, sizeof buf, "Char %04X %d,%d,%d,%d\r\n", code, pixels(at(8), walk.origin.x),
                           pixels(at(12), walk.origin.y), pixels(at(16), walk.origin.x),
                           pixels(at(20), walk.origin.y));

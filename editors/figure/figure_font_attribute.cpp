@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editors/figure/figure_services.h"
+#include "editors/formula/formula_character.h"
 #include "platform/text/encoding.h"
 
 // ---- the font record ----
@@ -95,13 +96,7 @@ gdi_size ZmMixedFontText::MeasureChar(int mode, const std::string& text, gdi_dc*
     return ZmMeasureString(mode, text, dc);
 }
 
-namespace {
-
-bool is_lead_byte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Walks the text by characters: each with whether it takes the letters font
 // (1), the other font (0) or the font last selected (-1).
@@ -109,7 +104,7 @@ template <class Each>
 void ZmMixedFontText::Walk(const std::string& text, uint32_t rule, Each each) const {
     for (size_t i = 0; i < text.size();) {
         auto b = uint8_t(text[i]);
-        size_t n = is_lead_byte(b) && i + 1 < text.size() ? 2 : 1;
+        size_t n = formula_is_lead_byte(b) && i + 1 < text.size() ? 2 : 1;
         int letters = 0;
         if (n == 1) {
             if (rule & kZmRuleLetters)
