@@ -14,15 +14,16 @@
 #include "main/document/print_doc.h"
 #include "main/editengine/marking.h"
 #include "main/settings/heads/head_parts.h"
-#include "main/view/caret_model.h"
 #include "main/text/text_helpers.h"
+#include "main/view/caret_model.h"
 #include "platform/files/file_io.h"
 
 namespace fs = std::filesystem;
 
 const char* const kDefaultAnswerHeading =
     "<frame type=\"zenkaito\" multicol=\"true\" font=\"ＭＳ 明朝\" show=\"1\" font-size=\"14pt\" "
-    "space-after=\"20pt\"><p text-align=\"center\"><font name=\"ＭＳ 明朝\" size=\"14pt\" /><ul-s frame=\"thin\" "
+    "space-after=\"20pt\"><p text-align=\"center\"><font name=\"ＭＳ 明朝\" size=\"14pt\" /><ul-s "
+    "frame=\"thin\" "
     "/>答・解説<ul-e /></p></frame>";
 
 namespace {
@@ -62,8 +63,8 @@ bool any_file(const fs::path& folder, const std::vector<std::string>& files) {
 // not in it stays); value_of gives the key of a value, rename the value
 // for a new key.
 template <class Key, class Rename>
-void rename_values(std::string& text, std::string_view attr, const std::map<std::string, std::string>& map, Key key,
-                   Rename rename) {
+void rename_values(std::string& text, std::string_view attr, const std::map<std::string, std::string>& map,
+                   Key key, Rename rename) {
     const std::string open = std::string(attr) + "=\"";
     for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
         const std::size_t from = at + open.size(), to = text.find('"', from);
@@ -107,7 +108,8 @@ fs::path GetPrintHeadFolder(const fs::path& process_folder, int32_t frame_kind, 
     const std::string print = digits("%03d", print_id);
     const bool head = frame_kind == FRAME_PTHEADER || frame_kind == FRAME_ZENKAITO;
     if (answer_sheet_work) {
-        if (frame_kind == FRAME_PTHEADER) return made(process_folder / "Printhead" / print / "AnswerSheetHead");
+        if (frame_kind == FRAME_PTHEADER)
+            return made(process_folder / "Printhead" / print / "AnswerSheetHead");
         if (frame_kind == FRAME_ZENKAITO) return {};
         return made(process_folder / "AnswerPrint" / print / "Parts");
     }
@@ -129,10 +131,19 @@ int IsHeadEmpty(const fcmini_ctx& ctx, int32_t block_id, int is_default) {
         const fseg& g = ctx.segs[std::size_t(i)];
         if (g.owner_frame != block_id) continue;
         switch (fseg_base_kind(g.kind)) {
-            case FSEG_CHAR: case FSEG_IMAGE: case FSEG_BOX: case FSEG_TABLE: case FSEG_FORMULA: case FSEG_FIGURE:
-            case FSEG_JIDORI: ++content; break;
-            default: break;
+            case FSEG_CHAR:
+            case FSEG_IMAGE:
+            case FSEG_BOX:
+            case FSEG_TABLE:
+            case FSEG_FORMULA:
+            case FSEG_FIGURE:
+            case FSEG_JIDORI:
+                ++content;
+                break;
+            default:
+                break;
         }
+        if (content > 1) break;  // only "exactly one" matters
     }
     if (content == 1) return 1;
     return kind == FRAME_ZENKAITO && is_default == 1 ? 1 : 0;
@@ -156,7 +167,8 @@ std::string RewriteTemplateHead(std::string head, bool onto_answer_heading, int3
     std::size_t tag = head.find("<mobj");
     if (tag == std::string::npos) tag = head.find("<dobj");
     if (tag != std::string::npos) {
-        const std::size_t nine = head.find('9', tag), bar = nine == std::string::npos ? nine : head.find('_', nine);
+        const std::size_t nine = head.find('9', tag),
+                          bar = nine == std::string::npos ? nine : head.find('_', nine);
         if (bar != std::string::npos) {
             const std::string old = head.substr(nine, bar - nine);
             if (eight_digits(old) && old != owner) replace_all(head, old, owner);
@@ -165,8 +177,8 @@ std::string RewriteTemplateHead(std::string head, bool onto_answer_heading, int3
     return head;
 }
 
-bool CopyTemplatePartsToHead(std::string& head_text, const fs::path& template_parts, const fs::path& head_folder,
-                             std::vector<fs::path>& written) {
+bool CopyTemplatePartsToHead(std::string& head_text, const fs::path& template_parts,
+                             const fs::path& head_folder, std::vector<fs::path>& written) {
     std::vector<std::string> names;
     std::string bad;
     if (!HeadPartNames(head_text, names, bad)) return false;
@@ -209,7 +221,8 @@ bool CopyTemplatePartsToHead(std::string& head_text, const fs::path& template_pa
     for (const auto& [from, to] : copies) {
         if (path_kind_nofollow(template_parts / from) != PATH_FILE) continue;
         if (path_kind_nofollow(head_folder / to) != PATH_MISSING) continue;
-        if (fs::copy_file(template_parts / from, head_folder / to, ec) && !ec) written.push_back(head_folder / to);
+        if (fs::copy_file(template_parts / from, head_folder / to, ec) && !ec)
+            written.push_back(head_folder / to);
     }
     // The part ids "<owner>_<stem>" and the images' names follow.
     rename_values(
@@ -274,7 +287,8 @@ bool SelectedHeadText(const head_apply_env& env, std::string& head, int32_t& kin
     kind = HeadFrameKind(*env.ctx, block);
     if (kind != FRAME_PTHEADER && kind != FRAME_ZENKAITO) return false;
     std::string marked, msg;
-    if (mark_and_restore_target_frame(block, env.commands->env().doc->m_internalXml, marked, msg) != 0) return false;
+    if (mark_and_restore_target_frame(block, env.commands->env().doc->m_internalXml, marked, msg) != 0)
+        return false;
     return HeadTextOfMarkedDocument(marked, head);
 }
 
@@ -301,7 +315,8 @@ int SaveHeadAsTemplate(head_save_env& env, std::string& new_id) {
         if (!msg.empty()) show(79, {});
         return 0;
     }
-    const fs::path head_folder = GetPrintHeadFolder(env.process_folder, kind, env.print_id, env.answer_sheet_work);
+    const fs::path head_folder =
+        GetPrintHeadFolder(env.process_folder, kind, env.print_id, env.answer_sheet_work);
     const fs::path parts = MakeTemplateFolder(env.data_root, stored.id, true);
     if (!head_folder.empty() && !parts.empty()) CopyHeadPartsToTemplate(head, head_folder, parts);
     const fs::path folder = MakeTemplateFolder(env.data_root, stored.id, false);
