@@ -109,7 +109,8 @@ bool family_of(FcConfig* cfg, const std::string& file, int index, std::string& f
     bool found = false;
     if (set) {
         FcChar8* name = nullptr;
-        if (set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FAMILY, 0, &name) == FcResultMatch && name) {
+        if (set->nfont > 0 && FcPatternGetString(set->fonts[0], FC_FAMILY, 0, &name) == FcResultMatch &&
+            name) {
             family = reinterpret_cast<const char*>(name);
             found = true;
         }
@@ -155,8 +156,8 @@ std::unique_ptr<fallback_list> sorted_faces(FcConfig* cfg, const std::string& fa
 }  // namespace
 
 bool fc_fallback_face(const std::string& font_file, int index, char32_t c, fc_face& out) {
-    // fontconfig is set up (and its release at exit registered) before the
-    // lists, so that the lists let go of their character sets first.
+    // fontconfig is set up before the lists; it is never finalised, so the
+    // lists may hold its character sets until the process ends.
     FcConfig* cfg = config();
     if (!cfg) return false;
     static std::mutex lock;
