@@ -625,10 +625,11 @@ TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
     ASSERT_TRUE(w.s.frame().edit().commands().CanUndo());
     std::ofstream(w.working_parts() / "stray.emf") << "x";
     w.s.rec.clear();
-    w.s.rec.script({ANSWER_NO, ANSWER_NO});
+    w.s.rec.script({ANSWER_NO, ANSWER_NO, ANSWER_NO});
     QTest::mouseClick(v.button(CMD_VIEW_MYDB_CANCEL), Qt::LeftButton);
     w.s.frame().close();
-    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{424, 424}));
+    w.s.frame().commands().execute(CMD_APP_EXIT);
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{424, 424, 424}));
     EXPECT_EQ(v.IsMyDbEditState(), 1);
     EXPECT_TRUE(w.s.frame().isVisible());
     // Yes: the working copy is the stored parts again.
