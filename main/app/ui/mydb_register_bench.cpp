@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/database/catalogue.h"

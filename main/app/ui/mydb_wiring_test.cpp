@@ -22,6 +22,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/control_rules.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/common/small_dialogs.h"
 #include "main/app/ui/edit_wiring.h"
@@ -609,6 +610,24 @@ TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
     EXPECT_FALSE(w.shown(CMD_VIEW_MYDB_EDIT_PROBLEM));
     EXPECT_TRUE(v.width_combos().line_width()->isVisible());
     EXPECT_FALSE(w.s.frame().commands().query(CMD_MYDB_MANAGE).enabled);
+    // A guide wider than the line width falls back to なし; a narrower one
+    // is drawn over the page where its line would end.
+    QComboBox* guide = v.width_combos().guide();
+    const int widest = guide->count() - 1;
+    guide->setCurrentIndex(widest);
+    emit guide->activated(widest);
+    EXPECT_EQ(guide->currentIndex(), 0);
+    int narrower = 1;
+    while (narrower < guide->count() && guide->itemData(narrower).toInt() >= v.mydb_line_width()) ++narrower;
+    ASSERT_LT(narrower, guide->count());
+    guide->setCurrentIndex(narrower);
+    emit guide->activated(narrower);
+    EXPECT_EQ(guide->currentIndex(), narrower);
+    const QImage shot = v.grab().toImage();
+    const page_area_geometry& g = v.area_geometry();
+    const int x = width_guide_x(g.page_left, guide->itemData(narrower).toInt(), g.zoom, g.scroll_x);
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(shot.pixelColor(x, v.page_area().center().y()), QColor(255, 204, 0));
 
     // Unchanged: キャンセル asks nothing and leaves the working parts.
     std::ofstream(w.working_parts() / "kept.emf") << "x";
