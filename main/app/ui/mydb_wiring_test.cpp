@@ -600,6 +600,7 @@ TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
     const std::string& doc = *v.document_text();
     EXPECT_NE(doc.find("mondai-id=\"80100001\""), std::string::npos);
     EXPECT_EQ(doc.find("mondai-id=\"01000011\""), std::string::npos) << "the problem alone";
+    EXPECT_NE(doc.find("次の数の絶対値を答えなさい。"), std::string::npos) << "the large problem's own question\n" << doc;
     EXPECT_EQ(v.document_style().dansu, 1);
     EXPECT_EQ(v.m_bAnswersHidden, 0);
     EXPECT_EQ(w.s.frame().context().page_width, v.mydb_line_width() + 8504) << "one column at the line width";
@@ -725,4 +726,31 @@ TEST(MydbEditing, RegisterWritesTheProblemAgain) {
     EXPECT_NE(w.sql_value("RegistrationVer"), "untouched\n");
     EXPECT_NE(w.sql_value("MinorQuestNum"), "7\n");
     EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+}
+
+// 全て削除 lets the registered problem's entry go from the worksheet; the
+// management screen's preview then reads the problem again, its large
+// problem's own question with it.
+TEST(MydbManagement, AnOwnProblemOfAnEmptiedWorksheetPreviewsWhole) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "絶対値";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    ASSERT_TRUE(w.caret_into(1000012));
+    w.register_with([](CMydbQuestProperty&) {});
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    w.wiring()->OnMydbManage();
+    ASSERT_TRUE(w.wiring()->manage());
+    w.wiring()->manage()->OnListClick(0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<std::string>& doc = w.s.view().document_text();
+            // The preview alone, not the worksheet shown before.
+            return doc && doc->find("mondai-id=\"80100001\"") != std::string::npos &&
+                   doc->find("01000011") == std::string::npos;
+        },
+        10000));
+    EXPECT_NE(w.s.view().document_text()->find("次の数の絶対値を答えなさい。"), std::string::npos)
+        << *w.s.view().document_text();
 }
