@@ -138,6 +138,10 @@ void DummyView::OnUserProblemEdit() {
     m_savedStyle.alternate_shomon = 0;
     m_bAnswersHidden = m_bExplanationsHidden = 0;
     settings.KotaeViewFlg = settings.AnswerViewFlg = 1;
+    if (m_host.check_menu) {
+        m_host.check_menu(CMD_VIEW_ANSWERS, true);
+        m_host.check_menu(CMD_VIEW_EXPLANATIONS, true);
+    }
 
     m_bDocumentOpened = 1;
     settings.MydbGuide = m_pComboPair->CheckSubCombo();
