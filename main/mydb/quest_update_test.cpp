@@ -28,7 +28,8 @@ struct frame_def {
 // picture), the view's working copy of its parts, and the worksheet the
 // edit shows, built by section as the builder builds it.
 struct updating {
-    own_data_root r{"update"};
+    // A data root of each test's own: the tests run side by side.
+    own_data_root r{std::string("update_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
     recording_answerer rec;
     mondai_array problems;
     tagFcminiMydbQuestInfo record;
