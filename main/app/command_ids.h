@@ -154,6 +154,15 @@ enum : int {
     CMD_VIEW_STYLE_COMBO = 61204,
     CMD_VIEW_PRINT_NAME = 7,
     CMD_VIEW_CLEAR_ANSWER_SHEET = 8,
+    // Editing an own problem in the teacher's-own-problems mode: 編集 in
+    // the print view and in the problem view, 登録, キャンセル, and the
+    // line-width and guide boxes.
+    CMD_VIEW_MYDB_EDIT = 1770,
+    CMD_VIEW_MYDB_EDIT_PROBLEM = 1771,
+    CMD_VIEW_MYDB_REGISTER = 772,
+    CMD_VIEW_MYDB_CANCEL = 773,
+    CMD_VIEW_MYDB_LINE_WIDTH = 1772,
+    CMD_VIEW_MYDB_GUIDE = 1773,
     CMD_MENU_SHOW_PROBLEM_VIEW = 33016,
     CMD_MENU_EDIT = 33017,
     CMD_MENU_SHOW_PRINT_VIEW = 33018,

@@ -176,15 +176,21 @@ int32_t PreviewMydbQuest(mondai_array& problems, MydbQuestListRow& row, const st
     Mondai& m = problems.entries[std::size_t(index)];
     m.shown = 1;
     m.worksheet_ticked = 1;
-    if (!m.frames_loaded) {
-        // Read into this entry alone, whatever other entries share the id.
-        mondai_array one;
-        one.entries.push_back(std::move(m));
-        one.count = 1;
-        problem_frames_env env{data_root, &one, false};
-        std::string msg;
-        LoadProblemFrames(env, row.QuestID, msg);
-        problems.entries[std::size_t(index)] = std::move(one.entries[0]);
-    }
+    if (!m.frames_loaded) ReloadMydbQuestFrames(problems, index, data_root);
     return index;
+}
+
+void ReloadMydbQuestFrames(mondai_array& problems, int32_t index, const std::filesystem::path& data_root) {
+    if (index < 0 || std::size_t(index) >= problems.entries.size()) return;
+    Mondai& m = problems.entries[std::size_t(index)];
+    if (!is_own_problem_id(m.id)) return;
+    // Read into this entry alone, whatever other entries share the id.
+    const std::string id = m.id;
+    mondai_array one;
+    one.entries.push_back(std::move(m));
+    one.count = 1;
+    problem_frames_env env{data_root, &one, false};
+    std::string msg;
+    LoadProblemFrames(env, id, msg);
+    problems.entries[std::size_t(index)] = std::move(one.entries[0]);
 }

@@ -66,3 +66,6 @@ void ListRowToRecord(MydbQuestListRow& row, tagFcminiMydbQuestInfo& record);
 // new one filled as an own problem; its frames read when not yet loaded.
 // The entry's index, or -1.
 int32_t PreviewMydbQuest(mondai_array& problems, MydbQuestListRow& row, const std::filesystem::path& data_root);
+// The own problem of the entry read again from its problem file (after an
+// edit rewrote it), into that entry alone.
+void ReloadMydbQuestFrames(mondai_array& problems, int32_t index, const std::filesystem::path& data_root);

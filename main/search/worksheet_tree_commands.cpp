@@ -119,7 +119,9 @@ void empty_parts_folder(const tree_command_env& env, const Mondai& m) {
 // The entry of a problem leaving the worksheet.
 void release_entry(tree_command_env& env, Mondai& m) {
     m.print_header_index = m.tree_order = m.print_position = -1;
+    // Its line index goes: the next use reads the problem again.
     m.first_line = m.last_line = 0;
+    m.frames_loaded = 0;
     empty_parts_folder(env, m);
     if (m.id.starts_with("90") || m.id.starts_with("91")) {
         m.id.clear();

@@ -510,6 +510,8 @@ bool file_commands::AskSaveBeforeClose() {
 void file_commands::OnAppExit(bool broadcast) {
     if (DummyView::busy || exit_question_) return;
     frame_.raise();
+    // An own problem's edit ends first (the teacher may keep editing).
+    if (frame_.view()->IsMyDbEditState() && frame_.view()->EndProblemEdit() == 0) return;
     exit_question_ = 1;
     const bool go = AskSaveBeforeClose();
     if (!go) {

@@ -852,6 +852,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // An own problem's edit ends first; the teacher who keeps editing
+    // keeps the window.
+    if (!closing_ && view_ && view_->IsMyDbEditState() && view_->EndProblemEdit() == 0) {
+        event->ignore();
+        return;
+    }
     // A modified worksheet is asked about (the exit command asked already).
     if (!exiting && !closing_ && files_ && !files_->AskSaveBeforeClose()) {
         event->ignore();

@@ -14,7 +14,9 @@
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/navi_space.h"
 #include "main/document/print_doc.h"
+#include "main/compose/part_paths.h"
 #include "main/mydb/last_values.h"
+#include "main/mydb/manage_list.h"
 #include "main/mydb/package_format.h"
 #include "main/mydb/quest_replace.h"
 #include "main/mydb/ui/manage_window.h"
@@ -56,6 +58,44 @@ void mydb_wiring::attach(command_table& t) {
     t.add(CMD_MYDB_MANAGE, ROUTE_FRAME, [this](int) { OnMydbManage(); },
           [this](int, command_state& s) { s.enabled = manage_enabled(); });
     frame_.navi().env.work_mode_changed = [this] { follow_work_mode(); };
+    attach_edit_hooks();
+}
+
+void mydb_wiring::attach_edit_hooks() {
+    mydb_edit_hooks& h = frame_.view()->host().mydb;
+    h.chosen = [this](std::string& id, int32_t& sub_count) {
+        const mydb_registration& m = frame_.session().mydb;
+        if (!m.current || m.current->QuestID.empty()) return false;
+        id = m.current->QuestID;
+        sub_count = m.current->MinorQuestNum;
+        return true;
+    };
+    h.has_undo = [this] { return frame_.edit().commands().CanUndo(); };
+    h.clear_undo = [this] { frame_.edit().commands().ClearUndo(); };
+    h.register_edit = [this] { return register_edit(); };
+    h.input_method = [this](bool native) { frame_.navi().SetInputMethodMode(native); };
+    h.edit_begun = [this] {
+        auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
+        const std::optional<std::string>& shown = frame_.view()->document_text();
+        if (!pane) return;
+        if (shown) pane->quest_page()->problem_page()->RebuildFromDocument(*shown);
+        pane->update();
+    };
+    h.edit_ended = [this](int32_t entry) {
+        if (auto* pane = qobject_cast<CSearchMain*>(frame_.search_window())) {
+            CQuestProblem* page = pane->quest_page()->problem_page();
+            page->model().DeleteAllItems();
+            page->RestoreTreeState();
+        }
+        // The problem view shows the problem as its file holds it now.
+        ReloadMydbQuestFrames(frame_.problems(), entry, frame_.session().data_root);
+    };
+}
+
+int mydb_wiring::register_edit() {
+    // The sheet is not shown: its object runs the update alone.
+    CMydbQuestProperty sheet(sheet_env(1), &frame_);
+    return sheet.UpdateEditedQuest();
 }
 
 bool mydb_wiring::register_enabled() const {
@@ -77,7 +117,8 @@ bool mydb_wiring::register_enabled() const {
 bool mydb_wiring::manage_enabled() const {
     const DummyView* v = frame_.view();
     if (v && v->work_mode == WORK_MODE_MYDB && v->display_state() == 2) return false;
-    if (frame_.session().running_instances() > 1) return false;
+    // Another instance of the program runs (the count says only whether).
+    if (frame_.session().running_instances() != 0) return false;
     auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
     if (!pane) return true;
     // A worksheet with problems: the tree's root has a print with a child.
@@ -113,6 +154,16 @@ mydb_sheet_env mydb_wiring::sheet_env(int32_t mode) {
         return view.BuildWorksheetText(document, style, msg);
     };
     if (pane) env.tree = &pane->quest_page()->problem_page()->model();
+    env.problems = &frame_.problems();
+    env.order = view.document_style().order;
+    // The view's working copy of the edited problem's parts.
+    env.problem_parts_folder = [this](std::string_view id) {
+        part_path_view paths;
+        paths.work_mode = WORK_MODE_MYDB;
+        paths.problems = &frame_.problems();
+        paths.mydb_edit = 1;
+        return MakeProblemPartsFolderPath(frame_.context(), paths, digits_number(id));
+    };
     if (mode == 2)
         env.registered = [this](quest_register& reg) {
             StoreLastMydbQuest(frame_.session().mydb.last, frame_.session().settings);
@@ -209,6 +260,7 @@ QWidget* mydb_wiring::make_pane(QWidget* parent) {
         v.update();
     };
     env.sheet_env = [this] { return sheet_env(1); };
+    env.edit = [this] { frame_.view()->OnUserProblemEdit(); };
     env.alt_ctrl_held = [this] {
         if (alt_ctrl_held) return alt_ctrl_held();
         const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();

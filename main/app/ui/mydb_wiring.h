@@ -2,7 +2,9 @@
 // 登録する" opens the registration sheet for the problem at the caret and,
 // after a registration, puts the own problem into the worksheet in the old
 // problem's place (document, problem array, the search window's tree, a
-// fresh undo history); "My D.B. 管理" switches to the management mode. The
+// fresh undo history); "My D.B. 管理" switches to the management mode, where
+// the management screen's 編集 opens the chosen own problem in the view and
+// the view's 登録 registers it again. The
 // last registration's values come from the settings when the window is
 // made and go back into them after every registration.
 #pragma once
@@ -50,8 +52,13 @@ class mydb_wiring : public QObject {
     // Alt and Ctrl held as the export starts (tests replace the keyboard).
     std::function<bool()> alt_ctrl_held;
 
+    // The edited own problem registered again (the view's 登録): 0, or -1.
+    int register_edit();
+
   private:
     bool register_enabled() const;
+    // The view's reach into the own problems while one is edited.
+    void attach_edit_hooks();
     bool manage_enabled() const;
     // After a new registration: the own problem takes the old one's place.
     void put_into_worksheet(quest_register& reg);

@@ -13,13 +13,23 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QComboBox>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/control_rules.h"
+#include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/common/small_dialogs.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/navi_space.h"
+#include "main/compose/caret_stops.h"
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
 #include "main/document/records/scrambler.h"
@@ -30,6 +40,7 @@
 #include "main/search/ui/problem_page.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_ui_test_support.h"
+#include "main/view/ui/dummy_view.h"
 #include "platform/files/files_test_support.h"
 #include "tests/support/run_tool.h"
 
@@ -120,6 +131,44 @@ TEST(MydbRegistration, TheCommandsRules) {
     EXPECT_FALSE(w.enabled(CMD_REGISTER_MYDB));
     // Problems in the worksheet: no management mode.
     EXPECT_FALSE(w.enabled(CMD_MYDB_MANAGE));
+}
+
+namespace {
+
+// Another instance of the program of this user, as the registry of running
+// instances sees one: a socket that listens under a process id not ours.
+struct other_instance {
+    int fd = -1;
+    fs::path path;
+    explicit other_instance(const fs::path& folder)
+        : path(folder / (std::to_string(::getpid() + 100000) + ".sock")) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        EXPECT_EQ(::listen(fd, 8), 0);
+    }
+    ~other_instance() {
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
+};
+
+}  // namespace
+
+// My D.B. 管理 with an empty worksheet, then greyed while another instance
+// runs.
+TEST(MydbManagement, TheCommandGreysWhileAnotherInstanceRuns) {
+    started s;
+    ASSERT_EQ(s.app.InitInstance(), 1);
+    auto enabled = [&] { return s.frame().commands().query(CMD_MYDB_MANAGE).enabled; };
+    EXPECT_TRUE(enabled());
+    {
+        other_instance second(s.app.session.runtime_folder);
+        EXPECT_FALSE(enabled());
+    }
+    EXPECT_TRUE(enabled());
 }
 
 TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
@@ -462,4 +511,246 @@ TEST(MydbManagement, ThePublisherExportAsksFirst) {
     std::string info;
     ASSERT_EQ(read_scrambled_text(out / "vnmydb" / "Question" / "80100001" / "MydbQuestInfo.vndat", info), 0);
     EXPECT_NE(info.find("KindCode:201"), std::string::npos) << info;
+}
+
+namespace {
+
+// The files of a folder with their bytes, sorted.
+std::vector<std::string> folder_files(const fs::path& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path().filename().string() + "=" + file_bytes(e.path()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The registered own problem previewed in the management screen, ready for
+// 編集 (the row menu's, as the teacher reaches it).
+struct editing : managing {
+    editing() {
+        m->OnListClick(0);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return s.view().document_text() && s.view().document_text()->find("01000011") == std::string::npos; },
+            10000));
+    }
+    void menu_edit() {
+        m->OnListRightClick(0, QPoint());
+        for (QAction* a : m->row_menu()->actions())
+            if (a->text() == "編集") a->trigger();
+    }
+    fs::path stored_parts() const {
+        return s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "Parts" / "80100001_D";
+    }
+    fs::path working_parts() const {
+        return process_work_folder(s.app.session.work_root) / "80000000" / "Parts" / "80100001_D";
+    }
+    fs::path problem_file() const {
+        return s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat";
+    }
+    // Types a character before the first character of the own problem's
+    // question, as the teacher would.
+    void type_into_problem(char16_t c) {
+        fcmini_ctx& ctx = s.frame().context();
+        int32_t frame_problem = -1;
+        for (int i = 1; i < ctx.seg_count; ++i) {
+            const fseg& g = ctx.segs[std::size_t(i)];
+            if (g.kind == FSEG_FRAME) frame_problem = g.frame.mondai_id;
+            if (g.kind == FSEG_CHAR && frame_problem == 80100001 && g.run_flag == 0 && g.no_caret == 0) {
+                caret_place(ctx.caret_rec, ctx, i, 1);
+                ctx.anchor_rec = caret_pos{};
+                break;
+            }
+        }
+        s.view().OnChar(c);
+        s.view().FlushTypedText();
+    }
+    bool shown(int id) {
+        s.view().repaint();
+        QToolButton* b = s.view().button(id);
+        return b && b->isVisible();
+    }
+    std::string sql_value(const std::string& column) {
+        return sql("SELECT " + column + " FROM MydbQuest WHERE QuestID = '80100001';");
+    }
+};
+
+}  // namespace
+
+// 編集 shows the own problem alone in one column, editable, without the
+// search column; キャンセル without changes asks nothing; after changes it
+// asks M0424 (No keeps editing, also at the window's close), Yes makes the
+// working parts anew; afterwards style and display are as before.
+TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
+    editing w;
+    DummyView& v = w.s.view();
+    VarnoSettings& settings = w.s.app.session.settings;
+    // The teacher's answers hidden before the edit.
+    if (!v.m_bAnswersHidden) v.OnToggleAnswer();
+    ASSERT_EQ(v.m_bAnswersHidden, 1);
+    const int32_t columns = v.document_style().dansu;
+    const float margin = v.document_style().margin_top;
+    EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_EDIT_PROBLEM));
+    EXPECT_FALSE(w.shown(CMD_VIEW_MYDB_REGISTER));
+
+    w.s.rec.clear();
+    w.menu_edit();
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(v.IsMyDbEditState(), 1);
+    EXPECT_EQ(v.m_bEditEnabled, 1);
+    const std::string& doc = *v.document_text();
+    EXPECT_NE(doc.find("mondai-id=\"80100001\""), std::string::npos);
+    EXPECT_EQ(doc.find("mondai-id=\"01000011\""), std::string::npos) << "the problem alone";
+    EXPECT_NE(doc.find("次の数の絶対値を答えなさい。"), std::string::npos) << "the large problem's own question\n" << doc;
+    EXPECT_EQ(v.document_style().dansu, 1);
+    EXPECT_EQ(v.m_bAnswersHidden, 0);
+    EXPECT_EQ(w.s.frame().context().page_width, v.mydb_line_width() + 8504) << "one column at the line width";
+    EXPECT_EQ(w.s.frame().splitter()->column_count(), 1) << "no search column";
+    EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_REGISTER));
+    EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_CANCEL));
+    EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_EDIT));
+    EXPECT_FALSE(w.shown(CMD_VIEW_MYDB_EDIT_PROBLEM));
+    EXPECT_TRUE(v.width_combos().line_width()->isVisible());
+    EXPECT_FALSE(w.s.frame().commands().query(CMD_MYDB_MANAGE).enabled);
+    // A guide wider than the line width falls back to なし; a narrower one
+    // is drawn over the page where its line would end.
+    QComboBox* guide = v.width_combos().guide();
+    const int widest = guide->count() - 1;
+    guide->setCurrentIndex(widest);
+    emit guide->activated(widest);
+    EXPECT_EQ(guide->currentIndex(), 0);
+    int narrower = 1;
+    while (narrower < guide->count() && guide->itemData(narrower).toInt() >= v.mydb_line_width()) ++narrower;
+    ASSERT_LT(narrower, guide->count());
+    guide->setCurrentIndex(narrower);
+    emit guide->activated(narrower);
+    EXPECT_EQ(guide->currentIndex(), narrower);
+    const QImage shot = v.grab().toImage();
+    const page_area_geometry& g = v.area_geometry();
+    const int x = width_guide_x(g.page_left, guide->itemData(narrower).toInt(), g.zoom, g.scroll_x);
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(shot.pixelColor(x, v.page_area().center().y()), QColor(255, 204, 0));
+
+    // Unchanged: キャンセル asks nothing and leaves the working parts.
+    std::ofstream(w.working_parts() / "kept.emf") << "x";
+    w.s.rec.clear();
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_CANCEL), Qt::LeftButton);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_EQ(v.display_state(), 1);
+    EXPECT_TRUE(fs::exists(w.working_parts() / "kept.emf"));
+
+    // Changed: M0424; No keeps the edit (the window stays open too).
+    w.menu_edit();
+    ASSERT_EQ(v.IsMyDbEditState(), 1);
+    w.type_into_problem(u'追');
+    ASSERT_TRUE(w.s.frame().edit().commands().CanUndo());
+    std::ofstream(w.working_parts() / "stray.emf") << "x";
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_NO, ANSWER_NO, ANSWER_NO});
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_CANCEL), Qt::LeftButton);
+    w.s.frame().close();
+    w.s.frame().commands().execute(CMD_APP_EXIT);
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{424, 424, 424}));
+    EXPECT_EQ(v.IsMyDbEditState(), 1);
+    EXPECT_TRUE(w.s.frame().isVisible());
+    // Yes: the working copy is the stored parts again.
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_YES});
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_CANCEL), Qt::LeftButton);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{424});
+    EXPECT_EQ(folder_files(w.working_parts()), folder_files(w.stored_parts()));
+    EXPECT_FALSE(fs::exists(w.working_parts() / "stray.emf"));
+
+    // The style and the display as before, the menu mark with them.
+    EXPECT_EQ(v.display_state(), 1);
+    EXPECT_EQ(v.m_bEditEnabled, 0);
+    EXPECT_EQ(v.document_style().dansu, columns);
+    EXPECT_EQ(v.document_style().margin_top, margin);
+    EXPECT_EQ(v.m_bAnswersHidden, 1);
+    EXPECT_EQ(settings.KotaeViewFlg, 0);
+    EXPECT_FALSE(w.s.frame().action(CMD_VIEW_ANSWERS)->isChecked());
+    EXPECT_EQ(w.s.frame().splitter()->column_count(), 2);
+}
+
+// 登録 asks M0425, tells once of an element wider than one column (M0441),
+// writes the problem file and parts again, and rewrites the row only when
+// the sub-question count changed.
+TEST(MydbEditing, RegisterWritesTheProblemAgain) {
+    editing w;
+    DummyView& v = w.s.view();
+    w.sql("UPDATE MydbQuest SET RegistrationVer = 'untouched';");
+    std::ofstream(w.stored_parts() / "stale.emf") << "x";
+    w.menu_edit();
+    ASSERT_EQ(v.IsMyDbEditState(), 1);
+    // A wide layout holds the justified run that one A4 column cannot.
+    QComboBox* widths = v.width_combos().line_width();
+    widths->setCurrentIndex(5);
+    emit widths->activated(5);
+    EXPECT_EQ(w.s.frame().context().page_width, 75703 + 8504);
+    w.type_into_problem(u'追');
+    std::string doc = *v.document_text();
+    const std::size_t frame = doc.find("mondai-id=\"80100001\"");
+    ASSERT_NE(frame, std::string::npos);
+    doc.insert(doc.find("</p>", frame), "<jidori width=\"55em\">広い</jidori>");
+    ASSERT_EQ(w.s.frame().edit().commands().ApplyEdit(doc, 0), 1) << testing::PrintToString(w.s.rec.numbers());
+
+    // No to M0425 changes nothing.
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_NO});
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_REGISTER), Qt::LeftButton);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{425});
+    EXPECT_EQ(v.IsMyDbEditState(), 1);
+
+    w.s.rec.clear();
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_REGISTER), Qt::LeftButton);
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{425, 441})) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(v.IsMyDbEditState(), 0);
+    EXPECT_FALSE(w.s.frame().edit().commands().CanUndo());
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(w.problem_file(), text), 0);
+    EXPECT_NE(text.find("追"), std::string::npos) << text;
+    EXPECT_NE(text.find("<jidori width=\"55em\">広い</jidori>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(w.stored_parts() / "stale.emf")) << "the parts the frames name, no others";
+    EXPECT_EQ(w.sql_value("RegistrationVer"), "untouched\n");
+    // The problem view shows the problem as registered.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return v.document_text() && v.document_text()->find("広い") != std::string::npos; }, 10000));
+
+    // Once for the layout: a second registration tells it no more; a
+    // record whose count is off gets the row rewritten.
+    w.menu_edit();
+    ASSERT_EQ(v.IsMyDbEditState(), 1);
+    w.s.app.session.mydb.current_record().MinorQuestNum = 7;
+    w.s.rec.clear();
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_REGISTER), Qt::LeftButton);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{425});
+    EXPECT_NE(w.sql_value("RegistrationVer"), "untouched\n");
+    EXPECT_NE(w.sql_value("MinorQuestNum"), "7\n");
+    EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+}
+
+// 全て削除 lets the registered problem's entry go from the worksheet; the
+// management screen's preview then reads the problem again, its large
+// problem's own question with it.
+TEST(MydbManagement, AnOwnProblemOfAnEmptiedWorksheetPreviewsWhole) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "絶対値";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    ASSERT_TRUE(w.caret_into(1000012));
+    w.register_with([](CMydbQuestProperty&) {});
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    w.wiring()->OnMydbManage();
+    ASSERT_TRUE(w.wiring()->manage());
+    w.wiring()->manage()->OnListClick(0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<std::string>& doc = w.s.view().document_text();
+            // The preview alone, not the worksheet shown before.
+            return doc && doc->find("mondai-id=\"80100001\"") != std::string::npos &&
+                   doc->find("01000011") == std::string::npos;
+        },
+        10000));
+    EXPECT_NE(w.s.view().document_text()->find("次の数の絶対値を答えなさい。"), std::string::npos)
+        << *w.s.view().document_text();
 }

@@ -81,6 +81,8 @@ TEST(OptionsDialog, IntervalRefusalsThenSaveWritesTheFileAndTheTimer) {
     EXPECT_EQ(read.EditStringDisplayFlg, 7);
     EXPECT_EQ(read.AutomaticSaveFlg, 1);
     EXPECT_EQ(read.AutomaticSaveInterval, 15);
+    // The whole file reads back as the record holds it.
+    EXPECT_EQ(format_varno_settings(read), format_varno_settings(settings));
     QTimer& timer = s.frame().files().backup_timer();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 15 * 60000);

@@ -79,6 +79,15 @@ void CMydbQuestProperty::OnOK() {
     else QDialog::reject();
 }
 
+int CMydbQuestProperty::UpdateEditedQuest() {
+    quest_update_env env;
+    env.save = env_.save;
+    env.order = env_.order;
+    env.problem_parts_folder = env_.problem_parts_folder;
+    reg_.sheet = {};
+    return ::UpdateEditedQuest(reg_.sheet, env, env_.session->current_record(), env_.problems);
+}
+
 void CMydbQuestProperty::OnCancel() {
     if (ShowMessage(407, MSG_YES_NO) == ANSWER_YES) QDialog::reject();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "main/mydb/quest_register.h"
+#include "main/mydb/quest_update.h"
 
 class CMydbQuestBasicInfo;
 class CMydbQuestClassInfo;
@@ -28,6 +29,12 @@ struct mydb_sheet_env {
     std::function<void(quest_register& reg)> registered;
     // The sheet closes after OK (registered or failed).
     std::function<void()> closed_after_ok;
+    // Registering an edited own problem again: the worksheet's problems
+    // (the entry's record takes the new sub-question count), the print kind
+    // the worksheet is built with and the view's working copy of the parts.
+    mondai_array* problems = nullptr;
+    int32_t order = 2;
+    std::function<std::filesystem::path(std::string_view id)> problem_parts_folder;
 };
 
 class CMydbQuestProperty : public QDialog {
@@ -37,6 +44,9 @@ class CMydbQuestProperty : public QDialog {
     ~CMydbQuestProperty() override;
     void OnOK();
     void OnCancel();
+    // The edited own problem (the session's current record) registered
+    // again from the worksheet without the sheet being shown: 0, or -1.
+    int UpdateEditedQuest();
 
     CMydbQuestBasicInfo* basic_page() const { return basic_; }
     CMydbQuestClassInfo* class_page() const { return class_; }

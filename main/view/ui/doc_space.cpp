@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "main/app/command_ids.h"
+#include "main/app/control_rules.h"
+#include "main/app/ui/common/small_dialogs.h"
 #include "main/view/doc_area_draw.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -121,6 +123,13 @@ void CDocSpace::paint_area(QPainter& p) {
         v.m_rcCaret = QRect(x, y, 2, h);
         if (page_area.contains(QPoint(x, y))) p.fillRect(v.m_rcCaret, Qt::black);
     }
+    // The width guide of an own problem's edit: where a line of the guide
+    // box's layout would end.
+    if (v.IsMyDbEditState() && v.m_pComboPair->guide_position() > 0) {
+        const int32_t guide = v.m_pComboPair->guide()->currentData().toInt();
+        const int x = width_guide_x(g.page_left, guide, g.zoom, g.scroll_x);
+        if (x >= 0) p.fillRect(QRect(x, page_area.top(), 1, page_area.height()), QColor(255, 204, 0));
+    }
     // The input method's text being converted, inline at the caret.
     if (v.m_bEditEnabled) v.paint_preedit(p);
     v.m_vScroll->setRange(0, std::max(0, g.column_height - page_area.height()));
@@ -148,6 +157,8 @@ void CDocSpace::paint_info_bar(QPainter& p) {
                 if (!keep(v.m_buttons[i])) v.m_buttons[i]->hide();
             if (!keep(v.m_styleCombo)) v.m_styleCombo->hide();
             if (!keep(v.m_printName)) v.m_printName->hide();
+            for (QComboBox* b : {v.m_pComboPair->line_width(), v.m_pComboPair->guide()})
+                if (!keep(b)) b->hide();
         }
     } hide_rest{v, placed};
     auto put = [&](QWidget* w, const QRect& r) {
@@ -167,7 +178,29 @@ void CDocSpace::paint_info_bar(QPainter& p) {
         p.drawLine(160, 4, 160, 26);
         return;
     }
-    if (v.work_mode == WORK_MODE_MYDB) return;
+    if (v.work_mode == WORK_MODE_MYDB) {
+        if (state == 1) {
+            place(CMD_VIEW_MYDB_EDIT_PROBLEM, x0 + 10, 87);
+            return;
+        }
+        // The edit: 編集 ends it, the line width and the guide, 登録 and
+        // キャンセル at the right.
+        place(CMD_VIEW_MYDB_EDIT, x0 + 10, 87);
+        separator(p, x0 + 102, y0);
+        put(v.m_pComboPair->line_width(), QRect(x0 + 170, y0 + 6, 150, 20));
+        put(v.m_pComboPair->guide(), QRect(x0 + 400, y0 + 6, 150, 20));
+        p.setPen(qcolour(kInfoBarText));
+        QFont f = p.font();
+        f.setPointSize(10);
+        p.setFont(f);
+        p.drawText(QRect(x0 + 120, y0 + 6, 50, 20), Qt::AlignVCenter | Qt::AlignLeft, "  行幅 ： ");
+        p.drawText(QRect(x0 + 353, y0 + 6, 47, 20), Qt::AlignVCenter | Qt::AlignLeft, "ガイド ： ");
+        int x = info_bar.right() + 1 - 200;
+        if (x < x0 + 600) x = 600;
+        place(CMD_VIEW_MYDB_REGISTER, x, 87);
+        place(CMD_VIEW_MYDB_CANCEL, x + 100, 87);
+        return;
+    }
     if (v.search_link_state == 5 && state == 2) {
         place(CMD_VIEW_SHOW_PROBLEM_IN_SEARCH, x0 + 10, 174);
         return;

@@ -60,6 +60,10 @@ constexpr button_def kButtons[] = {
     {CMD_VIEW_EXPLANATIONS_SHOWN, "解", "btn_explanation_on.png", 20},
     {CMD_VIEW_EXPLANATIONS_HIDDEN, "解", "btn_explanation_off.png", 20},
     {CMD_VIEW_CLEAR_ANSWER_SHEET, "×", "btn_clear.png", 20},
+    {CMD_VIEW_MYDB_EDIT, "編集", "btn_mydb_edit.png", 87},
+    {CMD_VIEW_MYDB_EDIT_PROBLEM, "編集", "btn_mydb_edit.png", 87},
+    {CMD_VIEW_MYDB_REGISTER, "登録", "btn_mydb_register.png", 87},
+    {CMD_VIEW_MYDB_CANCEL, "キャンセル", "btn_mydb_cancel.png", 87},
 };
 
 }  // namespace
@@ -156,6 +160,10 @@ void DummyView::create_controls() {
             case CMD_VIEW_ANSWERS_HIDDEN: OnToggleAnswer(); break;
             case CMD_VIEW_EXPLANATIONS_SHOWN:
             case CMD_VIEW_EXPLANATIONS_HIDDEN: OnToggleExplanation(); break;
+            case CMD_VIEW_MYDB_EDIT:
+            case CMD_VIEW_MYDB_EDIT_PROBLEM: OnUserProblemEdit(); break;
+            case CMD_VIEW_MYDB_REGISTER: OnUserProblemRegister(); break;
+            case CMD_VIEW_MYDB_CANCEL: OnUserProblemCancel(); break;
             default:
                 if (m_host.commands) m_host.commands->execute(id);
                 break;
@@ -182,6 +190,9 @@ void DummyView::create_controls() {
     m_printName->hide();
     m_pComboPair = std::make_unique<WidthComboPair>();
     m_pComboPair->Create(this, large, std::max(1, m_host.settings->MydbLineWidth), m_host.settings->MydbGuide);
+    // The teacher's choice only (not a selection set by the program).
+    connect(m_pComboPair->line_width(), &QComboBox::activated, this, [this] { OnLineWidthSelected(); });
+    connect(m_pComboPair->guide(), &QComboBox::activated, this, [this] { OnGuideSelected(); });
     m_hScroll = new QScrollBar(Qt::Horizontal, this);
     m_hScroll->setObjectName(QString::number(VIEW_ID_HSCROLL));
     m_vScroll = new QScrollBar(Qt::Vertical, this);
@@ -257,7 +268,7 @@ void DummyView::LoadNamedStyle(const std::u16string& name) {
     m_namedStyle = 1;
 }
 
-int DummyView::compose_current(int kind, const varno_style& style) {
+int DummyView::compose_current(int kind, const varno_style& style, int32_t width) {
     if (!m_xmlText) return -1;
     std::string msg;
     // Through the frame cache: after an edit only the frames it changed are
@@ -277,8 +288,11 @@ int DummyView::compose_current(int kind, const varno_style& style) {
     m_ctx.temp_root = m_host.work_root.string();
     m_ctx.marker_folder = m_host.marker_folder.string();
     const bool styled = !style.paper_size.empty();
+    // An own problem being edited is composed at its line width.
+    if (width < 0) width = kind == 2 && IsMyDbEditState() ? mydb_line_width() : 0;
+    m_builderView.selected_width = IsMyDbEditState() ? mydb_line_width() : 0;
     const int r = fcmini_make_fsegs(m_ctx, styled ? &style : nullptr, kSegmentCapacity, kKeyCopyCapacity,
-                                    kFontCopyCapacity, m_internalXml, kind == 1 ? 1 : 2, 0, msg, m_problems, 0);
+                                    kFontCopyCapacity, m_internalXml, kind == 1 ? 1 : 2, width, msg, m_problems, 0);
     compose_message = msg;
     m_composedSerial = r == FSEGS_FAILED ? 0 : m_ctx.composition_serial;
     if (r == FSEGS_FAILED) {
@@ -343,6 +357,7 @@ void DummyView::RebuildWorksheetTree() {
 void DummyView::RebuildPrint(const std::string& problem_id, const std::string& title, int state,
                              const varno_style& style) {
     busy = 1;
+    m_bSelectorOk = 0;
     std::string out, msg;
     int kind = 2;
     bool built = true;
@@ -427,6 +442,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
                 for (Mondai& m : m_problems.entries) m.doc_value_a = m.print_position;
         }
     }
+    m_bSelectorOk = composed ? 1 : 0;
     busy = 0;
     if (m_bTreeDirty && kind == 2) {
         m_bTreeDirty = 0;

@@ -167,6 +167,36 @@ class DummyView : public BaseView {
     // before it (2).
     int frames_composed(int state = 1) const;
 
+    // --- Editing an own problem in the teacher's-own-problems mode
+    // (dummy_view_mydb.cpp). 編集 (1770, 1771) in the problem view shows the
+    // own problem chosen in the management screen alone as a print,
+    // editable, in one column at the chosen line width, the teacher's style
+    // and display switches kept aside; in the print view it ends the edit.
+    void OnUserProblemEdit();
+    // 登録 (772): asks M0425, tells once of an element wider than one
+    // column (M0441), registers the problem again and ends the edit; M0412
+    // when the registration fails (the edit stays open).
+    void OnUserProblemRegister();
+    // キャンセル (773).
+    void OnUserProblemCancel();
+    // Ends the edit: M0424 when something was changed (No: 0, the edit
+    // stays); the working copies of the parts made anew from the stored
+    // ones when changes were dropped; the style and display switches as
+    // they were before the edit. 1 when the edit ended.
+    int EndProblemEdit();
+    // The selection of the line-width box (1772) and of the guide box (1773).
+    void OnLineWidthSelected();
+    void OnGuideSelected();
+    // 1 while an own problem is edited (work mode 7 in the print view).
+    int IsMyDbEditState() const;
+    // The width (1/100 pt) of the line-width box's layout.
+    int32_t mydb_line_width() const;
+    WidthComboPair& width_combos() const { return *m_pComboPair; }
+    // The problem entry being edited (or last edited), -1 none.
+    int32_t m_nEditedProblem = -1;
+    // The last rebuild composed what it built.
+    int32_t m_bSelectorOk = 0;
+
     // --- View switches.
     void OnShowPrintView();
     void OnShowProblemView();
@@ -368,7 +398,15 @@ class DummyView : public BaseView {
     bool block_display_shown() const;
     bool blocks_unchanged() const;
     void on_scroll(int bar, int action);
-    int compose_current(int kind, const varno_style& style);
+    // width: -1 the view's own (the own problem's line width while it is
+    // edited, else the page's), any other value the body width (1/100 pt).
+    int compose_current(int kind, const varno_style& style, int32_t width = -1);
+    // The widest element of the shown document composed as one problem at
+    // the width (1/100 pt): what the width cannot hold, else 0. The shown
+    // composition is made again afterwards.
+    int32_t widest_element_at(int32_t width);
+    // The own problem's parts working copies made anew from its stored ones.
+    void renew_working_parts(const std::string& id);
     bool read_school_style(const std::u16string& name, varno_style& into);
     void OnKeyDown(int vk, bool shift);
     void arrow_key(int vk, bool shift);
@@ -451,6 +489,15 @@ class DummyView : public BaseView {
 
     std::unique_ptr<CDocSpace> m_space;
     std::unique_ptr<WidthComboPair> m_pComboPair;
+    // What an own problem's edit keeps aside while it is open: the style
+    // and the saved style as they were, and the answer and explanation
+    // display settings.
+    struct mydb_edit_entry {
+        varno_style style, saved;
+        int32_t kotae_view = 0, answer_view = 0;
+        bool taken = false;
+    } m_editEntry;
+    std::string m_lastEditedId;
     QToolButton* m_buttons[20] = {};
     int m_buttonIds[20] = {};
     int m_buttonCount = 0;

@@ -14,6 +14,29 @@
 #include "main/document/print_table.h"
 #include "main/settings/varno_settings.h"
 
+// What editing an own problem in the view reaches of the teacher's own
+// problems, the editing commands and the search window (the main window's
+// own-problem wiring fills them).
+struct mydb_edit_hooks {
+    // The own problem chosen in the management screen: its id and
+    // sub-question count; false when none is chosen.
+    std::function<bool(std::string& id, int32_t& sub_count)> chosen;
+    // The editing commands' undo list holds entries; empties it.
+    std::function<bool()> has_undo;
+    std::function<void()> clear_undo;
+    // Registers the edited problem again (`UpdateEditedQuest`): 0, or -1
+    // (the view then shows M0412 and the edit stays open).
+    std::function<int()> register_edit;
+    // The input method's preset for typing (native) or none.
+    std::function<void(bool native)> input_method;
+    // The edit began: the worksheet's problems are read again from the
+    // shown document and the search column repainted.
+    std::function<void()> edit_begun;
+    // The edit ended: the search window's worksheet tree is emptied and the
+    // entry (its index) reads its problem file again.
+    std::function<void(int32_t entry)> edit_ended;
+};
+
 struct view_host {
     VarnoSettings* settings = nullptr;
     PrintTable* prints = nullptr;
@@ -57,4 +80,5 @@ struct view_host {
     // A print's answer sheet was reset to its defaults (the answer-print
     // bar shows it again).
     std::function<void(int32_t print_id)> answer_print_reset;
+    mydb_edit_hooks mydb;
 };
