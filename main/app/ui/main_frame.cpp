@@ -22,6 +22,7 @@
 #include "main/app/main_menu.h"
 #include "main/app/message_box.h"
 #include "main/app/recent_files.h"
+#include "main/app/ui/dialog_focus.h"
 #include "main/app/status_layout.h"
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
@@ -94,6 +95,7 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
     register_commands();
     build_accelerators();
     BuildRecentFilesMenu();
+    ReturnFocusAfterDialogs(this);
     // The work folder of the worksheet tree.
     std::error_code ec;
     if (!session_.work_root.empty()) fs::create_directories(process_work_folder(session_.work_root), ec);
@@ -340,6 +342,9 @@ void CMainFrame::build_client() {
         return w ? w->make_pane(parent) : nullptr;
     };
     pane_env.mydb_pane_returned = &mydb_wiring::pane_returned;
+    pane_env.preview_problem = [this](int32_t code) {
+        if (view_) view_->ShowProblemPreview(code, session_.settings.ViewSwitchModeFlg == 0);
+    };
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);
@@ -670,6 +675,20 @@ void CMainFrame::BuildRecentFilesMenu() {
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);
+    if (view_) ApplyRecentFilesRule();
+}
+
+void CMainFrame::DisableRecentFilesMenu() {
+    if (recent_menu_) recent_menu_->menuAction()->setEnabled(false);
+}
+
+void CMainFrame::EnableRecentFilesMenu() {
+    if (recent_menu_) recent_menu_->menuAction()->setEnabled(true);
+}
+
+void CMainFrame::ApplyRecentFilesRule() {
+    if (view_ && view_->work_mode == WORK_MODE_MYDB) DisableRecentFilesMenu();
+    else EnableRecentFilesMenu();
 }
 
 void CMainFrame::PruneRecentFilesMenu() {
