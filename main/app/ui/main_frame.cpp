@@ -74,6 +74,15 @@ QString menu_text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The look of the formatting bars' buttons: checked, pressed and under the
+// pointer each their own.
+constexpr const char* kFormatBarButtonLook =
+    "QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 1px; }"
+    "QToolButton:hover { background: rgb(229, 241, 251); border-color: rgb(204, 228, 247); }"
+    "QToolButton:checked { background: rgb(204, 204, 204); border-color: rgb(128, 128, 128); }"
+    "QToolButton:checked:hover { background: rgb(190, 200, 212); border-color: rgb(96, 96, 96); }"
+    "QToolButton:pressed { background: rgb(180, 180, 180); border-color: rgb(96, 96, 96); }";
+
 QString picture_path(const fs::path& program, int id) {
     return QString::fromStdString((program / "image" / "ui" / ("cmd_" + std::to_string(id) + ".png")).string());
 }
@@ -296,6 +305,11 @@ void CMainFrame::build_bars() {
     addToolBar(Qt::TopToolBarArea, paragraph_bar_);
     paragraph_bar_->hide();
     bars_[225] = paragraph_bar_;
+    // A switched-on button (bold, the alignment in force) is sunken and
+    // grey; the button under the pointer only lightens, so that it never
+    // looks switched on beside the one that is.
+    for (QToolBar* b : {static_cast<QToolBar*>(chars_bar_), static_cast<QToolBar*>(paragraph_bar_)})
+        b->setStyleSheet(kFormatBarButtonLook);
 }
 
 void CMainFrame::SetUpFormatBar() {
