@@ -177,15 +177,17 @@ bool file_commands::worksheet_modified() const {
 // --- Open.
 
 bool file_commands::textbook_ticked() {
-    // A worksheet is opened with a textbook ticked: on the first start the
-    // first textbook is ticked for the teacher, who is told and opens again.
+    // A worksheet is opened with a textbook ticked, so that print editing
+    // can show it: without one the first textbook is ticked for the teacher
+    // (the ticks are not kept from one run to the next, so a refusal would
+    // meet every first opening); with no textbook at all M0178 says why
+    // nothing opens.
     if (holds_worksheet() || frame_.session().cmd.file_argument) return true;
     CSearchMain* pane = search();
     if (!pane || !pane->book_page()) return true;
     CBookSel* books = pane->book_page();
     books->RefreshBookTree();
-    if (books->engine().checked_count > 0) return true;
-    books->TickFirstBook();
+    if (books->engine().checked_count > 0 || books->TickFirstBook()) return true;
     ShowMessage(178);
     return false;
 }
@@ -275,7 +277,12 @@ int file_commands::open_here(const fs::path& path) {
     frame_.worksheet_path = path.string();
     frame_.edit().flags().modified = 0;
     doc.m_modified = 0;
-    if (view.host().enter_print_edit) view.host().enter_print_edit();
+    // Print editing is entered as from problem selection: the full width,
+    // the search column hidden, the input method on. The opened document is
+    // what its problems build: it is not built again at the next paint.
+    view.work_mode = WORK_MODE_PROBLEM_SELECTION;
+    if (view.host().enter_print_edit && view.host().enter_print_edit() == 0) view.work_mode = WORK_MODE_PRINT_EDIT;
+    view.m_bRebuildNeeded = 0;
     // The results shown take the marks of the opened worksheet.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
     SetAutoBackupTimer();

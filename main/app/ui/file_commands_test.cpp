@@ -27,6 +27,7 @@
 #include "main/app/docx_export.h"
 #include "main/app/file_paths.h"
 #include "main/app/issue_history.h"
+#include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
 #include "main/document/print_table.h"
@@ -267,6 +268,9 @@ TEST_F(FileCommands, OpenHereThenInAnotherInstanceAndTheRefusals) {
     s->rec.clear();
     files().OpenWorksheetFiles("\"" + package.string() + "\" \"" + copy.string() + "\"");
     EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+    // Print editing over the whole width, the search column hidden.
+    EXPECT_EQ(view().full_width, 1);
+    EXPECT_EQ(frame().splitter()->column_count(), 1);
     ASSERT_TRUE(view().document_text());
     EXPECT_NE(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos);
     EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), package.string());
@@ -1057,8 +1061,8 @@ TEST_F(FileCommands, ResultMarksFollowTheOpenedWorksheet) {
 }
 
 // 開く without a ticked textbook: the first textbook is ticked for the
-// teacher and M0178 says so, no dialog; the next 開く asks for the file. With
-// no textbook installed at all M0178 alone.
+// teacher and the dialog asks for the file; with no textbook installed at
+// all M0178 and no dialog.
 TEST_F(FileCommands, OpeningWithoutATickedTextbookTicksTheFirst) {
     int asked = 0;
     FileDialogHooks().open_file = [&](const std::string&) {
@@ -1078,14 +1082,10 @@ TEST_F(FileCommands, OpeningWithoutATickedTextbookTicksTheFirst) {
     ASSERT_TRUE(pane().book_page()->engine().CollectCheckedBooks().empty());
     s->rec.clear();
     files().OnFileOpen();
-    EXPECT_EQ(s->rec.numbers(), std::vector<int>{178});
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(pane().book_page()->engine().CollectCheckedBooks().size(), 1u);
-    EXPECT_EQ(pane().book_page()->category_combo()->currentText(), "中学");
-    s->rec.clear();
-    files().OnFileOpen();
     EXPECT_TRUE(s->rec.messages.empty());
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pane().book_page()->engine().CollectCheckedBooks().size(), 1u);
+    EXPECT_EQ(pane().book_page()->category_combo()->currentText(), "中学");
 }
 
 namespace {

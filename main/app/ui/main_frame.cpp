@@ -81,7 +81,9 @@ constexpr const char* kFormatBarButtonLook =
     "QToolButton:hover { background: rgb(229, 241, 251); border-color: rgb(204, 228, 247); }"
     "QToolButton:checked { background: rgb(204, 204, 204); border-color: rgb(128, 128, 128); }"
     "QToolButton:checked:hover { background: rgb(190, 200, 212); border-color: rgb(96, 96, 96); }"
-    "QToolButton:pressed { background: rgb(180, 180, 180); border-color: rgb(96, 96, 96); }";
+    "QToolButton:pressed { background: rgb(180, 180, 180); border-color: rgb(96, 96, 96); }"
+    "QToolButton[popupMode=\"1\"] { padding-right: 13px; }"
+    "QToolButton::menu-button { border: none; width: 12px; }";
 
 QString picture_path(const fs::path& program, int id) {
     return QString::fromStdString((program / "image" / "ui" / ("cmd_" + std::to_string(id) + ".png")).string());
