@@ -32,6 +32,7 @@
 #include "main/app/ui/file_commands.h"
 #include "main/document/print_table.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/compose/caret_stops.h"
@@ -1121,6 +1122,41 @@ TEST_F(FileCommands, TheShortcutListOpensTheGuideOrSaysItCannot) {
     EXPECT_EQ(catcher.opened[0].toLocalFile().toStdString(), (program / "zentrel-guide.pdf").string());
     QDesktopServices::unsetUrlHandler("file");
     frame().session().program_folder = kBin;
+}
+
+// The books' problems loaded after a worksheet was opened: the worksheet
+// shown keeps every problem (the load sets the problems' orders aside, the
+// worksheet's tree gives them back).
+TEST_F(FileCommands, AnOpenedWorksheetStaysWhenTheBooksAreLoaded) {
+    const fs::path package = out.root / "a.vnus";
+    start();
+    issue_two();
+    const std::vector<std::string> issued = question_keys(*view().document_text());
+    ASSERT_EQ(save_as(package), 1);
+    s->app.ExitInstance();
+    s.reset();
+    start();
+    sql_close_idle_connections();
+    int installed = -1;
+    shell((kBin / "install-book").string(),
+          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root,
+          &installed);
+    ASSERT_EQ(installed, 0);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    ASSERT_TRUE(files().OpenWorksheet(package));
+    view().repaint();
+    ASSERT_EQ(question_keys(*view().document_text()), issued);
+    frame().navi().OnModeCommand(CMD_MODE_PROBLEM_SELECTION);
+    pane().Start();
+    QTreeWidgetItem* book = pane().book_page()->book_tree()->topLevelItem(0);
+    while (book && book->childCount()) book = book->child(0);
+    ASSERT_TRUE(book);
+    book->setCheckState(0, Qt::Checked);
+    pane().OnGoToProblems();
+    ASSERT_EQ(pane().mode(), 2);
+    view().repaint();
+    EXPECT_EQ(question_keys(*view().document_text()), issued);
 }
 
 #include "file_commands_test.moc"

@@ -198,6 +198,10 @@ void CSearchMain::OnGoToProblems() {
         UpdatePanes(1);
         return;
     }
+    // The load sets the orders of every problem aside: those on the
+    // worksheet take theirs back from its tree, so that the worksheet shown
+    // is not built again without them.
+    quest_page()->problem_page()->UpdateProblemTree(0);
     quest_page()->SetupTabs(levels_);
     UpdatePanes(2);
     show_selected_books();
