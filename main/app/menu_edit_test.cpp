@@ -526,6 +526,23 @@ TEST(MenuEdit, ACopyEndingInsideABoxPastesWholeBoxes) {
     EXPECT_EQ(visible_text(s.text()), expected);
 }
 
+// A copy or cut that ends on an enclosed character takes the character with
+// what it encloses, the enclosure closed in the fragment.
+TEST(MenuEdit, ACopyEndingOnAnEnclosedCharacterClosesTheEnclosure) {
+    for (const bool cut : {false, true}) {
+        menu_sheet s;
+        s.select(s.at({u"そ"}), s.at({u"○"}));
+        ASSERT_EQ(cut ? s.cut() : s.copy(), 1) << cut << " " << s.last_shown();
+        std::string fragment = clipboard_fragment(s);
+        for (std::size_t at = fragment.find("<pend />"); at != std::string::npos; at = fragment.find("<pend />"))
+            fragment.erase(at, 8);
+        EXPECT_NE(fragment.find("○<enc>1</enc>"), std::string::npos) << cut << " " << fragment;
+        std::string why;
+        EXPECT_EQ(validate_edited_document("<fctext><frame><p>" + fragment + "</p></frame></fctext>", why, 0), 0)
+            << cut << " " << why << "\n" << fragment;
+    }
+}
+
 // The Delete key without a selection at a table or a picture: the image
 // test comes first and takes a picture alone, never the table that holds
 // one in a cell; before a table the table goes whole; behind a table the

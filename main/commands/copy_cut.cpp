@@ -15,7 +15,32 @@ namespace {
 
 // The context of a copy or cut over the selection: 0, or the message that
 // refuses it (-1: nothing to do).
-int fill_context(const clipboard_command_env& env, const command_selection& sel, fcmini_edit_ctx& ctx) {
+// A range that ends on the character carrying a nested block (an enclosed
+// character, outside that block) ends on the block's last character: the
+// fragment then closes the block. Copy moves the end only from behind the
+// character and not for that one character alone; cut always. True when
+// the end moved.
+bool end_in_nested_block(const fcmini_ctx& segs, const command_selection& sel, bool cut, int first, int first_side,
+                         int last, int last_side, fcmini_edit_ctx& ctx) {
+    if (sel.flags.in_nested || last < 0 || last >= segs.seg_count) return false;
+    if (!cut && (last_side != 2 || (first == last && first_side > 0 && last_side > 0 && first_side != last_side)))
+        return false;
+    const fseg& e = segs.segs[size_t(last)];
+    if (fseg_base_kind(e.kind) != FSEG_CHAR || e.anchor <= 0 || e.anchor >= segs.seg_count ||
+        fseg_base_kind(segs.segs[size_t(e.anchor)].kind) != FSEG_NEST)
+        return false;
+    int found = -1;
+    for (int i = e.anchor; i < segs.seg_count && fseg_base_kind(segs.segs[size_t(i)].kind) != FSEG_END; ++i)
+        if (fseg_base_kind(segs.segs[size_t(i)].kind) == FSEG_CHAR && segs.segs[size_t(i)].moji_id > 0) found = i;
+    if (found < 0) return false;
+    ctx.end_frame = segs.segs[size_t(found)].owner_frame;
+    ctx.end_moji = segs.segs[size_t(found)].moji_id;
+    return true;
+}
+
+int fill_context(const clipboard_command_env& env, const command_selection& sel, fcmini_edit_ctx& ctx, bool cut,
+                 bool& enc) {
+    enc = false;
     const fcmini_ctx& segs = *env.segs;
     int first = sel.range.first_index, first_side = sel.range.first_side;
     int last = sel.range.last_index, last_side = sel.range.last_side;
@@ -39,6 +64,7 @@ int fill_context(const clipboard_command_env& env, const command_selection& sel,
         ctx.end_frame = b.owner_frame;
         ctx.end_moji = b.moji_id;
         ctx.end_side = last_side;
+        enc = end_in_nested_block(segs, sel, cut, first, first_side, last, last_side, ctx);
     } else {
         ctx.end_frame = a.owner_frame;
         ctx.end_moji = a.moji_id;
@@ -148,7 +174,8 @@ int Copy(clipboard_command_env& env) {
     if (env.select_all == 1 && env.selected_section) return section_to_clipboard(env, 3);
     const command_selection sel = ReadSelection(*env.segs);
     fcmini_edit_ctx ctx;
-    if (const int refused = fill_context(env, sel, ctx)) {
+    bool enc = false;
+    if (const int refused = fill_context(env, sel, ctx, false, enc)) {
         if (refused > 0) env.show(refused);
         return 0;
     }
@@ -160,7 +187,11 @@ int Copy(clipboard_command_env& env) {
             env.show(171);
             return 0;
         }
-        if (ctx.markers_reversed) return 0;
+        // The selection does not hold its object properly: nothing copied.
+        if (ctx.markers_reversed) {
+            env.show(173);
+            return 0;
+        }
         fragment = ctx.copied_fragment;
     }
     if (fragment.find("<font") == std::string::npos) {
@@ -169,6 +200,7 @@ int Copy(clipboard_command_env& env) {
             fragment =
                 FragmentFontElement(font.name, font.size > 0 ? font.size : 10.5f, &font.colour) + fragment;
     }
+    if (enc) fragment = CloseOpenEnc(fragment);
     fragment = RemoveBreaks(std::move(fragment));
     SetClipboardFragment(env, std::min(ctx.start_frame, ctx.end_frame),
                          std::max(ctx.start_frame, ctx.end_frame), fragment);
@@ -181,7 +213,8 @@ int Cut(clipboard_command_env& env) {
     fcmini_ctx& segs = *env.segs;
     const command_selection sel = ReadSelection(segs);
     fcmini_edit_ctx ctx;
-    if (const int refused = fill_context(env, sel, ctx)) {
+    bool enc = false;
+    if (const int refused = fill_context(env, sel, ctx, true, enc)) {
         if (refused > 0) env.show(refused);
         return 0;
     }
@@ -210,6 +243,10 @@ int Cut(clipboard_command_env& env) {
             env.show(93);
             return 0;
         }
+        if (ctx.markers_reversed) {
+            env.show(173);
+            return 0;
+        }
         fragment = ctx.copied_fragment;
     }
     if (fragment.find("<font") == std::string::npos) {
@@ -217,6 +254,7 @@ int Cut(clipboard_command_env& env) {
         if (FindCharacterFont(segs, first_index(env, sel), first))
             fragment = FragmentFontElement(first.name, first.size, nullptr) + fragment;
     }
+    if (enc) fragment = CloseOpenEnc(fragment);
     // The clipboard refuses a fragment too large before anything changes.
     if (SetClipboardFragment(env, std::min(ctx.start_frame, ctx.end_frame),
                              std::max(ctx.start_frame, ctx.end_frame), fragment) != 0)

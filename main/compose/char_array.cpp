@@ -27,6 +27,10 @@ constexpr entity kEntities[] = {
 // Entity names are shorter than 50 units.
 constexpr std::size_t kMaxEntityName = 49;
 
+// The screen's and the PDF's synthetic bold grow a glyph's outline by a
+// twenty-fourth of its size to the right.
+constexpr int32_t kBoldInkDivisor = 24;
+
 }  // namespace
 
 void init_char_rec(char_rec& r, int16_t rec_kind, int32_t frame_tag, int32_t moji_id, int32_t para_no,
@@ -241,6 +245,14 @@ int char_inst(compose_ctx& cc, int level, const char_style& style, std::vector<c
             int32_t w = is_jfont_char(c, 0, 0, 0, 0) == 1 ? r.size_x / 2 : r.size_x / 4;
             if (c != u'\t') r.width = r.full_width = w;
             r.shift_y += lv.superscript ? -(r.size_x / 4) : r.size_x / 4;
+        }
+        // A bold glyph is drawn a twenty-fourth of its size heavier to the
+        // right, on the screen and in the PDF: its width takes that ink, so
+        // that a full bold line breaks before its last letter passes the
+        // frame's edge, however it is aligned.
+        if (lv.bold && !control && c != u'\t') {
+            r.width += r.size_x / kBoldInkDivisor;
+            r.full_width += r.size_x / kBoldInkDivisor;
         }
         r.number_run = cc.number_run;
         r.number_aster = cc.number_aster;

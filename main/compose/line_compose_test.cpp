@@ -248,3 +248,24 @@ TEST(LineCompose, AFrameIsCutAtTheLineLimit) {
 }
 
 }  // namespace
+
+// Bold letters are drawn a twenty-fourth of their size heavier to the
+// right: a full line of them breaks before its last letter's ink passes the
+// frame's edge, whatever the line's alignment.
+TEST(LineCompose, BoldInkStaysInsideTheFrame) {
+    constexpr int32_t width = 5030;  // five characters of ten points and a little
+    for (const char* align : {"left", "center", "right", "justify"}) {
+        composed_frame f;
+        f.style.column_width = width;
+        ASSERT_GT(f.compose(std::string("<p text-align=\"") + align +
+                            "\"><bold-s />あいうえおかきくけこ<bold-e /></p>"),
+                  0)
+            << f.msg;
+        for (const auto& line : f.lines())
+            for (int i : line) {
+                const fseg& s = f.seg(i);
+                if (s.kind != FSEG_CHAR || s.chr.codes[0] == kParaEndMark) continue;
+                EXPECT_LE(s.x + 1000 + 1000 / 24, width) << align << " " << ucs2_to_utf8(std::u16string(1, char16_t(s.chr.codes[0])));
+            }
+    }
+}

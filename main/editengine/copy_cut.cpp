@@ -317,3 +317,30 @@ int fcmini_update_text_cut_range(const std::filesystem::path& mid, std::string_v
                               return 0;
                           });
 }
+
+std::ptrdiff_t FindTrailingTagsStart(std::u16string_view text) {
+    std::ptrdiff_t r = -1;
+    std::size_t gt = text.find(u'>');
+    if (gt == std::u16string_view::npos) return -1;
+    for (;;) {
+        const std::size_t lt = text.find(u'<', gt + 1);
+        if (lt == std::u16string_view::npos) return gt + 1 == text.size() ? r : -1;
+        // Text between two tags: the run of tags starts again here.
+        if (lt != gt + 1) r = std::ptrdiff_t(lt);
+        gt = text.find(u'>', lt + 1);
+        if (gt == std::u16string_view::npos) return r;
+    }
+}
+
+std::string CloseOpenEnc(std::string_view fragment) {
+    bool ok = true;
+    const std::u16string t = to_wide(fragment, &ok);
+    if (!ok) return std::string(fragment);
+    const std::size_t open = t.rfind(u"<enc>"), close = t.rfind(u"</enc>");
+    if (open == std::u16string::npos) return std::string(fragment);
+    if (close != std::u16string::npos) return open > close ? std::string(fragment) + "</enc>" : std::string(fragment);
+    const std::ptrdiff_t at = FindTrailingTagsStart(t);
+    if (at < 0) return std::string(fragment) + "</enc>";
+    return to_utf8(std::u16string_view(t).substr(0, std::size_t(at))) + "</enc>" +
+           to_utf8(std::u16string_view(t).substr(std::size_t(at)));
+}

@@ -47,3 +47,13 @@ int TrimCopiedFrameStart(std::string_view frame, std::string& out);
 // The problem-number run and the source run removed unless the worksheet's
 // numbers (sources) were converted to plain text.
 std::string& StripRunsUnlessKept(std::string& text, const run_flags& runs);
+
+// `FindTrailingTagsStart`: the index of the '<' that begins the run of tags
+// the text ends with (text before the first '>' never counts), or -1 when
+// the text does not end in a tag.
+std::ptrdiff_t FindTrailingTagsStart(std::u16string_view text);
+// A fragment whose range ended inside the characters of a nested block
+// (`<enc>`) closes that block: `</enc>` appended when the last `<enc>` stands
+// behind the last `</enc>`; without any `</enc>` it goes before the tags that
+// end the fragment (appended when none do). Unchanged without an `<enc>`.
+std::string CloseOpenEnc(std::string_view fragment);

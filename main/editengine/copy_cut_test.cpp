@@ -128,3 +128,30 @@ TEST(CutAndPaste, TwoSentencesAcrossAParagraphEndMoveIntact) {
 }
 
 }  // namespace
+
+// Where the run of tags that ends a fragment begins, and the closing of an
+// enclosed character the copied range ended inside.
+TEST(Copy, TrailingTagsAndAnOpenEnclosure) {
+    const struct {
+        std::u16string_view text;
+        std::ptrdiff_t start;
+    } tags[] = {
+        {u"<p>あ</p><pend />", 4},    // the tags behind the last text
+        {u"<p>あ", -1},               // the text ends in text
+        {u"あいう", -1},              // no tag at all
+        {u"<p><font a=\"1\" />", -1},  // tags only: no text between them
+        {u"<p>あ<b", 4},             // a '<' that is never closed
+    };
+    for (const auto& c : tags) EXPECT_EQ(FindTrailingTagsStart(c.text), c.start) << std::string(c.text.begin(), c.text.end()).size();
+    const struct {
+        const char* in;
+        const char* out;
+    } enclosures[] = {
+        {"○<enc>1</p><pend />", "○<enc>1</enc></p><pend />"},
+        {"○<enc>1", "○<enc>1</enc>"},
+        {"<enc>1</enc>○<enc>2", "<enc>1</enc>○<enc>2</enc>"},
+        {"○<enc>1</enc>あ", "○<enc>1</enc>あ"},
+        {"あいう</p>", "あいう</p>"},
+    };
+    for (const auto& c : enclosures) EXPECT_EQ(CloseOpenEnc(c.in), c.out) << c.in;
+}

@@ -123,6 +123,42 @@ void RelinkSearchRecords(quest_state& q) {
     link_search_records(q, q.records, 0);
 }
 
+void ReadOpenedProblemRecords(quest_state& q) {
+    if (!q.env.problems) return;
+    mondai_array& a = *q.env.problems;
+    std::vector<std::pair<std::string, std::string>> ids;
+    std::unordered_map<std::string, int32_t> wanting;
+    for (std::size_t i = 0; i < a.entries.size(); ++i) {
+        Mondai& m = a.entries[i];
+        if (!m.search.title.empty() || m.id.starts_with("90") || m.id.starts_with("91")) continue;
+        if (m.id.starts_with("8")) {
+            // An own problem is named by the record the package carried.
+            if (!m.mydb.QuestTitle.empty()) {
+                m.search.problem_id = m.id;
+                m.search.title = m.mydb.QuestTitle;
+                m.search.book_id = kOwnBookId;
+                m.search.mondai_index = int32_t(i);
+            }
+            continue;
+        }
+        if (wanting.emplace(m.id, int32_t(i)).second) ids.emplace_back(m.id, m.book_folder);
+    }
+    if (ids.empty()) return;
+    std::vector<QuestSelectStyType> kept = std::move(q.id_records);
+    q.id_records.clear();
+    LoadRecordsByIds(q, ids, 2);
+    for (const QuestSelectStyType& r : q.id_records) {
+        const auto at = wanting.find(r.problem_id);
+        if (at == wanting.end()) continue;
+        Mondai& m = a.entries[std::size_t(at->second)];
+        if (!m.search.title.empty()) continue;
+        m.search = r;
+        m.search.mondai_index = at->second;
+        LinkMondaiLevels(m);
+    }
+    q.id_records = std::move(kept);
+}
+
 int CountBookProblems(quest_state& q, int32_t& problems) {
     problems = 0;
     q.records_valid = 1;

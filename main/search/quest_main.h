@@ -113,6 +113,11 @@ void RegisterSearchRecords(quest_state& q, std::vector<QuestSelectStyType>& reco
 // record is tied again to the entry of its problem id (made when missing),
 // and the opened problems take their records' titles.
 void RelinkSearchRecords(quest_state& q);
+// After a worksheet opened: the problems on it that carry no record (no
+// search has loaded their books) read theirs by id, so that the worksheet
+// tree names them by their titles; own problems take the title of the
+// record the package carried.
+void ReadOpenedProblemRecords(quest_state& q);
 // Appends the own problems not yet among the records.
 void AppendOwnProblems(quest_state& q);
 // The records of listed problems (eight-digit problem id, book id pairs)

@@ -295,7 +295,9 @@ class tree_builder {
     // the number in front).
     std::u16string fresh_label(const ProblemFrameRecord& r, const Mondai* m) const {
         if (!r.label.empty() || !m) return wide(r.label);
-        return u"[" + wide(std::to_string(c_)) + u"] " + wide(m->search.title.empty() ? m->id : m->search.title);
+        // A problem with its book's record is named as issuing names it.
+        if (!m->search.title.empty()) return worksheet_label(c_, m->search);
+        return u"[" + wide(std::to_string(c_)) + u"] " + wide(m->id);
     }
 
     void place(ProblemFrameRecord& r) {
@@ -358,9 +360,13 @@ class tree_builder {
         if (current_data_ < 0) return;
         Mondai* m = m_;
         if (sub_no < 0) {
-            r.label = "(" + std::to_string(s_) + ") オリジナル " + std::to_string(s_);
             sub_no = s_ - 1;
             m = entry_at(a_, current_data_ / 1000);
+            // The small problems of a problem its book's record names are
+            // the book's own, named as issuing names them.
+            r.label = m && !m->search.title.empty() && !written_in_sheet(m->id)
+                          ? ucs2_to_utf8(small_problem_label(s_))
+                          : "(" + std::to_string(s_) + ") オリジナル " + std::to_string(s_);
             r.itemData = current_data_ + s_;
             if (m) m->sub_count = s_;
         }

@@ -159,11 +159,25 @@ bool screen_to_column(const page_area_geometry& g, int x, int y, int32_t& px, in
 std::vector<ruler_tick> ruler_ticks(int origin, int start, int end, float zoom) {
     std::vector<ruler_tick> ticks;
     if (!(zoom > 0.0f)) return ticks;
-    for (int m = 0;; ++m) {
-        const int pos = origin + int(double(zoom) * 3.7905 * m);
+    // Ticks closer than three pixels run into a black comb: at small zooms
+    // only every 5th, 10th, 50th or 100th millimetre is marked, and the
+    // lengths step with the marked unit.
+    const double millimetre = double(zoom) * 3.7905;
+    static constexpr struct {
+        int every, base;
+    } units[] = {{1, 1}, {5, 1}, {10, 10}, {50, 10}, {100, 100}};
+    int every = 1000, base = 100;
+    for (const auto& u : units)
+        if (millimetre * u.every >= 3.0) {
+            every = u.every;
+            base = u.base;
+            break;
+        }
+    for (int m = 0;; m += every) {
+        const int pos = origin + int(millimetre * m);
         if (pos > end || m > 100000) break;
         if (pos < start) continue;
-        ticks.push_back({pos, m % 10 == 0 ? 10 : m % 5 == 0 ? 7 : 4});
+        ticks.push_back({pos, m % (10 * base) == 0 ? 10 : m % (5 * base) == 0 ? 7 : 4});
     }
     return ticks;
 }

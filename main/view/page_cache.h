@@ -98,7 +98,9 @@ bool screen_to_column(const page_area_geometry& g, int x, int y, int32_t& px, in
 
 // The ticks of a ruler: tick m at origin + trunc(zoom × 3.7905 × m) pixels,
 // 10 long at multiples of 10, 7 at multiples of 5, else 4; ticks before start
-// are skipped and the list ends at end.
+// are skipped and the list ends at end. Where millimetres lie closer than
+// three pixels only every 5th (10th, 50th, 100th) is given, the lengths
+// counted in tens of the marked unit from 10 mm on.
 struct ruler_tick {
     int pos = 0;
     int length = 0;

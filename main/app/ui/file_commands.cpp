@@ -18,6 +18,7 @@
 #include "main/app/ui/common/qt_translations.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/print_job.h"
 #include "main/builder/worksheet_repair.h"
 #include "main/compose/fonts.h"
@@ -27,6 +28,7 @@
 #include "main/pdf/output_pdf.h"
 #include "main/search/issue.h"
 #include "main/text/messages.h"
+#include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
@@ -174,8 +176,25 @@ bool file_commands::worksheet_modified() const {
 
 // --- Open.
 
+bool file_commands::textbook_ticked() {
+    // A worksheet is opened with a textbook ticked, so that print editing
+    // can show it: without one the first textbook is ticked for the teacher
+    // (the ticks are not kept from one run to the next, so a refusal would
+    // meet every first opening); with no textbook at all M0178 says why
+    // nothing opens.
+    if (holds_worksheet() || frame_.session().cmd.file_argument) return true;
+    CSearchMain* pane = search();
+    if (!pane || !pane->book_page()) return true;
+    CBookSel* books = pane->book_page();
+    books->RefreshBookTree();
+    if (books->engine().checked_count > 0 || books->TickFirstBook()) return true;
+    ShowMessage(178);
+    return false;
+}
+
 void file_commands::OnFileOpen() {
     if (DummyView::busy) return;
+    if (!textbook_ticked()) return;
     const std::string path =
         ask_open("VARNOファイル(*.vnus)|*.vnus|VARNO-バックアップファイル(*.vnbk)|*.vnbk|");
     if (path.empty()) return;
@@ -219,9 +238,17 @@ int file_commands::open_here(const fs::path& path) {
     CPrintDoc& doc = document();
     DummyView& view = *frame_.view();
     const int timer = KillAutoBackupTimer();
+    // The readers' own texts of a damaged package carry no number: the
+    // teacher is shown the numbered message with the reader's text below it.
+    const auto show = doc.env.show_message;
+    doc.env.show_message = [show](const std::string& text) {
+        if (!text.starts_with("[M")) ShowMessageText(std::string(message_text(249)) + "\n" + text, MSG_OK, 249);
+        else if (show) show(text);
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int opened = doc.Open(path);
     QApplication::restoreOverrideCursor();
+    doc.env.show_message = show;
     if (!opened) {
         if (timer == 0) SetAutoBackupTimer();
         return 0;
@@ -230,6 +257,7 @@ int file_commands::open_here(const fs::path& path) {
     // the records shown point into the problem array the package replaced.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) {
         RelinkSearchRecords(pane->state());
+        ReadOpenedProblemRecords(pane->state());
         bool pending = doc.m_treeRefreshPending != 0;
         tree_fill_env fill{view.problems()};
         SyncWorksheetTree(pane->state(), pending, doc.m_workingState.tree, fill,
@@ -249,7 +277,12 @@ int file_commands::open_here(const fs::path& path) {
     frame_.worksheet_path = path.string();
     frame_.edit().flags().modified = 0;
     doc.m_modified = 0;
-    if (view.host().enter_print_edit) view.host().enter_print_edit();
+    // Print editing is entered as from problem selection: the full width,
+    // the search column hidden, the input method on. The opened document is
+    // what its problems build: it is not built again at the next paint.
+    view.work_mode = WORK_MODE_PROBLEM_SELECTION;
+    if (view.host().enter_print_edit && view.host().enter_print_edit() == 0) view.work_mode = WORK_MODE_PRINT_EDIT;
+    view.m_bRebuildNeeded = 0;
     // The results shown take the marks of the opened worksheet.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
     SetAutoBackupTimer();
@@ -258,7 +291,7 @@ int file_commands::open_here(const fs::path& path) {
 
 // --- Save.
 
-int file_commands::prepare_save_form(bool keep_alternate, std::string& kept_text) {
+int file_commands::prepare_save_form(bool keep_alternate, std::string& kept_text, bool alternate_text) {
     DummyView& view = *frame_.view();
     CPrintDoc& doc = document();
     if (frame_.edit().host().sync) frame_.edit().host().sync();
@@ -274,8 +307,18 @@ int file_commands::prepare_save_form(bool keep_alternate, std::string& kept_text
     const bool regenerate = !(form.show_mondai && form.show_kotae && form.show_kaisetsu && display != DISPLAY_PROBLEM &&
                               display != DISPLAY_ANSWER_SHEET && form.order == MONDAITHENKAITO);
     form.show_mondai = form.show_kotae = form.show_kaisetsu = 1;
-    if (form.order != MONDAITHENKAITO && !(form.order == ALTERNATE && !keep_alternate)) form.order = MONDAITHENKAITO;
     doc.ReleaseSaveXmlText();
+    // A worksheet printed with each problem's answers behind it keeps that
+    // order as its package's second text, answers and explanations only.
+    if (alternate_text && form.order == ALTERNATE) {
+        varno_style answers;
+        copy_varno_style(answers, form, msg);
+        answers.show_mondai = 0;
+        std::string out;
+        const int r = view.BuildWorksheetText(out, answers, msg);
+        if ((r != 0 && r != 2) || !doc.SetSaveXmlText(out)) return 0;
+    }
+    if (form.order != MONDAITHENKAITO && !(form.order == ALTERNATE && !keep_alternate)) form.order = MONDAITHENKAITO;
     if (regenerate) {
         std::string out;
         const int r = view.BuildWorksheetText(out, form, msg);
@@ -295,10 +338,10 @@ void file_commands::restore_after_save(std::string kept_text) {
     doc.SetXmlText(kept_text);
 }
 
-int file_commands::write_package(const fs::path& target) {
+int file_commands::write_package(const fs::path& target, bool alternate_text) {
     prepare_document_env();
     std::string kept;
-    if (!prepare_save_form(true, kept)) {
+    if (!prepare_save_form(true, kept, alternate_text)) {
         restore_after_save(kept);
         return 0;
     }
@@ -314,10 +357,17 @@ int file_commands::write_package(const fs::path& target) {
     return r == 1 ? 1 : 0;
 }
 
+bool file_commands::offer_changed_style() {
+    // In print settings the style being edited is offered to the worksheet
+    // first (M0018); Cancel saves nothing.
+    return frame_.view()->work_mode != WORK_MODE_PRINT_SETTINGS || frame_.navi().ApplyChangedStyle() != 0;
+}
+
 int file_commands::SaveWorksheet() {
     if (DummyView::busy || !frame_.view()->document_text()) return 0;
     CPrintDoc& doc = document();
     if (doc.m_packagePath.empty()) return SaveWorksheetAs();
+    if (!offer_changed_style()) return 0;
     const int r = write_package(ucs2_to_utf8(doc.m_packagePath));
     restart_backup_timer();
     return r;
@@ -325,6 +375,7 @@ int file_commands::SaveWorksheet() {
 
 int file_commands::SaveWorksheetAs() {
     if (DummyView::busy || !frame_.view()->document_text()) return 0;
+    if (!offer_changed_style()) return 0;
     CPrintDoc& doc = document();
     const fs::path previous = ucs2_to_utf8(doc.m_packagePath);
     const int timer = KillAutoBackupTimer();
@@ -348,7 +399,7 @@ int file_commands::SaveWorksheetAs() {
         ShowMessageText(msg, MSG_OK, 246);
         return give_up();
     }
-    if (write_package(path) != 1) return give_up();
+    if (write_package(path, true) != 1) return give_up();
     if (previous != path) DeleteBackupFile(previous);
     if (timer == 0 || s.settings.AutomaticSaveFlg == 1) SetAutoBackupTimer();
     return 1;
@@ -383,7 +434,8 @@ void file_commands::RecordIssueHistory(int kind) {
 
 int file_commands::ExportPdf() {
     DummyView& view = *frame_.view();
-    if (view.work_mode == WORK_MODE_PRINT_SETTINGS && compare_varno_style(view.edited_style(), view.saved_style()) != 0 &&
+    // The style being edited, not yet the worksheet's, is the one written.
+    if (view.work_mode == WORK_MODE_PRINT_SETTINGS && compare_varno_style(view.edited_style(), view.document_style()) != 0 &&
         ShowMessage(69, MSG_OK_CANCEL, {}, MSG_ICON_QUESTION) != ANSWER_OK)
         return 0;
     if (view.display_state() == DISPLAY_PROBLEM) {
@@ -436,6 +488,7 @@ int file_commands::ExportDocx() {
         return 0;
     }
     if (DummyView::busy || !view.document_text() || converting_) return 0;
+    if (!offer_changed_style()) return 0;
     const fs::path program = DocxConverterPath(frame_.session().program_folder);
     const int timer = KillAutoBackupTimer();
     auto restart = [&] {
@@ -549,6 +602,7 @@ std::string file_commands::OnInstanceRequest(std::string_view request) {
         const int a = ShowMessage(98, MSG_YES_NO_CANCEL);
         if (a == ANSWER_CANCEL || (a == ANSWER_YES && SaveWithIssueRecord() != 1)) return kSentPathRefused;
     }
+    if (load_startup_tables && load_startup_tables() == 0) return kSentPathRefused;
     frame_.repaint();
     return open_here(path) == 1 ? kSentPathOpened : kSentPathRefused;
 }
@@ -586,7 +640,7 @@ void file_commands::BackupTick() {
     }
     prepare_document_env();
     std::string kept;
-    if (prepare_save_form(true, kept)) {
+    if (prepare_save_form(true, kept, true)) {
         const int32_t modified = doc.m_modified;
         doc.BackupPackage();
         doc.m_modified = modified;

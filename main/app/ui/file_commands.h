@@ -73,8 +73,10 @@ class file_commands : public QObject {
     void RecordIssueHistory(int kind);
 
     // A request of another instance; the answer goes back on the same
-    // connection.
+    // connection. A sent worksheet opens after the start-up tables are
+    // there (`LoadStartupTables`, 0 when they cannot be read).
     std::string OnInstanceRequest(std::string_view request);
+    std::function<int()> load_startup_tables;
 
     // The backup timer.
     void SetAutoBackupTimer();
@@ -96,11 +98,16 @@ class file_commands : public QObject {
     // Opens one path as the open command's steps 6 to 9; false stops a list.
     bool open_path(const std::filesystem::path& path);
     // Writes the package in the save form (keep_alternate 0 only for docx
-    // trees) and restores the document; 1 when written.
-    int write_package(const std::filesystem::path& target);
-    int prepare_save_form(bool keep_alternate, std::string& kept_text);
+    // trees) and restores the document; 1 when written. alternate_text
+    // (save-as and the backup): a worksheet in the alternate order also
+    // carries that order's answers and explanations as the second text.
+    int write_package(const std::filesystem::path& target, bool alternate_text = false);
+    int prepare_save_form(bool keep_alternate, std::string& kept_text, bool alternate_text = false);
     void restore_after_save(std::string kept_text);
     void restart_backup_timer();
+    bool offer_changed_style();
+    // The open command's textbook check (M0178).
+    bool textbook_ticked();
     CSearchMain* search() const;
 
     CMainFrame& frame_;

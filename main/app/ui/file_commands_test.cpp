@@ -4,6 +4,7 @@
 // PDF printer, handed to a test converter, and sent by another program.
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPrinter>
@@ -12,6 +13,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,10 +27,12 @@
 #include "main/app/docx_export.h"
 #include "main/app/file_paths.h"
 #include "main/app/issue_history.h"
+#include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
 #include "main/document/print_table.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/compose/caret_stops.h"
@@ -202,6 +206,15 @@ TEST_F(FileCommands, SaveAsWritesTheSaveFormTheBackupFollowsAndTheScreenStays) {
     ASSERT_TRUE(read_save_text(out.root / "x" / "vnxml" / "other.vnus", saved, false, 0, read, msg)) << msg;
     EXPECT_EQ(saved.order, MONDAITHENKAITO);
     EXPECT_EQ(saved.show_mondai + saved.show_kotae + saved.show_kaisetsu, 3);
+    // The document with every sheet, and the alternate order's answers and
+    // explanations as the second text.
+    std::string master, second;
+    ASSERT_EQ(read_scrambled_text(out.root / "x" / "vnxml" / "vnxmlmaster.vnus", master), 0);
+    ASSERT_EQ(read_scrambled_text(out.root / "x" / "vnxml" / "vnxml.vnus", second), 0);
+    EXPECT_NE(master.find("type=\"mondai\""), std::string::npos);
+    EXPECT_EQ(second.find("type=\"mondai\""), std::string::npos);
+    EXPECT_NE(second.find("type=\"kotae\" mondai-id=\"01000011\""), std::string::npos);
+    EXPECT_NE(second.find("type=\"kaito\" mondai-id=\"01000012\""), std::string::npos);
     // The backup after the interval, gone with the next save; the package stays.
     const fs::path backup = out.root / ".Test.vnbk";
     EXPECT_FALSE(fs::exists(backup));
@@ -236,7 +249,10 @@ TEST_F(FileCommands, OpenHereThenInAnotherInstanceAndTheRefusals) {
     files().OpenWorksheet(out.root / "missing.vnus");
     files().OpenWorksheet(out.root / "bad.vnus");
     EXPECT_EQ(s->rec.numbers().front(), 78);
-    EXPECT_EQ(s->rec.messages.size(), 2u);
+    ASSERT_EQ(s->rec.messages.size(), 2u);
+    EXPECT_EQ(s->rec.numbers()[1], 249);
+    // The damaged package's message shows its number and what the reader found.
+    EXPECT_EQ(s->rec.messages[1].text, std::string(message_text(249)) + "\n" + std::string(kSaveTextUnreadable));
     EXPECT_FALSE(files().holds_worksheet());
     // A package another program holds.
     {
@@ -253,6 +269,9 @@ TEST_F(FileCommands, OpenHereThenInAnotherInstanceAndTheRefusals) {
     s->rec.clear();
     files().OpenWorksheetFiles("\"" + package.string() + "\" \"" + copy.string() + "\"");
     EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+    // Print editing over the whole width, the search column hidden.
+    EXPECT_EQ(view().full_width, 1);
+    EXPECT_EQ(frame().splitter()->column_count(), 1);
     ASSERT_TRUE(view().document_text());
     EXPECT_NE(view().document_text()->find("mondai-id=\"01000011\""), std::string::npos);
     EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), package.string());
@@ -278,6 +297,11 @@ TEST_F(FileCommands, APathSentByAnotherProgramOpensHere) {
                                  std::string("HELLO")})
         EXPECT_EQ(files().OnInstanceRequest(r), kSentPathRefused) << r;
     EXPECT_FALSE(files().holds_worksheet());
+    // The font tables are read again before a sent worksheet opens.
+    fcmini_ctx& ctx = frame().context();
+    ctx.jfont_list.clear();
+    ctx.lfont_list.clear();
+    ctx.jfont_count = ctx.lfont_count = 0;
     // Sent over the endpoint by another process of the user and answered there.
     const fs::path folder = frame().session().runtime_folder;
     const pid_t child = ::fork();
@@ -294,6 +318,8 @@ TEST_F(FileCommands, APathSentByAnotherProgramOpensHere) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
     EXPECT_EQ(ucs2_to_utf8(files().document().m_packagePath), package.string());
+    EXPECT_GT(ctx.jfont_count, 0);
+    EXPECT_EQ(ctx.jfont_count, int32_t(ctx.jfont_list.size()));
 }
 
 // A path sent while the worksheet shown has unsaved changes asks M0098
@@ -721,16 +747,22 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     s.reset();
 
     start();
+    // The book installed, nothing searched yet.
+    sql_close_idle_connections();
+    int installed = -1;
+    shell((kBin / "install-book").string(),
+          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root, &installed);
+    ASSERT_EQ(installed, 0);
     ASSERT_TRUE(files().OpenWorksheet(package));
     ASSERT_TRUE(view().document_text());
     EXPECT_EQ(questions(*view().document_text()), issued);
     // The window keeps the program's own title with a worksheet open: other
     // instances find this one by it.
     EXPECT_EQ(frame().windowTitle(), "VARNO Ver.2.1.1");
-    // The tree holds the prints, problems and small problems it held (their
-    // labels are the opened problems' own).
+    // The tree holds the prints, problems and small problems it held, named
+    // as they were before any search has read the book.
     auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
-    EXPECT_EQ(lines(tree_text()), lines(tree_before)) << tree_text();
+    EXPECT_EQ(tree_text(), tree_before);
     // Built again from the opened worksheet's problems, as a change of the
     // print style does.
     view().RebuildPrint("", "", 2, view().document_style());
@@ -1028,3 +1060,103 @@ TEST_F(FileCommands, ResultMarksFollowTheOpenedWorksheet) {
         s.reset();
     }
 }
+
+// 開く without a ticked textbook: the first textbook is ticked for the
+// teacher and the dialog asks for the file; with no textbook installed at
+// all M0178 and no dialog.
+TEST_F(FileCommands, OpeningWithoutATickedTextbookTicksTheFirst) {
+    int asked = 0;
+    FileDialogHooks().open_file = [&](const std::string&) {
+        ++asked;
+        return std::string();
+    };
+    start();
+    files().OnFileOpen();
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{178});
+    EXPECT_EQ(asked, 0);
+    sql_close_idle_connections();
+    int status = -1;
+    shell((kBin / "install-book").string(),
+          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root, &status);
+    ASSERT_EQ(status, 0);
+    pane().Start();
+    ASSERT_TRUE(pane().book_page()->engine().CollectCheckedBooks().empty());
+    s->rec.clear();
+    files().OnFileOpen();
+    EXPECT_TRUE(s->rec.messages.empty());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pane().book_page()->engine().CollectCheckedBooks().size(), 1u);
+    EXPECT_EQ(pane().book_page()->category_combo()->currentText(), "中学");
+}
+
+namespace {
+
+// Takes the URLs the program hands to the desktop instead of a viewer.
+class url_catcher : public QObject {
+    Q_OBJECT
+  public:
+    std::vector<QUrl> opened;
+  public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+}  // namespace
+
+// 数式エディタのショートカット一覧: the guide beside the program opens in the
+// desktop's viewer; without it M0385.
+TEST_F(FileCommands, TheShortcutListOpensTheGuideOrSaysItCannot) {
+    start();
+    url_catcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    const fs::path program = out.root / "program";
+    fs::create_directories(program);
+    frame().session().program_folder = program;
+    frame().commands().execute(CMD_FORMULA_SHORTCUTS);
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{385});
+    EXPECT_TRUE(catcher.opened.empty());
+    std::ofstream(program / "zentrel-guide.pdf") << "%PDF-1.4\n";
+    s->rec.clear();
+    frame().commands().execute(CMD_FORMULA_SHORTCUTS);
+    EXPECT_TRUE(s->rec.messages.empty());
+    ASSERT_EQ(catcher.opened.size(), 1u);
+    EXPECT_EQ(catcher.opened[0].toLocalFile().toStdString(), (program / "zentrel-guide.pdf").string());
+    QDesktopServices::unsetUrlHandler("file");
+    frame().session().program_folder = kBin;
+}
+
+// The books' problems loaded after a worksheet was opened: the worksheet
+// shown keeps every problem (the load sets the problems' orders aside, the
+// worksheet's tree gives them back).
+TEST_F(FileCommands, AnOpenedWorksheetStaysWhenTheBooksAreLoaded) {
+    const fs::path package = out.root / "a.vnus";
+    start();
+    issue_two();
+    const std::vector<std::string> issued = question_keys(*view().document_text());
+    ASSERT_EQ(save_as(package), 1);
+    s->app.ExitInstance();
+    s.reset();
+    start();
+    sql_close_idle_connections();
+    int installed = -1;
+    shell((kBin / "install-book").string(),
+          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root,
+          &installed);
+    ASSERT_EQ(installed, 0);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    ASSERT_TRUE(files().OpenWorksheet(package));
+    view().repaint();
+    ASSERT_EQ(question_keys(*view().document_text()), issued);
+    frame().navi().OnModeCommand(CMD_MODE_PROBLEM_SELECTION);
+    pane().Start();
+    QTreeWidgetItem* book = pane().book_page()->book_tree()->topLevelItem(0);
+    while (book && book->childCount()) book = book->child(0);
+    ASSERT_TRUE(book);
+    book->setCheckState(0, Qt::Checked);
+    pane().OnGoToProblems();
+    ASSERT_EQ(pane().mode(), 2);
+    view().repaint();
+    EXPECT_EQ(question_keys(*view().document_text()), issued);
+}
+
+#include "file_commands_test.moc"

@@ -22,6 +22,7 @@
 #include "main/app/main_menu.h"
 #include "main/app/message_box.h"
 #include "main/app/recent_files.h"
+#include "main/app/ui/dialog_focus.h"
 #include "main/app/status_layout.h"
 #include "main/app/zoom.h"
 #include "main/compose/fonts.h"
@@ -73,6 +74,17 @@ QString menu_text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The look of the formatting bars' buttons: checked, pressed and under the
+// pointer each their own.
+constexpr const char* kFormatBarButtonLook =
+    "QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 1px; }"
+    "QToolButton:hover { background: rgb(229, 241, 251); border-color: rgb(204, 228, 247); }"
+    "QToolButton:checked { background: rgb(204, 204, 204); border-color: rgb(128, 128, 128); }"
+    "QToolButton:checked:hover { background: rgb(190, 200, 212); border-color: rgb(96, 96, 96); }"
+    "QToolButton:pressed { background: rgb(180, 180, 180); border-color: rgb(96, 96, 96); }"
+    "QToolButton[popupMode=\"1\"] { padding-right: 13px; }"
+    "QToolButton::menu-button { border: none; width: 12px; }";
+
 QString picture_path(const fs::path& program, int id) {
     return QString::fromStdString((program / "image" / "ui" / ("cmd_" + std::to_string(id) + ".png")).string());
 }
@@ -94,6 +106,7 @@ CMainFrame::CMainFrame(app_session& session, QWidget* parent) : QMainWindow(pare
     register_commands();
     build_accelerators();
     BuildRecentFilesMenu();
+    ReturnFocusAfterDialogs(this);
     // The work folder of the worksheet tree.
     std::error_code ec;
     if (!session_.work_root.empty()) fs::create_directories(process_work_folder(session_.work_root), ec);
@@ -301,6 +314,11 @@ void CMainFrame::build_bars() {
     addToolBar(Qt::TopToolBarArea, paragraph_bar_);
     paragraph_bar_->hide();
     bars_[225] = paragraph_bar_;
+    // A switched-on button (bold, the alignment in force) is sunken and
+    // grey; the button under the pointer only lightens, so that it never
+    // looks switched on beside the one that is.
+    for (QToolBar* b : {static_cast<QToolBar*>(chars_bar_), static_cast<QToolBar*>(paragraph_bar_)})
+        b->setStyleSheet(kFormatBarButtonLook);
 }
 
 void CMainFrame::SetUpFormatBar() {
@@ -347,6 +365,9 @@ void CMainFrame::build_client() {
         return w ? w->make_pane(parent) : nullptr;
     };
     pane_env.mydb_pane_returned = &mydb_wiring::pane_returned;
+    pane_env.preview_problem = [this](int32_t code) {
+        if (view_) view_->ShowProblemPreview(code, session_.settings.ViewSwitchModeFlg == 0);
+    };
     auto* pane = new CSearchMain(pane_env, splitter_);
     search_ = pane;
     search_->resize(500, 400);
@@ -677,6 +698,20 @@ void CMainFrame::BuildRecentFilesMenu() {
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);
+    if (view_) ApplyRecentFilesRule();
+}
+
+void CMainFrame::DisableRecentFilesMenu() {
+    if (recent_menu_) recent_menu_->menuAction()->setEnabled(false);
+}
+
+void CMainFrame::EnableRecentFilesMenu() {
+    if (recent_menu_) recent_menu_->menuAction()->setEnabled(true);
+}
+
+void CMainFrame::ApplyRecentFilesRule() {
+    if (view_ && view_->work_mode == WORK_MODE_MYDB) DisableRecentFilesMenu();
+    else EnableRecentFilesMenu();
 }
 
 void CMainFrame::PruneRecentFilesMenu() {

@@ -102,6 +102,12 @@ class CMainFrame : public QMainWindow {
     void PruneRecentFilesMenu();
     void OnRecentFile(int id);
     QMenu* recent_files_menu() const { return recent_menu_; }
+    // `CMainFrame::DisableRecentFilesMenu` / `EnableRecentFilesMenu`: the
+    // submenu greyed while the work mode opens no files (the teacher's own
+    // problems being managed), by `ApplyRecentFilesRule`.
+    void DisableRecentFilesMenu();
+    void EnableRecentFilesMenu();
+    void ApplyRecentFilesRule();
 
     // --- Zoom.
     void LoadZoomPresets();

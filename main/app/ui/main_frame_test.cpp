@@ -3,6 +3,8 @@
 // print view, the recent files and the menu tips, and the close.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -167,4 +169,27 @@ TEST(MainFrame, RecentFilesSubmenuAndItsTips) {
     EXPECT_EQ(f.file_menu()->actions().value(2)->menu()->actions().size(), 10);
     f.close();
     s.app.ExitInstance();
+}
+
+// A dialog closed hands the keys back to the main window, whatever the
+// window system did with the focus when the dialog went.
+TEST(MainFrame, TheMainWindowTakesTheKeysBackWhenADialogCloses) {
+    started s;
+    ASSERT_EQ(s.app.InitInstance(), 1);
+    CMainFrame& f = s.frame();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &f);
+    QDialog dialog(&f);
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.activateWindow();
+        // As the X server without a manager does: the focus to no window.
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.reject();
+            QApplication::setActiveWindow(nullptr);
+        });
+    });
+    dialog.exec();
+    QTRY_COMPARE(QApplication::activeWindow(), &f);
 }

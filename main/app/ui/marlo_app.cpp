@@ -112,6 +112,7 @@ int CmarloApp::InitInstance() {
         };
     if (!handle_request)
         handle_request = [this](std::string_view request) { return frame_->files().OnInstanceRequest(request); };
+    frame_->files().load_startup_tables = [this] { return LoadStartupTables(); };
     frame_->setWindowIcon(QIcon(QString::fromStdString((session.program_folder / "image" / "ui" / "varno.png").string())));
     DummyView::busy = 0;
     frame_->setWindowTitle(kMainWindowTitle);

@@ -340,6 +340,7 @@ void CNaviSpace::SwitchToUserProblemMode() {
     frame_.session().settings.CurrentView = 1;
     v.m_bRebuildNeeded = 1;
     v.work_mode = WORK_MODE_MYDB;
+    frame_.ApplyRecentFilesRule();
     SetInputMethodMode(false);
     ShowSearchPane();
     if (env.work_mode_changed) env.work_mode_changed();
@@ -437,6 +438,12 @@ void CNaviSpace::OnModeCommand(int id) {
         momentary(id, [this] { return ShowHelp(); });
         return;
     }
+    // The recent files follow the mode before and after the switch.
+    frame_.ApplyRecentFilesRule();
+    struct after {
+        CMainFrame& f;
+        ~after() { f.ApplyRecentFilesRule(); }
+    } recent{frame_};
     if (refused_in_own_problems()) return;
     if (id == CMD_MODE_DATABASE) {
         momentary(id, [this] { return OpenDatabaseManagement(); });

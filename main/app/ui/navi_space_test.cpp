@@ -4,6 +4,7 @@
 // input-method preset; and a broken options file.
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -253,4 +254,20 @@ TEST(NaviSpace, ProblemsSetAreThosePlacedOnTheWorksheet) {
     EXPECT_FALSE(s.frame().navi().env.problems_set());
     a.entries.back().print_position = 0;
     EXPECT_TRUE(s.frame().navi().env.problems_set());
+}
+
+// While the teacher's own problems are managed the recent files are greyed;
+// the next mode gives them back.
+TEST(WorkModes, TheRecentFilesGreyWhileOwnProblemsAreManaged) {
+    mode_sheet m;
+    m.problems = false;
+    m.frame().AddRecentFile("/tmp/varno-recent.vnus", "varno-recent.vnus");
+    ASSERT_TRUE(m.frame().recent_files_menu());
+    EXPECT_TRUE(m.frame().recent_files_menu()->menuAction()->isEnabled());
+    m.press(CMD_MODE_MYDB);
+    ASSERT_EQ(m.view().work_mode, WORK_MODE_MYDB) << testing::PrintToString(m.s.rec.numbers());
+    EXPECT_FALSE(m.frame().recent_files_menu()->menuAction()->isEnabled());
+    m.press(CMD_MODE_PROBLEM_SELECTION);
+    EXPECT_EQ(m.view().work_mode, WORK_MODE_PROBLEM_SELECTION);
+    EXPECT_TRUE(m.frame().recent_files_menu()->menuAction()->isEnabled());
 }

@@ -125,7 +125,7 @@ int print_job::PrintAndRecord() {
 
 int print_job::PrintWorksheet() {
     DummyView& view = *frame_.view();
-    if (view.work_mode == WORK_MODE_PRINT_SETTINGS && compare_varno_style(view.edited_style(), view.saved_style()) != 0 &&
+    if (view.work_mode == WORK_MODE_PRINT_SETTINGS && compare_varno_style(view.edited_style(), view.document_style()) != 0 &&
         ShowMessage(67, MSG_OK_CANCEL, {}, MSG_ICON_QUESTION) != ANSWER_OK)
         return 0;
     FCAccess access(&frame_.context());

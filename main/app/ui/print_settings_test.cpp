@@ -9,6 +9,8 @@
 #include <map>
 #include <regex>
 
+#include "main/app/ui/file_commands.h"
+#include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/app/ui/startup_dialogs.h"
 #include "main/search/ui/problem_page.h"
@@ -520,3 +522,56 @@ TEST(NumberCommands, StylesSourcesAndText) {
 }
 
 }  // namespace
+
+// The style being edited in print settings, once the view has drawn with
+// it, still differs from the worksheet's: saving offers it (M0018; Cancel
+// saves nothing, Yes saves with it), PDF書き出し and printing ask first
+// (M0069, M0067; Cancel writes nothing).
+TEST(PrintSettingsPane, SavingExportingAndPrintingAskAboutTheEditedStyle) {
+    settings_sheet w(4);
+    w.enter_settings();
+    retype(w.basic<QLineEdit>(1113), "1");
+    w.view().repaint();
+    ASSERT_EQ(w.view().edited_style().margin_top, 1);
+    ASSERT_NE(w.view().document_style().margin_top, 1);
+    const std::filesystem::path folder = w.s.app.session.data_root / "saved";
+    std::filesystem::create_directories(folder);
+    std::string chosen = (folder / "a.vnus").string();
+    int asked = 0;
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) {
+        ++asked;
+        return chosen;
+    };
+    PrintDialogHooks().choose = [&](QPrinter&, int) {
+        ++asked;
+        return false;
+    };
+    struct step {
+        const char* name;
+        std::function<int()> run;
+        int message;
+    };
+    const step steps[] = {
+        {"save as", [&] { return w.frame().files().SaveWorksheetAs(); }, 18},
+        {"pdf", [&] { return w.frame().files().ExportPdf(); }, 69},
+        {"print", [&] { return w.frame().printing().PrintWorksheet(); }, 67},
+    };
+    for (const step& st : steps) {
+        w.s.rec.clear();
+        w.s.rec.script({ANSWER_CANCEL});
+        asked = 0;
+        EXPECT_EQ(st.run(), 0) << st.name;
+        EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{st.message}) << st.name;
+        EXPECT_EQ(asked, 0) << st.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.vnus"));
+    // Yes: the worksheet takes the style and is saved with it.
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_YES});
+    EXPECT_EQ(w.frame().files().SaveWorksheetAs(), 1);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{18});
+    EXPECT_EQ(w.view().document_style().margin_top, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "a.vnus"));
+    FileDialogHooks() = {};
+    PrintDialogHooks() = {};
+}

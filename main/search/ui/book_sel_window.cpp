@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "main/app/message_box.h"
 #include "main/search/ui/tree_mirror.h"
@@ -34,13 +35,13 @@ CBookSel::CBookSel(quest_state& q, QWidget* parent) : QWidget(parent), q_(q), en
     connect(go_, &QPushButton::clicked, this, &CBookSel::go_to_problems);
 }
 
-void CBookSel::LoadCategories() {
+void CBookSel::LoadCategories(bool quiet) {
     const QSignalBlocker block(combo_);
     combo_->clear();
     int32_t category = 0;
     const int shown = engine_.LoadCategories(category);
     if (shown) {
-        ShowMessage(shown);
+        if (!quiet) ShowMessage(shown);
         RefreshBookTree();
         return;
     }
@@ -68,6 +69,30 @@ void CBookSel::SelectSeries(int category) {
 void CBookSel::RefreshBookTree() {
     mirror_tree(tree_, engine_.tree);
     go_->setEnabled(engine_.RefreshBookTree() == 1);
+}
+
+bool CBookSel::TickFirstBook() {
+    if (engine_.tree.GetRootItem() == kTreeNone) {
+        if (combo_->count() == 0) LoadCategories(true);
+        // The current category's books, else those of the first category
+        // that has any.
+        std::vector<int> codes{q_.CurrentBookCategory};
+        for (int i = 0; i < combo_->count(); ++i) codes.push_back(combo_->itemData(i).toInt());
+        for (int code : codes) {
+            if (code <= 0 || combo_->findData(code) < 0 || engine_.LoadBooks(code) != 0 ||
+                engine_.tree.GetRootItem() == kTreeNone)
+                continue;
+            const QSignalBlocker block(combo_);
+            combo_->setCurrentIndex(combo_->findData(code));
+            q_.CurrentBookCategory = code;
+            break;
+        }
+    }
+    tree_handle item = engine_.tree.GetRootItem();
+    if (item == kTreeNone) return false;
+    for (; item != kTreeNone; item = engine_.tree.GetChildItem(item)) engine_.tree.SetCheck(item, 1);
+    RefreshBookTree();
+    return engine_.checked_count > 0;
 }
 
 void CBookSel::OnCategoryChanged(int position) {

@@ -22,11 +22,16 @@ class CBookSel : public QWidget {
     QTreeWidget* book_tree() const { return tree_; }
     QPushButton* go_button() const { return go_; }
 
-    // Fills the combo (messages M0079, M0080) and selects the category.
-    void LoadCategories();
+    // Fills the combo (messages M0079, M0080 unless quiet) and selects the
+    // category.
+    void LoadCategories(bool quiet = false);
     void SelectSeries(int category);
     // Mirrors the engine's tree and the go button's state.
     void RefreshBookTree();
+    // The first book of the current category ticked (the first item and,
+    // level by level, its first child), the books read first when the
+    // tree is empty. False when there is no book to tick.
+    bool TickFirstBook();
 
   signals:
     void go_to_problems();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -76,6 +77,13 @@ CQuestFav::CQuestFav(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
         if (column == COL_TICK) update_buttons();
     });
     connect(list_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) { SelectRow(list_->indexOfTopLevelItem(item)); });
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (SelectRow(list_->indexOfTopLevelItem(item))) preview_selected();
+    });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (SelectRow(list_->indexOfTopLevelItem(item))) preview_selected();
+    });
+    list_->installEventFilter(this);
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) SelectRow(list_->indexOfTopLevelItem(item));
     });
@@ -85,6 +93,22 @@ CQuestFav::CQuestFav(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
     connect(insert_, &QPushButton::clicked, this, &CQuestFav::OnInsert);
     connect(replace_, &QPushButton::clicked, this, &CQuestFav::OnReplace);
     connect(close_, &QPushButton::clicked, this, &CQuestFav::OnCloseInsertion);
+}
+
+bool CQuestFav::eventFilter(QObject* watched, QEvent* event) {
+    // A move by key shows the favourite reached.
+    if (watched == list_ && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&
+            list_->currentItem() && SelectRow(list_->indexOfTopLevelItem(list_->currentItem())))
+            preview_selected();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CQuestFav::preview_selected() {
+    if (selected_ < 0 || std::size_t(selected_) >= q_.favourites.size()) return;
+    emit favourite_chosen(q_.favourites[std::size_t(selected_)]);
 }
 
 void CQuestFav::resizeEvent(QResizeEvent* event) {

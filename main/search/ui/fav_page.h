@@ -59,18 +59,23 @@ class CQuestFav : public QWidget {
     void OnCloseInsertion();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   signals:
     // The worksheet tree changed: the view rebuilds the worksheet.
     void problems_issued();
+    // A click, a double click or a key chose this favourite: the worksheet
+    // view shows its problem on its own (`CQuestFav::PreviewFavourite`).
+    void favourite_chosen(const FavoriteData& favourite);
     // Favourites changed: the result tree's marks follow.
     void favourites_changed();
     void insertion_ended();
 
   private:
     void update_buttons();
+    void preview_selected();
     void fit_columns();
     void layout_buttons();
     const FavoriteData* favourite_of(QTreeWidgetItem* item) const;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -292,6 +293,9 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
     connect(issue_, &QPushButton::clicked, this, &CQuestResult::issue_requested);
     connect(clear_, &QPushButton::clicked, this, &CQuestResult::clear_requested);
     connect(tree_, &QTreeWidget::itemChanged, this, &CQuestResult::OnItemChanged);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { choose(item); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { choose(item); });
+    tree_->installEventFilter(this);
     connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QTreeWidgetItem* item = tree_->itemAt(at);
         if (!item) return;
@@ -311,6 +315,32 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
         if (model_.GetItemData(h) % 1000 != 0) h = model_.GetParentItem(h);
         emit issue_one_requested(h);
     });
+}
+
+bool CQuestResult::on_worksheet(QTreeWidgetItem* item) const {
+    const int32_t data = model_.GetItemData(mirrored_handle(item));
+    return data >= 0 && std::size_t(data / 1000) < q_.records.size() && q_.records[std::size_t(data / 1000)].mark;
+}
+
+void CQuestResult::choose(QTreeWidgetItem* item) {
+    if (!item || on_worksheet(item)) return;
+    emit problem_chosen(mirrored_handle(item));
+}
+
+bool CQuestResult::eventFilter(QObject* watched, QEvent* event) {
+    // The keys that move the caret item (and Space, which ticks it) show
+    // the problem reached, after the tree has moved.
+    if (watched == tree_ && event->type() == QEvent::KeyRelease) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Space: choose(tree_->currentItem()); break;
+            default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CQuestResult::FillResultTree() {

@@ -116,8 +116,16 @@ class CQuestResult : public QWidget {
     // この問題を出題する on a record item (its sub-items with it).
     void issue_one_requested(tree_handle record_item);
     void clear_requested();
+    // A click, a double click or a move by key chose this item (the root
+    // included): the worksheet view shows its problem on its own.
+    void problem_chosen(tree_handle item);
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
   private:
     void OnItemChanged(QTreeWidgetItem* item);
+    // A problem of the worksheet takes no click.
+    bool on_worksheet(QTreeWidgetItem* item) const;
+    void choose(QTreeWidgetItem* item);
     quest_state& q_;
     worksheet_tree model_;
     QTreeWidget* tree_ = nullptr;

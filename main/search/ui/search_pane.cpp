@@ -7,6 +7,7 @@
 
 #include "main/app/message_box.h"
 #include "main/document/files/option_lists.h"
+#include "main/search/problem_preview.h"
 #include "main/search/ui/book_sel_window.h"
 #include "main/search/ui/fav_page.h"
 #include "main/search/ui/property_dialog.h"
@@ -47,6 +48,10 @@ CQuestMain* CSearchMain::quest_page() {
     connect(quest, &CQuestMain::back_to_books, this, &CSearchMain::OnBackToBooks);
     connect(quest->result_page(), &CQuestResult::issue_requested, this, [this] { OnIssue(); });
     connect(quest->result_page(), &CQuestResult::issue_one_requested, this, [this](tree_handle h) { OnIssue(h); });
+    connect(quest->result_page(), &CQuestResult::problem_chosen, this, [this](tree_handle item) {
+        preview(SelectResultProblem(q_, sel_.quest_main->result_page()->model(), item,
+                                    {env_.process_folder, q_.env.package_source != 0}));
+    });
     connect(quest->result_page(), &CQuestResult::clear_requested, this, [this] {
         for (QuestSelectStyType& r : q_.records) r.condition_match = r.source_match = 0;
         sel_.quest_main->SetupTabs(levels_);
@@ -75,6 +80,9 @@ CQuestMain* CSearchMain::quest_page() {
         return e;
     };
     connect(fav, &CQuestFav::problems_issued, this, &CSearchMain::after_issue);
+    connect(fav, &CQuestFav::favourite_chosen, this, [this](const FavoriteData& f) {
+        preview(PreviewFavourite(q_, f, {env_.process_folder, q_.env.package_source != 0}));
+    });
     connect(fav, &CQuestFav::insertion_ended, this, [this] {
         // The worksheet's problems show again at their place.
         QTabWidget* lower = sel_.quest_main->lower_tabs();
@@ -84,6 +92,10 @@ CQuestMain* CSearchMain::quest_page() {
         emit insertion_ended();
     });
     return quest;
+}
+
+void CSearchMain::preview(int32_t code) {
+    if (env_.preview_problem) env_.preview_problem(code);
 }
 
 void CSearchMain::UpdatePanes(int pane_type) {
@@ -186,6 +198,10 @@ void CSearchMain::OnGoToProblems() {
         UpdatePanes(1);
         return;
     }
+    // The load sets the orders of every problem aside: those on the
+    // worksheet take theirs back from its tree, so that the worksheet shown
+    // is not built again without them.
+    quest_page()->problem_page()->UpdateProblemTree(0);
     quest_page()->SetupTabs(levels_);
     UpdatePanes(2);
     show_selected_books();

@@ -43,6 +43,9 @@ struct search_pane_env {
     const PrintTable* print_table = nullptr;
     std::function<void(const QString& text)> status_text;
     std::function<void()> push_tree_snapshot, clear_undo;
+    // The worksheet view shows the problem of an item code (-1 none) on its
+    // own: a click on a result or a favourite.
+    std::function<void(int32_t code)> preview_problem;
     // The print-settings pane, made on its first showing.
     std::function<QWidget*(QWidget* parent)> make_setting_tab;
     // The management screen of the teacher's own problems, made on its
@@ -114,6 +117,7 @@ class CSearchMain : public QWidget {
     void UpdatePanes(int pane_type);
     void show_selected_books();
     void after_issue();
+    void preview(int32_t code);
     search_pane_env env_;
     quest_state q_;
     CSelSpace sel_;

@@ -44,7 +44,12 @@ void CDocSpace::Layout(QPainter& p, const QRect& space) {
     view_.m_vScroll->setGeometry(R - V, T + N + 32, V, std::max(0, B - T - H - N - 32));
     view_.m_hScroll->setGeometry(L + N, B - H, std::max(0, R - L - V - N), H);
     page_area = QRect(QPoint(L + N, T + N + 32), QPoint(L + N + (R - L - V - N) - 1, B - H - 1));
+    // Nothing of the pages, the caret or the input method's text reaches
+    // the rulers, the info bar or the scroll bars.
+    p.save();
+    p.setClipRect(page_area);
     paint_area(p);
+    p.restore();
     paint_info_bar(p);
     hruler = QRect(QPoint(L + N, T + 32), QPoint(R - 1, T + 32 + N - 1));
     vruler = QRect(QPoint(L, T + N + 32), QPoint(L + N - 1, B - 1));
@@ -87,7 +92,7 @@ void CDocSpace::paint_area(QPainter& p) {
         const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
         const int32_t top = page_column_top(vp.page, v.m_pageHeight);
         p.save();
-        p.setClipRect(dst);
+        p.setClipRect(dst, Qt::IntersectClip);
         if (blocks) {
             gdi_device_caps caps;
             gdi_qt_dc dc(p, caps);
@@ -245,14 +250,29 @@ void CDocSpace::paint_ruler(QPainter& p, const QRect& r, bool horizontal) {
     if (r.width() <= 0 || r.height() <= 0) return;
     p.fillRect(r, QColor(240, 240, 240));
     const page_area_geometry& g = view_.m_area;
-    const bool page = g.page_width > 0 && g.page_count > 0;
-    const int origin = horizontal ? (page ? g.page_left - g.scroll_x : r.left())
-                                  : (page ? g.page_top - g.scroll_y : r.top());
     p.setPen(Qt::black);
+    auto draw = [&](int origin, int start, int end) {
+        for (const ruler_tick& t : ruler_ticks(origin, start, end, g.zoom)) {
+            // From the ruler's inner edge towards the page.
+            if (horizontal) p.drawLine(t.pos, r.bottom(), t.pos, r.bottom() - t.length + 1);
+            else p.drawLine(r.right(), t.pos, r.right() - t.length + 1, t.pos);
+        }
+    };
     const int start = horizontal ? r.left() : r.top(), end = horizontal ? r.right() : r.bottom();
-    for (const ruler_tick& t : ruler_ticks(origin, start, end, g.zoom)) {
-        // From the ruler's inner edge towards the page.
-        if (horizontal) p.drawLine(t.pos, r.bottom(), t.pos, r.bottom() - t.length + 1);
-        else p.drawLine(r.right(), t.pos, r.right() - t.length + 1, t.pos);
+    if (g.page_width <= 0 || g.page_count <= 0) {
+        draw(start, start, end);
+        return;
+    }
+    // The ticks measure the paper: across the page column, and down each
+    // page shown from its own top edge, never over the grey around them.
+    if (horizontal) {
+        const int left = g.page_left - g.scroll_x;
+        draw(left, start, std::min(end, left + pt100_to_pixel(g.page_width, g.zoom) - 1));
+        return;
+    }
+    const int page_h = pt100_to_pixel(g.page_height, g.zoom);
+    for (const visible_page& vp : ListVisiblePages(g)) {
+        const int top = vp.dst_top - vp.src_top;
+        draw(top, std::max(start, top), std::min(end, top + page_h - 1));
     }
 }

@@ -477,6 +477,17 @@ void DummyView::OnShowProblemView() {
         m_host.enter_problem_selection();
 }
 
+void DummyView::ShowProblemPreview(int32_t code, bool to_problem) {
+    current_problem_item = code;
+    if (busy) return;
+    if (display_state() != 1) {
+        if (to_problem) OnShowProblemView();
+        return;
+    }
+    m_bRebuildNeeded = 1;
+    update();
+}
+
 void DummyView::UpdateSearchPane() {
     if (!m_host.show_search_column) return;
     const int columns = m_host.search_columns ? m_host.search_columns() : 2;

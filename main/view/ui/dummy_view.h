@@ -200,6 +200,10 @@ class DummyView : public BaseView {
     // --- View switches.
     void OnShowPrintView();
     void OnShowProblemView();
+    // The search window chose a problem (item code, -1 none): the
+    // single-problem view shows it, switching to that view when `to_problem`
+    // (the automatic view switch); the print view stays as it is otherwise.
+    void ShowProblemPreview(int32_t code, bool to_problem);
     void OnToggleExplanation();
     void OnToggleAnswer();
     void OnToggleBlockDisplay();

@@ -399,3 +399,46 @@ TEST(DummyView, APrintedPageKeepsTheScreensPlaces) {
         for (int x = 0; x < paper.width(); ++x) dark += qGray(paper.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100);
 }
+
+// The rulers measure the paper: no tick beyond the page's edges or in the
+// grey between pages, ticks never closer than three pixels at small zooms
+// (no black comb), and the pages drawn below the rulers however far they
+// are scrolled.
+TEST(DummyView, TheRulersMeasureThePaperAtEveryZoom) {
+    standalone_view s;
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    s.problems_for_pages(3);
+    for (const float zoom : {0.1f, 0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        s.view->SetZoom(zoom);
+        s.view->set_scroll(QPoint(0, 0));
+        const QImage img = shot(*s.view);
+        const page_area_geometry& g = s.view->area_geometry();
+        const int page_w = pt100_to_pixel(s.ctx.page_width, zoom);
+        // Along the horizontal ruler's inner row: ticks only over the page,
+        // at least three pixels apart.
+        const int row = g.area_top - 1;
+        std::vector<int> ticks;
+        for (int x = g.area_left; x < g.area_right; ++x)
+            if ((img.pixel(x, row) & 0xFFFFFF) == 0) ticks.push_back(x);
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_EQ(ticks.front(), g.page_left);
+        EXPECT_LT(ticks.back(), g.page_left + page_w);
+        for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i] - ticks[i - 1], 3) << ticks[i];
+        // Down the vertical ruler: no tick in the gap below the first page.
+        const int column = g.area_left - 1;
+        const int gap = g.area_top + pt100_to_pixel(s.ctx.page_height, zoom);
+        if (gap + 1 < g.area_bottom) EXPECT_NE(img.pixel(column, gap + 1) & 0xFFFFFF, 0u);
+    }
+    // Scrolled down the column: the ruler row keeps the ruler's colours.
+    s.view->SetZoom(1.0f);
+    s.view->set_scroll(QPoint(0, 700));
+    const QImage img = shot(*s.view);
+    const page_area_geometry& g = s.view->area_geometry();
+    for (int y = g.area_top - 12; y < g.area_top; ++y)
+        for (int x = g.page_left + 1; x < g.page_left + 30; ++x) {
+            const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+            EXPECT_TRUE(p == 0xF0F0F0u || p == 0u) << x << "," << y;
+        }
+}
