@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "main/commands/block_clipboard_decode.h"
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/block_clipboard_decode.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/commands/command_selection.h"
 #include "main/commands/copy_cut.h"
 #include "main/commands/paste.h"
@@ -32,35 +32,6 @@ int32_t start_block(const fcmini_ctx& segs) {
 }
 
 }  // namespace
-
-fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, int32_t block_id) {
-    if (lookup) return lookup(block_id);
-    for (int i = 0; i < segs.seg_count; ++i) {
-        const fseg& s = segs.segs[size_t(i)];
-        if (s.kind == FSEG_FRAME && s.owner_frame == block_id) return s;
-    }
-    return empty_block_segment();
-}
-
-int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
-                             const mondai_array& problems, int32_t work_mode) {
-    const fseg block = CaretBlockSegment(segs, lookup, start_block(segs));
-    const int32_t type = block.frame.frame_type;
-    if (type > 0 && block.frame.mondai_id > 0 && block.frame.hidden == 0) return 0;
-    if (type == FRAME_PTHEADER || type == FRAME_ZENKAITO) {
-        std::vector<bool> placed(size_t(std::max<int32_t>(problems.count, 0)), false);
-        int count = 0;
-        for (const Mondai& m : problems.entries) {
-            const int32_t p = m.print_position;
-            if (p >= 0 && p < problems.count && !placed[size_t(p)]) {
-                placed[size_t(p)] = true;
-                ++count;
-            }
-        }
-        return count > 0 || work_mode == WORK_MODE_ANSWER_SHEET ? 0 : 1;
-    }
-    return 1;
-}
 
 bool OnUpdateEditCopy(const edit_command_inputs& in) {
     if (!in.segs) return false;

@@ -10,19 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "main/commands/block_check.h"
 #include "main/commands/clipboard_command_env.h"
 #include "main/search/records/mondai.h"
 #include "main/view/selection_lookups.h"
 
-// The block's first segment: through the document's index, else the first
-// frame segment of that frame id in the composed array.
-fseg CaretBlockSegment(const fcmini_ctx& segs, const block_segment_fn& lookup, int32_t block_id);
-// `CheckCaretFrameForInsert`: 0 when the frame under the selection start
-// takes new content (a shown frame of a problem; a print head or
-// all-answers heading once a problem is placed, always in answer-sheet
-// editing), 1 when it refuses.
-int CheckCaretFrameForInsert(const fcmini_ctx& segs, const block_segment_fn& lookup,
-                             const mondai_array& problems, int32_t work_mode);
 // What the update handlers read beside the segments.
 struct edit_command_inputs {
     const fcmini_ctx* segs = nullptr;

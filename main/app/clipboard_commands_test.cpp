@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "main/commands/block_clipboard_decode.h"
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/block_clipboard_decode.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/commands/clipboard_test_support.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "main/app/delete_command.h"
 #include "main/app/typed_text.h"
 #include "main/app/undo_commands.h"
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/commands/clipboard_test_support.h"
 #include "main/commands/commands_test_support.h"
 #include "main/compose/caret_stops.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "main/commands/clipboard.h"
+#include "main/commands/core/clipboard.h"
 #include "main/commands/clipboard_parts.h"
 #include "main/editengine/frame_text_apply.h"
 

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "main/commands/clipboard_block.h"
-#include "main/commands/clipboard_sources.h"
+#include "main/commands/core/clipboard_block.h"
+#include "main/commands/core/clipboard_sources.h"
 #include "main/compose/frame_types.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/commands/command_selection.h"
 #include "main/commands/range_delete.h"
 #include "main/editengine/copy_cut.h"

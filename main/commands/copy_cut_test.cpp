@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/commands/clipboard_test_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "main/commands/block_clipboard_decode.h"
-#include "main/commands/clipboard_block.h"
-#include "main/commands/clipboard_sources.h"
+#include "main/commands/core/block_clipboard_decode.h"
+#include "main/commands/core/clipboard_block.h"
+#include "main/commands/core/clipboard_sources.h"
 #include "main/commands/command_selection.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/layout_access.h"

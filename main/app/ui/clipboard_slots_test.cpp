@@ -13,7 +13,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/main_frame_test_support.h"
-#include "main/commands/clipboard.h"
+#include "main/commands/core/clipboard.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/part_paths.h"
 #include "main/view/ui/dummy_view.h"

@@ -125,6 +125,13 @@ format_wiring& CMainFrame::format() {
     return *format_;
 }
 
+void CMainFrame::ResetFormatToolbar() {
+    if (!chars_bar_ || !format_ || !view_) return;
+    const std::vector<font_copy>& fonts = view_->context().fonts;
+    const QString first = fonts.empty() ? QString() : QString::fromStdString(fonts.front().face);
+    chars_bar_->ResetFormatToolbar(first, format_->format());
+}
+
 void CMainFrame::fill_host() {
     host_.settings = &session_.settings;
     host_.prints = &session_.m_PrintTable;

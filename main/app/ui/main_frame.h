@@ -64,6 +64,10 @@ class CMainFrame : public QMainWindow {
     format_wiring& format();
     table_wiring& tables() { return *tables_; }
     CToolBarEdit* character_bar() const { return chars_bar_; }
+    // `ResetFormatToolbar`: the character bar and the typing format back to
+    // the default format (the composer's first font, 10.5 pt, no styles),
+    // for the empty paragraph of a new block or header.
+    void ResetFormatToolbar();
     CLockBar* paragraph_bar() const { return paragraph_bar_; }
     // The work-mode switches and the navigation buttons.
     CNaviSpace& navi() { return *navi_; }

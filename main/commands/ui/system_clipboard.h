@@ -5,7 +5,7 @@
 // offscreen platform it is the process's own.
 #pragma once
 
-#include "main/commands/clipboard.h"
+#include "main/commands/core/clipboard.h"
 
 class SystemClipboard : public Clipboard {
   public:

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "main/compose/fonts.h"
 #include "main/format/format_bars.h"
+#include "main/format/typing_format.h"
 #include "platform/fonts/font_aliases.h"
 
 namespace {
@@ -106,6 +107,31 @@ CToolBarEdit::CToolBarEdit(QWidget* parent) : QToolBar(QStringLiteral("フォン
 
 QAction* CToolBarEdit::button(int command) const {
     return find_button(*this, command);
+}
+
+void CToolBarEdit::ResetFormatToolbar(const QString& first_font, TypingFormat& typing) {
+    // The list's select-by-text takes the first entry that begins with the
+    // name and leaves the choice as it was when none does.
+    for (QComboBox* list : {jfont_, lfont_}) {
+        if (!list || first_font.isEmpty()) continue;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).startsWith(first_font, Qt::CaseInsensitive)) {
+                list->setCurrentIndex(i);
+                break;
+            }
+    }
+    if (size_ && size_->count() > 5) size_->setCurrentIndex(5);
+    typing.font_changed = 1;
+    const std::pair<int, int32_t TypingFormat::*> released[] = {
+        {CMD_FORMAT_BOLD, &TypingFormat::bold},           {CMD_FORMAT_COLOUR, &TypingFormat::underline},
+        {CMD_FORMAT_ITALIC, &TypingFormat::italic},       {CMD_FORMAT_UNDERLINE, &TypingFormat::underline},
+        {CMD_FORMAT_SUPERSCRIPT, &TypingFormat::superscript}, {CMD_FORMAT_SUBSCRIPT, &TypingFormat::subscript},
+    };
+    for (const auto& [id, field] : released) {
+        if (QAction* a = button(id)) a->setChecked(false);
+        typing.*field = 0;
+    }
+    typing.script_state = 0;
 }
 
 int CToolBarEdit::CreateComboAt(int command, QComboBox*& combo, int width) {

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 struct installed_font;
+struct TypingFormat;
 
 class CToolBarEdit : public QToolBar {
     Q_OBJECT
@@ -56,6 +57,13 @@ class CToolBarEdit : public QToolBar {
     int32_t chosen_underline_kind() const;
     // The colour of an entry (the custom colour for "その他").
     int32_t entry_colour(int index) const;
+
+    // `ResetFormatToolbar`: the default character format for the empty
+    // paragraph of a new block: the font (the composer's first font) chosen
+    // in both font lists, "10.5" in the size list, the style buttons and the
+    // colour button released, and the typing format's pressed styles
+    // cleared (its font marked to be shown again).
+    void ResetFormatToolbar(const QString& first_font, TypingFormat& typing);
 
     QAction* button(int command) const;
     QComboBox* japanese_list() const { return jfont_; }

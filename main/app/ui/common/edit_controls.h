@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <filesystem>
 
-#include "main/commands/clipboard.h"
+#include "main/commands/core/clipboard.h"
 
 // The per-process work folder, where a pasted own block is read back
 // ("tmpdec.dat"); set by the program at start.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "main/commands/clipboard.h"
+#include "main/commands/core/clipboard.h"
 
 // `DecodeBlockClipboardText`: 1 when the scrambled text reads back (in
 // memory) to a text holding "<fctext>", else 0.

@@ -1,8 +1,8 @@
-#include "main/commands/block_clipboard_decode.h"
+#include "main/commands/core/block_clipboard_decode.h"
 
 #include <string>
 
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/compose/frame_types.h"
 
 int DecodeBlockClipboardText(std::string_view scrambled) {

@@ -1,4 +1,4 @@
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 
 #include <cstdio>
 
@@ -25,8 +25,12 @@ std::string entry(std::string_view tag, int32_t problem_id, std::string_view pat
 
 }  // namespace
 
-int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder,
-                        std::string_view part_lists, std::string& block, std::string& msg) {
+namespace {
+
+// The block of the fragment: the scrambled text, its zero, the size, the
+// folder field and, for the text clipboard block, the part lists.
+int build_block(std::string_view fragment, std::string_view source_folder, const std::string_view* part_lists,
+                std::string& block, std::string& msg) {
     std::string scrambled;
     // An empty fragment is not scrambled: the block then starts with its zero.
     if (!fragment.empty() &&
@@ -34,8 +38,8 @@ int BuildClipboardBlock(std::string_view fragment, std::string_view source_folde
         msg = message_text(85);
         return -1;
     }
-    const std::string_view lists = part_lists.substr(0, part_lists.find('\0'));
-    const std::size_t u = lists.size() + 1;
+    const std::string_view lists = part_lists ? part_lists->substr(0, part_lists->find('\0')) : std::string_view{};
+    const std::size_t u = part_lists ? lists.size() + 1 : 0;
     block.clear();
     block.reserve(scrambled.size() + kBlockFixedSize + u);
     block = scrambled;
@@ -46,9 +50,23 @@ int BuildClipboardBlock(std::string_view fragment, std::string_view source_folde
     if (folder.size() >= kBlockFolderField) folder = {};
     block.append(folder);
     block.append(kBlockFolderField - folder.size(), '\0');
-    block.append(lists);
-    block.push_back('\0');
+    if (part_lists) {
+        block.append(lists);
+        block.push_back('\0');
+    }
     return 0;
+}
+
+}  // namespace
+
+int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder,
+                        std::string_view part_lists, std::string& block, std::string& msg) {
+    return build_block(fragment, source_folder, &part_lists, block, msg);
+}
+
+int BuildBlockClipboardText(std::string_view fragment, std::string_view source_folder, std::string& block,
+                            std::string& msg) {
+    return build_block(fragment, source_folder, nullptr, block, msg);
 }
 
 int ReadClipboardBlock(std::string_view bytes, text_clipboard_block& out) {

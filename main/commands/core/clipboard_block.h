@@ -48,6 +48,11 @@ struct text_clipboard_block {
 int BuildClipboardBlock(std::string_view fragment, std::string_view source_folder,
                         std::string_view part_lists, std::string& block, std::string& msg);
 
+// The block clipboard text of the block commands: the same first three
+// fields, no part lists (n + 2053 bytes). 0, or -1 with M0085 as above.
+int BuildBlockClipboardText(std::string_view fragment, std::string_view source_folder, std::string& block,
+                            std::string& msg);
+
 // 1 when the bytes are a block by its size field (the fields read into out),
 // else 0 (out untouched).
 int ReadClipboardBlock(std::string_view bytes, text_clipboard_block& out);

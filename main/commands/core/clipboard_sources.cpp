@@ -1,4 +1,4 @@
-#include "main/commands/clipboard_sources.h"
+#include "main/commands/core/clipboard_sources.h"
 
 #include <algorithm>
 

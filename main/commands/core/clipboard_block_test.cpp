@@ -1,11 +1,11 @@
-#include "main/commands/clipboard_block.h"
+#include "main/commands/core/clipboard_block.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "main/commands/clipboard_sources.h"
+#include "main/commands/core/clipboard_sources.h"
 #include "main/document/records/scrambler.h"
 #include "main/text/messages.h"
 
