@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "main/commands/block_check.h"
 #include "main/commands/edit_commands.h"
 #include "main/compose/page_style.h"
 #include "main/document/edit_blocks.h"
@@ -163,8 +164,7 @@ int InsertImage(const insert_command_env& env, const fs::path& path) {
     }
     room.reserve = int32_t(7.5 * kUnitsPerMm);
     const fseg& first = segs.segs[std::size_t(r.first_index)];
-    const int frame = FindOwnerFrameSegment(segs, r.first_index);
-    room.frame_width = frame > 0 ? segs.segs[std::size_t(frame)].width : 0;
+    room.frame_width = GetFrameWidth(segs, first.owner_frame);
     int caret = segs.caret_rec.seg;
     while (caret > 0 && segs.segs[std::size_t(caret)].kind == FSEG_CHAR &&
            segs.segs[std::size_t(caret)].chr.codes[0] == kParaEndMark)
@@ -231,10 +231,7 @@ int InsertImage(const insert_command_env& env, const fs::path& path) {
     };
     ctx.text = name;
 
-    // The caret's place as the view last found it, which the bodies read.
-    worksheet_view_state view = commands.env().view ? *commands.env().view : worksheet_view_state{};
-    view.caret_at_table = flags.at_table;
-    view.caret_in_table_cell = flags.in_cell;
+    worksheet_view_state view = InsertViewState(commands, flags);
     edit_env edit = DocumentEditEnv(doc, view, style);
     const edit_view_answers answers = InsertViewAnswers(segs, info, env);
     edit.answers = &answers;

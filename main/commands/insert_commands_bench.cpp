@@ -2,7 +2,9 @@
 // worksheet through the insert commands over the real document, history
 // and composer: each command from its call to the pages drawn again. The
 // file's reading and the picture's decoding are timed apart (decode_ms).
-// The worksheet goes back between iterations (not timed).
+// The redraw of every page that the engine's sheet does (the view redraws
+// the changed pages only) is reported apart (redraw_all_pages_ms). The
+// worksheet goes back between iterations (not timed).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,9 +12,11 @@
 #include <chrono>
 #include <fstream>
 
-#include "main/commands/commands_test_support.h"
+// The commands' own headers first: a test helper shares a name with one of
+// their types.
 #include "main/commands/image_insert.h"
 #include "main/commands/text_file_insert.h"
+#include "main/commands/commands_test_support.h"
 #include "tests/support/edit_bench.h"
 #include "tests/support/png_chunks.h"
 
@@ -50,7 +54,7 @@ void run_insert(benchmark::State& state, bool picture) {
     fs::path file = root / "lines.txt";
     if (picture) {
         std::string rows;
-        for (int y = 0; y < 120; ++y) rows += std::string(1 + 160, '\x40');
+        for (int y = 0; y < 120; ++y) rows += std::string(1, '\0') + std::string(160, '\x40');
         file = root / "photo.png";
         std::ofstream(file, std::ios::binary) << png_file(160, 120, 8, 0, "", "", rows);
     } else {
@@ -60,8 +64,18 @@ void run_insert(benchmark::State& state, bool picture) {
     env.commands = &s.commands;
     env.parts.segs = &s.ctx();
     env.parts.paths.problems = &s.d.problems;
-    double decode = 0;
+    // The redraw of all pages (the view redraws only the changed ones) is
+    // timed apart.
+    double draw_ms = 0, draws = 0, decode = 0;
+    edit_commands_env ce = s.commands.env();
+    ce.redraw = [&] {
+        const auto t = bench_clock::now();
+        s.d.draw();
+        draw_ms += ms(t, bench_clock::now());
+    };
+    s.commands.attach(ce);
     for (auto _ : state) {
+        draw_ms = 0;
         s.caret(seg, 1);
         // The decoding alone, as the command does it first.
         const auto d = bench_clock::now();
@@ -81,12 +95,15 @@ void run_insert(benchmark::State& state, bool picture) {
             break;
         }
         decode += decoded;
+        draws += draw_ms;
         state.SetIterationTime(all / 1000.0);
         state.PauseTiming();
         s.commands.Undo();
         state.ResumeTiming();
     }
-    state.counters["decode_ms"] = decode / double(std::max<int64_t>(1, state.iterations()));
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["decode_ms"] = decode / n;
+    state.counters["redraw_all_pages_ms"] = draws / n;
     fs::remove_all(root);
 }
 

@@ -148,6 +148,18 @@ TEST(InsertTextFile, TheTextGoesInAsTypedAndTheChosenCodePageDecodes) {
     EXPECT_NE(composed_chars(g.s).find(u"二つあい目"), std::u16string::npos);
 }
 
+// A text whose font tags make it longer than the edit context takes is
+// refused, not cut.
+TEST(InsertTextFile, ATaggedTextBeyondTheLimitIsRefused) {
+    insert_sheet f;
+    const std::string before = f.s.text();
+    std::string mixed;
+    while (mixed.size() + 4 <= 48000) mixed += "aあ";
+    EXPECT_EQ(InsertTextFile(f.env, f.write("mixed.txt", mixed), TEXT_ENCODING_UTF8), 0);
+    EXPECT_EQ(f.last(), 179);
+    EXPECT_EQ(f.s.text(), before);
+}
+
 TEST(InsertTextFile, ARangeOverAFrameIsRefused) {
     insert_sheet f;
     f.s.select(f.s.at({u"二番"}), f.s.at({u"式"}));
@@ -197,6 +209,26 @@ TEST(InsertImage, UnreadableOrTinyPicturesChangeNothing) {
     EXPECT_EQ(f.last(), 266);
     EXPECT_FALSE(fs::exists(folder / "dot.png"));
     EXPECT_EQ(f.s.text(), before);
+}
+
+// The copy comes first, under exactly the name the element carries; when
+// the part folder cannot be made nothing is inserted.
+TEST(InsertImage, TheCopyIsMadeFirstUnderTheElementsName) {
+    insert_sheet f;
+    ASSERT_EQ(InsertImage(f.env, f.write("a&b\"c.png", grey_png(96, 48))), 1) << f.last();
+    const fs::path folder = GetCaretPartsFolder(f.env.parts);
+    EXPECT_TRUE(fs::exists(folder / "a_b_c.png"));
+    EXPECT_NE(f.s.text().find("<figure src=\"a_b_c.png\""), npos);
+    expect_sound(f.s, "named copy");
+
+    insert_sheet g;
+    const std::string before = g.s.text();
+    const fs::path parts = BuildPartsFolderPath(g.env.parts, 2, PART_CLASS_PROBLEM);
+    fs::create_directories(parts.parent_path());
+    std::ofstream(parts, std::ios::binary) << "a file where the folder goes";
+    EXPECT_EQ(InsertImage(g.env, g.write("pic.png", grey_png(96, 48))), 0);
+    EXPECT_EQ(g.last(), 85);
+    EXPECT_EQ(g.s.text(), before);
 }
 
 TEST(InsertImage, AMetafileIsSizedByItsHeader) {

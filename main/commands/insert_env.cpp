@@ -1,5 +1,6 @@
 #include "main/commands/insert_env.h"
 
+#include "main/commands/edit_commands.h"
 #include "main/compose/caret_stops.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
@@ -48,6 +49,13 @@ edit_view_answers InsertViewAnswers(const fcmini_ctx& segs, const CaretInfo& car
     a.caret_frame_check = env.caret_frame_check;
     a.current_text_align = env.text_align;
     return a;
+}
+
+worksheet_view_state InsertViewState(const CEditCommands& commands, const CaretContextFlags& flags) {
+    worksheet_view_state view = commands.env().view ? *commands.env().view : worksheet_view_state{};
+    view.caret_at_table = flags.at_table;
+    view.caret_in_table_cell = flags.in_cell;
+    return view;
 }
 
 void SettleSelectionAfterInsert(fcmini_ctx& segs, bool shift) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "main/commands/clipboard_parts.h"
+#include "main/document/records/view_state.h"
 #include "main/editengine/edit_context.h"
 #include "main/editengine/view_answers.h"
 #include "main/settings/settings_messages.h"
@@ -45,6 +46,11 @@ fcmini_edit_ctx InsertSelectionContext(const fcmini_ctx& segs, const CaretContex
 
 // The view's answers for the insert bodies.
 edit_view_answers InsertViewAnswers(const fcmini_ctx& segs, const CaretInfo& caret, const insert_command_env& env);
+
+// The view's state as the insert bodies read it: the editing commands'
+// view state with the caret's place (at a table, in a cell) as the caret
+// query found it.
+worksheet_view_state InsertViewState(const CEditCommands& commands, const CaretContextFlags& flags);
 
 // The selection collapses behind the new object after a successful insert
 // (or, with Shift, keeps its anchor, set to the caret when unset).

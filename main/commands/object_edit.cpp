@@ -212,9 +212,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
         env.ui.show(kUnreadable);
         return 0;
     }
-    worksheet_view_state view = commands.env().view ? *commands.env().view : worksheet_view_state{};
-    view.caret_at_table = flags.at_table;
-    view.caret_in_table_cell = flags.in_cell;
+    worksheet_view_state view = InsertViewState(commands, flags);
     edit_env edit = DocumentEditEnv(doc, view, commands.env().style);
     insert_command_env answers_env;
     const edit_view_answers answers = InsertViewAnswers(segs, info, answers_env);
@@ -279,19 +277,32 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
 
 // --- The commands.
 
-int EditFormulaObject(const object_edit_env& env, const formula_edit_host& host) {
-    if (!env.commands || !env.commands->env().doc || !env.commands->env().doc->env.ctx || !env.state) return 0;
+namespace {
+
+// The caret on the object the view chose (when it chose one), and the
+// caret information there with the head kind and print of its frame.
+fcmini_ctx* caret_at_chosen_object(const object_edit_env& env, CaretInfo& info) {
+    if (!env.commands || !env.commands->env().doc || !env.commands->env().doc->env.ctx || !env.state) return nullptr;
     fcmini_ctx& segs = *env.commands->env().doc->env.ctx;
     if (env.selected_object && *env.selected_object > 0 && *env.selected_object < segs.seg_count)
         segs.caret_rec.seg = *env.selected_object;
-    CaretInfo info;
     CaretContextFlags flags;
-    if (GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) < 0) return 0;
-    env.state->objectSegment = segs.caret_rec.seg;
+    if (GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) < 0) return nullptr;
     int32_t head_kind = 0;
     CaretObjectOwner(segs, env.parts.caret_print_id, head_kind);
     info.part_location = head_kind;
     info.head_number = head_kind != 0 ? env.parts.caret_print_id : 0;
+    return &segs;
+}
+
+}  // namespace
+
+int EditFormulaObject(const object_edit_env& env, const formula_edit_host& host) {
+    CaretInfo info;
+    fcmini_ctx* found = caret_at_chosen_object(env, info);
+    if (!found) return 0;
+    fcmini_ctx& segs = *found;
+    env.state->objectSegment = segs.caret_rec.seg;
     if (info.kind != OBJECT_KIND_FORMULA) return 0;
     env.state->replaceExisting = 1;
     env.state->fits = 1;
@@ -337,18 +348,8 @@ int StartFormulaEditMode(const object_edit_env& env, const formula_edit_host& ho
 }
 
 int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const FigureEditJob&)>& runner) {
-    if (!env.commands || !env.commands->env().doc || !env.commands->env().doc->env.ctx || !env.state) return 0;
-    fcmini_ctx& segs = *env.commands->env().doc->env.ctx;
-    if (env.selected_object && *env.selected_object > 0 && *env.selected_object < segs.seg_count)
-        segs.caret_rec.seg = *env.selected_object;
     CaretInfo info;
-    CaretContextFlags flags;
-    if (GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) < 0) return 0;
-    int32_t head_kind = 0;
-    CaretObjectOwner(segs, env.parts.caret_print_id, head_kind);
-    if (info.kind != OBJECT_KIND_FIGURE) return 0;
-    info.part_location = head_kind;
-    info.head_number = head_kind != 0 ? env.parts.caret_print_id : 0;
+    if (!caret_at_chosen_object(env, info) || info.kind != OBJECT_KIND_FIGURE) return 0;
     FigureEditJob job(env.parts, info);
     if (job.MakePartsFolder() != 0) return 0;
     ObjectEditState& st = *env.state;

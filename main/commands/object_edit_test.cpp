@@ -62,20 +62,7 @@ struct object_sheet {
         return at == npos ? std::string() : s.text().substr(at, s.text().find("/>", at) + 2 - at);
     }
     int last() const { return messages.empty() ? 0 : messages.back(); }
-    // The next composition is refused once (the worksheet then composes
-    // again as before).
-    void refuse_next_composition() {
-        edit_commands_env e = s.commands.env();
-        auto refuse = std::make_shared<bool>(true);
-        e.compose = [this, refuse] {
-            if (*refuse) {
-                *refuse = false;
-                return -1;
-            }
-            return s.doc.Recompose(2, s.style, 0);
-        };
-        s.commands.attach(e);
-    }
+    void refuse_next_composition() { ::refuse_next_composition(s.commands, s.doc, s.style); }
 };
 
 void write_metafile(const fs::path& path, int32_t width, int32_t height) {
@@ -197,7 +184,9 @@ TEST(OpenFigureInEditor, TheEditedPartComesBackUntilItFits) {
     ASSERT_EQ(OpenFigureInEditor(f.env, runner), 1);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(f.messages.back(), 268);
+    // No under Select All takes the figure alone.
     f.at_object(FSEG_FIGURE);
+    f.env.select_all = 1;
     f.refuse_next_composition();
     f.answers = {SETTINGS_ANSWER_NO};
     ASSERT_EQ(OpenFigureInEditor(f.env, runner), 1);

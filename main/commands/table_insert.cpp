@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/commands/block_check.h"
 #include "main/commands/edit_commands.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/insert_table.h"
@@ -40,8 +41,7 @@ int InsertTable(const insert_command_env& env, const std::string& columns_text, 
         env.ui.show(kZeroCount);
         return 0;
     }
-    const int frame = FindOwnerFrameSegment(segs, r.first_index);
-    const int32_t width = frame > 0 ? seg(frame).width : 0;
+    const int32_t width = GetFrameWidth(segs, seg(r.first_index).owner_frame);
     const float column_width = float(width) / 100.0f / float(ctx.table_columns);
     const std::string font = env.jfont_box ? env.jfont_box() : std::string();
 
@@ -50,10 +50,7 @@ int InsertTable(const insert_command_env& env, const std::string& columns_text, 
     if (GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) < 0) return 0;
     insert_command_env aligned = env;
     aligned.text_align = std::max(0, env.valign);
-    // The caret's place as the view last found it, which the bodies read.
-    worksheet_view_state view = commands.env().view ? *commands.env().view : worksheet_view_state{};
-    view.caret_at_table = flags.at_table;
-    view.caret_in_table_cell = flags.in_cell;
+    worksheet_view_state view = InsertViewState(commands, flags);
     edit_env edit = DocumentEditEnv(doc, view, commands.env().style);
     const edit_view_answers answers = InsertViewAnswers(segs, info, aligned);
     edit.answers = &answers;

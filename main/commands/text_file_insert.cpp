@@ -193,10 +193,7 @@ int InsertTextFile(const insert_command_env& env, const fs::path& path, int enco
         return 0;
     }
 
-    // The caret's place as the view last found it, which the bodies read.
-    worksheet_view_state view = commands.env().view ? *commands.env().view : worksheet_view_state{};
-    view.caret_at_table = flags.at_table;
-    view.caret_in_table_cell = flags.in_cell;
+    worksheet_view_state view = InsertViewState(commands, flags);
     edit_env edit = DocumentEditEnv(doc, view, style);
     const edit_view_answers answers = InsertViewAnswers(segs, info, env);
     edit.answers = &answers;

@@ -114,16 +114,7 @@ TEST(BulkFormat, ARefusedCompositionKeepsEverythingAsBefore) {
     const std::u16string jfont = f.s.style.mondai_jfont;
     const float size = f.s.style.mondai_size;
 
-    edit_commands_env env = f.s.commands.env();
-    bool refuse = true;
-    env.compose = [&] {
-        if (refuse) {
-            refuse = false;
-            return -1;
-        }
-        return f.s.doc.Recompose(2, f.s.style, 0);
-    };
-    f.s.commands.attach(env);
+    refuse_next_composition(f.s.commands, f.s.doc, f.s.style);
     bulk_format_values v;
     v.jfont[BULK_PROBLEM_SIDE] = u"ＭＳ ゴシック";
     v.size[BULK_PROBLEM_SIDE] = 12.0f;

@@ -153,16 +153,7 @@ TEST(EnclosedChar, ARefusedCompositionDoesNotDoubleTheNextApply) {
     f.caret_in(u"番と");
     ASSERT_EQ(f.state.EditEnclosedChar(), 1);
     EXPECT_EQ(f.state.enclosed.mode, ENCLOSED_MODE_CARET);
-    edit_commands_env env = f.s.commands.env();
-    bool refuse = true;
-    env.compose = [&] {
-        if (refuse) {
-            refuse = false;
-            return -1;
-        }
-        return f.s.doc.Recompose(2, f.s.style, 0);
-    };
-    f.s.commands.attach(env);
+    refuse_next_composition(f.s.commands, f.s.doc, f.s.style);
     const std::string before = f.s.text();
     EXPECT_EQ(f.state.ApplyEnclosedChar(u"7"), 0);
     EXPECT_EQ(f.s.last_shown().substr(0, 7), "[M0328]");

@@ -69,6 +69,26 @@ void parse_object_margin(const std::u16string& text, double& top, double& right,
     }
 }
 
+std::u16string_view NthFrameText(std::u16string_view text, int32_t n, std::size_t& position) {
+    position = std::u16string_view::npos;
+    if (n < 1) return {};
+    int32_t k = 0;
+    for (std::size_t at = text.find(u"<frame "); at != std::u16string_view::npos; at = text.find(u"<frame ", at + 1))
+        if (++k == n) {
+            const std::size_t end = text.find(u"</frame>", at);
+            if (end == std::u16string_view::npos) return {};
+            position = at;
+            return text.substr(at, end - at);
+        }
+    return {};
+}
+
+std::u16string ProblemFrameKey(int32_t problem_id) {
+    char key[40];
+    std::snprintf(key, sizeof key, "mondai-id=\"%08d\"", int(problem_id));
+    return wide(key);
+}
+
 int ValidateObjectWidth(const std::u16string& head, double left, double right, int32_t column_width,
                         const settings_ui& ui) {
     const double margins = (right + left) * kUnitsPerMm;
@@ -98,28 +118,16 @@ int CFormulaFormatCmd::tag_kind() const {
 
 int CFormulaFormatCmd::FindObjectTag(int32_t frame_number, int32_t problem_id, const std::u16string& id,
                                      std::u16string& head) {
-    char key_text[40];
-    std::snprintf(key_text, sizeof key_text, "mondai-id=\"%08d\"", int(problem_id));
-    const std::u16string key = wide(key_text);
+    const std::u16string key = ProblemFrameKey(problem_id);
     const int kind = tag_kind();
     // The mode is one-shot: a later locate follows the re-import's kind.
     mode = FORMAT_MODE_REIMPORT;
     if (kind == 0 || !env_.commands || !env_.commands->env().doc) return -1;
     const std::u16string start = (kind == FSEG_FORMULA ? u"<mobj id=\"" : u"<dobj id=\"") + id + u"\"";
     const std::u16string text = wide(env_.commands->env().doc->m_internalXml);
-    if (text.empty() || frame_number < 1) return -1;
-
-    std::size_t frame = std::u16string::npos;
-    int32_t n = 0;
-    for (std::size_t at = text.find(u"<frame "); at != std::u16string::npos; at = text.find(u"<frame ", at + 1))
-        if (++n == frame_number) {
-            frame = at;
-            break;
-        }
-    if (frame == std::u16string::npos) return -1;
-    const std::size_t frame_end = text.find(u"</frame>", frame);
-    if (frame_end == std::u16string::npos) return -1;
-    const std::u16string_view frame_text(text.data() + frame, frame_end - frame);
+    std::size_t frame = 0;
+    const std::u16string_view frame_text = NthFrameText(text, frame_number, frame);
+    if (frame_text.empty()) return -1;
     if (frame_text.find(key) == std::u16string_view::npos) {
         // Print titles and all-answers headings hold objects under ids of
         // their own, without the problem's key.

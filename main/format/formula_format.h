@@ -70,6 +70,12 @@ std::u16string format_object_margin(double top, double right, double bottom, dou
 // read as a number up to its unit; missing pieces give 0).
 void parse_object_margin(const std::u16string& text, double& top, double& right, double& bottom, double& left);
 
+// The text of frame number n (1-based: the n-th "<frame " of the document)
+// up to its "</frame>", with its position; empty when there is none.
+std::u16string_view NthFrameText(std::u16string_view text, int32_t n, std::size_t& position);
+// The frame key `mondai-id="%08d"` of a problem id.
+std::u16string ProblemFrameKey(int32_t problem_id);
+
 // `CFormulaLayoutDlg::ValidateWidth` over a tag head: refused (M0143, 0)
 // when an object that fits the column on its own no longer does with the
 // horizontal margins; 1 otherwise.

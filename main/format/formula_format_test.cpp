@@ -243,16 +243,7 @@ TEST(FormulaFormat, AFailedStoreReportsItAndLeavesTheZoomFile) {
 
     // The composer refuses the worksheet.
     f.cmd.textAfter = kept_after;
-    edit_commands_env env = f.s.commands.env();
-    bool refuse = true;
-    env.compose = [&] {
-        if (refuse) {
-            refuse = false;
-            return -1;
-        }
-        return f.s.doc.Recompose(2, f.s.style, 0);
-    };
-    f.s.commands.attach(env);
+    refuse_next_composition(f.s.commands, f.s.doc, f.s.style);
     v = f.opened();
     v.zoom = 150;
     f.messages.clear();

@@ -73,22 +73,12 @@ void InitImageSizePage(image_size_page& p) {
 int CImageFormatCmd::FindImageTag(int32_t frame_number, int32_t problem_id, const std::u16string& file,
                                   std::u16string& head) {
     if (!env_.commands || !env_.commands->env().doc) return -1;
-    char key_text[40];
-    std::snprintf(key_text, sizeof key_text, "mondai-id=\"%08d\"", int(problem_id));
-    const std::u16string key = to_wide(std::string(key_text));
+    const std::u16string key = ProblemFrameKey(problem_id);
     const std::u16string start = u"<figure src=\"" + file + u"\"";
     const std::u16string text = to_wide(env_.commands->env().doc->m_internalXml);
-    std::size_t frame = std::u16string::npos;
-    int32_t n = 0;
-    for (std::size_t at = text.find(u"<frame "); at != std::u16string::npos; at = text.find(u"<frame ", at + 1))
-        if (++n == frame_number) {
-            frame = at;
-            break;
-        }
-    if (frame == std::u16string::npos) return -1;
-    const std::size_t end = text.find(u"</frame>", frame);
-    if (end == std::u16string::npos) return -1;
-    const std::u16string_view frame_text(text.data() + frame, end - frame);
+    std::size_t frame = 0;
+    const std::u16string_view frame_text = NthFrameText(text, frame_number, frame);
+    if (frame_text.empty()) return -1;
     if (frame_text.find(key) == std::u16string_view::npos && frame_text.find(u"type=\"ptheader\"") == std::u16string_view::npos &&
         frame_text.find(u"type=\"zenkaito\"") == std::u16string_view::npos)
         return -1;

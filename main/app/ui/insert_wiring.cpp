@@ -4,7 +4,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 
+#include <QAction>
+
 #include "main/app/clipboard_commands.h"
+#include "main/commands/block_check.h"
 #include "main/app/command_ids.h"
 #include "main/app/insert_commands.h"
 #include "main/app/settings_message_ui.h"
@@ -19,10 +22,6 @@
 #include "main/document/print_at_caret.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/format/ui/tool_bar_edit.h"
-#include "main/editengine/segment_lookups.h"
-#include "main/view/caret_format.h"
-#include "main/view/caret_model.h"
-#include "main/view/caret_restore.h"
 #include "main/view/ui/dummy_view.h"
 
 namespace {
@@ -74,35 +73,33 @@ int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::stri
     return InsertTable(MainWindowInsertEnv(frame), columns, rows);
 }
 
-// The part of the shared insert rules every insert command starts with:
-// editing on, a frame that takes new content, no Select All, a selection
-// within one frame that does not start at an object nor lies in a box's
-// nested text, and (for tables) the caret outside table cells.
-static bool insert_allowed(CMainFrame& frame, bool table) {
+// The shared insert rules over the view's composition and selection. A
+// state the caret's information could not decide keeps the one the item
+// showed last.
+static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s) {
     DummyView* v = frame.view();
-    if (!v || !v->m_bEditEnabled || v->context().seg_count <= 0) return false;
-    const fcmini_ctx& ctx = v->context();
-    edit_wiring& edit = frame.edit();
-    if (edit.flags().select_all == 1) return false;
-    if (CheckCaretFrameForInsert(ctx, {}, v->problems(), v->work_mode) == 1)
-        return false;
-    const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
-    if (r.first_index < 0 || r.first_index >= ctx.seg_count) return false;
-    if (r.first_index >= 1 && IsCaretAtObject(ctx, r.first_index, r.first_side) == 1) return false;
-    if (caret_has_selection(ctx) && ctx.anchor_rec.seg >= 0 && ctx.anchor_rec.seg < ctx.seg_count &&
-        ctx.segs[std::size_t(ctx.anchor_rec.seg)].owner_frame != ctx.segs[std::size_t(ctx.caret_rec.seg)].owner_frame)
-        return false;
-    if (IsInKind6Frame(ctx, ctx.caret_rec) == 1) return false;
-    CaretInfo info;
-    CaretContextFlags flags;
-    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) < 0) return false;
-    return !(table && (flags.in_cell || flags.in_nested));
+    if (!v || v->context().seg_count <= 0) {
+        s.enabled = false;
+        return;
+    }
+    const CBlockCheck check(v->context(), {}, &v->problems(), v->work_mode);
+    insert_rule_view rv;
+    rv.select_all = frame.edit().flags().select_all;
+    rv.editing_enabled = v->m_bEditEnabled;
+    const insert_state state = table ? InsertTableState(check, v->context(), rv)
+                                     : InsertTextFileState(check, v->context(), rv);
+    if (state == insert_state::unchanged) {
+        QAction* a = frame.action(id);
+        s.enabled = a ? a->isEnabled() : false;
+        return;
+    }
+    s.enabled = v->m_bEditEnabled && state == insert_state::enable;
 }
 
 void RegisterInsertCommands(CMainFrame& frame) {
     command_table& t = frame.commands();
-    const command_updater text_rule = [&frame](int, command_state& s) { s.enabled = insert_allowed(frame, false); };
-    const command_updater table_rule = [&frame](int, command_state& s) { s.enabled = insert_allowed(frame, true); };
+    const command_updater text_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, false, s); };
+    const command_updater table_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, true, s); };
     t.add(CMD_INSERT_TEXT, ROUTE_FRAME, [&frame](int) {
         if (DummyView::busy || !frame.view()) return;
         EncodingOpenFileDlg dialog(&frame);

@@ -18,33 +18,10 @@
 
 namespace {
 
-// The picture of a wrap choice: the object as a shaded square and the text
-// lines running beside it (left, right) or only above and below it (none).
-QPixmap wrap_picture(int32_t choice) {
-    QPixmap pm(48, 48);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    const int object_x = choice == OBJECT_FLOAT_RIGHT ? 26 : 6;
-    const QRect object(object_x, 16, 16, 16);
-    p.setPen(QColor(96, 96, 96));
-    p.setBrush(QColor(224, 236, 248));
-    p.drawRect(object);
-    p.drawText(object, Qt::AlignCenter, QStringLiteral("x"));
-    p.setPen(QPen(QColor(0, 0, 0), 2));
-    for (int y : {6, 11, 37, 42})
-        p.drawLine(6, y, 42, y);
-    if (choice != OBJECT_FLOAT_NONE) {
-        const int from = choice == OBJECT_FLOAT_LEFT ? 26 : 6, to = choice == OBJECT_FLOAT_LEFT ? 42 : 22;
-        for (int y : {18, 23, 28})
-            p.drawLine(from, y, to, y);
-    }
-    return pm;
-}
-
 Cbs_imgstyle* wrap_button(QWidget* parent, QButtonGroup* group, const char* label, int32_t choice) {
     auto* b = new Cbs_imgstyle(parent);
     b->setText(QString::fromUtf8(label));
-    b->set_picture(wrap_picture(choice));
+    b->set_picture(ObjectWrapPicture(choice));
     b->setFixedSize(56, 74);
     group->addButton(b);
     return b;
@@ -62,6 +39,23 @@ CNumSpinCtrl* spin_for(QLineEdit* edit, double minimum, double maximum, int deci
 }
 
 }  // namespace
+
+QPixmap ObjectWrapPicture(int32_t choice) {
+    QPixmap pm(48, 48);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    const QRect object(choice == OBJECT_FLOAT_RIGHT ? 26 : 6, 16, 16, 16);
+    p.setPen(QColor(96, 96, 96));
+    p.setBrush(QColor(224, 236, 248));
+    p.drawRect(object);
+    p.setPen(QPen(QColor(0, 0, 0), 2));
+    for (int y : {6, 11, 37, 42}) p.drawLine(6, y, 42, y);
+    if (choice != OBJECT_FLOAT_NONE) {
+        const int from = choice == OBJECT_FLOAT_LEFT ? 26 : 6, to = choice == OBJECT_FLOAT_LEFT ? 42 : 22;
+        for (int y : {18, 23, 28}) p.drawLine(from, y, to, y);
+    }
+    return pm;
+}
 
 CFormulaLayoutDlg::CFormulaLayoutDlg(CFormulaFormatCmd& command, const formula_layout_request& request,
                                      QWidget* parent)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 #include "main/format/formula_format.h"
 
@@ -18,6 +19,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+// The picture of a wrap choice (none, left, right) on its 48-pixel button:
+// the object and the text lines beside it or only above and below it; the
+// picture format dialog's layout page shows the same.
+QPixmap ObjectWrapPicture(int32_t choice);
 
 class CFormulaLayoutDlg : public QDialog {
     Q_OBJECT

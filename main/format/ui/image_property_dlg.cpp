@@ -15,6 +15,7 @@
 
 #include "main/app/ui/common/num_controls.h"
 #include "main/app/ui/common/owner_drawn.h"
+#include "main/format/ui/formula_layout_dlg.h"
 
 namespace {
 
@@ -31,22 +32,6 @@ CNumSpinCtrl* spin_for(CNumEdit* edit, double minimum, double maximum) {
 void show_number(CNumEdit* edit, int decimals, double value) {
     edit->SetValue(decimals, value, false);
     edit->UpdateText();
-}
-
-QPixmap wrap_picture(int32_t choice) {
-    QPixmap pm(48, 48);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    const QRect object(choice == OBJECT_FLOAT_RIGHT ? 26 : 6, 16, 16, 16);
-    p.setPen(QColor(96, 96, 96));
-    p.setBrush(QColor(236, 224, 200));
-    p.drawRect(object);
-    p.setPen(QPen(QColor(0, 0, 0), 2));
-    for (int y : {6, 11, 37, 42}) p.drawLine(6, y, 42, y);
-    if (choice != OBJECT_FLOAT_NONE)
-        for (int y : {18, 23, 28})
-            p.drawLine(choice == OBJECT_FLOAT_LEFT ? 26 : 6, y, choice == OBJECT_FLOAT_LEFT ? 42 : 22, y);
-    return pm;
 }
 
 }  // namespace
@@ -191,7 +176,7 @@ CImageLayout::CImageLayout(const formula_layout_request& r, QWidget* parent) : Q
     for (int k = 0; k < 3; ++k) {
         wrap_[k] = new Cbs_imgstyle;
         wrap_[k]->setText(QString::fromUtf8(labels[k]));
-        wrap_[k]->set_picture(wrap_picture(choices[k]));
+        wrap_[k]->set_picture(ObjectWrapPicture(choices[k]));
         wrap_[k]->setFixedSize(56, 74);
         wrap_[k]->setEnabled(r.placement != 1);
         group->addButton(wrap_[k]);
