@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "main/document/print_table.h"
+#include "main/document/records/kept_spacing.h"
 #include "main/search/records/mydb_quest.h"
 #include "main/settings/varno_settings.h"
 #include "platform/instance/instance_registry.h"
@@ -107,6 +108,9 @@ class app_session {
     DataFolderLock m_DataFolderLock;
     instance_endpoint endpoint;
     VarnoSettings settings;
+    // The line spacing the bulk format conversion keeps until the program
+    // ends.
+    kept_line_spacing kept_spacing;
     // The teacher's own problems: the record being registered or edited,
     // the last registration's values and the mode.
     mydb_registration mydb;

@@ -5,6 +5,7 @@
 // the messages shown.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,4 +109,20 @@ inline std::string frame_with(std::string_view doc, std::string_view attribute, 
             return std::string(doc.substr(at, end + 8 - at));
     }
     return {};
+}
+
+// The next composition of the editing commands is refused once (the
+// rollback after it composes the document as the commands' hook did).
+inline void refuse_next_composition(CEditCommands& commands, CPrintDoc& doc, const varno_style& style) {
+    edit_commands_env env = commands.env();
+    auto refuse = std::make_shared<bool>(true);
+    const std::function<int()> compose = env.compose;
+    env.compose = [refuse, compose, &doc, &style] {
+        if (*refuse) {
+            *refuse = false;
+            return -1;
+        }
+        return compose ? compose() : doc.Recompose(2, style, 0);
+    };
+    commands.attach(env);
 }

@@ -44,6 +44,9 @@ struct edit_view_flags {
     // part number.
     int32_t object_fits = 1;
     int32_t object_owner = 0, object_part = 0;
+    // The kind of the object the last re-import put in (11 formula, 14
+    // figure), which a later format command follows.
+    int32_t object_kind = 0;
     int32_t modified = 0;  // the view's modified flag
     // Whether the last table (image) operation by key found its object.
     int32_t key_table = 0, key_image = 0;

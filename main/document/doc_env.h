@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "main/document/records/kept_spacing.h"
 #include "main/document/records/print_style.h"
 #include "main/document/records/view_state.h"
 
@@ -77,6 +78,8 @@ struct print_doc_env {
     // print-start flag.
     std::u16string* worksheet_text_copy = nullptr;
     int32_t* print_start_flag = nullptr;
+    // The line spacing the bulk conversion keeps (none: the style's own).
+    const kept_line_spacing* kept_spacing = nullptr;
     // The per-process work folder (for the save texts' temporary files).
     std::filesystem::path work_folder;
     doc_message_fn show_message;

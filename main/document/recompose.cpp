@@ -41,7 +41,16 @@ bool shows_questions(const varno_style& style) {
 
 }  // namespace
 
-int CPrintDoc::Recompose(int mode, const varno_style& style, int32_t width) {
+int CPrintDoc::Recompose(int mode, const varno_style& given, int32_t width) {
+    // A kept bulk line spacing stands in for the style's of its side.
+    varno_style kept;
+    const bool keeps = env.kept_spacing && env.kept_spacing->any() && m_retryDepth == 0;
+    if (keeps) {
+        std::string msg;
+        copy_varno_style(kept, given, msg);
+        env.kept_spacing->apply(kept);
+    }
+    const varno_style& style = keeps ? kept : given;
     const varno_style* outer_style = m_retryStyle;
     m_retryStyle = &style;
     ++m_retryDepth;

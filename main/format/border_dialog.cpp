@@ -7,11 +7,15 @@
 #include "main/compose/caret_stops.h"
 #include "main/editengine/border_box.h"
 #include "main/editengine/marking.h"
+#include "main/editengine/run_selection.h"
+#include "main/editengine/segment_lookups.h"
 #include "main/editengine/tag_edit.h"
 #include "main/editengine/wide_text.h"
 #include "main/format/text_border_state.h"
 #include "main/text/units.h"
 #include "main/view/caret_model.h"
+#include "main/view/caret_restore.h"
+#include "main/view/selection_lookups.h"
 
 namespace {
 
@@ -292,19 +296,31 @@ int TextBorderState::ApplyCharBorder(const border_apply_values& v) {
     return commit(out, kBorderFailed) == 1 ? 1 : 0;
 }
 
-bool BorderDialogEnabled(const fcmini_ctx& s) {
+bool BorderDialogEnabled(const fcmini_ctx& s, bool whole_block) {
     if (s.seg_count <= 0) return false;
     const selection_range r = NormalizeSelection(s.anchor_rec, s.caret_rec, s);
     if (r.first_index < 0 || r.first_index >= s.seg_count) return false;
+    if (s.segs[std::size_t(r.first_index)].kind == FSEG_TABLE) return false;
+    // The caret alone: inside a box, whose dialog then opens on it.
+    if (!caret_has_selection(s)) return IsInKind6Frame(s, s.caret_rec) == 1;
+    if (whole_block || SelectionSpansTableCells(s) == 1) return false;
+    if (SelectionHasObject(s, s.anchor_rec.seg, s.anchor_rec.side, s.caret_rec.seg, s.caret_rec.side) == 1 ||
+        SelectionHasFlaggedRun(s) == 1 || SelectionHasTab(s) == 1)
+        return false;
     const int last = r.last_index >= 0 && r.last_index < s.seg_count ? r.last_index : r.first_index;
     const int a = std::min(r.first_index, last), b = std::max(r.first_index, last);
-    int boxes = 0, others = 0;
-    for (int i = a; i <= b; ++i) {
-        const fseg& g = s.segs[std::size_t(i)];
-        if (g.kind == FSEG_TABLE || g.kind == FSEG_NEST) return false;
-        if (g.kind == FSEG_CHAR && g.chr.codes[0] == '\t') return false;
-        if (g.kind == FSEG_BOX) ++boxes;
-        else if (selectable(g.kind)) ++others;
+    if (a == b) {
+        const int32_t k = s.segs[std::size_t(a)].kind;
+        return k != FSEG_NEST && k != FSEG_TABLE;
     }
-    return boxes == 0 || others == 0;
+    bool boxes = false, others = false;
+    for (int i = a; i <= b; ++i) {
+        const int32_t k = s.segs[std::size_t(i)].kind;
+        // A table or a nested block inside the range cannot go into a box.
+        if (k == FSEG_TABLE || k == FSEG_NEST) return false;
+        if (k == FSEG_BOX) boxes = true;
+        else if (k != FSEG_PEN && k != FSEG_LINE && k != FSEG_FRAME && k != FSEG_END && k != FSEG_ARRAY_END)
+            others = true;
+    }
+    return !(boxes && others);
 }

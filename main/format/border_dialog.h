@@ -44,7 +44,8 @@ int32_t border_free_width(int32_t frame_width_pt, int32_t text_width_pt);
 int border_position_of_frame(const std::u16string& frame);
 
 struct fcmini_ctx;
-// Whether "枠囲みの設定" may run: the selection has a start and its
-// segments take a border: no table rule (8) or nested block (10), no tab,
-// and border boxes (6) not mixed with other content.
-bool BorderDialogEnabled(const fcmini_ctx& ctx);
+// Whether "枠囲みの設定" may run: with the caret alone, inside a box;
+// with a selection (not the whole block, not across table cells), when it
+// holds no object, no number or source run and no tab, is no nested block
+// or table alone, and does not mix border boxes with other content.
+bool BorderDialogEnabled(const fcmini_ctx& ctx, bool whole_block = false);

@@ -195,8 +195,13 @@ TEST(CharBorder, CommandEnabledOnlyOverTextThatTakesABox) {
     border_sheet f;
     f.select(u"問題");
     EXPECT_TRUE(BorderDialogEnabled(f.s.ctx())) << "two characters";
+    // The caret alone opens the dialog on the box it stands in.
     f.caret_in(u"問題");
-    EXPECT_TRUE(BorderDialogEnabled(f.s.ctx())) << "the caret alone";
+    EXPECT_FALSE(BorderDialogEnabled(f.s.ctx())) << "the caret alone outside a box";
+    f.caret_in(u"か");
+    EXPECT_TRUE(BorderDialogEnabled(f.s.ctx())) << "the caret alone in a box";
+    f.select(u"問題");
+    EXPECT_FALSE(BorderDialogEnabled(f.s.ctx(), true)) << "the whole block";
     // From the paragraph above the table to the one below it: the table's
     // rule segment lies in the range.
     const int above = f.s.at({u"たち"}), below = f.s.at({u"表の下"});

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "main/commands/commands_test_support.h"
+#include "main/format/bulk_format.h"
 #include "main/format/text_border_state.h"
 #include "tests/support/edit_bench.h"
 
@@ -89,7 +90,44 @@ void BM_SpaceBeforePageTen(benchmark::State& state) {
     run_command(state, false);
 }
 
+// The bulk conversion of the sizes of both sides (10.5 to 12 points) on the
+// builder worksheet of 36 pages: the conversion, its store, undo filing and
+// recomposition. The worksheet goes back between iterations (not timed).
+void BM_BulkSizeConversion(benchmark::State& state) {
+    // The 20-page worksheet's problems scaled to 36 pages.
+    command_sheet s(edit_bench::kExtraProblems * 36 / 20);
+    kept_line_spacing kept;
+    s.doc.env.kept_spacing = &kept;
+    bulk_format_env env;
+    env.commands = &s.commands;
+    env.style = &s.style;
+    env.kept = &kept;
+    int pages = 0;
+    for (int i = 0; i < s.ctx().seg_count; ++i)
+        if (s.seg(i).kind == FSEG_FRAME && s.seg(i).frame.page_start && !s.seg(i).frame.hidden) ++pages;
+    state.counters["pages"] = pages;
+    bulk_format_values v;
+    v.size[BULK_PROBLEM_SIDE] = v.size[BULK_ANSWER_SIDE] = 12.0f;
+    const float size = s.style.mondai_size, answer = s.style.kaito_size;
+    for (auto _ : state) {
+        const auto t = bench_clock::now();
+        const int r = RunBulkFormatConversion(env, v);
+        state.SetIterationTime(ms(t, bench_clock::now()) / 1000.0);
+        if (r != 1) {
+            state.SkipWithError("the conversion changed nothing");
+            return;
+        }
+        state.PauseTiming();
+        s.commands.Undo();
+        s.style.mondai_size = size;
+        s.style.kaito_size = answer;
+        state.ResumeTiming();
+    }
+    state.counters["document_kb"] = double(s.text().size()) / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_BulkSizeConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BoldPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SpaceBeforePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

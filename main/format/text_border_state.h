@@ -23,6 +23,7 @@
 #include "main/format/border_dialog.h"
 #include "main/format/border_kinds.h"
 #include "main/format/char_justify.h"
+#include "main/format/enclosed_char.h"
 #include "main/format/paragraph_attr.h"
 #include "main/format/typing_format.h"
 #include "main/settings/settings_messages.h"
@@ -44,6 +45,9 @@ struct text_border_env {
     std::function<void(int command)> release_button;
     // The names selected in the bar's two font lists (UTF-8, empty none).
     std::function<std::string()> listed_jfont, listed_lfont;
+    // The size chosen in the bar's size list (points); 0 when its first
+    // entry or none is chosen.
+    std::function<float()> listed_size;
     // The border and enclosed-character dialogs, run modally over this
     // block (the commands prepare the block first).
     std::function<void()> open_border_dialog, open_enclosed_dialog;
@@ -100,6 +104,19 @@ class TextBorderState {
     CharJustifyState justify;
     fcmini_edit_ctx justifyCtx;  // apart from the other commands' context
 
+    // The enclosed-character dialog (enclosed_char.cpp): the command fills
+    // `enclosed` and `enclosedCtx` and opens the dialog (1), or ends without
+    // it (0: no selection start, M0367 cancelled, the marking failed). Each
+    // Apply takes the target box's text: 1 when the worksheet changed; 0
+    // when the markup or the commit failed (M0328, the worksheet as
+    // before); -1 for an empty target (M0331). Closing after an Apply
+    // clears the selection.
+    int EditEnclosedChar();
+    int ApplyEnclosedChar(const std::u16string& target);
+    void CloseEnclosedChar();
+    EnclosedCharState enclosed;
+    fcmini_edit_ctx enclosedCtx;
+
     CParagraphAttr paragraph;
     fcmini_edit_ctx editCtx;
     // The error text of the last failed edit (never shown).
@@ -112,6 +129,7 @@ class TextBorderState {
     int toggle_border();
     int step(int which, int direction);
     void take_end(int last, int last_side, bool in_nested);
+    void ReselectAfterEnclosedApply();
 
     text_border_env env_;
 };

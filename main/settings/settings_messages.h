@@ -9,8 +9,10 @@
 #include <vector>
 
 // Buttons and answers: the values of the program's message boxes.
-enum : int { SETTINGS_OK = 0, SETTINGS_OK_CANCEL = 1 };
-enum : int { SETTINGS_ANSWER_OK = 1, SETTINGS_ANSWER_CANCEL = 2 };
+enum : int { SETTINGS_OK = 0, SETTINGS_OK_CANCEL = 1, SETTINGS_YES_NO = 4 };
+enum : int { SETTINGS_ANSWER_OK = 1, SETTINGS_ANSWER_CANCEL = 2, SETTINGS_ANSWER_YES = 6, SETTINGS_ANSWER_NO = 7 };
+// Icons of a message box (the error icon of the refusals that need one).
+enum : int { SETTINGS_ICON_ERROR = 0x10, SETTINGS_ICON_INFORMATION = 0x40 };
 
 struct settings_ui {
     // Message n of the table with its fields filled; returns the answer.
@@ -26,5 +28,9 @@ struct settings_ui {
     }
     bool ask(int number, const std::vector<std::string>& args = {}) const {
         return show(number, args, SETTINGS_OK_CANCEL) == SETTINGS_ANSWER_OK;
+    }
+    // A Yes/No question: true for Yes (unset: Yes).
+    bool ask_yes(int number) const {
+        return !message || message(number, {}, SETTINGS_YES_NO) == SETTINGS_ANSWER_YES;
     }
 };

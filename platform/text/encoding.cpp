@@ -138,6 +138,35 @@ std::string sjis_to_utf8(std::string_view sjis) {
     return ucs2_to_utf8(codes);
 }
 
+std::optional<std::u16string> sjis_to_ucs2_strict(std::string_view sjis) {
+    std::u16string out;
+    out.reserve(sjis.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const unsigned b = p[i];
+        if (b < 0x80) {
+            out.push_back(static_cast<char16_t>(b));
+            continue;
+        }
+        if (b >= 0xA1 && b <= 0xDF) {
+            out.push_back(cp932_table[b]);
+            continue;
+        }
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (!lead || i + 1 >= sjis.size()) return std::nullopt;
+        const unsigned t = p[i + 1];
+        if (t < 0x40 || t > 0xFC || t == 0x7F) return std::nullopt;
+        const unsigned code = (b << 8) | t;
+        const char16_t u = cp932_table[code];
+        // The table's fillers stand for undefined codes, except at the codes
+        // that define those characters themselves.
+        if ((u == 0x30FB || u == 0x3013) && cp932_lowest_code[u] != code) return std::nullopt;
+        out.push_back(u);
+        ++i;
+    }
+    return out;
+}
+
 std::string ucs2_to_sjis(std::u16string_view src, std::size_t capacity) {
     std::string out;
     if (capacity == 0) return out;

@@ -38,6 +38,12 @@ std::string ucs2_to_utf8(std::u16string_view src);
 // come out as the geta mark, undefined codes as U+30FB.
 std::string sjis_to_utf8(std::string_view sjis);
 
+// Shift-JIS to UTF-16 refusing what code page 932 does not define: a lone
+// lead byte, a lead byte without a trail byte of its range, the single bytes
+// 0x80, 0xA0 and 0xFD to 0xFF, and double-byte codes the table leaves
+// undefined. None on the first such sequence.
+std::optional<std::u16string> sjis_to_ucs2_strict(std::string_view sjis);
+
 // UTF-16 to Shift-JIS. Characters that code page 932 lacks, and those whose
 // lowest code lies in the IBM extension rows 0xED40 to 0xFCFF, are written as
 // decimal character references "&#%d;". The result holds at most

@@ -204,3 +204,11 @@ TEST(Pixels, Conversions) {
 }
 
 }  // namespace
+
+TEST(SjisStrict, RefusesWhatCodePage932DoesNotDefine) {
+    using namespace std::string_view_literals;
+    EXPECT_EQ(sjis_to_ucs2_strict("\x82\xA0" "a\xB1"sv), std::optional<std::u16string>(u"あaｱ"));
+    EXPECT_EQ(sjis_to_ucs2_strict("\x81\x45\x81\xAC"sv), std::optional<std::u16string>(u"・〓"));
+    for (std::string_view bad : {"\x82"sv, "\x82\x20"sv, "\x80"sv, "\xA0"sv, "\xFD"sv, "\x85\x40"sv})
+        EXPECT_FALSE(sjis_to_ucs2_strict(bad).has_value()) << int(uint8_t(bad[0]));
+}

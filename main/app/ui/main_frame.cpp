@@ -49,6 +49,7 @@
 #include "main/app/clipboard_commands.h"
 #include "main/format/format_bars.h"
 #include "main/app/ui/head_template_wiring.h"
+#include "main/app/ui/insert_wiring.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/settings/ui/option_dlg.h"
 #include "main/app/settings_message_ui.h"
@@ -153,6 +154,7 @@ void CMainFrame::fill_host() {
     host_.marker_folder = session_.program_folder / "image";
     host_.work_root = session_.work_root;
     host_.data_root = session_.data_root;
+    host_.kept_spacing = &session_.kept_spacing;
     host_.check_menu = [this](int id, bool on) {
         if (QAction* a = action(id)) {
             a->setCheckable(true);
@@ -388,6 +390,7 @@ void CMainFrame::build_client() {
     });
     view_->resize(500, 400);
     edit_ = std::make_unique<edit_wiring>(*view_, ctx_, problems_, session_.m_PrintTable);
+    edit_->document().env.kept_spacing = &session_.kept_spacing;
     edit_->restore_tree = [page](const CTreeRec& tree) { page->RestoreTree(tree); };
     splitter_->addWidget(search_);
     splitter_->addWidget(view_);
@@ -504,6 +507,7 @@ void CMainFrame::register_commands() {
     RegisterClipboardCommands(*this);
     RegisterBlockCommands(*this);
     RegisterHeadTemplateCommands(*this);
+    RegisterInsertCommands(*this);
     // The work modes.
     navi_ = std::make_unique<CNaviSpace>(*this);
     navi_->env.open_database_management = database_dialog;
@@ -516,6 +520,7 @@ void CMainFrame::register_commands() {
     format_ = std::make_unique<format_wiring>(edit_->commands(), *view_, [this] {
         if (edit_->host().sync) edit_->host().sync();
     });
+    format_->set_bulk_sources(&session_.kept_spacing, session_.program_folder / "style" / "options.lst");
     SetUpFormatBar();
     LoadFormatMenus();
     format_->attach(t, *chars_bar_, *paragraph_bar_);

@@ -13,8 +13,22 @@
 #include "main/format/format_bars.h"
 #include "main/format/format_sync.h"
 #include "main/compose/caret_stops.h"
+#include "main/app/clipboard_commands.h"
+#include "main/commands/object_parts.h"
+#include "main/document/edit_blocks.h"
+#include "main/document/print_at_caret.h"
+#include "main/editengine/run_selection.h"
+#include "main/editengine/segment_lookups.h"
+#include "main/format/ui/bulk_trans_dlg.h"
 #include "main/format/ui/char_justify_dlg.h"
+#include "main/format/ui/enc_property_dlg.h"
+#include "main/format/ui/formula_layout_dlg.h"
+#include "main/format/ui/image_property_dlg.h"
+#include "main/format/ui/paragraph_property_dlg.h"
 #include "main/format/ui/text_border_dialog.h"
+#include "main/view/caret_model.h"
+#include "main/view/caret_restore.h"
+#include "main/view/selection_lookups.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
 
@@ -45,7 +59,61 @@ format_wiring::format_wiring(CEditCommands& commands, DummyView& view, std::func
         CCharJustifyDlg dialog(state_, view_.window());
         dialog.exec();
     };
+    env.open_enclosed_dialog = [this] {
+        CEncPropertyDlg dialog(state_, view_.window());
+        dialog.exec();
+    };
+    env.listed_size = [this] {
+        QComboBox* b = chars_ ? chars_->size_list() : nullptr;
+        return b && b->currentIndex() > 0 ? b->currentText().toFloat() : 0.0f;
+    };
     state_.attach(env);
+
+    formula_format_env f;
+    f.commands = &commands_;
+    f.selected_object = [this] { return view_.hit_object_index; };
+    f.reimport_kind = [this] {
+        return commands_.env().flags ? commands_.env().flags->object_kind : 0;
+    };
+    f.part_folder = [this](int segment) { return GetObjectPartFolder(parts_place(), segment); };
+    f.open_dialog = [this](const formula_layout_request& r) {
+        CFormulaLayoutDlg dialog(formula_, r, view_.window());
+        dialog.exec();
+    };
+    f.ui = program_settings_ui();
+    formula_.attach(f);
+
+    image_format_env i;
+    i.commands = &commands_;
+    i.selected_object = f.selected_object;
+    i.part_folder = [this](int32_t head_kind, int32_t problem) {
+        return BuildPartsFolderPath(parts_place(), problem, head_kind);
+    };
+    i.open_dialog = [this](const image_format_request& r) {
+        CImagePropertyDlg dialog(image_, r, view_.window());
+        dialog.exec();
+    };
+    i.formula = &formula_;
+    i.ui = f.ui;
+    image_.attach(i);
+}
+
+// Where the parts of the shown worksheet lie, as the view shows it.
+part_folder_place format_wiring::parts_place() const {
+    part_folder_place p;
+    p.segs = &view_.context();
+    p.paths.work_mode = view_.work_mode;
+    p.paths.problems = &view_.problems();
+    p.display_state = view_.display_state();
+    const PrintTable* table = commands_.env().prints;
+    if (table)
+        for (int32_t i = 0; i < table->count; ++i) p.paths.prints.push_back({table->records[std::size_t(i)].print_id, 1});
+    if (commands_.env().view) p.paths.print_choice = commands_.env().view->current_print;
+    int32_t index = 0;
+    if (table && commands_.env().doc && FindPrintAtCaret(*commands_.env().doc, index) && index >= 0 &&
+        index < table->count)
+        p.caret_print_id = table->records[std::size_t(index)].print_id;
+    return p;
 }
 
 int format_wiring::load_border_kinds(const std::filesystem::path& options_file) {
@@ -202,15 +270,23 @@ void format_wiring::attach(command_table& table, CToolBarEdit& chars, CLockBar& 
         table.add(id, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
     table.add(CMD_FORMAT_BORDER_TOGGLE, ROUTE_FRAME, [this](int i) { OnStyleToggle(i); }, rule);
     table.add(CMD_FORMAT_BORDER, ROUTE_FRAME, [this](int) { OnBorderDialog(); },
-              [this](int, command_state& s) { s.enabled = editable() && BorderDialogEnabled(view_.context()); });
+              [this](int, command_state& s) { s.enabled = BorderCommandEnabled(); });
+    table.add(CMD_FORMAT_ENCLOSED, ROUTE_FRAME, [this](int) { OnEnclosedChar(); },
+              [this](int, command_state& s) { s.enabled = EnclosedCharEnabled(); });
+    table.add(CMD_FORMAT_FORMULA, ROUTE_FRAME, [this](int) { OnFormulaFormat(FORMAT_MODE_FORMULA); },
+              [this](int, command_state& s) { s.enabled = FormulaFormatEnabled(); });
+    table.add(CMD_FORMAT_BULK, ROUTE_FRAME, [this](int) { OnBulkFormat(); },
+              [this](int, command_state& s) { s.enabled = BulkFormatEnabled(); });
+    table.add(CMD_FORMAT_PARAGRAPH, ROUTE_FRAME, [this](int) { OnParagraphProperties(); },
+              [this](int, command_state& s) { s.enabled = ParagraphPropertiesEnabled(); });
+    table.add(CMD_FORMAT_FIGURE, ROUTE_FRAME, [this](int) { OnImageFormat(); },
+              [this](int, command_state& s) { s.enabled = FormulaFormatEnabled(); });
     table.add(CMD_FORMAT_JUSTIFY, ROUTE_FRAME, [this](int) { OnCharJustify(); },
               [this](int, command_state& s) { s.enabled = editable() && JustifyDialogEnabled(view_.context()); });
     table.add_range(CMD_ALIGN_LEFT, CMD_ALIGN_JUSTIFY, ROUTE_FRAME, [this](int i) { OnAlign(i); }, rule);
     table.add_range(CMD_INDENT_DECREASE, CMD_SPACE_AFTER_DECREASE, ROUTE_FRAME, [this](int i) { OnStep(i); }, rule);
     for (int id : {int(CMD_FORMAT_JFONT), int(CMD_FORMAT_LFONT), int(CMD_FORMAT_SIZE), int(CMD_FORMAT_COLOUR)})
         table.add(id, ROUTE_FRAME, [this](int i) { OnFontControl(i); }, rule);
-    // Enclosed characters come with their body: greyed until then.
-    table.add(CMD_FORMAT_ENCLOSED_BAR, ROUTE_FRAME, {}, [](int, command_state& s) { s.enabled = false; });
     // The cells' vertical alignment is the table editor's.
     table.add_range(CMD_VALIGN_TOP, CMD_VALIGN_BOTTOM, ROUTE_FRAME, [this](int i) {
         if (!editable()) return;
@@ -299,6 +375,122 @@ void format_wiring::OnCharJustify() {
     if (!editable()) return;
     if (sync_) sync_();
     done(state_.EditCharJustify());
+}
+
+void format_wiring::OnEnclosedChar() {
+    if (!editable()) return;
+    if (sync_) sync_();
+    done(state_.EditEnclosedChar());
+}
+
+void format_wiring::OnFormulaFormat(int mode) {
+    if (!editable()) return;
+    if (sync_) sync_();
+    formula_.Run(mode);
+    view_.setFocus();
+}
+
+void format_wiring::OnBulkFormat() {
+    if (!editable()) return;
+    if (sync_) sync_();
+    bulk_format_env env;
+    env.commands = &commands_;
+    env.style = &view_.document_style();
+    env.kept = kept_ ? kept_ : &own_kept_;
+    env.ui = program_settings_ui();
+    const fcmini_ctx& ctx = view_.context();
+    CBulkTransDlg dialog(env, ctx.jfont_list, ctx.lfont_list, options_file_, view_.window());
+    done(dialog.exec() == QDialog::Accepted ? 1 : 0);
+}
+
+void format_wiring::OnParagraphProperties() {
+    if (!editable()) return;
+    if (sync_) sync_();
+    paragraph_command_env env;
+    env.commands = &commands_;
+    env.text_align = format_.align;
+    env.select_all = commands_.env().flags ? commands_.env().flags->select_all : 0;
+    env.ui = program_settings_ui();
+    env.open_dialog = [this, &env](ParagraphDialogState& state) {
+        CParagraphPropertyDlg dialog(state, commands_, env.ui, view_.window());
+        dialog.exec();
+    };
+    OpenParagraphProperties(env);
+    done(1);
+}
+
+void format_wiring::OnImageFormat() {
+    if (!editable()) return;
+    if (sync_) sync_();
+    image_.Run();
+    view_.setFocus();
+}
+
+bool format_wiring::ParagraphPropertiesEnabled() const {
+    if (!editable()) return false;
+    const fcmini_ctx& ctx = view_.context();
+    const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
+    if (r.first_index < 0 || r.first_index >= ctx.seg_count) return false;
+    if (ctx.segs[std::size_t(r.first_index)].kind == FSEG_TABLE) return false;
+    const edit_view_flags* f = commands_.env().flags;
+    if (f && f->select_all == 1) return false;
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) < 0) return false;
+    return flags.in_cell == 0 && flags.at_table == 0;
+}
+
+bool format_wiring::BorderCommandEnabled() const {
+    const edit_view_flags* f = commands_.env().flags;
+    return editable() && BorderDialogEnabled(view_.context(), f && f->select_all == 1);
+}
+
+// One segment selected: the ordered selection begins and ends on it.
+static bool single_segment(const fcmini_ctx& ctx) {
+    const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
+    return r.first_index >= 0 && r.first_index == r.last_index;
+}
+
+bool format_wiring::FormulaFormatEnabled() const {
+    if (!editable()) return false;
+    const fcmini_ctx& ctx = view_.context();
+    if (!caret_has_selection(ctx)) return true;
+    return single_segment(ctx);
+}
+
+bool format_wiring::EnclosedCharEnabled() const {
+    if (!editable()) return false;
+    DummyView& view = view_;
+    const fcmini_ctx& ctx = view.context();
+    if (ctx.seg_count <= 0) return false;
+    const caret_pos& c = ctx.caret_rec;
+    if (IsCaretAtObject(ctx, c.seg, c.side) == 1) return false;
+    const int box = c.seg > 0 && c.seg < ctx.seg_count ? find_enclosing_cell(c.seg, ctx) : -1;
+    if (box > 0 && box < ctx.seg_count && ctx.segs[std::size_t(box)].kind == FSEG_BOX) return false;
+    if (!caret_has_selection(ctx)) {
+        if (CommandsRefuseInsert()) return false;
+        return !(c.seg >= 0 && c.seg < ctx.seg_count && ctx.segs[std::size_t(c.seg)].kind == FSEG_TABLE);
+    }
+    if (SelectionHasFlaggedRun(ctx) == 1 || SelectionHasTab(ctx) == 1) return false;
+    const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
+    if (r.first_index < 0 || r.first_index >= ctx.seg_count) return false;
+    const fseg& lower = ctx.segs[std::size_t(r.first_index)];
+    if ((lower.kind == FSEG_CHAR && GetSegmentObjectKind(ctx, r.first_index) == 2) || lower.kind == FSEG_JIDORI) return false;
+    return SelectionBlocksEnclosedCharacters(ctx, r.first_index, r.first_side, r.last_index, r.last_side) == 0;
+}
+
+bool format_wiring::BulkFormatEnabled() const {
+    if (!editable() || view_.work_mode != WORK_MODE_PRINT_EDIT) return false;
+    if (CommandsRefuseInsert()) return false;
+    const fcmini_ctx& ctx = view_.context();
+    if (!caret_has_selection(ctx)) return true;
+    return FindOwnerFrameSegment(ctx, ctx.anchor_rec.seg) == FindOwnerFrameSegment(ctx, ctx.caret_rec.seg);
+}
+
+bool format_wiring::CommandsRefuseInsert() const {
+    // The blocks as the view composed them (the editing commands' document
+    // follows the view only when a command runs).
+    return CheckCaretFrameForInsert(view_.context(), {}, view_.problems(), view_.work_mode) == 1;
 }
 
 void format_wiring::OnAlign(int id) {

@@ -7,7 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "main/commands/clipboard_parts.h"
+#include "main/document/records/kept_spacing.h"
 #include "main/format/format_sync.h"
+#include "main/format/formula_format.h"
+#include "main/format/image_format.h"
 #include "main/format/text_border_state.h"
 
 class CEditCommands;
@@ -29,6 +33,14 @@ class format_wiring {
     int load_border_kinds(const std::filesystem::path& options_file);
 
     TextBorderState& state() { return state_; }
+    CFormulaFormatCmd& formula_format() { return formula_; }
+    CImageFormatCmd& image_format() { return image_; }
+    // The run's kept line spacing and the options file the bulk conversion
+    // reads its sizes from (the main window's, set after construction).
+    void set_bulk_sources(kept_line_spacing* kept, std::filesystem::path options_file) {
+        kept_ = kept;
+        options_file_ = std::move(options_file);
+    }
     TypingFormat& format() { return format_; }
     document_font_defaults& defaults() { return defaults_; }
 
@@ -65,8 +77,26 @@ class format_wiring {
     // "文字の均等割付": the justification dialog over the run at the caret
     // or the selected characters.
     void OnCharJustify();
+    // "囲い文字の設定": the enclosed-character dialog over the selection.
+    void OnEnclosedChar();
+    // "数式の書式設定" (mode 1) and the figure's "図の書式設定" (mode 2).
+    void OnFormulaFormat(int mode);
+    // "書式の一括変換".
+    void OnBulkFormat();
+    // "段落プロパティ" and "図の書式設定".
+    void OnParagraphProperties();
+    void OnImageFormat();
+    bool ParagraphPropertiesEnabled() const;
+    // The enable rules of these openers.
+    bool EnclosedCharEnabled() const;
+    bool FormulaFormatEnabled() const;
+    bool BulkFormatEnabled() const;
+    bool BorderCommandEnabled() const;
+    // `CheckCaretFrameForInsert` gives 1 for the caret's frame.
+    bool CommandsRefuseInsert() const;
 
   private:
+    part_folder_place parts_place() const;
     bool editable() const;
     void done(int changed);
     bool enabled(int id) const;
@@ -86,4 +116,9 @@ class format_wiring {
     document_font_defaults defaults_;
     std::vector<BorderKindEntry> kinds_;
     TextBorderState state_;
+    CFormulaFormatCmd formula_;
+    CImageFormatCmd image_;
+    kept_line_spacing* kept_ = nullptr;
+    kept_line_spacing own_kept_;
+    std::filesystem::path options_file_;
 };

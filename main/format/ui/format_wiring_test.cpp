@@ -15,6 +15,10 @@
 #include "main/format/ui/format_wiring.h"
 #include "main/format/ui/char_justify_dlg.h"
 #include "main/format/ui/text_border_dialog.h"
+#include "main/format/ui/bulk_trans_dlg.h"
+#include "main/format/ui/enc_property_dlg.h"
+#include "main/app/ui/common/owner_drawn.h"
+#include <QLineEdit>
 #include "main/app/ui/common/num_controls.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -252,4 +256,107 @@ TEST(FormatWiring, JustifyDialogWrapsTheShownWorksheetsCharacters) {
         EXPECT_NE(after.find(kept), npos) << kept;
     EXPECT_GT(after.size(), before.size());
     EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 1);
+}
+
+// "囲い文字の設定" from the command table: two full-width characters are
+// more than the three half-width units (M0327), the dialog opens on the
+// first; the width box holds its range; "適用" writes the character, a
+// second Apply edits it (still one character, two undo steps); closing
+// clears the selection.
+TEST(FormatWiring, EnclosedDialogWritesOneCharacterAndEditsIt) {
+    bar_sheet w;
+    w.select(u"二番");
+    ASSERT_TRUE(w.frame().commands().query(CMD_FORMAT_ENCLOSED).enabled);
+    const std::size_t undo = w.frame().edit().commands().history().undo_count();
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = w.text().find(what); at != npos; at = w.text().find(what, at + 1)) ++n;
+        return n;
+    };
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CEncPropertyDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "囲い文字の設定");
+        EXPECT_EQ(d->target_box()->text(), "二");
+        EXPECT_TRUE(d->char_size_button()->isChecked());
+        EXPECT_EQ(d->shape_list()->count(), 4);
+        d->width_box()->setText("20");
+        d->OnKillfocusWidth();
+        EXPECT_EQ(d->width_box()->text(), "33");
+        d->width_box()->setText("250");
+        d->OnKillfocusWidth();
+        EXPECT_EQ(d->width_box()->text(), "200");
+        d->width_box()->setText("100");
+        d->OnKillfocusWidth();
+        d->shape_list()->setCurrentIndex(2);  // ●
+        QTest::mouseClick(d->frame_size_button(), Qt::LeftButton);
+        QTest::mouseClick(d->apply_button(), Qt::LeftButton);
+        EXPECT_NE(w.text().find("●<enc><font name=\"ＭＳ 明朝\" size=\"7.5pt\" color=\"255,255,255\" />"), npos)
+            << w.text();
+        d->shape_list()->setCurrentIndex(1);  // □
+        QTest::mouseClick(d->apply_button(), Qt::LeftButton);
+        EXPECT_NE(w.text().find("□<enc>"), npos);
+        EXPECT_EQ(w.text().find("●<enc>"), npos);
+        QTest::mouseClick(d->close_button(), Qt::LeftButton);
+    });
+    w.frame().commands().execute(CMD_FORMAT_ENCLOSED);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(w.s.rec.shown(327));
+    EXPECT_EQ(count("<enc>"), 2);  // the sheet's own and the new one
+    EXPECT_NE(w.text().find("番の問題文"), npos);
+    EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 2);
+    EXPECT_TRUE(caret_anchor_empty(w.ctx().anchor_rec));
+}
+
+// "書式の一括変換": a line spacing that is no number is refused with the
+// dialog open; a Japanese font and a spacing of 8 convert the problem
+// frames, close the dialog with M0378, and the spacing is kept for the
+// run (the view composes with it).
+TEST(FormatWiring, BulkDialogRefusesBadSpacingThenConvertsAndKeepsIt) {
+    bar_sheet w;
+    // The view composes with the shipped high-school style.
+    std::string msg;
+    ASSERT_EQ(read_varno_style(w.view().document_style(), std::filesystem::path(VARNO_BINARY_DIR) / "bin/style",
+                               u"高校", msg),
+              1)
+        << msg;
+    // The print view, where the print style applies.
+    w.frame().session().settings.CurrentView = 2;
+    ASSERT_EQ(w.view().StoreDocument(w.text()), 0);
+    w.view().RefreshView();
+    w.view().work_mode = WORK_MODE_PRINT_EDIT;
+    caret_place(w.ctx().caret_rec, w.ctx(), w.find(u"二番"), 1);
+    w.ctx().anchor_rec = caret_pos{};
+    ASSERT_TRUE(w.frame().commands().query(CMD_FORMAT_BULK).enabled);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CBulkTransDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "書式の一括変換");
+        EXPECT_EQ(d->jfont_box(0)->currentIndex(), 0);
+        EXPECT_TRUE(d->jfont_box(0)->itemText(0).isEmpty());
+        EXPECT_GT(d->jfont_box(0)->count(), 1);
+        d->spacing_box(0)->setText("1.5.2");
+        QTest::mouseClick(d->convert_button(), Qt::LeftButton);
+        EXPECT_TRUE(w.s.rec.shown(58));
+        EXPECT_TRUE(d->isVisible());
+        d->spacing_box(0)->setText("8");
+        d->spacing_box(1)->clear();
+        d->jfont_box(0)->setCurrentIndex(d->jfont_box(0)->count() - 1);
+        QTest::mouseClick(d->convert_button(), Qt::LeftButton);
+    });
+    w.frame().commands().execute(CMD_FORMAT_BULK);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(w.s.rec.shown(378));
+    const kept_line_spacing& kept = w.frame().session().kept_spacing;
+    EXPECT_EQ(kept.problem_kept, 1);
+    EXPECT_FLOAT_EQ(kept.problem, 8.0f);
+    EXPECT_EQ(kept.answer_kept, 0);
+    EXPECT_FLOAT_EQ(w.ctx().question_line_gap, 8.0f);
+    // A later composition of the view keeps the spacing.
+    ASSERT_EQ(w.view().StoreDocument(w.text()), 0) << w.view().compose_message;
+    EXPECT_FLOAT_EQ(w.ctx().question_line_gap, 8.0f);
 }

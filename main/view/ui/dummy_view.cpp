@@ -291,7 +291,14 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     // An own problem being edited is composed at its line width.
     if (width < 0) width = kind == 2 && IsMyDbEditState() ? mydb_line_width() : 0;
     m_builderView.selected_width = IsMyDbEditState() ? mydb_line_width() : 0;
-    const int r = fcmini_make_fsegs(m_ctx, styled ? &style : nullptr, kSegmentCapacity, kKeyCopyCapacity,
+    // A kept bulk line spacing stands in for the style's of its side.
+    varno_style kept;
+    const bool keeps = styled && m_host.kept_spacing && m_host.kept_spacing->any();
+    if (keeps) {
+        copy_varno_style(kept, style, msg);
+        m_host.kept_spacing->apply(kept);
+    }
+    const int r = fcmini_make_fsegs(m_ctx, styled ? (keeps ? &kept : &style) : nullptr, kSegmentCapacity, kKeyCopyCapacity,
                                     kFontCopyCapacity, m_internalXml, kind == 1 ? 1 : 2, width, msg, m_problems, 0);
     compose_message = msg;
     m_composedSerial = r == FSEGS_FAILED ? 0 : m_ctx.composition_serial;

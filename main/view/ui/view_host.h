@@ -12,6 +12,7 @@
 
 #include "main/app/command_table.h"
 #include "main/document/print_table.h"
+#include "main/document/records/kept_spacing.h"
 #include "main/settings/varno_settings.h"
 
 // What editing an own problem in the view reaches of the teacher's own
@@ -46,6 +47,8 @@ struct view_host {
     std::filesystem::path marker_folder;         // the program's image folder
     std::filesystem::path work_root;             // <data root>/Temp/<pid>
     std::filesystem::path data_root;
+    // The line spacing the bulk format conversion keeps for the run.
+    const kept_line_spacing* kept_spacing = nullptr;
 
     // The main menu: an item's check mark, the enabled state of a top-level
     // menu by position, and the settings file written.

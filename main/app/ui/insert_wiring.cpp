@@ -1,0 +1,127 @@
+#include "main/app/ui/insert_wiring.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+
+#include <QAction>
+
+#include "main/app/clipboard_commands.h"
+#include "main/commands/block_check.h"
+#include "main/app/command_ids.h"
+#include "main/app/insert_commands.h"
+#include "main/app/settings_message_ui.h"
+#include "main/app/ui/common/num_controls.h"
+#include "main/app/ui/common/small_dialogs.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame.h"
+#include "main/commands/image_insert.h"
+#include "main/commands/table_insert.h"
+#include "main/commands/text_file_insert.h"
+#include "main/document/edit_blocks.h"
+#include "main/document/print_at_caret.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/format/ui/tool_bar_edit.h"
+#include "main/view/ui/dummy_view.h"
+
+namespace {
+
+std::string box_text(QComboBox* box) {
+    return box && box->currentIndex() >= 0 ? box->currentText().toStdString() : std::string();
+}
+
+}  // namespace
+
+insert_command_env MainWindowInsertEnv(CMainFrame& frame) {
+    insert_command_env env;
+    DummyView& view = *frame.view();
+    edit_wiring& edit = frame.edit();
+    if (edit.host().sync) edit.host().sync();
+    env.commands = &edit.commands();
+    CToolBarEdit* bar = frame.character_bar();
+    env.jfont_box = [bar] { return bar ? box_text(bar->japanese_list()) : std::string(); };
+    env.lfont_box = [bar] { return bar ? box_text(bar->western_list()) : std::string(); };
+    env.size_box = [bar] { return bar ? box_text(bar->size_list()) : std::string(); };
+    env.text_align = frame.format().format().align;
+    env.busy = DummyView::busy;
+    env.shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+    env.caret_frame_check = CheckCaretFrameForInsert(view.context(), DocumentBlockLookup(edit.document()),
+                                                     view.problems(), view.work_mode);
+    env.parts.segs = &view.context();
+    env.parts.paths.work_mode = view.work_mode;
+    env.parts.paths.problems = &view.problems();
+    env.parts.display_state = view.display_state();
+    const PrintTable& prints = frame.session().m_PrintTable;
+    for (int32_t i = 0; i < prints.count; ++i)
+        env.parts.paths.prints.push_back({prints.records[std::size_t(i)].print_id, 1});
+    int32_t index = 0;
+    if (FindPrintAtCaret(edit.document(), index) && index >= 0 && index < prints.count)
+        env.parts.caret_print_id = prints.records[std::size_t(index)].print_id;
+    env.ui = program_settings_ui();
+    return env;
+}
+
+int InsertTextFileAt(CMainFrame& frame, const std::filesystem::path& file, int encoding) {
+    return InsertTextFile(MainWindowInsertEnv(frame), file, encoding);
+}
+
+int InsertImageAt(CMainFrame& frame, const std::filesystem::path& file) {
+    return InsertImage(MainWindowInsertEnv(frame), file);
+}
+
+int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::string& rows) {
+    return InsertTable(MainWindowInsertEnv(frame), columns, rows);
+}
+
+// The shared insert rules over the view's composition and selection. A
+// state the caret's information could not decide keeps the one the item
+// showed last.
+static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s) {
+    DummyView* v = frame.view();
+    if (!v || v->context().seg_count <= 0) {
+        s.enabled = false;
+        return;
+    }
+    const CBlockCheck check(v->context(), {}, &v->problems(), v->work_mode);
+    insert_rule_view rv;
+    rv.select_all = frame.edit().flags().select_all;
+    rv.editing_enabled = v->m_bEditEnabled;
+    const insert_state state = table ? InsertTableState(check, v->context(), rv)
+                                     : InsertTextFileState(check, v->context(), rv);
+    if (state == insert_state::unchanged) {
+        QAction* a = frame.action(id);
+        s.enabled = a ? a->isEnabled() : false;
+        return;
+    }
+    s.enabled = v->m_bEditEnabled && state == insert_state::enable;
+}
+
+void RegisterInsertCommands(CMainFrame& frame) {
+    command_table& t = frame.commands();
+    const command_updater text_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, false, s); };
+    const command_updater table_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, true, s); };
+    t.add(CMD_INSERT_TEXT, ROUTE_FRAME, [&frame](int) {
+        if (DummyView::busy || !frame.view()) return;
+        EncodingOpenFileDlg dialog(&frame);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        const int encoding = dialog.GetEncoding() == QStringLiteral("SJIS") ? TEXT_ENCODING_SJIS : TEXT_ENCODING_UTF8;
+        InsertTextFileAt(frame, dialog.selectedFiles().front().toStdString(), encoding);
+    }, text_rule);
+    t.add(CMD_INSERT_IMAGE, ROUTE_FRAME, [&frame](int) {
+        if (DummyView::busy || !frame.view()) return;
+        const QString file = QFileDialog::getOpenFileName(&frame, QStringLiteral("Insert Image"), QString(),
+                                                          QStringLiteral("(*.jpg *.png *.gif *.bmp *.emf)"));
+        if (!file.isEmpty()) InsertImageAt(frame, file.toStdString());
+    }, text_rule);
+    t.add(CMD_INSERT_TABLE, ROUTE_FRAME, [&frame](int) {
+        if (DummyView::busy || !frame.view()) return;
+        CSpinDlg dialog(&frame);
+        if (dialog.exec() != QDialog::Accepted) return;
+        InsertTableAt(frame, std::to_string(dialog.columns), std::to_string(dialog.rows));
+    }, table_rule);
+    // The figure editor and the formula control are started by later work:
+    // until then these stay greyed.
+    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA),
+                   int(CMD_EDIT_FORMULA), int(CMD_OPEN_IN_FIGURE_EDITOR)})
+        t.add(id, ROUTE_FRAME, {}, [](int, command_state& s) { s.enabled = false; });
+}

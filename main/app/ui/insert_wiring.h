@@ -1,0 +1,25 @@
+// The Insert menu's commands in the main window: "テキスト" (the text file
+// and its encoding from `EncodingOpenFileDlg`), "画像" (a picture file) and
+// "表" (columns and rows from `CSpinDlg`), each running its editing-command
+// body over the worksheet the view shows; nothing while the view rebuilds
+// the worksheet. "関数・図形エディタで開く" and the formula edit mode wait
+// for the figure editor and the formula control and stay greyed.
+#pragma once
+
+#include <filesystem>
+
+#include "main/commands/insert_env.h"
+
+class CMainFrame;
+
+// The insert commands' environment as the main window fills it from the
+// view, the bars and the editing commands.
+insert_command_env MainWindowInsertEnv(CMainFrame& frame);
+
+// The command bodies over a chosen file or the table dialog's texts (the
+// handlers after their dialogs): 1 inserted.
+int InsertTextFileAt(CMainFrame& frame, const std::filesystem::path& file, int encoding);
+int InsertImageAt(CMainFrame& frame, const std::filesystem::path& file);
+int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::string& rows);
+
+void RegisterInsertCommands(CMainFrame& frame);

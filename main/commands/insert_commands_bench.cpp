@@ -1,0 +1,120 @@
+// A text file and a picture inserted on page 10 of the 20-page builder
+// worksheet through the insert commands over the real document, history
+// and composer: each command from its call to the pages drawn again. The
+// file's reading and the picture's decoding are timed apart (decode_ms).
+// The redraw of every page that the engine's sheet does (the view redraws
+// the changed pages only) is reported apart (redraw_all_pages_ms). The
+// worksheet goes back between iterations (not timed).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+// The commands' own headers first: a test helper shares a name with one of
+// their types.
+#include "main/commands/image_insert.h"
+#include "main/commands/text_file_insert.h"
+#include "main/commands/commands_test_support.h"
+#include "tests/support/edit_bench.h"
+#include "tests/support/png_chunks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using bench_clock = std::chrono::steady_clock;
+
+double ms(bench_clock::time_point from, bench_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+int page_ten_character(command_sheet& s) {
+    for (int i = 1; i < s.ctx().seg_count; ++i) {
+        const fseg& f = s.seg(i);
+        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
+        int chars = 0;
+        for (int k = i + 1; k < s.ctx().seg_count && s.seg(k).kind != FSEG_FRAME; ++k)
+            if (s.seg(k).kind == FSEG_CHAR && s.seg(k).run_flag == 0 && ++chars == 60) return k;
+    }
+    return -1;
+}
+
+void run_insert(benchmark::State& state, bool picture) {
+    command_sheet s(edit_bench::kExtraProblems);
+    const fs::path root = fs::temp_directory_path() / ("insert_bench_" + std::to_string(getpid()));
+    fs::create_directories(root / "Temp");
+    s.d.ctx.temp_root = (root / "Temp").string();
+    const int seg = page_ten_character(s);
+    if (seg < 0) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    fs::path file = root / "lines.txt";
+    if (picture) {
+        std::string rows;
+        for (int y = 0; y < 120; ++y) rows += std::string(1, '\0') + std::string(160, '\x40');
+        file = root / "photo.png";
+        std::ofstream(file, std::ios::binary) << png_file(160, 120, 8, 0, "", "", rows);
+    } else {
+        std::ofstream(file, std::ios::binary) << "一行目の文です。\r\nSecond line\r\n三行目";
+    }
+    insert_command_env env;
+    env.commands = &s.commands;
+    env.parts.segs = &s.ctx();
+    env.parts.paths.problems = &s.d.problems;
+    // The redraw of all pages (the view redraws only the changed ones) is
+    // timed apart.
+    double draw_ms = 0, draws = 0, decode = 0;
+    edit_commands_env ce = s.commands.env();
+    ce.redraw = [&] {
+        const auto t = bench_clock::now();
+        s.d.draw();
+        draw_ms += ms(t, bench_clock::now());
+    };
+    s.commands.attach(ce);
+    for (auto _ : state) {
+        draw_ms = 0;
+        s.caret(seg, 1);
+        // The decoding alone, as the command does it first.
+        const auto d = bench_clock::now();
+        if (picture) {
+            int32_t w = 0, h = 0;
+            ReadImageBitmapInfo(file, w, h);
+        } else {
+            std::string text;
+            ReadTextFileForInsert(file, TEXT_ENCODING_UTF8, {}, text);
+        }
+        const double decoded = ms(d, bench_clock::now());
+        const auto t = bench_clock::now();
+        const int r = picture ? InsertImage(env, file) : InsertTextFile(env, file, TEXT_ENCODING_UTF8);
+        const double all = ms(t, bench_clock::now());
+        if (r != 1) {
+            state.SkipWithError("nothing inserted");
+            break;
+        }
+        decode += decoded;
+        draws += draw_ms;
+        state.SetIterationTime(all / 1000.0);
+        state.PauseTiming();
+        s.commands.Undo();
+        state.ResumeTiming();
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["decode_ms"] = decode / n;
+    state.counters["redraw_all_pages_ms"] = draws / n;
+    fs::remove_all(root);
+}
+
+void BM_InsertTextFilePageTen(benchmark::State& state) {
+    run_insert(state, false);
+}
+void BM_InsertImagePageTen(benchmark::State& state) {
+    run_insert(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsertTextFilePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InsertImagePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
