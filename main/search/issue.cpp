@@ -19,13 +19,6 @@ std::u16string wide(const std::string& s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
-// "[%d] [%s][%s][%d][%s]" (own problems "[%d] %s").
-std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r) {
-    const std::string n = "[" + std::to_string(number) + "] ";
-    if (r.problem_id.starts_with("8")) return wide(n + r.title);
-    return wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.level) + "][" + r.title + "]");
-}
-
 Mondai* entry_of(quest_state& q, const QuestSelectStyType& r) {
     if (!q.env.problems || r.mondai_index < 0 || r.mondai_index >= int32_t(q.env.problems->entries.size()))
         return nullptr;
@@ -91,6 +84,12 @@ int trial_issue(quest_state& q, const worksheet_tree& result, const std::vector<
 }
 
 }  // namespace
+
+std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r) {
+    const std::string n = "[" + std::to_string(number) + "] ";
+    if (r.problem_id.starts_with("8")) return wide(n + r.title);
+    return wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.level) + "][" + r.title + "]");
+}
 
 std::vector<int32_t> worksheet_snapshot(const worksheet_tree& worksheet, int32_t& large_problems) {
     std::vector<int32_t> out;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "main/app/app_folders.h"
+#include "main/app/block_commands.h"
 #include "main/app/block_move_commands.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
@@ -14,9 +15,18 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
 #include "main/blocks/answer_prints.h"
+#include "main/blocks/object_ids.h"
+#include "main/commands/ui/system_clipboard.h"
+#include "main/document/files/copy_info.h"
+#include "main/document/problem_lookups.h"
+#include "main/search/paste_issue.h"
+#include "main/search/problem_frames.h"
+#include "main/search/result_tree.h"
+#include "main/search/ui/quest_pages.h"
 #include "main/document/print_at_caret.h"
 #include "main/document/print_table.h"
 #include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/property_dialog.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/text/messages.h"
@@ -75,6 +85,55 @@ void apply_plan(CMainFrame& frame, const block_list_plan& plan, std::optional<se
     select = plan.select;
 }
 
+// What a block paste changes in the search window, kept to put back.
+struct paste_snapshot {
+    mondai_array problems;
+    std::vector<QuestSelectStyType> records, id_records;
+    worksheet_tree result, worksheet;
+};
+
+// The search window's side of a block paste.
+paste_search_hooks paste_hooks(CMainFrame& frame) {
+    paste_search_hooks h;
+    auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
+    if (!pane || !pane->quest_page()) return h;
+    auto kept = std::make_shared<paste_snapshot>();
+    h.snapshot = [&frame, pane, kept] {
+        CQuestMain* page = pane->quest_page();
+        kept->problems = frame.problems();
+        kept->records = pane->state().records;
+        kept->id_records = pane->state().id_records;
+        kept->result = page->result_page()->model();
+        kept->worksheet = page->problem_page()->model();
+    };
+    h.restore = [&frame, pane, kept] {
+        CQuestMain* page = pane->quest_page();
+        frame.problems() = kept->problems;
+        pane->state().records = kept->records;
+        pane->state().id_records = kept->id_records;
+        page->result_page()->model() = kept->result;
+        page->problem_page()->model() = kept->worksheet;
+        page->result_page()->FillResultTree();
+        page->problem_page()->RestoreTreeState();
+    };
+    h.register_problems = [&frame, pane](const paste_registration& reg) {
+        CQuestMain* page = pane->quest_page();
+        issue_env e;
+        e.process_folder = process_work_folder(frame.view()->host().work_root);
+        e.worksheet = &page->problem_page()->model();
+        const PrintTable& t = *frame.view()->host().prints;
+        for (int32_t i = 0; i < t.count; ++i)
+            e.prints.emplace_back(t.records[std::size_t(i)].print_id,
+                                  utf8_to_ucs2(sjis_to_utf8(t.records[std::size_t(i)].print_name)).value_or(u""));
+        RegisterPastedProblems(pane->state(), page->result_page()->model(), page->problem_page()->model(), reg.entries,
+                               reg.keys, e);
+        page->problem_page()->UpdateProblemTree(1);
+        page->problem_page()->RefreshChecks();
+        page->result_page()->FillResultTree();
+    };
+    return h;
+}
+
 }  // namespace
 
 block_command_host BlockCommandHost(CMainFrame& frame) {
@@ -115,6 +174,41 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
     h.redraw = [&v] { v.RefreshView(); };
     h.repaint = [&v] { v.update(); };
     h.busy = &DummyView::busy;
+
+    // Block commands II.
+    env.work_root = v.host().work_root;
+    env.builder = &v.builder();
+    if (CQuestProblem* page = problem_page(frame)) env.worksheet = &page->model();
+    env.reset_format_toolbar = [&frame] { frame.ResetFormatToolbar(); };
+    env.problem_number = [&e](int32_t id) { return QueryProblemInt(id, e.document()); };
+    if (auto* pane = qobject_cast<CSearchMain*>(frame.search_window())) {
+        quest_state* q = &pane->state();
+        env.load_problem_frames = [q](const std::string& id) {
+            problem_frames_env f{q->env.data_root, q->env.problems, false};
+            std::string msg;
+            LoadProblemFrames(f, id, msg);
+        };
+        h.paste_failed = [pane] {
+            for (QuestSelectStyType& r : pane->state().records) r.mark = 0;
+            if (pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
+        };
+    }
+    env.paste = paste_hooks(frame);
+    h.write_copy_info = [](const std::string& list) {
+        std::string msg;
+        if (WriteCopyInfo(list, msg) != 1) ShowMessageText(msg);
+    };
+    h.problem_number = env.problem_number;
+    h.request_caret = [&v](int32_t block) {
+        v.restore_state.placement_block = block;
+        v.restore_state.placement_pending = 1;
+    };
+    h.rebuild_bitmaps = [&v] { v.RebuildPageBitmaps(); };
+    h.scroll_caret = [&v] { v.ScrollCaretIntoView(); };
+    h.number_runs_as_text = v.builder_runs().numbers_as_text;
+    h.source_runs_as_text = v.builder_runs().sources_as_text;
+    h.work_mode = v.work_mode;
+    h.display_state = v.display_state();
     return h;
 }
 
@@ -142,6 +236,95 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 if (QAction* a = frame.action(id); a && !m.text.empty()) a->setText(QString::fromStdString(m.text));
             });
     }
+    // The view's caret-placement request puts the caret into a block.
+    if (DummyView* v = frame.view())
+        v->host().place_in_block = [&frame](int32_t block) {
+            block_command_host h = BlockCommandHost(frame);
+            h.env.doc = &frame.edit().document();
+            CBlockOperations ops(&h.env);
+            ops.PlaceCaretInFrame(block);
+        };
+    // The block menu's other commands, also on the view's block menu (265).
+    auto editing = [&frame] {
+        DummyView* v = frame.view();
+        return v && v->m_bEditEnabled;
+    };
+    auto rule_inputs = [&frame] {
+        block_rule_inputs in;
+        in.category = [&frame](std::string_view id) { return GetProblemCategory(frame.problems(), id); };
+        if (auto* pane = qobject_cast<CSearchMain*>(frame.search_window())) {
+            in.current_category = pane->state().CurrentBookCategory;
+            in.ticked_books = pane->state().SelectedBookList;
+        }
+        return in;
+    };
+    using body = int (*)(block_command_host&);
+    const std::pair<int, body> bodies[] = {
+        {CMD_BLOCK_COPY, OnCopyBlock},          {CMD_BLOCK_PASTE, OnPasteBlock},
+        {CMD_BLOCK_DELETE, OnDeleteBlock},      {CMD_BLOCK_ADD_HEADER, OnAddHeader},
+        {CMD_BLOCK_ADD_FOOTER, OnAddFooter},    {CMD_MERGE_BIG_PROBLEMS, OnMergeLargeProblems},
+        {CMD_JUMP_PROBLEM, [](block_command_host& h) { return OnJump(h, JUMP_PROBLEM); }},
+        {CMD_JUMP_EXPLANATION, [](block_command_host& h) { return OnJump(h, JUMP_EXPLANATION); }},
+        {CMD_JUMP_ANSWER, [](block_command_host& h) { return OnJump(h, JUMP_ANSWER); }},
+    };
+    for (const auto& [id, run] : bodies)
+        t.add(
+            id, ROUTE_FRAME,
+            [&frame, editing, run](int) {
+                if (!editing()) return;
+                SystemClipboard clipboard;
+                block_command_host h = BlockCommandHost(frame);
+                h.clipboard = &clipboard;
+                run(h);
+            },
+            [&frame, editing, rule_inputs, id](int, command_state& s) {
+                s.enabled = false;
+                if (!editing()) return;
+                SystemClipboard clipboard;
+                block_command_host h = BlockCommandHost(frame);
+                h.clipboard = &clipboard;
+                s.enabled = OnUpdateBlockCommand(h, id, rule_inputs());
+            });
+    // The steps of the keys: Ctrl+Down/Up by block, Alt+Shift+Down/Up by
+    // problem.
+    const std::tuple<int, bool, bool> steps[] = {{CMD_NEXT_BLOCK, false, true}, {CMD_PREV_BLOCK, false, false},
+                                                 {CMD_NEXT_PROBLEM, true, true}, {CMD_PREV_PROBLEM, true, false}};
+    for (const auto& [id, by_problem, down] : steps)
+        t.add(id, ROUTE_FRAME, [&frame, editing, by_problem, down](int) {
+            if (!editing()) return;
+            block_command_host h = BlockCommandHost(frame);
+            OnBlockStep(h, by_problem, down);
+        });
+    // 類題検索 (its body runs the search window) and 問題プロパティ: the
+    // property dialog of the caret's problem.
+    auto rule = [&frame, editing, rule_inputs](int id, command_state& s) {
+        s.enabled = false;
+        if (!editing()) return;
+        block_command_host h = BlockCommandHost(frame);
+        s.enabled = OnUpdateBlockCommand(h, id, rule_inputs());
+    };
+    for (const int id : {int(CMD_SIMILAR_SEARCH), int(CMD_SIMILAR_SEARCH_BLOCK_MENU)})
+        t.add(id, ROUTE_FRAME, {}, [rule](int, command_state& s) { rule(CMD_SIMILAR_SEARCH, s); });
+    t.add(
+        CMD_PROBLEM_PROPERTIES, ROUTE_FRAME,
+        [&frame, editing](int) {
+            auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
+            DummyView* v = frame.view();
+            if (!editing() || !pane) return;
+            const fcmini_ctx& ctx = v->context();
+            const fseg* at = ctx.caret_rec.seg >= 0 && ctx.caret_rec.seg < ctx.seg_count
+                                 ? &ctx.segs[std::size_t(ctx.caret_rec.seg)]
+                                 : nullptr;
+            if (!at) return;
+            const fseg block = frame.edit().document().GetBlockSegment(at->owner_frame);
+            if (block.frame.mondai_id <= 0) return;
+            char id[16];
+            std::snprintf(id, sizeof id, "%08d", int(block.frame.mondai_id));
+            const int32_t entry = find_mondai(frame.problems(), id);
+            if (entry >= 0) OpenQuestPropertyDialog(pane->state(), entry * 1000, &frame);
+        },
+        rule);
+
     t.add(CMD_DUPLICATE_SHEET_HEAD, ROUTE_FRAME, [&frame](int) {
         DummyView* v = frame.view();
         if (!v) return;

@@ -82,6 +82,9 @@ class DummyView : public BaseView {
     varno_style& answer_style() { return m_answerStyle; }
     // The print settings' start number, pending until applied or cancelled.
     pending_start_number& pending_start() { return m_pendingStart; }
+    // The builder's neighbours (the head set and document fields the block
+    // commands' number marks read).
+    builder_env& builder() { return *m_env; }
     // The numbers-as-text and sources-as-text flags the builder keeps.
     run_flags& builder_runs() { return m_builderView.runs; }
     // The kind of the document shown: 1 a problem, 2 the worksheet, 3 an
