@@ -130,6 +130,12 @@ int32_t IssuePastedProblems(quest_state& q, const worksheet_tree& result, worksh
             ensure_root();
             ++added;
             const int32_t n = counted + added;
+            // The entry's copy of the record and its book folder, as issuing
+            // from the result page gives them.
+            m.search = *r;
+            m.search.mondai_index = entry;
+            m.folder_name = r->problem_id.starts_with("8") ? std::string(kOwnBookId) : r->book_id;
+            m.book_folder = m.folder_name;
             m.pending_issue = 0;
             m.worksheet_ticked = 1;
             m.doc_flag = m.doc_value_a = m.doc_value_b = 0;

@@ -69,6 +69,7 @@ TEST(PasteIssue, AnEmptyWorksheetGetsItsFirstPrintNode) {
     issue_state s;
     const int32_t only_in_array = s.add_entry("00000005", 2);  // entry 0
     const int32_t searched = s.add_entry("00000006");
+    s.problems.entries[std::size_t(searched)].book_folder.clear();
     s.q.records = {record("00000009", "別の問題"), record("00000006", "題06")};
     s.q.records[1].mondai_index = searched;
     s.q.records[0].mondai_index = -1;
@@ -99,6 +100,9 @@ TEST(PasteIssue, AnEmptyWorksheetGetsItsFirstPrintNode) {
     EXPECT_EQ(ws.GetItemData(ws.GetChildItem(item)), 1);
     EXPECT_EQ(s.problems.entries[0].subs[0].ticked, 1);
     EXPECT_EQ(s.problems.entries[0].worksheet_ticked, 1);
+    // The issued entries know their book folder.
+    EXPECT_EQ(s.problems.entries[std::size_t(searched)].folder_name, "00000007");
+    EXPECT_EQ(s.problems.entries[std::size_t(searched)].book_folder, "00000007");
 }
 
 // A problem the tree holds is not added again, wherever its code stands

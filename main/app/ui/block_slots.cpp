@@ -176,7 +176,9 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
     h.busy = &DummyView::busy;
 
     // Block commands II.
-    env.work_root = v.host().work_root;
+    // Every running program's work root lies in the data root's temporary
+    // folder; a pasted block's source is one of their folders.
+    env.work_root = v.host().work_root.parent_path();
     env.builder = &v.builder();
     if (CQuestProblem* page = problem_page(frame)) env.worksheet = &page->model();
     env.reset_format_toolbar = [&frame] { frame.ResetFormatToolbar(); };
