@@ -136,3 +136,15 @@ TEST(PasteIssue, AProblemOnTheTreeIsNotIssuedTwice) {
     EXPECT_EQ(prints[1].first, print_node_data(2));
     EXPECT_EQ(ws.GetItemText(ws.GetChildItem(ws.GetRootItem())), u"第1回");
 }
+
+// A paste of a problem the array holds and of one to load by its key: the
+// first keeps its record on the id-list records while the second's are
+// loaded (here none loads: there is no database), so it is still issued.
+TEST(PasteIssue, ALoadedKeyKeepsTheEntriesRecords) {
+    issue_state s;
+    const int32_t entry = s.add_entry("00000005");
+    worksheet_tree result, ws;
+    const int32_t added = RegisterPastedProblems(s.q, result, ws, {entry}, {{"00000077", "00000007"}}, s.env);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(issue_state::prints(ws, s.problems).at(0).second, std::vector<std::string>{"00000005"});
+}
