@@ -100,6 +100,13 @@ void finish(block_command_host& host, CPrintDoc& doc, CBlockOperations& ops, con
 
 }  // namespace
 
+void ShowBlockAfterRebuild(block_command_host& host, int32_t block) {
+    CPrintDoc* doc = host.env.doc;
+    if (!doc) return;
+    CBlockOperations ops(&host.env);
+    finish(host, *doc, ops, key_of(*doc, block));
+}
+
 int OnCopyBlock(block_command_host& host) {
     CPrintDoc* doc = prepare(host);
     if (!doc || !host.clipboard) return 0;

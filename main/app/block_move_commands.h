@@ -52,8 +52,13 @@ struct block_command_host {
     // The view's options that show problem numbers and sources as text (a
     // pasted block's runs are rewritten for them).
     int32_t number_runs_as_text = 0, source_runs_as_text = 0;
-    // The view's work mode and display state.
+    // The view's work mode and display state, its Select All state, the
+    // print headers' switch, and whether it shows any part of the worksheet.
     int32_t work_mode = 1, display_state = 2;
+    int32_t select_all = 0, header_switch = 1;
+    bool has_visible_content = true;
+    // A print table without a print gets its first one (default name).
+    std::function<void()> add_first_print;
 };
 
 // The commands: 1 when the worksheet changed.

@@ -1,4 +1,5 @@
 #include "main/commands/block_check.h"
+#include "main/commands/block_insert.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,24 @@ TEST_F(BlockCheckSheet, TheInsertRules) {
     const CBlockCheck none(empty, [&](int32_t) { return problem_block; }, &s.problems, 1);
     EXPECT_STREQ(state_name(InsertTextFileState(none, empty, plain)), "unchanged");
     EXPECT_STREQ(state_name(FormulaEditState(none, empty, plain)), "unchanged");
+}
+
+// The ids of problems and text blocks written in the worksheet: one more
+// than the largest of the series, other series not counted, a full series
+// none.
+TEST(BlockInsertIds, NextIdOfTheSeries) {
+    struct row {
+        const char* text;
+        const char* prefix;
+        const char* expect;
+    };
+    const row rows[] = {
+        {"<frame mondai-id=\"00000001\">", "90", "90000001"},
+        {"<frame mondai-id=\"90000010\"><frame mondai-id=\"90000003\">", "90", "90000011"},
+        {"<frame mondai-id=\"91000007\"><frame mondai-id=\"80000020\">", "90", "90000001"},
+        {"<frame mondai-id=\"91000007\">", "91", "91000008"},
+        {"<frame mondai-id=\"90999999\">", "90", ""},
+        {"", "90", ""},
+    };
+    for (const row& r : rows) EXPECT_EQ(NextSeriesId(r.text, r.prefix), r.expect) << r.text;
 }

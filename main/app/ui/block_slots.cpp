@@ -9,6 +9,7 @@
 #include "main/app/app_folders.h"
 #include "main/app/block_commands.h"
 #include "main/app/block_move_commands.h"
+#include "main/app/object_commands.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/sheet_head_duplication.h"
@@ -211,6 +212,15 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
     h.source_runs_as_text = v.builder_runs().sources_as_text;
     h.work_mode = v.work_mode;
     h.display_state = v.display_state();
+    h.select_all = e.flags().select_all;
+    h.add_first_print = [&v] {
+        if (!v.host().prints) return;
+        print_table_env pe;
+        pe.work_folder = process_work_folder(v.host().work_root);
+        pe.document_style = &v.document_style();
+        pe.show_message = [](const std::string& text) { ShowMessageText(text); };
+        AddPrint(u"", *v.host().prints, true, true, false, pe);
+    };
     return h;
 }
 
@@ -326,6 +336,26 @@ void RegisterBlockCommands(CMainFrame& frame) {
             if (entry >= 0) OpenQuestPropertyDialog(pane->state(), entry * 1000, &frame);
         },
         rule);
+
+    // 大問ブロックを挿入 and テキストブロックを挿入.
+    for (const bool text_block : {false, true})
+        t.add(
+            text_block ? CMD_INSERT_TEXT_BLOCK : CMD_INSERT_BIG_BLOCK, ROUTE_FRAME,
+            [&frame, editing, text_block](int) {
+                if (!editing()) return;
+                frame.edit().flags().modified = 1;
+                block_command_host h = BlockCommandHost(frame);
+                text_block ? OnInsertTextBlock(h) : OnInsertLargeProblemBlock(h);
+            },
+            [&frame, editing, text_block](int, command_state& s) {
+                if (!editing()) {
+                    s.enabled = false;
+                    return;
+                }
+                block_command_host h = BlockCommandHost(frame);
+                const insert_state r = text_block ? OnUpdateInsertTextBlock(h) : OnUpdateInsertLargeProblemBlock(h);
+                if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+            });
 
     t.add(CMD_DUPLICATE_SHEET_HEAD, ROUTE_FRAME, [&frame](int) {
         DummyView* v = frame.view();
