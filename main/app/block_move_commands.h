@@ -57,6 +57,8 @@ struct block_command_host {
     int32_t work_mode = 1, display_state = 2;
     int32_t select_all = 0, header_switch = 1;
     bool has_visible_content = true;
+    // Text typed at the view's selection at once (the pending text flushed).
+    std::function<void(const std::u16string& text)> type_now;
     // A print table without a print gets its first one (default name).
     std::function<void()> add_first_print;
 };

@@ -2,7 +2,9 @@
 
 #include "main/app/block_commands.h"
 #include "main/commands/edit_commands.h"
+#include "main/document/edit_blocks.h"
 #include "main/document/print_doc.h"
+#include "main/document/records/view_state.h"
 #include "main/document/records/work_modes.h"
 #include "main/search/records/mondai.h"
 
@@ -85,4 +87,22 @@ insert_state OnUpdateInsertTextBlock(block_command_host& host) {
     host.env.doc = host.commands->env().doc;
     host.env.doc->m_blockIndexDirty = 1;
     return CanInsertTextBlock(BlockInsertEnv(host));
+}
+
+int OnInsertBreak(block_command_host& host, int kind) {
+    if (!host.commands || !host.ctx || !host.type_now || (host.busy && *host.busy)) return 0;
+    worksheet_view_state* view = host.commands->env().view;
+    if (!view) return 0;
+    if (PrepareBreakRequest(*host.ctx, *view, kind) != 1) return 0;
+    host.type_now(u"\n");
+    view->column_break_request = view->page_break_request = BREAK_REQUEST_NONE;
+    return 1;
+}
+
+insert_state OnUpdateInsertBreak(block_command_host& host, int kind) {
+    if (mydb_print_view(host) || !host.commands || !host.commands->env().doc || !host.ctx) return insert_state::disable;
+    CPrintDoc* doc = host.commands->env().doc;
+    doc->m_blockIndexDirty = 1;
+    const CBlockCheck check(*host.ctx, DocumentBlockLookup(*doc), host.env.problems, host.work_mode);
+    return BreakState(check, *host.ctx, host.select_all, kind);
 }

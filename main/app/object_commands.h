@@ -9,6 +9,7 @@
 
 #include "main/app/block_move_commands.h"
 #include "main/commands/block_insert.h"
+#include "main/commands/breaks.h"
 
 // The insert environment over the host.
 block_insert_env BlockInsertEnv(block_command_host& host);
@@ -16,6 +17,11 @@ block_insert_env BlockInsertEnv(block_command_host& host);
 // The commands: 1 when the worksheet changed.
 int OnInsertLargeProblemBlock(block_command_host& host);
 int OnInsertTextBlock(block_command_host& host);
+
+// 段区切り (kind BREAK_COLUMN) and ページ区切り (BREAK_PAGE): 1 when a break
+// was typed.
+int OnInsertBreak(block_command_host& host, int kind);
+insert_state OnUpdateInsertBreak(block_command_host& host, int kind);
 
 // The update rules; unchanged keeps the item's state.
 insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host);

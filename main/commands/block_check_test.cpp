@@ -1,5 +1,7 @@
 #include "main/commands/block_check.h"
 #include "main/commands/block_insert.h"
+#include "main/commands/breaks.h"
+#include "main/document/records/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -194,4 +196,39 @@ TEST(BlockInsertIds, NextIdOfTheSeries) {
         {"", "90", ""},
     };
     for (const row& r : rows) EXPECT_EQ(NextSeriesId(r.text, r.prefix), r.expect) << r.text;
+}
+
+// The break request by where the selection starts: inside a paragraph a
+// split; on a paragraph end behind the frame when an ordinary block follows;
+// on the last problem's paragraph end, with only the all-answers heading
+// after it, none.
+TEST(Breaks, TheRequestByWhereTheCaretStands) {
+    drawn_sheet s;
+    s.marks(1);
+    ASSERT_TRUE(s.build(caret_sample_blocks()));
+    auto end_mark_of = [&](std::u16string_view text) {
+        for (int i = s.find(text); i > 0 && i < s.ctx.seg_count; ++i)
+            if (s.seg(i).kind == FSEG_CHAR && caret_code(s.seg(i)) == kParaEndMark) return i;
+        return -1;
+    };
+    struct row {
+        int at;
+        int result;
+        int32_t request;
+    };
+    const row rows[] = {
+        {s.find(u"計算"), 1, BREAK_REQUEST_PARAGRAPH},
+        {end_mark_of(u"答の文"), 1, BREAK_REQUEST_FRAME},
+        {end_mark_of(u"最後の行"), 0, BREAK_REQUEST_NONE},
+    };
+    for (const row& r : rows) {
+        ASSERT_GT(r.at, 0);
+        caret_place(s.ctx.caret_rec, s.ctx, r.at, 1);
+        s.ctx.anchor_rec = caret_pos();
+        for (int kind : {BREAK_COLUMN, BREAK_PAGE}) {
+            worksheet_view_state view;
+            EXPECT_EQ(PrepareBreakRequest(s.ctx, view, kind), r.result) << r.at;
+            EXPECT_EQ(kind == BREAK_PAGE ? view.page_break_request : view.column_break_request, r.request) << r.at;
+        }
+    }
 }

@@ -84,3 +84,26 @@ TEST(BlockInsert, TheHundredthProblemIsTheLast) {
     EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{10});
     EXPECT_EQ(w.text(), before);
 }
+
+// 段区切り in the middle of a paragraph splits it with a column break
+// behind the first half.
+TEST(BlockInsert, ColumnBreaks) {
+    sheet_window w(MONDAIONLY, 4, 30);
+    w.caret_in(FRAME_MONDAI, 2);
+    fcmini_ctx& ctx = w.ctx();
+    caret_place(ctx.caret_rec, ctx, ctx.caret_rec.seg + 5, 1);
+    ctx.anchor_rec = caret_pos();
+    ASSERT_TRUE(w.enabled(CMD_INSERT_COLUMN_BREAK));
+    auto breaks = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = w.text().find("</p><cbreak />"); at != std::string::npos;
+             at = w.text().find("</p><cbreak />", at + 1))
+            ++n;
+        return n;
+    };
+    const std::size_t before_breaks = breaks();
+    w.run(CMD_INSERT_COLUMN_BREAK);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_EQ(breaks(), before_breaks + 1);
+
+}

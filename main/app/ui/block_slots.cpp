@@ -213,6 +213,13 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
     h.work_mode = v.work_mode;
     h.display_state = v.display_state();
     h.select_all = e.flags().select_all;
+    // What is pending goes first; the text itself as typed at once (a line
+    // feed is the Enter key's, which the pending buffer holds only so).
+    h.type_now = [&v](const std::u16string& text) {
+        v.FlushTypedText();
+        if (v.apply_typed_text) v.apply_typed_text(ucs2_to_utf8(text));
+        v.update();
+    };
     h.add_first_print = [&v] {
         if (!v.host().prints) return;
         print_table_env pe;
@@ -354,6 +361,26 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 }
                 block_command_host h = BlockCommandHost(frame);
                 const insert_state r = text_block ? OnUpdateInsertTextBlock(h) : OnUpdateInsertLargeProblemBlock(h);
+                if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+            });
+
+    // 段区切り and ページ区切り.
+    for (const int kind : {int(BREAK_COLUMN), int(BREAK_PAGE)})
+        t.add(
+            kind == BREAK_COLUMN ? CMD_INSERT_COLUMN_BREAK : CMD_INSERT_PAGE_BREAK, ROUTE_FRAME,
+            [&frame, editing, kind](int) {
+                if (!editing()) return;
+                frame.edit().flags().modified = 1;
+                block_command_host h = BlockCommandHost(frame);
+                OnInsertBreak(h, kind);
+            },
+            [&frame, editing, kind](int, command_state& s) {
+                if (!editing()) {
+                    s.enabled = false;
+                    return;
+                }
+                block_command_host h = BlockCommandHost(frame);
+                const insert_state r = OnUpdateInsertBreak(h, kind);
                 if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
             });
 
