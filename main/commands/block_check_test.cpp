@@ -1,6 +1,8 @@
 #include "main/commands/block_check.h"
 #include "main/commands/block_insert.h"
 #include "main/commands/breaks.h"
+#include "main/commands/problem_search.h"
+#include "main/document/records/print_style.h"
 #include "main/document/records/view_state.h"
 
 #include <gtest/gtest.h>
@@ -230,5 +232,42 @@ TEST(Breaks, TheRequestByWhereTheCaretStands) {
             EXPECT_EQ(PrepareBreakRequest(s.ctx, view, kind), r.result) << r.at;
             EXPECT_EQ(kind == BREAK_PAGE ? view.page_break_request : view.column_break_request, r.request) << r.at;
         }
+    }
+}
+
+// The range the problem search records for the caret's problem, by the
+// style; a print head or a frame of no problem is no target.
+TEST_F(BlockCheckSheet, TheProblemSearchTarget) {
+    auto block_of = [&](const char16_t* text) { return s.seg(s.find(text)).owner_frame; };
+    const int32_t question = block_of(u"次の計算"), kaito = block_of(u"解説の文"), kotae = block_of(u"答の文");
+    struct row {
+        const char16_t* caret;
+        int order, show_mondai, show_kotae, show_kaisetsu;
+        int32_t first, end;
+    };
+    const row rows[] = {
+        {u"解説の文", MONDAITHENKAITO, 1, 1, 1, question, question + 1},
+        {u"次の計算", MONDAIONLY, 1, 1, 1, question, question + 1},
+        {u"次の計算", MONDAITHENKAITO, 0, 1, 1, kotae, kotae + 1},
+        {u"次の計算", MONDAITHENKAITO, 0, 0, 1, kaito, kaito + 1},
+        {u"答の文", ALTERNATE, 1, 1, 1, question, kotae + 1},
+    };
+    for (const row& r : rows) {
+        caret({r.caret});
+        varno_style st;
+        st.order = r.order;
+        st.show_mondai = r.show_mondai;
+        st.show_kotae = r.show_kotae;
+        st.show_kaisetsu = r.show_kaisetsu;
+        ProblemSearchTarget t;
+        ASSERT_EQ(FindProblemSearchTarget(s.ctx, st, t), 0) << ucs2_to_utf8(r.caret);
+        EXPECT_EQ(t.mondaiId, 90000001);
+        EXPECT_EQ(t.firstBlockId, r.first) << ucs2_to_utf8(r.caret) << " " << r.order;
+        EXPECT_EQ(t.endBlockId, r.end) << ucs2_to_utf8(r.caret) << " " << r.order;
+    }
+    for (const char16_t* at : {u"数学", u"全解答", u"見出しの枠"}) {
+        caret({at});
+        ProblemSearchTarget t;
+        EXPECT_EQ(FindProblemSearchTarget(s.ctx, varno_style{}, t), -1) << ucs2_to_utf8(at);
     }
 }

@@ -11,6 +11,7 @@
 #include "main/commands/block_insert.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/search_pane.h"
 
 
 // In each answer order the new large problem's frames follow the caret
@@ -106,4 +107,30 @@ TEST(BlockInsert, ColumnBreaks) {
     EXPECT_TRUE(w.s.rec.numbers().empty());
     EXPECT_EQ(breaks(), before_breaks + 1);
 
+}
+
+// 問題を検索して挿入 at a problem opens the search for an insertion there
+// (the problem and its question frames recorded); at the print head it asks
+// for a problem and changes nothing.
+TEST(BlockInsert, SearchingAtTheSelection) {
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    w.caret_in(FRAME_PTHEADER, 0);
+    w.frame().commands().execute(CMD_SEARCH_AND_INSERT);
+    ASSERT_EQ(w.s.rec.messages.size(), 1u);
+    EXPECT_EQ(w.s.rec.messages[0].text, "問題を選択してください。");
+    EXPECT_NE(w.view().search_link_state, 5);
+
+    w.s.rec.clear();
+    w.caret_in(FRAME_KOTAE, 3);
+    ASSERT_TRUE(w.enabled(CMD_SEARCH_AND_INSERT));
+    w.run(CMD_SEARCH_AND_INSERT);
+    EXPECT_TRUE(w.s.rec.messages.empty());
+    const ProblemSearchTarget& t = w.view().problem_search_target;
+    EXPECT_EQ(t.mondaiId, 3);
+    EXPECT_EQ(t.firstBlockId, w.block(FRAME_MONDAI, 3));
+    EXPECT_EQ(t.endBlockId, w.block(FRAME_MONDAI, 3, 2) + 1);
+    EXPECT_EQ(w.view().search_link_state, 5);
+    auto* pane = qobject_cast<CSearchMain*>(w.frame().search_window());
+    EXPECT_EQ(pane->mode(), 5);
+    EXPECT_EQ(w.view().m_bEditEnabled, 0);
 }

@@ -10,6 +10,10 @@
 #include "main/app/block_commands.h"
 #include "main/app/block_move_commands.h"
 #include "main/app/object_commands.h"
+#include "main/commands/problem_search.h"
+#include "main/document/edit_blocks.h"
+#include "main/search/similar_search.h"
+#include "main/app/ui/common/bar_controls.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/sheet_head_duplication.h"
@@ -133,6 +137,48 @@ paste_search_hooks paste_hooks(CMainFrame& frame) {
         page->result_page()->FillResultTree();
     };
     return h;
+}
+
+// `OpenProblemSearchAtSelection`: the caret's problem and its range
+// recorded, the search started (the similar problems, or the current
+// conditions again), the search window shown beside the worksheet for an
+// insertion at that problem.
+void OpenProblemSearchAtSelection(CMainFrame& frame, bool similar) {
+    DummyView& v = *frame.view();
+    auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
+    if (!pane || !pane->quest_page()) return;
+    ProblemSearchTarget target;
+    if (FindProblemSearchTarget(v.context(), v.document_style(), target) != 0) {
+        ShowMessageText(kChooseAProblemText);
+        return;
+    }
+    CPrintDoc& doc = frame.edit().document();
+    doc.m_blockIndexDirty = 1;
+    FindPrintAtCaret(doc, target.printIndex);
+    v.problem_search_target = target;
+    CQuestMain* quest = pane->quest_page();
+    quest_state& q = pane->state();
+    MarkWorksheetProblems(q, quest->problem_page()->model());
+    char id[16];
+    std::snprintf(id, sizeof id, "%08d", int(target.mondaiId));
+    if (similar) {
+        int message = 0;
+        if (SearchSimilarById(q, quest->problem_page()->model(), id, message) == 0) {
+            ClearMarks(q);
+            if (message) ShowMessage(message);
+            return;
+        }
+    }
+    quest->result_page()->FillResultTree();
+    quest->lower_tabs()->setCurrentWidget(quest->result_page());
+    pane->BeginInsertion(id, target.printIndex);
+    // The screen goes from editing to searching.
+    v.search_link_state = 5;
+    if (v.m_bEditEnabled) {
+        v.m_bEditEnabled = 0;
+        v.OnShowPrintView();
+    }
+    if (frame.splitter()) frame.splitter()->ShowColumn();
 }
 
 }  // namespace
@@ -323,7 +369,38 @@ void RegisterBlockCommands(CMainFrame& frame) {
         s.enabled = OnUpdateBlockCommand(h, id, rule_inputs());
     };
     for (const int id : {int(CMD_SIMILAR_SEARCH), int(CMD_SIMILAR_SEARCH_BLOCK_MENU)})
-        t.add(id, ROUTE_FRAME, {}, [rule](int, command_state& s) { rule(CMD_SIMILAR_SEARCH, s); });
+        t.add(
+            id, ROUTE_FRAME,
+            [&frame, editing](int) {
+                if (editing()) OpenProblemSearchAtSelection(frame, true);
+            },
+            [rule](int, command_state& s) { rule(CMD_SIMILAR_SEARCH, s); });
+    // 問題を検索して挿入: the search at the caret's problem; offered where the
+    // caret's frame takes an insertion.
+    t.add(
+        CMD_SEARCH_AND_INSERT, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (editing()) OpenProblemSearchAtSelection(frame, false);
+        },
+        [&frame, editing](int, command_state& s) {
+            DummyView* v = frame.view();
+            s.enabled = false;
+            if (!editing() || (v->work_mode == WORK_MODE_MYDB && v->display_state() == DISPLAY_PRINT)) return;
+            CPrintDoc& doc = frame.edit().document();
+            doc.m_blockIndexDirty = 1;
+            s.enabled = CheckCaretFrameForInsert(v->context(), DocumentBlockLookup(doc), frame.problems(),
+                                                 v->work_mode) == 0;
+        });
+    // The insertion state ends (閉じる, or an insert or replace done): the
+    // view edits again.
+    if (auto* pane = qobject_cast<CSearchMain*>(frame.search_window()))
+        QObject::connect(pane, &CSearchMain::insertion_ended, frame.view(), [&frame] {
+            DummyView* v = frame.view();
+            if (v->search_link_state != 5) return;
+            v->search_link_state = 2;
+            v->m_bEditEnabled = 1;
+            v->OnShowPrintView();
+        });
     t.add(
         CMD_PROBLEM_PROPERTIES, ROUTE_FRAME,
         [&frame, editing](int) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "main/builder/builder_env.h"
+#include "main/commands/problem_search.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
 #include "main/document/records/work_modes.h"
@@ -225,6 +226,9 @@ class DummyView : public BaseView {
     int32_t zoom_changed = 0;
     int32_t worksheet_held = 0;
     int32_t current_problem_item = -1;  // the search window's current problem: index × 1000 + sub
+    // `ProblemSearchTarget`: the worksheet problem the search was opened
+    // for (its id, its blocks first .. end - 1, its print).
+    ProblemSearchTarget problem_search_target;
     static int32_t busy;                // the process-wide busy flag
     int32_t display_state() const;
 
