@@ -18,6 +18,10 @@
 #include "main/app/message_box.h"
 #include "main/app/sheet_head_duplication.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/blocks/ui/add_new_daimon.h"
+#include "main/builder/problem_parts.h"
+#include "main/commands/answer_field.h"
+#include "main/document/records/print_style.h"
 #include "main/app/ui/main_frame.h"
 #include "main/blocks/answer_prints.h"
 #include "main/blocks/object_ids.h"
@@ -179,6 +183,67 @@ void OpenProblemSearchAtSelection(CMainFrame& frame, bool similar) {
         v.OnShowPrintView();
     }
     if (frame.splitter()) frame.splitter()->ShowColumn();
+}
+
+// 大問解答欄を追加: the dialog with what its 作成 checks the rows against,
+// then the field at the selection from the merged print style, and the
+// worksheet (or the answer sheet) built again with the edit as the
+// command's undo step.
+void add_answer_field(CMainFrame& frame) {
+    DummyView& v = *frame.view();
+    if (!v.m_bEditEnabled) return;
+    edit_wiring& e = frame.edit();
+    if (e.host().sync) e.host().sync();
+    const fcmini_ctx& ctx = v.context();
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) != 0 || flags.in_cell) return;
+    // The merged print style: the page settings of the print chosen in the
+    // print list (the document's own when there is none) with the
+    // document's style and its saved copy.
+    varno_style merged;
+    std::string msg;
+    bool styled = false;
+    if (PrintTable* prints = v.host().prints)
+        for (int32_t i = 0; i < prints->count; ++i) {
+            const PrintRecord& r = prints->records[std::size_t(i)];
+            if (r.print_id == v.selected_print_id() && r.print_id > 0)
+                styled = copy_varno_style_with_page(merged, r.print_style, v.document_style(), v.saved_style(),
+                                                    msg) == 1;
+        }
+    if (!styled && copy_varno_style(merged, v.document_style(), msg) != 1) return;
+    CAddNewDaimon dialog(&frame);
+    dialog.measure = [&v, &merged](double& char_size, double& number_box, double& column_width) {
+        const fcmini_ctx& c = v.context();
+        const selection_range r = NormalizeSelection(c.anchor_rec, c.caret_rec, c);
+        if (r.first_index < 0 || r.first_index >= c.seg_count) return false;
+        const fseg& s = c.segs[std::size_t(r.first_index)];
+        char_size = fseg_base_kind(s.kind) == FSEG_CHAR ? s.chr.font_size / 100.0 : 0.0;
+        number_box = NumberBoxWidth(v.document_style().shomon_size);
+        worksheet_doc_fields fields;
+        column_width = get_column_width_pt(fields, v.display_state() == DISPLAY_ANSWER_SHEET ? merged
+                                                                                                  : v.document_style());
+        return true;
+    };
+    if (dialog.exec() != QDialog::Accepted) return;
+    answer_field_request request;
+    request.rows = dialog.AnswerRowCounts;
+    request.layout = dialog.AnswerLayoutType == ROWS_VERTICAL ? ANSWER_VERTICAL : ANSWER_HORIZONTAL;
+    request.saved_shomon_size = v.saved_style().shomon_size;
+    request.display_state = v.display_state();
+    answer_field_env env;
+    env.doc = &e.document();
+    env.commands = &e.commands();
+    env.style = &merged;
+    env.show = [](int n) { ShowMessage(n); };
+    if (AddDaimonAnswerField(env, request) != 1) return;
+    e.flags().modified = 1;
+    const bool sheet = v.work_mode == WORK_MODE_ANSWER_SHEET;
+    v.RebuildPrint("", "", sheet ? DISPLAY_ANSWER_SHEET : v.display_state(),
+                   sheet ? v.answer_style() : v.document_style());
+    v.m_bRebuildNeeded = 0;
+    e.adopt_rebuild();
+    v.update();
 }
 
 }  // namespace
@@ -460,6 +525,12 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 const insert_state r = OnUpdateInsertBreak(h, kind);
                 if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
             });
+
+    // 大問解答欄を追加: the frame's answer-field rules decide its state, so
+    // its body sits a level below them.
+    t.add(CMD_ANSWER_ADD_BIG, ROUTE_APP, [&frame](int) {
+        if (frame.view()) add_answer_field(frame);
+    });
 
     t.add(CMD_DUPLICATE_SHEET_HEAD, ROUTE_FRAME, [&frame](int) {
         DummyView* v = frame.view();
