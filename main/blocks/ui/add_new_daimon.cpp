@@ -29,8 +29,11 @@ class count_delegate : public QStyledItemDelegate {
   public:
     explicit count_delegate(CAddDaimonGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(p, option, index);
-        if (index.column() != 1) return;
+        if (index.column() != 1) return QStyledItemDelegate::paint(p, option, index);
+        // The count stands left of the arrows.
+        QStyleOptionViewItem left = option;
+        left.rect.setRight(option.rect.right() - kSpinWidth - 2);
+        QStyledItemDelegate::paint(p, left, index);
         for (int d : {+1, -1}) {
             const QRect a = grid_->spin_rect(index.row(), d);
             p->fillRect(a, QColor(224, 224, 224));
