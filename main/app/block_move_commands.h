@@ -14,6 +14,7 @@
 #include "main/blocks/block_operations.h"
 
 class CEditCommands;
+class Clipboard;
 struct fcmini_ctx;
 
 struct block_command_host {
@@ -33,6 +34,33 @@ struct block_command_host {
     // The view painted again (the caret moved, the document did not).
     std::function<void()> repaint;
     const int32_t* busy = nullptr;
+
+    // What the other block commands use besides (block_commands.h).
+    Clipboard* clipboard = nullptr;
+    // The copy-info file of a copy and the book number of a problem.
+    std::function<void(const std::string& list)> write_copy_info;
+    std::function<int(int32_t problem_id)> problem_number;
+    // The view's caret-placement request: the next full redraw puts the
+    // caret into the block.
+    std::function<void(int32_t block)> request_caret;
+    // The pages drawn again after the caret moved, and the caret scrolled
+    // into view.
+    std::function<void()> rebuild_bitmaps, scroll_caret;
+    // After a paste whose worksheet could not be composed: the search
+    // window's short marks cleared and its result tree filled again.
+    std::function<void()> paste_failed;
+    // The view's options that show problem numbers and sources as text (a
+    // pasted block's runs are rewritten for them).
+    int32_t number_runs_as_text = 0, source_runs_as_text = 0;
+    // The view's work mode and display state, its Select All state, the
+    // print headers' switch, and whether it shows any part of the worksheet.
+    int32_t work_mode = 1, display_state = 2;
+    int32_t select_all = 0, header_switch = 1;
+    bool has_visible_content = true;
+    // Text typed at the view's selection at once (the pending text flushed).
+    std::function<void(const std::u16string& text)> type_now;
+    // A print table without a print gets its first one (default name).
+    std::function<void()> add_first_print;
 };
 
 // The commands: 1 when the worksheet changed.

@@ -102,6 +102,7 @@ enum : int {
     CMD_JUMP_EXPLANATION = 32914,
     CMD_REGISTER_MYDB = 33341,
     CMD_SIMILAR_SEARCH = 33037,
+    CMD_SIMILAR_SEARCH_BLOCK_MENU = 32915,  // 類題検索 of the view's block menu (265)
     CMD_MERGE_BIG_PROBLEMS = 33154,
     CMD_PROBLEM_PROPERTIES = 32916,
     // The print head's context menu (542).
@@ -113,10 +114,11 @@ enum : int {
     CMD_SUPPORT_PAGE = 32779,
     CMD_APP_ABOUT = 57664,
     // Accelerator-only commands.
-    CMD_PREV_PROBLEM = 35021,
-    CMD_NEXT_PROBLEM = 35022,
-    CMD_NEXT_BLOCK = 33071,
-    CMD_PREV_BLOCK = 33072,
+    // Ctrl+Up / Ctrl+Down step by block, Alt+Shift+Down / Up by problem.
+    CMD_PREV_BLOCK = 35021,
+    CMD_NEXT_BLOCK = 35022,
+    CMD_NEXT_PROBLEM = 33071,
+    CMD_PREV_PROBLEM = 33072,
     CMD_NEXT_PANE = 57680,
     CMD_PREV_PANE = 57681,
     CMD_DELETE_DATA_AREA = 33282,

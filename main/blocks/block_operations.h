@@ -46,6 +46,7 @@ struct builder_env;
 struct varno_style;
 struct worksheet_view_state;
 struct counterpart_move;
+class worksheet_tree;
 
 // The result of the two range rules.
 struct BlockRange {
@@ -85,6 +86,28 @@ struct block_list_plan {
     void clear() { *this = {}; }
 };
 
+// What a block paste registers in the search window so that the worksheet's
+// problem list knows the pasted problems: the problem array entries whose
+// search records go on the id-list records (problems of this edition that
+// keep their ids), and the (problem id, book id) pairs whose records are
+// loaded from the problem database.
+struct paste_registration {
+    std::vector<int32_t> entries;
+    std::vector<std::pair<std::string, std::string>> keys;
+    bool empty() const { return entries.empty() && keys.empty(); }
+};
+
+// The search window's side of a block paste.
+struct paste_search_hooks {
+    // Keeps the problem array and the search window's records and trees
+    // before a paste changes them, and puts them back after a failure.
+    std::function<void()> snapshot, restore;
+    // Puts the pasted problems on the id-list records, makes sure each has
+    // a problem array entry with its frames loaded, refreshes the marks and
+    // issues them into the worksheet tree.
+    std::function<void(const paste_registration&)> register_problems;
+};
+
 struct block_env {
     CPrintDoc* doc = nullptr;            // the current document, composed (its env.ctx holds the selection)
     const varno_style* style = nullptr;  // the current document's print style
@@ -115,6 +138,21 @@ struct block_env {
     // Refreshes the print head set from the current document
     // (`BuildPrintHeaders`); unset: the set stays.
     std::function<void()> build_print_headers;
+
+    // --- The clipboard blocks, headers and footers.
+    // The data root's temporary folder, below which every running program
+    // has its work folder (a pasted block's source must lie there).
+    std::filesystem::path work_root;
+    // The search window's worksheet tree (the problem limit), null without
+    // one.
+    const worksheet_tree* worksheet = nullptr;
+    // `QueryProblemInt` (the book of a problem, 0 none) and `ReadCopyInfo`;
+    // unset, the document's database and the copy-info file are asked.
+    std::function<int(int32_t problem_id)> problem_number;
+    std::function<int(int kind, int32_t problem_id)> copy_info;
+    paste_search_hooks paste;
+    // `ResetFormatToolbar` of the main window; unset, nothing.
+    std::function<void()> reset_format_toolbar;
 };
 
 // A figure file registered for a problem: the key (the problem), the name
@@ -188,6 +226,59 @@ class CBlockOperations {
     int DeleteBlockAt(int32_t block);
     int DeleteBlocks(int32_t caret, int32_t first, int32_t last, int32_t whole, int32_t remove_all);
 
+    // --- The block clipboard.
+    // `CopyBlock`: the problems of the blocks first..last (either order) as
+    // the block clipboard text in clipboardBlock. 0, or -1 with nothing to
+    // copy (an unknown block, no frame of a problem), M0179 when the
+    // document or the fragment passes 8,388,608 bytes, M0171 when the block
+    // passes what a paste takes.
+    int CopyBlock(int32_t first, int32_t last);
+    // `PasteBlock`: the blocks of a block clipboard text next to the caret's
+    // block. The caret's block id with the new worksheet text in blockText,
+    // or -1 (the message shown where there is one). Part folders are copied
+    // and the search window registers the problems before the text is
+    // built; every refusal comes before either, and a failure after them
+    // puts both back (as UndoPaste does for a failed store).
+    int PasteBlock(int32_t caret_block, std::string_view clipboard);
+    // Puts back what the last paste changed beside the document: the search
+    // window's records, trees and problem array, and the part folders it
+    // made.
+    void UndoPaste();
+
+    // --- Headers, footers and anchored images.
+    // `AddHeader`, `AddFooter`: a header in front of (a footer after) the
+    // caret's block or its group through the block-level edit, the new text
+    // in blockText: the block to place the caret in, or -1.
+    int AddHeader(int32_t block);
+    int AddFooter(int32_t block);
+    // `DeleteAnchoredImage`: the anchored picture of the clicked image
+    // segment out of its frame: 1 with the new text in blockText, 0 when
+    // nothing was removed or the edit failed.
+    int DeleteAnchoredImage(int32_t segment);
+
+    // --- Jumps and block steps.
+    int JumpToProblem(int32_t block);
+    int JumpToExplanation(int32_t block);
+    int JumpToAnswer(int32_t block);
+    // `PlaceCaretInFrame`: the caret at the start of the block's first line
+    // (its second when an explanation or answer frame holds only its
+    // placeholder), the selection cleared; nothing for a header, nombre or
+    // all-answers heading, or a block without a line.
+    void PlaceCaretInFrame(int32_t block);
+    // The steps by block (Ctrl+Down, Ctrl+Up) and by problem (Alt+Shift+Down,
+    // Alt+Shift+Up): the caret put into the target block (PlaceCaretInFrame),
+    // which is returned; -1 when nothing moves. The caller scrolls to it and
+    // draws the pages again.
+    int32_t GotoNextBlock();
+    int32_t GotoPreviousBlock();
+    int32_t GotoNextProblem();
+    int32_t GotoPreviousProblem();
+
+    // The bytes of the last CopyBlock.
+    std::string clipboardBlock;
+    // The part folders the last paste made (removed by UndoPaste).
+    std::vector<std::filesystem::path> pastedFolders;
+
     // --- Merging large problems.
     int MergeLargeProblems(int32_t first, int32_t last);
     int MergeSectionBlocks(std::string& text, int32_t first, int32_t last, int32_t new_id);
@@ -228,10 +319,16 @@ class CBlockOperations {
     void clear_merge_state();
 
     block_env* env_ = nullptr;
+    bool pasteSnapshotTaken_ = false;
     std::optional<std::vector<hidden_large_frame>> hiddenCache_;
     std::size_t hiddenCacheSize_ = 0;
     const char* hiddenCacheData_ = nullptr;
 };
+
+// `IsEmptyAnswerFrame`: 1 when the first frame of the document with that
+// problem id, frame type and seq is an explanation (answer) frame that
+// holds its placeholder paragraph (the icon "B", for answers "A"); else 0.
+int IsEmptyAnswerFrame(std::string_view document, int32_t mondai, int32_t type, int32_t seq);
 
 // `FrameKindGroup` of main/commands/core/block_core.h, here too for the
 // bodies.

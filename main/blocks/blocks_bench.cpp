@@ -10,7 +10,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "main/blocks/block_xml.h"
 #include "main/blocks/blocks_test_support.h"
+#include "main/commands/core/clipboard_block.h"
 #include "main/compose/compose_driver.h"
 #include "tests/support/worksheet_samples.h"
 
@@ -141,6 +143,88 @@ void BM_MergeThreeProblems(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MergeThreeProblems)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The block clipboard: copy of one problem (its frames gathered from the
+// parsed worksheet, printed and scrambled; nothing composed), and its paste
+// at another problem (unscrambled and parsed, the ids decided, inserted
+// into the parsed worksheet and printed, then composed). The stages:
+// parsing the worksheet, scrambling the fragment, and the composition.
+void BM_CopyBlock(benchmark::State& state) {
+    bench_sheet s;
+    s.env.work_root = s.work.parent_path();
+    const int32_t at = s.block(FRAME_MONDAI, 1000 + kProblems / 2);
+    double engine = 0, scramble = 0, parse = 0;
+    for (auto _ : state) {
+        s.doc.m_blockIndexDirty = 1;
+        auto start = bench_clock::now();
+        if (s.ops.CopyBlock(at, at) != 0) {
+            state.SkipWithError("nothing copied");
+            return;
+        }
+        const double t = ms_since(start);
+        engine += t;
+        state.SetIterationTime(t / 1000.0);
+        // The stages again, apart.
+        text_clipboard_block b;
+        std::string fragment, block, msg;
+        ReadClipboardBlock(s.ops.clipboardBlock, b);
+        UnscrambleBlockText(b.scrambled, fragment, msg);
+        start = bench_clock::now();
+        BuildBlockClipboardText(fragment, s.work.string(), block, msg);
+        scramble += ms_since(start);
+        std::string text = *s.doc.m_xmlText;
+        TiXmlDocument doc;
+        start = bench_clock::now();
+        parse_worksheet(text, doc, msg);
+        parse += ms_since(start);
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_ms"] = engine / n;
+    state.counters["scrambling_ms"] = scramble / n;
+    state.counters["parsing_ms"] = parse / n;
+    state.counters["block_bytes"] = double(s.ops.clipboardBlock.size());
+}
+BENCHMARK(BM_CopyBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PasteBlock(benchmark::State& state) {
+    bench_sheet s;
+    // The copying program's work folder is this one, below the work root.
+    s.work = std::filesystem::temp_directory_path() / "blocks_bench_root" / "4242";
+    std::filesystem::create_directories(s.work);
+    s.env.work_folder = s.work;
+    s.env.work_root = s.work.parent_path();
+    s.env.copy_info = [](int, int32_t) { return -1; };
+    s.env.problem_number = [](int32_t) { return 0; };
+    const int32_t from = s.block(FRAME_MONDAI, 1000 + kProblems / 2);
+    if (s.ops.CopyBlock(from, from) != 0) {
+        state.SkipWithError("nothing copied");
+        return;
+    }
+    const std::string block = s.ops.clipboardBlock;
+    const fcmini_ctx base = s.w.ctx;
+    const int32_t at = s.block(FRAME_MONDAI, 1000 + kProblems / 2 + 3);
+    stages sum;
+    for (auto _ : state) {
+        s.w.ctx = base;
+        s.doc.m_blockIndexDirty = 1;
+        const auto start = bench_clock::now();
+        if (s.ops.PasteBlock(at, block) < 0) {
+            state.SkipWithError("nothing pasted");
+            return;
+        }
+        stages t;
+        t.engine = ms_since(start);
+        if (!store(s, s.ops.blockText, t, state)) return;
+        state.SetIterationTime((t.engine + t.conversion + t.composition) / 1000.0);
+        sum.engine += t.engine;
+        sum.conversion += t.conversion;
+        sum.composition += t.composition;
+    }
+    report(state, sum, s);
+    std::error_code ec;
+    std::filesystem::remove_all(s.work.parent_path(), ec);
+}
+BENCHMARK(BM_PasteBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "main/blocks/block_xml.h"
 #include "main/blocks/merge_files.h"
+#include "main/blocks/missing_parts.h"
 #include "main/blocks/move_support.h"
 #include "main/blocks/problem_rewrite.h"
 #include "main/builder/answer_part.h"
@@ -261,104 +262,18 @@ int CBlockOperations::MergeLargeProblems(int32_t first, int32_t last) {
 // texts the answer-part writer makes from their lines) and appended at the
 // end of the document.
 int CBlockOperations::append_missing_parts(int32_t new_id, int32_t base, const bool merged[3]) {
-    if (!env_->problems || !env_->builder || !env_->style) return 0;
-    mondai_array& problems = *env_->problems;
-    struct part {
-        std::string_view tag, kind;
-        frame_text Mondai::*header, Mondai::*body, Mondai::*footer;
-        frame_text mondai_sub::*sub_header, mondai_sub::*sub_body, mondai_sub::*sub_footer;
-    };
-    const part parts[3] = {
-        {"problem", "mondai", &Mondai::q_header_text, &Mondai::q_body_text, &Mondai::q_footer_text,
-         &mondai_sub::sub_q_header_text, &mondai_sub::sub_q_body_text, &mondai_sub::sub_q_footer_text},
-        {"conclusion", "kotae", &Mondai::c_header_text, &Mondai::c_body_text, &Mondai::c_footer_text,
-         &mondai_sub::sub_c_header_text, &mondai_sub::sub_c_body_text, &mondai_sub::sub_c_footer_text},
-        {"process", "kaito", &Mondai::p_header_text, &Mondai::p_body_text, &Mondai::p_footer_text,
-         &mondai_sub::sub_p_header_text, &mondai_sub::sub_p_body_text, &mondai_sub::sub_p_footer_text},
-    };
-    std::u16string generated = u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?><fctext>";
-    bool started[3] = {false, false, false};
-    varno_style style = *env_->style;
-    number_frame_env numbers{*env_->builder, style, problems};
-    auto append = [&](std::u16string frame) {
-        if (!frame.empty()) generated += frame;
-    };
-    auto rewrite = [&](std::u16string_view frame, int32_t sequence) {
+    missing_parts_request req;
+    req.problems = mergeProblems;
+    req.wanted[MISSING_QUESTION] = !merged[PART_QUESTION];
+    req.wanted[MISSING_ANSWER] = !merged[PART_ANSWER];
+    req.wanted[MISSING_EXPLANATION] = !merged[PART_EXPLANATION];
+    req.large_of = base;
+    req.rewrite = [&](std::u16string_view frame, int32_t sequence) {
         return RewriteFrameForProblem(*this, frame, new_id, base, sequence);
     };
-    auto wide = [](const std::string& s) { return utf8_to_ucs2(s).value_or(u""); };
-    // The answer-part writer's piece for one frame, or an empty text.
-    auto make_piece = [&](int entry, std::string_view tag, std::string_view kind, int mode, const line_range& range,
-                          int32_t sub_number) -> std::u16string {
-        Mondai& p = problems.entries[std::size_t(entry)];
-        line_range found;
-        if (find_tag_lines(tag, range, found, p.lines) != 1) return {};
-        std::string out, msg;
-        id_set ids;
-        worksheet_build b{out, style, problems, ids, *env_->builder};
-        output_mondai_request q;
-        q.problem_id = p.id;
-        q.part_kind = kind;
-        q.mode = mode;
-        q.number_format = mode == PART_ONE_SUB ? style.shomon_num : style.daimon_num;
-        q.sub_number = sub_number;
-        q.lines = &found;
-        q.problem = entry;
-        if (output_mondai(b, q, msg) != 0 || out.empty()) return {};
-        return wide(out);
-    };
-
-    for (int32_t problem : mergeProblems) {
-        const int32_t e = entry_of(&problems, problem);
-        if (e < 0) continue;
-        Mondai& p = problems.entries[std::size_t(e)];
-        if (p.frames_loaded == 0) {
-            if (env_->load_problem_frames) env_->load_problem_frames(p.id);
-            p.frames_loaded = 1;
-        }
-        const std::vector<int> positions = sub_number_table(p);
-        for (int k = 0; k < 3; ++k) {
-            if (merged[k]) continue;
-            const part& pt = parts[k];
-            if (problem == base) {
-                if ((p.*pt.body).has_value()) {
-                    if ((p.*pt.header).has_value()) append(rewrite(wide(*(p.*pt.header)), 0));
-                    append(rewrite(wide(*(p.*pt.body)), 0));
-                    if ((p.*pt.footer).has_value()) append(rewrite(wide(*(p.*pt.footer)), 0));
-                } else {
-                    const std::u16string piece =
-                        make_piece(e, pt.tag, pt.kind, PART_LARGE_TEXT, {p.first_line, p.last_line}, 0);
-                    const std::u16string rewritten = piece.empty() ? piece : rewrite(piece, 0);
-                    if (!rewritten.empty()) append(InsertNumberParagraph(numbers, p, rewritten, 1));
-                }
-                started[k] = true;
-            }
-            for (int position = 0; position < p.sub_count && position < int(positions.size()); ++position) {
-                const int j = positions[std::size_t(position)];
-                if (j < 0 || std::size_t(j) >= p.subs.size()) continue;
-                mondai_sub& s = p.subs[std::size_t(j)];
-                const int32_t sequence = j + 1;
-                if ((s.*pt.sub_body).has_value()) {
-                    if ((s.*pt.sub_header).has_value()) append(rewrite(wide(*(s.*pt.sub_header)), sequence));
-                    if (!started[k]) {
-                        append(rewrite(MakeNumberOnlyFrame(numbers, p, wide(*(s.*pt.sub_body))), 0));
-                        started[k] = true;
-                    }
-                    append(rewrite(wide(*(s.*pt.sub_body)), sequence));
-                    if ((s.*pt.sub_footer).has_value()) append(rewrite(wide(*(s.*pt.sub_footer)), sequence));
-                } else {
-                    const std::u16string piece =
-                        make_piece(e, pt.tag, pt.kind, PART_ONE_SUB, {s.first_line, s.last_line}, position + 1);
-                    if (piece.empty()) continue;
-                    if (!started[k]) {
-                        append(rewrite(MakeNumberOnlyFrame(numbers, p, piece), 0));
-                        started[k] = true;
-                    }
-                    append(rewrite(piece, sequence));
-                }
-            }
-        }
-    }
+    const std::u16string frames = BuildMissingParts(*this, req);
+    if (frames.empty()) return 0;
+    std::u16string generated = u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?><fctext>" + frames;
     generated += u"</fctext>";
 
     std::string gen = ucs2_to_utf8(generated), msg;

@@ -1,4 +1,9 @@
 #include "main/commands/block_check.h"
+#include "main/commands/block_insert.h"
+#include "main/commands/breaks.h"
+#include "main/commands/problem_search.h"
+#include "main/document/records/print_style.h"
+#include "main/document/records/view_state.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +178,96 @@ TEST_F(BlockCheckSheet, TheInsertRules) {
     const CBlockCheck none(empty, [&](int32_t) { return problem_block; }, &s.problems, 1);
     EXPECT_STREQ(state_name(InsertTextFileState(none, empty, plain)), "unchanged");
     EXPECT_STREQ(state_name(FormulaEditState(none, empty, plain)), "unchanged");
+}
+
+// The ids of problems and text blocks written in the worksheet: one more
+// than the largest of the series, other series not counted, a full series
+// none.
+TEST(BlockInsertIds, NextIdOfTheSeries) {
+    struct row {
+        const char* text;
+        const char* prefix;
+        const char* expect;
+    };
+    const row rows[] = {
+        {"<frame mondai-id=\"00000001\">", "90", "90000001"},
+        {"<frame mondai-id=\"90000010\"><frame mondai-id=\"90000003\">", "90", "90000011"},
+        {"<frame mondai-id=\"91000007\"><frame mondai-id=\"80000020\">", "90", "90000001"},
+        {"<frame mondai-id=\"91000007\">", "91", "91000008"},
+        {"<frame mondai-id=\"90999999\">", "90", ""},
+        {"", "90", ""},
+    };
+    for (const row& r : rows) EXPECT_EQ(NextSeriesId(r.text, r.prefix), r.expect) << r.text;
+}
+
+// The break request by where the selection starts: inside a paragraph a
+// split; on a paragraph end behind the frame when an ordinary block follows;
+// on the last problem's paragraph end, with only the all-answers heading
+// after it, none.
+TEST(Breaks, TheRequestByWhereTheCaretStands) {
+    drawn_sheet s;
+    s.marks(1);
+    ASSERT_TRUE(s.build(caret_sample_blocks()));
+    auto end_mark_of = [&](std::u16string_view text) {
+        for (int i = s.find(text); i > 0 && i < s.ctx.seg_count; ++i)
+            if (s.seg(i).kind == FSEG_CHAR && caret_code(s.seg(i)) == kParaEndMark) return i;
+        return -1;
+    };
+    struct row {
+        int at;
+        int result;
+        int32_t request;
+    };
+    const row rows[] = {
+        {s.find(u"計算"), 1, BREAK_REQUEST_PARAGRAPH},
+        {end_mark_of(u"答の文"), 1, BREAK_REQUEST_FRAME},
+        {end_mark_of(u"最後の行"), 0, BREAK_REQUEST_NONE},
+    };
+    for (const row& r : rows) {
+        ASSERT_GT(r.at, 0);
+        caret_place(s.ctx.caret_rec, s.ctx, r.at, 1);
+        s.ctx.anchor_rec = caret_pos();
+        for (int kind : {BREAK_COLUMN, BREAK_PAGE}) {
+            worksheet_view_state view;
+            EXPECT_EQ(PrepareBreakRequest(s.ctx, view, kind), r.result) << r.at;
+            EXPECT_EQ(kind == BREAK_PAGE ? view.page_break_request : view.column_break_request, r.request) << r.at;
+        }
+    }
+}
+
+// The range the problem search records for the caret's problem, by the
+// style; a print head or a frame of no problem is no target.
+TEST_F(BlockCheckSheet, TheProblemSearchTarget) {
+    auto block_of = [&](const char16_t* text) { return s.seg(s.find(text)).owner_frame; };
+    const int32_t question = block_of(u"次の計算"), kaito = block_of(u"解説の文"), kotae = block_of(u"答の文");
+    struct row {
+        const char16_t* caret;
+        int order, show_mondai, show_kotae, show_kaisetsu;
+        int32_t first, end;
+    };
+    const row rows[] = {
+        {u"解説の文", MONDAITHENKAITO, 1, 1, 1, question, question + 1},
+        {u"次の計算", MONDAIONLY, 1, 1, 1, question, question + 1},
+        {u"次の計算", MONDAITHENKAITO, 0, 1, 1, kotae, kotae + 1},
+        {u"次の計算", MONDAITHENKAITO, 0, 0, 1, kaito, kaito + 1},
+        {u"答の文", ALTERNATE, 1, 1, 1, question, kotae + 1},
+    };
+    for (const row& r : rows) {
+        caret({r.caret});
+        varno_style st;
+        st.order = r.order;
+        st.show_mondai = r.show_mondai;
+        st.show_kotae = r.show_kotae;
+        st.show_kaisetsu = r.show_kaisetsu;
+        ProblemSearchTarget t;
+        ASSERT_EQ(FindProblemSearchTarget(s.ctx, st, t), 0) << ucs2_to_utf8(r.caret);
+        EXPECT_EQ(t.mondaiId, 90000001);
+        EXPECT_EQ(t.firstBlockId, r.first) << ucs2_to_utf8(r.caret) << " " << r.order;
+        EXPECT_EQ(t.endBlockId, r.end) << ucs2_to_utf8(r.caret) << " " << r.order;
+    }
+    for (const char16_t* at : {u"数学", u"全解答", u"見出しの枠"}) {
+        caret({at});
+        ProblemSearchTarget t;
+        EXPECT_EQ(FindProblemSearchTarget(s.ctx, varno_style{}, t), -1) << ucs2_to_utf8(at);
+    }
 }

@@ -85,6 +85,12 @@ int trial_issue(quest_state& q, const worksheet_tree& result, const std::vector<
 
 }  // namespace
 
+std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r) {
+    const std::string n = "[" + std::to_string(number) + "] ";
+    if (r.problem_id.starts_with("8")) return wide(n + r.title);
+    return wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.level) + "][" + r.title + "]");
+}
+
 std::vector<int32_t> worksheet_snapshot(const worksheet_tree& worksheet, int32_t& large_problems) {
     std::vector<int32_t> out;
     large_problems = 0;

@@ -32,6 +32,10 @@ struct issue_env {
     std::function<int()> trial_build;
 };
 
+// The label of a problem item of the worksheet tree: "[%d] [%s][%s][%d][%s]"
+// of its number, book, type, level and title (own problems "[%d] %s").
+std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r);
+
 // The codes (Mondai index × 1000 + sub-number) of every problem item on the
 // worksheet tree (the whole tree) and the number of large problems.
 std::vector<int32_t> worksheet_snapshot(const worksheet_tree& worksheet, int32_t& large_problems);

@@ -7,16 +7,35 @@
 #include <optional>
 
 #include "main/app/app_folders.h"
+#include "main/app/block_commands.h"
 #include "main/app/block_move_commands.h"
+#include "main/app/object_commands.h"
+#include "main/commands/problem_search.h"
+#include "main/document/edit_blocks.h"
+#include "main/search/similar_search.h"
+#include "main/app/ui/common/bar_controls.h"
 #include "main/app/command_ids.h"
 #include "main/app/message_box.h"
 #include "main/app/sheet_head_duplication.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/blocks/ui/add_new_daimon.h"
+#include "main/builder/problem_parts.h"
+#include "main/commands/answer_field.h"
+#include "main/document/records/print_style.h"
 #include "main/app/ui/main_frame.h"
 #include "main/blocks/answer_prints.h"
+#include "main/blocks/object_ids.h"
+#include "main/commands/ui/system_clipboard.h"
+#include "main/document/files/copy_info.h"
+#include "main/document/problem_lookups.h"
+#include "main/search/paste_issue.h"
+#include "main/search/problem_frames.h"
+#include "main/search/result_tree.h"
+#include "main/search/ui/quest_pages.h"
 #include "main/document/print_at_caret.h"
 #include "main/document/print_table.h"
 #include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/property_dialog.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/text/messages.h"
@@ -75,6 +94,158 @@ void apply_plan(CMainFrame& frame, const block_list_plan& plan, std::optional<se
     select = plan.select;
 }
 
+// What a block paste changes in the search window, kept to put back.
+struct paste_snapshot {
+    mondai_array problems;
+    std::vector<QuestSelectStyType> records, id_records;
+    worksheet_tree result, worksheet;
+};
+
+// The search window's side of a block paste.
+paste_search_hooks paste_hooks(CMainFrame& frame) {
+    paste_search_hooks h;
+    auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
+    if (!pane || !pane->quest_page()) return h;
+    auto kept = std::make_shared<paste_snapshot>();
+    h.snapshot = [&frame, pane, kept] {
+        CQuestMain* page = pane->quest_page();
+        kept->problems = frame.problems();
+        kept->records = pane->state().records;
+        kept->id_records = pane->state().id_records;
+        kept->result = page->result_page()->model();
+        kept->worksheet = page->problem_page()->model();
+    };
+    h.restore = [&frame, pane, kept] {
+        CQuestMain* page = pane->quest_page();
+        frame.problems() = kept->problems;
+        pane->state().records = kept->records;
+        pane->state().id_records = kept->id_records;
+        page->result_page()->model() = kept->result;
+        page->problem_page()->model() = kept->worksheet;
+        page->result_page()->FillResultTree();
+        page->problem_page()->RestoreTreeState();
+    };
+    h.register_problems = [&frame, pane](const paste_registration& reg) {
+        CQuestMain* page = pane->quest_page();
+        issue_env e;
+        e.process_folder = process_work_folder(frame.view()->host().work_root);
+        e.worksheet = &page->problem_page()->model();
+        const PrintTable& t = *frame.view()->host().prints;
+        for (int32_t i = 0; i < t.count; ++i)
+            e.prints.emplace_back(t.records[std::size_t(i)].print_id,
+                                  utf8_to_ucs2(sjis_to_utf8(t.records[std::size_t(i)].print_name)).value_or(u""));
+        RegisterPastedProblems(pane->state(), page->result_page()->model(), page->problem_page()->model(), reg.entries,
+                               reg.keys, e);
+        page->problem_page()->UpdateProblemTree(1);
+        page->problem_page()->RefreshChecks();
+        page->result_page()->FillResultTree();
+    };
+    return h;
+}
+
+// `OpenProblemSearchAtSelection`: the caret's problem and its range
+// recorded, the search started (the similar problems, or the current
+// conditions again), the search window shown beside the worksheet for an
+// insertion at that problem.
+void OpenProblemSearchAtSelection(CMainFrame& frame, bool similar) {
+    DummyView& v = *frame.view();
+    auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
+    if (!pane || !pane->quest_page()) return;
+    ProblemSearchTarget target;
+    if (FindProblemSearchTarget(v.context(), v.document_style(), target) != 0) {
+        ShowMessageText(kChooseAProblemText);
+        return;
+    }
+    CPrintDoc& doc = frame.edit().document();
+    doc.m_blockIndexDirty = 1;
+    FindPrintAtCaret(doc, target.printIndex);
+    v.problem_search_target = target;
+    CQuestMain* quest = pane->quest_page();
+    quest_state& q = pane->state();
+    MarkWorksheetProblems(q, quest->problem_page()->model());
+    char id[16];
+    std::snprintf(id, sizeof id, "%08d", int(target.mondaiId));
+    if (similar) {
+        int message = 0;
+        if (SearchSimilarById(q, quest->problem_page()->model(), id, message) == 0) {
+            ClearMarks(q);
+            if (message) ShowMessage(message);
+            return;
+        }
+    }
+    quest->result_page()->FillResultTree();
+    quest->lower_tabs()->setCurrentWidget(quest->result_page());
+    pane->BeginInsertion(id, target.printIndex);
+    // The screen goes from editing to searching.
+    v.search_link_state = 5;
+    if (v.m_bEditEnabled) {
+        v.m_bEditEnabled = 0;
+        v.OnShowPrintView();
+    }
+    if (frame.splitter()) frame.splitter()->ShowColumn();
+}
+
+// 大問解答欄を追加: the dialog with what its 作成 checks the rows against,
+// then the field at the selection from the merged print style, and the
+// worksheet (or the answer sheet) built again with the edit as the
+// command's undo step.
+void add_answer_field(CMainFrame& frame) {
+    DummyView& v = *frame.view();
+    if (!v.m_bEditEnabled) return;
+    edit_wiring& e = frame.edit();
+    if (e.host().sync) e.host().sync();
+    const fcmini_ctx& ctx = v.context();
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) != 0 || flags.in_cell) return;
+    // The merged print style: the page settings of the print chosen in the
+    // print list (the document's own when there is none) with the
+    // document's style and its saved copy.
+    varno_style merged;
+    std::string msg;
+    bool styled = false;
+    if (PrintTable* prints = v.host().prints)
+        for (int32_t i = 0; i < prints->count; ++i) {
+            const PrintRecord& r = prints->records[std::size_t(i)];
+            if (r.print_id == v.selected_print_id() && r.print_id > 0)
+                styled = copy_varno_style_with_page(merged, r.print_style, v.document_style(), v.saved_style(),
+                                                    msg) == 1;
+        }
+    if (!styled && copy_varno_style(merged, v.document_style(), msg) != 1) return;
+    CAddNewDaimon dialog(&frame);
+    dialog.measure = [&v, &merged](double& char_size, double& number_box, double& column_width) {
+        const fcmini_ctx& c = v.context();
+        const selection_range r = NormalizeSelection(c.anchor_rec, c.caret_rec, c);
+        if (r.first_index < 0 || r.first_index >= c.seg_count) return false;
+        const fseg& s = c.segs[std::size_t(r.first_index)];
+        char_size = fseg_base_kind(s.kind) == FSEG_CHAR ? s.chr.font_size / 100.0 : 0.0;
+        number_box = NumberBoxWidth(v.document_style().shomon_size);
+        worksheet_doc_fields fields;
+        column_width = get_column_width_pt(fields, v.display_state() == DISPLAY_ANSWER_SHEET ? merged
+                                                                                                  : v.document_style());
+        return true;
+    };
+    if (dialog.exec() != QDialog::Accepted) return;
+    answer_field_request request;
+    request.rows = dialog.AnswerRowCounts;
+    request.layout = dialog.AnswerLayoutType == ROWS_VERTICAL ? ANSWER_VERTICAL : ANSWER_HORIZONTAL;
+    request.saved_shomon_size = v.saved_style().shomon_size;
+    request.display_state = v.display_state();
+    answer_field_env env;
+    env.doc = &e.document();
+    env.commands = &e.commands();
+    env.style = &merged;
+    env.show = [](int n) { ShowMessage(n); };
+    if (AddDaimonAnswerField(env, request) != 1) return;
+    e.flags().modified = 1;
+    const bool sheet = v.work_mode == WORK_MODE_ANSWER_SHEET;
+    v.RebuildPrint("", "", sheet ? DISPLAY_ANSWER_SHEET : v.display_state(),
+                   sheet ? v.answer_style() : v.document_style());
+    v.m_bRebuildNeeded = 0;
+    e.adopt_rebuild();
+    v.update();
+}
+
 }  // namespace
 
 block_command_host BlockCommandHost(CMainFrame& frame) {
@@ -115,6 +286,59 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
     h.redraw = [&v] { v.RefreshView(); };
     h.repaint = [&v] { v.update(); };
     h.busy = &DummyView::busy;
+
+    // Block commands II.
+    // Every running program's work root lies in the data root's temporary
+    // folder; a pasted block's source is one of their folders.
+    env.work_root = v.host().work_root.parent_path();
+    env.builder = &v.builder();
+    if (CQuestProblem* page = problem_page(frame)) env.worksheet = &page->model();
+    env.reset_format_toolbar = [&frame] { frame.ResetFormatToolbar(); };
+    env.problem_number = [&e](int32_t id) { return QueryProblemInt(id, e.document()); };
+    if (auto* pane = qobject_cast<CSearchMain*>(frame.search_window())) {
+        quest_state* q = &pane->state();
+        env.load_problem_frames = [q](const std::string& id) {
+            problem_frames_env f{q->env.data_root, q->env.problems, false};
+            std::string msg;
+            LoadProblemFrames(f, id, msg);
+        };
+        h.paste_failed = [pane] {
+            for (QuestSelectStyType& r : pane->state().records) r.mark = 0;
+            if (pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
+        };
+    }
+    env.paste = paste_hooks(frame);
+    h.write_copy_info = [](const std::string& list) {
+        std::string msg;
+        if (WriteCopyInfo(list, msg) != 1) ShowMessageText(msg);
+    };
+    h.problem_number = env.problem_number;
+    h.request_caret = [&v](int32_t block) {
+        v.restore_state.placement_block = block;
+        v.restore_state.placement_pending = 1;
+    };
+    h.rebuild_bitmaps = [&v] { v.RebuildPageBitmaps(); };
+    h.scroll_caret = [&v] { v.ScrollCaretIntoView(); };
+    h.number_runs_as_text = v.builder_runs().numbers_as_text;
+    h.source_runs_as_text = v.builder_runs().sources_as_text;
+    h.work_mode = v.work_mode;
+    h.display_state = v.display_state();
+    h.select_all = e.flags().select_all;
+    // What is pending goes first; the text itself as typed at once (a line
+    // feed is the Enter key's, which the pending buffer holds only so).
+    h.type_now = [&v](const std::u16string& text) {
+        v.FlushTypedText();
+        if (v.apply_typed_text) v.apply_typed_text(ucs2_to_utf8(text));
+        v.update();
+    };
+    h.add_first_print = [&v] {
+        if (!v.host().prints) return;
+        print_table_env pe;
+        pe.work_folder = process_work_folder(v.host().work_root);
+        pe.document_style = &v.document_style();
+        pe.show_message = [](const std::string& text) { ShowMessageText(text); };
+        AddPrint(u"", *v.host().prints, true, true, false, pe);
+    };
     return h;
 }
 
@@ -142,6 +366,172 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 if (QAction* a = frame.action(id); a && !m.text.empty()) a->setText(QString::fromStdString(m.text));
             });
     }
+    // The view's caret-placement request puts the caret into a block.
+    if (DummyView* v = frame.view())
+        v->host().place_in_block = [&frame](int32_t block) {
+            block_command_host h = BlockCommandHost(frame);
+            h.env.doc = &frame.edit().document();
+            CBlockOperations ops(&h.env);
+            ops.PlaceCaretInFrame(block);
+        };
+    // The block menu's other commands, also on the view's block menu (265).
+    auto editing = [&frame] {
+        DummyView* v = frame.view();
+        return v && v->m_bEditEnabled;
+    };
+    auto rule_inputs = [&frame] {
+        block_rule_inputs in;
+        in.category = [&frame](std::string_view id) { return GetProblemCategory(frame.problems(), id); };
+        if (auto* pane = qobject_cast<CSearchMain*>(frame.search_window())) {
+            in.current_category = pane->state().CurrentBookCategory;
+            in.ticked_books = pane->state().SelectedBookList;
+        }
+        return in;
+    };
+    using body = int (*)(block_command_host&);
+    const std::pair<int, body> bodies[] = {
+        {CMD_BLOCK_COPY, OnCopyBlock},          {CMD_BLOCK_PASTE, OnPasteBlock},
+        {CMD_BLOCK_DELETE, OnDeleteBlock},      {CMD_BLOCK_ADD_HEADER, OnAddHeader},
+        {CMD_BLOCK_ADD_FOOTER, OnAddFooter},    {CMD_MERGE_BIG_PROBLEMS, OnMergeLargeProblems},
+        {CMD_JUMP_PROBLEM, [](block_command_host& h) { return OnJump(h, JUMP_PROBLEM); }},
+        {CMD_JUMP_EXPLANATION, [](block_command_host& h) { return OnJump(h, JUMP_EXPLANATION); }},
+        {CMD_JUMP_ANSWER, [](block_command_host& h) { return OnJump(h, JUMP_ANSWER); }},
+    };
+    for (const auto& [id, run] : bodies)
+        t.add(
+            id, ROUTE_FRAME,
+            [&frame, editing, run](int) {
+                if (!editing()) return;
+                SystemClipboard clipboard;
+                block_command_host h = BlockCommandHost(frame);
+                h.clipboard = &clipboard;
+                run(h);
+            },
+            [&frame, editing, rule_inputs, id](int, command_state& s) {
+                s.enabled = false;
+                if (!editing()) return;
+                SystemClipboard clipboard;
+                block_command_host h = BlockCommandHost(frame);
+                h.clipboard = &clipboard;
+                s.enabled = OnUpdateBlockCommand(h, id, rule_inputs());
+            });
+    // The steps of the keys: Ctrl+Down/Up by block, Alt+Shift+Down/Up by
+    // problem.
+    const std::tuple<int, bool, bool> steps[] = {{CMD_NEXT_BLOCK, false, true}, {CMD_PREV_BLOCK, false, false},
+                                                 {CMD_NEXT_PROBLEM, true, true}, {CMD_PREV_PROBLEM, true, false}};
+    for (const auto& [id, by_problem, down] : steps)
+        t.add(id, ROUTE_FRAME, [&frame, editing, by_problem, down](int) {
+            if (!editing()) return;
+            block_command_host h = BlockCommandHost(frame);
+            OnBlockStep(h, by_problem, down);
+        });
+    // 類題検索 (its body runs the search window) and 問題プロパティ: the
+    // property dialog of the caret's problem.
+    auto rule = [&frame, editing, rule_inputs](int id, command_state& s) {
+        s.enabled = false;
+        if (!editing()) return;
+        block_command_host h = BlockCommandHost(frame);
+        s.enabled = OnUpdateBlockCommand(h, id, rule_inputs());
+    };
+    for (const int id : {int(CMD_SIMILAR_SEARCH), int(CMD_SIMILAR_SEARCH_BLOCK_MENU)})
+        t.add(
+            id, ROUTE_FRAME,
+            [&frame, editing](int) {
+                if (editing()) OpenProblemSearchAtSelection(frame, true);
+            },
+            [rule](int, command_state& s) { rule(CMD_SIMILAR_SEARCH, s); });
+    // 問題を検索して挿入: the search at the caret's problem; offered where the
+    // caret's frame takes an insertion.
+    t.add(
+        CMD_SEARCH_AND_INSERT, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (editing()) OpenProblemSearchAtSelection(frame, false);
+        },
+        [&frame, editing](int, command_state& s) {
+            DummyView* v = frame.view();
+            s.enabled = false;
+            if (!editing() || (v->work_mode == WORK_MODE_MYDB && v->display_state() == DISPLAY_PRINT)) return;
+            CPrintDoc& doc = frame.edit().document();
+            doc.m_blockIndexDirty = 1;
+            s.enabled = CheckCaretFrameForInsert(v->context(), DocumentBlockLookup(doc), frame.problems(),
+                                                 v->work_mode) == 0;
+        });
+    // The insertion state ends (閉じる, or an insert or replace done): the
+    // view edits again.
+    if (auto* pane = qobject_cast<CSearchMain*>(frame.search_window()))
+        QObject::connect(pane, &CSearchMain::insertion_ended, frame.view(), [&frame] {
+            DummyView* v = frame.view();
+            if (v->search_link_state != 5) return;
+            v->search_link_state = 2;
+            v->m_bEditEnabled = 1;
+            v->OnShowPrintView();
+        });
+    t.add(
+        CMD_PROBLEM_PROPERTIES, ROUTE_FRAME,
+        [&frame, editing](int) {
+            auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
+            DummyView* v = frame.view();
+            if (!editing() || !pane) return;
+            const fcmini_ctx& ctx = v->context();
+            const fseg* at = ctx.caret_rec.seg >= 0 && ctx.caret_rec.seg < ctx.seg_count
+                                 ? &ctx.segs[std::size_t(ctx.caret_rec.seg)]
+                                 : nullptr;
+            if (!at) return;
+            const fseg block = frame.edit().document().GetBlockSegment(at->owner_frame);
+            if (block.frame.mondai_id <= 0) return;
+            char id[16];
+            std::snprintf(id, sizeof id, "%08d", int(block.frame.mondai_id));
+            const int32_t entry = find_mondai(frame.problems(), id);
+            if (entry >= 0) OpenQuestPropertyDialog(pane->state(), entry * 1000, &frame);
+        },
+        rule);
+
+    // 大問ブロックを挿入 and テキストブロックを挿入.
+    for (const bool text_block : {false, true})
+        t.add(
+            text_block ? CMD_INSERT_TEXT_BLOCK : CMD_INSERT_BIG_BLOCK, ROUTE_FRAME,
+            [&frame, editing, text_block](int) {
+                if (!editing()) return;
+                frame.edit().flags().modified = 1;
+                block_command_host h = BlockCommandHost(frame);
+                text_block ? OnInsertTextBlock(h) : OnInsertLargeProblemBlock(h);
+            },
+            [&frame, editing, text_block](int, command_state& s) {
+                if (!editing()) {
+                    s.enabled = false;
+                    return;
+                }
+                block_command_host h = BlockCommandHost(frame);
+                const insert_state r = text_block ? OnUpdateInsertTextBlock(h) : OnUpdateInsertLargeProblemBlock(h);
+                if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+            });
+
+    // 段区切り and ページ区切り.
+    for (const int kind : {int(BREAK_COLUMN), int(BREAK_PAGE)})
+        t.add(
+            kind == BREAK_COLUMN ? CMD_INSERT_COLUMN_BREAK : CMD_INSERT_PAGE_BREAK, ROUTE_FRAME,
+            [&frame, editing, kind](int) {
+                if (!editing()) return;
+                frame.edit().flags().modified = 1;
+                block_command_host h = BlockCommandHost(frame);
+                OnInsertBreak(h, kind);
+            },
+            [&frame, editing, kind](int, command_state& s) {
+                if (!editing()) {
+                    s.enabled = false;
+                    return;
+                }
+                block_command_host h = BlockCommandHost(frame);
+                const insert_state r = OnUpdateInsertBreak(h, kind);
+                if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+            });
+
+    // 大問解答欄を追加: the frame's answer-field rules decide its state, so
+    // its body sits a level below them.
+    t.add(CMD_ANSWER_ADD_BIG, ROUTE_APP, [&frame](int) {
+        if (frame.view()) add_answer_field(frame);
+    });
+
     t.add(CMD_DUPLICATE_SHEET_HEAD, ROUTE_FRAME, [&frame](int) {
         DummyView* v = frame.view();
         if (!v) return;

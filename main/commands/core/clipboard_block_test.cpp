@@ -24,6 +24,7 @@ struct temp_root {
         root = fs::temp_directory_path() / ("commands_block_" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "Temp" / "0042" / "Original" / "Parts" / "90000001_D");
+        fs::create_directories(root / "Temp" / "0042" / "0042");
     }
     ~temp_root() { fs::remove_all(root); }
     fs::path work() const { return root / "Temp"; }
@@ -116,6 +117,10 @@ TEST(ClipboardBlock, SourcesAcceptedOnlyBelowTheWorkRoot) {
         {(work / "00x2").string(), -1},
         {work.string() + "/", -1},
         {(work / "0099").string(), -1},  // no such folder
+        {(work / "0042" / "Original").string(), -1},
+        {(work / "0042" / "0042").string(), 0},         // a program's folder in its work root
+        {(work / "0043" / "Original").string(), -1},   // through a linked work root
+        {(work / "0042" / "00x2").string(), -1},
     };
     for (const folder_case& c : folders) {
         fs::path folder;

@@ -30,9 +30,18 @@ int CheckSourceFolder(const std::filesystem::path& work_root, std::string_view t
                       std::filesystem::path& folder, std::string& msg) {
     const std::string root = work_root.string();
     if (root.empty() || text.size() <= root.size() + 1 || text.substr(0, root.size()) != root ||
-        text[root.size()] != '/' || !all_digits(text.substr(root.size() + 1)))
+        text[root.size()] != '/')
         return refuse(msg);
-    folder = std::filesystem::path(std::string(text));
+    // One name of digits, or two: the work root of a program and its
+    // per-process folder inside it. Each level a real folder, no link.
+    const std::string_view rest = text.substr(root.size() + 1);
+    const std::size_t slash = rest.find('/');
+    const std::string_view first = rest.substr(0, slash);
+    const std::string_view second = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    if (!all_digits(first) || (slash != std::string_view::npos && !all_digits(second))) return refuse(msg);
+    const std::filesystem::path top = work_root / std::string(first);
+    if (path_kind_nofollow(top) != PATH_FOLDER) return refuse(msg);
+    folder = second.empty() ? top : top / std::string(second);
     if (path_kind_nofollow(folder) != PATH_FOLDER) return refuse(msg);
     return 0;
 }

@@ -2,7 +2,9 @@
 // comes from a clipboard every program of the session can write, so none
 // of its names is taken as it stands:
 // - the source folder is a per-process work folder of this data root: the
-//   work root followed by one name of digits, a real folder;
+//   root given followed by one name of digits, or by two (a program's work
+//   root and its folder, for the data root's temporary folder as the root),
+//   each a real folder;
 // - a source file lies below it by plain names (no ".", "..", empty name),
 //   and neither it nor a folder on the way is a link; it is a regular file;
 // - an object's old id is eight digits, its part name "frm" and digits,

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "main/builder/builder_env.h"
+#include "main/commands/problem_search.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
 #include "main/document/records/work_modes.h"
@@ -82,6 +83,9 @@ class DummyView : public BaseView {
     varno_style& answer_style() { return m_answerStyle; }
     // The print settings' start number, pending until applied or cancelled.
     pending_start_number& pending_start() { return m_pendingStart; }
+    // The builder's neighbours (the head set and document fields the block
+    // commands' number marks read).
+    builder_env& builder() { return *m_env; }
     // The numbers-as-text and sources-as-text flags the builder keeps.
     run_flags& builder_runs() { return m_builderView.runs; }
     // The kind of the document shown: 1 a problem, 2 the worksheet, 3 an
@@ -256,6 +260,9 @@ class DummyView : public BaseView {
     int32_t zoom_changed = 0;
     int32_t worksheet_held = 0;
     int32_t current_problem_item = -1;  // the search window's current problem: index × 1000 + sub
+    // `ProblemSearchTarget`: the worksheet problem the search was opened
+    // for (its id, its blocks first .. end - 1, its print).
+    ProblemSearchTarget problem_search_target;
     static int32_t busy;                // the process-wide busy flag
     int32_t display_state() const;
 

@@ -337,6 +337,7 @@ void DummyView::UpdateDisplay() {
     restore_state.selecting = m_bSelecting;
     caret_restore_hooks hooks;
     hooks.can_edit_in_print = [this] { return CanEditInPrint(); };
+    hooks.place_in_block = m_host.place_in_block;
     const int r = RestoreCaretAfterRedraw(m_ctx, restore_state, hooks);
     m_bBackspace = restore_state.backspace;
     m_bForwardDelete = restore_state.forward_delete;

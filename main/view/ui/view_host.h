@@ -80,6 +80,9 @@ struct view_host {
     // The formatting bars show the format at the caret (after every caret
     // or selection change).
     std::function<void()> sync_format_toolbar;
+    // `CBlockOperations::PlaceCaretInFrame` for the view's caret-placement
+    // request (restore_state.placement_block).
+    std::function<void(int32_t block_id)> place_in_block;
     // A print's answer sheet was reset to its defaults (the answer-print
     // bar shows it again).
     std::function<void(int32_t print_id)> answer_print_reset;

@@ -1,0 +1,28 @@
+// The main window's wrappers of the object, break and block-insert commands
+// whose bodies lie in the editing commands: 大問ブロックを挿入 (32940) and
+// テキストブロックを挿入 (33088) with their update rules. A body stores and
+// composes its new document; the wrapper then gives the new problem its
+// print start, lets the view rebuild the worksheet from the problems with
+// one undo baseline, puts the caret into the new frame, and gives an empty
+// print table its first print.
+#pragma once
+
+#include "main/app/block_move_commands.h"
+#include "main/commands/block_insert.h"
+#include "main/commands/breaks.h"
+
+// The insert environment over the host.
+block_insert_env BlockInsertEnv(block_command_host& host);
+
+// The commands: 1 when the worksheet changed.
+int OnInsertLargeProblemBlock(block_command_host& host);
+int OnInsertTextBlock(block_command_host& host);
+
+// 段区切り (kind BREAK_COLUMN) and ページ区切り (BREAK_PAGE): 1 when a break
+// was typed.
+int OnInsertBreak(block_command_host& host, int kind);
+insert_state OnUpdateInsertBreak(block_command_host& host, int kind);
+
+// The update rules; unchanged keeps the item's state.
+insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host);
+insert_state OnUpdateInsertTextBlock(block_command_host& host);

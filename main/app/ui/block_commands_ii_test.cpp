@@ -1,0 +1,225 @@
+// The block menu's clipboard, header, footer, jump, delete and merge
+// commands in the main window (QTest, offscreen) of a new user's program
+// holding a built worksheet: the block clipboard text of ブロックをコピー, its
+// paste into the same worksheet with one undo step, the refusals, headers
+// and footers through the menus, the jumps and the key steps, and the
+// states of the items in the menu bar and the view's block menu.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main/app/app_folders.h"
+#include "main/app/block_move_commands.h"
+#include "main/app/command_ids.h"
+#include "main/app/context_menus.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/app/ui/block_window_test_support.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/view_menus.h"
+#include "main/blocks/blocks_test_support.h"
+#include "main/commands/core/clipboard.h"
+#include "main/commands/core/clipboard_block.h"
+#include "main/compose/caret_stops.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/search_pane.h"
+#include "main/view/view_state.h"
+#include "platform/text/encoding.h"
+#include "tests/support/worksheet_samples.h"
+
+namespace fs = std::filesystem;
+
+// On a worksheet of 20 pages: the copy of problem 2 is its question, answer
+// and explanation frames with the block's size field right; pasted at
+// problem 3 it becomes 90000001 with its parts copied and its frames behind
+// problem 3's of each part; the tree shows it; one undo brings the document
+// and the tree back.
+TEST(BlockCommandsII, CopyAndPasteABlockOnATwentyPageWorksheet) {
+    sheet_window w(MONDAITHENKAITO, 36, 170);
+    EXPECT_GE(w.view().page_count(), 20);
+    // A part file of problem 2 in the work folder.
+    const fs::path part = w.work() / "00000007" / "Parts" / "00000002_D" / "frm001.emf";
+    fs::create_directories(part.parent_path());
+    std::ofstream(part, std::ios::binary) << "emf";
+
+    w.caret_in(FRAME_MONDAI, 2);
+    ASSERT_TRUE(w.enabled(CMD_BLOCK_COPY));
+    w.run(CMD_BLOCK_COPY);
+    const std::string block = w.clipboard_block();
+    ASSERT_FALSE(block.empty());
+    const std::size_t n = block.find('\0');
+    ASSERT_NE(n, std::string::npos);
+    uint32_t size = 0;
+    for (int k = 3; k >= 0; --k) size = size << 8 | uint8_t(block[n + 1 + std::size_t(k)]);
+    EXPECT_EQ(size, block.size());
+    const std::string fragment = w.fragment_of(block);
+    EXPECT_EQ(layout(fragment), frames_of(w.text(), 2));
+    EXPECT_EQ(layout(fragment), "m2 o2 k2");
+
+    const std::string before = w.text();
+    const std::vector<std::string> tree_before = w.tree_problems();
+    w.caret_in(FRAME_MONDAI, 3);
+    ASSERT_TRUE(w.enabled(CMD_BLOCK_PASTE));
+    w.run(CMD_BLOCK_PASTE);
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << (w.s.rec.messages.empty() ? "" : w.s.rec.messages[0].text);
+    const std::string l = frames_layout(w.text());
+    EXPECT_NE(l.find("m3.2 m1 m4"), std::string::npos) << l;
+    EXPECT_NE(w.text().find("mondai-id=\"90000001\""), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(w.work() / "Original" / "Parts" / "90000001_D" / "frm001.emf"));
+    const std::vector<std::string> tree_after = w.tree_problems();
+    EXPECT_EQ(tree_after.size(), tree_before.size() + 1);
+    EXPECT_NE(std::find(tree_after.begin(), tree_after.end(), "90000001"), tree_after.end());
+
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+    EXPECT_EQ(w.tree_problems(), tree_before);
+}
+
+// Without explanations in the worksheet the copy brings them, built from
+// the problem array.
+TEST(BlockCommandsII, TheCopyBuildsTheExplanationsTheWorksheetLacks) {
+    sheet_window w(MONDAITHENKAITO, 4, 40, false);
+    EXPECT_EQ(frames_of(w.text(), 2), "m2 o2");
+    w.caret_in(FRAME_MONDAI, 2);
+    w.run(CMD_BLOCK_COPY);
+    const std::string fragment = w.fragment_of(w.clipboard_block());
+    EXPECT_EQ(layout(fragment), "m2 o2 k2");
+    EXPECT_NE(fragment.find("説02"), std::string::npos);
+}
+
+// ヘッダを追加する and フッタを追加する through the menu: the new frame holds
+// the caret, the character bar is reset, one undo takes it away; a footer
+// of a large problem follows its small problems.
+TEST(BlockCommandsII, HeadersAndFootersThroughTheMenu) {
+    sheet_window w(MONDAITHENKAITO, 4, 40);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 3);
+    ASSERT_TRUE(w.enabled(CMD_BLOCK_ADD_HEADER));
+    w.frame().format().format().bold = 1;
+    w.run(CMD_BLOCK_ADD_HEADER);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_NE(frames_layout(w.text()).find("m2 H3 m3 m3.1"), std::string::npos) << frames_layout(w.text());
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_B_QU_HEADER), 3, 0));
+    EXPECT_EQ(w.frame().format().format().bold, 0);
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+
+    w.caret_in(FRAME_MONDAI, 3);
+    ASSERT_TRUE(w.enabled(CMD_BLOCK_ADD_FOOTER));
+    w.run(CMD_BLOCK_ADD_FOOTER);
+    EXPECT_NE(frames_layout(w.text()).find("m3.2 F3 m4"), std::string::npos) << frames_layout(w.text());
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_B_QU_FOOTER), 3, 0));
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+}
+
+// The jumps between a problem, its explanation and its answer, and the
+// steps of the keys: Ctrl+Down past the last block comes round to the first
+// problem; Alt+Shift+Down visits the questions, then the explanations.
+TEST(BlockCommandsII, JumpsAndKeySteps) {
+    sheet_window w(MONDAITHENKAITO, 3, 40);
+    w.caret_in(FRAME_MONDAI, 2);
+    ASSERT_TRUE(w.enabled(CMD_JUMP_EXPLANATION));
+    w.run(CMD_JUMP_EXPLANATION);
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_KAITO), 2, 0));
+    w.run(CMD_JUMP_ANSWER);
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_KOTAE), 2, 0));
+    w.run(CMD_JUMP_PROBLEM);
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_MONDAI), 2, 0));
+
+    // The keys reach the steps.
+    w.caret_in(FRAME_KAITO, 3, 2);
+    w.frame().activateWindow();
+    QTest::keyClick(&w.view(), Qt::Key_Down, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_MONDAI), 1, 0));
+    std::vector<std::string> visited;
+    for (int k = 0; k < 4; ++k) {
+        QTest::keyClick(&w.view(), Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        QApplication::processEvents();
+        const auto [type, mondai, seq] = w.caret_frame();
+        visited.push_back((type == FRAME_MONDAI ? "m" : type == FRAME_KAITO ? "k" : "?") + std::to_string(mondai));
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"m2", "m3", "k1", "k2"}));
+}
+
+// Every block command's state in the menu bar and in the view's block menu
+// (265) at a problem, and nothing at the print head.
+TEST(BlockCommandsII, MenuStatesAndTheBlockMenu) {
+    sheet_window w(MONDAITHENKAITO, 3, 40);
+    w.caret_in(FRAME_MONDAI, 3);
+    w.frame().update_command_states();
+    for (int id : {CMD_BLOCK_COPY, CMD_BLOCK_DELETE, CMD_BLOCK_ADD_HEADER, CMD_BLOCK_ADD_FOOTER, CMD_JUMP_ANSWER,
+                   CMD_JUMP_EXPLANATION, CMD_PROBLEM_PROPERTIES})
+        EXPECT_TRUE(w.frame().action(id)->isEnabled()) << id;
+    EXPECT_FALSE(w.frame().action(CMD_JUMP_PROBLEM)->isEnabled());
+    EXPECT_FALSE(w.frame().action(CMD_MERGE_BIG_PROBLEMS)->isEnabled());
+    view_hit hit;
+    hit.border_frame_type = FRAME_MONDAI;
+    hit.inside_frame = true;
+    QMenu* menu = OnViewContextMenu(w.frame(), hit, QPoint(), false);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QString::number(CONTEXT_BLOCK));
+    auto item = [&](int id) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == id || a->objectName() == QString::number(id)) return a;
+        return nullptr;
+    };
+    ASSERT_NE(item(CMD_BLOCK_ADD_HEADER), nullptr);
+    EXPECT_TRUE(item(CMD_BLOCK_ADD_HEADER)->isEnabled());
+    EXPECT_TRUE(item(CMD_BLOCK_DELETE)->isEnabled());
+    EXPECT_FALSE(item(CMD_JUMP_PROBLEM)->isEnabled());
+    delete menu;
+    w.caret_in(FRAME_PTHEADER, 0);
+    for (int id : {CMD_BLOCK_COPY, CMD_BLOCK_PASTE, CMD_BLOCK_DELETE, CMD_BLOCK_ADD_HEADER, CMD_JUMP_ANSWER})
+        EXPECT_FALSE(w.enabled(id)) << id;
+}
+
+// ブロックを削除する and 大問を１つにまとめる through the menu, one undo step
+// each.
+TEST(BlockCommandsII, DeleteAndMergeUndoInOneStep) {
+    sheet_window w(MONDAITHENKAITO, 4, 40);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 2);
+    ASSERT_TRUE(w.enabled(CMD_BLOCK_DELETE));
+    w.run(CMD_BLOCK_DELETE);
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << (w.s.rec.messages.empty() ? "" : w.s.rec.messages[0].text);
+    EXPECT_EQ(frames_of(w.text(), 2), "");
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+
+    // Problems 3 (two small problems) and 4 (none): M0221, nothing changes.
+    auto select_problems = [&](int from, int to) {
+        w.caret_in(FRAME_MONDAI, from);
+        const caret_pos anchor = w.ctx().caret_rec;
+        w.caret_in(FRAME_MONDAI, to);
+        w.ctx().anchor_rec = anchor;
+    };
+    select_problems(3, 4);
+    ASSERT_TRUE(w.enabled(CMD_MERGE_BIG_PROBLEMS));
+    w.run(CMD_MERGE_BIG_PROBLEMS);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{221});
+    EXPECT_EQ(w.text(), before);
+}
+
+TEST(BlockCommandsII, MergeUndoesInOneStep) {
+    sheet_window w(MONDAITHENKAITO, 3, 40, true, 1);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 1);
+    const caret_pos anchor = w.ctx().caret_rec;
+    w.caret_in(FRAME_MONDAI, 2, 2);
+    w.ctx().anchor_rec = anchor;
+    ASSERT_TRUE(w.enabled(CMD_MERGE_BIG_PROBLEMS));
+    w.run(CMD_MERGE_BIG_PROBLEMS);
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << (w.s.rec.messages.empty() ? "" : w.s.rec.messages[0].text);
+    EXPECT_NE(w.text().find("mondai-id=\"90000001\""), std::string::npos);
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+}

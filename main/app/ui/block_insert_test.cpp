@@ -1,0 +1,136 @@
+// 大問ブロックを挿入 and テキストブロックを挿入 in the main window (QTest,
+// offscreen) of a new user's program holding a built worksheet: where the
+// new frames go in each answer order, the new id, the caret in the new
+// frame of the caret's kind, the search window's tree and the problem
+// array, one undo step, and the limit of 100 problems.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/block_window_test_support.h"
+#include "main/commands/block_insert.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/search_pane.h"
+
+
+// In each answer order the new large problem's frames follow the caret
+// problem's part (an answers-only worksheet shown in the window loses its
+// problems' places when it is stored, before any insert), the caret stands in the new frame of the caret's kind,
+// the tree and the array know the new problem, and one undo takes it away.
+TEST(BlockInsert, ANewLargeProblemInEachOrder) {
+    struct row {
+        int order;
+        int32_t caret_type;
+        std::vector<std::string> stretches;  // where the new frames stand
+    };
+    const row rows[] = {
+        {MONDAIONLY, FRAME_MONDAI, {"m2 m1 m3"}},
+        {MONDAITHENKAITO, FRAME_MONDAI, {"m2 m1 m3", "o2 o1 o3", "k2 k1 k3"}},
+        {MONDAITHENKAITO, FRAME_KOTAE, {"m2 m1 m3", "o2 o1 o3", "k2 k1 k3"}},
+        {ALTERNATE, FRAME_MONDAI, {"m2 o2 k2 m1 o1 k1 m3"}},
+    };
+    for (const row& r : rows) {
+        sheet_window w(r.order, 4, 30);
+        const std::string before = w.text();
+        const std::size_t tree_before = w.tree_problems().size();
+        w.caret_in(r.caret_type, 2);
+        ASSERT_TRUE(w.enabled(CMD_INSERT_BIG_BLOCK)) << r.order;
+        w.frame().format().format().italic = 1;
+        w.run(CMD_INSERT_BIG_BLOCK);
+        EXPECT_TRUE(w.s.rec.numbers().empty()) << r.order;
+        const std::string l = frames_layout(w.text());
+        for (const std::string& stretch : r.stretches) EXPECT_NE(l.find(stretch), std::string::npos) << r.order << ": " << l;
+        EXPECT_NE(w.text().find("mondai-id=\"90000001\""), std::string::npos) << r.order;
+        EXPECT_EQ(w.caret_frame(), std::make_tuple(r.caret_type, 90000001, 0)) << r.order;
+        EXPECT_EQ(w.frame().format().format().italic, 0) << r.order;
+        EXPECT_GE(find_mondai(w.frame().problems(), "90000001"), 0) << r.order;
+        const std::vector<std::string> tree = w.tree_problems();
+        EXPECT_EQ(tree.size(), tree_before + 1) << r.order;
+        EXPECT_NE(std::find(tree.begin(), tree.end(), "90000001"), tree.end()) << r.order;
+        EXPECT_TRUE(fs::is_directory(w.work() / "Original" / "Parts" / "90000001_D")) << r.order;
+        w.run(CMD_EDIT_UNDO);
+        EXPECT_EQ(w.text(), before) << r.order;
+        EXPECT_EQ(w.tree_problems().size(), tree_before) << r.order;
+    }
+}
+
+// テキストブロックを挿入: 91000001 behind the caret problem's question part,
+// the caret in it.
+TEST(BlockInsert, ATextBlock) {
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 3, 1);
+    ASSERT_TRUE(w.enabled(CMD_INSERT_TEXT_BLOCK));
+    w.run(CMD_INSERT_TEXT_BLOCK);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_NE(w.text().find("mondai-id=\"91000001\""), std::string::npos);
+    const std::string l = frames_layout(w.text());
+    EXPECT_NE(l.find("m3.2 t1 m4"), std::string::npos) << l;
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_TEXT), 91000001, 0));
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+    // Not offered in an answer frame.
+    w.caret_in(FRAME_KOTAE, 2);
+    EXPECT_FALSE(w.enabled(CMD_INSERT_TEXT_BLOCK));
+}
+
+// With 100 problems on the worksheet the insert is refused with M0010 and
+// nothing changes.
+TEST(BlockInsert, TheHundredthProblemIsTheLast) {
+    sheet_window w(MONDAIONLY, 100, 4);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 50);
+    w.run(CMD_INSERT_BIG_BLOCK);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{10});
+    EXPECT_EQ(w.text(), before);
+}
+
+// 段区切り in the middle of a paragraph splits it with a column break
+// behind the first half.
+TEST(BlockInsert, ColumnBreaks) {
+    sheet_window w(MONDAIONLY, 4, 30);
+    w.caret_in(FRAME_MONDAI, 2);
+    fcmini_ctx& ctx = w.ctx();
+    caret_place(ctx.caret_rec, ctx, ctx.caret_rec.seg + 5, 1);
+    ctx.anchor_rec = caret_pos();
+    ASSERT_TRUE(w.enabled(CMD_INSERT_COLUMN_BREAK));
+    auto breaks = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = w.text().find("</p><cbreak />"); at != std::string::npos;
+             at = w.text().find("</p><cbreak />", at + 1))
+            ++n;
+        return n;
+    };
+    const std::size_t before_breaks = breaks();
+    w.run(CMD_INSERT_COLUMN_BREAK);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_EQ(breaks(), before_breaks + 1);
+
+}
+
+// 問題を検索して挿入 at a problem opens the search for an insertion there
+// (the problem and its question frames recorded); at the print head it asks
+// for a problem and changes nothing.
+TEST(BlockInsert, SearchingAtTheSelection) {
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    w.caret_in(FRAME_PTHEADER, 0);
+    w.frame().commands().execute(CMD_SEARCH_AND_INSERT);
+    ASSERT_EQ(w.s.rec.messages.size(), 1u);
+    EXPECT_EQ(w.s.rec.messages[0].text, "問題を選択してください。");
+    EXPECT_NE(w.view().search_link_state, 5);
+
+    w.s.rec.clear();
+    w.caret_in(FRAME_KOTAE, 3);
+    ASSERT_TRUE(w.enabled(CMD_SEARCH_AND_INSERT));
+    w.run(CMD_SEARCH_AND_INSERT);
+    EXPECT_TRUE(w.s.rec.messages.empty());
+    const ProblemSearchTarget& t = w.view().problem_search_target;
+    EXPECT_EQ(t.mondaiId, 3);
+    EXPECT_EQ(t.firstBlockId, w.block(FRAME_MONDAI, 3));
+    EXPECT_EQ(t.endBlockId, w.block(FRAME_MONDAI, 3, 2) + 1);
+    EXPECT_EQ(w.view().search_link_state, 5);
+    auto* pane = qobject_cast<CSearchMain*>(w.frame().search_window());
+    EXPECT_EQ(pane->mode(), 5);
+    EXPECT_EQ(w.view().m_bEditEnabled, 0);
+}
