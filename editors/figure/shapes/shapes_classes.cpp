@@ -5,9 +5,18 @@
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
+#include "editors/figure/shapes/shapes_column.h"
+#include "editors/figure/shapes/shapes_handdraw.h"
 #include "editors/figure/shapes/shapes_line.h"
+#include "editors/figure/shapes/shapes_paint.h"
+#include "editors/figure/shapes/shapes_point.h"
 #include "editors/figure/shapes/shapes_polygon.h"
+#include "editors/figure/shapes/shapes_rotation.h"
+#include "editors/figure/shapes/shapes_spray.h"
+#include "editors/figure/shapes/shapes_square.h"
+#include "editors/figure/shapes/shapes_string.h"
 #include "editors/figure/shapes/shapes_tangent.h"
+#include "editors/figure/shapes/shapes_triangle.h"
 #include "editors/figure/shapes/shapes_polyline.h"
 
 namespace {
@@ -34,6 +43,17 @@ void add_all() {
     add<ZmAngle>();
     add<ZmMark>();
     add<ZmTangent>();
+    add<ZmBlackPoint>();
+    add<ZmWhitePoint>();
+    add<ZmXPoint>();
+    add<ZmString>();
+    add<ZmHandDraw>();
+    add<ZmSpray>();
+    add<ZmRotationAxis>();
+    add<ZmPaint>();
+    add<ZmTriangle>();
+    add<ZmSquare>();
+    add<ZmColumn>();
 }
 
 }  // namespace
