@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 
 #include "editors/figure/figure_document.h"
+#include "editors/figure/graphs/grid_figure.h"
 #include "editors/figure/figure_shapes_test_support.h"
 #include "editors/figure/shapes/shapes_gallery_test_support.h"
 #include "platform/emf/emf_player.h"
@@ -123,9 +125,10 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
 
 namespace {
 
-// The gallery of the figure shapes saved as a document, then opened and
-// saved again; the two documents' "Contents" streams.
-void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
+// A gallery of figures saved as a document, then opened and saved again;
+// the two documents' "Contents" streams.
+void write_gallery(const std::filesystem::path& path, const std::function<std::vector<ZmObject*>()>& make,
+                   std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
     figure_register_fonts();
     gdi_qt_test_app();
     figure_register_all();
@@ -135,7 +138,7 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
     {
         ZmDocument doc;
         ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
-        for (ZmObject* o : shapes_gallery::make())
+        for (ZmObject* o : make())
             db.AddObject(o, 1);
         std::string msg;
         ASSERT_EQ(doc.OnSaveDocument(path, msg), 1) << msg;
@@ -151,36 +154,27 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
     ZpSingleton<ZmModelManager>::Destroy();
 }
 
-}  // namespace
-
-TEST(RenderFigure, DrawsTheShapesGallery) {
-    auto dir = scratch();
-    std::vector<uint8_t> first, second;
-    write_gallery(dir / "gallery.zqd", first, second);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first, second);
-
-    tool_run png = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.png").string()}, dir);
-    ASSERT_EQ(png.status, 0) << png.err;
-    QImage image(QString::fromStdString((dir / "gallery.png").string()));
-    ASSERT_FALSE(image.isNull());
-    // The page's figures reach about 17 cm across and 28 cm down.
-    EXPECT_GT(image.width(), 550);
-    EXPECT_GT(image.height(), 1000);
-
-    tool_run emf = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.emf").string()}, dir);
-    ASSERT_EQ(emf.status, 0) << emf.err;
-    emf_file file;
+// The gallery drawn by the tool as a PNG and as its picture: the picture
+// read back, played at the PNG's size to the same pixels (every inked pixel
+// of one has ink within a pixel in the other, the frame rounding to whole
+// pixels differently) and accepted by the outside converter. The number of
+// inked pixels.
+int check_gallery_pictures(const std::filesystem::path& dir, const std::string& name, emf_file& file) {
+    auto doc = (dir / (name + ".zqd")).string();
+    tool_run png = run_tool(kTool, {doc, (dir / (name + ".png")).string()}, dir);
+    EXPECT_EQ(png.status, 0) << png.err;
+    QImage image(QString::fromStdString((dir / (name + ".png")).string()));
+    EXPECT_FALSE(image.isNull());
+    if (image.isNull()) return 0;
+    tool_run emf = run_tool(kTool, {doc, (dir / (name + ".emf")).string()}, dir);
+    EXPECT_EQ(emf.status, 0) << emf.err;
     std::string msg;
-    ASSERT_EQ(emf_read_file(dir / "gallery.emf", file, msg), 0) << msg;
-    // Played at the screen drawing's size, the picture gives its pixels.
+    EXPECT_EQ(emf_read_file(dir / (name + ".emf"), file, msg), 0) << msg;
     gdi_bitmap played(image.width(), image.height());
     {
         gdi_qt_dc dc(played);
-        ASSERT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
+        EXPECT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
     }
-    // Every inked pixel of one has ink within a pixel in the other (the
-    // picture's frame rounds to whole pixels differently).
     auto inked = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 600; };
     auto png_at = [&](int x, int y) { return uint32_t(image.pixel(x, y)); };
     auto played_at = [&](int x, int y) { return played.at(x, y); };
@@ -204,11 +198,51 @@ TEST(RenderFigure, DrawsTheShapesGallery) {
         for (int x = 0; x < image.width(); ++x)
             ink += inked(png_at(x, y));
     int differ = misses(png_at, played_at) + misses(played_at, png_at);
-    EXPECT_GT(ink, 15000);
     EXPECT_LT(differ, ink / 50) << differ << " of " << ink;
     QImage(reinterpret_cast<const uchar*>(played.pixels.data()), played.width, played.height, QImage::Format_RGB32)
-        .save(QString::fromStdString((dir / "gallery_played.png").string()));
+        .save(QString::fromStdString((dir / (name + "_played.png")).string()));
     tool_run svg = run_tool("/usr/bin/emf2svg-conv",
-                            {"-i", (dir / "gallery.emf").string(), "-o", (dir / "gallery.svg").string()}, dir);
+                            {"-i", (dir / (name + ".emf")).string(), "-o", (dir / (name + ".svg")).string()}, dir);
     EXPECT_EQ(svg.status, 0) << svg.err;
+    return ink;
+}
+
+}  // namespace
+
+TEST(RenderFigure, DrawsTheShapesGallery) {
+    auto dir = scratch();
+    std::vector<uint8_t> first, second;
+    write_gallery(dir / "gallery.zqd", [] { return shapes_gallery::make(); }, first, second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    emf_file file;
+    EXPECT_GT(check_gallery_pictures(dir, "gallery", file), 15000);
+    // The page's figures reach more than 550 pixels across and 1,000 down.
+    EXPECT_GT(file.header.frame.right - file.header.frame.left, 550 * 2540 / 96);
+    EXPECT_GT(file.header.frame.bottom - file.header.frame.top, 1000 * 2540 / 96);
+}
+
+TEST(RenderFigure, DrawsTheSecondShapesGalleryWithAGrid) {
+    auto dir = scratch();
+    std::vector<uint8_t> first, second;
+    write_gallery(
+        dir / "gallery2.zqd",
+        [] {
+            std::vector<ZmObject*> all = shapes_gallery::make_second();
+            auto* grid = new ZmGrid;
+            grid->SetGrid(13000, 1000, 18500, 4200, 1000);
+            grid->SetLineColor(0x808080);
+            all.push_back(grid);
+            return all;
+        },
+        first, second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    emf_file file;
+    EXPECT_GT(check_gallery_pictures(dir, "gallery2", file), 8000);
+    // The painted lens is in the picture as a painted region.
+    int regions = 0;
+    for (const emf_record_ref& r : file.records)
+        regions += r.type == EMR_PAINTRGN;
+    EXPECT_EQ(regions, 1);
 }
