@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "editors/figure/figure_document.h"
@@ -105,13 +106,17 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
     auto dir = scratch();
     write_sample(dir / "a.zqd");
     std::filesystem::copy_file(dir / "a.zqd", dir / "a.ZQD", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "bad.txt") << "line 0 0 10 10\narc 1 2 3\n";
+    std::ofstream(dir / "short.txt") << "line 0 0 10\n";
     const struct {
         std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
         {{(dir / "a.zqd").string()}, 2, "usage"},
-        {{(dir / "a.zqd").string(), (dir / "a.bmp").string()}, 1, "a .png or an .emf"},
+        {{(dir / "a.zqd").string(), (dir / "a.bmp").string()}, 1, "a .png, an .emf or a .zqd"},
+        {{(dir / "bad.txt").string(), (dir / "bad.zqd").string()}, 1, "an unknown command \"arc\""},
+        {{(dir / "short.txt").string(), (dir / "short.zqd").string()}, 1, "a short \"line\""},
         {{(dir / "missing.zqd").string(), (dir / "a.png").string()}, 1, "図形ﾌｧｲﾙを開けません"},
         {{(dir / "a.ZQD").string(), (dir / "a.png").string()}, 1, "このﾌｧｲﾙはﾌｫｰﾏｯﾄが異なります"},
     };
@@ -121,6 +126,53 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.zqd"));
+}
+
+TEST(RenderFigure, APartsDescriptionBecomesTheFigureModelsDocument) {
+    auto dir = scratch();
+    std::ofstream(dir / "part.txt") << "# a number line\r\nline 10 20 150 20\r\nline 30 16 30 24\r\n"
+                                       "rect 60 10 80 18\ncircle 100 14 4\nellipse 110 10 130 18\n"
+                                       "polyline 10 30 20 35 30 30\ndot 50 20\ntext 27 26 -3\ntext 47 6 Aあ\n";
+    tool_run made = run_tool(kTool, {(dir / "part.txt").string(), (dir / "frm001.zqd").string()}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    // The document, the picture and the text an edit's close hands back.
+    tool_run listed = run_tool("/usr/bin/gsf", {"list", (dir / "frm001.zqd").string()}, dir);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(read_whole(dir / "frm001.txt"), "zoom=100\r\nschool=2\r\n");
+    emf_file handed;
+    std::string msg;
+    ASSERT_EQ(emf_read_file(dir / "frm001.emf", handed, msg), 0) << msg;
+    // The figures the model made of it, one for each line.
+    figure_register_fonts();
+    gdi_qt_test_app();
+    figure_register_all();
+    figure_test_view view;
+    zm_set_view(&view);
+    std::vector<std::string> classes;
+    {
+        ZmDocument doc;
+        ASSERT_EQ(doc.OnOpenDocument(dir / "frm001.zqd", msg), 1) << msg;
+        std::vector<ZmObject*> objects;
+        ZmModelManager::GetObjectDatabase()->GetObjects(objects);
+        for (ZmObject* o : objects)
+            classes.push_back(std::string(o->GetRuntimeClass().name));
+        ZmModelManager::GetInstance()->DeleteAllObjects();
+    }
+    zm_set_view(nullptr);
+    ZpSingleton<ZmModelManager>::Destroy();
+    EXPECT_EQ(classes, (std::vector<std::string>{"ZmLine", "ZmLine", "ZmRectangle", "ZmEllipse", "ZmEllipse",
+                                                 "ZmPolyline", "ZmBlackPoint", "ZmString", "ZmString"}));
+    // Opened again, the document records that very picture.
+    tool_run again = run_tool(kTool, {(dir / "frm001.zqd").string(), (dir / "again.emf").string()}, dir);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(read_whole(dir / "again.emf"), read_whole(dir / "frm001.emf"));
+    // The frame starts where the line and the polyline start, less the
+    // 0.25 mm room of their ends.
+    EXPECT_EQ(handed.header.frame.left, int32_t(std::lround(10 * 2540.0 / 72)) - 25);
+    tool_run svg = run_tool("/usr/bin/emf2svg-conv",
+                            {"-i", (dir / "frm001.emf").string(), "-o", (dir / "frm001.svg").string()}, dir);
+    EXPECT_EQ(svg.status, 0) << svg.err;
 }
 
 namespace {
