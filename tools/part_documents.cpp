@@ -46,7 +46,8 @@ ZmObject* figure_of(const vnpkg_figure_command& c) {
     }
     if (c.op == "circle" || c.op == "ellipse") {
         // A circle by its centre and radius, an ellipse by its box.
-        double cx = c.op == "circle" ? v[0] : (v[0] + v[2]) / 2, cy = c.op == "circle" ? v[1] : (v[1] + v[3]) / 2;
+        double cx = c.op == "circle" ? v[0] : (v[0] + v[2]) / 2,
+               cy = c.op == "circle" ? v[1] : (v[1] + v[3]) / 2;
         double rx = c.op == "circle" ? v[2] : std::fabs(v[2] - v[0]) / 2;
         double ry = c.op == "circle" ? v[2] : std::fabs(v[3] - v[1]) / 2;
         auto* e = new ZmEllipse;
@@ -92,7 +93,8 @@ std::filesystem::path program_folder_of_tool() {
 
 void register_program_fonts() {
     for (int i = 1; i <= 11; ++i)
-        fc_register_app_font((program_folder_of_tool() / "fonts" / ("font" + std::to_string(i) + ".ttf")).string());
+        fc_register_app_font(
+            (program_folder_of_tool() / "fonts" / ("font" + std::to_string(i) + ".ttf")).string());
 }
 
 tool_view::tool_view() : client_(1, 1), fonts_(&resolver_), device_(client_, &fonts_) {

@@ -84,9 +84,9 @@ void ZmGrid::ComputeBoundingRect() {
     vertices_.reserve((size_t(nx) + 1) * (size_t(ny) + 1));
     for (int32_t i = 0; i <= nx; ++i)
         for (int32_t j = 0; j <= ny; ++j) {
-            zp_dpoint p = ZpMath::TransformPoint({double(rect_.left) + double(i) * spacing_,
-                                                  double(rect_.top) + double(j) * spacing_},
-                                                 matrix_);
+            zp_dpoint p = ZpMath::TransformPoint(
+                {double(rect_.left) + double(i) * spacing_, double(rect_.top) + double(j) * spacing_},
+                matrix_);
             AddVertex({zp_trunc(p.x), zp_trunc(p.y)});
         }
 }
@@ -97,12 +97,7 @@ int ZmGrid::HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) {
         LocalToWorld(s.first, s.first);
         LocalToWorld(s.second, s.second);
     }
-    int i = zm_hit_segments(x, y, lines, line_width_, IsFillTransparent() == 0, line_style_);
-    if (i < 0) return 0;
-    out.push_back(lines[size_t(i)].first);
-    out.push_back(lines[size_t(i)].second);
-    picked_ = {x, y};
-    return 1;
+    return zm_hit_part(*this, x, y, lines, line_width_, out, line_style_);
 }
 
 void ZmGrid::Serialize(arc_archive& ar) {
@@ -114,13 +109,14 @@ void ZmGrid::Serialize(arc_archive& ar) {
     rect_ = {v[0], v[1], v[2], v[3]};
     centre_ = {v[4], v[5]};
     if (spacing_ < 1) ar.fail(arc_fault::bad_data, "Grid spacing below one unit");
-    if (CellsAcross() >= kMaxLines || CellsDown() >= kMaxLines) ar.fail(arc_fault::bad_data, "Grid of too many lines");
+    if (CellsAcross() >= kMaxLines || CellsDown() >= kMaxLines)
+        ar.fail(arc_fault::bad_data, "Grid of too many lines");
 }
 
 ZmFigure* ZmGrid::Clone(ZmObject* source) {
     auto* copy = zm_new_like<ZmGrid>(source, kTypeId);
     if (!copy) return nullptr;
-    copy->SetGrid(rect_.left + centre_.x, rect_.top + centre_.y, rect_.right + centre_.x, rect_.bottom + centre_.y,
-                  spacing_);
+    copy->SetGrid(rect_.left + centre_.x, rect_.top + centre_.y, rect_.right + centre_.x,
+                  rect_.bottom + centre_.y, spacing_);
     return copy;
 }

@@ -4,7 +4,8 @@
 
 #include "editors/figure/figure_store.h"
 
-const arc_class ZmColumn::klass{"ZmColumn", 100, &ZmFigure::klass, []() -> arc_object* { return new ZmColumn; }};
+const arc_class ZmColumn::klass{"ZmColumn", 100, &ZmFigure::klass,
+                                []() -> arc_object* { return new ZmColumn; }};
 
 namespace {
 
@@ -32,7 +33,10 @@ bool ComputeCylinderTangents(zp_dpoint c, double a, double b, zp_dpoint p, zm_ou
     double t = std::atan(((p.y - c.y) / b) / ((p.x - c.x) / a));
     double t1 = t + kPi / 2, t2 = t - kPi / 2;
     zp_dpoint d1 = on_ellipse({0, 0}, a, b, t1), d2 = on_ellipse({0, 0}, a, b, t2);
-    out = {{c.x + d1.x, c.y + d1.y}, {p.x + d1.x, p.y + d1.y}, {c.x + d2.x, c.y + d2.y}, {p.x + d2.x, p.y + d2.y}};
+    out = {{c.x + d1.x, c.y + d1.y},
+           {p.x + d1.x, p.y + d1.y},
+           {c.x + d2.x, c.y + d2.y},
+           {p.x + d2.x, p.y + d2.y}};
     return true;
 }
 
@@ -41,7 +45,9 @@ bool ComputeConeTangents(zp_dpoint c, double a, double b, zp_dpoint p, zm_outlin
     double g = (p.y - c.y) / b, h = (p.x - c.x) / a;
     double l = std::sqrt(g * g + h * h);
     if (!(l > 1)) return false;
-    double m = h == 0 ? (p.y - c.y > 0 ? kPi / 2 : 3 * kPi / 2) : h > 0 ? std::atan(g / h) : std::atan(g / h) + kPi;
+    double m = h == 0  ? (p.y - c.y > 0 ? kPi / 2 : 3 * kPi / 2)
+               : h > 0 ? std::atan(g / h)
+                       : std::atan(g / h) + kPi;
     double o = std::acos(1 / l);
     out = {on_ellipse(c, a, b, m + o), p, on_ellipse(c, a, b, m - o), p};
     return true;
@@ -51,7 +57,8 @@ ZmColumn::ZmColumn() {
     type_id_ = kTypeId;
 }
 
-void ZmColumn::SetGeometry(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t tx, int32_t ty, int32_t kind) {
+void ZmColumn::SetGeometry(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t tx, int32_t ty,
+                           int32_t kind) {
     top_ = {tx, ty};
     kind_ = kind;
     SetFrame(cx, cy, px, py);
@@ -65,7 +72,8 @@ bool ZmColumn::OutlinePoints(const zm_render_args& a, gdi_point o[4]) const {
     zp_dpoint c{double(center_.x), double(center_.y)}, p{double(top_.x), double(top_.y)};
     double ha = std::fabs(double(corner_.x)), hb = std::fabs(double(corner_.y));
     zm_outline_points q;
-    bool found = kind_ == kCone ? ComputeConeTangents(c, ha, hb, p, q) : ComputeCylinderTangents(c, ha, hb, p, q);
+    bool found =
+        kind_ == kCone ? ComputeConeTangents(c, ha, hb, p, q) : ComputeCylinderTangents(c, ha, hb, p, q);
     if (!found) {
         for (int i = 0; i < 4; ++i)
             o[i] = {0, 0};
@@ -77,8 +85,8 @@ bool ZmColumn::OutlinePoints(const zm_render_args& a, gdi_point o[4]) const {
     return true;
 }
 
-void ZmColumn::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                      int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmColumn::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                      float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     if (outline_.size() < size_t(kOutlinePoints)) return;
     zm_render_args a{dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees};
     gdi_point o[4];
@@ -112,9 +120,10 @@ void ZmColumn::RenderSilhouette(int mode, const gdi_point o[4], bool found, gdi_
     if (kind_ == kCone && (mode == kZmRenderBounds || mode == kZmRenderHitMask)) zm_apex_marker(dc, o[1]);
 }
 
-void ZmColumn::RenderBaseEllipse(int mode, const std::vector<gdi_point>& s, const gdi_point o[4], gdi_point pm,
-                                 gdi_dc* dc) {
-    if (mode == kZmRenderMove || mode == kZmRenderRotate || mode == kZmRenderBounds || mode == kZmRenderHitMask) {
+void ZmColumn::RenderBaseEllipse(int mode, const std::vector<gdi_point>& s, const gdi_point o[4],
+                                 gdi_point pm, gdi_dc* dc) {
+    if (mode == kZmRenderMove || mode == kZmRenderRotate || mode == kZmRenderBounds ||
+        mode == kZmRenderHitMask) {
         dc->polygon(s);
         return;
     }
@@ -179,20 +188,17 @@ int ZmColumn::HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) {
     gdi_point o[4];
     if (outline_.size() < size_t(kOutlinePoints) || !OutlinePoints({}, o)) return 0;
     zm_segment lines[2] = {{o[0], o[1]}, {o[2], o[3]}};
-    int i = zm_hit_segments(x, y, lines, line_width_, false);
-    if (i < 0) return 0;
-    out.push_back(lines[i].first);
-    out.push_back(lines[i].second);
-    picked_ = {x, y};
-    return 1;
+    return zm_hit_part(*this, x, y, lines, line_width_, out);
 }
 
 void ZmColumn::Serialize(arc_archive& ar) {
     ZmFigure::Serialize(ar);
     Zm3DAttribute::Serialize(ar, line_width_);
     int32_t n = int32_t(outline_.size());
-    if (ar.is_storing()) ar.put_u32(uint32_t(n));
-    else n = zm_read_point_count(ar);
+    if (ar.is_storing())
+        ar.put_u32(uint32_t(n));
+    else
+        n = zm_read_point_count(ar);
     zm_point(ar, center_);
     zm_point(ar, corner_);
     zm_point(ar, top_);

@@ -33,6 +33,16 @@ int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, 
     return -1;
 }
 
+int zm_hit_part(ZmObject& figure, int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width,
+                std::vector<gdi_point>& out, int style) {
+    int i = zm_hit_segments(x, y, segments, line_width, false, style);
+    if (i < 0) return 0;
+    out.push_back(segments[size_t(i)].first);
+    out.push_back(segments[size_t(i)].second);
+    figure.SetPickedPoint({x, y});
+    return 1;
+}
+
 int zm_hit_chain(int32_t x, int32_t y, std::span<const gdi_point> points, bool closed, int32_t line_width,
                  bool fill) {
     std::vector<zm_segment> segments;

@@ -27,6 +27,12 @@ gdi_point zm_mirror_point(gdi_point a, gdi_point b, gdi_point p);
 int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width, bool fill,
                     int style = 1);
 
+// The part under (x, y) among segments in model coordinates, as a figure's
+// HitPart answers it: 1, the segment's ends appended to out and (x, y) kept
+// as the figure's picked point; 0 for none.
+int zm_hit_part(ZmObject& figure, int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width,
+                std::vector<gdi_point>& out, int style = 1);
+
 // The same over the segments of a point list, each from point i to i + 1,
 // and with closed the segment from the last point back to the first.
 int zm_hit_chain(int32_t x, int32_t y, std::span<const gdi_point> points, bool closed, int32_t line_width,

@@ -22,18 +22,21 @@ void ZmHandDraw::SetPoints(const std::vector<gdi_point>& points) {
     Update();
 }
 
-void ZmHandDraw::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                        int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmHandDraw::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                        float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     (void)mode;
     if (points_.empty()) return;
-    dc->polyline(zm_map_points(*this, points_, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees}));
+    dc->polyline(
+        zm_map_points(*this, points_, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees}));
 }
 
 void ZmHandDraw::Serialize(arc_archive& ar) {
     ZmFigure::Serialize(ar);
     int32_t n = int32_t(points_.size());
-    if (ar.is_storing()) ar.put_i32(n);
-    else n = zm_read_point_count(ar);
+    if (ar.is_storing())
+        ar.put_i32(n);
+    else
+        n = zm_read_point_count(ar);
     zm_point(ar, origin_);
     zm_point_list(ar, points_, n);
 }

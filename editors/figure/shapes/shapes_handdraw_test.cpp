@@ -20,8 +20,9 @@ TEST_F(FigureHandDraws, OnePolylineInThePensOwnStyle) {
     EXPECT_EQ(h.LocalPoints()[1], (gdi_point{500, 200}));
     h.SetLineStyle(2);
     for (int mode : {kZmRenderScreen, kZmRenderMove, kZmRenderHitMask, kZmRenderPicture})
-        EXPECT_EQ(trace(h, mode),
-                  (std::vector<std::string>{"polyline 1000,1000 1500,1200 2000,900 1800,1600 pen=0/25/000000"}))
+        EXPECT_EQ(
+            trace(h, mode),
+            (std::vector<std::string>{"polyline 1000,1000 1500,1200 2000,900 1800,1600 pen=0/25/000000"}))
             << mode;
     EXPECT_EQ(h.BoundingRect(), (gdi_rect{975, 875, 2025, 1625}));
     EXPECT_EQ(h.CanSetLineStyle(), 0);

@@ -53,8 +53,9 @@ void ZmPaint::Update() {
 }
 
 void ZmPaint::ComputeRegion() {
-    gdi_point area[4] = {through(matrix_, {rect_.left, rect_.top}), through(matrix_, {rect_.right, rect_.top}),
-                         through(matrix_, {rect_.right, rect_.bottom}), through(matrix_, {rect_.left, rect_.bottom})};
+    gdi_point area[4] = {
+        through(matrix_, {rect_.left, rect_.top}), through(matrix_, {rect_.right, rect_.top}),
+        through(matrix_, {rect_.right, rect_.bottom}), through(matrix_, {rect_.left, rect_.bottom})};
     gdi_point s = through(matrix_, seed_);
     region_ = gdi_region_from_polygon(area, GDI_ALTERNATE);
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
@@ -83,15 +84,17 @@ void ZmPaint::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t
         return;
     }
     if (mode == kZmRenderRegion || mode == kZmRenderPreview) return;
-    gdi_point corners[4] = {{rect_.left, rect_.top}, {rect_.right, rect_.top}, {rect_.right, rect_.bottom},
+    gdi_point corners[4] = {{rect_.left, rect_.top},
+                            {rect_.right, rect_.top},
+                            {rect_.right, rect_.bottom},
                             {rect_.left, rect_.bottom}};
     dc->polygon(zm_map_points(*this, corners, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees}));
 }
 
 void ZmPaint::Serialize(arc_archive& ar) {
     ZmFigure::Serialize(ar);
-    int32_t v[10] = {rect_.left, rect_.top, rect_.right, rect_.bottom, seed_.x, seed_.y, origin_.x, origin_.y,
-                     seed_.x,    seed_.y};
+    int32_t v[10] = {rect_.left, rect_.top, rect_.right, rect_.bottom, seed_.x,
+                     seed_.y,    origin_.x, origin_.y,   seed_.x,      seed_.y};
     zm_coordinates(ar, v, 10);
     if (ar.is_storing()) return;
     rect_ = {v[0], v[1], v[2], v[3]};

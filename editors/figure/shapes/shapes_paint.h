@@ -25,7 +25,8 @@ class ZmPaint : public ZmFigure {
     ZmPaint();
 
     // The paint area by two corners and the seed, in model coordinates.
-    void SetPaintArea(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t seed_x, int32_t seed_y);
+    void SetPaintArea(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t seed_x,
+                      int32_t seed_y);
     // The region from the figures of the drawing: the area, cut down to the
     // inside of every figure part holding the seed and cut free of every part
     // that does not, from the frontmost figure back; an opaque figure holding

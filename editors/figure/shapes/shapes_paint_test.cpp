@@ -4,11 +4,11 @@
 // filled lens between two circles that stays filled, to the pixel, after
 // saving and opening, undo, paste and copies, grouped or not, and in the
 // picture handed back.
+#include "editors/figure/shapes/shapes_paint.h"
 #include "editors/figure/figure_clipboard.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_line.h"
-#include "editors/figure/shapes/shapes_paint.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_test_support.h"
 #include "platform/emf/emf_player.h"

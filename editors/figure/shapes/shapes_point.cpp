@@ -7,7 +7,8 @@ const arc_class ZmBlackPoint::klass{"ZmBlackPoint", 100, &ZmFigure::klass,
                                     []() -> arc_object* { return new ZmBlackPoint; }};
 const arc_class ZmWhitePoint::klass{"ZmWhitePoint", 100, &ZmFigure::klass,
                                     []() -> arc_object* { return new ZmWhitePoint; }};
-const arc_class ZmXPoint::klass{"ZmXPoint", 100, &ZmFigure::klass, []() -> arc_object* { return new ZmXPoint; }};
+const arc_class ZmXPoint::klass{"ZmXPoint", 100, &ZmFigure::klass,
+                                []() -> arc_object* { return new ZmXPoint; }};
 
 namespace {
 
@@ -88,8 +89,8 @@ void ZmDotPoint::Serialize(arc_archive& ar) {
     rect_ = {v[0], v[1], v[2], v[3]};
 }
 
-void ZmDotPoint::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                        int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmDotPoint::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                        float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     if (mode == kZmRenderScale || mode == kZmRenderRotate || mode == kZmRenderPreview) return;
     zm_render_args a{dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees};
     gdi_point p0 = zm_map(*this, {rect_.left, rect_.top}, a), p1 = zm_map(*this, {rect_.right, rect_.top}, a),
@@ -138,8 +139,8 @@ void ZmXPoint::ComputeBoundingRect() {
                int32_t((int64_t(bounds_.top) + bounds_.bottom) / 2)});
 }
 
-void ZmXPoint::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                      int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmXPoint::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                      float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     if (mode == kZmRenderScale || mode == kZmRenderRotate || mode == kZmRenderPreview) return;
     std::vector<gdi_point> c =
         zm_map_points(*this, corners_, {dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees});

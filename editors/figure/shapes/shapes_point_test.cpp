@@ -130,7 +130,8 @@ TEST_F(FigurePoints, WhatEachModeDraws) {
         EXPECT_EQ(trace(*x, r.mode).size(), r.cross);
     }
     EXPECT_EQ(trace(*x, kZmRenderScreen),
-              (std::vector<std::string>{"line 920,1920 1080,2080 pen=0/25/000000", "line 1080,1920 920,2080 pen=0/25/000000"}));
+              (std::vector<std::string>{"line 920,1920 1080,2080 pen=0/25/000000",
+                                        "line 1080,1920 920,2080 pen=0/25/000000"}));
 }
 
 TEST_F(FigurePoints, StoredFormsAndRefusals) {
@@ -141,8 +142,8 @@ TEST_F(FigurePoints, StoredFormsAndRefusals) {
     std::vector<uint8_t> sb = store({b}), sw = store({w}), sx = store({x});
     // The dots write no attribute words: 20 bytes less than the cross's
     // attribute words and corners (36) against their square (16).
-    EXPECT_EQ(sx.size() - sb.size(), 20 + 32 - 16 + std::string("ZmXPoint").size() -
-                                         std::string("ZmBlackPoint").size());
+    EXPECT_EQ(sx.size() - sb.size(),
+              20 + 32 - 16 + std::string("ZmXPoint").size() - std::string("ZmBlackPoint").size());
     EXPECT_EQ(sb.size(), sw.size());
     for (const auto* bytes : {&sb, &sw, &sx}) {
         loaded_group back;

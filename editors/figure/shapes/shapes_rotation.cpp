@@ -53,7 +53,8 @@ void ZmRotationAxis::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, 
     std::vector<gdi_point> drawn(s.begin() + long(kGap), s.end() - long(kGap));
     zm_render_open(mode, drawn, line_style_, line_width_, dc);
     if (mode == kZmRenderBounds) {
-        for (gdi_rect r : {HeadBounds(0, s[kHeadFrom], s[kGap]), HeadBounds(1, s[n - kHeadFrom], s[n - kGap])})
+        for (gdi_rect r :
+             {HeadBounds(0, s[kHeadFrom], s[kGap]), HeadBounds(1, s[n - kHeadFrom], s[n - kGap])})
             dc->rectangle(r.left, r.top, r.right, r.bottom);
         return;
     }
@@ -90,8 +91,10 @@ int ZmRotationAxis::SetDefaultArrowType(int end, int32_t kind) {
 void ZmRotationAxis::Serialize(arc_archive& ar) {
     ZmFigure::Serialize(ar);
     int32_t n = int32_t(arc_.size());
-    if (ar.is_storing()) ar.put_i32(n);
-    else n = zm_read_point_count(ar);
+    if (ar.is_storing())
+        ar.put_i32(n);
+    else
+        n = zm_read_point_count(ar);
     zm_point(ar, centre_);
     zm_point(ar, point_);
     int32_t half[2] = {half_width_, half_height_};

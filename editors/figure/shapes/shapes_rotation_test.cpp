@@ -31,11 +31,15 @@ TEST_F(FigureRotationAxes, ThePlacedSymbol) {
     ASSERT_EQ(t.size(), 2u);
     size_t count = size_t(std::count(t[0].begin(), t[0].end(), ' ')) - 1;
     EXPECT_EQ(count, 320u);
-    gdi_point a20{5000 + r->Arc()[20].x, 5000 + r->Arc()[20].y}, a339{5000 + r->Arc()[339].x, 5000 + r->Arc()[339].y};
-    EXPECT_TRUE(t[0].starts_with("polyline " + std::to_string(a20.x) + "," + std::to_string(a20.y) + " ")) << t[0];
-    EXPECT_NE(t[0].find(" " + std::to_string(a339.x) + "," + std::to_string(a339.y) + " pen="), std::string::npos);
+    gdi_point a20{5000 + r->Arc()[20].x, 5000 + r->Arc()[20].y},
+        a339{5000 + r->Arc()[339].x, 5000 + r->Arc()[339].y};
+    EXPECT_TRUE(t[0].starts_with("polyline " + std::to_string(a20.x) + "," + std::to_string(a20.y) + " "))
+        << t[0];
+    EXPECT_NE(t[0].find(" " + std::to_string(a339.x) + "," + std::to_string(a339.y) + " pen="),
+              std::string::npos);
     gdi_point tip{5000 + r->Arc()[340].x, 5000 + r->Arc()[340].y};
-    EXPECT_TRUE(t[1].starts_with("polygons alternate [" + std::to_string(tip.x) + "," + std::to_string(tip.y) + " "))
+    EXPECT_TRUE(
+        t[1].starts_with("polygons alternate [" + std::to_string(tip.x) + "," + std::to_string(tip.y) + " "))
         << t[1];
     // Turned 90 degrees the long axis lies across; the arc stays.
     std::vector<gdi_point> arc = r->Arc();

@@ -61,6 +61,31 @@ void Zm3DAttribute::DrawHiddenPolyline(gdi_dc* dc, const gdi_point* points, int 
     dc->select_pen(old);
 }
 
+void Zm3DAttribute::DrawEdge(gdi_dc* dc, gdi_point from, gdi_point to, bool hidden, int style,
+                             int32_t width) const {
+    if (hidden)
+        DrawHiddenLine(dc, from, to);
+    else
+        ZpDraw::DrawStyledLine(dc, from.x, from.y, to.x, to.y, style, width);
+}
+
+void zm_solid_snap_points(ZmObject& solid, const std::vector<gdi_point>& base,
+                          const std::vector<gdi_point>& top, bool pyramid, gdi_point drawn_apex) {
+    solid.ClearVertices();
+    auto add = [&](const std::vector<gdi_point>& points) {
+        for (gdi_point p : points) {
+            gdi_point w;
+            solid.LocalToWorld(w, p);
+            solid.AddVertex(w);
+        }
+    };
+    add(base);
+    if (pyramid)
+        solid.AddVertex(drawn_apex);
+    else
+        add(top);
+}
+
 double zm_dir(gdi_point p, gdi_point q) {
     return ZpMath::AngleDegreesCeil(p.x, p.y, q.x, q.y);
 }

@@ -36,6 +36,9 @@ class Zm3DAttribute {
     // A hidden edge: a solid pen of the hidden width and colour, the line in
     // the hidden style, the caller's pen back.
     void DrawHiddenLine(gdi_dc* dc, gdi_point from, gdi_point to) const;
+    // An edge hidden, or visible in the figure's line style and width with
+    // the caller's pen.
+    void DrawEdge(gdi_dc* dc, gdi_point from, gdi_point to, bool hidden, int style, int32_t width) const;
     void DrawHiddenPolyline(gdi_dc* dc, const gdi_point* points, int count) const;
 
   private:
@@ -55,3 +58,7 @@ bool zm_left(gdi_point p, gdi_point q, gdi_point r);
 bool zm_in_triangle(gdi_point p, gdi_point a, gdi_point b, gdi_point c);
 // The square 1 mm about an apex, into the bounds' path.
 void zm_apex_marker(gdi_dc* dc, gdi_point apex);
+// The snap points of a prism or pyramid: its base points, then a pyramid's
+// apex (as drawn) or a prism's top points, through the figure's matrix.
+void zm_solid_snap_points(ZmObject& solid, const std::vector<gdi_point>& base,
+                          const std::vector<gdi_point>& top, bool pyramid, gdi_point drawn_apex);

@@ -52,7 +52,8 @@ std::unique_ptr<ZmTriangle> prism() {
 
 std::unique_ptr<ZmTriangle> pyramid(gdi_point apex) {
     auto t = std::make_unique<ZmTriangle>();
-    t->SetPoints({{5000, 6000}, {1000, 6000}, {3000, 7500}, {5000, 6000}}, {}, apex.x, apex.y, ZmTriangle::kPyramid);
+    t->SetPoints({{5000, 6000}, {1000, 6000}, {3000, 7500}, {5000, 6000}}, {}, apex.x, apex.y,
+                 ZmTriangle::kPyramid);
     return t;
 }
 
@@ -236,7 +237,8 @@ TEST_F(FigureSolids, OutlineLinesOfCylindersAndCones) {
     std::vector<std::string> t = trace(*up, kZmRenderScreen);
     std::string top;
     for (const std::string& l : t)
-        if (l.starts_with("polyline") && l.find(",3000 ") != std::string::npos && l.find("/000000") != std::string::npos)
+        if (l.starts_with("polyline") && l.find(",3000 ") != std::string::npos &&
+            l.find("/000000") != std::string::npos)
             top = l;
     ASSERT_FALSE(top.empty());
     EXPECT_EQ(std::count(top.begin(), top.end(), ' ') - 1, 360);
@@ -245,7 +247,8 @@ TEST_F(FigureSolids, OutlineLinesOfCylindersAndCones) {
 
 TEST_F(FigureSolids, NoOutlineLinesWhereNoneExist) {
     for (auto& c : {column({5000, 8000}, ZmColumn::kCylinder), column({5500, 8100}, ZmColumn::kCone),
-                    column({5000, 3000}, ZmColumn::kCylinder, 0, 700), column({6000, 2000}, ZmColumn::kCone, 2000, 0)}) {
+                    column({5000, 3000}, ZmColumn::kCylinder, 0, 700),
+                    column({6000, 2000}, ZmColumn::kCone, 2000, 0)}) {
         gdi_point o[4];
         EXPECT_FALSE(c->OutlinePoints({}, o));
         std::vector<std::string> t = trace(*c, kZmRenderScreen);
@@ -285,8 +288,12 @@ TEST_F(FigureSolids, StoredFormsAtTheFileVersions) {
     }
     // Version 104: a square solid's 32 unused bytes before the origin.
     std::vector<uint8_t> v110 = store({s}, 110), v104 = store({s}, 104);
-    size_t at = find_i32(v110, 3000);
+    // The 32 bytes, less the fill pattern that version 104 did not have;
+    // whatever they hold is not read.
+    ASSERT_EQ(v104.size(), v110.size() + 32 - 4);
+    size_t at = find_i32(v104, 3000);
     ASSERT_NE(at, std::string::npos);
+    std::fill(v104.begin() + long(at) - 32, v104.begin() + long(at), 0xAB);
     loaded_group back;
     std::string msg;
     ASSERT_EQ(load(back, v104, msg), 0) << msg;

@@ -81,8 +81,10 @@ void ZmSpray::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t
 void ZmSpray::Serialize(arc_archive& ar) {
     ZmFigure::Serialize(ar);
     int32_t n = int32_t(points_.size());
-    if (ar.is_storing()) ar.put_i32(n);
-    else n = zm_read_point_count(ar);
+    if (ar.is_storing())
+        ar.put_i32(n);
+    else
+        n = zm_read_point_count(ar);
     zm_point(ar, origin_);
     if (ar.is_loading()) min_x_ = min_y_ = max_x_ = max_y_ = 0;
     size_t first = points_.size();

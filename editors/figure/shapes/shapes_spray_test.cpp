@@ -37,7 +37,9 @@ TEST_F(FigureSprays, PointsAboutTheFirstAndTheirBox) {
     EXPECT_EQ(t[1], "pixel 480,480 000000");
     EXPECT_TRUE(t[4].starts_with("rectangle 440,510 480,550 ")) << t[4];
     // Elsewhere the box.
-    EXPECT_TRUE(trace(s, kZmRenderHitMask)[0].starts_with("polygons alternate [460,480 520,480 520,530 460,530]")) << trace(s, 7)[0];
+    EXPECT_TRUE(
+        trace(s, kZmRenderHitMask)[0].starts_with("polygons alternate [460,480 520,480 520,530 460,530]"))
+        << trace(s, 7)[0];
     EXPECT_TRUE(trace(s, kZmRenderPreview).empty());
     ZmSpray one;
     one.SetSprayPoints({{100, 100}});

@@ -3,13 +3,15 @@
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_common.h"
 
-const arc_class ZmSquare::klass{"ZmSquare", 100, &ZmFigure::klass, []() -> arc_object* { return new ZmSquare; }};
+const arc_class ZmSquare::klass{"ZmSquare", 100, &ZmFigure::klass,
+                                []() -> arc_object* { return new ZmSquare; }};
 
 ZmSquare::ZmSquare() {
     type_id_ = kTypeId;
 }
 
-void ZmSquare::SetGeometry(const gdi_point base[4], const gdi_point top[4], int32_t x, int32_t y, int32_t kind) {
+void ZmSquare::SetGeometry(const gdi_point base[4], const gdi_point top[4], int32_t x, int32_t y,
+                           int32_t kind) {
     int64_t sx = 0, sy = 0;
     for (int i = 0; i < 4; ++i) {
         sx += base[i].x;
@@ -28,15 +30,8 @@ void ZmSquare::SetGeometry(const gdi_point base[4], const gdi_point top[4], int3
     Update();
 }
 
-void ZmSquare::Edge(gdi_dc* dc, gdi_point from, gdi_point to, bool hidden) const {
-    if (hidden)
-        DrawHiddenLine(dc, from, to);
-    else
-        DrawStyledLine(dc, from.x, from.y, to.x, to.y, line_style_, line_width_);
-}
-
-void ZmSquare::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                      int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmSquare::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                      float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     if (base_.size() < 4) return;
     zm_render_args a{dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees};
     corners c;
@@ -49,22 +44,7 @@ void ZmSquare::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_
     RenderBaseEdges(mode, c, dc);
     if (kind_ == kPrism && prism) RenderTopEdges(mode, c, dc);
     RenderLateralEdges(mode, c, dc);
-    if (mode != kZmRenderBounds) return;
-    ClearVertices();
-    for (gdi_point p : base_) {
-        gdi_point w;
-        LocalToWorld(w, p);
-        AddVertex(w);
-    }
-    if (kind_ == kPyramid) {
-        AddVertex(c.W);
-        return;
-    }
-    for (gdi_point p : top_) {
-        gdi_point w;
-        LocalToWorld(w, p);
-        AddVertex(w);
-    }
+    if (mode == kZmRenderBounds) zm_solid_snap_points(*this, base_, top_, kind_ == kPyramid, c.W);
 }
 
 void ZmSquare::RenderBaseEdges(int mode, const corners& c, gdi_dc* dc) {
@@ -72,8 +52,10 @@ void ZmSquare::RenderBaseEdges(int mode, const corners& c, gdi_dc* dc) {
         dc->polygon(c.B);
         return;
     }
-    for (int i = 0; i < 4; ++i)
-        Edge(dc, c.B[i], c.B[(i + 1) % 4], zm_left(c.B[i], c.B[(i + 1) % 4], c.T[i]));
+    for (int i = 0; i < 4; ++i) {
+        const gdi_point &from = c.B[i], &to = c.B[(i + 1) % 4];
+        DrawEdge(dc, from, to, zm_left(from, to, c.T[i]), line_style_, line_width_);
+    }
 }
 
 void ZmSquare::RenderTopEdges(int mode, const corners& c, gdi_dc* dc) {
@@ -82,15 +64,16 @@ void ZmSquare::RenderTopEdges(int mode, const corners& c, gdi_dc* dc) {
         return;
     }
     for (int i = 0; i < 4; ++i)
-        Edge(dc, c.T[i], c.T[(i + 1) % 4], false);
+        DrawEdge(dc, c.T[i], c.T[(i + 1) % 4], false, line_style_, line_width_);
 }
 
 void ZmSquare::RenderLateralEdges(int mode, const corners& c, gdi_dc* dc) {
     if (mode == kZmRenderBounds) zm_apex_marker(dc, c.W);
     for (int i = 0; i < 4; ++i) {
         const gdi_point &prev = c.B[(i + 3) % 4], &b = c.B[i], &next = c.B[(i + 1) % 4];
-        bool hidden = mode != kZmRenderHitMask && IsAngleInRange(zm_dir(prev, b), zm_dir(next, b), zm_dir(b, c.T[i]));
-        Edge(dc, b, c.T[i], hidden);
+        bool hidden =
+            mode != kZmRenderHitMask && IsAngleInRange(zm_dir(prev, b), zm_dir(next, b), zm_dir(b, c.T[i]));
+        DrawEdge(dc, b, c.T[i], hidden, line_style_, line_width_);
     }
 }
 
@@ -110,12 +93,7 @@ int ZmSquare::HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) {
             edges.push_back({world(top_[i]), world(top_[(i + 1) % 4])});
     for (size_t i = 0; i < 4; ++i)
         edges.push_back({world(base_[i]), world(prism ? top_[i] : apex_)});
-    int i = zm_hit_segments(x, y, edges, line_width_, false);
-    if (i < 0) return 0;
-    out.push_back(edges[size_t(i)].first);
-    out.push_back(edges[size_t(i)].second);
-    picked_ = {x, y};
-    return 1;
+    return zm_hit_part(*this, x, y, edges, line_width_, out);
 }
 
 void ZmSquare::Serialize(arc_archive& ar) {
@@ -130,8 +108,10 @@ void ZmSquare::Serialize(arc_archive& ar) {
     zm_point(ar, origin_);
     for (std::vector<gdi_point>* list : {&base_, &top_}) {
         int32_t n = int32_t(list->size());
-        if (ar.is_storing()) ar.put_u32(uint32_t(n));
-        else n = zm_read_point_count(ar);
+        if (ar.is_storing())
+            ar.put_u32(uint32_t(n));
+        else
+            n = zm_read_point_count(ar);
         zm_point_list(ar, *list, n);
     }
     ar.i32(kind_);

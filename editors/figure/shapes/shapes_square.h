@@ -47,7 +47,6 @@ class ZmSquare : public ZmFigure, public ZpThreeD, public Zm3DAttribute {
     void RenderBaseEdges(int mode, const corners& c, gdi_dc* dc);
     void RenderTopEdges(int mode, const corners& c, gdi_dc* dc);
     void RenderLateralEdges(int mode, const corners& c, gdi_dc* dc);
-    void Edge(gdi_dc* dc, gdi_point from, gdi_point to, bool hidden) const;
 
     std::vector<gdi_point> base_;
     std::vector<gdi_point> top_;

@@ -8,7 +8,8 @@
 #include "platform/gdi/gdi_trace_dc.h"
 #include "platform/text/encoding.h"
 
-const arc_class ZmString::klass{"ZmString", 100, &ZmFigure::klass, []() -> arc_object* { return new ZmString; }};
+const arc_class ZmString::klass{"ZmString", 100, &ZmFigure::klass,
+                                []() -> arc_object* { return new ZmString; }};
 
 namespace {
 
@@ -113,8 +114,8 @@ bool ZmString::MakeTextFont(gdi_font& out) {
     return true;
 }
 
-void ZmString::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                      int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmString::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                      float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     gdi_font font;
     if (!dc || !MakeTextFont(font)) return;
     gdi_font old_font = dc->select_font(font);

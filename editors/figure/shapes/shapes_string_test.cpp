@@ -4,8 +4,8 @@
 // moving without resizing, copies of the box alone, the text figures' own
 // defaults and the stored forms (a version 104 text without attribute
 // words).
-#include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_string.h"
+#include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_test_support.h"
 #include "platform/text/encoding.h"
 

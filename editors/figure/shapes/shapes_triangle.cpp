@@ -38,15 +38,8 @@ void ZmTriangle::SetPoints(const std::vector<gdi_point>& base, const std::vector
     Update();
 }
 
-void ZmTriangle::Edge(gdi_dc* dc, gdi_point from, gdi_point to, bool hidden) const {
-    if (hidden)
-        DrawHiddenLine(dc, from, to);
-    else
-        DrawStyledLine(dc, from.x, from.y, to.x, to.y, line_style_, line_width_);
-}
-
-void ZmTriangle::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
-                        int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+void ZmTriangle::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                        float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     if (base_.size() < 3) return;
     zm_render_args a{dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees};
     gdi_point o;
@@ -72,22 +65,7 @@ void ZmTriangle::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int3
     RenderLateralEdges(mode, c, dc);
     RenderBaseEdges(mode, c, dc);
     if (c.top) RenderTopEdges(mode, c, dc);
-    if (mode != kZmRenderBounds) return;
-    ClearVertices();
-    for (gdi_point p : base_) {
-        gdi_point w;
-        LocalToWorld(w, p);
-        AddVertex(w);
-    }
-    if (kind_ == kPyramid) {
-        AddVertex(c.W);
-        return;
-    }
-    for (gdi_point p : top_) {
-        gdi_point w;
-        LocalToWorld(w, p);
-        AddVertex(w);
-    }
+    if (mode == kZmRenderBounds) zm_solid_snap_points(*this, base_, top_, kind_ == kPyramid, c.W);
 }
 
 void ZmTriangle::RenderLateralEdges(int mode, const corners& c, gdi_dc* dc) {
@@ -107,7 +85,7 @@ void ZmTriangle::RenderLateralEdges(int mode, const corners& c, gdi_dc* dc) {
             }
         }
         for (int i = 0; i < 3; ++i)
-            Edge(dc, c.B[i], c.W, hidden[i]);
+            DrawEdge(dc, c.B[i], c.W, hidden[i], line_style_, line_width_);
         return;
     }
     if (mode == kZmRenderBounds) {
@@ -126,7 +104,7 @@ void ZmTriangle::RenderLateralEdges(int mode, const corners& c, gdi_dc* dc) {
         }
     }
     for (int i = 0; i < 3; ++i)
-        Edge(dc, c.B[i], c.T[i], hidden[i]);
+        DrawEdge(dc, c.B[i], c.T[i], hidden[i], line_style_, line_width_);
 }
 
 void ZmTriangle::RenderBaseEdges(int mode, const corners& c, gdi_dc* dc) {
@@ -142,9 +120,9 @@ void ZmTriangle::RenderBaseEdges(int mode, const corners& c, gdi_dc* dc) {
     bool hidden01 = ccw ? !zm_in_triangle(t[0], b[0], b[1], b[2]) &&
                               IsAngleInRange(zm_dir(b[2], b[0]), zm_dir(b[2], b[1]), zm_dir(b[2], t[2]))
                         : zm_left(b[0], b[1], t[0]);
-    Edge(dc, c.B[0], c.B[1], hidden01);
-    Edge(dc, c.B[1], c.B[2], !ccw && zm_left(b[1], b[2], t[1]));
-    Edge(dc, c.B[2], c.B[0], !ccw && zm_left(b[2], b[0], t[2]));
+    DrawEdge(dc, c.B[0], c.B[1], hidden01, line_style_, line_width_);
+    DrawEdge(dc, c.B[1], c.B[2], !ccw && zm_left(b[1], b[2], t[1]), line_style_, line_width_);
+    DrawEdge(dc, c.B[2], c.B[0], !ccw && zm_left(b[2], b[0], t[2]), line_style_, line_width_);
 }
 
 void ZmTriangle::RenderTopEdges(int mode, const corners& c, gdi_dc* dc) {
@@ -160,9 +138,9 @@ void ZmTriangle::RenderTopEdges(int mode, const corners& c, gdi_dc* dc) {
         hidden[1] = IsAngleInRange(zm_dir(b[1], b[2]), zm_dir(b[2], b[0]), zm_dir(b[2], t[2]));
         hidden[2] = IsAngleInRange(zm_dir(b[2], b[1]), zm_dir(b[0], b[2]), zm_dir(b[1], t[1]));
     }
-    Edge(dc, c.T[0], c.T[1], hidden[0]);
-    Edge(dc, c.T[1], c.T[2], hidden[1]);
-    Edge(dc, c.T[2], c.T[0], hidden[2]);
+    DrawEdge(dc, c.T[0], c.T[1], hidden[0], line_style_, line_width_);
+    DrawEdge(dc, c.T[1], c.T[2], hidden[1], line_style_, line_width_);
+    DrawEdge(dc, c.T[2], c.T[0], hidden[2], line_style_, line_width_);
 }
 
 int ZmTriangle::HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) {
@@ -181,12 +159,7 @@ int ZmTriangle::HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) {
             edges.push_back({world(top_[k]), world(top_[k + 1])});
     for (size_t j = 0; j < 3; ++j)
         edges.push_back({world(base_[j]), world(prism ? top_[j] : apex_)});
-    int i = zm_hit_segments(x, y, edges, line_width_, false);
-    if (i < 0) return 0;
-    out.push_back(edges[size_t(i)].first);
-    out.push_back(edges[size_t(i)].second);
-    picked_ = {x, y};
-    return 1;
+    return zm_hit_part(*this, x, y, edges, line_width_, out);
 }
 
 void ZmTriangle::Serialize(arc_archive& ar) {
@@ -194,18 +167,23 @@ void ZmTriangle::Serialize(arc_archive& ar) {
     Zm3DAttribute::Serialize(ar, line_width_);
     zm_point(ar, origin_);
     int32_t n = int32_t(base_.size());
-    if (ar.is_storing()) ar.put_u32(uint32_t(n));
-    else n = zm_read_point_count(ar);
+    if (ar.is_storing())
+        ar.put_u32(uint32_t(n));
+    else
+        n = zm_read_point_count(ar);
     zm_point_list(ar, base_, n);
     ar.i32(kind_);
     zm_point(ar, apex_);
     if (kind_ == kPrism) {
         int32_t m = int32_t(top_.size());
-        if (ar.is_storing()) ar.put_u32(uint32_t(m));
-        else m = zm_read_point_count(ar);
+        if (ar.is_storing())
+            ar.put_u32(uint32_t(m));
+        else
+            m = zm_read_point_count(ar);
         zm_point_list(ar, top_, m);
     }
-    if (ar.is_loading() && !base_.empty() && (base_.size() < 3 || (kind_ == kPrism && top_.size() < base_.size())))
+    if (ar.is_loading() && !base_.empty() &&
+        (base_.size() < 3 || (kind_ == kPrism && top_.size() < base_.size())))
         ar.fail(arc_fault::bad_data, "Triangular solid without its vertices");
 }
 

@@ -27,8 +27,8 @@ class ZmTriangle : public ZmFigure, public ZpThreeD, public Zm3DAttribute {
     // The whole solid from model points: the base (at least three, else
     // std::out_of_range and nothing changes), a prism's top, the apex and
     // the kind. A pyramid keeps the top points it had.
-    void SetPoints(const std::vector<gdi_point>& base, const std::vector<gdi_point>& top, int32_t x, int32_t y,
-                   int32_t kind);
+    void SetPoints(const std::vector<gdi_point>& base, const std::vector<gdi_point>& top, int32_t x,
+                   int32_t y, int32_t kind);
     const std::vector<gdi_point>& BasePoints() const { return base_; }
     const std::vector<gdi_point>& TopPoints() const { return top_; }
     gdi_point Apex() const { return apex_; }
@@ -48,8 +48,6 @@ class ZmTriangle : public ZmFigure, public ZpThreeD, public Zm3DAttribute {
     void RenderLateralEdges(int mode, const corners& c, gdi_dc* dc);
     void RenderBaseEdges(int mode, const corners& c, gdi_dc* dc);
     void RenderTopEdges(int mode, const corners& c, gdi_dc* dc);
-    // An edge drawn in the figure's style, or with the hidden-edge pen.
-    void Edge(gdi_dc* dc, gdi_point from, gdi_point to, bool hidden) const;
 
     std::vector<gdi_point> base_;
     std::vector<gdi_point> top_;

@@ -130,6 +130,16 @@ struct FileCommands : ::testing::Test {
         const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2);
         ASSERT_TRUE(why.empty()) << why;
     }
+    // A saved package unpacked into a folder, its archive checked first.
+    void unpack_package(const fs::path& package, const fs::path& into) {
+        int status = -1;
+        shell("/usr/bin/unzip", {"-tq", package.string()}, out.root, &status);
+        EXPECT_EQ(status, 0);
+        std::string msg;
+        zip_extract_options limits = PackageExtractOptions();
+        fs::create_directories(into);
+        ASSERT_GE(zip_extract_all(package, into, msg, {}, limits), 0) << msg;
+    }
     // Saves as the path; 1 when written.
     int save_as(const fs::path& path) {
         save_to = path.string();
@@ -763,13 +773,7 @@ TEST_F(FileCommands, AWorksheetWithTheNumberLineSavesAndReopensWithItsFigure) {
     s->rec.clear();
     ASSERT_EQ(save_as(package), 1) << testing::PrintToString(s->rec.numbers());
     EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
-    int status = -1;
-    shell("/usr/bin/unzip", {"-tq", package.string()}, out.root, &status);
-    EXPECT_EQ(status, 0);
-    std::string msg;
-    zip_extract_options limits = PackageExtractOptions();
-    fs::create_directories(out.root / "x");
-    ASSERT_GE(zip_extract_all(package, out.root / "x", msg, {}, limits), 0) << msg;
+    unpack_package(package, out.root / "x");
     EXPECT_EQ(part_files(out.root / "x"), issued);
     s->app.ExitInstance();
     s.reset();
@@ -795,10 +799,7 @@ TEST_F(FileCommands, AWorksheetWithTheSampleFormulaSaves) {
     s->rec.clear();
     ASSERT_EQ(save_as(package), 1) << testing::PrintToString(s->rec.numbers());
     EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
-    std::string msg;
-    zip_extract_options limits = PackageExtractOptions();
-    fs::create_directories(out.root / "x");
-    ASSERT_GE(zip_extract_all(package, out.root / "x", msg, {}, limits), 0) << msg;
+    unpack_package(package, out.root / "x");
     int found = 0;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(out.root / "x", ec); it != fs::recursive_directory_iterator();
