@@ -5,8 +5,11 @@
 
 #include <QImage>
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 #include "editors/figure/figure_document.h"
+#include "editors/figure/graphs/grid_figure.h"
 #include "editors/figure/figure_shapes_test_support.h"
 #include "editors/figure/shapes/shapes_gallery_test_support.h"
 #include "platform/emf/emf_player.h"
@@ -103,13 +106,17 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
     auto dir = scratch();
     write_sample(dir / "a.zqd");
     std::filesystem::copy_file(dir / "a.zqd", dir / "a.ZQD", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir / "bad.txt") << "line 0 0 10 10\narc 1 2 3\n";
+    std::ofstream(dir / "short.txt") << "line 0 0 10\n";
     const struct {
         std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
         {{(dir / "a.zqd").string()}, 2, "usage"},
-        {{(dir / "a.zqd").string(), (dir / "a.bmp").string()}, 1, "a .png or an .emf"},
+        {{(dir / "a.zqd").string(), (dir / "a.bmp").string()}, 1, "a .png, an .emf or a .zqd"},
+        {{(dir / "bad.txt").string(), (dir / "bad.zqd").string()}, 1, "an unknown command \"arc\""},
+        {{(dir / "short.txt").string(), (dir / "short.zqd").string()}, 1, "a short \"line\""},
         {{(dir / "missing.zqd").string(), (dir / "a.png").string()}, 1, "図形ﾌｧｲﾙを開けません"},
         {{(dir / "a.ZQD").string(), (dir / "a.png").string()}, 1, "このﾌｧｲﾙはﾌｫｰﾏｯﾄが異なります"},
     };
@@ -119,13 +126,61 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.zqd"));
+}
+
+TEST(RenderFigure, APartsDescriptionBecomesTheFigureModelsDocument) {
+    auto dir = scratch();
+    std::ofstream(dir / "part.txt") << "# a number line\r\nline 10 20 150 20\r\nline 30 16 30 24\r\n"
+                                       "rect 60 10 80 18\ncircle 100 14 4\nellipse 110 10 130 18\n"
+                                       "polyline 10 30 20 35 30 30\ndot 50 20\ntext 27 26 -3\ntext 47 6 Aあ\n";
+    tool_run made = run_tool(kTool, {(dir / "part.txt").string(), (dir / "frm001.zqd").string()}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    // The document, the picture and the text an edit's close hands back.
+    tool_run listed = run_tool("/usr/bin/gsf", {"list", (dir / "frm001.zqd").string()}, dir);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(read_whole(dir / "frm001.txt"), "zoom=100\r\nschool=2\r\n");
+    emf_file handed;
+    std::string msg;
+    ASSERT_EQ(emf_read_file(dir / "frm001.emf", handed, msg), 0) << msg;
+    // The figures the model made of it, one for each line.
+    figure_register_fonts();
+    gdi_qt_test_app();
+    figure_register_all();
+    figure_test_view view;
+    zm_set_view(&view);
+    std::vector<std::string> classes;
+    {
+        ZmDocument doc;
+        ASSERT_EQ(doc.OnOpenDocument(dir / "frm001.zqd", msg), 1) << msg;
+        std::vector<ZmObject*> objects;
+        ZmModelManager::GetObjectDatabase()->GetObjects(objects);
+        for (ZmObject* o : objects)
+            classes.push_back(std::string(o->GetRuntimeClass().name));
+        ZmModelManager::GetInstance()->DeleteAllObjects();
+    }
+    zm_set_view(nullptr);
+    ZpSingleton<ZmModelManager>::Destroy();
+    EXPECT_EQ(classes, (std::vector<std::string>{"ZmLine", "ZmLine", "ZmRectangle", "ZmEllipse", "ZmEllipse",
+                                                 "ZmPolyline", "ZmBlackPoint", "ZmString", "ZmString"}));
+    // Opened again, the document records that very picture.
+    tool_run again = run_tool(kTool, {(dir / "frm001.zqd").string(), (dir / "again.emf").string()}, dir);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(read_whole(dir / "again.emf"), read_whole(dir / "frm001.emf"));
+    // The frame starts where the line and the polyline start, less the
+    // 0.25 mm room of their ends.
+    EXPECT_EQ(handed.header.frame.left, int32_t(std::lround(10 * 2540.0 / 72)) - 25);
+    tool_run svg = run_tool("/usr/bin/emf2svg-conv",
+                            {"-i", (dir / "frm001.emf").string(), "-o", (dir / "frm001.svg").string()}, dir);
+    EXPECT_EQ(svg.status, 0) << svg.err;
 }
 
 namespace {
 
-// The gallery of the figure shapes saved as a document, then opened and
-// saved again; the two documents' "Contents" streams.
-void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
+// A gallery of figures saved as a document, then opened and saved again;
+// the two documents' "Contents" streams.
+void write_gallery(const std::filesystem::path& path, const std::function<std::vector<ZmObject*>()>& make,
+                   std::vector<uint8_t>& first, std::vector<uint8_t>& second) {
     figure_register_fonts();
     gdi_qt_test_app();
     figure_register_all();
@@ -135,7 +190,7 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
     {
         ZmDocument doc;
         ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
-        for (ZmObject* o : shapes_gallery::make())
+        for (ZmObject* o : make())
             db.AddObject(o, 1);
         std::string msg;
         ASSERT_EQ(doc.OnSaveDocument(path, msg), 1) << msg;
@@ -151,36 +206,27 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
     ZpSingleton<ZmModelManager>::Destroy();
 }
 
-}  // namespace
-
-TEST(RenderFigure, DrawsTheShapesGallery) {
-    auto dir = scratch();
-    std::vector<uint8_t> first, second;
-    write_gallery(dir / "gallery.zqd", first, second);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first, second);
-
-    tool_run png = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.png").string()}, dir);
-    ASSERT_EQ(png.status, 0) << png.err;
-    QImage image(QString::fromStdString((dir / "gallery.png").string()));
-    ASSERT_FALSE(image.isNull());
-    // The page's figures reach about 17 cm across and 28 cm down.
-    EXPECT_GT(image.width(), 550);
-    EXPECT_GT(image.height(), 1000);
-
-    tool_run emf = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.emf").string()}, dir);
-    ASSERT_EQ(emf.status, 0) << emf.err;
-    emf_file file;
+// The gallery drawn by the tool as a PNG and as its picture: the picture
+// read back, played at the PNG's size to the same pixels (every inked pixel
+// of one has ink within a pixel in the other, the frame rounding to whole
+// pixels differently) and accepted by the outside converter. The number of
+// inked pixels.
+int check_gallery_pictures(const std::filesystem::path& dir, const std::string& name, emf_file& file) {
+    auto doc = (dir / (name + ".zqd")).string();
+    tool_run png = run_tool(kTool, {doc, (dir / (name + ".png")).string()}, dir);
+    EXPECT_EQ(png.status, 0) << png.err;
+    QImage image(QString::fromStdString((dir / (name + ".png")).string()));
+    EXPECT_FALSE(image.isNull());
+    if (image.isNull()) return 0;
+    tool_run emf = run_tool(kTool, {doc, (dir / (name + ".emf")).string()}, dir);
+    EXPECT_EQ(emf.status, 0) << emf.err;
     std::string msg;
-    ASSERT_EQ(emf_read_file(dir / "gallery.emf", file, msg), 0) << msg;
-    // Played at the screen drawing's size, the picture gives its pixels.
+    EXPECT_EQ(emf_read_file(dir / (name + ".emf"), file, msg), 0) << msg;
     gdi_bitmap played(image.width(), image.height());
     {
         gdi_qt_dc dc(played);
-        ASSERT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
+        EXPECT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
     }
-    // Every inked pixel of one has ink within a pixel in the other (the
-    // picture's frame rounds to whole pixels differently).
     auto inked = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 600; };
     auto png_at = [&](int x, int y) { return uint32_t(image.pixel(x, y)); };
     auto played_at = [&](int x, int y) { return played.at(x, y); };
@@ -204,11 +250,51 @@ TEST(RenderFigure, DrawsTheShapesGallery) {
         for (int x = 0; x < image.width(); ++x)
             ink += inked(png_at(x, y));
     int differ = misses(png_at, played_at) + misses(played_at, png_at);
-    EXPECT_GT(ink, 15000);
     EXPECT_LT(differ, ink / 50) << differ << " of " << ink;
     QImage(reinterpret_cast<const uchar*>(played.pixels.data()), played.width, played.height, QImage::Format_RGB32)
-        .save(QString::fromStdString((dir / "gallery_played.png").string()));
+        .save(QString::fromStdString((dir / (name + "_played.png")).string()));
     tool_run svg = run_tool("/usr/bin/emf2svg-conv",
-                            {"-i", (dir / "gallery.emf").string(), "-o", (dir / "gallery.svg").string()}, dir);
+                            {"-i", (dir / (name + ".emf")).string(), "-o", (dir / (name + ".svg")).string()}, dir);
     EXPECT_EQ(svg.status, 0) << svg.err;
+    return ink;
+}
+
+}  // namespace
+
+TEST(RenderFigure, DrawsTheShapesGallery) {
+    auto dir = scratch();
+    std::vector<uint8_t> first, second;
+    write_gallery(dir / "gallery.zqd", [] { return shapes_gallery::make(); }, first, second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    emf_file file;
+    EXPECT_GT(check_gallery_pictures(dir, "gallery", file), 15000);
+    // The page's figures reach more than 550 pixels across and 1,000 down.
+    EXPECT_GT(file.header.frame.right - file.header.frame.left, 550 * 2540 / 96);
+    EXPECT_GT(file.header.frame.bottom - file.header.frame.top, 1000 * 2540 / 96);
+}
+
+TEST(RenderFigure, DrawsTheSecondShapesGalleryWithAGrid) {
+    auto dir = scratch();
+    std::vector<uint8_t> first, second;
+    write_gallery(
+        dir / "gallery2.zqd",
+        [] {
+            std::vector<ZmObject*> all = shapes_gallery::make_second();
+            auto* grid = new ZmGrid;
+            grid->SetGrid(13000, 1000, 18500, 4200, 1000);
+            grid->SetLineColor(0x808080);
+            all.push_back(grid);
+            return all;
+        },
+        first, second);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    emf_file file;
+    EXPECT_GT(check_gallery_pictures(dir, "gallery2", file), 8000);
+    // The painted lens is in the picture as a painted region.
+    int regions = 0;
+    for (const emf_record_ref& r : file.records)
+        regions += r.type == EMR_PAINTRGN;
+    EXPECT_EQ(regions, 1);
 }

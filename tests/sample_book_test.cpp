@@ -7,7 +7,12 @@
 
 #include <QImage>
 
+#include "editors/control/formula_document.h"
+#include "editors/figure/figure_document.h"
+#include "editors/figure/figure_picture.h"
+#include "editors/figure/figure_shapes_test_support.h"
 #include "main/compose/fonts.h"
+#include "main/editengine/object_sizes.h"
 #include "main/document/records/scrambler.h"
 #include "main/text/text_helpers.h"
 #include "main/zip/zip_archive.h"
@@ -175,6 +180,65 @@ TEST_F(SampleBook, ThePackageReadsAsTheInstallationReadsIt) {
         problems += e.path().extension() == ".vndat";
     EXPECT_EQ(cabs, 26);
     EXPECT_EQ(problems, 26);
+}
+
+TEST_F(SampleBook, EveryFigureAndFormulaPartCarriesItsEditorsDocument) {
+    figure_register_fonts();
+    gdi_qt_test_app();
+    figure_register_all();
+    const fs::path tree = dir.root / "tree", parts_dir = dir.root / "documents";
+    unpack(parts, tree);
+    const fs::path book = tree / "01000001" / "01000001";
+    // The number line and the match sticks are figures, problem 30's
+    // equation a formula.
+    const struct {
+        const char* problem;
+        const char* document;
+    } cases[] = {{"01000011", ".zqd"}, {"01000028", ".zqd"}, {"01000030", ".zqe"}};
+    figure_test_view view;
+    zm_set_view(&view);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const fs::path into = parts_dir / c.problem;
+        fs::create_directories(into);
+        std::string msg;
+        EXPECT_GE(zip_extract_all(book / "Parts" / (std::string(c.problem) + "_D.vncab"), into, msg), 4) << msg;
+        const fs::path part = into / (std::string(c.problem) + "_D") / "frm001";
+        fs::path document = part, picture = part, text = part;
+        document += c.document;
+        picture += ".emf";
+        text += ".txt";
+        ASSERT_TRUE(fs::exists(document));
+        ASSERT_TRUE(fs::exists(text));
+        tool_run listed = run_tool("/usr/bin/gsf", {"list", document.string()}, dir.root);
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_NE(listed.out.find("Contents"), std::string::npos) << listed.out;
+        // The problem places the part at its picture's size.
+        int h = 0, w = 0;
+        ASSERT_EQ(GetObjectPartSize(picture, std::string(c.document) == ".zqd" ? 1 : 0, h, w, nullptr), 0);
+        std::string plain;
+        ASSERT_EQ(read_scrambled_text(book / (std::string(c.problem) + ".vndat"), plain), 0);
+        EXPECT_NE(plain.find("fw=\"" + std::to_string(w) + "\" fh=\"" + std::to_string(h) + "\""), std::string::npos)
+            << plain;
+        std::string picture_bytes = read_whole(picture);
+        if (std::string(c.document) == ".zqe") {
+            formula_document doc;
+            EXPECT_EQ(zqe_open(doc, document, msg), 0) << msg;
+            ASSERT_NE(doc.Formula(), nullptr);
+            EXPECT_EQ(read_whole(text).substr(0, 4), "Fndf");
+            continue;
+        }
+        // The document opens and records that very picture again.
+        EXPECT_EQ(read_whole(text), "zoom=100\r\nschool=1\r\n");
+        ZmDocument doc;
+        ASSERT_EQ(doc.OnOpenDocument(document, msg), 1) << msg;
+        std::vector<uint8_t> again;
+        ASSERT_EQ(ExportFigureMetafile(again), 1);
+        EXPECT_EQ(std::string(again.begin(), again.end()), picture_bytes);
+        ZmModelManager::GetInstance()->DeleteAllObjects();
+    }
+    zm_set_view(nullptr);
+    ZpSingleton<ZmModelManager>::Destroy();
 }
 
 TEST_F(SampleBook, AProblemWithItsPartsIsBuiltIntoAWorksheetAndDrawn) {

@@ -14,8 +14,21 @@
 // damaged copies of a sound package that the installation's robustness run
 // installs (tools/vnpkg_mutate.h), one "K ENTRY: CHANGE" line each; --mutate
 // writes copy K. Exit status 0, 1 on failure, 2 for a wrong command line.
+//
+// The formula and figure parts of a described book are written as the
+// editors keep them (tools/part_documents.h), drawn offscreen with the
+// program's fonts: a figure part as the figure model's document with its
+// picture and text, a formula part as the formula control's part file with
+// its picture and placement, each in the book's school type.
+#include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+
+#include "editors/figure/figure_database.h"
+#include "editors/figure/figure_store.h"
+#include "editors/formula/formula_root.h"
+#include "tools/part_documents.h"
 
 #include "platform/files/file_io.h"
 #include "platform/files/user_folders.h"
@@ -89,9 +102,31 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The editors' documents of the parts, drawn offscreen.
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<tool_view> view;
+    bool edited_parts = false;
+    for (const vnpkg_problem& p : book.problems)
+        for (const vnpkg_part& part : p.parts)
+            edited_parts = edited_parts || part.kind != VNPKG_IMAGE;
+    if (edited_parts) {
+        register_program_fonts();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        figure_register_all();
+        // 中学 books are junior high school's.
+        SetCurrentSchoolType(book.category == "01" ? 2 : 3);
+        view = std::make_unique<tool_view>();
+        sources.write_part = write_editor_part;
+    }
+    int code = 0;
     if (write_vnpkg(book, sources, args[1], hostile, msg) != 0) {
         std::cerr << "make-vnpkg: " << msg << "\n";
-        return 1;
+        code = 1;
     }
-    return 0;
+    if (edited_parts) {
+        view.reset();
+        ZpSingleton<ZmModelManager>::Destroy();
+    }
+    return code;
 }

@@ -105,53 +105,36 @@ int draw_formula(const vnpkg_part& part, const std::filesystem::path& folder, st
 }
 
 int draw_figure(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg) {
+    std::vector<vnpkg_figure_command> commands;
+    if (read_vnpkg_figure(part.name, part.commands, commands, msg) != 0) return -1;
     picture p(part.width, part.height);
     gdi_dc& dc = p.rec;
     dc.select_pen({GDI_PS_SOLID, hm(0.75), 0});
     dc.select_brush({GDI_BS_NULL, 0, 0, {}});
     dc.select_font(font_of(kFigureFace, 9));
-    for (const std::string& command : part.commands) {
-        std::istringstream in(command);
-        std::string op;
-        in >> op;
-        std::vector<double> v;
-        if (op != "text")
-            for (double x; in >> x;)
-                v.push_back(x);
-        auto need = [&](std::size_t n) {
-            if (v.size() >= n) return true;
-            msg = "The figure " + part.name + " has a short \"" + op + "\"";
-            return false;
-        };
-        if (op == "line" && need(4)) {
+    for (const vnpkg_figure_command& c : commands) {
+        const std::vector<double>& v = c.v;
+        if (c.op == "line") {
             dc.move_to(hm(v[0]), hm(v[1]));
             dc.line_to(hm(v[2]), hm(v[3]));
-        } else if (op == "rect" && need(4)) {
+        } else if (c.op == "rect") {
             dc.rectangle(hm(v[0]), hm(v[1]), hm(v[2]), hm(v[3]));
-        } else if (op == "circle" && need(3)) {
+        } else if (c.op == "circle") {
             dc.ellipse(hm(v[0] - v[2]), hm(v[1] - v[2]), hm(v[0] + v[2]), hm(v[1] + v[2]));
-        } else if (op == "ellipse" && need(4)) {
+        } else if (c.op == "ellipse") {
             dc.ellipse(hm(v[0]), hm(v[1]), hm(v[2]), hm(v[3]));
-        } else if (op == "dot" && need(2)) {
+        } else if (c.op == "dot") {
             const gdi_brush old = dc.select_brush({GDI_BS_SOLID, 0, 0, {}});
             dc.ellipse(hm(v[0] - 1.5), hm(v[1] - 1.5), hm(v[0] + 1.5), hm(v[1] + 1.5));
             dc.select_brush(old);
-        } else if (op == "polyline" && need(4)) {
+        } else if (c.op == "polyline") {
             std::vector<gdi_point> pts;
             for (std::size_t i = 0; i + 1 < v.size(); i += 2)
                 pts.push_back({hm(v[i]), hm(v[i + 1])});
             dc.polyline(pts);
-        } else if (op == "text") {
-            double x = 0, y = 0;
-            in >> x >> y;
-            std::string rest;
-            std::getline(in, rest);
-            rest.erase(0, rest.find_first_not_of(' '));
-            dc.text_out(hm(x), hm(y), units_of(rest));
-        } else if (msg.empty()) {
-            msg = "The figure " + part.name + " has an unknown command \"" + op + "\"";
+        } else if (c.op == "text") {
+            dc.text_out(hm(v[0]), hm(v[1]), units_of(c.text));
         }
-        if (!msg.empty()) return -1;
     }
     if (p.rec.save(folder / (part.name + ".emf"), msg) != 0) return -1;
     return write_scratch_file(folder / (part.name + ".txt"), "zoom=100\r\nschool=1\r\n", msg);
@@ -221,6 +204,40 @@ int draw_image(const vnpkg_part& part, const std::filesystem::path& folder, std:
 }
 
 }  // namespace
+
+int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& commands,
+                      std::vector<vnpkg_figure_command>& out, std::string& msg) {
+    // The fewest numbers each command takes.
+    static const std::pair<const char*, std::size_t> kArity[] = {
+        {"line", 4}, {"rect", 4}, {"circle", 3}, {"ellipse", 4}, {"polyline", 4}, {"dot", 2}, {"text", 2}};
+    for (const std::string& line : commands) {
+        std::istringstream in(line);
+        vnpkg_figure_command c;
+        if (!(in >> c.op) || c.op.starts_with("#")) continue;
+        std::size_t need = 0;
+        for (const auto& [op, n] : kArity)
+            if (c.op == op) need = n;
+        if (need == 0) {
+            msg = "The figure " + name + " has an unknown command \"" + c.op + "\"";
+            return -1;
+        }
+        if (c.op == "text") {
+            double x = 0, y = 0;
+            if (in >> x >> y) c.v = {x, y};
+            std::getline(in, c.text);
+            c.text.erase(0, c.text.find_first_not_of(' '));
+        } else {
+            for (double x; in >> x;)
+                c.v.push_back(x);
+        }
+        if (c.v.size() < need) {
+            msg = "The figure " + name + " has a short \"" + c.op + "\"";
+            return -1;
+        }
+        out.push_back(std::move(c));
+    }
+    return 0;
+}
 
 int write_scratch_file(const std::filesystem::path& path, std::string_view bytes, std::string& msg) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

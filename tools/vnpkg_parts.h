@@ -8,8 +8,25 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/vnpkg_book.h"
+
+// One drawing command of a figure part, in points from the picture's
+// top-left corner: line x1 y1 x2 y2, rect l t r b, circle cx cy r, ellipse
+// l t r b, polyline x y x y …, dot x y, text x y TEXT (the text's top-left
+// corner; the rest of the line is the text, UTF-8).
+struct vnpkg_figure_command {
+    std::string op;
+    std::vector<double> v;
+    std::string text;
+};
+
+// Reads the commands of a figure part (lines of the description, "#" lines
+// and blank ones skipped). 0, or -1 with "The figure NAME has a short …" or
+// "… an unknown command …".
+int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& commands,
+                      std::vector<vnpkg_figure_command>& out, std::string& msg);
 
 // Gives a formula part its size from its text (the figures and images carry
 // theirs).
@@ -24,6 +41,9 @@ std::string vnpkg_part_markup(const vnpkg_part& part);
 // the finished package is written atomically). 0, or -1 with a message.
 int write_scratch_file(const std::filesystem::path& path, std::string_view bytes, std::string& msg);
 
-// Writes the part's files into the folder: "<name>.emf" and "<name>.txt", or
-// the image file. 0, or -1 with a message.
+// Writes the part's files into the folder: "<name>.emf" and "<name>.txt"
+// drawn from the description, or the image file. 0, or -1 with a message.
+// (The package tool writes formula and figure parts as the editors keep
+// them, with their documents, through vnpkg_sources::write_part; packages
+// written without it carry the drawn pictures only.)
 int write_vnpkg_part(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg);

@@ -213,21 +213,29 @@ struct work_folder {
     ~work_folder() { DeleteFolderRecursive(path); }
 };
 
-int write_problem_files(const vnpkg_book& b, const fs::path& book_folder, const fs::path& scratch, std::time_t when,
-                        std::string& msg) {
+int write_problem_files(const vnpkg_book& b, const vnpkg_sources& src, const fs::path& book_folder,
+                        const fs::path& scratch, std::time_t when, std::string& msg) {
     fs::create_directories(book_folder / "Parts");
-    for (const vnpkg_problem& p : b.problems) {
-        if (p.change == VNPKG_REMOVED) continue;
+    for (const vnpkg_problem& given : b.problems) {
+        if (given.change == VNPKG_REMOVED) continue;
+        // The parts first: the editors' documents give the parts the sizes
+        // the problem's text places them at.
+        vnpkg_problem p = given;
+        const fs::path parts = scratch / (p.id + "_D");
+        fs::create_directories(parts);
+        for (vnpkg_part& part : p.parts) {
+            const bool edited = src.write_part && part.kind != VNPKG_IMAGE;
+            if ((edited ? src.write_part(part, parts, msg) : write_vnpkg_part(part, parts, msg)) != 0) {
+                if (msg.empty()) msg = "Can't write the part " + part.name + " of " + p.id;
+                return -1;
+            }
+        }
         std::string bytes;
         if (scramble_text(vnpkg_problem_text(b, p), bytes) != 0 ||
             write_scratch_file(book_folder / (p.id + ".vndat"), bytes, msg) != 0) {
             if (msg.empty()) msg = "Can't write the problem " + p.id;
             return -1;
         }
-        const fs::path parts = scratch / (p.id + "_D");
-        fs::create_directories(parts);
-        for (const vnpkg_part& part : p.parts)
-            if (write_vnpkg_part(part, parts, msg) != 0) return -1;
         zip_writer cab;
         cab.entry_time = when;
         if (zip_writer_open(cab, book_folder / "Parts" / (p.id + "_D.vncab"), msg) != 0 ||
@@ -408,7 +416,7 @@ int write_vnpkg(const vnpkg_book& input, const vnpkg_sources& src, const fs::pat
             sql_change(db.get(), "DROP TABLE ItemInfo", {}, msg) != SQLITE_OK)
             return -1;
     }
-    if (write_problem_files(b, book_folder, work.path / "parts", when, msg) != 0) return -1;
+    if (write_problem_files(b, src, book_folder, work.path / "parts", when, msg) != 0) return -1;
     if (hostile == VNPKG_DAMAGED_PROBLEMS && b.problems.size() >= 3) {
         // Bytes with a zero in them are no scrambled text.
         if (write_scratch_file(book_folder / (b.problems[0].id + ".vndat"), std::string("\xff\xfe\0\x01", 4), msg) != 0 ||

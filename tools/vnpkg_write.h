@@ -11,13 +11,21 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tools/vnpkg_book.h"
 
-// Where the tool finds the schema, the shipped rows and the catalogue.
+// Where the tool finds the schema, the shipped rows and the catalogue, and
+// how it writes formula and figure parts.
 struct vnpkg_sources {
     std::filesystem::path etc;  // holds schema.sql, template_rows.sql, sqlite3.property
+    // Writes a formula or figure part into a folder as the editors keep it:
+    // its document, its picture and the text beside it; gives the part the
+    // size of that picture (points). 0, or -1 with a message. Without it the
+    // parts carry pictures drawn from their descriptions only (packages for
+    // the installation's tests).
+    std::function<int(vnpkg_part& part, const std::filesystem::path& folder, std::string& msg)> write_part = nullptr;
 };
 
 // The hostile variants the installation's tests read.

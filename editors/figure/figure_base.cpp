@@ -192,6 +192,14 @@ void ZmFigure::DrawRotateFeedback(int32_t cx, int32_t cy, float degrees, gdi_dc*
     DrawFeedback(kZmRenderRotate, 0, 0, 0, 0, 1.0f, 1.0f, cx, cy, degrees, dc);
 }
 
+void ZmFigure::MoveByScaledCorner(int32_t cx, int32_t cy, float sx, float sy) {
+    gdi_rect b = bounds_;
+    int32_t nx = zp_trunc(double(cx) + double(std::trunc(float(double(b.left) - cx) * sx)));
+    int32_t ny = zp_trunc(double(cy) + double(std::trunc(float(double(b.top) - cy) * sy)));
+    Move(nx - b.left, ny - b.top);
+    Update();
+}
+
 // ---- hit tests, bounds and regions ----
 
 zm_hit_mask::zm_hit_mask(int32_t x, int32_t y) : mask_(kSize, kSize, 0xFF000000) {

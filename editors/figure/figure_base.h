@@ -166,6 +166,10 @@ class ZmFigure : public ZmObject, public ZmFigureAttribute, public ZpDraw, publi
     void RenderPlain(int mode, gdi_dc* dc) { Render(mode, 0, 0, 0, 0, 1.0f, 1.0f, 0, 0, 0.0f, dc); }
 
   protected:
+    // The scaling of a figure that keeps its size (points and texts): it
+    // moves by where the scaling takes the top-left corner of its bounds
+    // (the products in single precision), then updates.
+    void MoveByScaledCorner(int32_t cx, int32_t cy, float sx, float sy);
     // The bitmap hit test with a pen width and a filling or hollow brush.
     int BitmapHit(int32_t x, int32_t y, int32_t pen_width, bool fill);
     // Feedback drawing: the dotted grey XOR pen, the null brush, one render.

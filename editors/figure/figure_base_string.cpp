@@ -177,11 +177,7 @@ void ZmBaseString::Move(int32_t dx, int32_t dy) {
 }
 
 void ZmBaseString::Scale(int32_t cx, int32_t cy, float sx, float sy) {
-    gdi_rect b = bounds_;
-    int32_t nx = zp_trunc(double(cx) + double(std::trunc(float(double(b.left) - cx) * sx)));
-    int32_t ny = zp_trunc(double(cy) + double(std::trunc(float(double(b.top) - cy) * sy)));
-    Move(nx - b.left, ny - b.top);
-    Update();
+    MoveByScaledCorner(cx, cy, sx, sy);
 }
 
 int ZmBaseString::HitTest(int32_t x, int32_t y) {

@@ -36,6 +36,7 @@ void ZmObjectDatabase::AddObject(ZmObject* object, int record_undo) {
     }
     root_.Add(object);
     Notify([&](ZmModelEventReceiver& r) { r.OnObjectAdded(object); });
+    RefreshPaintsAfterAdding(object);
 }
 
 void ZmObjectDatabase::RemoveObject(ZmObject* object, int record_undo) {
@@ -59,13 +60,47 @@ void ZmObjectDatabase::RefreshPaintRegions(ZmObject* changed) {
     if (paints.empty()) return;
     gdi_rect previous, current;
     changed->GetInvalidationRects(previous, current);
-    auto meets = [](const gdi_rect& a, const gdi_rect& b) {
-        gdi_rect x = zm_normalized(a), y = zm_normalized(b);
-        return x.left < y.right && y.left < x.right && x.top < y.bottom && y.top < x.bottom;
-    };
     for (ZmObject* p : paints) {
         const gdi_rect& r = p->BoundingRect();
-        if (meets(r, previous) || meets(r, current)) p->Update();
+        if (zm_rects_meet(r, previous) || zm_rects_meet(r, current)) p->Update();
+    }
+}
+
+void ZmObjectDatabase::RefreshPaints(ZmObject* within) {
+    std::vector<ZmObject*> figures;
+    if (!within)
+        root_.GetAllFigures(figures);
+    else if (auto* g = dynamic_cast<ZmGroup*>(within))
+        g->GetAllFigures(figures);
+    else
+        figures.push_back(within);
+    for (ZmObject* f : figures)
+        if (f->GetTypeId() == kZmPaintTypeId) f->Update();
+}
+
+void ZmObjectDatabase::RefreshPaintsAfterAdding(ZmObject* added) {
+    // A pasted drawing comes in object by object, so each paint, and each
+    // paint a new figure lies over, follows what is there so far.
+    std::vector<ZmObject*> figures, paints;
+    if (auto* g = dynamic_cast<ZmGroup*>(added))
+        g->GetAllFigures(figures);
+    else
+        figures.push_back(added);
+    gdi_rect reach{};
+    bool any = false;
+    for (ZmObject* f : figures) {
+        if (f->GetTypeId() == kZmPaintTypeId) {
+            f->Update();
+            continue;
+        }
+        reach = any ? zm_union(reach, zm_normalized(f->BoundingRect())) : zm_normalized(f->BoundingRect());
+        any = true;
+    }
+    if (!any) return;
+    GetFiguresOfType(paints, kZmPaintTypeId);
+    for (ZmObject* p : paints) {
+        if (std::find(figures.begin(), figures.end(), p) != figures.end()) continue;
+        if (zm_rects_meet(p->BoundingRect(), reach)) p->Update();
     }
 }
 

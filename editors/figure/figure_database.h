@@ -37,6 +37,11 @@ class ZmObjectDatabase {
     void AddObject(ZmObject* object, int record_undo);
     void RemoveObject(ZmObject* object, int record_undo);
     void NotifyChanged(ZmObject* object);
+    // The paint regions of the object (every one in a group), or of the
+    // whole drawing for none, compute their regions again from the figures
+    // around them. Stored paints hold no region: a drawing read whole (a
+    // document, an undo image, a copy) has them computed once it is in.
+    void RefreshPaints(ZmObject* within = nullptr);
     // The group lists the objects to group, each still a child of the root.
     void GroupObjects(ZmGroup* group);
     void Ungroup(ZmGroup* group);
@@ -101,6 +106,9 @@ class ZmObjectDatabase {
   private:
     void DiscardSnapshots();
     void RefreshPaintRegions(ZmObject* changed);
+    // After an object was added: its own paints, and the drawing's paints
+    // its figures overlap.
+    void RefreshPaintsAfterAdding(ZmObject* added);
     template <class Call>
     void Notify(Call call) {
         receivers_.Notify<ZmModelEventReceiver>(call);

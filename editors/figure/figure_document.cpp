@@ -154,6 +154,8 @@ void ZmDocument::AfterTransfer(int version) {
     if (version < 112 && zm_hooks().old_axis_fixup)
         for (ZmObject* o : objects)
             if (o->GetTypeId() == kAxisTypeId) zm_hooks().old_axis_fixup(o);
+    // Paints inside groups too, once every figure is in.
+    db->RefreshPaints();
     file_version_ = version_text(kZmProgramVersion);
 }
 

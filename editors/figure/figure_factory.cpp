@@ -27,6 +27,8 @@ ZmObject* ZmObjectFactory::CloneObject(ZmObject* object) {
         return nullptr;
     }
     target->ComputeBoundingRect();
+    // A copied paint's region, against the drawing it was copied in.
+    if (ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase()) db->RefreshPaints(target);
     return target;
 }
 

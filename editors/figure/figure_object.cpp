@@ -111,6 +111,11 @@ gdi_rect zm_normalized(const gdi_rect& r) {
             std::max(r.top, r.bottom)};
 }
 
+bool zm_rects_meet(const gdi_rect& a, const gdi_rect& b) {
+    gdi_rect x = zm_normalized(a), y = zm_normalized(b);
+    return x.left < y.right && y.left < x.right && x.top < y.bottom && y.top < x.bottom;
+}
+
 gdi_rect zm_inflated(const gdi_rect& r, int32_t d) {
     auto grow = [](int32_t v, int64_t by) {
         return int32_t(std::clamp<int64_t>(int64_t(v) + by, -kZmMaxStoredCoordinate * int64_t(2),

@@ -166,6 +166,8 @@ class ZmObject : public arc_object {
 gdi_rect zm_normalized(const gdi_rect& r);
 // The rectangle grown by d on every side (within the coordinate limit).
 gdi_rect zm_inflated(const gdi_rect& r, int32_t d);
+// Whether two rectangles, normalised, share some area.
+bool zm_rects_meet(const gdi_rect& a, const gdi_rect& b);
 // The union of two rectangles, either of which may be empty.
 gdi_rect zm_union(const gdi_rect& a, const gdi_rect& b);
 // The point test of the drawing model: right and bottom edges outside.

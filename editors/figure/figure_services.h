@@ -58,6 +58,9 @@ class zm_tool_services {
     virtual void select(ZmObject* object) { (void)object; }
     // The current tool forgets the object it highlights under the pointer.
     virtual void drop_hover_highlight() {}
+    // Whether the point-move tool is the current tool: points turn only
+    // under it.
+    virtual bool point_move_tool_current() { return false; }
     virtual void wait_cursor(bool on) { (void)on; }
 };
 

@@ -179,22 +179,27 @@ class figure_test_view : public zm_view_services {
     std::unique_ptr<gdi_qt_dc> device_;
 };
 
+// A digit or small letter as the palette's table character at a script
+// level (1 the base size).
+inline CNfCharacter* figure_table_character(char ch, int level) {
+    auto& m = CECharacterAttributeManager::GetInstance();
+    int32_t code = ch >= '0' && ch <= '9' ? 150 + (ch - '0') : 500 + (ch - 'a');
+    const formula_char* r = FindFormulaChar(code);
+    int italic = r->italic, bold = 0;
+    std::string face = ResolveFormulaFace(*r, r->glyph, italic, bold);
+    CEAttributeRef a = m.MakeAttribute(face, m.SizeOfLevel(level), bold, italic);
+    auto* c = new CNfCharacter(r->id);
+    char glyph = char(r->glyph);
+    c->SetCharacter(std::string_view(&glyph, 1), a);
+    return c;
+}
+
 // Types digits and small letters into a numeric string's formula as the
 // palette's table characters.
 inline void figure_type(ZmNumericString& s, std::string_view text) {
     auto* box = static_cast<CNfContainer*>(s.TopBox());
-    auto& m = CECharacterAttributeManager::GetInstance();
-    for (char ch : text) {
-        int32_t code = ch >= '0' && ch <= '9' ? 150 + (ch - '0') : 500 + (ch - 'a');
-        const formula_char* r = FindFormulaChar(code);
-        int italic = r->italic, bold = 0;
-        std::string face = ResolveFormulaFace(*r, r->glyph, italic, bold);
-        CEAttributeRef a = m.MakeAttribute(face, m.SizeOfLevel(box->Level() ? box->Level() : 1), bold, italic);
-        auto* c = new CNfCharacter(r->id);
-        char glyph = char(r->glyph);
-        c->SetCharacter(std::string_view(&glyph, 1), a);
-        box->InsertPart(c);
-    }
+    for (char ch : text)
+        box->InsertPart(figure_table_character(ch, box->Level() ? box->Level() : 1));
 }
 
 // A numeric string of a typed text placed at a point.

@@ -173,9 +173,16 @@ int32_t* zm_shared_arrow_defaults() {
     return defaults;
 }
 
+int32_t* zm_rotation_arrow_defaults() {
+    static int32_t defaults[2] = {ZmArrowHead::None, ZmArrowHead::TriangleSmall};
+    return defaults;
+}
+
 void zm_reset_arrow_defaults() {
     zm_shared_arrow_defaults()[0] = 0;
     zm_shared_arrow_defaults()[1] = 0;
+    zm_rotation_arrow_defaults()[0] = ZmArrowHead::None;
+    zm_rotation_arrow_defaults()[1] = ZmArrowHead::TriangleSmall;
 }
 
 const arc_class ZmArrowHeadBase::klass{"ZmArrowHeadBase", 100, &ZmFigure::klass, nullptr};

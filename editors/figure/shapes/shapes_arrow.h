@@ -93,7 +93,10 @@ class ZmArrowHead {
 // graphs (and of number lines, which read and write these too): no heads at
 // every program start, changed only through SetDefaultArrowType.
 int32_t* zm_shared_arrow_defaults();
-// Back to no heads (a fresh program).
+// The default kinds of new rotation symbols: no head at end 0 and a small
+// triangle at end 1 at every program start.
+int32_t* zm_rotation_arrow_defaults();
+// Back to the kinds of a fresh program, both lists.
 void zm_reset_arrow_defaults();
 
 class ZmArrowHeadBase : public ZmFigure {

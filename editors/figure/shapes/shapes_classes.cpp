@@ -1,11 +1,22 @@
 // The classes of the figure shapes, registered by name for reading and by
 // type id for the factory, with the core's.
+#include "editors/figure/shapes/shapes_classes.h"
+
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
+#include "editors/figure/shapes/shapes_column.h"
+#include "editors/figure/shapes/shapes_handdraw.h"
 #include "editors/figure/shapes/shapes_line.h"
+#include "editors/figure/shapes/shapes_paint.h"
+#include "editors/figure/shapes/shapes_point.h"
 #include "editors/figure/shapes/shapes_polygon.h"
+#include "editors/figure/shapes/shapes_rotation.h"
+#include "editors/figure/shapes/shapes_spray.h"
+#include "editors/figure/shapes/shapes_square.h"
+#include "editors/figure/shapes/shapes_string.h"
 #include "editors/figure/shapes/shapes_tangent.h"
+#include "editors/figure/shapes/shapes_triangle.h"
 #include "editors/figure/shapes/shapes_polyline.h"
 
 namespace {
@@ -32,11 +43,22 @@ void add_all() {
     add<ZmAngle>();
     add<ZmMark>();
     add<ZmTangent>();
+    add<ZmBlackPoint>();
+    add<ZmWhitePoint>();
+    add<ZmXPoint>();
+    add<ZmString>();
+    add<ZmHandDraw>();
+    add<ZmSpray>();
+    add<ZmRotationAxis>();
+    add<ZmPaint>();
+    add<ZmTriangle>();
+    add<ZmSquare>();
+    add<ZmColumn>();
 }
 
 }  // namespace
 
-void figure_register_all() {
+void zm_register_shape_classes() {
     zm_register_core_classes();
     add_all();
 }

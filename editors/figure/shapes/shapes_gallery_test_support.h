@@ -1,17 +1,29 @@
-// For the tests and benchmarks of the figure shapes: a gallery of every
-// figure of the library, as a teacher would draw them on one page, placed
-// at an offset so that a page can hold many copies.
+// For the tests and benchmarks of the figure shapes: galleries of every
+// figure of the library, as a teacher would draw them on a page, placed at
+// an offset so that a page can hold many copies: the lines, curves and
+// circles, then the points, texts, solids, strokes and paints.
 #pragma once
 
 #include <cmath>
 #include <vector>
 
+#include "editors/figure/figure_shapes_test_support.h"
 #include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
+#include "editors/figure/shapes/shapes_column.h"
+#include "editors/figure/shapes/shapes_handdraw.h"
 #include "editors/figure/shapes/shapes_line.h"
+#include "editors/figure/shapes/shapes_paint.h"
+#include "editors/figure/shapes/shapes_point.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_polyline.h"
+#include "editors/figure/shapes/shapes_rotation.h"
+#include "editors/figure/shapes/shapes_spray.h"
+#include "editors/figure/shapes/shapes_square.h"
+#include "editors/figure/shapes/shapes_string.h"
 #include "editors/figure/shapes/shapes_tangent.h"
+#include "editors/figure/shapes/shapes_triangle.h"
+#include "platform/text/encoding.h"
 
 namespace shapes_gallery {
 
@@ -144,6 +156,137 @@ inline std::vector<ZmObject*> make(gdi_point o = {0, 0}) {
         int32_t kinds[3] = {ZmTangent::kInscribed, ZmTangent::kCircumscribed, ZmTangent::kNoCircle};
         out.push_back(tangent(a, b, c, kinds[i]));
     }
+    return out;
+}
+
+// A text figure of formula content: table characters straight in its
+// content, as the numeric strings' classes fill theirs; stored as the base
+// class, which keeps the content as it was drawn.
+class table_string : public ZmBaseString {
+  public:
+    explicit table_string(std::string text) : text_(std::move(text)) {}
+    const arc_class& GetRuntimeClass() const override { return ZmBaseString::klass; }
+    void BuildText() override {
+        for (char ch : text_) {
+            CEPart* c = figure_table_character(ch, 1);
+            question_->InsertBefore(question_->LastChild(), c);
+            c->SetLine(container_line_);
+        }
+    }
+
+  private:
+    std::string text_;
+};
+
+// A text figure with its top-left corner at a point.
+inline ZmString* text(gdi_point at, std::string_view utf8, const char* face, int points) {
+    auto* s = new ZmString;
+    zm_logfont lf;
+    lf.lfHeight = -points;
+    lf.SetFaceName(utf8_to_sjis(face).value_or(""));
+    lf.lfCharSet = uint8_t(std::string_view(face).starts_with("Kelda") ? 0 : 128);
+    s->SetFont(lf, 0);
+    s->SetText(utf8_to_sjis(utf8).value_or(""));
+    s->SetTextRect(at.x - 25, at.y - 50, at.x + 25, at.y + 50);
+    return s;
+}
+
+// The figures of the second gallery, placed from o, back to front (the
+// paint first); the caller owns them.
+inline std::vector<ZmObject*> make_second(gdi_point o = {0, 0}) {
+    std::vector<ZmObject*> out;
+    // The lens of two circles, painted.
+    auto* paint = new ZmPaint;
+    paint->SetFillColor(0x40C040);
+    gdi_point lc = at(o, 13000, 16000);
+    paint->SetPaintArea(lc.x - 4000, lc.y - 2500, lc.x + 4000, lc.y + 2500, lc.x, lc.y);
+    out.push_back(paint);
+    for (int32_t dx : {-1000, 1000}) {
+        auto* c = new ZmEllipse;
+        c->SetEllipse(lc.x + dx, lc.y, lc.x + dx + 1800, lc.y + 1800);
+        out.push_back(c);
+    }
+    // Black, white and cross points at the point dialog's sizes.
+    const int32_t sizes[8] = {38, 50, 80, 120, 150, 190, 250, 300};
+    for (int kind = 0; kind < 3; ++kind)
+        for (int i = 0; i < 8; ++i) {
+            ZmPointFigure* p = kind == 0 ? static_cast<ZmPointFigure*>(new ZmBlackPoint)
+                               : kind == 1 ? static_cast<ZmPointFigure*>(new ZmWhitePoint)
+                                           : static_cast<ZmPointFigure*>(new ZmXPoint);
+            gdi_point q = at(o, 1000 + i * 800, 1000 + kind * 800);
+            p->SetPoint(q.x, q.y, sizes[i]);
+            out.push_back(p);
+        }
+    // Texts: "ABC" at 12 pt, "xあ" framed and filled, an empty one framed,
+    // and table characters of formula content.
+    out.push_back(text(at(o, 1000, 3500), "ABC", "Kelda Roman", 12));
+    ZmString* framed = text(at(o, 4000, 3500), "xあ", "ＭＳ ゴシック", 12);
+    framed->SetLineColor(0x0000C0);
+    framed->SetFillColor(0xC0F0FF);
+    out.push_back(framed);
+    ZmString* empty = text(at(o, 7000, 3500), "", "Kelda Roman", 12);
+    empty->SetLineColor(0);
+    out.push_back(empty);
+    auto* table = new table_string("3x2");
+    table->SetPosition(at(o, 9500, 3500));
+    out.push_back(table);
+    // Prisms and pyramids of both bases, a cylinder and a cone, their
+    // hidden edges dashed.
+    {
+        gdi_point b = at(o, 1000, 9000);
+        auto* t = new ZmTriangle;
+        t->SetPoints({at(b, 3000, 0), b, at(b, 1500, 1000), at(b, 3000, 0)},
+                     {at(b, 3000, -3000), at(b, 0, -3000), at(b, 1500, -2000), at(b, 3000, -3000)},
+                     b.x + 1500, b.y - 2500, ZmTriangle::kPrism);
+        out.push_back(t);
+        gdi_point c = at(o, 5000, 9000);
+        auto* y = new ZmTriangle;
+        y->SetPoints({at(c, 3000, 0), c, at(c, 1200, 1200), at(c, 3000, 0)}, {}, c.x + 1500, c.y - 3500,
+                     ZmTriangle::kPyramid);
+        out.push_back(y);
+    }
+    for (int32_t kind : {ZmSquare::kPrism, ZmSquare::kPyramid}) {
+        gdi_point b = at(o, 9000 + kind * 4500, 9000);
+        gdi_point base[4] = {b, at(b, 2500, 0), at(b, 3300, 900), at(b, 800, 900)};
+        gdi_point top[4];
+        for (int i = 0; i < 4; ++i)
+            top[i] = kind == ZmSquare::kPrism ? at(base[i], 0, -2800) : gdi_point{};
+        auto* s = new ZmSquare;
+        s->SetGeometry(base, top, b.x + 1600, b.y - 3000, kind);
+        out.push_back(s);
+    }
+    for (int32_t kind : {ZmColumn::kCylinder, ZmColumn::kCone}) {
+        gdi_point c = at(o, 2500 + kind * 4500, 14500);
+        auto* col = new ZmColumn;
+        col->SetGeometry(c.x, c.y, c.x + 1500, c.y + 500, c.x, c.y - 3000, kind);
+        out.push_back(col);
+    }
+    // A freehand stroke and a spray.
+    std::vector<gdi_point> stroke;
+    for (int i = 0; i <= 40; ++i)
+        stroke.push_back(at(o, 1000 + i * 100, 19500 + int32_t(600 * std::sin(i / 4.0)) + (i % 3) * 40));
+    auto* hand = new ZmHandDraw;
+    hand->SetPoints(stroke);
+    hand->SetLineWidth(50);
+    out.push_back(hand);
+    std::vector<gdi_point> cloud;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 150; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        int32_t r = int32_t(seed >> 16) % 900;
+        double a = double((seed >> 4) % 3600) / 10.0 * 3.14159265358979 / 180.0;
+        cloud.push_back(at(o, 7000 + int32_t(r * std::cos(a)), 19500 + int32_t(r * std::sin(a))));
+    }
+    auto* spray = new ZmSpray;
+    spray->SetFillColor(0xC04040);
+    spray->SetSprayPoints(cloud);
+    out.push_back(spray);
+    // A rotation symbol placed as its tool does, then turned 90 degrees.
+    auto* symbol = new ZmRotationAxis;
+    gdi_point s = at(o, 11000, 20000);
+    symbol->SetAxis(s.x, s.y, s.x + 150, s.y + 350);
+    symbol->Rotate(s.x, s.y, 90.0f);
+    out.push_back(symbol);
     return out;
 }
 

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "main/app/app_folders.h"
@@ -132,6 +133,16 @@ struct FileCommands : ::testing::Test {
     void issue_two() {
         const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2);
         ASSERT_TRUE(why.empty()) << why;
+    }
+    // A saved package unpacked into a folder, its archive checked first.
+    void unpack_package(const fs::path& package, const fs::path& into) {
+        int status = -1;
+        shell("/usr/bin/unzip", {"-tq", package.string()}, out.root, &status);
+        EXPECT_EQ(status, 0);
+        std::string msg;
+        zip_extract_options limits = PackageExtractOptions();
+        fs::create_directories(into);
+        ASSERT_GE(zip_extract_all(package, into, msg, {}, limits), 0) << msg;
     }
     // Saves as the path; 1 when written.
     int save_as(const fs::path& path) {
@@ -769,6 +780,65 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     ASSERT_TRUE(view().document_text());
     EXPECT_EQ(questions(*view().document_text()), issued) << *view().document_text();
     EXPECT_EQ(lines(tree_text()), lines(tree_before)) << tree_text();
+}
+
+// The sample book's number line (problem 1) is a figure part: its figure
+// document, picture and text go into the package and come back with it, so
+// the worksheet saves and reopens with its figure.
+TEST_F(FileCommands, AWorksheetWithTheNumberLineSavesAndReopensWithItsFigure) {
+    const fs::path package = out.root / "figure.vnus";
+    auto part_files = [](const fs::path& root) {
+        std::map<std::string, std::string> found;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().stem() == "frm001" && it->path().parent_path().filename().string().starts_with("01000011"))
+                found[it->path().extension().string()] = read_whole(it->path());
+        return found;
+    };
+    start();
+    const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 1);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_NE(view().document_text()->find("<dobj id=\"01000011_frm001\""), std::string::npos);
+    const auto issued = part_files(process_work_folder(frame().session().work_root));
+    ASSERT_EQ(issued.size(), 3u);
+    s->rec.clear();
+    ASSERT_EQ(save_as(package), 1) << testing::PrintToString(s->rec.numbers());
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    unpack_package(package, out.root / "x");
+    EXPECT_EQ(part_files(out.root / "x"), issued);
+    s->app.ExitInstance();
+    s.reset();
+
+    start();
+    ASSERT_TRUE(files().OpenWorksheet(package));
+    ASSERT_TRUE(view().document_text());
+    EXPECT_NE(view().document_text()->find("<dobj id=\"01000011_frm001\""), std::string::npos);
+    EXPECT_EQ(part_files(process_work_folder(frame().session().work_root)), issued);
+    // Saved again from the opened worksheet.
+    s->rec.clear();
+    EXPECT_EQ(save_as(out.root / "again.vnus"), 1) << testing::PrintToString(s->rec.numbers());
+}
+
+// The sample book's equation (problem 30, the third chapter's second) is a
+// formula part: its part file goes into the package with its picture.
+TEST_F(FileCommands, AWorksheetWithTheSampleFormulaSaves) {
+    start();
+    const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_NE(view().document_text()->find("<mobj id=\"01000030_frm001\""), std::string::npos);
+    const fs::path package = out.root / "formula.vnus";
+    s->rec.clear();
+    ASSERT_EQ(save_as(package), 1) << testing::PrintToString(s->rec.numbers());
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    unpack_package(package, out.root / "x");
+    int found = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(out.root / "x", ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        found += it->path().filename() == "frm001.zqe" &&
+                 it->path().parent_path().filename().string().starts_with("01000030");
+    EXPECT_EQ(found, 1);
 }
 
 // Issuing problems from problem selection on the worksheet the started

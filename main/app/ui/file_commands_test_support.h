@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include <fstream>
 #include <string>
 
 #include "main/app/app_folders.h"
@@ -22,11 +21,11 @@
 #include "main/view/ui/dummy_view.h"
 #include "tests/support/run_tool.h"
 
-// Installs the sample book, ticks 中学 and its first book and shows the
-// first chapter's problems as results. Empty on success, else what went
-// wrong.
+// Installs the sample book, ticks 中学 and its first book and shows a
+// chapter's problems (the first by default) as results. Empty on success,
+// else what went wrong.
 inline std::string show_sample_results(CMainFrame& frame, const std::filesystem::path& data_root,
-                                       const std::filesystem::path& scratch) {
+                                       const std::filesystem::path& scratch, int chapter = 0) {
     namespace fs = std::filesystem;
     const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
     sql_close_idle_connections();
@@ -49,21 +48,20 @@ inline std::string show_sample_results(CMainFrame& frame, const std::filesystem:
     p->OnGoToProblems();
     if (p->mode() != 2 || !p->quest_page()) return "the problems were not loaded";
     CQuestList* list = p->quest_page()->list_page();
-    if (!list || !list->list(0) || list->list(0)->count() == 0) return "no chapter";
-    list->list(0)->setCurrentRow(0);
+    if (!list || !list->list(0) || list->list(0)->count() <= chapter) return "no chapter";
+    list->list(0)->setCurrentRow(chapter);
     QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
     if (!root || root->childCount() < 1) return "no results";
     return {};
 }
 
-// Issues the first `count` results of the first chapter (every one for 0),
-// then puts the view into print editing unless asked not to.
-// Empty on success, else what went wrong.
+// Issues the first `count` results of a chapter (every one for 0; the first
+// chapter by default), then puts the view into print editing unless asked
+// not to. Empty on success, else what went wrong.
 inline std::string issue_sample_problems(CMainFrame& frame, const std::filesystem::path& data_root,
                                          const std::filesystem::path& scratch, int count,
-                                         bool enter_print_edit = true) {
-    namespace fs = std::filesystem;
-    if (std::string why = show_sample_results(frame, data_root, scratch); !why.empty()) return why;
+                                         bool enter_print_edit = true, int chapter = 0) {
+    if (std::string why = show_sample_results(frame, data_root, scratch, chapter); !why.empty()) return why;
     auto* p = qobject_cast<CSearchMain*>(frame.search_window());
     QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
     const int n = count > 0 ? std::min(count, root->childCount()) : root->childCount();
@@ -74,19 +72,8 @@ inline std::string issue_sample_problems(CMainFrame& frame, const std::filesyste
         view.work_mode = WORK_MODE_PRINT_EDIT;
         view.RebuildPrint("", "", 2, view.document_style());
     }
-    if (!view.document_text() || view.document_text()->find("mondai-id=\"01000011\"") == std::string::npos)
+    const char* first = chapter == 0 ? "mondai-id=\"01000011\"" : "mondai-id=\"";
+    if (!view.document_text() || view.document_text()->find(first) == std::string::npos)
         return "the worksheet was not built";
-    // The sample book's parts carry the drawings of its figures and formulas
-    // but not their documents, which a package keeps: the documents a book
-    // would ship are put beside them.
-    const fs::path work = process_work_folder(frame.session().work_root);
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(work, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->path().extension() == ".emf")
-            for (const char* ext : {".zqd", ".zqe"}) {
-                fs::path doc = it->path();
-                doc.replace_extension(ext);
-                if (!fs::exists(doc)) std::ofstream(doc) << "document";
-            }
     return {};
 }

@@ -273,12 +273,36 @@ TEST(MydbRegistration, AFailedKeyStepLeavesNoRowAndNoFolder) {
     EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
 }
 
+// A problem with a figure registers with the figure's document, picture
+// and text in its parts folder.
+TEST(MydbRegistration, AProblemWithAFigureTakesItsDocumentAlong) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "題";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    ASSERT_TRUE(w.caret_into(1000011));
+    w.s.rec.clear();
+    w.register_with([](CMydbQuestProperty&) {});
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 406})) << testing::PrintToString(w.s.rec.numbers());
+    const fs::path parts = w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "Parts" / "80100001_D";
+    for (const char* name : {"frm001.zqd", "frm001.emf", "frm001.txt"})
+        EXPECT_TRUE(fs::exists(parts / name)) << name;
+}
+
 // A figure whose figure document is missing: the problem's data are not
 // whole (M0412) and nothing of the registration stays.
 TEST(MydbRegistration, AProblemWithAMissingFigureDocumentLeavesNothing) {
     registering w;
     w.s.app.session.mydb.last.QuestTitle = "題";
     w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    // The figure's document taken from the issued problem's parts.
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(w.s.app.session.data_root / "Temp", ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == "frm001.zqd" &&
+            it->path().parent_path().filename().string().starts_with("01000011"))
+            removed += fs::remove(it->path(), ec);
+    ASSERT_GE(removed, 1);
     ASSERT_TRUE(w.caret_into(1000011));
     w.s.rec.clear();
     w.register_with([](CMydbQuestProperty&) {});
