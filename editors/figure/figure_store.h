@@ -77,6 +77,8 @@ zm_class_hooks& zm_hooks();
 // the figure of an embedded object.
 void zm_register_core_classes();
 // Every figure library's classes: the core's and the figures'. It lives in
-// the highest figure library (the shapes), so a program that calls it links
+// the highest figure library (the graphs), so a program that calls it links
 // them all.
 void figure_register_all();
+// The classes of the figure shapes (in the shapes library).
+void shapes_register_classes();

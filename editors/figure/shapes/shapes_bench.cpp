@@ -14,7 +14,8 @@ namespace {
 struct page {
     page() {
         figure_bench_app();
-        figure_register_all();
+        zm_register_core_classes();
+        shapes_register_classes();
         view = std::make_unique<figure_test_view>(800, 1150, 0.5);
         zm_set_view(view.get());
         std::vector<ZmObject*> all;

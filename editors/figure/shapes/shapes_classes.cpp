@@ -1,5 +1,5 @@
 // The classes of the figure shapes, registered by name for reading and by
-// type id for the factory, with the core's.
+// type id for the factory.
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
@@ -36,7 +36,6 @@ void add_all() {
 
 }  // namespace
 
-void figure_register_all() {
-    zm_register_core_classes();
+void shapes_register_classes() {
     add_all();
 }

@@ -33,7 +33,8 @@ class ShapesTest : public FigureViewTest {
   protected:
     void SetUp() override {
         FigureViewTest::SetUp();
-        figure_register_all();
+        zm_register_core_classes();
+        shapes_register_classes();
         zm_reset_arrow_defaults();
     }
     void TearDown() override {
