@@ -231,8 +231,10 @@ void ZmAxis::Scale(int32_t cx, int32_t cy, float sx, float sy) {
          zp_trunc(double(cy) + std::trunc((double(b.top) - cy) * sy) - b.top));
     // The unit lengths change in steps of 0.1 mm, never below 0.5 mm.
     ZmAxisRange r = range;
-    r.xScale = std::max(0.5, std::trunc(double(sx) * r.xScale * 10) / 10);
-    r.yScale = std::max(0.5, std::trunc(double(sy) * r.yScale * 10) / 10);
+    // The factors are single-precision, and so is the product (1.26 times
+    // 5 mm is 6.3 mm, not 6.2).
+    r.xScale = std::max(0.5, double(std::trunc(sx * float(r.xScale) * 10.0f)) / 10);
+    r.yScale = std::max(0.5, double(std::trunc(sy * float(r.yScale) * 10.0f)) / 10);
     SetRange(r);
 }
 
@@ -343,7 +345,11 @@ bool ZmAxis::BeginLabelDrag(int32_t x, int32_t y) {
     db->AddObject(rect, 0);
     zm_tools().clear_selection();
     zm_tools().select(rect);
-    rect->on_move = [this, rect, b] { MoveLabel(rect, b); };
+    // The label follows the rectangle's displacement, measured on its bounds
+    // (which stand a line width outside the label's box).
+    gdi_rect start;
+    rect->GetBoundingRect(start);
+    rect->on_move = [this, rect, start] { MoveLabel(rect, start); };
     rect->on_finish = [db, rect] { db->RemoveObject(rect, 0); };
     return true;
 }

@@ -116,7 +116,8 @@ class ZmAxis : public ZmArrowHeadBase {
     void UpdateLabelHighlight(int32_t x, int32_t y);
     // Starts dragging the label under the point; false when there is none.
     bool BeginLabelDrag(int32_t x, int32_t y);
-    // After the first move of the drag rectangle: the label follows it.
+    // After the first move of the drag rectangle: the label follows it by
+    // the displacement of the rectangle's bounds from where they stood.
     void MoveLabel(ZmObject* rect, const gdi_rect& box);
     int HighlightedLabel() const { return highlighted_label_; }
     gdi_point LabelOffset(int label) const;

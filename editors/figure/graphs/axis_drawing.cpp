@@ -58,17 +58,20 @@ void ZmAxis::DrawGrid(int mode, const zm_render_args& a, gdi_dc* dc) {
     // the crossing point no later one comes back.
     auto part = [&](double count, double start, double step, bool vertical, auto inside) {
         if (!(count > 0) || !std::isfinite(count)) return;
+        int64_t last = int64_t(INT32_MAX) + 1;
         for (int i = 1; i <= kZmMaxAxisMarks; ++i) {
             double at = start + step * i;
             if (inside(at)) {
                 int32_t v = zp_trunc(at);
-                if (vertical) {
+                // Lines closer than a model unit fall on one another.
+                if (v != last && vertical) {
                     dc->move_to(v, r.top);
                     dc->line_to(v, r.bottom);
-                } else {
+                } else if (v != last) {
                     dc->move_to(r.left, v);
                     dc->line_to(r.right, v);
                 }
+                last = v;
             } else if (std::fabs(step * i) > std::fabs(double(r.right) - r.left) + std::fabs(double(r.bottom) - r.top)) {
                 break;
             }
