@@ -242,7 +242,8 @@ bool ZmFunctionGroup::AfterLoadIn(const zm_store_context& ctx, ZmAxis* owner) {
         }
         if (!ok || !m->AfterLoad(ctx)) return false;
         if (auto* f = dynamic_cast<ZmFunction*>(m); f && !f->ReferencesWithin(members_, owner)) return false;
-        if (auto* p = dynamic_cast<ZmFunctionPoint*>(m); p && p->Group() && p->Group() != this) return false;
+        // The point's group is the one that holds it, whatever was stored.
+        if (auto* p = dynamic_cast<ZmFunctionPoint*>(m)) p->SetGroup(this);
     }
     if (!ZmFigure::AfterLoad(ctx)) return false;
     for (ZmObject* m : members_)

@@ -418,11 +418,16 @@ void ZmFunctionNumericString::Serialize(arc_archive& ar) {
     ar.f64(value1);
     ar.f64(value2);
     if (ar.is_storing()) {
-        ar.put_object(construct_);
-        ar.put_object(expression_);
-        for (double& v : vector_)
-            ar.f64(v);
-        ar.put_i32(form_);
+        // A document is written at the program's version; older forms are
+        // written for the tests of loading.
+        if (version >= 101) {
+            ar.put_object(construct_);
+            ar.put_object(expression_);
+        }
+        if (version >= 105)
+            for (double& v : vector_)
+                ar.f64(v);
+        if (version >= 107) ar.put_i32(form_);
         return;
     }
     delete expression_;
