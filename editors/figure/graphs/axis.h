@@ -193,3 +193,6 @@ ZmMixedFontText zm_axis_label_text(bool school);
 ZmMixedFontText zm_axis_number_text();
 // The face "Kelda Roman" at a height of 350 units (the origin letters).
 gdi_font zm_axis_origin_font();
+// A text's box in the bounds path (render mode 6), where the device takes
+// no text: the labels of axes and number lines reach beyond their lines.
+void zm_text_bounds(int mode, gdi_dc* dc, const gdi_rect& box);

@@ -37,6 +37,10 @@ gdi_rect union_of(const gdi_rect& a, const gdi_rect& b) {
 
 }  // namespace
 
+void zm_text_bounds(int mode, gdi_dc* dc, const gdi_rect& box) {
+    if (mode == kZmRenderBounds) dc->rectangle(box.left, box.top, box.right, box.bottom);
+}
+
 void ZmAxis::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
                     int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
     if (!dc || !HasScales()) return;
@@ -268,6 +272,7 @@ void ZmAxis::DrawXNumber(int mode, gdi_dc* dc, int32_t pos, int32_t y0, double s
         gdi_size z = t.MeasureText(dc, text);
         box = {pos - z.cx / 2, y0 + 150, pos + z.cx / 2, y0 + 150 + z.cy};
         t.Draw(mode, dc, box.left, box.top, box.right, box.bottom, text);
+        zm_text_bounds(mode, dc, box);
     };
     if (s == kZmAxisPi || s == kZmAxisPi / 2 || s == kZmAxisPi * 2) {
         double whole = std::round(std::fabs(v) / kZmAxisPi * 180);
@@ -284,6 +289,7 @@ void ZmAxis::DrawXNumber(int mode, gdi_dc* dc, int32_t pos, int32_t y0, double s
             box = union_of({pos - sa.cx / 2, bar, pos + sa.cx / 2, bar + sa.cy},
                            {pos - sb.cx / 2, y0 + 150, pos + sb.cx / 2, bar});
             t.Draw(mode, dc, box.right, bar - sc.cy / 2, 0, 0, C);
+            zm_text_bounds(mode, dc, {box.left, box.top, box.right + sc.cx, std::max(box.bottom, bar + sc.cy / 2)});
         } else if (range.xInDegrees == 1) {
             single(std::to_string(deg) + kDegreeRing);
         } else if (deg == 180) {
@@ -294,7 +300,11 @@ void ZmAxis::DrawXNumber(int mode, gdi_dc* dc, int32_t pos, int32_t y0, double s
     } else {
         single(zex_format(std::fabs(v), 'g'));
     }
-    if (left) t.Draw(mode, dc, box.left - mw - 40, (box.top + box.bottom) / 2 - mh / 2, 0, 0, "-");
+    if (left) {
+        int32_t top = (box.top + box.bottom) / 2 - mh / 2;
+        t.Draw(mode, dc, box.left - mw - 40, top, 0, 0, "-");
+        zm_text_bounds(mode, dc, {box.left - mw - 40, top, box.left - 40, top + mh});
+    }
 }
 
 void ZmAxis::DrawYNumber(int mode, gdi_dc* dc, int32_t pos, int32_t x0, double v, bool lower, int32_t mw) {
@@ -309,6 +319,7 @@ void ZmAxis::DrawYNumber(int mode, gdi_dc* dc, int32_t pos, int32_t x0, double v
     number_text_.Draw(mode, dc, left, top, 0, 0, n);
     if (lower) number_text_.Draw(mode, dc, left - mw, top, 0, 0, "-");
     label_text_->Draw(mode, dc, left + sn.cx, top, 0, 0, unit);
+    zm_text_bounds(mode, dc, {lower ? left - mw : left, top, left + sn.cx + su.cx, top + h});
 }
 
 // ---- the graphs ----

@@ -93,7 +93,7 @@ inline page make(gdi_point o = {0, 0}) {
     // The second axis.
     ZmAxisRange r2 = graphs_range(5, 8);
     r2.showNumbers = r2.showTicks = r2.showArrows = r2.showLetters = 1;
-    r2.yImaginary = 0;
+    r2.xTickStep = r2.yTickStep = 1;
     ZmAxis* b = graphs_axis(r2, {o.x + 10000, o.y + 1000});
     if (ZmFunctionGroup* g = attach(b,
                                     graphs_group(

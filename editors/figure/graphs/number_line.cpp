@@ -357,12 +357,14 @@ void ZmNumberLine::DrawTexts(int mode, const geometry& g, const zm_render_args& 
     auto centred = [&](const std::string& text, int32_t x, int32_t y) {
         gdi_size s = ZmMeasureString(mode, text, dc);
         number_text_.Draw(mode, dc, x - s.cx / 2, y, 0, 0, text);
+        zm_text_bounds(mode, dc, {x - s.cx / 2, y, x - s.cx / 2 + s.cx, y + s.cy});
     };
     // The guide letter right-aligned under the right end.
     dc->set_text_color(axis_colour_);
     gdi_size guide = label_text_->MeasureLetters(dc, guide_text_);
     label_text_->DrawWithRule(mode, dc, g.b.x - guide.cx, g.b.y + 100, 0, 0, guide_text_,
                               kZmRuleLetters | kZmRuleFirstOnly);
+    zm_text_bounds(mode, dc, {g.b.x - guide.cx, g.b.y + 100, g.b.x, g.b.y + 100 + guide.cy});
     // The origin character stands once under the point of 0.
     bool origin_drawn = false;
     const bool zero_inside = lower_ <= 0 && 0 <= upper_;
