@@ -9,6 +9,7 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/graphs/graphs_gallery_test_support.h"
+#include "editors/figure/graphs/graphs_test_support.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/gdi/qt/qt_test_support.h"

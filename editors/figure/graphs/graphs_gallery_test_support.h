@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "editors/figure/graphs/graphs_test_support.h"
+#include "editors/figure/graphs/graphs_build_test_support.h"
 
 namespace graphs_gallery {
 

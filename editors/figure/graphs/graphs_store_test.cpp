@@ -6,6 +6,7 @@
 
 #include "editors/figure/figure_transfer.h"
 #include "editors/figure/graphs/graphs_gallery_test_support.h"
+#include "editors/figure/graphs/graphs_test_support.h"
 
 namespace {
 
