@@ -38,14 +38,20 @@ const arc_class& zex_stored_class() {
 
 namespace {
 
-// The run-time library's error state of the evaluating thread.
+// The run-time library's error state of the evaluating thread: errno and
+// the exceptions that mean an error (an inexact or underflowing result is
+// none). The state is sticky until cleared, so a computation that raised an
+// error is found when the evaluation ends; clearing it only when it is set
+// saves reloading the floating-point environment on every sample.
+constexpr int kMathErrors = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
 void clear_math_errors() {
     errno = 0;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    if (std::fetestexcept(kMathErrors)) std::feclearexcept(kMathErrors);
 }
 
 bool math_failed() {
-    return errno != 0 || std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+    return errno != 0 || std::fetestexcept(kMathErrors) != 0;
 }
 
 bool is_equals(const CZExPart* p) {
@@ -191,7 +197,7 @@ int CZExContainer::EvaluateOne(char x, double v) {
 }
 
 int CZExContainer::Finish() {
-    if (!Compute() || math_failed()) return 0;
+    if (!Compute()) return 0;
     evaluated_ = 1;
     return 1;
 }
@@ -264,7 +270,9 @@ int CZExFraction::Compute() {
 
 int CZExPower::Compute() {
     if (children_.size() != 2) return 0;
-    number_ = std::pow(First()->GetNumber(), Last()->GetNumber());
+    double base = First()->GetNumber(), exponent = Last()->GetNumber();
+    // A square, the common power of the school formulas, needs no pow.
+    number_ = exponent == 2 ? base * base : std::pow(base, exponent);
     return 1;
 }
 
@@ -555,12 +563,12 @@ bool CZExTop::IsValid(bool equation) {
 
 bool CZExTop::EvaluateWith(char variable, double value) {
     Reset();
-    return EvaluateOne(variable, value) == 1;
+    return EvaluateOne(variable, value) == 1 && !math_failed();
 }
 
 bool CZExTop::EvaluateWithXY(char x, double vx, char y, double vy) {
     Reset();
-    return EvaluateTwo(x, vx, y, vy) == 1;
+    return EvaluateTwo(x, vx, y, vy) == 1 && !math_failed();
 }
 
 // ---- numbers as text ----

@@ -281,7 +281,6 @@ bool ZmFunctionNumericString::CompileFormula() {
 
 bool ZmFunctionNumericString::Evaluate(double v, double& out) {
     if (!expression_) return false;
-    expression_->Reset();
     char variable = 0;
     switch (kind) {
         case 1:
@@ -291,7 +290,10 @@ bool ZmFunctionNumericString::Evaluate(double v, double& out) {
         case 4:
         case 5: variable = 't'; break;
         case 9: variable = kZExNoVariable; break;
-        default: out = expression_->GetValue(); return true;
+        default:
+            expression_->Reset();
+            out = expression_->GetValue();
+            return true;
     }
     if (!expression_->EvaluateWith(variable, v)) return false;
     out = expression_->GetValue();

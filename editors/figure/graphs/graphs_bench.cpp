@@ -42,7 +42,8 @@ void BM_ImplicitCircleSweep(benchmark::State& state) {
         benchmark::DoNotOptimize(g->UpdateFunction(axis.get()));
     state.counters["records"] = double(g->GetFunction(7)->GraphData().size());
 }
-BENCHMARK(BM_ImplicitCircleSweep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The sweep runs in a worker thread: the time is the process CPU time.
+BENCHMARK(BM_ImplicitCircleSweep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
 void BM_SineOverTwentyUnits(benchmark::State& state) {
     setting s;
