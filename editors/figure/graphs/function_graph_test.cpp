@@ -220,6 +220,21 @@ TEST_F(FunctionGraph, ResolutionsAndRangesThatCannotBeSwept) {
         EXPECT_EQ(host->messages[0], c.message);
         EXPECT_EQ(host->runs, 0);
     }
+    // A zero set that fills the grid: the worker's message reaches the host.
+    for (int kind : {7, 8}) {
+        host->messages.clear();
+        ZmFunctionGroup* g = graphs_group(axis.get(), kind, graphs_text("x=x"));
+        groups.emplace_back(g);
+        if (kind == 7) {
+            ZmFunctionNumericString* resolution = graphs_member(g, 16);
+            graphs_type(resolution->GetConstruct()->LeftBox(), "0.1", true);
+            graphs_type(resolution->GetConstruct()->RightBox(), "0.1", true);
+        }
+        EXPECT_EQ(g->UpdateFunction(axis.get()), 0);
+        ASSERT_EQ(host->messages.size(), 1u) << kind;
+        EXPECT_EQ(host->messages[0], kind == 7 ? "描画できません。" : "直線の式ではありません。");
+        EXPECT_TRUE(g->GetFunction(kind)->GraphData().empty());
+    }
     // A parameter range the fixed step cannot walk draws nothing.
     host->messages.clear();
     ZmFunctionGroup* g = graphs_group(axis.get(), 3, graphs_text("t"), graphs_text("t"));
