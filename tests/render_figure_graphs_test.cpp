@@ -115,14 +115,9 @@ TEST(RenderFigure, DrawsTheGraphsGallery) {
 
     tool_run emf = run_tool(kTool, {(dir / "graphs.zqd").string(), (dir / "graphs.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
-    emf_file file;
+    gdi_bitmap played(1, 1);
     std::string msg;
-    ASSERT_EQ(emf_read_file(dir / "graphs.emf", file, msg), 0) << msg;
-    gdi_bitmap played(image.width(), image.height());
-    {
-        gdi_qt_dc dc(played);
-        ASSERT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
-    }
+    ASSERT_EQ(play_picture(dir / "graphs.emf", image.width(), image.height(), played, msg), 0) << msg;
     // Played at that size, the picture gives the pixels of the drawing in
     // its own render mode.
     picture_match m = compare_pictures(as_picture, played);

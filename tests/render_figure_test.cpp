@@ -171,15 +171,10 @@ TEST(RenderFigure, DrawsTheShapesGallery) {
 
     tool_run emf = run_tool(kTool, {(dir / "gallery.zqd").string(), (dir / "gallery.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
-    emf_file file;
-    std::string msg;
-    ASSERT_EQ(emf_read_file(dir / "gallery.emf", file, msg), 0) << msg;
     // Played at the screen drawing's size, the picture gives its pixels.
-    gdi_bitmap played(image.width(), image.height());
-    {
-        gdi_qt_dc dc(played);
-        ASSERT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
-    }
+    gdi_bitmap played(1, 1);
+    std::string msg;
+    ASSERT_EQ(play_picture(dir / "gallery.emf", image.width(), image.height(), played, msg), 0) << msg;
     // Every inked pixel of one has ink within a pixel in the other.
     picture_match m = compare_pictures(image, played);
     int ink = m.ink, differ = m.differ;

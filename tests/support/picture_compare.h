@@ -5,7 +5,23 @@
 
 #include <QImage>
 
+#include <filesystem>
+#include <string>
+
+#include "platform/emf/emf_player.h"
+#include "platform/emf/emf_reader.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/qt/qt_dc.h"
+
+// The metafile read and played onto a white bitmap of a size; 0, or -1 with
+// the reader's or player's message.
+inline int play_picture(const std::filesystem::path& emf, int width, int height, gdi_bitmap& out, std::string& msg) {
+    emf_file file;
+    if (emf_read_file(emf, file, msg) != 0) return -1;
+    out = gdi_bitmap(width, height);
+    gdi_qt_dc dc(out);
+    return emf_play(file, dc, {0, 0, width, height}, msg);
+}
 
 struct picture_match {
     int ink = 0;     // inked pixels of the PNG

@@ -188,10 +188,14 @@ void ZmFunctionNumericString::SetForm(int form) {
         add("ma", form == 1 ? "y" : "x");
         add("roman", "=");
     }
+    ReplaceLeftHandSide(lhs);
+}
+
+void ZmFunctionNumericString::ReplaceLeftHandSide(const std::vector<CEPart*>& parts) {
     CNfContainer* middle = construct_->MiddleBox();
     while (middle->FirstChild() && middle->FirstChild() != middle->EndMark())
         middle->FirstChild()->Delete();
-    for (CEPart* p : lhs) {
+    for (CEPart* p : parts) {
         p->SetStop(0);
         middle->InsertPart(p);
     }
@@ -212,14 +216,7 @@ void ZmFunctionNumericString::SetVectorPoints(double x1, double y1, double x2, d
     };
     point(x1, y1);
     point(x2, y2);
-    CNfContainer* middle = construct_->MiddleBox();
-    while (middle->FirstChild() && middle->FirstChild() != middle->EndMark())
-        middle->FirstChild()->Delete();
-    for (CEPart* p : text) {
-        p->SetStop(0);
-        middle->InsertPart(p);
-    }
-    UpdateLayout();
+    ReplaceLeftHandSide(text);
 }
 
 void ZmFunctionNumericString::GetVectorPoints(double& x1, double& y1, double& x2, double& y2) const {

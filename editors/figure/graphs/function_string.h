@@ -91,6 +91,8 @@ class ZmFunctionNumericString : public ZmNumericString {
     bool IsUnrestrictedDomain() const { return mode == 1 && kind != 7 && kind != 9; }
     // The number of a value box as a variable-free expression.
     bool EvaluateBox(CNfContainer* box, double& out);
+    // The fixed left-hand parts give way to new ones; laid out again.
+    void ReplaceLeftHandSide(const std::vector<CEPart*>& parts);
     CNfFunctionRange* construct_ = nullptr;
     CZExTop* expression_ = nullptr;
     double vector_[4] = {};

@@ -12,23 +12,12 @@ namespace {
 
 class GraphsStore : public GraphsTest {
   protected:
-    static std::vector<uint8_t> store(const std::vector<ZmObject*>& figures, int version = kZmProgramVersion) {
-        ZmGroup root;
-        for (ZmObject* f : figures)
-            root.Add(f);
-        std::vector<uint8_t> bytes = zqd_contents(root, version);
-        root.RemoveAll();
-        return bytes;
-    }
-    // Reads document bytes; the figures read, or none when refused.
+    // Reads document bytes; false when they are refused.
     static bool load(ZmGroup& into, const std::vector<uint8_t>& bytes) {
-        int version = 0;
         std::string msg;
-        return zqd_read_contents(into, bytes, true, version, msg) == 0;
+        return ShapesTest::load(into, bytes, msg) == 0;
     }
-    struct owned_group : ZmGroup {
-        ~owned_group() override { DestroyChildren(); }
-    };
+    using owned_group = loaded_group;
 };
 
 }  // namespace

@@ -1,21 +1,19 @@
-// For the tests of the graph figures: the figure model's fixture with every
-// class registered, fresh program-wide defaults and a headless graph host
-// per test, and the trace of a figure's drawing.
+// For the tests of the graph figures: the shapes' fixture with every class
+// registered, fresh program-wide defaults and a headless graph host per
+// test, and the texts a drawing writes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "editors/figure/figure_document.h"
-#include "editors/figure/figure_test_support.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
-#include "platform/gdi/gdi_trace_dc.h"
+#include "editors/figure/shapes/shapes_test_support.h"
 
-class GraphsTest : public FigureViewTest {
+class GraphsTest : public ShapesTest {
   protected:
     void SetUp() override {
-        FigureViewTest::SetUp();
+        ShapesTest::SetUp();
         figure_register_all();
         graphs_reset_defaults();
         host = std::make_unique<zm_headless_graph_host>();
@@ -24,14 +22,7 @@ class GraphsTest : public FigureViewTest {
     void TearDown() override {
         zm_set_graph_host(nullptr);
         graphs_reset_defaults();
-        FigureViewTest::TearDown();
-    }
-    // The trace of a figure drawn in a mode.
-    static std::vector<std::string> trace(ZmFigure& f, int mode) {
-        gdi_trace_dc dc;
-        dc.select_pen(gdi_pen{GDI_PS_SOLID, 0, 0});
-        f.RenderPlain(mode, &dc);
-        return dc.lines;
+        ShapesTest::TearDown();
     }
     // The texts of a trace, in order.
     static std::vector<std::string> texts(const std::vector<std::string>& lines) {
