@@ -80,5 +80,3 @@ void zm_register_core_classes();
 // the highest figure library (the graphs), so a program that calls it links
 // them all.
 void figure_register_all();
-// The classes of the figure shapes (in the shapes library).
-void shapes_register_classes();

@@ -1,29 +1,31 @@
-// The classes of the graph figures, registered by name for reading and by
-// type id for the factory, with the core's and the shapes'; and the hooks
-// through which the core's document and database reach them.
+// Every figure library's classes: the core's, the shapes' and the graphs',
+// registered by name for reading and by type id for the factory; and the
+// hooks through which the core's document and database reach the graphs.
 #include "editors/figure/figure_store.h"
 #include "editors/figure/graphs/axis.h"
 #include "editors/figure/graphs/function_group.h"
 #include "editors/figure/graphs/function_point.h"
 #include "editors/figure/graphs/function_string.h"
+#include "editors/figure/graphs/grid_figure.h"
 #include "editors/figure/graphs/number_line.h"
+#include "editors/figure/shapes/shapes_classes.h"
 #include "editors/formula/formula_expression.h"
 #include "editors/formula/formula_function_resolution.h"
 
 namespace {
 
 template <class T>
-void add(int type_id) {
+void add(int type_id = T::kTypeId) {
     zm_register_class(T::klass);
     zm_register_type(type_id, []() -> ZmObject* { return new T; });
 }
 
-void graphs_register_classes() {
-    add<ZmAxis>(ZmAxis::kTypeId);
-    add<ZmFunction>(ZmFunction::kTypeId);
-    add<ZmFunctionNumericString>(ZmFunctionNumericString::kTypeId);
-    add<ZmFunctionGroup>(ZmFunctionGroup::kTypeId);
-    add<ZmNumberLine>(ZmNumberLine::kTypeId);
+void add_function_graphs() {
+    add<ZmAxis>();
+    add<ZmFunction>();
+    add<ZmFunctionNumericString>();
+    add<ZmFunctionGroup>();
+    add<ZmNumberLine>();
     add<ZmFunctionPoint>(ZmFunctionPoint::kFactoryId);
     // The formula parts and the expression that only figure documents hold.
     zm_register_class(CNfFunctionResolution::klass);
@@ -39,7 +41,7 @@ void graphs_register_classes() {
 }  // namespace
 
 void figure_register_all() {
-    zm_register_core_classes();
-    shapes_register_classes();
-    graphs_register_classes();
+    zm_register_shape_classes();
+    add<ZmGrid>();
+    add_function_graphs();
 }

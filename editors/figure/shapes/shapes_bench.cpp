@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "editors/figure/figure_shapes_test_support.h"
+#include "editors/figure/shapes/shapes_classes.h"
 #include "editors/figure/shapes/shapes_gallery_test_support.h"
 
 namespace {
@@ -14,8 +15,7 @@ namespace {
 struct page {
     page() {
         figure_bench_app();
-        zm_register_core_classes();
-        shapes_register_classes();
+        zm_register_shape_classes();
         view = std::make_unique<figure_test_view>(800, 1150, 0.5);
         zm_set_view(view.get());
         std::vector<ZmObject*> all;

@@ -1,5 +1,7 @@
 // The classes of the figure shapes, registered by name for reading and by
-// type id for the factory.
+// type id for the factory, with the core's.
+#include "editors/figure/shapes/shapes_classes.h"
+
 #include "editors/figure/figure_store.h"
 #include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
@@ -36,6 +38,7 @@ void add_all() {
 
 }  // namespace
 
-void shapes_register_classes() {
+void zm_register_shape_classes() {
+    zm_register_core_classes();
     add_all();
 }

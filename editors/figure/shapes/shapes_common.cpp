@@ -9,7 +9,8 @@ gdi_point zm_mirror_point(gdi_point a, gdi_point b, gdi_point p) {
     return {q.x + m.x, m.y - q.y};
 }
 
-int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width, bool fill) {
+int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width, bool fill,
+                    int style) {
     if (segments.empty()) return -1;
     zm_hit_mask mask(x, y);
     if (!mask.ok()) return -1;
@@ -19,8 +20,13 @@ int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, 
         // The strokes stay drawn, so the first segment that covers the
         // point wins.
         for (size_t i = 0; i < segments.size(); ++i) {
-            gdi_point pts[2] = {segments[i].first, segments[i].second};
-            mask.dc()->polyline(pts);
+            const zm_segment& s = segments[i];
+            if (style == 0 || style == 1) {
+                gdi_point pts[2] = {s.first, s.second};
+                mask.dc()->polyline(pts);
+            } else {
+                ZpDraw::DrawStyledLine(mask.dc(), s.first.x, s.first.y, s.second.x, s.second.y, style, line_width);
+            }
             if (mask.hit()) return int(i);
         }
     }

@@ -22,8 +22,10 @@ gdi_point zm_mirror_point(gdi_point a, gdi_point b, gdi_point p);
 // The index of the first segment whose stroke covers (x, y) in the view's
 // hit bitmap: every segment in order with a white pen of the line width,
 // then, when none was hit, again with a pen 200 wide (2 mm). -1 for none,
-// and with no view.
-int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width, bool fill);
+// and with no view. A line style other than solid draws each segment in
+// its pattern for the line width, so the first pass follows the dashes.
+int zm_hit_segments(int32_t x, int32_t y, std::span<const zm_segment> segments, int32_t line_width, bool fill,
+                    int style = 1);
 
 // The same over the segments of a point list, each from point i to i + 1,
 // and with closed the segment from the last point back to the first.

@@ -12,6 +12,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figure/shapes/shapes_arrow.h"
+#include "editors/figure/shapes/shapes_classes.h"
 #include "editors/figure/shapes/shapes_common.h"
 #include "platform/gdi/gdi_trace_dc.h"
 
@@ -33,8 +34,7 @@ class ShapesTest : public FigureViewTest {
   protected:
     void SetUp() override {
         FigureViewTest::SetUp();
-        zm_register_core_classes();
-        shapes_register_classes();
+        zm_register_shape_classes();
         zm_reset_arrow_defaults();
     }
     void TearDown() override {
@@ -54,6 +54,25 @@ class ShapesTest : public FigureViewTest {
     static int load(ZmGroup& into, const std::vector<uint8_t>& bytes, std::string& msg) {
         int version = 0;
         return zqd_read_contents(into, bytes, true, version, msg);
+    }
+    // A stored drawing the document refuses: the read fails with the broken
+    // file's message, and opening it leaves the drawing in use as it was.
+    static void expect_refused(const std::vector<uint8_t>& bytes) {
+        {
+            loaded_group back;
+            std::string msg;
+            EXPECT_EQ(load(back, bytes, msg), -1);
+            EXPECT_EQ(msg, kZqdMsgBroken);
+            EXPECT_EQ(back.GetChildCount(), 0);
+        }
+        ZmDocument doc;
+        std::vector<ZmObject*> before, after;
+        db().GetObjects(before);
+        std::string msg;
+        EXPECT_NE(doc.OpenContents(bytes, msg), 1);
+        EXPECT_EQ(msg, kZqdMsgBroken);
+        db().GetObjects(after);
+        EXPECT_EQ(after, before);
     }
     // The figure as the trace of what it draws in a mode.
     static std::vector<std::string> trace(ZmFigure& f, int mode) {
