@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi_trace_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "platform/storage/storage.h"
+#include "tests/support/picture_compare.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -222,34 +223,10 @@ int check_gallery_pictures(const std::filesystem::path& dir, const std::string& 
     EXPECT_EQ(emf.status, 0) << emf.err;
     std::string msg;
     EXPECT_EQ(emf_read_file(dir / (name + ".emf"), file, msg), 0) << msg;
-    gdi_bitmap played(image.width(), image.height());
-    {
-        gdi_qt_dc dc(played);
-        EXPECT_EQ(emf_play(file, dc, {0, 0, image.width(), image.height()}, msg), 0) << msg;
-    }
-    auto inked = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 600; };
-    auto png_at = [&](int x, int y) { return uint32_t(image.pixel(x, y)); };
-    auto played_at = [&](int x, int y) { return played.at(x, y); };
-    auto misses = [&](auto from, auto to) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                if (!inked(from(x, y))) continue;
-                bool near = false;
-                for (int dy = -1; dy <= 1 && !near; ++dy)
-                    for (int dx = -1; dx <= 1 && !near; ++dx) {
-                        int u = x + dx, v = y + dy;
-                        near = u >= 0 && v >= 0 && u < image.width() && v < image.height() && inked(to(u, v));
-                    }
-                n += !near;
-            }
-        return n;
-    };
-    int ink = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ink += inked(png_at(x, y));
-    int differ = misses(png_at, played_at) + misses(played_at, png_at);
+    gdi_bitmap played(1, 1);
+    EXPECT_EQ(play_picture(dir / (name + ".emf"), image.width(), image.height(), played, msg), 0) << msg;
+    picture_match m = compare_pictures(image, played);
+    int ink = m.ink, differ = m.differ;
     EXPECT_LT(differ, ink / 50) << differ << " of " << ink;
     QImage(reinterpret_cast<const uchar*>(played.pixels.data()), played.width, played.height, QImage::Format_RGB32)
         .save(QString::fromStdString((dir / (name + "_played.png")).string()));

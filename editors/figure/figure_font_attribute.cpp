@@ -135,12 +135,20 @@ struct measuring_state {
 }  // namespace
 
 gdi_size ZmMixedFontText::MeasureText(gdi_dc* dc, const std::string& text) const {
+    return MeasureWithRule(dc, text, kZmRuleLettersDigits);
+}
+
+gdi_size ZmMixedFontText::MeasureLetters(gdi_dc* dc, const std::string& text) const {
+    return MeasureWithRule(dc, text, kZmRuleLetters);
+}
+
+gdi_size ZmMixedFontText::MeasureWithRule(gdi_dc* dc, const std::string& text, uint32_t rule) const {
     if (!dc) return {};
     measuring_state measuring(dc);
     gdi_font letters = MakeFont(dc, letters_), other = MakeFont(dc, other_);
     gdi_font old = dc->font();
     gdi_size total{};
-    Walk(text, kZmRuleLettersDigits, [&](const std::string& ch, int l) {
+    Walk(text, rule, [&](const std::string& ch, int l) {
         dc->select_font(l == 1 ? letters : other);
         gdi_size s = dc->text_extent(dc->decode_bytes(ch));
         total.cx += s.cx;

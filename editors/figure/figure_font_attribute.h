@@ -126,6 +126,9 @@ class ZmMixedFontText {
     // Sum of the character widths and the largest character height, letters
     // and digits in the letters font.
     gdi_size MeasureText(gdi_dc* dc, const std::string& text) const;
+    // The same with only the letters (not the digits) in the letters font
+    // (the axis captions).
+    gdi_size MeasureLetters(gdi_dc* dc, const std::string& text) const;
     // The first character alone, letters (not digits) in the letters font;
     // (0, 0) for an empty text.
     gdi_size MeasureFirstChar(gdi_dc* dc, const std::string& text) const;
@@ -146,6 +149,7 @@ class ZmMixedFontText {
     static gdi_font MakeFont(gdi_dc* dc, const zm_logfont& font);
 
   private:
+    gdi_size MeasureWithRule(gdi_dc* dc, const std::string& text, uint32_t rule) const;
     template <class Each>
     void Walk(const std::string& text, uint32_t rule, Each each) const;
     bool valid_ = false;

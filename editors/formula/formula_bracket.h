@@ -25,6 +25,7 @@ class CNfParentheses : public CNfNumericalFormula {
     void serialize(arc_archive& ar) override;
     bool Draw(gdi_dc* dc, CECharacterAttribute** current) override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
+    int AppendToExpression(CZExContainer* target) override;
 
     // Whether the other part is the right-only bracket that closes this
     // left-only one across a line break.
@@ -122,6 +123,7 @@ class CNfAbsolute : public CNfNumericalFormula {
   public:
     bool Draw(gdi_dc* dc, CECharacterAttribute** current) override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
+    int AppendToExpression(CZExContainer* target) override;
 };
 
 // The fourteen bracket classes in the order of the table of kinds.

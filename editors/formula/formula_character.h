@@ -60,6 +60,7 @@ class CNfCharacter : public CECharacter {
     CNfCharacter() = default;
     explicit CNfCharacter(uint16_t id) : id_(id) {}
     void serialize(arc_archive& ar) override;
+    int AppendToExpression(CZExContainer* target) override;
     uint16_t TableId() const { return id_; }
     void SetBold(int flag) override;
     void SetItalic(int flag) override;

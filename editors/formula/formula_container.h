@@ -54,6 +54,7 @@ class CEContainer : public CEPart {
     int HasBlankFrame() override;
     void SetBlankFrameMargins(int a, int b, int c, int d, int e, int f) override;
     void GetMaxFontSize(int* size) override;
+    int AppendToExpression(CZExContainer* target) override;
 
     // Appends a new end mark with the attribute (the default attribute, "ＭＳ
     // 明朝" at 10.5 pt, without one).

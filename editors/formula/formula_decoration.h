@@ -86,4 +86,5 @@ class CNfRetio : public CNfCharacter {
     explicit CNfRetio(uint16_t id) : CNfCharacter(id) {}
     void Measure(gdi_dc* dc, CECharacterAttribute** current) override;
     bool Draw(gdi_dc* dc, CECharacterAttribute** current) override;
+    int AppendToExpression(CZExContainer* target) override;
 };

@@ -18,6 +18,7 @@ class CNfFraction : public CNfContainer {
     CEPart* LastCaretPart() override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int Init(int level) override;
+    int AppendToExpression(CZExContainer* target) override;
     CNfContainer* GetNumerator() const { return numerator_; }
     CNfContainer* GetDenominator() const { return denominator_; }
     int32_t LinePos() const { return line_pos_; }
@@ -65,6 +66,7 @@ class CNfRoot : public CNfTwoBoxConstruct {
     bool Draw(gdi_dc* dc, CECharacterAttribute** current) override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int Init(int level) override;
+    int AppendToExpression(CZExContainer* target) override;
     CNfContainer* GetIndex() const { return first_; }
     CNfContainer* GetRadicand() const { return second_; }
 };
@@ -74,6 +76,7 @@ class CNfRoot2 : public CNfNumericalFormula {
   public:
     bool Draw(gdi_dc* dc, CECharacterAttribute** current) override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
+    int AppendToExpression(CZExContainer* target) override;
 
   protected:
     // Where the sign starts: R.left + b for this root, R.left + b/2 for the

@@ -20,6 +20,7 @@ class CNfSin : public CNfContainer {
     CEPart* LastCaretPart() override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     virtual int InitWithName(std::string_view text, int level);
+    int AppendToExpression(CZExContainer* target) override;
     CNfContainer* GetArgument() const { return argument_; }
     CNfSymbol* GetName() const { return name_; }
 
@@ -39,6 +40,7 @@ class CNfSin2 : public CNfSin {
     CEPart* PartBelow(CEPart* child) override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int InitWithName(std::string_view text, int level) override;
+    int AppendToExpression(CZExContainer* target) override;
     CNfContainer* GetExponent() const { return exponent_; }
 
   private:
@@ -52,6 +54,7 @@ class CNfSin3 : public CNfSin {
   public:
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int InitWithName(std::string_view text, int level) override;
+    int AppendToExpression(CZExContainer* target) override;
 };
 
 class CNfLogarithm : public CNfContainer {
@@ -66,6 +69,7 @@ class CNfLogarithm : public CNfContainer {
     CEPart* LastCaretPart() override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int Init(int level) override;
+    int AppendToExpression(CZExContainer* target) override;
     CNfContainer* GetBase() const { return base_; }
     CNfContainer* GetArgument() const { return argument_; }
 
@@ -87,6 +91,7 @@ class CNfCommonLogarithm : public CNfContainer {
     CEPart* LastCaretPart() override;
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int Init(int level) override;
+    int AppendToExpression(CZExContainer* target) override;
     CNfContainer* GetArgument() const { return argument_; }
 
   private:
@@ -144,7 +149,7 @@ class CNfFunctionRange : public CNfContainer {
     CNfContainer* MiddleBox() const { return middle_; }
     CNfContainer* RightBox() const { return right_; }
 
-  private:
+  protected:
     int MakeMiddle(int level, const std::vector<CEPart*>& parts);
     int32_t left_shown_ = 0;
     int32_t right_shown_ = 0;

@@ -217,7 +217,7 @@ gdi_color CEPart::GetColour() {
     return parent_ ? parent_->GetColour() : 0;
 }
 
-int CEPart::AppendToExpression(CZExNode*) {
+int CEPart::AppendToExpression(CZExContainer*) {
     return 1;
 }
 

@@ -26,7 +26,7 @@ class CECharacterAttribute;
 // function graphs, which the model passes through.
 class CZpXMLDocument;
 class CZpXMLElement;
-class CZExNode;
+class CZExContainer;
 
 // The classes of the model, with a run-time class record each.
 #define FORMULA_CLASS(name)                           \
@@ -150,7 +150,9 @@ class CEPart : public arc_object {
     virtual CEPart* CloneLook();
     virtual void CopyLook(CEPart* snapshot);
     virtual gdi_color GetColour();
-    virtual int AppendToExpression(CZExNode* node);
+    // Appends the part's nodes to a numeric expression (the figure editor's
+    // function graphs); 0 when the part cannot be converted.
+    virtual int AppendToExpression(CZExContainer* target);
     virtual void RescaleFontSize(int new_base, int old_base);
     virtual void SetTwoByteFontType(int type);
     virtual void SetSchoolType(int type);

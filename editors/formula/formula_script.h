@@ -41,6 +41,7 @@ class CNfUpperFormula : public CNfFitContainer {
   public:
     void ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute** current) override;
     int Init(int level) override;
+    int AppendToExpression(CZExContainer* target) override;
 };
 
 class CNfBottomFormula : public CNfFitContainer {
