@@ -81,9 +81,8 @@ class ZvNumStringDlgEventReceiver : public ZpEventReceiver {
 class ZvGuidanceStepDlgEventReceiver : public ZpEventReceiver {
   public:
     virtual void OnStepBack() {}
-    // The default of the tools returns to the neutral tool; the view layer
-    // knows no tools, so the base does nothing.
-    virtual void OnCancelDrawing() {}
+    // The change bar's "描画解除": back to the neutral tool.
+    virtual void OnCancelDrawing();
     virtual void OnStepExtra() {}
 };
 
