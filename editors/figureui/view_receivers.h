@@ -22,6 +22,17 @@ class ZvViewWindow {
     virtual void SetFocus() = 0;
 };
 
+// The control a drawing view sits in: the caret leaving the formula ends
+// the edit through it (the control's FocusLost event).
+class ZvControlSite {
+  public:
+    virtual ~ZvControlSite() = default;
+    virtual void FireFocusLost(bool need_save, int direction) = 0;
+};
+
+// The cursors a receiver sets over the drawing view.
+enum class zv_cursor { arrow, ibeam, cross, wait };
+
 // Mouse-key flags of a mouse event.
 enum : uint32_t {
     ZV_MK_LBUTTON = 1,

@@ -65,6 +65,7 @@ class ZcControllerManager {
     // The drawing whose objects SelectFirstObject looks at: the object
     // database's unless a document holds its own.
     void SetDrawing(ZmGroup* drawing) { drawing_ = drawing; }
+    ZmGroup* GetDrawing() const { return Drawing(); }
 
     void RenotifyController();
     void NotifyGuidanceChanged(ZcController* tool);
