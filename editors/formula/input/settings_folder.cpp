@@ -21,7 +21,7 @@ bool base_of(std::string value, fs::path& out) {
     return true;
 }
 
-fs::path application_data() {
+fs::path application_data_path() {
     // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
     const char* home = std::getenv("HOME");
@@ -43,11 +43,15 @@ fs::path settings_folder_path() {
         std::string value, msg;
         if (read_shared_setting("VNdb", value, msg) == 1) found = base_of(value, base);
     }
-    if (!found) base = application_data();
+    if (!found) base = application_data_path();
     return base / "ケルダ" / "Zentrel";
 }
 
 }  // namespace
+
+fs::path zs_application_data_folder() {
+    return application_data_path();
+}
 
 fs::path zs_settings_folder() {
     return made(settings_folder_path());

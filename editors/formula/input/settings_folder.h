@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+// The user's application-data folder ($XDG_DATA_HOME, ~/.local/share).
+std::filesystem::path zs_application_data_folder();
 std::filesystem::path zs_settings_folder();
 // The formula collection's folder: the settings folder's "FormulaOriginal".
 std::filesystem::path zs_formula_original_folder();
