@@ -1,6 +1,8 @@
 #include "editors/control/control_tools.h"
 
 #include "editors/figureui/view_manager.h"
+#include "editors/formula/input/function_controller.h"
+#include "editors/formula/input/ole_object_controller.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/tool_table.h"
 
@@ -33,4 +35,8 @@ void zc_install_control_tools() {
     ZvViewManager::next_variant = zv_variant::control;
     ZcControllerTable* table = ZcControllerManager::GetInstance()->GetControllerTable();
     table->RegisterTool(kZcControlNeutral, [](int) -> ZcController* { return new ZcControlNeutralController; });
+    table->RegisterTool(kZcControlEditOleObject, [](int) -> ZcController* { return new ZcEditOleObjectController; });
+    table->RegisterTool(kZcControlEditNumericString,
+                        [](int) -> ZcController* { return new ZcEditNumericStringController; });
+    table->RegisterTool(kZcControlEditFunction, [](int) -> ZcController* { return new ZcEditFunctionController; });
 }

@@ -146,17 +146,20 @@ void ZvView::InvalidateAll() {
     viewport()->update();
 }
 
+QPoint ZvView::ToDevice(gdi_point logical) const {
+    const zv_scale_sizes& z = Sizes();
+    auto to = [](int64_t l, int32_t total, int32_t logical_total) {
+        return int32_t(
+            std::clamp<int64_t>(std::llround(double(l) * total / std::max(1, logical_total)), -1000000, 1000000));
+    };
+    return {to(logical.x, z.total.cx, z.logical_total.cx) - horizontalScrollBar()->value(),
+            to(logical.y, z.total.cy, z.logical_total.cy) - verticalScrollBar()->value()};
+}
+
 void ZvView::InvalidateModelRect(const gdi_rect& r) {
     if (r.empty()) return;
-    const zv_scale_sizes& z = Sizes();
-    auto to = [](int64_t l, int32_t total, int32_t logical) {
-        return int32_t(std::clamp<int64_t>(std::llround(double(l) * total / std::max(1, logical)), -1000000, 1000000));
-    };
-    const int32_t sx = horizontalScrollBar()->value(), sy = verticalScrollBar()->value();
-    const gdi_rect device{to(r.left, z.total.cx, z.logical_total.cx) - sx, to(r.top, z.total.cy, z.logical_total.cy) - sy,
-                          to(r.right, z.total.cx, z.logical_total.cx) - sx,
-                          to(r.bottom, z.total.cy, z.logical_total.cy) - sy};
-    InvalidateDeviceRect(zv_update_area(device));
+    const QPoint a = ToDevice({r.left, r.top}), b = ToDevice({r.right, r.bottom});
+    InvalidateDeviceRect(zv_update_area({a.x(), a.y(), b.x(), b.y()}));
 }
 
 void ZvView::InvalidateDeviceRect(const gdi_rect& a) {
@@ -454,33 +457,52 @@ void ZvView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- keys ----
 
+namespace {
+
+uint32_t key_flags_of(Qt::KeyboardModifiers m) {
+    uint32_t f = 0;
+    if (m & Qt::ShiftModifier) f |= ZV_KEY_SHIFT;
+    if (m & Qt::ControlModifier) f |= ZV_KEY_CTRL;
+    if (m & Qt::AltModifier) f |= ZV_KEY_ALT;
+    return f;
+}
+
+}  // namespace
+
 void ZvView::keyPressEvent(QKeyEvent* e) {
     const int vk = vk_of_qt_key(e->key());
     const Qt::KeyboardModifiers m = e->modifiers();
-    shift_held = m & Qt::ShiftModifier;
-    ctrl_held = m & Qt::ControlModifier;
     if (pre_translate_key && vk &&
         pre_translate_key(vk, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier))
         return;
+    const uint32_t flags = key_flags_of(m);
     std::unique_ptr<gdi_dc> dc = ClientDC();
-    if (vk) manager_.FireKeyDown(uint32_t(vk), uint32_t(e->isAutoRepeat() ? 2 : 1), 0, dc.get());
-    if (!e->text().isEmpty() && !(m & Qt::ControlModifier)) FireChars(e->text());
+    if (vk) manager_.FireKeyDown(uint32_t(vk), uint32_t(e->isAutoRepeat() ? 2 : 1), flags, dc.get());
+    if ((m & Qt::ControlModifier) && vk >= 'A' && vk <= 'Z') {
+        // A letter with Ctrl is its control character.
+        manager_.FireChar(uint32_t(vk - 'A' + 1), 1, flags, dc.get());
+        return;
+    }
+    if (!e->text().isEmpty() && !(m & Qt::ControlModifier)) FireChars(e->text(), flags);
 }
 
 void ZvView::keyReleaseEvent(QKeyEvent* e) {
     const int vk = vk_of_qt_key(e->key());
-    shift_held = e->modifiers() & Qt::ShiftModifier;
-    ctrl_held = e->modifiers() & Qt::ControlModifier;
     std::unique_ptr<gdi_dc> dc = ClientDC();
-    if (vk) manager_.FireKeyUp(uint32_t(vk), 1, 0, dc.get());
+    if (vk) manager_.FireKeyUp(uint32_t(vk), 1, key_flags_of(e->modifiers()), dc.get());
+}
+
+gdi_point ZvView::ToScreen(gdi_point logical) {
+    const QPoint g = viewport()->mapToGlobal(ToDevice(logical));
+    return {g.x(), g.y()};
 }
 
 void ZvView::inputMethodEvent(QInputMethodEvent* e) {
-    if (!e->commitString().isEmpty()) FireChars(e->commitString());
+    if (!e->commitString().isEmpty()) FireChars(e->commitString(), 0);
     e->accept();
 }
 
-void ZvView::FireChars(const QString& text) {
+void ZvView::FireChars(const QString& text, uint32_t flags) {
     // One character at a time, so a character without a code page 932 code
     // drops alone.
     std::unique_ptr<gdi_dc> dc = ClientDC();
@@ -490,6 +512,6 @@ void ZvView::FireChars(const QString& text) {
         std::optional<std::string> bytes = utf8_to_sjis(QString::fromUcs4(&c, 1).toStdString());
         if (!bytes || bytes->empty()) continue;
         for (unsigned char b : *bytes)
-            manager_.FireChar(b, 1, 0, dc.get());
+            manager_.FireChar(b, 1, flags, dc.get());
     }
 }

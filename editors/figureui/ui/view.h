@@ -51,14 +51,22 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     // The initial update: the figure editor's hook (grid keys, background
     // picture) runs; the page repaints.
     void OnInitialUpdate();
-    // A device point of the view as a logical point (not limited).
+    // A device point of the view as a logical point (not limited), and back.
     gdi_point ToLogical(QPoint device) const;
+    QPoint ToDevice(gdi_point logical) const;
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    formula_caret_view* CaretWindow() override { return this; }
+    float ZoomFactor() const override { return GetViewScale(); }
+    bool CtrlHeld() const override { return ctrl_held; }
+    bool ShiftHeld() const override { return shift_held; }
+    ZvControlSite* ControlSite() const override { return control; }
+    std::filesystem::path ApplicationFolder() const override { return application_folder; }
+    gdi_point ToScreen(gdi_point logical) override;
 
     // A device context of the client area (the back buffer), prepared for
     // the zoom and scroll position; what is drawn on it shows at the next
     // paint, which follows at once.
-    std::unique_ptr<gdi_dc> ClientDC();
+    std::unique_ptr<gdi_dc> ClientDC() override;
     // Repaints a model rectangle grown by 8 pixels, or the whole view.
     void InvalidateModelRect(const gdi_rect& r);
     void InvalidateDeviceRect(const gdi_rect& r);
@@ -69,7 +77,8 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     void SetPageWidth(int32_t width);
 
     // Written by the control: the control it sits in, the application
-    // folder and whether Ctrl and Shift are held.
+    // folder and whether it holds Ctrl and Shift down for the keys it sends
+    // (the keys' own modifiers come with each key).
     ZvControlSite* control = nullptr;
     std::filesystem::path application_folder;
     bool ctrl_held = false;
@@ -140,7 +149,7 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
   private:
     gdi_point Translate(QPoint device) const;
     uint32_t FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) const;
-    void FireChars(const QString& text);
+    void FireChars(const QString& text, uint32_t flags);
     void SetCursorShape(zv_cursor c);
     void FireSetCursor(QPoint device);
     void RightPress(QMouseEvent* e, gdi_point p, uint32_t flags, gdi_dc* dc);

@@ -16,6 +16,7 @@ enum : int {
     kZcBarSwitch = 546,
     kZcBarSelectButtons = 547,
     kZcBarFavourites = 548,
+    kZcBarFormat = 543,
 };
 
 class zc_window_port {
