@@ -130,7 +130,7 @@ int ZcEditNumericStringController::InsertPartFile(const std::filesystem::path& p
     }
     // The file's parts come at 9.5 points and take the formula's size.
     const int base = CECharacterAttributeManager::GetInstance().GetBaseFontSize();
-    CECharacterAttributeManager::SetBaseFontSize(kPartFileSize);
+    SetCharacterSize(kPartFileSize);
     int inserted = InsertPartList(parts);
     if (!inserted) zs_delete_parts(parts);
     SetCharacterSize(base);

@@ -16,6 +16,7 @@
 #include "editors/figureui/ui/view_services.h"
 #include "editors/formula/formula_character.h"
 #include "editors/formula/formula_test_support.h"
+#include "editors/formula/input/edit_windows.h"
 #include "editors/formula/input/numeric_string_controller.h"
 #include "editors/formula/input/shortcut_manager.h"
 #include "editors/tools/core/controller_manager.h"
@@ -135,4 +136,44 @@ class EditWindow : public ::testing::Test {
     std::unique_ptr<ZmControlDocument> doc;
     std::unique_ptr<ZvView> view;
     std::unique_ptr<zv_view_services> services;
+};
+
+// The bars and dialogs as the tests answer them: what was shown is noted,
+// the dialogs answer with what the test put in.
+struct recording_windows : zs_format_bar, zs_edit_windows {
+    std::vector<std::string> calls;
+    // Answers.
+    bool colour_ok = false;
+    gdi_color colour = 0;
+    std::filesystem::path file;
+    bool settings_ok = false;
+    int font_type = 2, school_type = 3, lines_margin = 0;
+    bool frame_ok = false;
+    zs_blank_frame_format frame;
+    zs_blank_frame_format frame_shown;
+    gdi_point menu_at{-1, -1};
+    void SelectFontSize(int t) override { calls.push_back("size " + std::to_string(t)); }
+    void SelectFontType(int t) override { calls.push_back("face " + std::to_string(t)); }
+    void SelectSchoolType(int t) override { calls.push_back("school " + std::to_string(t)); }
+    void SelectZoom(int p) override { calls.push_back("zoom " + std::to_string(p)); }
+    void SetColorButton(gdi_color c) override { calls.push_back("colour " + std::to_string(c)); }
+    bool ChooseColour(gdi_color, gdi_color& out) override {
+        out = colour;
+        return colour_ok;
+    }
+    std::filesystem::path ChooseFile(zs_file_dialog) override { return file; }
+    bool VariousSettings(int& f, int& s, int& m, int) override {
+        if (!settings_ok) return false;
+        f = font_type;
+        s = school_type;
+        m = lines_margin;
+        return true;
+    }
+    bool BlankFrameFormat(zs_blank_frame_format& f) override {
+        frame_shown = f;
+        if (frame_ok) f = frame;
+        return frame_ok;
+    }
+    void FormulaContextMenu(gdi_point at) override { menu_at = at; }
+    bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
