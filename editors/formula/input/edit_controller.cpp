@@ -10,6 +10,7 @@
 #include "editors/formula/input/part_lists.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/window_port.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -453,7 +454,11 @@ int ZcEditController::Copy() {
     zc_wait_cursor wait;
     std::vector<CEPart*> parts = SelectedParts();
     if (parts.empty()) return 0;
-    return zp_clipboard().set(kClipboardFormat, zs_store_part_list(parts)) ? 1 : 0;
+    // Beside the private format, the parts' text for other programs.
+    std::string text;
+    for (CEPart* p : parts)
+        p->AppendText(text);
+    return zp_clipboard().set_many({{kClipboardFormat, zs_store_part_list(parts)}}, sjis_to_utf8(text)) ? 1 : 0;
 }
 
 int ZcEditController::Cut() {

@@ -7,6 +7,6 @@
 void ZcEditOleObjectController::Activate() {
     zc_wait_cursor wait;
     // Without an object's client item the open verb cannot run.
-    zv_show_message(kZcMsgObjectFailed);
+    zv_show_string(32908);
     ZcControllerManager::GetInstance()->SetNeutral();
 }
