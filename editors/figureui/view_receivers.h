@@ -38,6 +38,8 @@ class ZvViewWindow {
     virtual std::filesystem::path ApplicationFolder() const { return {}; }
     // A logical point of the view on the screen (the place of a context menu).
     virtual gdi_point ToScreen(gdi_point logical) { return logical; }
+    // Repaints a model area (grown by the view's margin).
+    virtual void InvalidateModelArea(const gdi_rect& area) { (void)area; }
 };
 
 // The control a drawing view sits in: the caret leaving the formula ends

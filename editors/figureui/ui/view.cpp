@@ -29,17 +29,26 @@ QColor qt_colour(gdi_color c) {
 constexpr gdi_color kOutsidePage = 0xC8C8C8;
 
 // A device context over the view's back buffer outside a paint; the view
-// shows what was drawn when it goes.
-struct painter_on {
-    QPainter painter;
-    explicit painter_on(QImage* image) { painter.begin(image); }
-};
-struct client_dc : painter_on, gdi_qt_dc {
+// shows what was drawn when it goes. A second one asked for while the first
+// is open (the tool's own, inside the view's handler) draws through the
+// first one's painter.
+struct client_dc : gdi_qt_dc {
     QWidget* viewport;
-    client_dc(QImage* image, const gdi_device_caps& caps, gdi_qt_font_engine* fonts, QWidget* vp)
-        : painter_on(image), gdi_qt_dc(painter, caps, fonts), viewport(vp) {}
+    int* open;
+    QPainter** shared;
+    std::unique_ptr<QPainter> own;
+    client_dc(QPainter& painter, std::unique_ptr<QPainter> owned, const gdi_device_caps& caps,
+              gdi_qt_font_engine* fonts, QWidget* vp, int* count, QPainter** open_painter)
+        : gdi_qt_dc(painter, caps, fonts), viewport(vp), open(count), shared(open_painter), own(std::move(owned)) {
+        ++*open;
+        if (own) *shared = own.get();
+    }
     ~client_dc() override {
-        painter.end();
+        --*open;
+        if (own) {
+            own->end();
+            *shared = nullptr;
+        }
         viewport->update();
     }
 };
@@ -124,7 +133,8 @@ uint32_t ZvView::FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) c
 
 void ZvView::EnsureBackBuffer() {
     const QSize size = viewport()->size();
-    if (back_.size() == size) return;
+    // A buffer a handler still draws on is kept until the handler is done.
+    if (back_.size() == size || (open_client_dcs_ > 0 && !back_.isNull())) return;
     // Every resize makes a new buffer of the client size.
     back_ = QImage(size.expandedTo({1, 1}), QImage::Format_RGB32);
     back_.fill(qt_colour(kOutsidePage));
@@ -136,7 +146,14 @@ std::unique_ptr<gdi_dc> ZvView::ClientDC() {
     gdi_device_caps caps = DeviceCaps(*viewport());
     caps.width_px = back_.width();
     caps.height_px = back_.height();
-    auto dc = std::make_unique<client_dc>(&back_, caps, FontEngine(), viewport());
+    std::unique_ptr<QPainter> own;
+    QPainter* painter = open_painter_;
+    if (!painter) {
+        own = std::make_unique<QPainter>(&back_);
+        painter = own.get();
+    }
+    auto dc = std::make_unique<client_dc>(*painter, std::move(own), caps, FontEngine(), viewport(),
+                                          &open_client_dcs_, &open_painter_);
     PrepareDC(*dc);
     return dc;
 }
@@ -201,13 +218,19 @@ void ZvView::OnDraw(gdi_dc& dc) {
 
 void ZvView::paintEvent(QPaintEvent* e) {
     EnsureBackBuffer();
+    // While a handler still draws on the back buffer (a menu or dialog it
+    // opened runs its own loop), the paint draws on a copy and the changed
+    // areas stay to be drawn into the buffer later.
+    const bool busy = open_client_dcs_ > 0;
+    QImage copy;
+    QImage& target = busy ? (copy = back_.copy()) : back_;
     if (!dirty_.isEmpty()) {
         std::vector<gdi_rect> rects;
         for (const QRect& r : dirty_)
             rects.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         const gdi_region clip = gdi_region::from_rects(rects);
-        dirty_ = QRegion();
-        QPainter painter(&back_);
+        if (!busy) dirty_ = QRegion();
+        QPainter painter(&target);
         gdi_device_caps caps = DeviceCaps(*viewport());
         caps.width_px = back_.width();
         caps.height_px = back_.height();
@@ -220,7 +243,7 @@ void ZvView::paintEvent(QPaintEvent* e) {
         OnDraw(dc);
     }
     QPainter screen(viewport());
-    screen.drawImage(e->rect().topLeft(), back_, e->rect());
+    screen.drawImage(e->rect().topLeft(), target, e->rect());
     if (CaretShown() && blink_on_) {
         // The caret's bitmap, its colour, inverts what it covers.
         screen.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -470,7 +493,7 @@ uint32_t key_flags_of(Qt::KeyboardModifiers m) {
 }  // namespace
 
 void ZvView::keyPressEvent(QKeyEvent* e) {
-    const int vk = vk_of_qt_key(e->key());
+    const int vk = vk_of_qt_key(e->key(), e->modifiers() & Qt::KeypadModifier);
     const Qt::KeyboardModifiers m = e->modifiers();
     if (pre_translate_key && vk &&
         pre_translate_key(vk, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier))
@@ -487,7 +510,7 @@ void ZvView::keyPressEvent(QKeyEvent* e) {
 }
 
 void ZvView::keyReleaseEvent(QKeyEvent* e) {
-    const int vk = vk_of_qt_key(e->key());
+    const int vk = vk_of_qt_key(e->key(), e->modifiers() & Qt::KeypadModifier);
     std::unique_ptr<gdi_dc> dc = ClientDC();
     if (vk) manager_.FireKeyUp(uint32_t(vk), 1, key_flags_of(e->modifiers()), dc.get());
 }

@@ -27,6 +27,7 @@
 
 #include <QBasicTimer>
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,7 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     ZvControlSite* ControlSite() const override { return control; }
     std::filesystem::path ApplicationFolder() const override { return application_folder; }
     gdi_point ToScreen(gdi_point logical) override;
+    void InvalidateModelArea(const gdi_rect& area) override { InvalidateModelRect(area); }
 
     // A device context of the client area (the back buffer), prepared for
     // the zoom and scroll position; what is drawn on it shows at the next
@@ -164,6 +166,8 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     gdi_point hover_point_{};
     QImage back_;
     QRegion dirty_;
+    int open_client_dcs_ = 0;
+    QPainter* open_painter_ = nullptr;
     QImage background_;
     // The caret: its size and colour, its place, shown count, blink phase.
     QSize caret_size_;

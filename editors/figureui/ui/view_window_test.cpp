@@ -155,3 +155,50 @@ TEST_F(ViewWindow, TheReceiversSetTheCursorAndDrawOnARealDevice) {
     manager.RemoveViewReceiver(&r);
     manager.RemoveMouseReceiver(&r);
 }
+
+namespace {
+
+// A receiver that opens a menu's or a dialog's loop while it holds the
+// view's device: the view paints meanwhile.
+struct nested_loop : ZvMouseEventReceiver {
+    ZvView* view = nullptr;
+    bool drew = false;
+    void OnRButtonDown(int32_t, int32_t, uint32_t, gdi_dc* dc) override {
+        view->InvalidateAll();
+        // The tool's own device inside the view's handler.
+        if (std::unique_ptr<gdi_dc> inner = view->ClientDC()) inner->fill_rect({0, 0, 100, 100}, {GDI_BS_SOLID, 0, 0, {}});
+        QTest::qWait(100);
+        // The device still draws after the loop.
+        const int old = dc->set_rop2(GDI_R2_NOT);
+        dc->paint_region(gdi_region({0, 0, 2000, 2000}));
+        dc->set_rop2(old);
+        drew = true;
+    }
+};
+
+std::vector<std::string> g_warnings;
+void note_warning(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_warnings.push_back(text.toStdString());
+}
+
+}  // namespace
+
+TEST_F(ViewWindow, ALoopOpenedWhileAHandlerHoldsTheDevicePaintsSafely) {
+    nested_loop r;
+    r.view = view.get();
+    manager.AddMouseReceiver(&r);
+    model.clips.clear();
+    g_warnings.clear();
+    QtMessageHandler old = qInstallMessageHandler(note_warning);
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, {50, 50});
+    qInstallMessageHandler(old);
+    EXPECT_TRUE(r.drew);
+    for (const std::string& w : g_warnings)
+        EXPECT_EQ(w.find("painted by one painter"), std::string::npos) << w;
+    // The page drawn during the loop is drawn into the buffer once the
+    // handler is done.
+    const size_t during = model.clips.size();
+    EXPECT_GE(during, 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.clips.size() > during; }, 5000));
+    manager.RemoveMouseReceiver(&r);
+}

@@ -150,6 +150,9 @@ void ZcEditController::Relayout() {
 
 void ZcEditController::CommonTail(gdi_dc* dc, bool layout) {
     if (!object_ || !caret_ || !dc) return;
+    // The area the formula covered before the change is repainted too: a
+    // new layout takes the new bounds as the figure's area.
+    if (ZvViewWindow* v = View()) v->InvalidateModelArea(object_->BoundingRect());
     if (layout) Relayout();
     gdi_font font;
     GetImeFont(font);
@@ -247,8 +250,9 @@ int ZcEditController::InsertPart(CEPart* part, int left_moves, CEUndoContainer* 
         group->Push(record);
     else
         undo_.Push(record);
-    box->InsertBefore(at, part);
     std::unique_ptr<gdi_dc> dc = ViewDC();
+    if (ZvViewWindow* v = View()) v->InvalidateModelArea(object_ ? object_->BoundingRect() : gdi_rect{});
+    box->InsertBefore(at, part);
     Relayout();
     if (dc) {
         caret_->CalcCaretRect(dc.get());

@@ -153,3 +153,23 @@ TEST_F(EditWindow, TheFunctionFormulasKeys) {
     tools->SetController(nullptr);
     tools->GetSelection()->SetCurrentNumericString(nullptr);
 }
+
+TEST_F(EditWindow, AnEditRepaintsWhereTheFormulaWasAndIs) {
+    type("abcdef");
+    QApplication::processEvents();
+    auto ink = [&] {
+        QImage shot = view->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 400; ++x)
+                n += qGray(shot.pixel(x, y)) < 100;
+        return n;
+    };
+    const int before = ink();
+    ASSERT_GT(before, 50);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    ZcControllerManager::GetInstance()->OnCommand(57635);
+    QApplication::processEvents();
+    // Only the empty formula's dotted box is left.
+    EXPECT_LT(ink(), before / 4);
+}

@@ -196,3 +196,29 @@ std::filesystem::path zs_figure_shortcut_ini_path() {
     std::filesystem::create_directories(base / "ケルダ" / "Korrin", ec);
     return base / "ケルダ" / "Korrin" / "ShortcutKeys.ini";
 }
+
+std::string zs_shortcut_text(int key, int shift, int alt, int ctrl) {
+    if (key == 0) return {};
+    std::string name;
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) name = std::string(1, char(key));
+    static constexpr std::pair<int, const char*> kPunctuation[] = {
+        {0xBA, ":"}, {0xBB, ";"}, {0xBC, ","}, {0xBD, "-"}, {0xBE, "."}, {0xBF, "/"},
+        {0xC0, "@"}, {0xDB, "["}, {0xDC, "\\"}, {0xDD, "]"}, {0xDE, "^"}, {0x0D, "Enter"},
+    };
+    for (auto [code, text] : kPunctuation)
+        if (code == key) name = text;
+    if (name.empty()) name = hex_of(key);
+    std::string out;
+    if (ctrl) out += "Ctrl + ";
+    if (alt) out += "Alt + ";
+    if (shift) out += "Shift + ";
+    return out + name;
+}
+
+const char* zs_category_text(int category) {
+    switch (category) {
+        case 1: return "高校・理科";
+        case 2: return "中学";
+        default: return "すべて";
+    }
+}

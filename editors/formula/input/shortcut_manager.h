@@ -90,6 +90,12 @@ class CZsShortcutManager {
 // keys, keypad minus, point and divide the main keys' codes, 0xE2 the yen key.
 int NormalizeKey(int key);
 
+// A binding's keys as the shortcut list writes them ("Ctrl + Alt + /"),
+// with the names of a Japanese keyboard; empty without a key.
+std::string zs_shortcut_text(int key, int shift, int alt, int ctrl);
+// The school types a category admits, as the list names them.
+const char* zs_category_text(int category);
+
 // The figure editor's shortcut file: always the application-data folder
 // (without "VNdb") followed by ケルダ/Korrin/ShortcutKeys.ini.
 std::filesystem::path zs_figure_shortcut_ini_path();

@@ -87,10 +87,10 @@ void zs_update_menu_states(QMenu& menu) {
         ZcCmdUI ui;
         const bool handled = zv_frame().UpdateCommand(a->data().toInt(), ui);
         a->setEnabled(handled && ui.enabled != 0);
-        if (ui.check >= 0) {
-            a->setCheckable(true);
-            a->setChecked(ui.check == 1);
-        }
+        // A check mark shows only where one is set (clearing one on an
+        // item without a mark changes nothing).
+        a->setCheckable(ui.check == 1);
+        a->setChecked(ui.check == 1);
     }
 }
 
