@@ -1,15 +1,42 @@
-// Shows a formula part (.zqe) in the formula control's drawing view, at a
-// zoom in percent (200 unless given), for looking at the view as the
-// teacher sees it.
+// Shows a formula part (.zqe) in the formula control's drawing view beside
+// the control's edit bar, at a zoom in percent (200 unless given), for
+// looking at the view, the bar and the editing as the teacher sees them:
+// the formula editing tools, their dialogs and context menu, the system
+// clipboard and the shortcut keys are those of the control. The view's
+// status prompts show below it; Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z, Delete and
+// Ctrl+S (save back to the part) stand in for the host's key forwarding.
+// "--checked ID" sets the check of the edit bar's button ID (to look at a
+// checked button); "--shortcut ID" opens the shortcut registration of the
+// palette command ID (the palettes come later).
 #include <QApplication>
-#include <QMessageBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QShortcut>
+#include <QTimer>
+#include <QStatusBar>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
+#include "editors/control/control_tools.h"
 #include "editors/control/formula_control_document.h"
-#include "editors/figureui/scale_view_sizes.h"
+#include "editors/figureui/ui/edit_dialog_bar.h"
+#include "editors/figureui/ui/frame_sink.h"
+#include "editors/figureui/ui/message_box.h"
+#include "editors/figureui/ui/qt_clipboard.h"
 #include "editors/figureui/ui/view.h"
+#include "editors/figureui/ui/view_services.h"
 #include "editors/formula/formula_device.h"
+#include "editors/formula/input/edit_windows.h"
+#include "editors/formula/ui/formula_object_copy.h"
+#include "editors/formula/input/shortcut_manager.h"
+#include "editors/formula/ui/formula_windows.h"
+#include "editors/formula/ui/shortcut_setting_dialog.h"
+#include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/editor_strings.h"
+#include "editors/tools/core/window_port.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_font_engine.h"
 
@@ -21,14 +48,56 @@ std::filesystem::path program_fonts() {
     return ec ? std::filesystem::path("fonts") : exe.parent_path() / "fonts";
 }
 
+// The frame of this window: commands to the tools, then the document's
+// import; prompts to its status bar.
+struct window_frame : ZvFrameSink {
+    QStatusBar* status = nullptr;
+    ZmControlDocument* doc = nullptr;
+    bool SendCommand(int id) override {
+        if (ZvFrameSink::SendCommand(id)) return true;
+        if (id != 57601 || !doc) return false;
+        std::string msg;
+        doc->OnImport(
+            [](const zm_import_request& r) {
+                const QString path = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(r.title), QString(),
+                                                                  QString::fromUtf8("*.zqe"));
+                return std::filesystem::path(path.toStdString());
+            },
+            msg);
+        if (!msg.empty()) zv_show_message(msg);
+        return true;
+    }
+    bool UpdateCommand(int id, ZcCmdUI& ui) override {
+        if (ZvFrameSink::UpdateCommand(id, ui)) return true;
+        if (id != 57601) return false;
+        ui.Enable(true);
+        return true;
+    }
+    void SetStatusPrompt(int id) override {
+        if (status) status->showMessage(QString::fromStdString(zv_string_prompt(id)));
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: show-formula PART.zqe [ZOOM%]\n";
+    std::string part;
+    int zoom = 200, checked = 0, shortcut = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--checked" && i + 1 < argc)
+            checked = std::atoi(argv[++i]);
+        else if (a == "--shortcut" && i + 1 < argc)
+            shortcut = std::atoi(argv[++i]);
+        else if (part.empty())
+            part = a;
+        else
+            zoom = std::atoi(a.c_str());
+    }
+    if (part.empty()) {
+        std::cerr << "usage: show-formula PART.zqe [ZOOM%] [--checked ID]\n";
         return 2;
     }
-    const int zoom = argc == 3 ? std::atoi(argv[2]) : 200;
     if (zoom < 10 || zoom > 1000) {
         std::cerr << "show-formula: the zoom is a percentage from 10 to 1000\n";
         return 2;
@@ -36,22 +105,78 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= 11; ++i)
         fc_register_app_font((program_fonts() / ("font" + std::to_string(i) + ".ttf")).string());
     QApplication app(argc, argv);
-    ZvViewManager manager(zv_variant::control);
-    ZmControlDocument doc;
-    std::string msg;
-    if (!doc.OnOpenDocument(argv[1], msg)) {
-        QMessageBox::warning(nullptr, QString::fromUtf8("数式エディタ"),
-                             QString::fromUtf8(msg.empty() ? "ファイルを開けません" : msg.c_str()));
-        doc.OnNewDocument();
-    }
-    doc.OnInitialUpdate();
+    zv_install_qt_message_box();
+    zv_set_message_caption("Zentrel");
+    zv_install_qt_clipboard();
+    zc_install_control_tools();
     formula_face_resolver resolver;
     gdi_qt_font_engine fonts(&resolver);
-    ZvView view(manager, &doc);
-    view.SetFontEngine(&fonts);
-    view.SetViewScale(float(zoom) / 100.0f);
-    view.setWindowTitle(QString::fromStdString(std::filesystem::path(argv[1]).filename().string()));
-    view.resize(720, 420);
-    view.show();
-    return app.exec();
+
+    QMainWindow window;
+    window.setWindowTitle(QString::fromStdString(std::filesystem::path(part).filename().string()));
+    auto* central = new QWidget;
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    ZvViewManager& manager = *ZvViewManager::GetInstance();
+    auto* bar = new ZvEditDialogBar(manager);
+    auto doc = std::make_unique<ZmControlDocument>();
+    auto* view = new ZvView(manager, doc.get());
+    view->SetFontEngine(&fonts);
+    row->addWidget(bar, 0, Qt::AlignTop);
+    row->addWidget(view, 1);
+    window.setCentralWidget(central);
+    window_frame frame;
+    frame.status = window.statusBar();
+    frame.doc = doc.get();
+    zv_set_frame(&frame);
+    view->status_prompt = [&frame](int id) { frame.SetStatusPrompt(id); };
+    zv_view_services services(*view);
+    services.SetBar(kZcBarEdit, bar);
+    services.Install();
+    view->application_folder = std::filesystem::path(program_fonts()).parent_path();
+    zs_install_formula_windows(*view);
+    zs_windows().document_modified = [&doc] { return doc->IsModified(); };
+    zs_windows().copy_formula_object = [&doc, &fonts] { return zs_copy_formula_object(*doc, &fonts); };
+    // The host's keys.
+    for (auto [keys, command] : {std::pair{"Ctrl+C", 57634}, {"Ctrl+X", 57635}, {"Ctrl+V", 57637}, {"Ctrl+Z", 57643},
+                                 {"Del", 32772}}) {
+        auto* s = new QShortcut(QKeySequence(keys), &window);
+        QObject::connect(s, &QShortcut::activated, [command = command] { zv_frame().SendCommand(command); });
+    }
+    auto* save = new QShortcut(QKeySequence("Ctrl+S"), &window);
+    QObject::connect(save, &QShortcut::activated, [&doc, &part] {
+        std::string why;
+        if (doc->DoSave(part, why) != 0) zv_show_message(why);
+    });
+
+    ZcControllerManager::GetInstance()->Initialize();
+    std::string msg;
+    if (!doc->OnOpenDocument(part, msg)) {
+        if (!msg.empty()) zv_show_message(msg);
+        doc->OnNewDocument();
+    }
+    doc->OnInitialUpdate();
+    bar->OnInitDialogBar();
+    bar->setFixedSize(bar->sizeHint());
+    if (checked)
+        if (auto* page = dynamic_cast<ZvEditDialog*>(bar->Pages().front()))
+            if (ZvImageButton* b = page->Button(checked)) b->SetCheck(1);
+    view->SetViewScale(float(zoom) / 100.0f);
+    window.resize(900, 520);
+    window.show();
+    view->SetFocus();
+    if (shortcut)
+        QTimer::singleShot(500, &window, [&window, shortcut] {
+            CZvShortcutSettingDialog dialog(CZsShortcutManager::GetInstance(), &window);
+            dialog.commandId = shortcut;
+            dialog.buttonText = QString::fromUtf8("分数");
+            dialog.exec();
+        });
+    const int result = app.exec();
+    services.Uninstall();
+    zv_set_frame(nullptr);
+    ZcControllerManager::GetInstance()->Finalize();
+    delete view;
+    doc.reset();
+    return result;
 }

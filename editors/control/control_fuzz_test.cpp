@@ -64,7 +64,7 @@ TEST(ControlFuzz, MutatedPartFilesOpenWholeOrChangeNothing) {
             formula_document again;
             ASSERT_EQ(zqe_read_contents(again, zqe_contents(doc.Content()), true, msg), 0) << i << ": " << msg;
             // Back to the teacher's formula for the next file.
-            ASSERT_EQ(zqe_read_contents(doc.Content(), teacher, true, msg), 0);
+            ASSERT_EQ(doc.ReplaceContents(teacher, msg), 0);
         } else {
             ++refused;
             EXPECT_EQ(zqe_contents(doc.Content()), before) << i;

@@ -7,6 +7,8 @@
 #include "editors/control/formula_picture.h"
 #include "editors/figure/figure_database.h"
 #include "editors/formula/formula_attribute.h"
+#include "editors/formula/input/settings_folder.h"
+#include "editors/tools/core/controller_manager.h"
 
 namespace {
 
@@ -21,16 +23,34 @@ int tenths_of(double points) {
 }  // namespace
 
 ZmControlDocument::ZmControlDocument() {
+    ZmNumericString::construct_font_size = zs_profile_font_size();
     database()->AddReceiver(this);
+    ZcControllerManager::GetInstance()->SetDrawing(&content_.root);
 }
 
 ZmControlDocument::~ZmControlDocument() {
+    // The tools forget the formula before it goes.
+    if (ZpSingleton<ZcControllerManager>::Exists()) {
+        ZcControllerManager* tools = ZcControllerManager::GetInstance();
+        tools->ClearControllers();
+        tools->SetDrawing(nullptr);
+    }
     database()->RemoveReceiver(this);
+}
+
+void ZmControlDocument::ClearTools() {
+    if (closing_) return;
+    ZcControllerManager::GetInstance()->ClearControllers();
 }
 
 void ZmControlDocument::DeleteContents() {
     if (closing_) return;
+    ClearTools();
     content_.root.DestroyChildren();
+}
+
+void ZmControlDocument::AfterReadOrWrite() {
+    ZcControllerManager::GetInstance()->SelectFirstObject();
 }
 
 void ZmControlDocument::OnNewDocument() {
@@ -45,6 +65,8 @@ void ZmControlDocument::OnInitialUpdate() {
     ZmNumericString* f = ZmNumericString::New();
     content_.root.Add(f);
     OnObjectAdded(f);
+    // The new formula is the one the teacher edits.
+    AfterReadOrWrite();
 }
 
 void ZmControlDocument::OnCloseDocument() {
@@ -55,30 +77,63 @@ bool ZmControlDocument::OnOpenDocument(const std::filesystem::path& path, std::s
     msg.clear();
     body_loaded_ = false;
     if (!std::ifstream(path, std::ios::binary)) return false;
-    if (zqe_open(content_, path, msg) != 0) return false;
-    body_loaded_ = true;
-    path_ = path;
-    modified_ = false;
-    return true;
+    // The tools let go of the formula before a load; a refused file keeps it.
+    ClearTools();
+    const bool read = zqe_open(content_, path, msg) == 0;
+    if (read) {
+        body_loaded_ = true;
+        path_ = path;
+        // The formula laid out on the view's device, then shown.
+        if (ZmNumericString* f = Formula()) {
+            f->UpdateLayout();
+            f->Update();
+        }
+        modified_ = false;
+    }
+    AfterReadOrWrite();
+    return read;
+}
+
+int ZmControlDocument::ReplaceContents(const std::vector<uint8_t>& contents, std::string& msg) {
+    ClearTools();
+    const int result = zqe_read_contents(content_, contents, false, msg);
+    if (result == 0)
+        if (ZmNumericString* f = Formula()) {
+            f->UpdateLayout();
+            f->Update();
+        }
+    AfterReadOrWrite();
+    return result;
 }
 
 int ZmControlDocument::DoSave(const std::filesystem::path& path, std::string& msg) {
     if (zqe_save(content_, path, msg) != 0) return -1;
     path_ = path;
     modified_ = false;
+    AfterReadOrWrite();
     return 0;
 }
 
-void ZmControlDocument::OnObjectAdded(ZmObject*) {
+void ZmControlDocument::ObjectAreas(ZmObject* object) {
+    if (!object || !listener_) return;
+    gdi_rect previous, current;
+    object->GetInvalidationRects(previous, current);
+    listener_->OnAreasChanged(previous, current);
+}
+
+void ZmControlDocument::OnObjectAdded(ZmObject* object) {
     modified_ = false;
+    ObjectAreas(object);
 }
 
-void ZmControlDocument::OnObjectRemoved(ZmObject*) {
+void ZmControlDocument::OnObjectRemoved(ZmObject* object) {
     modified_ = true;
+    ObjectAreas(object);
 }
 
-void ZmControlDocument::OnObjectChanged(ZmObject*) {
+void ZmControlDocument::OnObjectChanged(ZmObject* object) {
     modified_ = true;
+    ObjectAreas(object);
 }
 
 int ZmControlDocument::OnImport(const std::function<std::filesystem::path(const zm_import_request&)>& choose,

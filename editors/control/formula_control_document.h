@@ -46,13 +46,19 @@ class ZmControlDocument : public ZmModelEventReceiver, public ZvViewModel {
     // A new empty document (the view's initial update adds the formula).
     void OnNewDocument();
     // The view's initial update: an empty document gets a new formula at
-    // (10, 10), which leaves it not modified.
+    // (10, 10), which leaves it not modified and becomes the one edited.
     void OnInitialUpdate();
     // Opens a part file. The name's extension must be exactly "zqe".
     // False with a message for a refused or broken file, false without
     // one for a file that cannot be opened; either way the formula and its
-    // attributes stay as they were.
+    // attributes stay as they were. A read formula is laid out on the
+    // view's device; read or not, the first object is selected and its
+    // editing tool made current.
     bool OnOpenDocument(const std::filesystem::path& path, std::string& msg);
+    // Reads a "Contents" archive in place of the formula, as an open does
+    // (the tools let go of the old formula first). 0, or -1 with the
+    // message and the formula as it was.
+    int ReplaceContents(const std::vector<uint8_t>& contents, std::string& msg);
     // Saves to the path ("VER 110"); clears the modified flag. 0, or -1
     // with the storage's message (the flag then stays).
     int DoSave(const std::filesystem::path& path, std::string& msg);
@@ -101,11 +107,19 @@ class ZmControlDocument : public ZmModelEventReceiver, public ZvViewModel {
 
     // The view's drawing: the formula laid out on the view's device.
     void Draw(gdi_dc* dc, int mode) override;
+    // The view hears the areas of every change.
+    void SetListener(zv_model_listener* listener) override { listener_ = listener; }
 
   private:
+    void ObjectAreas(ZmObject* object);
+    void ClearTools();
+    // The last step of every read and write: the formula selected and its
+    // editing tool current.
+    void AfterReadOrWrite();
     formula_document content_;
     std::filesystem::path path_;
     bool modified_ = false;
     bool body_loaded_ = false;
     bool closing_ = false;
+    zv_model_listener* listener_ = nullptr;
 };

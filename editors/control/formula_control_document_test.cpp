@@ -175,7 +175,7 @@ TEST_F(ControlDocument, AutomationCallsWithAndWithoutAFormula) {
     doc.Close();
     EXPECT_TRUE(closed);
     // Without a formula the getters read 0 and the calls fail.
-    doc.Content().root.DestroyChildren();
+    doc.DeleteContents();
     EXPECT_EQ(doc.GetFontSize(), 0.0);
     EXPECT_EQ(doc.GetFontColor(), 0u);
     doc.SetFontSize(20, canvas.dc.get());
@@ -198,7 +198,7 @@ TEST_F(ControlDocument, TheObjectCopyDrawsTheFormulaWithItsSideMargins) {
         EXPECT_EQ(side_space == 0, margin == 0);
         EXPECT_NE(gdi_ink_box(target.bitmap), gdi_rect{});
     }
-    doc.Content().root.DestroyChildren();
+    doc.DeleteContents();
     formula_canvas target;
     EXPECT_FALSE(doc.OnDraw(*target.dc, size));
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZmObject;
@@ -31,6 +32,13 @@ class zp_clipboard_port {
     virtual bool get(const std::string& name, std::vector<uint8_t>& out) = 0;
     // Replaces what the clipboard holds with the data under the format.
     virtual bool set(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
+    // The same with several formats at once and a plain-text form (the
+    // memory clipboard keeps the first format).
+    virtual bool set_many(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& formats,
+                          const std::string& text) {
+        (void)text;
+        return !formats.empty() && set(formats.front().first, formats.front().second);
+    }
 };
 
 class zp_memory_clipboard : public zp_clipboard_port {

@@ -22,6 +22,9 @@ class ZmNumericString : public ZmBaseString {
     static const arc_class klass;
     const arc_class& GetRuntimeClass() const override { return klass; }
     static constexpr int kTypeId = 26;
+    // The size a new figure starts with before its formula is built (the
+    // control sets it from its profile's "FontSize").
+    static inline int construct_font_size = 105;
     // An empty figure, as the factory and loading make it.
     ZmNumericString();
     // The formula control's new formula at the origin (10, 10): the content
@@ -38,8 +41,17 @@ class ZmNumericString : public ZmBaseString {
     int GetFontSize(bool from_end_mark) const;
     // Rescales every character from the old size to a new one.
     void SetFontSize(int size);
+    // The formula tree's broadcast attribute operations, handed to every
+    // part: the two-byte face, the school type, whether the blank frames
+    // show their formulas, and the blank frames' margins.
     void SetDoubleByteFontType(int type);
     void SetSchoolType(int type);
+    void SetBlankFrameContentShown(int shown) {
+        if (question_) question_->SetBlankFrameContentShown(shown);
+    }
+    void SetBlankFrameMargins(int top, int bottom, int right, int left, int equal_vertical, int equal_horizontal) {
+        if (question_) question_->SetBlankFrameMargins(top, bottom, right, left, equal_vertical, equal_horizontal);
+    }
     // The text as roman characters of a size and colour, the formula-wide
     // settings set to the school type and side space; laid out and updated.
     int SetPlainText(const std::string& text, gdi_color colour, int size, int school_type, int side_space);
@@ -68,6 +80,6 @@ class ZmNumericString : public ZmBaseString {
     bool AfterLoad(const zm_store_context& ctx) override;
 
   private:
-    int font_size_ = 105;
+    int font_size_ = construct_font_size;
     bool control_margin_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editors/tools/core/general_controller.h"
 #include "platform/gdi/gdi_dc.h"
 
 void zv_set_scaled_scroll_sizes(zv_scale_sizes& s, gdi_dc& screen, int mode, int32_t width, int32_t height,
@@ -40,14 +41,5 @@ bool zv_set_view_scale(zv_scale_sizes& s, float factor) {
 }
 
 float zv_zoom_of_command(int id) {
-    switch (id) {
-        case 32817: return 2.0f;
-        case 32818: return 0.5f;
-        case 32819: return 1.0f;
-        case 32820: return 3.0f;
-        case 32821: return 4.0f;
-        case 32822: return 5.0f;
-        case 32823: return 0.3f;
-        default: return 0.0f;
-    }
+    return zc_zoom_of_command(uint32_t(id), true);
 }

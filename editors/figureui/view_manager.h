@@ -37,6 +37,13 @@ class ZvViewManager {
     zv_variant Variant() const { return variant_; }
     bool IsControl() const { return variant_ == zv_variant::control; }
 
+    // The cursor the receivers of the set-cursor pass ask for, and the
+    // frame's status prompt (a string id); the drawing view fills both.
+    std::function<void(zv_cursor)> cursor_hook;
+    void SetCursor(zv_cursor c) {
+        if (cursor_hook) cursor_hook(c);
+    }
+
     void SetActiveView(ZvViewWindow* view) { active_view_ = view; }
     ZvViewWindow* GetActiveView() const { return active_view_; }
     // The selection handles' machinery (the figure editor's; the control

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editors/figureui/view_manager.h"
+#include "editors/tools/core/controller_manager.h"
 
 namespace {
 
@@ -223,4 +224,23 @@ TEST_F(ViewManager, TheControlsManagerHasItsOwnFanOuts) {
     EXPECT_TRUE(ZvViewManager::GetInstance()->IsControl());
     ZpSingleton<ZvViewManager>::Destroy();
     ZvViewManager::next_variant = zv_variant::figure_editor;
+}
+
+TEST(ViewReceivers, TheDefaultsDoNothingButCancelDrawingReturnsToTheNeutralTool) {
+    struct neutral : ZcController {};
+    ZpSingleton<ZcControllerManager>::Destroy();
+    ZcControllerTable* table = ZcControllerManager::GetInstance()->GetControllerTable();
+    table->RegisterTool(1, [](int) -> ZcController* { return new neutral; });
+    ZvGuidanceStepDlgEventReceiver guidance;
+    ZvMainFrameEventReceiver frame;
+    ZvKeyEventReceiver keys;
+    ZvMouseEventReceiver mouse;
+    guidance.OnStepBack();
+    frame.OnAddFavourite(32775, 0);
+    keys.OnKeyDown(0x25, 1, 0, nullptr);
+    mouse.OnClick(0, 0, 0, nullptr);
+    EXPECT_EQ(ZcControllerManager::GetInstance()->GetCurrentController(), nullptr);
+    guidance.OnCancelDrawing();
+    EXPECT_EQ(ZcControllerManager::GetInstance()->GetCurrentController(), table->GetController(1));
+    ZpSingleton<ZcControllerManager>::Destroy();
 }

@@ -13,9 +13,20 @@ class gdi_dc;
 constexpr int kZvDrawScreen = 1;
 constexpr int kZvDrawPicture = 8;
 
+// Who hears the drawing's changes: the areas a changed, added or removed
+// figure covered before and covers now, in model units (either may be
+// empty). The drawing view repaints them.
+class zv_model_listener {
+  public:
+    virtual ~zv_model_listener() = default;
+    virtual void OnAreasChanged(const gdi_rect& previous, const gdi_rect& current) = 0;
+};
+
 class ZvViewModel {
   public:
     virtual ~ZvViewModel() = default;
+    // The listener of the drawing's changes (none: nobody hears them).
+    virtual void SetListener(zv_model_listener* listener) { (void)listener; }
     // The point moved onto an axis's unit grid, or the point itself.
     virtual gdi_point SnapToFigures(gdi_point p) { return p; }
     // The vertices of every top-level figure, in drawing order.

@@ -1,6 +1,7 @@
 #include "editors/figureui/view_press.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 zv_steps zv_press_down(zv_press_state& s, gdi_point device) {
@@ -54,6 +55,12 @@ zv_steps zv_press_double_click(zv_press_state& s) {
 gdi_point zv_clamp_to_page(gdi_point p, int32_t page_width, int32_t page_height, bool control) {
     if (control) return p;
     return {std::min(p.x, page_width), std::min(p.y, page_height)};
+}
+
+gdi_rect zv_update_area(const gdi_rect& d) {
+    auto grow = [](int32_t v, int32_t by) { return int32_t(std::clamp<int64_t>(int64_t(v) + by, INT32_MIN, INT32_MAX)); };
+    return {grow(std::min(d.left, d.right), -kZvUpdateMargin), grow(std::min(d.top, d.bottom), -kZvUpdateMargin),
+            grow(std::max(d.left, d.right), kZvUpdateMargin), grow(std::max(d.top, d.bottom), kZvUpdateMargin)};
 }
 
 void zv_fire_steps(ZvViewManager& vm, const zv_steps& steps, gdi_point point, gdi_point press_point, uint32_t flags,

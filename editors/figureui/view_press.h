@@ -46,6 +46,11 @@ zv_steps zv_press_double_click(zv_press_state& s);
 // manager raises negative drag points); the control's view limits nothing.
 gdi_point zv_clamp_to_page(gdi_point logical, int32_t page_width, int32_t page_height, bool control);
 
+// The area a changed figure repaints: its device rectangle normalised and
+// grown by 8 pixels on every side.
+constexpr int32_t kZvUpdateMargin = 8;
+gdi_rect zv_update_area(const gdi_rect& device);
+
 // Makes the steps' fan-outs with the two translated points.
 void zv_fire_steps(ZvViewManager& vm, const zv_steps& steps, gdi_point point, gdi_point press_point, uint32_t flags,
                    gdi_dc* dc);

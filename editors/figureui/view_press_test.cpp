@@ -99,3 +99,17 @@ TEST(ViewPress, TheStepsReachTheViewManagerAtTheirPoints) {
     zv_fire_steps(vm, zv_press_up(s), {40, 50}, {30, 30}, 0, nullptr);
     EXPECT_EQ(tool.log, "up 40,50 click 30,30 ");
 }
+
+TEST(ViewAreas, AChangedFigureRepaintsItsAreaGrownByEightPixels) {
+    struct row {
+        gdi_rect device, area;
+    };
+    for (row r : {row{{10, 20, 30, 40}, {2, 12, 38, 48}}, row{{30, 40, 10, 20}, {2, 12, 38, 48}},
+                  row{{0, 0, 0, 0}, {-8, -8, 8, 8}}}) {
+        const gdi_rect a = zv_update_area(r.device);
+        EXPECT_EQ(a.left, r.area.left);
+        EXPECT_EQ(a.top, r.area.top);
+        EXPECT_EQ(a.right, r.area.right);
+        EXPECT_EQ(a.bottom, r.area.bottom);
+    }
+}

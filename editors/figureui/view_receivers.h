@@ -7,19 +7,57 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "editors/figure/figure_events.h"
+#include "editors/formula/formula_caret.h"
 #include "platform/gdi/gdi_types.h"
 
 class gdi_dc;
 
+class ZvControlSite;
+
 // A window the view manager knows: the active drawing view, to which it
-// gives the keyboard focus before the fan-outs that ask for it.
+// gives the keyboard focus before the fan-outs that ask for it, and which
+// the editing tools ask for the window of their caret, a device of its
+// client area, its zoom, the Ctrl and Shift flags its control raises, the
+// control it sits in and the program's folder.
 class ZvViewWindow {
   public:
     virtual ~ZvViewWindow() = default;
     virtual void SetFocus() = 0;
+    virtual formula_caret_view* CaretWindow() { return nullptr; }
+    // A device of the client area prepared for the zoom and scroll place.
+    virtual std::unique_ptr<gdi_dc> ClientDC() { return nullptr; }
+    virtual float ZoomFactor() const { return 1.0f; }
+    virtual bool CtrlHeld() const { return false; }
+    virtual bool ShiftHeld() const { return false; }
+    virtual ZvControlSite* ControlSite() const { return nullptr; }
+    virtual std::filesystem::path ApplicationFolder() const { return {}; }
+    // A logical point of the view on the screen (the place of a context menu).
+    virtual gdi_point ToScreen(gdi_point logical) { return logical; }
+    // Repaints a model area (grown by the view's margin).
+    virtual void InvalidateModelArea(const gdi_rect& area) { (void)area; }
+};
+
+// The control a drawing view sits in: the caret leaving the formula ends
+// the edit through it (the control's FocusLost event).
+class ZvControlSite {
+  public:
+    virtual ~ZvControlSite() = default;
+    virtual void FireFocusLost(bool need_save, int direction) = 0;
+};
+
+// The cursors a receiver sets over the drawing view.
+enum class zv_cursor { arrow, ibeam, cross, wait };
+
+// Modifier flags of a key or character event: the keys held with it.
+enum : uint32_t {
+    ZV_KEY_SHIFT = 1,
+    ZV_KEY_CTRL = 2,
+    ZV_KEY_ALT = 4,
 };
 
 // Mouse-key flags of a mouse event.
@@ -81,9 +119,8 @@ class ZvNumStringDlgEventReceiver : public ZpEventReceiver {
 class ZvGuidanceStepDlgEventReceiver : public ZpEventReceiver {
   public:
     virtual void OnStepBack() {}
-    // The default of the tools returns to the neutral tool; the view layer
-    // knows no tools, so the base does nothing.
-    virtual void OnCancelDrawing() {}
+    // The change bar's "描画解除": back to the neutral tool.
+    virtual void OnCancelDrawing();
     virtual void OnStepExtra() {}
 };
 

@@ -117,6 +117,15 @@ class CEReturnChar : public CECharacter {
     void AppendText(std::string& text) override;
     virtual int InitCharacter(const CEAttributeRef& attribute);
     gdi_point ReturnLineOffset() const { return line_offset_; }
+    // Takes another line break's seven line-format words (a line split by
+    // a new break keeps its format).
+    void CopyLineFormat(const CEReturnChar& from) {
+        value_a_ = from.value_a_;
+        line_offset_ = from.line_offset_;
+        value_b_ = from.value_b_;
+        for (int i = 0; i < 3; ++i)
+            values_cde_[i] = from.values_cde_[i];
+    }
 
     // The pair every stored line break carries (stored and restored as is).
     static int32_t shared_pair[2];

@@ -107,9 +107,11 @@ place find(const std::vector<std::string>& lines, std::string_view section, std:
 
 }  // namespace
 
-std::string profile_get_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                               std::string_view fallback, size_t capacity) {
-    place p = find(read_lines(file), section, key);
+profile_file::profile_file(std::filesystem::path file) : file_(std::move(file)), lines_(read_lines(file_)) {}
+
+std::string profile_file::get_string(std::string_view section, std::string_view key, std::string_view fallback,
+                                     size_t capacity) const {
+    place p = find(lines_, section, key);
     std::string out = p.key_line ? p.value : std::string(fallback);
     if (capacity == 0) return {};
     if (out.size() > capacity - 1) {
@@ -125,8 +127,8 @@ std::string profile_get_string(const std::filesystem::path& file, std::string_vi
     return out;
 }
 
-int profile_get_int(const std::filesystem::path& file, std::string_view section, std::string_view key, int fallback) {
-    place p = find(read_lines(file), section, key);
+int profile_file::get_int(std::string_view section, std::string_view key, int fallback) const {
+    place p = find(lines_, section, key);
     if (!p.key_line) return fallback;
     std::string_view v = p.value;
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
@@ -135,28 +137,49 @@ int profile_get_int(const std::filesystem::path& file, std::string_view section,
     return r.ec == std::errc() ? out : 0;
 }
 
-int profile_write_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                         std::optional<std::string_view> value, std::string& msg) {
-    std::vector<std::string> lines = read_lines(file);
-    place p = find(lines, section, key);
+bool profile_file::has_key(std::string_view section, std::string_view key) const {
+    return find(lines_, section, key).key_line.has_value();
+}
+
+void profile_file::set(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
+    place p = find(lines_, section, key);
     const std::string entry = value ? std::string(key) + "=" + std::string(*value) : std::string();
     if (p.key_line) {
         if (value)
-            lines[*p.key_line] = entry;
+            lines_[*p.key_line] = entry;
         else
-            lines.erase(lines.begin() + std::ptrdiff_t(*p.key_line));
+            lines_.erase(lines_.begin() + std::ptrdiff_t(*p.key_line));
     } else if (value) {
         if (p.section) {
-            lines.insert(lines.begin() + std::ptrdiff_t(p.end), entry);
+            lines_.insert(lines_.begin() + std::ptrdiff_t(p.end), entry);
         } else {
-            lines.push_back("[" + std::string(section) + "]");
-            lines.push_back(entry);
+            lines_.push_back("[" + std::string(section) + "]");
+            lines_.push_back(entry);
         }
-    } else {
-        return 0;  // nothing to remove
     }
+}
+
+int profile_file::save(std::string& msg) const {
     std::string bytes;
-    for (const std::string& l : lines)
+    for (const std::string& l : lines_)
         bytes += l + "\r\n";
-    return write_file_atomic(file, bytes, msg);
+    return write_file_atomic(file_, bytes, msg);
+}
+
+std::string profile_get_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                               std::string_view fallback, size_t capacity) {
+    return profile_file(file).get_string(section, key, fallback, capacity);
+}
+
+int profile_get_int(const std::filesystem::path& file, std::string_view section, std::string_view key, int fallback) {
+    return profile_file(file).get_int(section, key, fallback);
+}
+
+int profile_write_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                         std::optional<std::string_view> value, std::string& msg) {
+    profile_file f(file);
+    const bool had = f.has_key(section, key);
+    if (!value && !had) return 0;  // nothing to remove
+    f.set(section, key, value);
+    return f.save(msg);
 }

@@ -2,9 +2,11 @@
 """Writes the program's message table as C++ from the message list.
 
 Usage: gen_messages.py MESSAGES.tsv OUT.cpp
-Each line of the list holds the four-digit number, a tab and the text as the
-program shows it; "\\n" in a text is a line break; lines starting "#" are
-comments.
+       gen_messages.py --strings STRINGS.tsv OUT.cpp
+Each line of the main program's list holds the four-digit number, a tab and
+the text as the program shows it. With --strings the list is the editors'
+string table: the string id, a tab and the text ("prompt\\ntool tip" for a
+command). "\\n" in a text is a line break; lines starting "#" are comments.
 """
 import sys
 
@@ -21,8 +23,7 @@ def literal(text):
     return '"' + "".join(out) + '"'
 
 
-def main():
-    src, dst = sys.argv[1], sys.argv[2]
+def read_rows(src, check):
     rows = []
     with open(src, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -30,10 +31,34 @@ def main():
             if not line or line.startswith("#"):
                 continue
             code, sep, text = line.partition("\t")
-            if not sep or not code.isdigit() or not text.startswith(f"[M{code}] "):
-                sys.exit(f"{src}:{number}: not a message line")
+            if not sep or not code.isdigit() or not check(code, text):
+                sys.exit(f"{src}:{number}: not a table line")
             rows.append((int(code), text))
     rows.sort()
+    for a, b in zip(rows, rows[1:]):
+        if a[0] == b[0]:
+            sys.exit(f"{src}: id {a[0]} twice")
+    return rows
+
+
+def write_strings(src, dst):
+    rows = read_rows(src, lambda code, text: True)
+    with open(dst, "w", encoding="utf-8") as o:
+        o.write("// Generated from resources/messages/editor_strings.tsv; do not edit.\n")
+        o.write('#include "editors/tools/core/editor_strings.h"\n\n')
+        o.write("const zv_string_entry zv_string_table[] = {\n")
+        for code, text in rows:
+            o.write(f"    {{{code}, {literal(text)}}},\n")
+        o.write("};\n")
+        o.write(f"const int zv_string_table_size = {len(rows)};\n")
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--strings":
+        write_strings(sys.argv[2], sys.argv[3])
+        return
+    src, dst = sys.argv[1], sys.argv[2]
+    rows = read_rows(src, lambda code, text: text.startswith(f"[M{code}] "))
     with open(dst, "w", encoding="utf-8") as o:
         o.write("// Generated from resources/messages/varno_messages.tsv; do not edit.\n")
         o.write('#include "main/text/messages.h"\n\n')

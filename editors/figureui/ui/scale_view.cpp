@@ -6,9 +6,7 @@
 
 #include "platform/gdi/qt/qt_dc.h"
 
-namespace {
-
-gdi_device_caps caps_of(const QPaintDevice& device) {
+gdi_device_caps ZvScaleView::DeviceCaps(const QPaintDevice& device) {
     gdi_device_caps caps;
     caps.dpi_x = device.logicalDpiX();
     caps.dpi_y = device.logicalDpiY();
@@ -21,14 +19,12 @@ gdi_device_caps caps_of(const QPaintDevice& device) {
     return caps;
 }
 
-}  // namespace
-
 ZvScaleView::ZvScaleView(QWidget* parent) : QAbstractScrollArea(parent) {}
 
 void ZvScaleView::SetScaledScrollSizes(int mode, int32_t width, int32_t height, int32_t extra_width, gdi_size page,
                                        gdi_size line) {
     gdi_bitmap one(1, 1);
-    gdi_qt_dc screen(one, caps_of(*this));
+    gdi_qt_dc screen(one, DeviceCaps(*this));
     zv_set_scaled_scroll_sizes(sizes_, screen, mode, width, height, extra_width, page, line);
     UpdateBars();
 }
@@ -67,7 +63,7 @@ void ZvScaleView::PrepareDCForPrint(gdi_dc& dc) {
 bool ZvScaleView::Print(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    gdi_qt_dc dc(painter, caps_of(printer), fonts_);
+    gdi_qt_dc dc(painter, DeviceCaps(printer), fonts_);
     PrepareDCForPrint(dc);
     OnDraw(dc);
     return painter.end();
@@ -75,7 +71,7 @@ bool ZvScaleView::Print(QPrinter& printer) {
 
 void ZvScaleView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    gdi_qt_dc dc(painter, caps_of(*viewport()), fonts_);
+    gdi_qt_dc dc(painter, DeviceCaps(*viewport()), fonts_);
     PrepareDC(dc);
     OnDraw(dc);
 }

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 
 #include "editors/figureui/scale_view_sizes.h"
+#include "platform/gdi/gdi_types.h"
 
 class QPrinter;
 class gdi_dc;
@@ -32,6 +33,10 @@ class ZvScaleView : public QAbstractScrollArea {
     // The fonts the drawing is measured and drawn with (the editor's face
     // resolution); none for the plain engine.
     void SetFontEngine(gdi_qt_font_engine* fonts) { fonts_ = fonts; }
+    gdi_qt_font_engine* FontEngine() const { return fonts_; }
+    // The device's resolution as the metric mappings read it (the logical
+    // inch, as the screen's fonts are measured).
+    static gdi_device_caps DeviceCaps(const QPaintDevice& device);
 
   protected:
     virtual void OnDraw(gdi_dc& dc) = 0;

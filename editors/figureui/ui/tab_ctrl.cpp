@@ -11,3 +11,7 @@ void ZvTabCtrl::focusInEvent(QFocusEvent* event) {
     }
     QTabBar::focusInEvent(event);
 }
+
+QSize ZvTabCtrl::tabSizeHint(int index) const {
+    return item_size_.isValid() ? item_size_ : QTabBar::tabSizeHint(index);
+}

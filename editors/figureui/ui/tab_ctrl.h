@@ -10,10 +10,14 @@ class ZvViewManager;
 class ZvTabCtrl : public QTabBar {
   public:
     explicit ZvTabCtrl(ZvViewManager& manager, QWidget* parent = nullptr);
+    // Every tab of a fixed size (none: the text's size).
+    void SetItemSize(QSize size) { item_size_ = size; }
+    QSize tabSizeHint(int index) const override;
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
 
   private:
     ZvViewManager& manager_;
+    QSize item_size_;
 };

@@ -5,7 +5,15 @@
 #include <QToolTip>
 #include <QVariant>
 
+#include "editors/tools/core/editor_strings.h"
+
+zv_string_lookup ZvUncloseableDialog::strings = [](int id) { return std::string(zv_string(id)); };
+
 ZvUncloseableDialog::ZvUncloseableDialog(QWidget* parent) : QDialog(parent) {}
+
+void ZvUncloseableDialog::MakeChildOf(QWidget* parent) {
+    setParent(parent, Qt::Widget);
+}
 
 void ZvUncloseableDialog::SetControlId(QWidget* control, int id) {
     control->setProperty("control_id", id);

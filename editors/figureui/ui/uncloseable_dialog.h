@@ -12,8 +12,11 @@ class ZvUncloseableDialog : public QDialog {
   public:
     explicit ZvUncloseableDialog(QWidget* parent = nullptr);
 
-    // The editors' string table, set once by the program.
-    static inline zv_string_lookup strings;
+    // The strings the tips come from: the editors' string table unless a
+    // test gives others.
+    static zv_string_lookup strings;
+    // Makes the page a child window of a bar (a page on a tab).
+    void MakeChildOf(QWidget* parent);
     // The tip of a control; false when the control has no id.
     virtual bool GetToolTipText(QWidget* control, std::string& tip) const;
     static void SetControlId(QWidget* control, int id);

@@ -1,0 +1,18 @@
+// The editors' icons by resource id, drawn at build time from
+// resources/editors/icons.tsv (the cut, copy and paste marks of the edit
+// bar among them).
+#pragma once
+
+#include <QIcon>
+#include <cstddef>
+
+struct zv_icon_entry {
+    int id;
+    const unsigned char* png;
+    size_t size;
+};
+extern const zv_icon_entry zv_icon_table[];
+extern const int zv_icon_table_size;
+
+// The icon of an id at 32 by 32; a null icon for an id without one.
+QIcon zv_load_icon(int id);

@@ -1,0 +1,33 @@
+#include "editors/formula/ui/dialog_fields.h"
+
+#include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/editor_strings.h"
+
+void zs_keep_digits(QLineEdit* edit) {
+    const QString text = edit->text();
+    QString digits;
+    for (QChar c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    if (digits != text) edit->setText(digits);
+}
+
+std::string zs_range_message(int low, int high) {
+    std::string text(zv_string(63000));
+    for (int value : {low, high}) {
+        const size_t at = text.find("%d");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, std::to_string(value));
+    }
+    return text;
+}
+
+bool zs_check_range(QLineEdit* edit, int low, int high) {
+    const QString text = edit->text();
+    bool ok = !text.isEmpty();
+    const unsigned long value = text.toULong(&ok);
+    if (ok && value >= unsigned(low) && value <= unsigned(high)) return true;
+    zv_show_message(zs_range_message(low, high));
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}

@@ -1,0 +1,68 @@
+// The formula editor's windows in the control's view offscreen: the view's
+// shortcut keys run their palette commands, and the whole formula copied as
+// an object leaves its picture (a metafile emf2svg-conv accepts, a PNG) and
+// its part file on the system clipboard.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "editors/figureui/ui/qt_clipboard.h"
+#include "editors/formula/input/edit_window_test_support.h"
+#include "editors/formula/ui/formula_object_copy.h"
+#include "editors/formula/ui/formula_windows.h"
+
+namespace {
+
+std::string run(const std::string& command, int* status) {
+    std::string out;
+    FILE* f = popen(command.c_str(), "r");
+    char buf[512];
+    while (f && fgets(buf, sizeof buf, f))
+        out += buf;
+    *status = f ? pclose(f) : -1;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(EditWindow, TheViewsShortcutKeysRunTheirPaletteCommands) {
+    zs_install_formula_windows(*view);
+    key(Qt::Key_Slash, Qt::ControlModifier);  // 2704, the fraction
+    type("2");
+    EXPECT_EQ(formula(), "Fraction[()(2)]");
+    key(Qt::Key_End);
+    key(Qt::Key_Right);
+    // Ctrl+G is the sigma in a high school formula, nothing in a junior high one.
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_NE(formula().find("Sigma["), std::string::npos);
+    SetCurrentSchoolType(2);
+    const std::string before = formula();
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(formula(), before);
+    SetCurrentSchoolType(3);
+    zs_set_windows(nullptr);
+}
+
+TEST_F(EditWindow, TheFormulaCopiedAsAnObjectLeavesItsPictureAndPartFile) {
+    zv_install_qt_clipboard();
+    type("x+1");
+    ASSERT_EQ(zs_copy_formula_object(*doc, &fonts), 1);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasImage());
+    const QByteArray emf = data->data("image/x-emf");
+    const QByteArray part = data->data(kZsPartFileMime);
+    ASSERT_FALSE(emf.isEmpty());
+    ASSERT_FALSE(part.isEmpty());
+    auto emf_path = dir.write("copy.emf", emf.toStdString());
+    int status = -1;
+    run("emf2svg-conv -i '" + emf_path.string() + "' -o '" + (dir.root / "copy.svg").string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0);
+    // The part file opens as a formula document with the same formula.
+    auto part_path = dir.write("copy.zqe", part.toStdString());
+    formula_document back;
+    std::string msg;
+    ASSERT_EQ(zqe_open(back, part_path, msg), 0) << msg;
+    EXPECT_EQ(edit_part_text(back.Formula()->TopBox()), "x#1801");
+    zp_set_clipboard(nullptr);
+}

@@ -1,0 +1,70 @@
+// What the tools ask of the editor's windows, which fill this interface:
+// the drawing view (focus, zoom, page width, background grid), the frame's
+// bars, the wait cursor and the end of the program. The engines never call
+// up into a window; without windows the defaults answer (no view, no bars,
+// no grid), so the commands that need them stay greyed.
+#pragma once
+
+#include <cstdint>
+
+// The control bars the view commands show and hide.
+enum : int {
+    kZcBarProperty = 1,
+    kZcBarDrawEdit = 135,
+    kZcBarEdit = 142,
+    kZcBarGuidance = 144,
+    kZcBarSwitch = 546,
+    kZcBarSelectButtons = 547,
+    kZcBarFavourites = 548,
+    kZcBarFormat = 543,
+};
+
+class zc_window_port {
+  public:
+    virtual ~zc_window_port() = default;
+    // The keyboard focus to the active drawing view.
+    virtual void focus_view() {}
+    virtual bool has_view() { return false; }
+    virtual float view_zoom() { return 1.0f; }
+    virtual void set_view_zoom(float factor) { (void)factor; }
+    // The drawing area's page width in 0.01 mm; false when it cannot be set.
+    virtual int32_t page_width() { return 18000; }
+    virtual bool set_page_width(int32_t width) {
+        (void)width;
+        return false;
+    }
+    virtual void invalidate_view() {}
+    // The background grid of the drawing view.
+    virtual bool has_grid() { return false; }
+    virtual bool grid_visible() { return false; }
+    virtual void set_grid_visible(bool on) { (void)on; }
+    // Runs the grid settings dialog; false without a view.
+    virtual bool run_grid_dialog() { return false; }
+    // The frame's control bars.
+    virtual bool bar_visible(int bar) {
+        (void)bar;
+        return false;
+    }
+    virtual void toggle_bar(int bar) { (void)bar; }
+    virtual void wait_cursor(bool on) { (void)on; }
+    // The figure editor's application mode (1 mathematics, 2 science; 0
+    // none) and school type.
+    virtual int application_mode() { return 0; }
+    virtual int school_type() { return 3; }
+    virtual void set_school_type(int type) { (void)type; }
+    // Leaves without saving: the document's modified flag cleared, the
+    // hand-off files not written, the program asked to end.
+    virtual void quit_without_saving() {}
+};
+
+zc_window_port& zc_window();
+// Sets the windows' port (none: the defaults again).
+void zc_set_window(zc_window_port* port);
+
+// The wait cursor for as long as one lives.
+struct zc_wait_cursor {
+    zc_wait_cursor() { zc_window().wait_cursor(true); }
+    ~zc_wait_cursor() { zc_window().wait_cursor(false); }
+    zc_wait_cursor(const zc_wait_cursor&) = delete;
+    zc_wait_cursor& operator=(const zc_wait_cursor&) = delete;
+};
