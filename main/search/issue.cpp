@@ -105,12 +105,6 @@ std::vector<int32_t> worksheet_snapshot(const worksheet_tree& worksheet, int32_t
     return out;
 }
 
-std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r) {
-    const std::string n = "[" + std::to_string(number) + "] ";
-    if (r.problem_id.starts_with("8")) return wide(n + r.title);
-    return wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.level) + "][" + r.title + "]");
-}
-
 void ExtractProblemParts(const quest_state& q, const fs::path& process_folder, const std::string& book,
                          const std::string& id) {
     if (!eight_digits(book) || !eight_digits(id) || process_folder.empty()) return;

@@ -40,11 +40,6 @@ std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r);
 // worksheet tree (the whole tree) and the number of large problems.
 std::vector<int32_t> worksheet_snapshot(const worksheet_tree& worksheet, int32_t& large_problems);
 
-// The label of an issued problem in the worksheet tree: "[%d] [%s][%s][%d][%s]"
-// of the number, the book, the type, the level and the title (own problems
-// "[%d] %s").
-std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r);
-
 // Empties the problem's parts subfolder <process>/<book>/Parts/<id>_D and
 // unpacks its archive (Data/<book>/Parts/<id>_D.vncab) with the checked
 // entries. A missing or unreadable archive unpacks nothing, silently.
