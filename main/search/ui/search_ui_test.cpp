@@ -252,3 +252,34 @@ TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
     ASSERT_GT(removed, 0);
     EXPECT_LT(dark_pixels(), with_figure);
 }
+
+// 類題検索 from the list page: the similar problems become the results and
+// the lists show their paths again, after the teacher had let the chapter go.
+TEST_F(SearchPane, SimilarProblemsFromTheListPageReselectTheirPaths) {
+    choose_textbook();
+    CQuestList* list = pane->quest_page()->list_page();
+    QListWidget* chapters = list->list(0);
+    const QPoint first = chapters->visualItemRect(chapters->item(0)).center();
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_TRUE(result_root());
+    result_root()->child(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    // The chapter let go: no path selected, nothing found.
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_TRUE(chapters->selectedItems().isEmpty());
+    ASSERT_EQ(result_root()->childCount(), 0);
+    QTreeWidget* ws = pane->quest_page()->problem_page()->tree();
+    QTreeWidgetItem* problem = ws->topLevelItem(0)->child(0)->child(0);
+    ASSERT_TRUE(problem);
+    ws->setCurrentItem(problem);
+    QPushButton* similar = pane->quest_page()->problem_page()->similar_button();
+    ASSERT_TRUE(similar->isEnabled());
+    QTest::mouseClick(similar, Qt::LeftButton);
+    EXPECT_FALSE(answers.shown(33));
+    ASSERT_TRUE(result_root());
+    EXPECT_GT(result_root()->childCount(), 1);
+    QStringList selected;
+    for (QListWidgetItem* i : chapters->selectedItems()) selected << i->text();
+    EXPECT_EQ(selected.join(","), QStringLiteral("正の数・負の数"));
+    EXPECT_FALSE(list->list(1)->selectedItems().isEmpty());
+}
