@@ -18,6 +18,8 @@
 #include "main/view/ui/view_test_support.h"
 #include "main/search/search_test_support.h"
 #include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/history_page.h"
+#include "main/search/ui/mydb_page.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
@@ -282,4 +284,42 @@ TEST_F(SearchPane, SimilarProblemsFromTheListPageReselectTheirPaths) {
     for (QListWidgetItem* i : chapters->selectedItems()) selected << i->text();
     EXPECT_EQ(selected.join(","), QStringLiteral("正の数・負の数"));
     EXPECT_FALSE(list->list(1)->selectedItems().isEmpty());
+}
+
+// Books of categories 2 and 4 search by list, history and own problems
+// only: three condition tabs, each showing its own page; a book of another
+// category has the five again.
+TEST_F(SearchPane, CategoriesTwoAndFourHaveThreeConditionTabs) {
+    choose_textbook();
+    CQuestMain* quest = pane->quest_page();
+    QTabWidget* tabs = quest->condition_tabs();
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+        return out.join(",");
+    };
+    const QString five = QStringLiteral("リスト検索,ツリー検索,出典検索,履歴検索,My D.B.検索");
+    ASSERT_EQ(names(), five);
+    const int32_t category = pane->state().CurrentBookCategory;
+    for (int32_t c : {2, 4}) {
+        pane->state().CurrentBookCategory = c;
+        quest->SetupTabs({"指定なし", "1"});
+        EXPECT_EQ(names(), QStringLiteral("リスト検索,履歴検索,My D.B.検索")) << c;
+        EXPECT_EQ(tabs->currentWidget(), quest->list_page()) << c;
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentWidget(), quest->history_page()) << c;
+        EXPECT_EQ(pane->state().current_tab, 1);
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(tabs->currentWidget(), quest->mydb_page()) << c;
+        EXPECT_FALSE(quest->tree_page()->isVisible());
+        EXPECT_FALSE(quest->source_page()->isVisible());
+        tabs->setCurrentIndex(0);
+        EXPECT_TRUE(quest->list_page()->isVisible());
+    }
+    pane->state().CurrentBookCategory = category;
+    quest->SetupTabs({"指定なし", "1"});
+    EXPECT_EQ(names(), five);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentWidget(), quest->tree_page());
+    EXPECT_TRUE(quest->tree_page()->isVisible());
 }
