@@ -1,9 +1,26 @@
 #include "main/app/delete_command.h"
 
+#include <algorithm>
+
 #include "main/app/clipboard_commands.h"
 #include "main/commands/select_all_delete.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
+
+namespace {
+
+// Segments from..to-1 hold a frame's start or a character the worksheet
+// writes itself (problem numbers, source lines, marks).
+bool steps_over_generated_text(const fcmini_ctx& ctx, int from, int to) {
+    for (int i = std::max(0, from); i < to && i < ctx.seg_count && std::size_t(i) < ctx.segs.size(); ++i) {
+        const fseg& s = ctx.segs[std::size_t(i)];
+        const int32_t kind = fseg_base_kind(s.kind);
+        if ((kind == FSEG_FRAME && s.nest_depth == 0) || (kind == FSEG_CHAR && s.run_flag != 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int OnEditDelete(edit_menu_host& host) {
     if (!host.commands || !host.ctx || (host.busy && *host.busy)) return 0;
@@ -52,6 +69,14 @@ int OnDeleteKey(edit_menu_host& host, bool backspace) {
         caret_settle_forward(ctx.caret_rec, ctx);
     if (!caret_has_selection(ctx)) {
         ctx.anchor_rec = ctx.caret_rec;
+        return 0;
+    }
+    // Backspace right behind a problem's number or source line, or at the
+    // start of a frame, would step over what the worksheet itself writes
+    // into the frame before: it deletes nothing and the caret stays.
+    if (backspace && steps_over_generated_text(ctx, ctx.caret_rec.seg, ctx.anchor_rec.seg)) {
+        ctx.caret_rec = ctx.anchor_rec;
+        ctx.anchor_rec = caret_pos{};
         return 0;
     }
     return OnEditDelete(host);

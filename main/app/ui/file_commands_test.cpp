@@ -149,6 +149,15 @@ struct FileCommands : ::testing::Test {
         save_to = path.string();
         return files().SaveWorksheetAs();
     }
+    // The sample book installed into this start's user, nothing ticked.
+    void install_sample_book() {
+        sql_close_idle_connections();
+        int status = -1;
+        shell((kBin / "install-book").string(),
+              {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root,
+              &status);
+        ASSERT_EQ(status, 0);
+    }
     std::string history_kinds() {
         sql_close_idle_connections();
         return shell("/usr/bin/sqlite3", {database().string(), "SELECT IssueKind || ':' || count(*) FROM "
@@ -759,11 +768,7 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
 
     start();
     // The book installed, nothing searched yet.
-    sql_close_idle_connections();
-    int installed = -1;
-    shell((kBin / "install-book").string(),
-          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root, &installed);
-    ASSERT_EQ(installed, 0);
+    ASSERT_NO_FATAL_FAILURE(install_sample_book());
     ASSERT_TRUE(files().OpenWorksheet(package));
     ASSERT_TRUE(view().document_text());
     EXPECT_EQ(questions(*view().document_text()), issued);
@@ -1144,11 +1149,7 @@ TEST_F(FileCommands, OpeningWithoutATickedTextbookTicksTheFirst) {
     files().OnFileOpen();
     EXPECT_EQ(s->rec.numbers(), std::vector<int>{178});
     EXPECT_EQ(asked, 0);
-    sql_close_idle_connections();
-    int status = -1;
-    shell((kBin / "install-book").string(),
-          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_NO_FATAL_FAILURE(install_sample_book());
     pane().Start();
     ASSERT_TRUE(pane().book_page()->engine().CollectCheckedBooks().empty());
     s->rec.clear();
@@ -1206,12 +1207,7 @@ TEST_F(FileCommands, AnOpenedWorksheetStaysWhenTheBooksAreLoaded) {
     s->app.ExitInstance();
     s.reset();
     start();
-    sql_close_idle_connections();
-    int installed = -1;
-    shell((kBin / "install-book").string(),
-          {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root,
-          &installed);
-    ASSERT_EQ(installed, 0);
+    ASSERT_NO_FATAL_FAILURE(install_sample_book());
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     ASSERT_TRUE(files().OpenWorksheet(package));

@@ -452,3 +452,28 @@ TEST(ViewInput, CentredParagraphDrawnCentred) {
     EXPECT_EQ(w.seg(line_of(short_line).front()).drawn_x, left);
     EXPECT_EQ(drawn().ink, plain.ink);
 }
+
+// Backspace right behind a problem's number: the number is the worksheet's,
+// not the teacher's text, and stays; nothing else is deleted either.
+TEST(ViewInput, BackspaceBehindAProblemNumberChangesNothing) {
+    opened_sheet w;
+    const int part = w.part_on_page(1);
+    ASSERT_GT(part, 0);
+    const int behind = w.char_of_part(part, 0);
+    ASSERT_GT(behind, 0);
+    // The number and the source line end their paragraph.
+    ASSERT_EQ(w.chars_from(behind, 3), u"\u21B2次の");
+    const std::string before = w.text();
+    QTest::mouseClick(&w.view(), Qt::LeftButton, {}, w.centre_of(behind));
+    w.caret_before(behind);
+    w.view().repaint();
+    QTest::keyClick(&w.view(), Qt::Key_Backspace);
+    w.view().FlushTypedText();
+    EXPECT_EQ(w.text(), before);
+    EXPECT_EQ(caret_order(w.ctx().caret_rec), behind);
+    // One character further on, Backspace deletes as ever.
+    w.caret_before(w.char_of_part(part, 2));
+    QTest::keyClick(&w.view(), Qt::Key_Backspace);
+    EXPECT_NE(w.text(), before);
+    EXPECT_EQ(w.chars_from(w.char_of_part(w.part_on_page(1), 1), 2), u"の計");
+}

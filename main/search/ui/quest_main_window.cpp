@@ -28,13 +28,9 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     list_ = new CQuestList(q, conditions_);
     tree_ = new CQuestTree(q, conditions_);
     source_ = new CQuestSource(q, conditions_);
-    conditions_->addTab(list_, QStringLiteral("リスト検索"));
-    conditions_->addTab(tree_, QStringLiteral("ツリー検索"));
-    conditions_->addTab(source_, QStringLiteral("出典検索"));
     history_ = new CQuestHistory(q, conditions_);
     mydb_ = new CQuestMyDB(q, conditions_);
-    conditions_->addTab(history_, QStringLiteral("履歴検索"));
-    conditions_->addTab(mydb_, QStringLiteral("My D.B.検索"));
+    place_condition_tabs();
     layout->addWidget(conditions_, 1);
     lower_ = new QTabWidget(this);
     result_ = new CQuestResult(q, lower_);
@@ -87,8 +83,31 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     connect(mydb_, &CQuestMyDB::results_changed, this, refill);
 }
 
+bool CQuestMain::five_condition_tabs() const {
+    const int32_t c = q_.CurrentBookCategory;
+    return c != 2 && c != 4;
+}
+
+void CQuestMain::place_condition_tabs() {
+    // Categories 2 and 4 have no tree or source search: their tabs are the
+    // list, the history and the own problems.
+    const QSignalBlocker block(conditions_);
+    while (conditions_->count() > 0) conditions_->removeTab(0);
+    conditions_->addTab(list_, QStringLiteral("リスト検索"));
+    if (five_condition_tabs()) {
+        conditions_->addTab(tree_, QStringLiteral("ツリー検索"));
+        conditions_->addTab(source_, QStringLiteral("出典検索"));
+    } else {
+        tree_->hide();
+        source_->hide();
+    }
+    conditions_->addTab(history_, QStringLiteral("履歴検索"));
+    conditions_->addTab(mydb_, QStringLiteral("My D.B.検索"));
+}
+
 void CQuestMain::SetupTabs(const std::vector<std::string>& level_names) {
     levels_ = level_names;
+    place_condition_tabs();
     {
         const QSignalBlocker block(conditions_);
         conditions_->setCurrentIndex(0);
@@ -106,7 +125,8 @@ void CQuestMain::OnConditionTabChange(int tab) {
     // builds on them: the list and tree pages show each other's matches,
     // and only the list page's own search tells the history and own-problem
     // pages' matches apart.
-    const bool from_list_or_tree = (old == 0 || old == 1) && tab >= 2;
+    // (With three tabs the list page's conditions go on any other tab.)
+    const bool from_list_or_tree = (old == 0 && tab >= (five_condition_tabs() ? 2 : 1)) || (old == 1 && tab >= 2);
     const bool to_list_or_tree = old == 2 ? tab <= 1 : old >= 3 && tab == 0;
     if (from_list_or_tree || to_list_or_tree)
         for (QuestSelectStyType& r : q_.records) {

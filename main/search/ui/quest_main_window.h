@@ -39,6 +39,10 @@ class CQuestMain : public QWidget {
     void back_to_books();
   private:
     void OnConditionTabChange(int tab);
+    // The condition tabs of the current book category: five, or for
+    // categories 2 and 4 the list, history and own-problem pages.
+    bool five_condition_tabs() const;
+    void place_condition_tabs();
     quest_state& q_;
     std::vector<std::string> levels_;
     QLabel* caption_ = nullptr;

@@ -18,6 +18,8 @@
 #include "main/view/ui/view_test_support.h"
 #include "main/search/search_test_support.h"
 #include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/history_page.h"
+#include "main/search/ui/mydb_page.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
@@ -251,4 +253,73 @@ TEST(SearchHandOff, IssuedProblemsJoinTheViewsDocument) {
             removed += std::filesystem::remove(e.path());
     ASSERT_GT(removed, 0);
     EXPECT_LT(dark_pixels(), with_figure);
+}
+
+// 類題検索 from the list page: the similar problems become the results and
+// the lists show their paths again, after the teacher had let the chapter go.
+TEST_F(SearchPane, SimilarProblemsFromTheListPageReselectTheirPaths) {
+    choose_textbook();
+    CQuestList* list = pane->quest_page()->list_page();
+    QListWidget* chapters = list->list(0);
+    const QPoint first = chapters->visualItemRect(chapters->item(0)).center();
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_TRUE(result_root());
+    result_root()->child(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+    // The chapter let go: no path selected, nothing found.
+    QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_TRUE(chapters->selectedItems().isEmpty());
+    ASSERT_EQ(result_root()->childCount(), 0);
+    QTreeWidget* ws = pane->quest_page()->problem_page()->tree();
+    QTreeWidgetItem* problem = ws->topLevelItem(0)->child(0)->child(0);
+    ASSERT_TRUE(problem);
+    ws->setCurrentItem(problem);
+    QPushButton* similar = pane->quest_page()->problem_page()->similar_button();
+    ASSERT_TRUE(similar->isEnabled());
+    QTest::mouseClick(similar, Qt::LeftButton);
+    EXPECT_FALSE(answers.shown(33));
+    ASSERT_TRUE(result_root());
+    EXPECT_GT(result_root()->childCount(), 1);
+    QStringList selected;
+    for (QListWidgetItem* i : chapters->selectedItems()) selected << i->text();
+    EXPECT_EQ(selected.join(","), QStringLiteral("正の数・負の数"));
+    EXPECT_FALSE(list->list(1)->selectedItems().isEmpty());
+}
+
+// Books of categories 2 and 4 search by list, history and own problems
+// only: three condition tabs, each showing its own page; a book of another
+// category has the five again.
+TEST_F(SearchPane, CategoriesTwoAndFourHaveThreeConditionTabs) {
+    choose_textbook();
+    CQuestMain* quest = pane->quest_page();
+    QTabWidget* tabs = quest->condition_tabs();
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+        return out.join(",");
+    };
+    const QString five = QStringLiteral("リスト検索,ツリー検索,出典検索,履歴検索,My D.B.検索");
+    ASSERT_EQ(names(), five);
+    const int32_t category = pane->state().CurrentBookCategory;
+    for (int32_t c : {2, 4}) {
+        pane->state().CurrentBookCategory = c;
+        quest->SetupTabs({"指定なし", "1"});
+        EXPECT_EQ(names(), QStringLiteral("リスト検索,履歴検索,My D.B.検索")) << c;
+        EXPECT_EQ(tabs->currentWidget(), quest->list_page()) << c;
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentWidget(), quest->history_page()) << c;
+        EXPECT_EQ(pane->state().current_tab, 1);
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(tabs->currentWidget(), quest->mydb_page()) << c;
+        EXPECT_FALSE(quest->tree_page()->isVisible());
+        EXPECT_FALSE(quest->source_page()->isVisible());
+        tabs->setCurrentIndex(0);
+        EXPECT_TRUE(quest->list_page()->isVisible());
+    }
+    pane->state().CurrentBookCategory = category;
+    quest->SetupTabs({"指定なし", "1"});
+    EXPECT_EQ(names(), five);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentWidget(), quest->tree_page());
+    EXPECT_TRUE(quest->tree_page()->isVisible());
 }
