@@ -14,6 +14,7 @@
 
 // The commands' own headers first: a test helper shares a name with one of
 // their types.
+#include "main/commands/answer_field.h"
 #include "main/commands/image_insert.h"
 #include "main/commands/text_file_insert.h"
 #include "main/commands/commands_test_support.h"
@@ -114,7 +115,33 @@ void BM_InsertImagePageTen(benchmark::State& state) {
     run_insert(state, true);
 }
 
+// A vertical answer field of ten rows of 30 boxes (numbered to 100: the
+// rows after the fourth are not written) on page 10, from the command's
+// call to the composed worksheet.
+void BM_VerticalAnswerFieldPageTen(benchmark::State& state) {
+    command_sheet s(edit_bench::kExtraProblems);
+    const int seg = page_ten_character(s);
+    if (seg < 0) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    insert_command_env env;
+    env.commands = &s.commands;
+    const answer_field_request request{2, std::vector<int32_t>(10, 30)};
+    for (auto _ : state) {
+        s.caret(seg, 1);
+        if (AddLargeProblemAnswerField(env, request, 0) != 1) {
+            state.SkipWithError("nothing inserted");
+            break;
+        }
+        state.PauseTiming();
+        s.commands.Undo();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_VerticalAnswerFieldPageTen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InsertTextFilePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InsertImagePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
