@@ -355,11 +355,9 @@ int BuildVerticalAnswerTable(int first_segment, std::string& marked, const answe
 
 int AddLargeProblemAnswerField(const insert_command_env& env, const answer_field_request& request,
                                int32_t print_id) {
-    if (env.busy || !env.commands || !env.commands->env().doc || request.row_counts.empty()) return 0;
-    CEditCommands& commands = *env.commands;
-    CPrintDoc& doc = *commands.env().doc;
-    if (!doc.env.ctx) return 0;
-    fcmini_ctx& segs = *doc.env.ctx;
+    const std::optional<insert_target> target = InsertCommandTarget(env);
+    if (!target || request.row_counts.empty()) return 0;
+    auto& [commands, doc, segs] = *target;
     const selection_range r = NormalizeSelection(segs.anchor_rec, segs.caret_rec, segs);
     if (r.first_index < 0 || r.first_index >= segs.seg_count) return 0;
 

@@ -8,6 +8,7 @@
 
 #include "main/app/menu_edit_test_support.h"
 #include "main/commands/answer_field.h"
+#include "main/commands/commands_test_support.h"
 #include "main/editengine/wide_text.h"
 #include "main/table/model/table_model.h"
 
@@ -158,4 +159,11 @@ TEST(AnswerField, ATooWideTableIsRefusedAndNothingChanges) {
     EXPECT_EQ(f.messages, std::vector<int>{381});
     EXPECT_EQ(f.s.text(), before);
     EXPECT_EQ(f.s.commands.Undo(), 0) << "no step was recorded";
+
+    // A field the composer refuses is rolled back without a message of its own.
+    f.messages.clear();
+    refuse_next_composition(f.s.commands, f.s.doc, f.s.style);
+    EXPECT_EQ(f.add(2, {3, 0, 2}), 0);
+    EXPECT_TRUE(f.messages.empty());
+    EXPECT_EQ(f.s.text(), before);
 }

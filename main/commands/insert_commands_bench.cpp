@@ -31,17 +31,6 @@ double ms(bench_clock::time_point from, bench_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-int page_ten_character(command_sheet& s) {
-    for (int i = 1; i < s.ctx().seg_count; ++i) {
-        const fseg& f = s.seg(i);
-        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
-        int chars = 0;
-        for (int k = i + 1; k < s.ctx().seg_count && s.seg(k).kind != FSEG_FRAME; ++k)
-            if (s.seg(k).kind == FSEG_CHAR && s.seg(k).run_flag == 0 && ++chars == 60) return k;
-    }
-    return -1;
-}
-
 void run_insert(benchmark::State& state, bool picture) {
     command_sheet s(edit_bench::kExtraProblems);
     const fs::path root = fs::temp_directory_path() / ("insert_bench_" + std::to_string(getpid()));
