@@ -43,21 +43,6 @@ void replace_all(std::u16string& s, std::u16string_view from, std::u16string_vie
         s.replace(at, from.size(), to);
 }
 
-// The range grows over an enclosed character whose frame glyph it touches.
-void normalize_enc_markers(std::string& marked) {
-    for (std::string_view glyph : {"○", "□", "●", "■"}) {
-        const std::string g(glyph);
-        for (const std::string& touch : {g + "<rep-e /><enc>", "<rep-s />" + g + "<rep-e /><enc>"}) {
-            std::size_t at = marked.find(touch);
-            if (at == std::string::npos) continue;
-            const std::size_t e = marked.find("<rep-e />", at);
-            marked.erase(e, 9);
-            const std::size_t close = marked.find("</enc>", e);
-            if (close != std::string::npos) marked.insert(close + 6, "<rep-e />");
-        }
-    }
-}
-
 bool d_is_zero(double d) {
     return std::floor(d * 100 + 0.5) / 100 == 0;
 }
@@ -194,7 +179,7 @@ int build_table(bool vertical, int first, std::string& marked, const varno_style
                 const answer_field_request& req, const std::function<void(int)>& show) {
     if (req.rows.empty()) return -1;
     std::string work = marked;
-    if (!vertical) normalize_enc_markers(work);
+    if (!vertical) NormalizeEncMarkerRange(work);
     std::u16string before, selected, after;
     if (!SplitAtReplaceRange(wide(work), before, selected, after)) return -1;
     if (after.starts_with(u"<tgroup ")) {

@@ -126,3 +126,16 @@ inline void refuse_next_composition(CEditCommands& commands, CPrintDoc& doc, con
     };
     commands.attach(env);
 }
+
+// A character of the 60th place in the first problem frame on page 10 of
+// the benchmark worksheet; -1 when the worksheet has no page 10.
+inline int page_ten_character(command_sheet& s) {
+    for (int i = 1; i < s.ctx().seg_count; ++i) {
+        const fseg& f = s.seg(i);
+        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
+        int chars = 0;
+        for (int k = i + 1; k < s.ctx().seg_count && s.seg(k).kind != FSEG_FRAME; ++k)
+            if (s.seg(k).kind == FSEG_CHAR && s.seg(k).run_flag == 0 && ++chars == 60) return k;
+    }
+    return -1;
+}

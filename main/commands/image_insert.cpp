@@ -134,11 +134,9 @@ std::string FreeImageName(const fs::path& folder, const std::string& chosen) {
 }
 
 int InsertImage(const insert_command_env& env, const fs::path& path) {
-    if (env.busy || !env.commands || !env.commands->env().doc) return 0;
-    CEditCommands& commands = *env.commands;
-    CPrintDoc& doc = *commands.env().doc;
-    if (!doc.env.ctx) return 0;
-    fcmini_ctx& segs = *doc.env.ctx;
+    const std::optional<insert_target> target = InsertCommandTarget(env);
+    if (!target) return 0;
+    auto& [commands, doc, segs] = *target;
     CaretInfo info;
     CaretContextFlags flags;
     if (GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) < 0) return 0;

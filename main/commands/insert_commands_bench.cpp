@@ -14,6 +14,7 @@
 
 // The commands' own headers first: a test helper shares a name with one of
 // their types.
+#include "main/commands/answer_field.h"
 #include "main/commands/image_insert.h"
 #include "main/commands/text_file_insert.h"
 #include "main/commands/commands_test_support.h"
@@ -28,17 +29,6 @@ using bench_clock = std::chrono::steady_clock;
 
 double ms(bench_clock::time_point from, bench_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-int page_ten_character(command_sheet& s) {
-    for (int i = 1; i < s.ctx().seg_count; ++i) {
-        const fseg& f = s.seg(i);
-        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
-        int chars = 0;
-        for (int k = i + 1; k < s.ctx().seg_count && s.seg(k).kind != FSEG_FRAME; ++k)
-            if (s.seg(k).kind == FSEG_CHAR && s.seg(k).run_flag == 0 && ++chars == 60) return k;
-    }
-    return -1;
 }
 
 void run_insert(benchmark::State& state, bool picture) {
@@ -114,7 +104,38 @@ void BM_InsertImagePageTen(benchmark::State& state) {
     run_insert(state, true);
 }
 
+// A vertical answer field of ten rows of 30 boxes (numbered to 100: the
+// rows after the fourth are not written) on page 10, from the command's
+// call to the composed worksheet.
+void BM_VerticalAnswerFieldPageTen(benchmark::State& state) {
+    command_sheet s(edit_bench::kExtraProblems);
+    const int seg = page_ten_character(s);
+    if (seg < 0) {
+        state.SkipWithError("no page 10");
+        return;
+    }
+    answer_field_env env;
+    env.doc = &s.doc;
+    env.commands = &s.commands;
+    env.style = &s.style;
+    env.show = [](int) {};
+    answer_field_request request;
+    request.rows = std::vector<int32_t>(10, 30);
+    request.layout = ANSWER_VERTICAL;
+    for (auto _ : state) {
+        s.caret(seg, 1);
+        if (AddLargeProblemAnswerField(env, request) != 1) {
+            state.SkipWithError("nothing inserted");
+            break;
+        }
+        state.PauseTiming();
+        s.commands.Undo();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_VerticalAnswerFieldPageTen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InsertTextFilePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_InsertImagePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -5,6 +5,13 @@
 #include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
 
+std::optional<insert_target> InsertCommandTarget(const insert_command_env& env) {
+    if (env.busy || !env.commands || !env.commands->env().doc) return std::nullopt;
+    CPrintDoc& doc = *env.commands->env().doc;
+    if (!doc.env.ctx) return std::nullopt;
+    return insert_target{*env.commands, doc, *doc.env.ctx};
+}
+
 fcmini_edit_ctx InsertSelectionContext(const fcmini_ctx& segs, const CaretContextFlags& flags) {
     fcmini_edit_ctx ctx;
     const selection_range r = NormalizeSelection(segs.anchor_rec, segs.caret_rec, segs);

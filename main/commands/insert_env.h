@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "main/commands/clipboard_parts.h"
@@ -15,6 +16,7 @@
 #include "main/settings/settings_messages.h"
 
 class CEditCommands;
+class CPrintDoc;
 struct CaretContextFlags;
 struct CaretInfo;
 
@@ -36,6 +38,16 @@ struct insert_command_env {
     part_folder_place parts;
     settings_ui ui;
 };
+
+// The worksheet an insert command works on: its editing commands, document
+// and composition. None while the view rebuilds the worksheet, without a
+// document or before its first composition.
+struct insert_target {
+    CEditCommands& commands;
+    CPrintDoc& doc;
+    fcmini_ctx& segs;
+};
+std::optional<insert_target> InsertCommandTarget(const insert_command_env& env);
 
 // The selection as the insert commands name it: the start at the first
 // selected segment (at a table box outside a cell, whose own character id

@@ -18,11 +18,9 @@ constexpr int kZeroCount = 142, kRangeHoldsFrame = 187, kInsertFailed = 118;
 }  // namespace
 
 int InsertTable(const insert_command_env& env, const std::string& columns_text, const std::string& rows_text) {
-    if (env.busy || !env.commands || !env.commands->env().doc) return 0;
-    CEditCommands& commands = *env.commands;
-    CPrintDoc& doc = *commands.env().doc;
-    if (!doc.env.ctx) return 0;
-    fcmini_ctx& segs = *doc.env.ctx;
+    const std::optional<insert_target> target = InsertCommandTarget(env);
+    if (!target) return 0;
+    auto& [commands, doc, segs] = *target;
     const selection_range r = NormalizeSelection(segs.anchor_rec, segs.caret_rec, segs);
     if (r.first_index < 0 || r.first_index >= segs.seg_count) return 0;
     const auto seg = [&](int i) -> const fseg& { return segs.segs[std::size_t(i)]; };

@@ -131,11 +131,9 @@ std::string TagTextRuns(const std::u16string& text, const std::string& jfont, co
 }
 
 int InsertTextFile(const insert_command_env& env, const fs::path& path, int encoding) {
-    if (env.busy || !env.commands || !env.commands->env().doc) return 0;
-    CEditCommands& commands = *env.commands;
-    CPrintDoc& doc = *commands.env().doc;
-    if (!doc.env.ctx) return 0;
-    const fcmini_ctx& segs = *doc.env.ctx;
+    const std::optional<insert_target> target = InsertCommandTarget(env);
+    if (!target) return 0;
+    auto& [commands, doc, segs] = *target;
     std::string text;
     if (const int refused = ReadTextFileForInsert(path, encoding, env.ui, text); refused != 0) {
         if (refused > 0) env.ui.show(refused);

@@ -113,6 +113,30 @@ TEST(RangeExtenders, MarkersMoveWhereTheRangeCanBeCut) {
     EXPECT_EQ(j, none);
 }
 
+TEST(RangeExtenders, ARangeTouchingAnEnclosingGlyphCoversTheCharacter) {
+    const struct {
+        const char* in;
+        const char* out;
+        int moved;
+    } cases[] = {
+        // The start before the glyph, the end inside the character.
+        {"a<rep-s />○<enc>1<rep-e /></enc>b", "a<rep-s />○<enc>1</enc><rep-e />b", 1},
+        // The end right behind the glyph.
+        {"<rep-s />x■<rep-e /><enc>2</enc>y", "<rep-s />x■<enc>2</enc><rep-e />y", 1},
+        // The start between glyph and character, no end.
+        {"a□<rep-s /><enc>3</enc>", "a<rep-s />□<enc>3</enc>", 1},
+        // Already whole, or not touching a glyph: unchanged.
+        {"<rep-s />●<enc>4</enc><rep-e />", "<rep-s />●<enc>4</enc><rep-e />", 0},
+        {"●<enc>4</enc>a<rep-s />b<rep-e />", "●<enc>4</enc>a<rep-s />b<rep-e />", 0},
+        {"a<rep-s />b<rep-e />", "a<rep-s />b<rep-e />", 0},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.in;
+        EXPECT_EQ(NormalizeEncMarkerRange(t), c.moved) << c.in;
+        EXPECT_EQ(t, c.out) << c.in;
+    }
+}
+
 TEST(StyleContext, OpenRunsAndTheirCarrying) {
     EXPECT_EQ(CollectOpenStyleTagsUtf8("a<bold-s />b<bold-e />c<italic-s />d"), "<italic-s />");
     EXPECT_EQ(CollectOpenStyleTagsUtf8("<bold-s /><italic-s />x<font name=\"f\" size=\"9pt\" />y"),

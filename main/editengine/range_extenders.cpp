@@ -114,3 +114,50 @@ int ExtendRepRangeOverJidori(std::string& marked) {
     }
     return 0;
 }
+
+namespace {
+
+// The length of the enclosing glyph ending at (before) position at, or 0.
+std::size_t enc_glyph_before(std::string_view text, std::size_t at) {
+    for (std::string_view g : {"○", "□", "●", "■"})
+        if (at >= g.size() && text.substr(at - g.size(), g.size()) == g) return g.size();
+    return 0;
+}
+
+bool enc_glyph_at(std::string_view text, std::size_t at) {
+    for (std::string_view g : {"○", "□", "●", "■"})
+        if (text.substr(at).starts_with(g) && text.substr(at + g.size()).starts_with("<enc>")) return true;
+    return false;
+}
+
+}  // namespace
+
+int NormalizeEncMarkerRange(std::string& marked) {
+    if (!holds(marked, "<enc>")) return 0;
+    int moved = 0;
+    std::size_t s = find_at(marked, kMarkRepS);
+    if (s == npos) return 0;
+    // The start behind a glyph, right before its character: in front of the glyph.
+    const std::size_t behind_s = s + kMarkRepS.size();
+    if (const std::size_t g = enc_glyph_before(marked, s);
+        g > 0 && std::string_view(marked).substr(behind_s).starts_with("<enc>")) {
+        move_marker(marked, s, kMarkRepS, s - g);
+        s -= g;
+        moved = 1;
+    }
+    std::size_t e = find_at(marked, kMarkRepE);
+    if (e == npos) return moved;
+    // The character whose glyph the start stands before, or whose glyph
+    // the end stands behind.
+    std::size_t glyph = npos;
+    if (enc_glyph_at(marked, s + kMarkRepS.size())) glyph = s + kMarkRepS.size();
+    if (const std::size_t g = enc_glyph_before(marked, e);
+        g > 0 && std::string_view(marked).substr(e + kMarkRepE.size()).starts_with("<enc>"))
+        glyph = e - g;
+    if (glyph == npos) return moved;
+    const std::size_t close = find_at(marked, "</enc>", glyph);
+    // Only an end inside the character (or right behind its glyph) moves.
+    if (close == npos || e < glyph || e > close) return moved;
+    move_marker(marked, e, kMarkRepE, close + 6);
+    return 1;
+}

@@ -32,6 +32,12 @@ int ExtendRepRangeOverKakomi(std::string& marked);
 // The range end right before a problem number's asterisk mark (an asterisk
 // and the font tag behind it, and a tab there) moves behind it: 0, or -1.
 int ExtendRepRangeOverAsterisk(std::string& marked);
+// A range touching the frame glyph of an enclosed character (○, □, ● or ■
+// right before "<enc>": the start in front of the glyph or behind it, the
+// end behind the glyph or inside the character) is widened to cover the
+// character whole: the start in front of the glyph, the end behind its
+// "</enc>". 1 when a marker moved, else 0 (the text unchanged).
+int NormalizeEncMarkerRange(std::string& marked);
 // One marker inside a jidori run, the other outside: the one inside moves to
 // the run's outside. 1 when moved, else 0 (the text unchanged).
 int ExtendRepRangeOverJidori(std::string& marked);

@@ -21,17 +21,6 @@ double ms(bench_clock::time_point from, bench_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-int page_ten_word(command_sheet& s) {
-    for (int i = 1; i < s.ctx().seg_count; ++i) {
-        const fseg& f = s.seg(i);
-        if (f.kind != FSEG_FRAME || f.frame.page_index != 10 || f.frame.frame_type != 2) continue;
-        int chars = 0;
-        for (int k = i + 1; k < s.ctx().seg_count && s.seg(k).kind != FSEG_FRAME; ++k)
-            if (s.seg(k).kind == FSEG_CHAR && s.seg(k).run_flag == 0 && ++chars == 60) return k;
-    }
-    return -1;
-}
-
 void run_command(benchmark::State& state, bool bold) {
     command_sheet s(edit_bench::kExtraProblems);
     TypingFormat format;
@@ -49,7 +38,7 @@ void run_command(benchmark::State& state, bool bold) {
         draw_ms += ms(t, bench_clock::now());
     };
     s.commands.attach(ce);
-    const int seg = page_ten_word(s);
+    const int seg = page_ten_character(s);
     if (seg < 0) {
         state.SkipWithError("no page 10");
         return;
