@@ -109,6 +109,22 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
     std::filesystem::copy_file(dir / "a.zqd", dir / "a.ZQD", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / "bad.txt") << "line 0 0 10 10\narc 1 2 3\n";
     std::ofstream(dir / "short.txt") << "line 0 0 10\n";
+    // Numbers a drawing cannot hold, and words where numbers go.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* err;
+    } faulty[] = {
+        {"far", "line 0 0 1e300 10\n", "a \"line\" beyond 10000 pt"},
+        {"farcircle", "circle 10 10 -20000\n", "a \"circle\" beyond 10000 pt"},
+        {"nan", "dot nan 4\n", "\"nan\" for a number of \"dot\""},
+        {"word", "rect 0 0 10 10 thick\n", "\"thick\" for a number of \"rect\""},
+        {"glued", "line 0 0 10 10x\n", "\"x\" for a number of \"line\""},
+        {"lone", "polyline 0 0 10 10 20\n", "a \"polyline\" with a lone coordinate"},
+        {"fartext", "text 0 -12000 A\n", "a \"text\" beyond 10000 pt"},
+    };
+    for (const auto& f : faulty)
+        std::ofstream(dir / (std::string(f.name) + ".txt")) << f.text;
     const struct {
         std::vector<std::string> args;
         int status;
@@ -125,6 +141,13 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
         tool_run r = run_tool(kTool, c.args, dir);
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    for (const auto& f : faulty) {
+        const auto out = dir / (std::string(f.name) + ".zqd");
+        tool_run r = run_tool(kTool, {(dir / (std::string(f.name) + ".txt")).string(), out.string()}, dir);
+        EXPECT_EQ(r.status, 1) << f.name;
+        EXPECT_NE(r.err.find(f.err), std::string::npos) << f.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << f.name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.zqd"));

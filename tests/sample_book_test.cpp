@@ -308,6 +308,38 @@ TEST_F(SampleBook, TheUpdatePackageChangesAddsAndRemoves) {
     EXPECT_TRUE(fs::exists(tree / "01000001" / "01000001" / "Parts" / "01000037_D.vncab"));
 }
 
+TEST_F(SampleBook, AFaultyFigureStopsTheBookAndLeavesThePackageAsItWas) {
+    // A book whose figure part cannot be drawn writes no package: neither a
+    // new one nor over the one there.
+    const fs::path tool = kBin / "make-vnpkg", out = dir.root / "book.vnpkg";
+    const std::string kept = "an earlier package";
+    const struct {
+        const char* figure;
+        const char* err;
+    } cases[] = {
+        {"line 10 20 150\n", "The figure frm001 has a short \"line\""},
+        {"line 10 20 150 20\nspiral 1 2 3\n", "an unknown command \"spiral\""},
+        {"line 10 20 1e9 20\n", "a \"line\" beyond 10000 pt"},
+        {"polyline 10 40 10 10 40\n", "a \"polyline\" with a lone coordinate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figure);
+        std::ofstream(dir.root / "book.txt", std::ios::binary)
+            << "book 01000001\ntitle 小さな本\nedition 20120401\nkey 1 K1 1 章\nproblem 01000011\npath 1\n"
+               "figure frm001 160 40\n"
+            << c.figure << "end\nquestion\n[[frm001]] を見よ。\nend\n";
+        std::ofstream(out, std::ios::binary) << kept;
+        tool_run t = run_tool(tool, {(dir.root / "book.txt").string(), out.string()}, dir.root);
+        EXPECT_EQ(t.status, 1);
+        EXPECT_NE(t.err.find(c.err), std::string::npos) << t.err;
+        EXPECT_EQ(read_whole(out), kept);
+        fs::remove(out);
+        t = run_tool(tool, {(dir.root / "book.txt").string(), out.string()}, dir.root);
+        EXPECT_EQ(t.status, 1);
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 TEST_F(SampleBook, TheToolWritesGeneratedAndHostilePackages) {
     const fs::path tool = kBin / "make-vnpkg";
     tool_run t = run_tool(tool, {"--generate", "30", "01000002", (dir.root / "gen.vnpkg").string()}, dir.root);

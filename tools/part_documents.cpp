@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kHimetricPerPoint = 2540.0 / 72.0;
 // The texts of figure parts, and their dots' radius (0.01 mm).
 constexpr const char* kTextFace = "ＭＳ 明朝";
 constexpr int kTextPoints = 9;
@@ -28,7 +27,7 @@ constexpr int32_t kDotSize = 50;
 constexpr int kFormulaSize = 105;
 
 int32_t hm(double pt) {
-    return int32_t(std::lround(pt * kHimetricPerPoint));
+    return vnpkg_himetric(pt);
 }
 
 // The figure of one command, in the model's units.

@@ -20,7 +20,7 @@ constexpr const char* kFormulaFace = "Kelda Roman";
 constexpr const char* kFigureFace = "ＭＳ 明朝";
 
 int32_t hm(double pt) {
-    return int32_t(std::lround(pt * kHimetricPerPoint));
+    return vnpkg_himetric(pt);
 }
 
 // A recorder of a w x h pt picture drawing in 0.01 mm, y down.
@@ -205,6 +205,10 @@ int draw_image(const vnpkg_part& part, const std::filesystem::path& folder, std:
 
 }  // namespace
 
+int32_t vnpkg_himetric(double points) {
+    return int32_t(std::lround(points * kHimetricPerPoint));
+}
+
 int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& commands,
                       std::vector<vnpkg_figure_command>& out, std::string& msg) {
     // The fewest numbers each command takes.
@@ -229,11 +233,31 @@ int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& c
         } else {
             for (double x; in >> x;)
                 c.v.push_back(x);
+            // The numbers run to the line's end: a word after them (or a
+            // number the stream cannot read, "nan") is a mistake, not a
+            // shorter figure.
+            if (!in.eof()) {
+                in.clear();
+                std::string word;
+                in >> word;
+                msg = "The figure " + name + " has \"" + word + "\" for a number of \"" + c.op + "\"";
+                return -1;
+            }
         }
         if (c.v.size() < need) {
             msg = "The figure " + name + " has a short \"" + c.op + "\"";
             return -1;
         }
+        if (c.op == "polyline" && c.v.size() % 2 != 0) {
+            msg = "The figure " + name + " has a \"polyline\" with a lone coordinate";
+            return -1;
+        }
+        for (double x : c.v)
+            if (!(std::fabs(x) <= kVnpkgFigureReach)) {
+                msg = "The figure " + name + " has a \"" + c.op + "\" beyond " +
+                      std::to_string(int(kVnpkgFigureReach)) + " pt";
+                return -1;
+            }
         out.push_back(std::move(c));
     }
     return 0;

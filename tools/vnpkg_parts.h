@@ -6,6 +6,7 @@
 // figure editors record theirs.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,9 +23,18 @@ struct vnpkg_figure_command {
     std::string text;
 };
 
+// The farthest a figure part's number reaches from the picture's corner
+// (points, about 3.5 m either way): far beyond any page, and well inside the
+// drawings' coordinates once in 0.01 mm.
+constexpr double kVnpkgFigureReach = 10000;
+
+// Points as the drawings' 0.01 mm, rounded (within the reach above).
+int32_t vnpkg_himetric(double points);
+
 // Reads the commands of a figure part (lines of the description, "#" lines
-// and blank ones skipped). 0, or -1 with "The figure NAME has a short …" or
-// "… an unknown command …".
+// and blank ones skipped). 0, or -1 with "The figure NAME has a short …",
+// "… an unknown command …", a word where a number goes, a polyline's lone
+// coordinate or a number beyond the reach.
 int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& commands,
                       std::vector<vnpkg_figure_command>& out, std::string& msg);
 

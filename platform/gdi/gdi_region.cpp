@@ -247,10 +247,13 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
     std::vector<gdi_region::band> bands;
     std::vector<std::pair<double, int>> xs;
+    // The edges that may cross a row between two stops, gathered once for
+    // the rows there.
+    std::vector<edge> active;
     auto row_spans = [&](double yc, std::vector<int32_t>& spans, bool& upright) {
         xs.clear();
         upright = true;
-        for (const auto& e : edges)
+        for (const auto& e : active)
             if (e.y0 <= yc && yc < e.y1) {
                 xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
                 upright = upright && e.x0 == e.x1;
@@ -275,6 +278,9 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
     std::vector<int32_t> spans;
     for (size_t s = 0; s + 1 < stops.size(); ++s) {
         double first = stops[s], end = stops[s + 1];
+        active.clear();
+        for (const auto& e : edges)
+            if (e.y0 <= end && e.y1 > first) active.push_back(e);
         bool upright = false;
         row_spans(first + 0.5, spans, upright);
         if (upright) {

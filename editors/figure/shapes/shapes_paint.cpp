@@ -1,5 +1,7 @@
 #include "editors/figure/shapes/shapes_paint.h"
 
+#include <algorithm>
+
 #include "editors/figure/figure_database.h"
 #include "editors/figure/shapes/shapes_common.h"
 
@@ -10,6 +12,18 @@ namespace {
 gdi_color& default_fill() {
     static gdi_color c = 0;
     return c;
+}
+
+// The farthest a paint reaches, and the largest figure that bounds one, in
+// either direction (1 m): regions hold a band a unit row, and a drawing
+// never comes near this, so a paint or a figure beyond it in a document
+// (a huge area, a huge scaling) paints nothing and bounds nothing rather
+// than build a region of millions of bands.
+constexpr int64_t kPaintReach = 100000;
+
+bool within_reach(const gdi_rect& r) {
+    gdi_rect n = zm_normalized(r);
+    return int64_t(n.right) - n.left <= kPaintReach && int64_t(n.bottom) - n.top <= kPaintReach;
 }
 
 gdi_point through(const ZpMatrix& m, gdi_point p) {
@@ -57,6 +71,12 @@ void ZmPaint::ComputeRegion() {
         through(matrix_, {rect_.left, rect_.top}), through(matrix_, {rect_.right, rect_.top}),
         through(matrix_, {rect_.right, rect_.bottom}), through(matrix_, {rect_.left, rect_.bottom})};
     gdi_point s = through(matrix_, seed_);
+    region_ = gdi_region();
+    gdi_rect box{area[0].x, area[0].y, area[0].x, area[0].y};
+    for (gdi_point p : area)
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+               std::max(box.bottom, p.y)};
+    if (!within_reach(box)) return;
     region_ = gdi_region_from_polygon(area, GDI_ALTERNATE);
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
     if (!db || region_.empty()) return;
@@ -64,7 +84,9 @@ void ZmPaint::ComputeRegion() {
     db->GetAllFigures(figures);
     for (size_t k = figures.size(); k-- > 0;) {
         auto* f = dynamic_cast<ZmFigure*>(figures[k]);
-        if (!f || f->GetTypeId() == kTypeId || !zm_rects_meet(f->BoundingRect(), bounds_)) continue;
+        if (!f || f->GetTypeId() == kTypeId || !zm_rects_meet(f->BoundingRect(), bounds_) ||
+            !within_reach(f->BoundingRect()))
+            continue;
         for (int i = 0; i < f->GetPartCount(); ++i) {
             gdi_region r;
             if (f->GetRegion(unsigned(i), r, area) != 1) continue;

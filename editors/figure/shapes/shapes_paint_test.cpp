@@ -129,6 +129,21 @@ TEST_F(FigurePaints, AMovedPaintMeetsTheFiguresWhereItGoes) {
     EXPECT_FALSE(p->Region().contains(3000 + 1000, 3000) && p->Region().contains(2000, 3000));
 }
 
+TEST_F(FigurePaints, NothingBeyondAMetreBuildsARegion) {
+    // A paint more than a metre across, drawn or scaled so, paints nothing;
+    // a figure more than a metre across bounds no paint.
+    ZmPaint* wide = paint({0, 0, 150000, 1000}, {500, 500});
+    EXPECT_TRUE(wide->Region().empty());
+    ZmPaint* p = paint({0, 0, 4000, 4000}, {500, 500});
+    EXPECT_FALSE(p->Region().empty());
+    add({circle(2000, 2000, 200000)});
+    p->Update();
+    EXPECT_TRUE(p->Region().contains(500, 500));
+    EXPECT_TRUE(p->Region().contains(3500, 3500));
+    p->Scale(0, 0, 40.0f, 40.0f);
+    EXPECT_TRUE(p->Region().empty());
+}
+
 TEST_F(FigurePaints, DefaultsAndTheStoredForm) {
     EXPECT_EQ(ZmPaint().FillColour(), 0u);
     ZmPaint().SetDefaultFillColor(0x123456);
