@@ -240,10 +240,14 @@ bool ZmFunctionGroup::AfterLoadIn(const zm_store_context& ctx, ZmAxis* owner) {
             case 29: ok = dynamic_cast<ZmFunction*>(m) && !static_cast<ZmFunction*>(m)->IsFunctionPoint(); break;
             default: ok = dynamic_cast<ZmFunctionPoint*>(m) != nullptr; break;
         }
-        if (!ok || !m->AfterLoad(ctx)) return false;
-        if (auto* f = dynamic_cast<ZmFunction*>(m); f && !f->ReferencesWithin(members_, owner)) return false;
-        // The point's group is the one that holds it, whatever was stored.
-        if (auto* p = dynamic_cast<ZmFunctionPoint*>(m)) p->SetGroup(this);
+        if (!ok) return false;
+        if (auto* f = dynamic_cast<ZmFunction*>(m)) {
+            // The point's group is the one that holds it, whatever was stored.
+            if (auto* p = dynamic_cast<ZmFunctionPoint*>(m)) p->SetGroup(this);
+            if (!f->AfterLoadInGroup(ctx, members_, owner)) return false;
+        } else if (!m->AfterLoad(ctx)) {
+            return false;
+        }
     }
     if (!ZmFigure::AfterLoad(ctx)) return false;
     for (ZmObject* m : members_)
