@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi_trace_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "platform/storage/storage.h"
+#include "tests/support/figure_gallery.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/run_tool.h"
 
@@ -133,21 +134,7 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
     zm_reset_arrow_defaults();
     figure_test_view view;
     zm_set_view(&view);
-    {
-        ZmDocument doc;
-        ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
-        for (ZmObject* o : shapes_gallery::make())
-            db.AddObject(o, 1);
-        std::string msg;
-        ASSERT_EQ(doc.OnSaveDocument(path, msg), 1) << msg;
-        ASSERT_EQ(stg_read_stream(path, "Contents", first, msg), 0) << msg;
-        db.DeleteAll();
-        ASSERT_EQ(doc.OnOpenDocument(path, msg), 1) << msg;
-        auto again = path.parent_path() / "again.zqd";
-        ASSERT_EQ(doc.OnSaveDocument(again, msg), 1) << msg;
-        ASSERT_EQ(stg_read_stream(again, "Contents", second, msg), 0) << msg;
-        ZmModelManager::GetInstance()->DeleteAllObjects();
-    }
+    save_and_reopen_gallery(path, [] { return shapes_gallery::make(); }, first, second);
     zm_set_view(nullptr);
     ZpSingleton<ZmModelManager>::Destroy();
 }
