@@ -14,6 +14,7 @@
 #include "platform/emf/emf_reader.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "platform/storage/storage.h"
+#include "tests/support/figure_gallery.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/run_tool.h"
 
@@ -41,20 +42,7 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
     zm_set_graph_host(&host);
     figure_test_view view;
     zm_set_view(&view);
-    {
-        ZmDocument doc;
-        ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
-        graphs_gallery::page page = graphs_gallery::make();
-        for (ZmObject* o : page.figures)
-            db.AddObject(o, 1);
-        std::string msg;
-        ASSERT_EQ(doc.OnSaveDocument(path, msg), 1) << msg;
-        ASSERT_EQ(stg_read_stream(path, "Contents", first, msg), 0) << msg;
-        db.DeleteAll();
-        ASSERT_EQ(doc.OnOpenDocument(path, msg), 1) << msg;
-        auto again = path.parent_path() / "graphs_again.zqd";
-        ASSERT_EQ(doc.OnSaveDocument(again, msg), 1) << msg;
-        ASSERT_EQ(stg_read_stream(again, "Contents", second, msg), 0) << msg;
+    auto draw = [&](ZmObjectDatabase& db) {
         gdi_rect frame;
         db.GetDrawingBounds(frame);
         frame.right += 50;
@@ -72,8 +60,8 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
         as_picture = QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                             QImage::Format_RGB32)
                          .copy();
-        ZmModelManager::GetInstance()->DeleteAllObjects();
-    }
+    };
+    save_and_reopen_gallery(path, [] { return graphs_gallery::make().figures; }, first, second, draw);
     messages = host.messages;
     zm_set_view(nullptr);
     zm_set_graph_host(nullptr);

@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi_trace_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "platform/storage/storage.h"
+#include "tests/support/figure_gallery.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/run_tool.h"
 
@@ -211,21 +212,7 @@ void write_gallery(const std::filesystem::path& path, const std::function<std::v
     zm_reset_arrow_defaults();
     figure_test_view view;
     zm_set_view(&view);
-    {
-        ZmDocument doc;
-        ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
-        for (ZmObject* o : make())
-            db.AddObject(o, 1);
-        std::string msg;
-        ASSERT_EQ(doc.OnSaveDocument(path, msg), 1) << msg;
-        ASSERT_EQ(stg_read_stream(path, "Contents", first, msg), 0) << msg;
-        db.DeleteAll();
-        ASSERT_EQ(doc.OnOpenDocument(path, msg), 1) << msg;
-        auto again = path.parent_path() / "again.zqd";
-        ASSERT_EQ(doc.OnSaveDocument(again, msg), 1) << msg;
-        ASSERT_EQ(stg_read_stream(again, "Contents", second, msg), 0) << msg;
-        ZmModelManager::GetInstance()->DeleteAllObjects();
-    }
+    save_and_reopen_gallery(path, make, first, second);
     zm_set_view(nullptr);
     ZpSingleton<ZmModelManager>::Destroy();
 }

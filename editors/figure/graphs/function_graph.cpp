@@ -365,3 +365,12 @@ bool ZmFunction::ReferencesWithin(const std::vector<ZmObject*>& members, const Z
     auto member = [&](const ZmObject* o) { return !o || std::find(members.begin(), members.end(), o) != members.end(); };
     return member(formula_) && member(second_) && member(range_) && (!axis_ || axis_ == owner);
 }
+
+bool ZmFunction::AfterLoadInGroup(const zm_store_context& ctx, const std::vector<ZmObject*>& members,
+                                  const ZmAxis* owner) {
+    return ZmArrowHeadBase::AfterLoad(ctx) && ReferencesWithin(members, owner);
+}
+
+bool ZmFunction::AfterLoad(const zm_store_context& ctx) {
+    return AfterLoadInGroup(ctx, {}, nullptr);
+}

@@ -103,6 +103,11 @@ class ZmFunction : public ZmArrowHeadBase {
     // The references a loaded graph keeps: each null or one of the group's
     // members, and the axis that owns the group (or null).
     bool ReferencesWithin(const std::vector<ZmObject*>& members, const ZmAxis* owner) const;
+    // After a load as a member of a group, with its references checked
+    // against the group's members and the group's axis.
+    bool AfterLoadInGroup(const zm_store_context& ctx, const std::vector<ZmObject*>& members, const ZmAxis* owner);
+    // Standing alone (outside a group) a stored graph refers to nothing.
+    bool AfterLoad(const zm_store_context& ctx) override;
 
     // ---- ZmObject and ZmFigure ----
     void Serialize(arc_archive& ar) override;

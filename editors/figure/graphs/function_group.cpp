@@ -17,22 +17,22 @@ namespace {
 // What stands at each position: a numeric string (type 30) of a kind and
 // mode with its first two values (x from and x to of the axis where marked),
 // a graph (29) or the point (41).
-struct member_spec {
+struct member_layout {
     int type;
     int kind, mode;
     enum values_t { zero, axis_x, resolution } values;
 };
 
-constexpr member_spec kMembers[ZmFunctionGroup::kMemberCount] = {
-    {30, 1, 0, member_spec::zero}, {30, 1, 1, member_spec::axis_x}, {29, 0, 0, member_spec::zero},
-    {30, 2, 0, member_spec::zero}, {30, 2, 1, member_spec::axis_x}, {29, 0, 0, member_spec::zero},
-    {30, 3, 0, member_spec::zero}, {30, 4, 0, member_spec::zero}, {30, 3, 2, member_spec::axis_x},
-    {29, 0, 0, member_spec::zero}, {30, 5, 0, member_spec::zero}, {30, 5, 2, member_spec::axis_x},
-    {29, 0, 0, member_spec::zero}, {30, 6, 0, member_spec::zero}, {29, 0, 0, member_spec::zero},
-    {30, 7, 0, member_spec::zero}, {30, 7, 1, member_spec::resolution}, {29, 0, 0, member_spec::zero},
-    {30, 8, 0, member_spec::zero}, {30, 8, 1, member_spec::axis_x}, {29, 0, 0, member_spec::zero},
-    {30, 9, 0, member_spec::zero}, {30, 9, 0, member_spec::zero}, {30, 9, 1, member_spec::zero},
-    {30, 9, 1, member_spec::zero}, {30, 9, 1, member_spec::zero}, {41, 0, 0, member_spec::zero},
+constexpr member_layout kMembers[ZmFunctionGroup::kMemberCount] = {
+    {30, 1, 0, member_layout::zero}, {30, 1, 1, member_layout::axis_x}, {29, 0, 0, member_layout::zero},
+    {30, 2, 0, member_layout::zero}, {30, 2, 1, member_layout::axis_x}, {29, 0, 0, member_layout::zero},
+    {30, 3, 0, member_layout::zero}, {30, 4, 0, member_layout::zero}, {30, 3, 2, member_layout::axis_x},
+    {29, 0, 0, member_layout::zero}, {30, 5, 0, member_layout::zero}, {30, 5, 2, member_layout::axis_x},
+    {29, 0, 0, member_layout::zero}, {30, 6, 0, member_layout::zero}, {29, 0, 0, member_layout::zero},
+    {30, 7, 0, member_layout::zero}, {30, 7, 1, member_layout::resolution}, {29, 0, 0, member_layout::zero},
+    {30, 8, 0, member_layout::zero}, {30, 8, 1, member_layout::axis_x}, {29, 0, 0, member_layout::zero},
+    {30, 9, 0, member_layout::zero}, {30, 9, 0, member_layout::zero}, {30, 9, 1, member_layout::zero},
+    {30, 9, 1, member_layout::zero}, {30, 9, 1, member_layout::zero}, {41, 0, 0, member_layout::zero},
 };
 
 // Per kind: the numeric string, the graph, the second formula and the
@@ -76,14 +76,14 @@ T* ZmFunctionGroup::At(size_t position) const {
 void ZmFunctionGroup::CreateMembers(ZmAxis* axis) {
     if (!axis) return;
     const ZmAxisRange range = axis->range;
-    for (const member_spec& spec : kMembers) {
-        ZmObject* o = zm_factory().CreateFigure(spec.type);
+    for (const member_layout& m : kMembers) {
+        ZmObject* o = zm_factory().CreateFigure(m.type);
         if (!o) continue;
         if (auto* s = dynamic_cast<ZmFunctionNumericString*>(o)) {
-            s->kind = spec.kind;
-            s->mode = spec.mode;
-            s->value1 = spec.values == member_spec::axis_x ? range.xFrom : spec.values == member_spec::resolution ? 0.01 : 0;
-            s->value2 = spec.values == member_spec::axis_x ? range.xTo : spec.values == member_spec::resolution ? 0.01 : 0;
+            s->kind = m.kind;
+            s->mode = m.mode;
+            s->value1 = m.values == member_layout::axis_x ? range.xFrom : m.values == member_layout::resolution ? 0.01 : 0;
+            s->value2 = m.values == member_layout::axis_x ? range.xTo : m.values == member_layout::resolution ? 0.01 : 0;
             s->SetPosition({0, 0});
         }
         members_.push_back(o);
@@ -240,10 +240,14 @@ bool ZmFunctionGroup::AfterLoadIn(const zm_store_context& ctx, ZmAxis* owner) {
             case 29: ok = dynamic_cast<ZmFunction*>(m) && !static_cast<ZmFunction*>(m)->IsFunctionPoint(); break;
             default: ok = dynamic_cast<ZmFunctionPoint*>(m) != nullptr; break;
         }
-        if (!ok || !m->AfterLoad(ctx)) return false;
-        if (auto* f = dynamic_cast<ZmFunction*>(m); f && !f->ReferencesWithin(members_, owner)) return false;
-        // The point's group is the one that holds it, whatever was stored.
-        if (auto* p = dynamic_cast<ZmFunctionPoint*>(m)) p->SetGroup(this);
+        if (!ok) return false;
+        if (auto* f = dynamic_cast<ZmFunction*>(m)) {
+            // The point's group is the one that holds it, whatever was stored.
+            if (auto* p = dynamic_cast<ZmFunctionPoint*>(m)) p->SetGroup(this);
+            if (!f->AfterLoadInGroup(ctx, members_, owner)) return false;
+        } else if (!m->AfterLoad(ctx)) {
+            return false;
+        }
     }
     if (!ZmFigure::AfterLoad(ctx)) return false;
     for (ZmObject* m : members_)

@@ -60,6 +60,8 @@ class ZmFunctionPoint : public ZmFunction {
                  int32_t width, int first) override;
     bool IsFunctionPoint() override { return true; }
     void Serialize(arc_archive& ar) override;
+    // Standing alone a stored point belongs to no group.
+    bool AfterLoad(const zm_store_context& ctx) override { return ZmFunction::AfterLoad(ctx) && !group_; }
     int GetLineWidth(int32_t& out) override { return ZmFigure::GetLineWidth(out); }
 
   private:

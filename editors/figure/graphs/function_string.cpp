@@ -227,6 +227,9 @@ void ZmFunctionNumericString::SetDomainMode(int m) {
     mode = m;
     if (!construct_) return;
     if (kind == 7 || kind == 9) {
+        // Only a text of two lines chooses one; a point's one-line text keeps
+        // its body shown.
+        if (!construct_->LeftBox()) return;
         if (m == 1) {
             construct_->ShowLeftBox(1);
             construct_->ShowRightBox(0);

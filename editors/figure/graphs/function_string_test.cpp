@@ -78,6 +78,12 @@ TEST_F(FunctionString, DomainModesFormsAndNumbers) {
     ZmFunctionNumericString* x = graphs_member(g.get(), 22);
     x->AppendNumber(-1.5f);
     EXPECT_EQ(graphs_shown(x->Body()), "−1.50");
+    // A point's text is one line: neither line choice hides its number.
+    const std::string whole = graphs_shown(x);
+    for (int mode : {1, 2}) {
+        x->SetDomainMode(mode);
+        EXPECT_EQ(graphs_shown(x), whole) << mode;
+    }
     // The vector's text follows its points.
     ZmFunctionNumericString* v = graphs_member(g.get(), 13);
     v->SetVectorPoints(1, -2, 3.5, 4);

@@ -206,6 +206,18 @@ TEST_F(GraphsStore, StoredValuesADocumentMustNotHold) {
         delete first;
         delete second;
     }
+    // A graph standing alone in a drawing refers to nothing: one whose
+    // strings and axis came along as copies is refused.
+    {
+        auto* axis = graphs_axis(graphs_range());
+        ZmFunctionGroup* g = graphs_group(axis, 1, graphs_text("x"));
+        ASSERT_EQ(g->UpdateFunction(axis), 1);
+        axis->AddFunctionGroup(g);
+        owned_group back;
+        EXPECT_FALSE(load(back, store({g->GetFunction(1)})));
+        EXPECT_FALSE(load(back, store({g->GetMembers()[26]})));
+        delete axis;
+    }
     // A cut document fails to load, leaving nothing.
     std::vector<uint8_t> cut = store({a.get()});
     cut.resize(cut.size() / 2);
