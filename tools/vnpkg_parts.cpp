@@ -1,6 +1,7 @@
 #include "tools/vnpkg_parts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include "editors/control/formula_document.h"
+#include "editors/control/formula_mathml_object.h"
+#include "editors/formula/formula_xml.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/text/encoding.h"
 
@@ -80,7 +84,58 @@ std::string number_text(double v) {
     return s;
 }
 
+// The formula's text as MathML: a run of digits is a number, a letter an
+// italic identifier (as the editor writes its letters) and any other
+// character but a space an operator.
+std::string formula_mathml_of(const std::string& text) {
+    std::string m = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">";
+    auto escaped = [](std::string_view t) {
+        std::string e;
+        for (char c : t)
+            e += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+        return e;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = 1;
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        if (c >= 0x80)  // one UTF-8 character
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+                ++n;
+        if (std::isdigit(c)) {
+            while (i + n < text.size() && (std::isdigit(static_cast<unsigned char>(text[i + n])) || text[i + n] == '.'))
+                ++n;
+            m += "<m:mn>" + text.substr(i, n) + "</m:mn>";
+        } else if (std::isalpha(c)) {
+            m += "<m:mi mathvariant=\"italic\">" + text.substr(i, n) + "</m:mi>";
+        } else {
+            m += "<m:mo>" + escaped(std::string_view(text).substr(i, n)) + "</m:mo>";
+        }
+        i += n;
+    }
+    return m + "</m:math>";
+}
+
+// The formula part file the control opens: the model read from the text's
+// MathML, laid out again by the editor on its own device when it opens it.
+int write_formula_model(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg) {
+    formula_document doc;
+    const std::string mathml = zp_xml_to_mb(formula_mathml_of(part.text));
+    formula_mathml_input in;
+    in.text = mathml;
+    in.size = int(std::lround(kFormulaSize * 10));
+    if (!doc.Formula() || formula_set_mathml(*doc.Formula(), in, nullptr) != 1) {
+        msg = "The formula " + part.name + " cannot be read from its text";
+        return -1;
+    }
+    return zqe_save(doc, folder / (part.name + ".zqe"), msg);
+}
+
 int draw_formula(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg) {
+    if (write_formula_model(part, folder, msg) != 0) return -1;
     const std::u16string text = units_of(part.text);
     const std::vector<int32_t> adv = formula_advances(text);
     picture p(part.width, part.height);

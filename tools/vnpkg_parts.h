@@ -1,6 +1,7 @@
-// The pictures of a sample book's problems, drawn with the program's own
-// metafile recorder: formula parts (the picture and the character placement
-// text the composer reads beside it), figure parts (the picture and the text
+// The parts of a sample book's problems: formula parts (the formula part
+// file the control opens, read from the formula's text as MathML, and the
+// picture and character placement text the composer reads beside it, drawn
+// with the program's own metafile recorder), figure parts (the picture and the text
 // with its zoom and school lines) and images (a bar chart as a 24-bit BMP).
 // Drawings are recorded in 0.01 mm with y down the page, as the formula and
 // figure editors record theirs.
@@ -24,6 +25,7 @@ std::string vnpkg_part_markup(const vnpkg_part& part);
 // the finished package is written atomically). 0, or -1 with a message.
 int write_scratch_file(const std::filesystem::path& path, std::string_view bytes, std::string& msg);
 
-// Writes the part's files into the folder: "<name>.emf" and "<name>.txt", or
-// the image file. 0, or -1 with a message.
+// Writes the part's files into the folder: "<name>.zqe" (the formula part
+// file the control opens), "<name>.emf" and "<name>.txt" of a formula,
+// "<name>.emf" and "<name>.txt" of a figure, or the image file. 0, or -1 with a message.
 int write_vnpkg_part(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg);
