@@ -16,6 +16,8 @@
 #include "main/document/records/scrambler.h"
 #include "main/text/text_helpers.h"
 #include "main/zip/zip_archive.h"
+#include "editors/control/formula_document.h"
+#include "editors/formula/formula_character.h"
 #include "platform/files/file_io.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/fixtures.h"
@@ -259,6 +261,21 @@ TEST_F(SampleBook, AProblemWithItsPartsIsBuiltIntoAWorksheetAndDrawn) {
         ++w.problems.count;
     }
     ASSERT_EQ(w.build(), BUILD_DONE) << w.msg;
+    // The formula part file opens in the control with the formula of its
+    // text, its letter in italics.
+    {
+        formula_document part;
+        ASSERT_EQ(zqe_open(part, parts_dir / "01000030_D" / "frm001.zqe", msg), 0) << msg;
+        ASSERT_NE(part.Formula(), nullptr);
+        std::string glyphs;
+        for (const CEPart* p = part.Formula()->TopBox()->FirstChild(); p; p = p->GetNext())
+            if (auto* c = dynamic_cast<const CECharacter*>(p)) {
+                glyphs += c->Code();
+                if (!c->Code().empty())
+                    EXPECT_EQ(c->Attribute()->Face() == "Kelda Roman Italic", c->Code() == "x") << c->Code();
+            }
+        EXPECT_EQ(glyphs, "2x+3=7");
+    }
     const fs::path doc = dir.root / "sheet.xml";
     std::ofstream(doc, std::ios::binary) << w.out;
 

@@ -10,6 +10,7 @@
 #include "editors/figureui/view_manager.h"
 #include "editors/formula/formula_test_support.h"
 #include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/tool_table.h"
 #include "platform/files/files_test_support.h"
 #include "platform/storage/storage.h"
@@ -143,4 +144,24 @@ TEST(ControlFigure, TheBlankFrameForwardersReachEveryFrame) {
     EXPECT_EQ(frame->ContentShown(), 0);
     EXPECT_EQ(frame->TopMargin(), 10);
     EXPECT_EQ(frame->LeftMargin(), 40);
+}
+
+TEST(ControlObjectTool, WithNothingEmbeddedItSaysSoAndHandsOverToTheNeutralTool) {
+    formula_test_app();
+    ZpSingleton<ZcControllerManager>::Destroy();
+    ZpSingleton<ZvViewManager>::Destroy();
+    zc_install_control_tools();
+    ZcControllerManager& tools = *ZcControllerManager::GetInstance();
+    tools.Initialize();
+    zv_recording_answerer answers;
+    ASSERT_EQ(tools.OnCommand(32849), 1);
+    EXPECT_NE(dynamic_cast<ZcControlNeutralController*>(tools.GetCurrentController()), nullptr);
+    ASSERT_EQ(answers.texts().size(), 1u);
+    EXPECT_EQ(answers.texts()[0],
+              "ｵﾌﾞｼﾞｪｸﾄの作成に失敗しました。ｼｽﾃﾑ ﾚｼﾞｽﾄﾘにｵﾌﾞｼﾞｪｸﾄが登録されているか確認してください。");
+    tools.Finalize();
+    ZpSingleton<ZcControllerManager>::Destroy();
+    ZpSingleton<ZvViewManager>::Destroy();
+    ZcControllerManager::next_variant = zc_variant::figure_editor;
+    ZvViewManager::next_variant = zv_variant::figure_editor;
 }

@@ -33,6 +33,8 @@ class ControlDocument : public ::testing::Test {
   protected:
     void SetUp() override {
         formula_test_app();
+        // The size calls of earlier tests leave their base size behind.
+        CECharacterAttributeManager::SetBaseFontSize(105);
         SetCurrentSchoolType(3);
         SetSideSpace(0);
         doc.OnNewDocument();

@@ -54,6 +54,8 @@ class FormulaDocument : public ::testing::Test {
   protected:
     void SetUp() override {
         formula_test_app();
+        // The size calls of earlier tests leave their base size behind.
+        CECharacterAttributeManager::SetBaseFontSize(105);
         SetCurrentSchoolType(3);
         SetSideSpace(0);
         SetLinesMargin(0);

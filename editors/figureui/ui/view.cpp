@@ -96,7 +96,15 @@ void ZvView::SetPageWidth(int32_t width) {
 }
 
 void ZvView::SetBackgroundPicture(const std::filesystem::path& path) {
-    background_ = path.empty() ? QImage() : QImage(QString::fromStdString(path.string()));
+    const QImage image = path.empty() ? QImage() : QImage(QString::fromStdString(path.string()));
+    background_ = gdi_bitmap();
+    if (!image.isNull()) {
+        // The picture's pixels once, in the device context's raster.
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        background_ = gdi_bitmap(rgb.width(), rgb.height());
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(&background_.at(0, y), rgb.constScanLine(y), size_t(rgb.width()) * 4);
+    }
     InvalidateAll();
 }
 
@@ -198,15 +206,11 @@ void ZvView::OnDraw(gdi_dc& dc) {
         dc.fill_rect({0, 0, kPaperSize.cx, kPaperSize.cy}, {GDI_BS_SOLID, 0xFFFFFF, 0, {}});
     } else {
         dc.fill_rect({0, 0, page_width_, kPageHeight}, {GDI_BS_SOLID, 0xFFFFFF, 0, {}});
-        if (!background_.isNull()) {
-            // The picture's pixels at the page's origin, in 0.01 mm.
-            gdi_bitmap picture(background_.width(), background_.height());
-            QImage rgb = background_.convertToFormat(QImage::Format_RGB32);
-            for (int y = 0; y < rgb.height(); ++y)
-                std::memcpy(&picture.at(0, y), rgb.constScanLine(y), size_t(rgb.width()) * 4);
-            const int32_t w = int32_t(int64_t(rgb.width()) * 2540 / std::max(1, viewport()->logicalDpiX()));
-            const int32_t h = int32_t(int64_t(rgb.height()) * 2540 / std::max(1, viewport()->logicalDpiY()));
-            dc.stretch_blt(0, 0, w, h, picture, 0, 0, rgb.width(), rgb.height(), GDI_SRCCOPY);
+        if (background_.width > 0) {
+            // The picture at the page's origin at its size in 0.01 mm.
+            const int32_t w = int32_t(int64_t(background_.width) * 2540 / std::max(1, viewport()->logicalDpiX()));
+            const int32_t h = int32_t(int64_t(background_.height) * 2540 / std::max(1, viewport()->logicalDpiY()));
+            dc.stretch_blt(0, 0, w, h, background_, 0, 0, background_.width, background_.height, GDI_SRCCOPY);
         }
     }
     manager_.FireDrawBackground(&dc);

@@ -168,7 +168,7 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     QRegion dirty_;
     int open_client_dcs_ = 0;
     QPainter* open_painter_ = nullptr;
-    QImage background_;
+    gdi_bitmap background_;
     // The caret: its size and colour, its place, shown count, blink phase.
     QSize caret_size_;
     gdi_color caret_colour_ = 0xFFFFFF;

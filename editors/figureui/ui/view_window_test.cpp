@@ -3,7 +3,8 @@
 // input method's composition window stands at the caret, the caret leaving
 // the formula reaches the control, a changed figure repaints its areas
 // grown by 8 pixels, the receivers set the cursor, and the mouse receivers
-// draw on a real device that shows at once.
+// draw on a real device that shows at once; the figure editor's background
+// picture stands at the page's origin until it is cleared.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include "editors/figureui/ui/view.h"
 #include "main/app/ui/common/widgets_test_support.h"
+#include "platform/files/files_test_support.h"
 #include "platform/gdi/gdi_dc.h"
 
 namespace {
@@ -201,4 +203,31 @@ TEST_F(ViewWindow, ALoopOpenedWhileAHandlerHoldsTheDevicePaintsSafely) {
     EXPECT_GE(during, 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.clips.size() > during; }, 5000));
     manager.RemoveMouseReceiver(&r);
+}
+
+TEST(ViewBackground, ThePictureStandsAtThePagesOriginUntilItIsCleared) {
+    widgets_test_app();
+    scratch_folder dir("view_background");
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    const std::filesystem::path png = dir.root / "red.png";
+    ASSERT_TRUE(red.save(QString::fromStdString(png.string())));
+    ZvViewManager manager{zv_variant::figure_editor};
+    clip_model model;
+    ZvView view(manager, &model);
+    view.resize(500, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto shot = [&] { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    struct {
+        std::filesystem::path picture;
+        QRgb corner;
+    } cases[] = {{png, qRgb(255, 0, 0)}, {{}, qRgb(255, 255, 255)}, {dir.root / "missing.png", qRgb(255, 255, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.string());
+        view.SetBackgroundPicture(c.picture);
+        const QImage image = shot();
+        EXPECT_EQ(image.pixel(3, 3), c.corner);
+        EXPECT_EQ(image.pixel(400, 300), qRgb(255, 255, 255));
+    }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/files_test_support.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ struct Collection : ::testing::Test {
     }
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* f = popen(command.c_str(), "r");
-    char buf[512];
-    while (f && fgets(buf, sizeof buf, f))
-        out += buf;
-    if (f) pclose(f);
-    return out;
-}
 
 }  // namespace
 
@@ -146,7 +138,7 @@ TEST_F(Collection, TitlesAreWrittenInCodePage932) {
         CZsFormulaOriginalManager m(folder);
         m.Add(folder / "ori000.zqt", "二次方程式の解の公式");
     }
-    const std::string text = run("iconv -f CP932 -t UTF-8 '" + ini.string() + "'");
+    const std::string text = run_tool("/usr/bin/iconv", {"-f", "CP932", "-t", "UTF-8", ini.string()}, dir.root).out;
     EXPECT_NE(text.find("Title=二次方程式の解の公式\r\n"), std::string::npos) << text;
     CZsFormulaOriginalManager again(folder);
     ASSERT_EQ(again.Count(), 1);

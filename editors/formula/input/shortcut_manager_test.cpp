@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/files_test_support.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -22,15 +23,6 @@ struct Shortcuts : ::testing::Test {
     }
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* f = popen(command.c_str(), "r");
-    char buf[512];
-    while (f && fgets(buf, sizeof buf, f))
-        out += buf;
-    if (f) pclose(f);
-    return out;
-}
 
 }  // namespace
 
@@ -105,9 +97,11 @@ TEST_F(Shortcuts, SavingWritesEveryBindingAndKeepsTheRestOfTheFile) {
     EXPECT_NE(bytes.find("[2705]\r\nKey=0x52\r\nCtrl=1\r\nName="), std::string::npos) << bytes.substr(0, 200);
     EXPECT_NE(bytes.find("[2700]\r\nName="), std::string::npos);
     // The names are in code page 932: iconv reads them back.
-    const std::string text = run("iconv -f CP932 -t UTF-8 '" + ini.string() + "'");
+    const std::string text = run_tool("/usr/bin/iconv", {"-f", "CP932", "-t", "UTF-8", ini.string()}, dir.root).out;
     EXPECT_NE(text.find("[2700]\r\nName=シグマ\r\nKey=0x47\r\nCtrl=1\r\nAlt=0\r\nShift=0\r\n"), std::string::npos);
     EXPECT_NE(text.find("[3376]\r\nName=mol\r\n"), std::string::npos);
+    std::filesystem::remove(dir.root / "tool.out");
+    std::filesystem::remove(dir.root / "tool.err");
     // No temporary file is left beside it.
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.root))

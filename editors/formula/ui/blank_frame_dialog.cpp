@@ -79,13 +79,7 @@ ZvBlankFramePropertyDialog::ZvBlankFramePropertyDialog(const zs_blank_frame_form
     all_frames = new QPushButton(QString::fromUtf8("一括設定"));
     ZvUncloseableDialog::SetControlId(all_frames, 3);
     connect(all_frames, &QPushButton::clicked, this, [this] { ApplyToAllFrames(); });
-    auto* buttons = new QDialogButtonBox;
-    auto* ok = buttons->addButton(QString::fromUtf8("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ZvUncloseableDialog::SetControlId(ok, 1);
-    ZvUncloseableDialog::SetControlId(cancel, 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = zs_ok_cancel(this);
     grid->addWidget(all_frames, 2, 0);
     grid->addWidget(buttons, 2, 1);
 }

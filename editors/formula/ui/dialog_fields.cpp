@@ -1,5 +1,8 @@
 #include "editors/formula/ui/dialog_fields.h"
 
+#include <QPushButton>
+
+#include "editors/figureui/ui/uncloseable_dialog.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/editor_strings.h"
 
@@ -30,4 +33,15 @@ bool zs_check_range(QLineEdit* edit, int low, int high) {
     edit->setFocus();
     edit->selectAll();
     return false;
+}
+
+QDialogButtonBox* zs_ok_cancel(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox;
+    auto* ok = buttons->addButton(QString::fromUtf8("OK"), QDialogButtonBox::AcceptRole);
+    auto* cancel = buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    ZvUncloseableDialog::SetControlId(ok, 1);
+    ZvUncloseableDialog::SetControlId(cancel, 2);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }

@@ -3,6 +3,8 @@
 // edit's value against a range (message, focus, whole text selected).
 #pragma once
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <string>
 
@@ -16,3 +18,6 @@ std::string zs_range_message(int low, int high);
 // True when the text is not empty and its value lies in the range; else
 // the message, and the edit gets the focus with its whole text selected.
 bool zs_check_range(QLineEdit* edit, int low, int high);
+
+// The dialog's "OK" (id 1) and "ｷｬﾝｾﾙ" (id 2) buttons, closing it as such.
+QDialogButtonBox* zs_ok_cancel(QDialog* dialog);

@@ -10,20 +10,8 @@
 #include "editors/formula/input/edit_window_test_support.h"
 #include "editors/formula/ui/formula_object_copy.h"
 #include "editors/formula/ui/formula_windows.h"
+#include "tests/support/run_tool.h"
 
-namespace {
-
-std::string run(const std::string& command, int* status) {
-    std::string out;
-    FILE* f = popen(command.c_str(), "r");
-    char buf[512];
-    while (f && fgets(buf, sizeof buf, f))
-        out += buf;
-    *status = f ? pclose(f) : -1;
-    return out;
-}
-
-}  // namespace
 
 TEST_F(EditWindow, TheViewsShortcutKeysRunTheirPaletteCommands) {
     zs_install_formula_windows(*view);
@@ -55,9 +43,9 @@ TEST_F(EditWindow, TheFormulaCopiedAsAnObjectLeavesItsPictureAndPartFile) {
     ASSERT_FALSE(emf.isEmpty());
     ASSERT_FALSE(part.isEmpty());
     auto emf_path = dir.write("copy.emf", emf.toStdString());
-    int status = -1;
-    run("emf2svg-conv -i '" + emf_path.string() + "' -o '" + (dir.root / "copy.svg").string() + "' 2>&1", &status);
-    EXPECT_EQ(status, 0);
+    const tool_run svg =
+        run_tool("/usr/bin/emf2svg-conv", {"-i", emf_path.string(), "-o", (dir.root / "copy.svg").string()}, dir.root);
+    EXPECT_EQ(svg.status, 0) << svg.err;
     // The part file opens as a formula document with the same formula.
     auto part_path = dir.write("copy.zqe", part.toStdString());
     formula_document back;

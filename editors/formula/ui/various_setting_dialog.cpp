@@ -52,13 +52,7 @@ ZvVariousSettingDialog::ZvVariousSettingDialog(int font_type, int school_type, i
     grid->addWidget(new QLabel(QString::fromUtf8("行間")), 2, 0);
     grid->addLayout(spacing_row, 2, 1, 1, 2);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* ok = buttons->addButton(QString::fromUtf8("OK"), QDialogButtonBox::AcceptRole);
-    auto* cancel = buttons->addButton(QString::fromUtf8("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ZvUncloseableDialog::SetControlId(ok, 1);
-    ZvUncloseableDialog::SetControlId(cancel, 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = zs_ok_cancel(this);
     grid->addWidget(buttons, 3, 0, 1, 3);
 }
 
