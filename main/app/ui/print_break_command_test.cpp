@@ -38,6 +38,13 @@ void answer_dialog(bool reset_daimon, bool reset_page, bool* seen, bool ok = tru
     });
 }
 
+// The text without the caret's mark (the undo puts the caret elsewhere).
+std::string without_caret(std::string text) {
+    remove_every(text, "<caret/>");
+    remove_every(text, "<caret />");
+    return text;
+}
+
 }  // namespace
 
 TEST(PrintBreakCommand, BeforeTheThirdProblem) {
@@ -124,6 +131,7 @@ TEST(PrintBreakCommand, CancelledAndReleased) {
     EXPECT_EQ(CountSubstring(w.text(), "type=\"ptheader\""), 1);
     // One undo step brings the print back.
     w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(without_caret(w.text()), without_caret(broken));
     EXPECT_EQ(prints.count, 2);
     EXPECT_EQ(CountSubstring(w.text(), "<ptbreak"), 1);
     EXPECT_EQ(CountSubstring(w.text(), "type=\"ptheader\""), 2);
