@@ -35,6 +35,7 @@
 #include "main/document/print_at_caret.h"
 #include "main/document/print_table.h"
 #include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/problem_page.h"
 #include "main/search/ui/property_dialog.h"
 #include "main/settings/print_properties.h"
 #include "main/settings/ui/print_props_dialog.h"
@@ -376,19 +377,7 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
         frame.print_settings().RebuildAnswerPrintItems();
     };
     h.ask_release = [](int number, const std::u16string& name, const std::u16string& before) {
-        std::string text(message_text(number));
-        auto put = [&text](std::string_view mark, const std::u16string& value) {
-            const std::string v8 = ucs2_to_utf8(value);
-            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + v8.size()))
-                text.replace(at, mark.size(), v8);
-        };
-        if (number == 375) {
-            put("@1", name);
-            put("@2", before);
-        } else {
-            put("@", before);
-        }
-        return ShowMessageText(text, MSG_OK_CANCEL, number, MSG_ICON_QUESTION) == ANSWER_OK;
+        return number == 375 ? AskWithPrintNames(375, {name, before}) : AskWithPrintNames(number, {before});
     };
     return h;
 }
