@@ -16,6 +16,14 @@
 class CEditCommands;
 class Clipboard;
 struct fcmini_ctx;
+struct PrintHeaderSet;
+struct varno_style;
+
+// What the print properties dialog gives a new print.
+struct new_print_choice {
+    std::u16string name;
+    int32_t reset_daimon = 1, reset_page = 1;
+};
 
 struct block_command_host {
     CEditCommands* commands = nullptr;  // the editing commands over the current document
@@ -61,6 +69,21 @@ struct block_command_host {
     std::function<void(const std::u16string& text)> type_now;
     // A print table without a print gets its first one (default name).
     std::function<void()> add_first_print;
+
+    // The print breaks: the new print's properties asked in the print
+    // properties dialog (false: cancelled; its OK may set the style's first
+    // numbers back to 1), the style it edits, the per-print header arrays,
+    // the next rebuild's keeping of the title arrays, the status bar's print
+    // name, the answer prints of a print and the one before it built again,
+    // and the release's question (number, print name, name of the print
+    // before; true for OK).
+    std::function<bool(new_print_choice& choice)> ask_new_print;
+    varno_style* document_style = nullptr;
+    PrintHeaderSet* headers = nullptr;
+    std::function<void()> keep_titles;
+    std::function<void()> show_print_name;
+    std::function<void(int32_t print_index)> rebuild_answer_prints;
+    std::function<bool(int number, const std::u16string& name, const std::u16string& before)> ask_release;
 };
 
 // The commands: 1 when the worksheet changed.

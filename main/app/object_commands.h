@@ -23,6 +23,19 @@ int OnInsertTextBlock(block_command_host& host);
 int OnInsertBreak(block_command_host& host, int kind);
 insert_state OnUpdateInsertBreak(block_command_host& host, int kind);
 
+// プリント区切り (33086): a new print from the caret's problem, named in the
+// print properties dialog; プリント区切りを解除する (33192) of the print
+// head's menu: the caret's print joins the one before after the question
+// (M0279 when it holds problems, M0375 when it holds none). Every step that
+// can fail (the marking, the engine, the store, the composition) runs
+// before the print table, the print starts and the header arrays change,
+// so a failure leaves them, the document and the history as they were.
+// 1 when the worksheet changed.
+int OnInsertPrintBreak(block_command_host& host);
+int OnReleasePrintBreak(block_command_host& host);
+insert_state OnUpdateInsertPrintBreak(block_command_host& host);
+insert_state OnUpdateReleasePrintBreak(block_command_host& host);
+
 // The update rules; unchanged keeps the item's state.
 insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host);
 insert_state OnUpdateInsertTextBlock(block_command_host& host);

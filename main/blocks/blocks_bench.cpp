@@ -2,7 +2,7 @@
 // questions then all answers, every part shown: a problem moved up in the
 // middle (its question, answer and explanation frames: three frame range
 // moves), a problem deleted with its counterparts, and three problems
-// merged into one. Each is timed in stages: the engine's body, the
+// merged into one, a print break inserted. Each is timed in stages: the engine's body, the
 // conversion of the new text into the internal form and its composition
 // with the frames the change did not touch taken from the previous one.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 
 #include "main/blocks/block_xml.h"
 #include "main/blocks/blocks_test_support.h"
+#include "main/blocks/print_breaks.h"
 #include "main/commands/core/clipboard_block.h"
 #include "main/compose/compose_driver.h"
 #include "tests/support/worksheet_samples.h"
@@ -143,6 +144,21 @@ void BM_MergeThreeProblems(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MergeThreeProblems)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A print break before the middle problem: the marking of its problem and
+// answer blocks, the break written with the answers split (the rebuild
+// from the problem list that follows it is the view's and not timed here).
+void BM_InsertPrintBreak(benchmark::State& state) {
+    run(state, [](bench_sheet& s) {
+        s.view.order = MONDAITHENKAITO;
+        const int32_t at = s.block(FRAME_MONDAI, 1000 + kProblems / 2 + 1);
+        s.caret_in(at);
+        print_break_marks marks;
+        if (FindPrintBreakBlocks(s.ops, at, marks) != 0) return -1;
+        return WritePrintBreak(s.ops, marks, 1, 0, s.ops.blockText);
+    });
+}
+BENCHMARK(BM_InsertPrintBreak)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The block clipboard: copy of one problem (its frames gathered from the
 // parsed worksheet, printed and scrambled; nothing composed), and its paste

@@ -326,6 +326,11 @@ int WritePrintBreak(CBlockOperations& ops, const print_break_marks& marks, int32
     }
     print_break_request req;
     req.order = view_order;
+    // Questions then answers with answers shown: the new print's questions
+    // get their head and its answers their heading in the text written, so
+    // the rebuild finds the new print's title with its break and settings.
+    req.answer_override =
+        view_order == MONDAITHENKAITO && (style.show_kotae == 1 || style.show_kaisetsu == 1) ? 1 : 0;
     req.kaito_shown = style.show_kaisetsu;
     req.kotae_shown = style.show_kotae;
     req.head_font_name = ucs2_to_utf8(style.daimon_jfont);

@@ -79,7 +79,9 @@ TEST(PrintBreaks, TheTextOfABreakBeforeAProblem) {
     break_sheet first(MONDAIONLY);
     EXPECT_EQ(first.broken_before(first.block(FRAME_MONDAI, 3)), "P m1 m2 m2.1 | P m3");
     break_sheet second(MONDAITHENKAITO);
-    EXPECT_EQ(second.broken_before(second.block(FRAME_MONDAI, 3)), "P m1 m2 m2.1 m3 z o1 o2 o2.1 | z o3 k1 k2 k2.1 k3");
+    // With answers shown the new print's questions get their own head, which
+    // the rebuild reads as the new print's title with its break.
+    EXPECT_EQ(second.broken_before(second.block(FRAME_MONDAI, 3)), "P m1 m2 m2.1 | z o1 o2 o2.1 P m3 z o3 k1 k2 k2.1 k3");
 }
 
 // In the problems-then-answers order, a break in a print whose later

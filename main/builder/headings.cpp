@@ -36,8 +36,10 @@ int zenkaito_midashi(PrintHeaderSet& headers, std::string& msg, std::string& out
             else
                 wreplace_all(text, u"show=\"0\"", u"show=\"1\"");
         } else {
+            // A new attribute after the others, apart from the one before it.
             int gt = wfind(text, u'>');
-            if (gt >= 0) text.insert(gt, show == 0 ? u"show=\"0\"" : u"show=\"1\"");
+            if (gt > 0 && text[std::size_t(gt) - 1] == u'/') --gt;
+            if (gt >= 0) text.insert(gt, show == 0 ? u" show=\"0\"" : u" show=\"1\"");
         }
         if (!output_all(out, {to_utf8(trim_white(text)), "\r\n"})) {
             msg = kHeadingFull;

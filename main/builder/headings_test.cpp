@@ -30,7 +30,7 @@ TEST(Headings, StoredHeadingGetsItsShowValue) {
     EXPECT_EQ(out, "<frame type=\"zenkaito\" show=\"0\"><p>A</p></frame>\r\n");
     out.clear();
     EXPECT_EQ(zenkaito_midashi(headers, msg, out, 1, 1), 0);
-    EXPECT_EQ(out, "<frame type=\"zenkaito\" font=\"x\"show=\"1\"><p>B</p></frame>\r\n");
+    EXPECT_EQ(out, "<frame type=\"zenkaito\" font=\"x\" show=\"1\"><p>B</p></frame>\r\n");
     EXPECT_EQ(headers.answerHeadings.size(), 2u);
 }
 

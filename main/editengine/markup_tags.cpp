@@ -31,6 +31,8 @@ int is_markup_tag(std::basic_string_view<Char> text) {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == Char('/')) text.remove_prefix(1);
     if (text.size() > 1 && text.find(Char('>'), 1) != text.npos) text.remove_suffix(1);
+    // An empty element written without a blank before its "/>".
+    if (text.size() > 1 && text.back() == Char('/')) text.remove_suffix(1);
     if (text.size() > 1 && text.find(Char(' '), 1) != text.npos) {
         while (!text.empty() && is_blank(text.front()))
             text.remove_prefix(1);

@@ -15,9 +15,10 @@
 extern const std::array<std::u16string_view, 97> g_MarkupTagNames;
 
 // 1 when the text, after dropping a leading "<", a "/", a trailing ">" (when
-// one occurs after the first character) and blanks at both ends (when a
-// blank occurs after the first character), is a name of the table; 0
-// otherwise ("<p", "</p" and "<p>" are known, "<pe", "<P" and "p" are not).
+// one occurs after the first character), then a trailing "/" (an empty
+// element written "<ul-e/>"), and blanks at both ends (when a blank occurs
+// after the first character), is a name of the table; 0 otherwise ("<p",
+// "</p", "<p>" and "<caret/>" are known, "<pe", "<P" and "p" are not).
 // The callers pass the text from a "<" up to the first blank or ">".
 int IsMarkupTag(std::u16string_view text);
 int IsMarkupTag(std::string_view text);

@@ -15,6 +15,7 @@ TEST(MarkupTags, KnownNames) {
         {u"<?xml", 1}, {u"<p", 1},     {u"</p", 1},        {u"<p>", 1},         {u"<pe", 0},
         {u"<P", 0},    {u"p", 0},      {u"<", 0},          {u"<frame type", 0}, {u"<ul-s", 1},
         {u"</fctext>", 1}, {u"<zz", 0}, {u"<number-s ", 1}, {u"<rep-e-k", 1},    {u"</", 0},
+        {u"<ul-e/>", 1},   {u"<caret/>", 1}, {u"<zz/>", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsMarkupTag(c.text), c.known) << std::string(c.text.begin(), c.text.end());
@@ -38,6 +39,8 @@ TEST(MarkupTags, EscapesStrayAndUnknownTags) {
         // A "<" with no ">" after it, but a later "<".
         {u"1<2 <end", u"1&lt;2 <end"},
         {u"a < b and c > d <p>", u"a &lt; b and c > d <p>"},
+        // Empty elements with or without a blank before "/>" are tags.
+        {u"<p>a<ul-e/><caret/><ul-e /></p></fctext>", u"<p>a<ul-e/><caret/><ul-e /></p></fctext>"},
         {u"", u""},
         {u"no tags", u"no tags"},
     };

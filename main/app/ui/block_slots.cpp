@@ -35,7 +35,12 @@
 #include "main/document/print_at_caret.h"
 #include "main/document/print_table.h"
 #include "main/search/ui/my_tree_ctrl.h"
+#include "main/search/ui/problem_page.h"
 #include "main/search/ui/property_dialog.h"
+#include "main/settings/print_properties.h"
+#include "main/settings/ui/print_props_dialog.h"
+#include "main/app/settings_message_ui.h"
+#include "main/app/ui/print_settings_wiring.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/text/messages.h"
@@ -339,6 +344,41 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
         pe.show_message = [](const std::string& text) { ShowMessageText(text); };
         AddPrint(u"", *v.host().prints, true, true, false, pe);
     };
+
+    // The print breaks.
+    h.document_style = &v.document_style();
+    h.headers = &v.print_headers();
+    h.ask_new_print = [&frame, &v](new_print_choice& choice) {
+        print_props_env pe;
+        pe.table = v.host().prints;
+        pe.headers = &v.print_headers();
+        pe.runs = v.builder_runs();
+        pe.document_style = &v.document_style();
+        CPrintPropsDialog dialog(pe, program_settings_ui(), &frame);
+        dialog.state().new_print = true;
+        dialog.Open();
+        if (dialog.exec() != QDialog::Accepted) return false;
+        choice.name = TrimPrintName(dialog.state().name);
+        choice.reset_daimon = dialog.state().reset_daimon;
+        choice.reset_page = dialog.state().reset_page;
+        return true;
+    };
+    h.keep_titles = [&v] { v.m_headersCurrent = 1; };
+    h.show_print_name = [&e, &v] {
+        const std::u16string name = GetPrintNameAtCaret(e.document(), v.host().prints);
+        v.UpdateStatusBar(v.work_mode != WORK_MODE_PROBLEM_SELECTION ? name.substr(0, 15) : u"");
+    };
+    h.rebuild_answer_prints = [&frame, &v](int32_t p) {
+        PrintTable* prints = v.host().prints;
+        if (!prints) return;
+        for (const int32_t index : {p, p - 1})
+            if (index >= 0 && index < prints->count)
+                frame.print_settings().MarkAnswerPrintItem(prints->records[std::size_t(index)].print_id);
+        frame.print_settings().RebuildAnswerPrintItems();
+    };
+    h.ask_release = [](int number, const std::u16string& name, const std::u16string& before) {
+        return number == 375 ? AskWithPrintNames(375, {name, before}) : AskWithPrintNames(number, {before});
+    };
     return h;
 }
 
@@ -505,6 +545,40 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 const insert_state r = text_block ? OnUpdateInsertTextBlock(h) : OnUpdateInsertLargeProblemBlock(h);
                 if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
             });
+
+    // プリント区切り and プリント区切りを解除する.
+    t.add(
+        CMD_INSERT_PRINT_BREAK, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (!editing()) return;
+            block_command_host h = BlockCommandHost(frame);
+            OnInsertPrintBreak(h);
+        },
+        [&frame, editing](int, command_state& s) {
+            if (!editing()) {
+                s.enabled = false;
+                return;
+            }
+            block_command_host h = BlockCommandHost(frame);
+            const insert_state r = OnUpdateInsertPrintBreak(h);
+            if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+        });
+    t.add(
+        CMD_RELEASE_PRINT_BREAK, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (!editing()) return;
+            block_command_host h = BlockCommandHost(frame);
+            OnReleasePrintBreak(h);
+        },
+        [&frame, editing](int, command_state& s) {
+            if (!editing()) {
+                s.enabled = false;
+                return;
+            }
+            block_command_host h = BlockCommandHost(frame);
+            const insert_state r = OnUpdateReleasePrintBreak(h);
+            if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+        });
 
     // 段区切り and ページ区切り.
     for (const int kind : {int(BREAK_COLUMN), int(BREAK_PAGE)})

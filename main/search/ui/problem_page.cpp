@@ -22,9 +22,9 @@ void replace_all(std::string& text, std::string_view mark, const std::string& by
         text.replace(at, mark.size(), by);
 }
 
-// The questions of the tree commands: "@" (or "@1", "@2") become the print
-// names.
-bool ask_with_names(int message, const std::vector<std::u16string>& names) {
+}  // namespace
+
+bool AskWithPrintNames(int message, const std::vector<std::u16string>& names) {
     std::string text(message_text(message));
     auto name = [&](std::size_t i) { return i < names.size() ? ucs2_to_utf8(names[i]) : std::string(); };
     replace_all(text, "@1", name(0));
@@ -32,8 +32,6 @@ bool ask_with_names(int message, const std::vector<std::u16string>& names) {
     replace_all(text, "@", name(0));
     return ShowMessageText(text, MSG_OK_CANCEL, message, MSG_ICON_QUESTION) == ANSWER_OK;
 }
-
-}  // namespace
 
 CQuestProblem::CQuestProblem(quest_state& q, QWidget* parent) : QWidget(parent), q_(q) {
     setObjectName("CQuestProblem");
@@ -130,7 +128,7 @@ tree_command_env CQuestProblem::command_env() {
     e.process_folder = env_.process_folder;
     e.print_env.work_folder = env_.process_folder;
     e.print_env.show_message = [](const std::string& text) { ShowMessageText(text); };
-    e.ask = ask_with_names;
+    e.ask = AskWithPrintNames;
     // 全て削除 asks for every tick of the result tree with an empty id.
     e.uncheck_result = [this](const std::string& id, int32_t sub) {
         if (uncheck_result) uncheck_result(id, sub, id.empty());

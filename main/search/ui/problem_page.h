@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "main/document/print_table.h"
 #include "main/search/quest_main.h"
@@ -21,6 +22,10 @@
 
 class CMyTreeCtrl;
 class QPushButton;
+
+// The questions of the print commands (OK/Cancel): "@" (or "@1", "@2") in
+// the message become the print names; true for OK.
+bool AskWithPrintNames(int message, const std::vector<std::u16string>& names);
 struct PrintHeaderSet;
 
 // What the page reaches of the main window and the worksheet view.
