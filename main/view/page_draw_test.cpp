@@ -563,5 +563,5 @@ TEST_F(PageDraw, CharactersAreDrawnInTheirTurnAmongTheOtherDrawing) {
                                                                           : line.substr(0, line.find(' '));
         order += ' ';
     }
-    EXPECT_EQ(order, "fill a b line c d e f closed-polyline g ");
+    EXPECT_EQ(order, "fill a b line c d e f polyline g ");
 }
