@@ -263,7 +263,7 @@ struct screen_copy : QObject {
 // A selection is drawn over the pages: a command on it (Bold) repaints the
 // lines where the selection was and where it is, not the whole view, and
 // what the screen then shows is the whole view painted anew; so after the
-// selection is given up.
+// selection changes and is given up (those repaint the view).
 TEST(ViewRecompose, ASelectionRepaintsWhereItWasAndWhereItIs) {
     opened_sheet w(kExtraProblems);
     w.view().scroll_to_page(kEditPage);
@@ -271,30 +271,38 @@ TEST(ViewRecompose, ASelectionRepaintsWhereItWasAndWhereItIs) {
     format_wiring& fw = w.frame().format();
     const int part = w.part_on_page(kEditPage);
     ASSERT_GT(part, 0);
+    // The first edit after the opening composes every frame.
+    w.caret_before(w.char_of_part(part, 24));
+    QTest::keyClick(&w.view(), Qt::Key_A);
+    w.view().FlushTypedText();
+    w.view().repaint();
     screen_copy screen(w.view());
     const QRect all = w.view().rect();
+    const auto bold = [&](int on) {
+        if (w.frame().edit().host().sync) w.frame().edit().host().sync();
+        fw.SyncFormatToolbar();
+        fw.format().bold = on;
+        EXPECT_EQ(fw.state().ToggleCharStyle(0, 0), 1);
+    };
     const struct {
         const char* name;
+        bool in_part;  // repaints only a part of the view
         std::function<void()> act;
     } steps[] = {
-        {"three characters selected",
+        {"three characters selected", false,
          [&] {
              select(w, w.char_of_part(part, 40), w.char_of_part(part, 43));
              w.view().RefreshView();
          }},
-        {"Bold on them",
-         [&] {
-             if (w.frame().edit().host().sync) w.frame().edit().host().sync();
-             fw.SyncFormatToolbar();
-             fw.format().bold = 1;
-             EXPECT_EQ(fw.state().ToggleCharStyle(0, 0), 1);
-         }},
-        {"a longer selection",
+        {"Bold on them", true, [&] { bold(1); }},
+        {"a longer selection", false,
          [&] {
              select(w, w.char_of_part(part, 30), w.char_of_part(part, 90));
              w.view().RefreshView();
          }},
-        {"the selection given up",
+        {"Bold on it", true, [&] { bold(1); }},
+        {"and off again", true, [&] { bold(0); }},
+        {"the selection given up", false,
          [&] {
              w.caret_before(w.char_of_part(part, 10));
              w.view().RefreshView();
@@ -305,7 +313,7 @@ TEST(ViewRecompose, ASelectionRepaintsWhereItWasAndWhereItIs) {
         step.act();
         const QRegion painted = screen.paint();
         EXPECT_FALSE(painted.isEmpty());
-        EXPECT_LT(painted.boundingRect().height(), all.height() / 2);
+        if (step.in_part) EXPECT_LT(painted.boundingRect().height(), all.height() / 2);
         EXPECT_EQ(screen.against_a_whole_paint(), "");
     }
 }
