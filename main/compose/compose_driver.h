@@ -64,8 +64,10 @@ struct parsed_document {
 };
 
 // Step 3: opens the pools and parses the document. Returns 0, or -1 with the
-// driver's message.
-int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg);
+// driver's message. The encoding the declaration gave and where the root's
+// children lie are written to those given.
+int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg,
+                           int* encoding_read = nullptr, xml_outline* outline = nullptr);
 
 // A parsed document kept from one composition to the next with the text it
 // was parsed from and where the root's children lie in it.

@@ -15,21 +15,9 @@ int parse_whole(document_parse& cache, std::string_view document, std::string& m
     cache.valid = false;
     cache.text.clear();
     cache.outline = xml_outline{};
-    parsed_document& parsed = cache.parsed;
-    parsed.release();
-    if (wf_initEbt(parsed.epool, kElementPoolSize) < 0) {
-        msg = "関数 wf_initEbt() が異常終了しました";
-        return -1;
-    }
-    if (wf_initAbt(parsed.apool, kAttributePoolSize) < 0) {
-        msg = "関数 wf_initAbt() が異常終了しました";
-        return -1;
-    }
     int encoding = XML_ENC_UNKNOWN;
-    std::string inner;
-    if (loadDocument(parsed.doc, parsed.epool, parsed.apool, document, encoding, inner, &cache.outline) < 0) {
-        parsed.release();
-        msg = "文字列\"fctext_str\"のloadDocument()でエラーが発生しました";
+    if (compose_parse_document(cache.parsed, document, msg, &encoding, &cache.outline) < 0) {
+        cache.parsed.release();
         return -1;
     }
     cache.text.assign(document);

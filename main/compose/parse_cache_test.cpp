@@ -124,8 +124,11 @@ TEST(ParseCache, ACharacterTypedIntoAFrameParsesThatFrameAlone) {
     ASSERT_EQ(now.size(), was.size());
     // Every other child of the root is the record it was; the edited frame
     // took the records its old one gave back.
-    for (std::size_t k = 0; k < now.size(); ++k)
-        if (k != edited) EXPECT_EQ(now[k], was[k]) << k;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        if (k != edited) {
+            EXPECT_EQ(now[k], was[k]) << k;
+        }
+    }
     EXPECT_LE(cache.parsed.epool.issued, issued + 2);
     EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(worksheet_text(blocks))), "");
 }

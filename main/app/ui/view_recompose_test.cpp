@@ -189,18 +189,30 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
     }
 }
 
-TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) {
-    opened_sheet w(kExtraProblems);
+namespace {
+
+// The edit page shown, a character typed into its first question and
+// painted: the mode command that entered print editing asked for the next
+// composition to be whole, so the first keystroke composes every frame.
+// The question frame, or 0.
+int first_keystroke_on_the_edit_page(opened_sheet& w) {
     w.view().scroll_to_page(kEditPage);
     w.view().repaint();
     const int part = w.part_on_page(kEditPage);
-    ASSERT_GT(part, 0);
+    if (part <= 0) return 0;
     w.caret_before(w.char_of_part(part, 24));
-    // The mode command that entered print editing asked for the next
-    // composition to be whole: the first keystroke composes every frame.
     QTest::keyClick(&w.view(), Qt::Key_A);
     w.view().FlushTypedText();
     w.view().repaint();
+    return part;
+}
+
+}  // namespace
+
+TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) {
+    opened_sheet w(kExtraProblems);
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
     w.view().pages_drawn = w.view().pages_placed = w.view().regions_drawn = 0;
     QTest::keyClick(&w.view(), Qt::Key_A);
     w.view().FlushTypedText();
@@ -266,16 +278,9 @@ struct screen_copy : QObject {
 // selection changes and is given up (those repaint the view).
 TEST(ViewRecompose, ASelectionRepaintsWhereItWasAndWhereItIs) {
     opened_sheet w(kExtraProblems);
-    w.view().scroll_to_page(kEditPage);
-    w.view().repaint();
     format_wiring& fw = w.frame().format();
-    const int part = w.part_on_page(kEditPage);
+    const int part = first_keystroke_on_the_edit_page(w);
     ASSERT_GT(part, 0);
-    // The first edit after the opening composes every frame.
-    w.caret_before(w.char_of_part(part, 24));
-    QTest::keyClick(&w.view(), Qt::Key_A);
-    w.view().FlushTypedText();
-    w.view().repaint();
     screen_copy screen(w.view());
     const QRect all = w.view().rect();
     const auto bold = [&](int on) {
