@@ -64,8 +64,29 @@ struct parsed_document {
 };
 
 // Step 3: opens the pools and parses the document. Returns 0, or -1 with the
-// driver's message.
-int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg);
+// driver's message. The encoding the declaration gave and where the root's
+// children lie are written to those given.
+int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg,
+                           int* encoding_read = nullptr, xml_outline* outline = nullptr);
+
+// A parsed document kept from one composition to the next with the text it
+// was parsed from and where the root's children lie in it.
+struct document_parse {
+    parsed_document parsed;
+    std::string text;
+    int encoding = XML_ENC_UNKNOWN;
+    xml_outline outline;
+    bool valid = false;
+};
+
+// Step 3 through a kept parse: the document's tree in cache.parsed, the
+// same tree a parse of the whole text gives. Only the root's children that
+// lie in the stretch where the text differs from the kept one are parsed
+// again (their records go back to the pools); a change outside the root's
+// content, in the encoding, or one the stretch cannot take alone, parses
+// the whole text. Returns 0, or -1 with the driver's message (the cache
+// then holds nothing).
+int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg);
 
 // Step 4: one placement record per formula part of the document, read from
 // the parts' placement files. Returns the number of parts, or -1.
@@ -94,5 +115,17 @@ void copy_tables_to_context(fcmini_ctx& ctx, const compose_state& state, int key
                             int font_copy_capacity);
 
 // Sets `body_frame` of every frame segment: headers and footers get the
-// frame they open or close, answers the question they answer.
+// frame they open or close, answers the question they answer. The second
+// form takes the indices of the array's frame segments, in order.
 void link_body_frames(std::vector<fseg>& segs, int count);
+void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame_segs);
+
+// The indices of the frame segments of the first count segments, in order:
+// from the frame table of the composition that made them, the frames it
+// copied taking theirs from the previous composition's list (previous) and
+// only the others read; a table that does not cover the array from its
+// second segment to its end segment, or a list that does not fit, reads
+// the whole array.
+std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
+                                         const std::vector<frame_info_entry>& table,
+                                         const std::vector<int32_t>& previous);

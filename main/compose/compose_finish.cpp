@@ -125,13 +125,69 @@ void link_to_body(fseg& f, const body_frames& b, bool header) {
 
 }  // namespace
 
-void link_body_frames(std::vector<fseg>& segs, int count) {
+namespace {
+
+void append_frame_segments(const std::vector<fseg>& segs, int from, int to, std::vector<int32_t>& out) {
+    for (int i = from; i < to; ++i)
+        if (fseg_base_kind(segs[static_cast<std::size_t>(i)].kind) == FSEG_FRAME) out.push_back(i);
+}
+
+}  // namespace
+
+std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
+                                         const std::vector<frame_info_entry>& table,
+                                         const std::vector<int32_t>& previous) {
     count = std::min<int>(count, static_cast<int>(segs.size()));
+    std::vector<int32_t> out;
+    out.reserve(previous.size() + 64);
+    // The entries cover the array from index 1 on, one after another, up to
+    // the end segment.
+    int expect = 1;
+    bool covered = true;
+    for (const frame_info_entry& e : table) {
+        if (e.last_seg < e.first_seg) continue;
+        if (e.first_seg != expect || e.last_seg >= count) {
+            covered = false;
+            break;
+        }
+        const int n = e.last_seg - e.first_seg + 1;
+        if (e.state == 2 && e.copied_from > 0) {
+            const int delta = e.first_seg - e.copied_from;
+            auto at = std::lower_bound(previous.begin(), previous.end(), e.copied_from);
+            for (; at != previous.end() && *at < e.copied_from + n; ++at) {
+                const int i = *at + delta;
+                if (fseg_base_kind(segs[static_cast<std::size_t>(i)].kind) != FSEG_FRAME) {
+                    covered = false;
+                    break;
+                }
+                out.push_back(i);
+            }
+            if (!covered) break;
+        } else {
+            append_frame_segments(segs, e.first_seg, e.last_seg + 1, out);
+        }
+        expect = e.last_seg + 1;
+    }
+    if (covered && expect < count && segs[static_cast<std::size_t>(expect)].kind == FSEG_END) {
+        append_frame_segments(segs, expect, count, out);
+        return out;
+    }
+    out.clear();
+    append_frame_segments(segs, 0, count, out);
+    return out;
+}
+
+void link_body_frames(std::vector<fseg>& segs, int count) {
+    std::vector<int32_t> frames;
+    append_frame_segments(segs, 0, std::min<int>(count, static_cast<int>(segs.size())), frames);
+    link_body_frames(segs, frames);
+}
+
+void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame_segs) {
     std::vector<int> frames;
     bool any_body = false;
-    for (int i = 0; i < count; ++i) {
+    for (const int32_t i : frame_segs) {
         const fseg& s = segs[static_cast<std::size_t>(i)];
-        if (fseg_base_kind(s.kind) != FSEG_FRAME) continue;
         int t = s.frame.frame_type;
         if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE || t == FRAME_TEXT) any_body = true;
         if (takes_part(s)) frames.push_back(i);

@@ -23,7 +23,8 @@ void parsed_document::release() {
     free_attribute_pool(apool);
 }
 
-int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg) {
+int compose_parse_document(parsed_document& parsed, std::string_view document, std::string& msg, int* encoding_read,
+                           xml_outline* outline) {
     parsed.release();
     if (wf_initEbt(parsed.epool, kElementPoolSize) < 0) {
         msg = "関数 wf_initEbt() が異常終了しました";
@@ -35,10 +36,11 @@ int compose_parse_document(parsed_document& parsed, std::string_view document, s
     }
     int encoding = XML_ENC_UNKNOWN;
     std::string inner;
-    if (loadDocument(parsed.doc, parsed.epool, parsed.apool, document, encoding, inner) < 0) {
+    if (loadDocument(parsed.doc, parsed.epool, parsed.apool, document, encoding, inner, outline) < 0) {
         msg = "文字列\"fctext_str\"のloadDocument()でエラーが発生しました";
         return -1;
     }
+    if (encoding_read) *encoding_read = encoding;
     return 0;
 }
 

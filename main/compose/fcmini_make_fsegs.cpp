@@ -1,4 +1,5 @@
 // The composition driver.
+#include <memory>
 #include <new>
 
 #include "main/compose/compose_driver.h"
@@ -12,11 +13,13 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
                      std::string& msg, const mondai_array& problems, int debug, page_style& ps) {
     compose_state state;
     state.folder = ctx.marker_folder;
-    parsed_document parsed;
     std::vector<placement_rec> placements;
 
-    // Parse the worksheet document.
-    if (compose_parse_document(parsed, document, msg) < 0) return FSEGS_FAILED;
+    // Parse the worksheet document (again only where it changed since the
+    // last composition parsed it).
+    if (!ctx.parse_cache) ctx.parse_cache = std::make_shared<document_parse>();
+    if (compose_parse_document(*ctx.parse_cache, document, msg) < 0) return FSEGS_FAILED;
+    const parsed_document& parsed = ctx.parse_cache->parsed;
     // Read where the characters of every formula part lie.
     int parts = compose_read_placements(placements, parsed, state, ctx, problems, print_style, msg);
     if (parts < 0) return FSEGS_FAILED;
@@ -41,7 +44,8 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg) < 0) return FSEGS_FAILED;
     // What the readers need after this run.
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
-    link_body_frames(ctx.segs, ctx.seg_count);
+    ctx.frame_segs = frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs);
+    link_body_frames(ctx.segs, ctx.frame_segs);
     ctx.column_width = ps.body.column_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;
 }
@@ -72,6 +76,7 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         ctx.prev_frames.clear();
         ctx.prev_frame_count = 0;
         ctx.composed_frames.clear();
+        ctx.frame_segs.clear();
     }
     return result;
 }

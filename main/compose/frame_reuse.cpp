@@ -257,6 +257,7 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     const int first = copy_previous(r, entry, r.ctx.keep_view_places != 0, rules, nombre);
     if (first < 0) return -1;
     const int delta = first - p.first_seg;
+    fi.copied_from = p.first_seg;
     fi.first_seg = first;
     fi.last_seg = r.next - 1;
     fi.frame_seg = p.frame_seg + delta;

@@ -36,6 +36,12 @@ std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
     for (size_t k = 0; k < a.frames.size() && k < b.frames.size(); ++k)
         if (a.frames[k].first_seg != b.frames[k].first_seg || a.frames[k].last_seg != b.frames[k].last_seg)
             return "frame entry " + std::to_string(k);
+    // The list of frame segments the body-frame links were read from: every
+    // frame segment of the array, in order.
+    std::vector<int32_t> frames;
+    for (int i = 0; i < a.seg_count; ++i)
+        if (fseg_base_kind(a.segs[size_t(i)].kind) == FSEG_FRAME) frames.push_back(i);
+    if (a.frame_segs != frames) return "the list of frame segments";
     return {};
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,9 @@ struct frame_info_entry {
     // Composed again, the element gave the segments of the composition
     // before (moved with the array): the view's places of them stay.
     int32_t same_as_before = 0;
+    // Copied whole (state 2): the index its first segment had in the
+    // previous composition's array; -1 otherwise.
+    int32_t copied_from = -1;
     // The style keys and used fonts the element's composition and placement
     // referred to, in table order, so that its segments can be copied into a
     // later composition with the tables that composition would have built.
@@ -342,6 +346,8 @@ struct kept_composition {
 };
 
 // The one composition context.
+struct document_parse;
+
 struct fcmini_ctx {
     float zoom = 1.0f;  // scale of the view's screen fonts
     caret_pos anchor_rec, caret_rec;
@@ -365,6 +371,14 @@ struct fcmini_ctx {
 
     std::vector<fseg> segs;  // grown up to the caller's capacity
     int32_t seg_count = 0;   // the final kind 13 included
+    // The indices of the frame segments of the array (frame parts, nested
+    // frames, page-number frames) in order, as the last composition left
+    // them: the next one takes those of the frames it copies from here.
+    std::vector<int32_t> frame_segs;
+    // The tree the last composition parsed its document into, kept with that
+    // text so that the next one parses again only the stretch that changed
+    // (compose_driver.h).
+    std::shared_ptr<document_parse> parse_cache;
     // Whether the composed array holds problem-number runs (`run_flag` 1)
     // and source runs (2): set with seg_count, as the arrow keys ask it on
     // every press.

@@ -83,6 +83,7 @@ struct parser {
     attribute_pool& apool;
     std::string_view text;
     int encoding;
+    xml_outline* outline = nullptr;  // of the root's children
 
     std::size_t parse_element(xml_element* element, std::size_t lt, int depth, std::string& msg);
     std::size_t parse_content(xml_element* element, std::size_t pos, int depth, std::string& msg);
@@ -111,9 +112,11 @@ std::size_t parser::parse_element(xml_element* element, std::size_t lt, int dept
         element->empty = 1;
     }
     if (md_open_tag(element, apool, tag, msg) < 0) return npos;
+    if (depth == 1 && outline) outline->content_begin = outline->content_end = gt + 1;
     if (element->empty) return gt + 1;
     std::size_t end = parse_content(element, gt + 1, depth, msg);
     if (end == npos) return npos;
+    if (depth == 1 && outline) outline->content_end = end;
     return parse_end_tag(element, end, msg);
 }
 
@@ -161,6 +164,7 @@ std::size_t parser::parse_content(xml_element* element, std::size_t pos, int dep
             t->text = cdata ? expand_cdata(run.substr(lead)) : std::string(run.substr(lead));
             t->text_len = static_cast<int32_t>(t->text.size());
             if (!append(t)) return npos;
+            if (depth == 1 && outline) outline->children.push_back({pos, lt, false});
         }
         if (text.compare(lt, 4, "<!--") == 0) {
             std::size_t end = text.find("-->", lt + 4);
@@ -177,6 +181,7 @@ std::size_t parser::parse_content(xml_element* element, std::size_t pos, int dep
         if (!append(child)) return npos;
         pos = parse_element(child, lt, depth + 1, msg);
         if (pos == npos) return npos;
+        if (depth == 1 && outline) outline->children.push_back({lt, pos, true});
     }
 }
 
@@ -422,7 +427,8 @@ bool get_attribute(const xml_element* element, std::string_view name, std::strin
 }
 
 int loadDocument(xml_document& doc, element_pool& epool, attribute_pool& apool, std::string_view text,
-                 int& encoding, std::string& msg) {
+                 int& encoding, std::string& msg, xml_outline* outline) {
+    if (outline) *outline = xml_outline{};
     msg.clear();
     try {
         std::size_t nul = text.find('\0');
@@ -451,7 +457,7 @@ int loadDocument(xml_document& doc, element_pool& epool, attribute_pool& apool, 
             }
             break;
         }
-        parser p{doc, epool, apool, text, encoding};
+        parser p{doc, epool, apool, text, encoding, outline};
         std::string inner;
         if (p.parse_element(root, lt, 1, inner) == npos) {
             msg = inner;

@@ -84,11 +84,23 @@ void free_document(xml_document& doc, element_pool& epool, attribute_pool& apool
 // Encodings of a document.
 enum : int { XML_ENC_UNKNOWN = 0, XML_ENC_UTF8 = 1, XML_ENC_SJIS = 2 };
 
+// Where the root's content and each of its children lie in a parsed text:
+// [start, end) byte ranges, a child's from its first byte (a text run's
+// leading blanks included) to the byte after it.
+struct xml_outline {
+    std::size_t content_begin = 0, content_end = 0;  // after the root's start tag, at its end tag
+    struct child {
+        std::size_t start = 0, end = 0;
+        bool element = false;  // else a text run
+    };
+    std::vector<child> children;
+};
+
 // Parses the text (up to its first zero byte) into doc. An encoding of 0 is
 // decided by the declaration and written back. Returns 0, or -1 with one
-// message.
+// message. An outline, when given, receives where the root's children lie.
 int loadDocument(xml_document& doc, element_pool& epool, attribute_pool& apool, std::string_view text,
-                 int& encoding, std::string& msg);
+                 int& encoding, std::string& msg, xml_outline* outline = nullptr);
 
 // The value of the first attribute named name (byte comparison). A value of
 // at most capacity bytes is copied whole; a longer one is cut to capacity - 1

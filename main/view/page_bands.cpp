@@ -7,6 +7,19 @@ namespace {
 
 constexpr uint64_t kBandSeed = 0x9E3779B97F4A7C15ull;
 
+// The primes and the round of the xxHash64 scheme: a page's places pass
+// folds some forty words of every segment into its band, in four lanes
+// that run side by side.
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t rotl(uint64_t x, int r) {
+    return (x << r) | (x >> (64 - r));
+}
+
+uint64_t lane_round(uint64_t acc, uint64_t v) {
+    return rotl(acc + v * kPrime2, 31) * kPrime1;
+}
+
 }  // namespace
 
 uint64_t band_mix(uint64_t h, uint64_t v) {
@@ -41,12 +54,15 @@ void page_band_recorder::add(const fseg& s, int i, const gdi_rect& ink) {
     // segments inserted before it keeps its hash.
     fseg c = s;
     shift_links(c, 1, INT_MAX, -i, false);
-    uint64_t h = b.hash;
-    for (int32_t v : {c.kind, c.x, c.y, c.width, c.height, c.anchor, c.next, c.nest_depth, c.drawn_x, c.drawn_y,
-                      c.drawn_w, c.drawn_h})
-        h = band_mix(h, uint32_t(v));
-    for (int32_t v : c.spec) h = band_mix(h, uint32_t(v));
-    b.hash = h;
+    constexpr int kWords = 12 + kFsegSpecFields;
+    uint32_t w[kWords + 1] = {uint32_t(c.kind),    uint32_t(c.x),       uint32_t(c.y),       uint32_t(c.width),
+                              uint32_t(c.height),  uint32_t(c.anchor),  uint32_t(c.next),    uint32_t(c.nest_depth),
+                              uint32_t(c.drawn_x), uint32_t(c.drawn_y), uint32_t(c.drawn_w), uint32_t(c.drawn_h)};
+    for (int k = 0; k < kFsegSpecFields; ++k) w[12 + k] = uint32_t(c.spec[k]);
+    const uint64_t h = b.hash;
+    uint64_t lane[4] = {h + kPrime1 + kPrime2, h + kPrime2, h, h - kPrime1};
+    for (int k = 0; k < kWords; k += 2) lane[(k / 2) % 4] = lane_round(lane[(k / 2) % 4], uint64_t(w[k]) | uint64_t(w[k + 1]) << 32);
+    b.hash = band_mix(rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18), kWords);
     b.ink = union_rect(b.ink, ink);
 }
 

@@ -6,6 +6,7 @@
 #include "main/compose/markup_helpers.h"
 #include "main/search/records/mondai.h"
 #include "main/view/cell_borders.h"
+#include "main/view/glyph_batch.h"
 #include "main/view/page_bands.h"
 #include "main/view/rules.h"
 #include "main/view/scaled_layouts.h"
@@ -37,7 +38,8 @@ class page_pass {
           page_(page),
           frame_mode_arg_(frame_mode),
           frame_mode_(frame_mode),
-          print_ordinal_(print_ordinal) {}
+          print_ordinal_(print_ordinal),
+          glyphs_(dc, access) {}
 
     void run(int first) {
         set_up();
@@ -48,6 +50,7 @@ class page_pass {
             if (!s) break;
             visit(i, *s, first);
         }
+        glyphs_.flush();
     }
 
   private:
@@ -75,6 +78,8 @@ class page_pass {
         // page's walk has met so far; a frame part, once it is read.
         const bool band = view_.bands && depth_ == 0 && page_band_recorder::starts_band(s.kind);
         if (band && kind != FSEG_FRAME) view_.bands->begin(band_context());
+        // The characters gathered so far are drawn before anything else.
+        if (kind != FSEG_CHAR && kind != FSEG_LINE) glyphs_.flush();
         ink_ = {};
         switch (kind) {
             case FSEG_FRAME:
@@ -283,7 +288,10 @@ class page_pass {
         const bool mark = is_mark(s);
         if (mark && (s.chr.codes[4] == 1 || s.chr.codes[4] == 2) && (view_.edit_marks & EDIT_MARK_BREAKS)) {
             if (view_.bands) view_.bands->add_ink(break_label_ink());
-            if (!view_.places_only) break_label(s);
+            if (!view_.places_only) {
+                glyphs_.flush();
+                break_label(s);
+            }
         }
         const bool draw_glyphs = (!mark || (view_.edit_marks & EDIT_MARK_PARAGRAPH)) && !view_.places_only;
         const gdi_color color = mark ? kMarkGrey : gdi_color(s.chr.colour);
@@ -291,14 +299,16 @@ class page_pass {
         const fseg* head = s.anchor > 0 ? access_.GetSegment(s.anchor) : nullptr;
         if (head && fseg_base_kind(head->kind) != FSEG_NEST) head = nullptr;
         const fseg* nested = head ? access_.GetSegment(s.anchor + 1) : nullptr;
+        if (nested) glyphs_.flush();
         if (head && head->nest.nest_kind == 1) {
             if (nested) DrawSqueezedCharacter(dc_, r, view_, access_, i, s.anchor + 1, pass());
         } else {
             if (draw_glyphs && (!nested || nested->frame.scale == 100)) {
                 int32_t x = r.left;
                 if (s.chr.pair_class == 1 && s.chr.x_shift != 0 && s.chr.object_link <= 0) x += s.chr.x_shift;
-                DrawSegmentGlyphs(dc_, access_, s, access_.GetSegmentTextMarks(s, view_.editing == 1 ? 1 : 0),
-                                  access_.ToDevice(x), access_.ToDevice(r.top + glyph_baseline(s)), color);
+                glyphs_.add(s, access_.GetSegmentTextMarks(s, view_.editing == 1 ? 1 : 0), access_.ToDevice(x),
+                            access_.ToDevice(r.top + glyph_baseline(s)), color);
+                if (nested) glyphs_.flush();
             }
             if (nested && nested->frame.scale == 100)
                 DrawPage(dc_, access_, view_, s.anchor + 1, {r.left, r.top}, printing_, depth_ + 1, 0, 1,
@@ -570,6 +580,9 @@ class page_pass {
     int page_count_ = -1;
     int nombre_count_ = 0, linked_rules_ = 0, column_rules_ = 0;
     bool all_answers_shown_ = false, nombre_suppressed_ = false;
+    // The characters drawn together; flushed before any other drawing and
+    // as the walk ends.
+    glyph_batch glyphs_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "main/view/page_test_support.h"
 #include "main/view/rules.h"
 #include "platform/emf/emf_recorder.h"
+#include "platform/gdi/gdi_trace_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/segment_builder.h"
@@ -528,3 +529,39 @@ TEST_F(PageDraw, PrintTitlePartsComeFromTheirPrintHeads) {
 }
 
 }  // namespace
+
+// A page's characters are handed to the device together while they come in
+// one font and colour, yet each in its turn among the rest of the drawing:
+// the frame's background before the text on it, a rule or a box after the
+// characters before it, a character in another face or colour after those
+// before it.
+TEST_F(PageDraw, CharactersAreDrawnInTheirTurnAmongTheOtherDrawing) {
+    const int gothic = b.font("ＭＳ ゴシック");
+    const int f = page_frame();
+    at(f).frame.bg_g = 200;
+    b.text(u"ab", 0, 225, 1050, mincho);
+    rule(0, 1400, 2100, 0, 0);
+    b.chr(u'c', 2100, 225, 1050, gothic);
+    at(b.chr(u'd', 3150, 225, 1050, gothic)).chr.colour = 255;
+    b.chr(u'e', 4200, 225, 1050, gothic);
+    b.line(0, 1500, 27000, 1500);
+    b.chr(u'f', 0, 1725, 1050, gothic);
+    const int box = b.add(FSEG_BOX, 1050, 1500, 2100, 1500);
+    at(box).box.top_rule = 1;
+    b.chr(u'g', 3150, 1725, 1050, gothic);
+    b.end();
+    b.finish();
+    gdi_trace_dc dc;
+    page_view view;
+    FCAccess access(&ctx, &view.paths);
+    DrawPage(dc, access, view, access.GetPageStartIndex(1), {0, 0}, 0, 0, 1, 0, 0, 0);
+    // Each primitive as its text, or the first word of its trace line.
+    std::string order;
+    for (const std::string& line : dc.lines) {
+        const std::size_t q = line.find('"');
+        order += (line.rfind("text ", 0) == 0 && q != std::string::npos) ? line.substr(q + 1, line.find('"', q + 1) - q - 1)
+                                                                          : line.substr(0, line.find(' '));
+        order += ' ';
+    }
+    EXPECT_EQ(order, "fill a b line c d e f polyline g ");
+}

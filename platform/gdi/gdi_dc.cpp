@@ -582,10 +582,20 @@ bool gdi_dc::ext_text_out(int32_t x, int32_t y, uint32_t options, const gdi_rect
 bool gdi_dc::draw_text_run(gdi_pointf reference, uint32_t options, const gdi_rect* rect,
                            std::u16string_view text, std::span<const int32_t> dx, bool update_position) {
     gdi_device_text t;
-    t.font = device_font();
+    const gdi_device_font font = device_font();
+    if (prepare_text_run(t, font, font_engine().metrics(font), reference, options, rect, text, dx, update_position))
+        device_text(t);
+    return true;
+}
+
+bool gdi_dc::prepare_text_run(gdi_device_text& t, const gdi_device_font& font, const gdi_font_metrics& metrics,
+                              gdi_pointf reference, uint32_t options, const gdi_rect* rect,
+                              std::u16string_view text, std::span<const int32_t> dx, bool update_position) {
+    t.font = font;
     auto& engine = font_engine();
-    t.metrics = engine.metrics(t.font);
+    t.metrics = metrics;
     t.text.assign(text);
+    t.advances.clear();
     if (!dx.empty()) {
         double sx = std::fabs(gdi_mapping_scale_x(state_.mapping));
         for (size_t i = 0; i < text.size(); ++i)
@@ -622,6 +632,7 @@ bool gdi_dc::draw_text_run(gdi_pointf reference, uint32_t options, const gdi_rec
     }
     t.origin = {reference.x + along.x * shift + down.x * drop, reference.y + along.y * shift + down.y * drop};
     t.options = options & (GDI_ETO_OPAQUE | GDI_ETO_CLIPPED);
+    t.rect = {};
     if (rect)
         t.rect = gdi_normalized(device_box(rect->left, rect->top, rect->right, rect->bottom));
     else
@@ -634,9 +645,27 @@ bool gdi_dc::draw_text_run(gdi_pointf reference, uint32_t options, const gdi_rec
         gdi_pointf l = gdi_mapping_to_logical(state_.mapping, end.x, end.y);
         state_.position = {round_to_int(l.x), round_to_int(l.y)};
     }
-    if (t.text.empty() && !(t.options & GDI_ETO_OPAQUE)) return true;
-    device_text(t);
+    return !(t.text.empty() && !(t.options & GDI_ETO_OPAQUE));
+}
+
+bool gdi_dc::text_out_each(std::span<const gdi_text_at> texts) {
+    if (in_path_ || texts.empty()) return true;
+    const bool update = (state_.text_align & GDI_TA_UPDATECP) != 0;
+    const gdi_device_font font = device_font();
+    const gdi_font_metrics metrics = font_engine().metrics(font);
+    if (runs_.size() < texts.size()) runs_.resize(texts.size());
+    std::size_t n = 0;
+    for (const gdi_text_at& at : texts) {
+        const gdi_point ref = update ? state_.position : gdi_point{at.x, at.y};
+        if (prepare_text_run(runs_[n], font, metrics, to_device(ref.x, ref.y), 0, nullptr, at.text, {}, update)) ++n;
+    }
+    if (n > 0) device_texts(std::span<const gdi_device_text>(runs_.data(), n));
     return true;
+}
+
+void gdi_dc::device_texts(std::span<const gdi_device_text> texts) {
+    for (const gdi_device_text& t : texts)
+        device_text(t);
 }
 
 gdi_size gdi_dc::text_extent(std::u16string_view text) {

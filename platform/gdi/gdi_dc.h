@@ -44,6 +44,12 @@ struct gdi_device_text {
     double total_advance() const;
 };
 
+// One text of gdi_dc::text_out_each: its reference point in logical units.
+struct gdi_text_at {
+    int32_t x = 0, y = 0;
+    std::u16string_view text;
+};
+
 // The parts of a device context that SaveDC keeps.
 struct gdi_dc_state {
     gdi_mapping mapping;
@@ -158,6 +164,9 @@ class gdi_dc {
     // faces; gdi_decode_bytes).
     bool text_out(int32_t x, int32_t y, std::u16string_view text);
     bool text_out_bytes(int32_t x, int32_t y, std::string_view bytes);
+    // The texts in turn, each as text_out draws it, handed to the back end
+    // together (a page's characters of one font): the same drawing.
+    bool text_out_each(std::span<const gdi_text_at> texts);
     bool ext_text_out(int32_t x, int32_t y, uint32_t options, const gdi_rect* rect, std::u16string_view text,
                       std::span<const int32_t> dx = {});
     std::u16string decode_bytes(std::string_view bytes);
@@ -227,6 +236,9 @@ class gdi_dc {
     virtual void device_line(gdi_pointf from, gdi_pointf to);
     virtual void device_move(gdi_pointf to);
     virtual void device_text(const gdi_device_text& text) = 0;
+    // The runs of one text_out_each in order, all in one font; each as
+    // device_text draws it (what the default does).
+    virtual void device_texts(std::span<const gdi_device_text> texts);
     // rop2 is the mix of the brush with the pixels (GDI_R2_...).
     virtual void device_fill_rects(std::span<const gdi_rectf> rects, const gdi_brush& brush, int rop2) = 0;
     virtual gdi_color device_set_pixel(gdi_pointf p, gdi_color c) = 0;
@@ -260,6 +272,11 @@ class gdi_dc {
     void path_add_figure(std::vector<gdi_pointf> points);
     bool draw_text_run(gdi_pointf reference, uint32_t options, const gdi_rect* rect, std::u16string_view text,
                        std::span<const int32_t> dx, bool update_position);
+    // The run a text drawn at the reference makes in the device font given
+    // (moving the current position when asked); false when it draws nothing.
+    bool prepare_text_run(gdi_device_text& t, const gdi_device_font& font, const gdi_font_metrics& metrics,
+                          gdi_pointf reference, uint32_t options, const gdi_rect* rect, std::u16string_view text,
+                          std::span<const int32_t> dx, bool update_position);
     void set_clip(std::optional<gdi_region> clip);
     gdi_rectf device_box(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     std::vector<gdi_pointf> device_points(std::span<const gdi_point> points) const;
@@ -270,4 +287,5 @@ class gdi_dc {
     bool in_path_ = false;
     bool path_done_ = false;
     std::vector<path_figure> path_;
+    std::vector<gdi_device_text> runs_;  // of text_out_each, kept for their buffers
 };

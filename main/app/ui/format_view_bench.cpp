@@ -116,5 +116,5 @@ void BM_ViewSpaceBeforePageTen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ViewBoldPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ViewBoldPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ViewSpaceBeforePageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

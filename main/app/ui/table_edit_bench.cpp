@@ -3,7 +3,10 @@
 // 36-page builder worksheet, in the main window's worksheet view. Stages
 // (ms per iteration): the command (the table loaded, changed, stored and
 // filed for undo), the recomposition, the redraw of the pages, the paint of
-// the view (`repaint()`). Undo between iterations is not timed.
+// the view (`repaint()`); with the frames the recomposition composed and
+// placed again and the pages placed. Undo between iterations is not timed,
+// nor is the first edit after the opening (a character typed), which
+// composes every frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,7 +79,11 @@ struct table_sheet {
 
 struct stage_sums {
     double command = 0, compose = 0, redraw = 0, paint = 0;
+    double frames_composed = 0, frames_replaced = 0, pages_placed = 0;
     void add(benchmark::State& state, table_sheet& s, double all) {
+        frames_composed += s.w.view().frames_composed();
+        frames_replaced += s.w.view().frames_composed(3);
+        pages_placed += s.w.view().pages_placed;
         const auto t = bench_clock::now();
         s.w.view().repaint();
         const double painted = ms_since(t);
@@ -92,6 +99,9 @@ struct stage_sums {
         state.counters["recompose_ms"] = compose / n;
         state.counters["redraw_ms"] = redraw / n;
         state.counters["paint_ms"] = paint / n;
+        state.counters["frames_composed"] = frames_composed / n;
+        state.counters["frames_replaced"] = frames_replaced / n;
+        state.counters["pages_placed"] = pages_placed / n;
     }
 };
 
@@ -115,6 +125,25 @@ template <class Prepare, class Edit>
 void run_edit(benchmark::State& state, const char* unprepared, const char* unchanged, Prepare prepare, Edit edit) {
     table_sheet s;
     if (!on_page_ten(state, s, s.cell(10, 15))) return;
+    // The first edit after the worksheet was opened writes every frame in
+    // the editor's own form (the opened text is the builder's), so that it
+    // composes every frame: a character typed in the paragraph after the
+    // table, untimed in the stages (first_ms). The edits timed after it, and
+    // the Undo after each, come back to that text.
+    {
+        const int after = s.w.find(u"表の後の段落");
+        if (after < 0) {
+            state.SkipWithError("no paragraph after the table");
+            return;
+        }
+        const auto t = bench_clock::now();
+        s.w.caret_before(after);
+        QTest::keyClick(&s.w.view(), Qt::Key_A);
+        s.w.view().FlushTypedText();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        state.counters["first_ms"] = ms_since(t);
+    }
     stage_sums sums;
     for (auto _ : state) {
         const std::string before = s.w.text();
@@ -123,6 +152,7 @@ void run_edit(benchmark::State& state, const char* unprepared, const char* uncha
             return;
         }
         s.timers.reset();
+        s.w.view().pages_placed = 0;
         const auto t = bench_clock::now();
         edit(s);
         const double all = ms_since(t);
@@ -168,5 +198,5 @@ void BM_TableBorderDragPageTen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TableRowInsertPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TableRowInsertPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_TableBorderDragPageTen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

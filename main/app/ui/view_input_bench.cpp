@@ -144,6 +144,6 @@ void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     for (auto _ : state) s.pass(commit);
     s.report(state);
 }
-BENCHMARK(BM_InputMethodCommitOfHundred)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InputMethodCommitOfHundred)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTest>
 
 #include "main/app/command_ids.h"
@@ -188,18 +189,30 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
     }
 }
 
-TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) {
-    opened_sheet w(kExtraProblems);
+namespace {
+
+// The edit page shown, a character typed into its first question and
+// painted: the mode command that entered print editing asked for the next
+// composition to be whole, so the first keystroke composes every frame.
+// The question frame, or 0.
+int first_keystroke_on_the_edit_page(opened_sheet& w) {
     w.view().scroll_to_page(kEditPage);
     w.view().repaint();
     const int part = w.part_on_page(kEditPage);
-    ASSERT_GT(part, 0);
+    if (part <= 0) return 0;
     w.caret_before(w.char_of_part(part, 24));
-    // The mode command that entered print editing asked for the next
-    // composition to be whole: the first keystroke composes every frame.
     QTest::keyClick(&w.view(), Qt::Key_A);
     w.view().FlushTypedText();
     w.view().repaint();
+    return part;
+}
+
+}  // namespace
+
+TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) {
+    opened_sheet w(kExtraProblems);
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
     w.view().pages_drawn = w.view().pages_placed = w.view().regions_drawn = 0;
     QTest::keyClick(&w.view(), Qt::Key_A);
     w.view().FlushTypedText();
@@ -216,4 +229,96 @@ TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) 
     EXPECT_EQ(w.view().pages_drawn, 0);
     EXPECT_EQ(w.view().regions_drawn, 1);
     EXPECT_TRUE(w.view().pending_redraw(kEditPage).empty());
+}
+
+namespace {
+
+// The view as a screen holds it: what it showed, each paint copied over it
+// where the paint's region reaches.
+struct screen_copy : QObject {
+    QWidget& view;
+    QImage screen;
+    QRegion asked;  // the regions of the paints since the last copy
+    explicit screen_copy(QWidget& v) : view(v) {
+        screen = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        view.installEventFilter(this);
+    }
+    ~screen_copy() override { view.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) asked += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    // The paints the view asked for, delivered and copied onto the screen;
+    // the region they covered.
+    QRegion paint() {
+        asked = {};
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QRegion painted = asked;
+        if (!painted.isEmpty()) view.render(&screen, painted.boundingRect().topLeft(), painted);
+        return painted;
+    }
+    // The first pixel where the screen differs from the whole view painted
+    // anew, or an empty text.
+    std::string against_a_whole_paint() const {
+        const QImage whole = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (whole.size() != screen.size()) return "sizes";
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (whole.pixel(x, y) != screen.pixel(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        return {};
+    }
+};
+
+}  // namespace
+
+// A selection is drawn over the pages: a command on it (Bold) repaints the
+// lines where the selection was and where it is, not the whole view, and
+// what the screen then shows is the whole view painted anew; so after the
+// selection changes and is given up (those repaint the view).
+TEST(ViewRecompose, ASelectionRepaintsWhereItWasAndWhereItIs) {
+    opened_sheet w(kExtraProblems);
+    format_wiring& fw = w.frame().format();
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
+    screen_copy screen(w.view());
+    const QRect all = w.view().rect();
+    const auto bold = [&](int on) {
+        if (w.frame().edit().host().sync) w.frame().edit().host().sync();
+        fw.SyncFormatToolbar();
+        fw.format().bold = on;
+        EXPECT_EQ(fw.state().ToggleCharStyle(0, 0), 1);
+    };
+    const struct {
+        const char* name;
+        bool in_part;  // repaints only a part of the view
+        std::function<void()> act;
+    } steps[] = {
+        {"three characters selected", false,
+         [&] {
+             select(w, w.char_of_part(part, 40), w.char_of_part(part, 43));
+             w.view().RefreshView();
+         }},
+        {"Bold on them", true, [&] { bold(1); }},
+        {"a longer selection", false,
+         [&] {
+             select(w, w.char_of_part(part, 30), w.char_of_part(part, 90));
+             w.view().RefreshView();
+         }},
+        {"Bold on it", true, [&] { bold(1); }},
+        {"and off again", true, [&] { bold(0); }},
+        {"the selection given up", false,
+         [&] {
+             w.caret_before(w.char_of_part(part, 10));
+             w.view().RefreshView();
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const QRegion painted = screen.paint();
+        EXPECT_FALSE(painted.isEmpty());
+        if (step.in_part) EXPECT_LT(painted.boundingRect().height(), all.height() / 2);
+        EXPECT_EQ(screen.against_a_whole_paint(), "");
+    }
 }

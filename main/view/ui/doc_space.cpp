@@ -90,7 +90,6 @@ void CDocSpace::paint_area(QPainter& p) {
         p.drawImage(dst, image, src);
         // The page's own origin on the screen, for what is drawn over it.
         const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
-        const int32_t top = page_column_top(vp.page, v.m_pageHeight);
         p.save();
         p.setClipRect(dst, Qt::IntersectClip);
         if (blocks) {
@@ -103,20 +102,13 @@ void CDocSpace::paint_area(QPainter& p) {
             DrawBlockFrames(v.m_ctx, view, dc, vp.page, sheet, first, end);
             v.note_painted_blocks(vp.page, BlockFramesSignature(v.m_ctx, view, vp.page, sheet, first, end));
         }
-        auto to_screen = [&](const area_rect& r) {
-            return QRect(QPoint(origin_x + pt100_to_pixel(r.left, g.zoom),
-                                origin_y + pt100_to_pixel(r.top - top, g.zoom) + v.m_nPageTopOffset),
-                         QPoint(origin_x + pt100_to_pixel(r.right, g.zoom) - 1,
-                                origin_y + pt100_to_pixel(r.bottom - top, g.zoom) + v.m_nPageTopOffset - 1));
-        };
+        std::vector<overlay_rect> selection, markers;
+        page_overlays(vp, selection, markers);
         // The selection: the paper takes the colour, the text stays dark.
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        for (const area_rect& r : SelectionHighlightRects(v.m_ctx, vp.page)) p.fillRect(to_screen(r), qcolour(r.colour));
+        for (const overlay_rect& r : selection) p.fillRect(r.at, qcolour(r.colour));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (const area_rect& r : ObjectMarkerRects(v.m_ctx, vp.page)) {
-            const QRect m = to_screen(r);
-            p.fillRect(QRect(m.left(), m.bottom() + 2, m.width(), 2), qcolour(r.colour));
-        }
+        for (const overlay_rect& r : markers) p.fillRect(r.at, qcolour(r.colour));
         p.restore();
     }
     // The caret: an overlay over the pages.
@@ -143,6 +135,39 @@ void CDocSpace::paint_area(QPainter& p) {
     v.m_hScroll->setRange(0, std::max(0, g.column_width - page_area.width()));
     v.m_hScroll->setPageStep(page_area.width());
     v.m_hScroll->setValue(g.scroll_x);
+}
+
+void CDocSpace::page_overlays(const visible_page& vp, std::vector<overlay_rect>& selection,
+                              std::vector<overlay_rect>& markers) const {
+    const DummyView& v = view_;
+    const page_area_geometry& g = v.m_area;
+    const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
+    const int32_t top = page_column_top(vp.page, v.m_pageHeight);
+    auto to_screen = [&](const area_rect& r) {
+        return QRect(QPoint(origin_x + pt100_to_pixel(r.left, g.zoom),
+                            origin_y + pt100_to_pixel(r.top - top, g.zoom) + v.m_nPageTopOffset),
+                     QPoint(origin_x + pt100_to_pixel(r.right, g.zoom) - 1,
+                            origin_y + pt100_to_pixel(r.bottom - top, g.zoom) + v.m_nPageTopOffset - 1));
+    };
+    for (const area_rect& r : SelectionHighlightRects(v.m_ctx, vp.page)) selection.push_back({to_screen(r), r.colour});
+    for (const area_rect& r : ObjectMarkerRects(v.m_ctx, vp.page)) {
+        const QRect m = to_screen(r);
+        markers.push_back({QRect(m.left(), m.bottom() + 2, m.width(), 2), r.colour});
+    }
+}
+
+QRegion CDocSpace::overlay_region() const {
+    QRegion region;
+    std::vector<overlay_rect> selection, markers;
+    for (const visible_page& vp : ListVisiblePages(view_.m_area)) {
+        selection.clear();
+        markers.clear();
+        page_overlays(vp, selection, markers);
+        const QRect dst(QPoint(vp.dst_left, vp.dst_top), QPoint(vp.dst_right - 1, vp.dst_bottom - 1));
+        for (const overlay_rect& r : selection) region += r.at & dst;
+        for (const overlay_rect& r : markers) region += r.at & dst;
+    }
+    return region;
 }
 
 void CDocSpace::paint_info_bar(QPainter& p) {

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
+#include <vector>
 
 class DummyView;
 class QPainter;
+struct visible_page;
 
 class CDocSpace {
   public:
@@ -20,8 +23,18 @@ class CDocSpace {
     void Layout(QPainter& p, const QRect& space);
     // The rectangles of the last layout.
     QRect info_bar, page_area, hruler, vruler;
+    // Where the selection and the object markers lie over the pages shown
+    // by the last layout.
+    QRegion overlay_region() const;
 
   private:
+    struct overlay_rect {
+        QRect at;
+        unsigned colour;
+    };
+    // The selection's rectangles and the object markers over a shown page.
+    void page_overlays(const visible_page& vp, std::vector<overlay_rect>& selection,
+                       std::vector<overlay_rect>& markers) const;
     void paint_area(QPainter& p);
     void paint_info_bar(QPainter& p);
     void paint_ruler(QPainter& p, const QRect& r, bool horizontal);

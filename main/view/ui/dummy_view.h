@@ -474,7 +474,8 @@ class DummyView : public BaseView {
         std::vector<int> pages;
     } m_recomposed;
     bool m_lastRenderPartial = false;
-    bool m_bPaintedOverlays = false;  // the last paint showed a selection or pre-edit text
+    bool m_bPaintedOverlays = false;  // the last paint showed pre-edit text
+    QRegion m_paintedSelection;       // where the last paint drew the selection and object markers
     std::vector<uint64_t> m_paintedBlocks;  // by page, 0 when not painted
     int m_nPageCount = 0;
     int32_t m_pageWidth = 0, m_pageHeight = 0;

@@ -379,12 +379,12 @@ bool DummyView::blocks_unchanged() const {
 }
 
 QRegion DummyView::changed_region() const {
-    // A selection, the input method's text or block frames that moved are
-    // drawn over the pages at every paint: the whole view.
-    const bool overlays = m_bPaintedOverlays || caret_has_selection(m_ctx) || !m_preedit.isEmpty() ||
-                          (block_display_shown() && !blocks_unchanged());
+    // The input method's text or block frames that moved are drawn over the
+    // pages at every paint: the whole view. The selection and the object
+    // markers: where they were painted and where they stand now.
+    const bool overlays = m_bPaintedOverlays || !m_preedit.isEmpty() || (block_display_shown() && !blocks_unchanged());
     if (overlays || !m_space) return QRegion(rect());
-    QRegion region;
+    QRegion region = m_paintedSelection + m_space->overlay_region();
     const page_area_geometry& g = m_area;
     for (const visible_page& vp : ListVisiblePages(g)) {
         const gdi_rect r = pending_redraw(vp.page);
@@ -505,7 +505,8 @@ void DummyView::paintEvent(QPaintEvent*) {
     rebuild_if_needed();
     const QRect caret_before = m_rcCaret;
     m_space->Layout(p, rect());
-    m_bPaintedOverlays = caret_has_selection(m_ctx) || !m_preedit.isEmpty();
+    m_bPaintedOverlays = !m_preedit.isEmpty();
+    m_paintedSelection = m_space->overlay_region();
     m_nPaintedState = display_state();
     // The input method's candidate window follows the caret.
     if (m_rcCaret != caret_before) caret_moved();

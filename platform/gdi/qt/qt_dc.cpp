@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
@@ -260,8 +261,30 @@ void gdi_qt_dc::stroke_styled(const QPainterPath& path) {
     p_->drawPath(path);
 }
 
+bool gdi_qt_dc::fill_straight_line(gdi_pointf from, gdi_pointf to) {
+    // The one-pixel pen's solid line across or down sets the pixels from
+    // the lower end up to, not including, the higher one, as its stroke
+    // does: filled as that run of pixels (a table draws thousands of them).
+    if (device_pen_width() > 1.0 || effective_pen_style() != GDI_PS_SOLID || state_.rop2 != GDI_R2_COPYPEN ||
+        p_->transform().type() != QTransform::TxNone)
+        return false;
+    const QPoint a = qpoint(from), b = qpoint(to);
+    if (a.x() != b.x() && a.y() != b.y()) return false;
+    QColor color = qcolor(state_.pen.color);
+    if (!begin_mix(state_.rop2, color)) return true;
+    if (a.y() == b.y()) {
+        const int x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
+        if (x1 > x0) p_->fillRect(QRect(x0, a.y(), x1 - x0, 1), color);
+    } else {
+        const int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+        if (y1 > y0) p_->fillRect(QRect(a.x(), y0, 1, y1 - y0), color);
+    }
+    return true;
+}
+
 void gdi_qt_dc::device_polyline(std::span<const gdi_pointf> points, bool closed) {
     if (!p_ || points.empty() || state_.pen.is_null()) return;
+    if (points.size() == 2 && !closed && fill_straight_line(points[0], points[1])) return;
     QPainterPath path;
     path.moveTo(qpoint(points[0]));
     for (size_t i = 1; i < points.size(); ++i)
@@ -391,6 +414,74 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
         }
     }
     if (restore) p_->restore();
+}
+
+void gdi_qt_dc::device_texts(std::span<const gdi_device_text> texts) {
+    if (!p_ || texts.empty()) return;
+    const auto& e = fonts_->lookup(texts.front().font);
+    // The glyphs of shaped texts are gathered, at the places device_text
+    // gives them, into one glyph run per face in turn: the same pixels in
+    // far fewer painter calls. Other texts are drawn as device_text draws
+    // them, in their turn.
+    const bool shaped = !e.font.underline() && !e.font.strikeOut() && state_.bk_mode != GDI_OPAQUE;
+    QRawFont face;
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    bool set_up = false;
+    const auto draw_gathered = [&] {
+        if (glyphs.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(face);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(places);
+        p_->drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        places.clear();
+    };
+    const auto end_set_up = [&] {
+        draw_gathered();
+        if (set_up && !own_) p_->restore();
+        set_up = false;
+    };
+    for (const gdi_device_text& t : texts) {
+        if (!shaped || t.angle != 0 || t.options != 0) {
+            end_set_up();
+            device_text(t);
+            continue;
+        }
+        if (!set_up) {
+            // A painter of the caller's gets its state back.
+            if (!own_) p_->save();
+            p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p_->setPen(qcolor(state_.text_color));
+            set_up = true;
+        }
+        // Whole-pixel glyph positions, as on the original devices.
+        const double x0 = std::round(t.origin.x), y0 = std::round(t.origin.y);
+        double cum = 0;
+        for (size_t i = 0; i < t.text.size(); ++i) {
+            size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
+            const QPointF at(x0 + std::round(cum), y0);
+            for (const QGlyphRun& run : fonts_->glyph_runs(t.font, std::u16string_view(t.text).substr(i, n))) {
+                if (run.flags() != QGlyphRun::GlyphRunFlags()) {
+                    draw_gathered();
+                    p_->drawGlyphRun(at, run);
+                    continue;
+                }
+                if (run.rawFont() != face) {
+                    draw_gathered();
+                    face = run.rawFont();
+                }
+                glyphs.append(run.glyphIndexes());
+                for (const QPointF& p : run.positions())
+                    places.append(at + p);
+            }
+            for (size_t k = 0; k < n; ++k)
+                cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
+            i += n - 1;
+        }
+    }
+    end_set_up();
 }
 
 void gdi_qt_dc::device_fill_rects(std::span<const gdi_rectf> rects, const gdi_brush& brush, int rop2) {

@@ -1,7 +1,8 @@
 // The QPainter back end of the device context. It draws with the pixel rules
 // of the drawing model (whole device pixels, no anti-aliasing except for
 // text), the mix modes through Qt's raster operations, and text character by
-// character at the advances the font engine gives.
+// character at the advances the font engine gives (the characters of a run
+// of texts gathered into one glyph run per face).
 #pragma once
 
 #include <QImage>
@@ -34,6 +35,7 @@ class gdi_qt_dc : public gdi_dc {
     void device_rectangle(const gdi_rectf& box) override;
     void device_ellipse(const gdi_rectf& box) override;
     void device_text(const gdi_device_text& text) override;
+    void device_texts(std::span<const gdi_device_text> texts) override;
     void device_fill_rects(std::span<const gdi_rectf> rects, const gdi_brush& brush, int rop2) override;
     gdi_color device_set_pixel(gdi_pointf p, gdi_color c) override;
     gdi_color device_get_pixel(gdi_pointf p) override;
@@ -47,6 +49,9 @@ class gdi_qt_dc : public gdi_dc {
     QPen stroke_pen(QColor color) const;
     QBrush fill_brush(const gdi_brush& brush, QColor color) const;
     void stroke_styled(const QPainterPath& path);
+    // A two-point line drawn as the pixels it sets where that is exact;
+    // false to stroke it.
+    bool fill_straight_line(gdi_pointf from, gdi_pointf to);
 
     QImage image_;
     gdi_bitmap* bitmap_ = nullptr;

@@ -347,3 +347,132 @@ TEST_F(QtDc, FacesResolveThroughTheResolver) {
     EXPECT_GT(ink.height(), 45);
     EXPECT_LE(ink.bottom, 71);
 }
+
+// Texts handed over together (a page's characters of one font) give the
+// pixels of the same texts drawn one by one: into a bitmap and on a
+// caller's painter, whose state comes back; glyphs that overlap, fallback
+// faces, surrogate pairs, an underlined face and an opaque background
+// (both drawn text by text) included.
+TEST_F(QtDc, TextsDrawnTogetherGiveThePixelsOfEachDrawnInTurn) {
+    const std::u16string chars = u"国語の問題、Abc xyz 123。∮√½é\U0001D400\u2603あ";
+    std::vector<std::u16string> pieces;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const size_t n = chars[i] >= 0xD800 && chars[i] <= 0xDBFF ? 2 : 1;
+        pieces.push_back(chars.substr(i, n));
+        i += n - 1;
+    }
+    pieces.push_back(u"二文字");
+    struct face_case {
+        const char* face;
+        int32_t height;
+        bool underline;
+        int bk_mode;
+        int32_t step;  // less than the em: neighbours overlap
+    };
+    for (const face_case& c : {face_case{"IPAMincho", -16, false, GDI_TRANSPARENT, 11},
+                               {"IPAGothic", -21, false, GDI_TRANSPARENT, 21}, {"DejaVu Sans", -15, true, GDI_TRANSPARENT, 9},
+                               {"IPAMincho", -14, false, GDI_OPAQUE, 12}}) {
+        SCOPED_TRACE(c.face);
+        gdi_font f;
+        f.face = c.face;
+        f.height = c.height;
+        f.underline = c.underline;
+        std::vector<gdi_text_at> texts;
+        for (size_t k = 0; k < pieces.size(); ++k)
+            texts.push_back({int32_t(3 + c.step * int32_t(k)), int32_t(24 + (k % 3)), pieces[k]});
+        const auto set_up = [&](gdi_dc& dc) {
+            dc.select_font(f);
+            dc.set_bk_mode(c.bk_mode);
+            dc.set_bk_color(gdi_rgb(255, 255, 0));
+            dc.set_text_align(GDI_TA_BASELINE);
+            dc.set_text_color(gdi_rgb(0, 90, 200));
+        };
+        gdi_bitmap one_by_one(480, 40), together(480, 40), on_painter(480, 40);
+        {
+            gdi_qt_dc dc(one_by_one);
+            set_up(dc);
+            for (const gdi_text_at& t : texts) dc.text_out(t.x, t.y, t.text);
+        }
+        {
+            gdi_qt_dc dc(together);
+            set_up(dc);
+            dc.text_out_each(texts);
+        }
+        {
+            QImage target(reinterpret_cast<uchar*>(on_painter.pixels.data()), on_painter.width, on_painter.height,
+                          on_painter.width * 4, QImage::Format_RGB32);
+            QPainter p(&target);
+            p.setPen(QColor(1, 2, 3));
+            p.setCompositionMode(QPainter::CompositionMode_Multiply);
+            {
+                gdi_qt_dc dc(p, gdi_qt_device_caps(target));
+                set_up(dc);
+                dc.text_out_each(texts);
+            }
+            EXPECT_EQ(p.pen().color(), QColor(1, 2, 3));
+            EXPECT_EQ(p.compositionMode(), QPainter::CompositionMode_Multiply);
+        }
+        EXPECT_NE(gdi_ink_box(one_by_one), gdi_rect{});
+        int differ = 0, differ_painter = 0;
+        for (size_t k = 0; k < one_by_one.pixels.size(); ++k) {
+            differ += together.pixels[k] != one_by_one.pixels[k];
+            differ_painter += on_painter.pixels[k] != one_by_one.pixels[k];
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(differ_painter, 0);
+    }
+}
+
+// The one-pixel solid lines across and down are filled as the pixels their
+// stroke sets: both ways, of one pixel, of none, partly outside the bitmap,
+// under a clip; the other pens and mixes are stroked as before.
+TEST_F(QtDc, StraightThinLinesSetThePixelsTheirStrokeSets) {
+    struct line_case {
+        gdi_point from, to;
+    };
+    const line_case lines[] = {{{3, 4}, {30, 4}}, {{30, 8}, {3, 8}}, {{5, 2}, {5, 25}}, {{9, 25}, {9, 2}},
+                               {{12, 12}, {13, 12}}, {{14, 14}, {14, 14}}, {{-5, 20}, {6, 20}}, {{20, 28}, {20, 45}},
+                               {{2, 27}, {31, 27}}};
+    const struct {
+        const char* name;
+        gdi_pen pen;
+        int rop2;
+        bool clipped;
+    } pens[] = {{"solid", {GDI_PS_SOLID, 0, gdi_rgb(200, 0, 0)}, GDI_R2_COPYPEN, false},
+                {"solid clipped", {GDI_PS_SOLID, 1, 0}, GDI_R2_COPYPEN, true},
+                {"dotted", {GDI_PS_DOT, 0, 0}, GDI_R2_COPYPEN, false},
+                {"xor", {GDI_PS_SOLID, 0, gdi_rgb(255, 255, 255)}, GDI_R2_XORPEN, false},
+                {"wide", {GDI_PS_SOLID, 3, 0}, GDI_R2_COPYPEN, false}};
+    for (const auto& pc : pens) {
+        SCOPED_TRACE(pc.name);
+        gdi_bitmap drawn(36, 32), stroked(36, 32);
+        for (gdi_bitmap* b : {&drawn, &stroked})
+            for (int y = 0; y < b->height; ++y)
+                for (int x = 0; x < b->width; ++x) b->at(x, y) = (x + y) % 3 ? 0xFFFFFFFFu : 0xFF3060A0u;
+        {
+            gdi_qt_dc dc(drawn);
+            if (pc.clipped) dc.intersect_clip_rect(4, 3, 26, 26);
+            dc.select_pen(pc.pen);
+            dc.set_rop2(pc.rop2);
+            for (const line_case& l : lines) {
+                dc.move_to(l.from.x, l.from.y);
+                dc.line_to(l.to.x, l.to.y);
+            }
+        }
+        {
+            // The stroke of each line as a path, as the device strokes the
+            // other lines.
+            gdi_qt_dc dc(stroked);
+            if (pc.clipped) dc.intersect_clip_rect(4, 3, 26, 26);
+            dc.select_pen(pc.pen);
+            dc.set_rop2(pc.rop2);
+            for (const line_case& l : lines) {
+                const gdi_point three[3] = {l.from, l.to, l.to};
+                dc.polyline(three);
+            }
+        }
+        int differ = 0;
+        for (size_t k = 0; k < drawn.pixels.size(); ++k) differ += drawn.pixels[k] != stroked.pixels[k];
+        EXPECT_EQ(differ, 0);
+    }
+}

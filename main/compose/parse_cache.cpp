@@ -1,0 +1,158 @@
+// The composer's parse kept between compositions: after an edit the text
+// differs from the one parsed before in one stretch, and only the root's
+// children in that stretch are parsed again, as a document of their own,
+// and put in place of the old ones.
+#include <algorithm>
+#include <cstring>
+
+#include "main/compose/compose_driver.h"
+
+namespace {
+
+constexpr std::string_view kOpen = "<fctext>", kClose = "</fctext>";
+
+int parse_whole(document_parse& cache, std::string_view document, std::string& msg) {
+    cache.valid = false;
+    cache.text.clear();
+    cache.outline = xml_outline{};
+    int encoding = XML_ENC_UNKNOWN;
+    if (compose_parse_document(cache.parsed, document, msg, &encoding, &cache.outline) < 0) {
+        cache.parsed.release();
+        return -1;
+    }
+    cache.text.assign(document);
+    cache.encoding = encoding;
+    cache.valid = true;
+    return 0;
+}
+
+// The text as the parser reads it: up to its first zero byte.
+std::string_view parsed_part(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+// How many bytes two texts begin with alike, at most limit: compared a
+// block at a time (the texts run to megabytes), then byte by byte.
+std::size_t common_head(std::string_view a, std::string_view b, std::size_t limit) {
+    constexpr std::size_t kBlock = 256;
+    std::size_t n = 0;
+    while (n + kBlock <= limit && std::memcmp(a.data() + n, b.data() + n, kBlock) == 0) n += kBlock;
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// How many bytes two texts end with alike, at most limit.
+std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limit) {
+    constexpr std::size_t kBlock = 256;
+    std::size_t n = 0;
+    while (n + kBlock <= limit &&
+           std::memcmp(a.data() + a.size() - n - kBlock, b.data() + b.size() - n - kBlock, kBlock) == 0)
+        n += kBlock;
+    while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+    return n;
+}
+
+// Parses again the root's children of the kept parse that the change from
+// its text to now touches. False when the stretch cannot be parsed alone
+// (the whole text is parsed then).
+bool reparse_stretch(document_parse& cache, std::string_view now) {
+    const std::string_view was = cache.text;
+    const xml_outline& o = cache.outline;
+    // The bytes both texts begin and end with.
+    const std::size_t limit = std::min(was.size(), now.size());
+    const std::size_t head = common_head(was, now, limit);
+    const std::size_t tail = common_tail(was, now, limit - head);
+    const std::size_t changed_end = was.size() - tail;  // in the kept text
+    // Only a change inside the root's content, under the same encoding.
+    if (head < o.content_begin || changed_end > o.content_end) return false;
+    if (detect_encoding(now) != cache.encoding) return false;
+
+    // The children kept before the stretch: those ending before the first
+    // changed byte (a text run ends at the tag after it, which the change
+    // may move), and those kept after it, from the first element that
+    // begins in the unchanged end.
+    const std::vector<xml_outline::child>& kids = o.children;
+    std::size_t first = 0;
+    while (first < kids.size() && (kids[first].end < head || (kids[first].end == head && kids[first].element))) ++first;
+    std::size_t last = first;  // the first child kept after the stretch
+    while (last < kids.size() && !(kids[last].start >= changed_end && kids[last].element)) ++last;
+    for (std::size_t k = last; k < kids.size(); ++k)
+        if (kids[k].start < changed_end) return false;
+    const std::size_t from = first > 0 ? kids[first - 1].end : o.content_begin;
+    const std::size_t to_was = last < kids.size() ? kids[last].start : o.content_end;
+    const std::ptrdiff_t shift = std::ptrdiff_t(now.size()) - std::ptrdiff_t(was.size());
+    const std::size_t to_now = std::size_t(std::ptrdiff_t(to_was) + shift);
+    if (to_now < from || to_now > now.size()) return false;
+
+    // The root's children: before, in and after the stretch.
+    parsed_document& parsed = cache.parsed;
+    xml_element* root = parsed.doc.root;
+    if (!root) return false;
+    std::vector<xml_element*> children;
+    for (xml_element* c = root->first_child; c; c = c->next_sibling) children.push_back(c);
+    if (children.size() != kids.size()) return false;
+
+    // The old ones in the stretch go back to the pools first, so that the
+    // stretch parses within the pools' capacity as the whole text would.
+    for (std::size_t k = first; k < last; ++k) {
+        children[k]->next_sibling = nullptr;
+        free_element_tree(children[k], parsed.epool, parsed.apool);
+    }
+    std::string piece;
+    piece.reserve(kOpen.size() + (to_now - from) + kClose.size());
+    piece.append(kOpen).append(now.substr(from, to_now - from)).append(kClose);
+    xml_document part;
+    xml_outline part_outline;
+    int encoding = cache.encoding;
+    std::string msg;
+    const bool read = loadDocument(part, parsed.epool, parsed.apool, piece, encoding, msg, &part_outline) == 0 &&
+                      part_outline.content_end == piece.size() - kClose.size();
+    if (!read) {
+        // The kept tree is broken now: the caller parses the whole text.
+        if (part.root) free_element_tree(part.root, parsed.epool, parsed.apool);
+        return false;
+    }
+
+    // The new children linked in place of the old ones.
+    std::vector<xml_element*> order(children.begin(), children.begin() + std::ptrdiff_t(first));
+    for (xml_element* c = part.root->first_child; c; c = c->next_sibling) order.push_back(c);
+    order.insert(order.end(), children.begin() + std::ptrdiff_t(last), children.end());
+    part.root->first_child = nullptr;
+    free_element(parsed.epool, part.root);
+    if (order.size() > std::size_t(kMaxChildren)) return false;
+    root->first_child = order.empty() ? nullptr : order.front();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        xml_element* c = order[k];
+        c->parent = k == 0 ? root : nullptr;  // as the reader links them
+        c->prev_sibling = k > 0 ? order[k - 1] : nullptr;
+        c->next_sibling = k + 1 < order.size() ? order[k + 1] : nullptr;
+    }
+    parsed.doc.newline = detect_newline(now);
+
+    // Where the children lie now.
+    std::vector<xml_outline::child> placed(kids.begin(), kids.begin() + std::ptrdiff_t(first));
+    for (xml_outline::child c : part_outline.children) {
+        c.start = c.start - kOpen.size() + from;
+        c.end = c.end - kOpen.size() + from;
+        placed.push_back(c);
+    }
+    for (std::size_t k = last; k < kids.size(); ++k)
+        placed.push_back({std::size_t(std::ptrdiff_t(kids[k].start) + shift), std::size_t(std::ptrdiff_t(kids[k].end) + shift),
+                          kids[k].element});
+    cache.outline.children = std::move(placed);
+    cache.outline.content_end = std::size_t(std::ptrdiff_t(o.content_end) + shift);
+    cache.text.assign(now);
+    return true;
+}
+
+}  // namespace
+
+int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg) {
+    const std::string_view now = parsed_part(document);
+    if (cache.valid && cache.parsed.doc.root) {
+        if (now == cache.text) return 0;
+        if (reparse_stretch(cache, now)) return 0;
+    }
+    return parse_whole(cache, now, msg);
+}

@@ -1,0 +1,134 @@
+// The composer's parse kept between compositions: after any change of the
+// text the kept tree is the tree a parse of the whole text gives, and a
+// change inside one frame parses that frame alone.
+#include <gtest/gtest.h>
+
+#include "main/compose/compose_driver.h"
+#include "tests/support/worksheet_fixture.h"
+#include "tests/support/worksheet_samples.h"
+
+namespace {
+
+// A tree written out with everything the reader sets: names, attributes,
+// texts, empty tags and the links between the records.
+void dump(const xml_element* e, const xml_element* parent, std::string& out, int depth) {
+    for (bool first = true; e; e = e->next_sibling, first = false) {
+        out += std::string(size_t(depth), ' ') + e->name;
+        if (e->empty) out += "/";
+        for (const xml_attribute* a = e->first_attr; a; a = a->next) {
+            out += " " + a->name + "=[" + a->value + "]";
+            if (a->next && a->next->prev != a) out += " (bad attribute link)";
+        }
+        if (e->name == "#PCDATA") out += " [" + e->text + "] " + std::to_string(e->text_len);
+        if ((first ? parent : nullptr) != e->parent) out += " (parent)";
+        if (e->next_sibling && e->next_sibling->prev_sibling != e) out += " (bad sibling link)";
+        out += "\n";
+        dump(e->first_child, e, out, depth + 1);
+    }
+}
+
+std::string tree_of(const xml_document& doc) {
+    std::string out = "newline [" + doc.newline + "]\n";
+    if (doc.root && doc.root->prev_sibling) out += "(root has a sibling)\n";
+    dump(doc.root, nullptr, out, 0);
+    return out;
+}
+
+// The text parsed whole: its tree, or its message.
+std::string parsed_whole(std::string_view text) {
+    parsed_document fresh;
+    std::string msg;
+    if (compose_parse_document(fresh, text, msg) < 0) return "failed: " + msg;
+    return tree_of(fresh.doc);
+}
+
+// The first line where two written trees differ, or an empty text.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t line = 0, at = 0;
+    for (;;) {
+        const std::size_t ea = a.find('\n', at), eb = b.find('\n', at);
+        const std::string la = a.substr(at, ea == std::string::npos ? std::string::npos : ea - at);
+        const std::string lb = b.substr(at, eb == std::string::npos ? std::string::npos : eb - at);
+        if (la != lb || ea != eb)
+            return "line " + std::to_string(line) + ": [" + la.substr(0, 120) + "] and [" + lb.substr(0, 120) + "]";
+        if (ea == std::string::npos) return {};
+        at = ea + 1;
+        ++line;
+    }
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST(ParseCache, EveryChangeLeavesTheTreeOfTheWholeText) {
+    const std::string sheet = worksheet_text(two_column_blocks(3));
+    const struct {
+        const char* name;
+        std::string text;
+    } steps[] = {
+        {"a character typed into a frame", replaced(sheet, "長い問題", "長い問題だ")},
+        {"and taken out again", sheet},
+        {"a frame taken out", replaced(sheet, sample_question(2, {"【2】 <kakomi frame=\"thin\">ア</kakomi>に入る語を答えなさい。", "<ruby><rb>漢字</rb><rt>かんじ</rt></ruby>の読みを書け。"}), "")},
+        {"a frame put in", replaced(sheet, "<ptbreak", sample_question(30, {"足した問題"}) + "\r\n<ptbreak")},
+        {"text between two frames", replaced(sheet, "</frame>\r\n<ptbreak", "</frame>\r\nはみ出した文<ptbreak")},
+        {"and the text grows up to the next tag", replaced(sheet, "</frame>\r\n<ptbreak", "</frame>\r\nはみ出した文の続き<ptbreak")},
+        {"blanks only between two frames", replaced(sheet, "</frame>\r\n<ptbreak", "</frame>   <ptbreak")},
+        {"a comment put between frames", replaced(sheet, "<ptbreak", "<!-- 注 --><ptbreak")},
+        {"an attribute of a frame", replaced(sheet, "space-before=\"7.75pt\"", "space-before=\"9pt\"")},
+        {"the first frame edited", replaced(sheet, "<frame", "<frame edit-flg=\"1\"")},
+        {"the last frame edited", replaced(sheet, "【1】 " + sample_text(80), "【1】 " + sample_text(81))},
+        {"the root's start tag", replaced(sheet, "<fctext>", "<fctext mode=\"2\">")},
+        {"the declaration", replaced(sheet, "encoding=\"UTF-8\"", "encoding=\"Shift_JIS\"")},
+        {"after the root", sheet + "後ろ"},
+        {"a tag left open in a frame", replaced(sheet, "長い問題", "長い<b 問題")},
+        {"the document's end tag inside a frame", replaced(sheet, "長い問題", "長い</fctext>問題")},
+        {"a comment left open", replaced(sheet, "長い問題", "長い<!-- 問題")},
+        {"a stray end tag", replaced(sheet, "長い問題", "長い</p>問題")},
+        {"CDATA in a frame", replaced(sheet, "長い問題", "長い<![CDATA[<問>]]>題")},
+        {"the same again", replaced(sheet, "長い問題", "長い<![CDATA[<問>]]>題")},
+        {"an empty root", "<fctext/>"},
+        {"back to the sheet", sheet},
+        {"nothing", ""},
+        {"the sheet once more", sheet},
+    };
+    document_parse cache;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::string msg;
+        const int r = compose_parse_document(cache, step.text, msg);
+        const std::string whole = parsed_whole(step.text);
+        EXPECT_EQ(first_difference(r < 0 ? "failed: " + msg : tree_of(cache.parsed.doc), whole), "");
+    }
+}
+
+TEST(ParseCache, ACharacterTypedIntoAFrameParsesThatFrameAlone) {
+    std::vector<std::string> blocks = two_column_blocks(4);
+    const std::string before = worksheet_text(blocks);
+    document_parse cache;
+    std::string msg;
+    ASSERT_EQ(compose_parse_document(cache, before, msg), 0) << msg;
+    std::vector<const xml_element*> was;
+    for (const xml_element* e = cache.parsed.doc.root->first_child; e; e = e->next_sibling) was.push_back(e);
+    const int issued = cache.parsed.epool.issued;
+    const std::size_t edited = 6;
+    blocks[edited] = replaced(blocks[edited], "長い問題", "長い問題だ");
+    ASSERT_EQ(compose_parse_document(cache, worksheet_text(blocks), msg), 0) << msg;
+    std::vector<const xml_element*> now;
+    for (const xml_element* e = cache.parsed.doc.root->first_child; e; e = e->next_sibling) now.push_back(e);
+    ASSERT_EQ(now.size(), was.size());
+    // Every other child of the root is the record it was; the edited frame
+    // took the records its old one gave back.
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        if (k != edited) {
+            EXPECT_EQ(now[k], was[k]) << k;
+        }
+    }
+    EXPECT_LE(cache.parsed.epool.issued, issued + 2);
+    EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(worksheet_text(blocks))), "");
+}
