@@ -6,7 +6,9 @@
 
 #include "editors/control/boundary/zentrel_calls.h"
 #include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
 #include "main/compose/segments.h"
+#include "main/view/selection_lookups.h"
 
 namespace fs = std::filesystem;
 
@@ -254,6 +256,15 @@ void SetFormulaPartColor(const formula_host_env& env, const fs::path& part, uint
 
 void FinalizeFormulaControl(const formula_host_env& env) {
     if (env.control) call(env, ZENTREL_FINALIZE);
+}
+
+int32_t FormulaPartLocation(const fcmini_ctx& ctx, int n) {
+    const int owner = FindOwnerFrameSegment(ctx, n);
+    const fseg* frame = owner > 0 ? caret_seg(ctx, owner) : nullptr;
+    if (!frame) return PART_LOCATION_PROBLEM;
+    if (frame->frame.frame_type == FRAME_PTHEADER) return PART_LOCATION_QUESTION_HEAD;
+    if (frame->frame.frame_type == FRAME_ZENKAITO) return PART_LOCATION_ANSWER_HEAD;
+    return PART_LOCATION_PROBLEM;
 }
 
 int FindFormulaAtCaret(const fcmini_ctx& ctx, caret_pos& found) {

@@ -23,7 +23,9 @@
 #include "main/compose/part_paths.h"
 #include "main/view/caret_format.h"
 
-// `FormulaEditState`: the open formula edit.
+// `FormulaEditState`: the open formula edit. (The enabling rule of the
+// formula edit mode command has the same name: the headers that the
+// command code includes name this record with `struct`.)
 struct FormulaEditState {
     int32_t editing = 0;            // from the end of BeginFormulaEdit until HideFormulaControl
     int32_t replace = 0;            // 1: the formula replaces an object of the document
@@ -112,7 +114,7 @@ struct formula_view_ops {
 struct formula_host_env {
     zentrel_control* control = nullptr;  // null: no control
     zentrel_host_state* host = nullptr;
-    FormulaEditState* state = nullptr;
+    struct FormulaEditState* state = nullptr;
     // The composition context of the part folders.
     const fcmini_ctx* ctx = nullptr;
     part_path_view parts;
@@ -154,6 +156,11 @@ void SetFormulaPartFontSize(const formula_host_env& env, const std::filesystem::
 void SetFormulaPartColor(const formula_host_env& env, const std::filesystem::path& part, uint32_t colour);
 // The view is going away.
 void FinalizeFormulaControl(const formula_host_env& env);
+
+// The part-location kind of the part of segment n by the frame that owns
+// it: a print title's frame gives 1 (the print head's parts), an
+// all-answers frame 2, any other frame 0 (the problem's parts).
+int32_t FormulaPartLocation(const fcmini_ctx& ctx, int n);
 
 // `DummyView::FindFormulaAtCaret`: 1 when the caret stands on a formula
 // segment (the one after it for side 2), with found set to that segment

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "editors/control/boundary/recording_control_test_support.h"
+#include "main/compose/frame_types.h"
 #include "main/compose/segments.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +364,29 @@ TEST(FormulaHost, TheFormulaAtTheCaret) {
         EXPECT_EQ(found.y, 500);
         EXPECT_EQ(found.seg_copy.kind, FSEG_FORMULA);
     }
+}
+
+TEST(FormulaHost, APartLiesWhereItsFrameKeepsItsParts) {
+    fcmini_ctx ctx;
+    const int32_t types[] = {FRAME_PTHEADER, FRAME_ZENKAITO, FRAME_MONDAI};
+    ctx.segs.resize(1);
+    ctx.segs[0].kind = FSEG_PAPER;
+    for (int32_t type : types) {
+        fseg frame{};
+        frame.kind = FSEG_FRAME;
+        frame.frame.frame_type = type;
+        fseg formula{};
+        formula.kind = FSEG_FORMULA;
+        ctx.segs.push_back(frame);
+        ctx.segs.push_back(formula);
+    }
+    ctx.segs.push_back(fseg{});
+    ctx.segs.back().kind = FSEG_ARRAY_END;
+    ctx.seg_count = int32_t(ctx.segs.size());
+    EXPECT_EQ(FormulaPartLocation(ctx, 2), PART_LOCATION_QUESTION_HEAD);
+    EXPECT_EQ(FormulaPartLocation(ctx, 4), PART_LOCATION_ANSWER_HEAD);
+    EXPECT_EQ(FormulaPartLocation(ctx, 6), PART_LOCATION_PROBLEM);
+    EXPECT_EQ(FormulaPartLocation(ctx, -1), PART_LOCATION_PROBLEM);
 }
 
 }  // namespace

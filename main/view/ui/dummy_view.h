@@ -323,22 +323,25 @@ class DummyView : public BaseView {
     // The formula of segment index opened for editing (a double click, the
     // arrow keys): an existing object, its placement settled.
     void OpenFormulaAt(int index, const CaretInfo& info, int32_t entry_side, int32_t caret_place);
+    // "数式を編集": the formula the right button chose (else the one at the
+    // caret) opened from its start, entered on the caret's side. 1 when an
+    // edit opened.
+    int EditFormulaAtCaret();
     // Finalizes and destroys the control (the view's destruction).
     void FinishFormulaControl();
     bool formula_editing() const { return m_formulaEdit.editing != 0; }
-    FormulaEditState& formula_edit_state() { return m_formulaEdit; }
+    struct FormulaEditState& formula_edit_state() { return m_formulaEdit; }
     CZentrel* formula_control() const { return m_pZentrel.get(); }
     // The application's school level (1 junior high, 2 high school, 3
     // science): the control receives it minus 1 and hands it back.
     int32_t school_level = 2;
     // The main window's side: the re-import of an edited formula
     // (`ReimportEditedObject`, the placement-settled flag afterwards), the
-    // deletion of the formula at a segment, the part location and head
-    // number of the caret's frame, and the width of the answer-field
-    // settings bar that widens the placement in answer-sheet editing.
+    // deletion of the formula at a segment, and the width of the
+    // answer-field settings bar that widens the placement in answer-sheet
+    // editing.
     std::function<int32_t(const formula_reimport_request& request)> reimport_formula;
     std::function<void(int32_t selection_position)> delete_formula;
-    std::function<void(CaretInfo& info)> formula_part_place;
     std::function<int()> answer_settings_bar_width;
 
     // --- Keyboard, typed text and the input method.
@@ -532,7 +535,7 @@ class DummyView : public BaseView {
 
     std::unique_ptr<CDocSpace> m_space;
     std::unique_ptr<CZentrel> m_pZentrel;
-    FormulaEditState m_formulaEdit;
+    struct FormulaEditState m_formulaEdit;
     std::unique_ptr<WidthComboPair> m_pComboPair;
     // What an own problem's edit keeps aside while it is open: the style
     // and the saved style as they were, and the answer and explanation

@@ -172,9 +172,27 @@ void DummyView::OpenFormulaAt(int index, const CaretInfo& info, int32_t entry_si
         opened.part_number = s->formula.part_index;
     }
     // The part's folder follows the frame that holds it: a print title's
-    // and an all-answers heading's parts lie with their print.
-    if (formula_part_place) formula_part_place(opened);
+    // and an all-answers heading's parts lie with the print heads (those of
+    // the worksheet under head 0, as the composer reads them).
+    opened.part_location = FormulaPartLocation(m_ctx, index);
+    opened.head_number = 0;
     BeginFormulaEdit(entry_side, caret_place, opened);
+}
+
+int DummyView::EditFormulaAtCaret() {
+    if (busy || !m_bEditEnabled || !HasFormulaControl() || m_formulaEdit.editing) return 0;
+    int index = -1;
+    if (const fseg* s = caret_seg(m_ctx, hit_object_index); s && s->kind == FSEG_FORMULA) index = hit_object_index;
+    caret_pos found;
+    if (index < 0 && FindFormulaAtCaret(found)) index = found.seg;
+    if (index < 0) return 0;
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(m_ctx, m_ctx.caret_rec, m_ctx.anchor_rec, info, flags) < 0) return 0;
+    const int32_t side = m_ctx.caret_rec.side == 2 ? 2 : 1;
+    OpenFormulaAt(index, info, side, 0);
+    m_formulaEdit.caret_side = side;
+    return m_formulaEdit.editing ? 1 : 0;
 }
 
 void DummyView::FinishFormulaControl() {

@@ -115,12 +115,15 @@ bool CZentrel::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    // The control's own key events (its passthrough to its view) are not
-    // sent back to it.
-    if (!event->spontaneous() || !forward_key) return false;
+    // The keys the control passes back to the view from inside the call
+    // reach the view itself.
+    if (forwarding_ || !forward_key) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const std::string text = key->text().toStdString();
-    return forward_key(zentrel_key_code(key->key()), zentrel_modifiers(key->modifiers()), text) == 1;
+    forwarding_ = true;
+    const int taken = forward_key(zentrel_key_code(key->key()), zentrel_modifiers(key->modifiers()), text);
+    forwarding_ = false;
+    return taken == 1;
 }
 
 int32_t zentrel_modifiers(Qt::KeyboardModifiers modifiers) {

@@ -65,6 +65,7 @@ class CZentrel : public QObject {
     QPointer<QWidget> widget_;
     std::string failure_;
     bool filtering_ = false;
+    bool forwarding_ = false;  // inside forward_key
 };
 
 // The boundary's modifier bits of a key event's modifiers, and the
