@@ -594,10 +594,7 @@ TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
 
     w.s.rec.clear();
     w.menu_edit();
-    // Only that the formula control is missing (the tests run without its
-    // library).
-    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{0}) << testing::PrintToString(w.s.rec.numbers());
-    EXPECT_EQ(w.s.rec.messages[0].text, "数式エディタの生成が失敗しました。");
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
     EXPECT_EQ(v.IsMyDbEditState(), 1);
     EXPECT_EQ(v.m_bEditEnabled, 1);
     const std::string& doc = *v.document_text();

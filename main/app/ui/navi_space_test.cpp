@@ -139,10 +139,7 @@ TEST(WorkModes, SwitchesQuestionsButtonsColumnAndInputMethod) {
     // Print settings: Cancel at M0076 keeps print edit.
     m.s.rec.script({ANSWER_CANCEL});
     m.press(CMD_MODE_PRINT_SETTINGS);
-    // Entering print edit said the formula control is missing (the tests
-    // run without its library).
-    EXPECT_EQ(m.s.rec.numbers(), (std::vector<int>{0, 76}));
-    EXPECT_EQ(m.s.rec.messages[0].text, "数式エディタの生成が失敗しました。");
+    EXPECT_EQ(m.s.rec.numbers(), std::vector<int>{76});
     EXPECT_EQ(m.view().work_mode, WORK_MODE_PRINT_EDIT);
     EXPECT_EQ(m.checked(), CMD_MODE_PRINT_EDIT);
     m.press(CMD_MODE_PRINT_SETTINGS);

@@ -222,9 +222,6 @@ TEST(DuplicateSheetHead, TheAnswerSheetHeadUndoesInOneStep) {
     w.view().print_headers().titles[0].frameXml =
         u"<frame multicol=\"true\" type=\"ptheader\"><p text-align=\"left\">頭</p></frame>";
     ASSERT_TRUE(PlaceCaretInBlock(w.view().context(), w.block_of(FRAME_PTHEADER)));
-    // The messages of the command only (entering the answer sheet said the
-    // formula control's library is missing).
-    w.s.rec.clear();
     w.s.rec.script({ANSWER_YES});
     w.frame().commands().execute(CMD_DUPLICATE_SHEET_HEAD);
     w.view().repaint();
