@@ -168,7 +168,7 @@ int CNaviSpace::EnterPrintEdit() {
     if (from_sheet) RestoreCaretAfterAnswerSheet();
     v.update();
     SetInputMethodMode(true);
-    v.CreateFormulaControl();
+    v.PrepareFormulaControl();
     return 1;
 }
 
@@ -315,7 +315,7 @@ int CNaviSpace::EnterAnswerSheetEdit() {
     frame_.session().settings.CurrentView = 3;
     v.update();
     SetInputMethodMode(false);
-    v.CreateFormulaControl();
+    v.PrepareFormulaControl();
     return 1;
 }
 

@@ -304,10 +304,12 @@ class DummyView : public BaseView {
     // --- The formula control (dummy_view_formula.cpp; the order of its
     // calls is main/view/formula_host.h). Created once when the view enters
     // an editable state (print editing, answer-sheet editing, an own
-    // problem's edit, a style chosen in the style selector); retried there
-    // while it does not exist. 1 when it exists afterwards, 0 after the
-    // message.
+    // problem's edit) or a formula is first opened; retried there while it
+    // does not exist. 1 when it exists afterwards, 0 after the message.
     int CreateFormulaControl();
+    // The control made on entering an editing state when the library is
+    // installed; without it nothing is said until a formula is opened.
+    int PrepareFormulaControl();
     bool HasFormulaControl() const;
     QWidget* formula_window() const;
     void BeginFormulaEdit(int32_t entry_side, int32_t caret_place, const CaretInfo& info);

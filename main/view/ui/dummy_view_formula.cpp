@@ -112,6 +112,15 @@ int DummyView::CreateFormulaControl() {
     return 1;
 }
 
+int DummyView::PrepareFormulaControl() {
+    // Entering an editing state makes the control ahead of the first formula;
+    // a program installed without the library is not told so at every entry,
+    // only when a formula is to be edited.
+    std::error_code ec;
+    if (!HasFormulaControl() && !std::filesystem::exists(program_folder() / ZENTREL_LIBRARY_NAME, ec)) return 0;
+    return CreateFormulaControl();
+}
+
 bool DummyView::HasFormulaControl() const {
     return m_pZentrel && m_pZentrel->exists();
 }
@@ -161,7 +170,7 @@ int DummyView::FindFormulaAtCaret(caret_pos& found) const {
 }
 
 void DummyView::OpenFormulaAt(int index, const CaretInfo& info, int32_t entry_side, int32_t caret_place) {
-    if (!HasFormulaControl()) return;
+    if (!HasFormulaControl() && !CreateFormulaControl()) return;
     m_formulaEdit.selection_position = index;
     m_formulaEdit.replace = 1;
     m_formulaEdit.placement_settled = 1;
@@ -180,7 +189,7 @@ void DummyView::OpenFormulaAt(int index, const CaretInfo& info, int32_t entry_si
 }
 
 int DummyView::EditFormulaAtCaret() {
-    if (busy || !m_bEditEnabled || !HasFormulaControl() || m_formulaEdit.editing) return 0;
+    if (busy || !m_bEditEnabled || m_formulaEdit.editing) return 0;
     int index = -1;
     if (const fseg* s = caret_seg(m_ctx, hit_object_index); s && s->kind == FSEG_FORMULA) index = hit_object_index;
     caret_pos found;

@@ -51,7 +51,10 @@ TEST(CZentrel, WithoutTheLibraryTheViewSaysSoAndStaysEditable) {
     ASSERT_GE(s.show_sample(0), 1);
     DummyView& v = *s.view;
     s.answers.clear();
-    // Each entry into an editable state tries again and says so again.
+    // Entering an editable state without the library installed says nothing.
+    EXPECT_EQ(v.PrepareFormulaControl(), 0);
+    EXPECT_TRUE(s.answers.messages.empty());
+    // Each attempt to make it tries again and says so again.
     for (int attempt = 1; attempt <= 2; ++attempt) {
         EXPECT_EQ(v.CreateFormulaControl(), 0);
         ASSERT_EQ(s.answers.messages.size(), std::size_t(attempt));
@@ -63,14 +66,16 @@ TEST(CZentrel, WithoutTheLibraryTheViewSaysSoAndStaysEditable) {
     CaretInfo info;
     info.part_problem_id = 3;
     v.BeginFormulaEdit(1, 0, info);
+    // Opening a formula tries once more and says so.
     v.OpenFormulaAt(0, info, 1, 0);
+    ASSERT_EQ(s.answers.messages.size(), 3u);
     EXPECT_FALSE(v.formula_editing());
     EXPECT_EQ(v.m_bEditEnabled, 1);
     EXPECT_EQ(v.work_mode, WORK_MODE_PRINT_EDIT);
     v.CancelFormulaEdit();
     v.EndFormulaEdit();
     EXPECT_EQ(v.m_bEditEnabled, 1);
-    EXPECT_EQ(s.answers.messages.size(), 2u);
+    EXPECT_EQ(s.answers.messages.size(), 3u);
 }
 
 TEST(CZentrel, WhileOnEveryKeyOfTheViewGoesToTheControlAndNoShortcutFires) {
