@@ -121,28 +121,44 @@ std::filesystem::path ReplaceExtensionWithEmf(const std::filesystem::path& path)
     return std::filesystem::path(ucs2_to_utf8(units) + ".emf");
 }
 
-std::filesystem::path MakeFigureJobPartPath(const fcmini_ctx& job, const part_path_view& view,
-                                            int32_t problem_id, int32_t part_number, int32_t kind,
-                                            int32_t head_number) {
-    const std::filesystem::path process =
-        std::filesystem::path(job.temp_root) / part_number_text(part_process_id(view), 4);
-    const std::string name = MakeFigurePartName(part_number);
+namespace {
+
+// The folder of an edited part by its part-location kind, below the
+// per-process work folder given; empty for a kind without one.
+std::filesystem::path edited_part_folder(const std::filesystem::path& process, const fcmini_ctx& ctx,
+                                         const part_path_view& view, int32_t problem_id, int32_t kind,
+                                         int32_t head_number) {
     if (answer_sheet(view)) {
         const std::string print = part_number_text(view.print_choice, 3);
-        if (kind == PART_LOCATION_PROBLEM) return process / "AnswerPrint" / print / "Parts" / name;
-        if (kind == PART_LOCATION_QUESTION_HEAD)
-            return process / "Printhead" / print / "AnswerSheetHead" / name;
+        if (kind == PART_LOCATION_PROBLEM) return process / "AnswerPrint" / print / "Parts";
+        if (kind == PART_LOCATION_QUESTION_HEAD) return process / "Printhead" / print / "AnswerSheetHead";
         return {};
     }
     const std::string head = part_number_text(head_number, 3);
     switch (kind) {
         case PART_LOCATION_PROBLEM:
-            return MakeFigurePartPath(job, view, problem_id, part_number);
+            return MakeProblemPartsFolderPath(ctx, view, problem_id);
         case PART_LOCATION_QUESTION_HEAD:
-            return process / "Printhead" / head / "QuestHead" / name;
+            return process / "Printhead" / head / "QuestHead";
         case PART_LOCATION_ANSWER_HEAD:
-            return process / "Printhead" / head / "AnswerHead" / name;
+            return process / "Printhead" / head / "AnswerHead";
         default:
             return {};
     }
+}
+
+}  // namespace
+
+std::filesystem::path MakeFigureJobPartPath(const fcmini_ctx& job, const part_path_view& view,
+                                            int32_t problem_id, int32_t part_number, int32_t kind,
+                                            int32_t head_number) {
+    const std::filesystem::path process =
+        std::filesystem::path(job.temp_root) / part_number_text(part_process_id(view), 4);
+    const std::filesystem::path folder = edited_part_folder(process, job, view, problem_id, kind, head_number);
+    return folder.empty() ? folder : folder / MakeFigurePartName(part_number);
+}
+
+std::filesystem::path MakeFormulaEditFolder(const fcmini_ctx& ctx, const part_path_view& view, int32_t problem_id,
+                                            int32_t kind, int32_t head_number) {
+    return edited_part_folder(MakeProcessFolderPath(ctx, view), ctx, view, problem_id, kind, head_number);
 }

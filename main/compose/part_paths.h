@@ -95,3 +95,10 @@ enum : int32_t { PART_LOCATION_PROBLEM = 0, PART_LOCATION_QUESTION_HEAD = 1, PAR
 std::filesystem::path MakeFigureJobPartPath(const fcmini_ctx& job, const part_path_view& view,
                                             int32_t problem_id, int32_t part_number, int32_t kind,
                                             int32_t head_number);
+// The folder of the formula part that a formula edit opens, by the same
+// rules below the per-process work folder of the work root: in answer-sheet
+// editing the answer print's parts folder (kind 0) or its answer-sheet head
+// (kind 1); elsewhere the problem's parts folder (kind 0), the question head
+// (1) or the answer head (2) of the head number. Empty for any other kind.
+std::filesystem::path MakeFormulaEditFolder(const fcmini_ctx& ctx, const part_path_view& view, int32_t problem_id,
+                                            int32_t kind, int32_t head_number);

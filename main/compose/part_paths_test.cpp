@@ -111,4 +111,24 @@ TEST_F(PartPaths, FigureJobDocumentsByPartLocation) {
     }
 }
 
+TEST_F(PartPaths, FormulaEditFoldersByPartLocation) {
+    struct {
+        int32_t mode, kind;
+        const char* folder;
+    } cases[] = {
+        {1, 0, "/work/Temp/0077/10000001/Parts/12345678_D"},
+        {1, 1, "/work/Temp/0077/Printhead/004/QuestHead"},
+        {1, 2, "/work/Temp/0077/Printhead/004/AnswerHead"},
+        {1, 3, ""},
+        {6, 0, "/work/Temp/0077/AnswerPrint/099/Parts"},
+        {6, 1, "/work/Temp/0077/Printhead/099/AnswerSheetHead"},
+        {6, 2, ""},
+    };
+    view.print_choice = 99;
+    for (const auto& c : cases) {
+        view.work_mode = c.mode;
+        EXPECT_EQ(MakeFormulaEditFolder(ctx, view, 12345678, c.kind, 4).string(), c.folder) << c.mode << " " << c.kind;
+    }
+}
+
 }  // namespace

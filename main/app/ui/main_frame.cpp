@@ -37,6 +37,7 @@
 #include "main/app/ui/common/qt_keys.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands.h"
+#include "main/app/ui/formula_wiring.h"
 #include "main/app/ui/print_job.h"
 #include "main/app/ui/view_menus.h"
 #include "main/app/ui/help_window.h"
@@ -517,6 +518,7 @@ void CMainFrame::register_commands() {
     print_ = std::make_unique<print_job>(*this);
     t.set_active_view("DummyView");
     edit_->attach(t, *view_);
+    AttachFormulaHost(*this);
     format_ = std::make_unique<format_wiring>(edit_->commands(), *view_, [this] {
         if (edit_->host().sync) edit_->host().sync();
     });

@@ -168,6 +168,7 @@ int CNaviSpace::EnterPrintEdit() {
     if (from_sheet) RestoreCaretAfterAnswerSheet();
     v.update();
     SetInputMethodMode(true);
+    v.PrepareFormulaControl();
     return 1;
 }
 
@@ -314,6 +315,7 @@ int CNaviSpace::EnterAnswerSheetEdit() {
     frame_.session().settings.CurrentView = 3;
     v.update();
     SetInputMethodMode(false);
+    v.PrepareFormulaControl();
     return 1;
 }
 

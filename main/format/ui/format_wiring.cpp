@@ -50,6 +50,7 @@ format_wiring::format_wiring(CEditCommands& commands, DummyView& view, std::func
     env.listed_lfont = [this] {
         return chars_ && chars_->western_list() ? chars_->western_list()->currentText().toStdString() : std::string();
     };
+    env.cancel_formula_edit = [this] { view_.CancelFormulaEdit(); };
     env.ui = program_settings_ui();
     env.open_border_dialog = [this] {
         CTextBorderDialog dialog(state_, kinds_, view_.window());

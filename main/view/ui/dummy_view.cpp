@@ -24,6 +24,7 @@
 #include "main/editengine/internal_form.h"
 #include "main/text/units.h"
 #include "main/view/ui/doc_space.h"
+#include "main/view/ui/zentrel.h"
 #include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
 
@@ -83,6 +84,7 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     m_space = std::make_unique<CDocSpace>(*this);
     VarnoSettings& s = *m_host.settings;
     if (s.ViewScale >= kZoomMin) m_ctx.zoom = float(s.ViewScale) / 100.0f;
+    if (s.SetMode >= 1 && s.SetMode <= 3) school_level = s.SetMode;
     // `OnCreate`: the start style, the menus' marks, the controls.
     std::error_code ec;
     m_optionsMissingCreate = std::filesystem::exists(m_host.program_style_folder / "options.lst", ec) ? 0 : 1;
@@ -119,7 +121,9 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     m_bCreated = 1;
 }
 
-DummyView::~DummyView() = default;
+DummyView::~DummyView() {
+    FinishFormulaControl();
+}
 
 int32_t DummyView::display_state() const {
     return m_host.settings ? m_host.settings->CurrentView : 2;
@@ -644,6 +648,7 @@ void DummyView::resizeEvent(QResizeEvent*) {
 
 void DummyView::on_scroll(int bar, int action) {
     if (busy) return;
+    if (m_formulaEdit.editing && m_formulaEdit.placement_settled == 1) EndFormulaEdit();
     QPoint p = m_ptScroll;
     int& v = bar == 1 ? p.ry() : p.rx();
     QScrollBar* sb = bar == 1 ? m_vScroll : m_hScroll;

@@ -34,6 +34,7 @@
 #include "main/search/records/mondai.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_restore.h"
+#include "main/view/formula_host.h"
 #include "main/view/page_bands.h"
 #include "main/view/page_cache.h"
 #include "main/view/page_fonts.h"
@@ -48,6 +49,7 @@ class QPainter;
 class QScrollBar;
 class QToolButton;
 class CDocSpace;
+class CZentrel;
 class WidthComboPair;
 
 // The view's controls by their ids.
@@ -310,6 +312,51 @@ class DummyView : public BaseView {
     // The status bar's print name at the caret (the print table's lookup).
     std::function<std::u16string()> print_name_at_caret;
 
+    // --- The formula control (dummy_view_formula.cpp; the order of its
+    // calls is main/view/formula_host.h). Created once when the view enters
+    // an editable state (print editing, answer-sheet editing, an own
+    // problem's edit) or a formula is first opened; retried there while it
+    // does not exist. 1 when it exists afterwards, 0 after the message.
+    int CreateFormulaControl();
+    // The control made on entering an editing state when the library is
+    // installed; without it nothing is said until a formula is opened.
+    int PrepareFormulaControl();
+    bool HasFormulaControl() const;
+    QWidget* formula_window() const;
+    void BeginFormulaEdit(int32_t entry_side, int32_t caret_place, const CaretInfo& info);
+    void PlaceFormulaControl(bool show);
+    void HideFormulaControl();
+    void EndFormulaEdit();
+    void EndFormulaEditWithoutSaving();
+    void CancelFormulaEdit();
+    void OnFocusLost(bool need_save, int direction);
+    void SetFormulaPartFontSize(const std::filesystem::path& part, float points);
+    void SetFormulaPartColor(const std::filesystem::path& part, uint32_t colour);
+    int FindFormulaAtCaret(caret_pos& found) const;
+    // The formula of segment index opened for editing (a double click, the
+    // arrow keys): an existing object, its placement settled.
+    void OpenFormulaAt(int index, const CaretInfo& info, int32_t entry_side, int32_t caret_place);
+    // "数式を編集": the formula the right button chose (else the one at the
+    // caret) opened from its start, entered on the caret's side. 1 when an
+    // edit opened.
+    int EditFormulaAtCaret();
+    // Finalizes and destroys the control (the view's destruction).
+    void FinishFormulaControl();
+    bool formula_editing() const { return m_formulaEdit.editing != 0; }
+    struct FormulaEditState& formula_edit_state() { return m_formulaEdit; }
+    CZentrel* formula_control() const { return m_pZentrel.get(); }
+    // The application's school level (1 junior high, 2 high school, 3
+    // science): the control receives it minus 1 and hands it back.
+    int32_t school_level = 2;
+    // The main window's side: the re-import of an edited formula
+    // (`ReimportEditedObject`, the placement-settled flag afterwards), the
+    // deletion of the formula at a segment, and the width of the
+    // answer-field settings bar that widens the placement in answer-sheet
+    // editing.
+    std::function<int32_t(const formula_reimport_request& request)> reimport_formula;
+    std::function<void(int32_t selection_position)> delete_formula;
+    std::function<int()> answer_settings_bar_width;
+
     // --- Keyboard, typed text and the input method.
     static constexpr std::size_t kPendingLimit = 1000;  // UTF-16 units
     // The gate every key and character passes (G1 to G5); true when open.
@@ -371,6 +418,7 @@ class DummyView : public BaseView {
 
   private:
     friend class CDocSpace;
+    formula_host_env formula_env();
     void create_controls();
     void fill_style_combo();
     void toggle_shown(int32_t& hidden, int command, int32_t& setting, int32_t varno_style::*printed,
@@ -500,6 +548,8 @@ class DummyView : public BaseView {
     void on_idle_draw();
 
     std::unique_ptr<CDocSpace> m_space;
+    std::unique_ptr<CZentrel> m_pZentrel;
+    struct FormulaEditState m_formulaEdit;
     std::unique_ptr<WidthComboPair> m_pComboPair;
     // What an own problem's edit keeps aside while it is open: the style
     // and the saved style as they were, and the answer and explanation

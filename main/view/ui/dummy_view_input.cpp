@@ -18,6 +18,7 @@
 #include "main/app/message_box.h"
 #include "main/app/ui/common/qt_keys.h"
 #include "main/compose/caret_nav.h"
+#include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/hit_testing.h"
 #include "main/view/ui/doc_space.h"
@@ -98,6 +99,7 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) return;
+    if (m_formulaEdit.editing) EndFormulaEdit();
     m_nDragScroll = 0;
     const caret_pos saved = m_ctx.caret_rec;
     if (search_link_state == 5) {
@@ -245,6 +247,8 @@ void DummyView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->pos();
     int32_t px = 0, py = 0;
     if (busy || !client_to_page(at, px, py)) return;
+    // An open edit ends first: its re-import may compose the pages anew.
+    if (m_formulaEdit.editing) EndFormulaEdit();
     HitResult h;
     HitTestObject(px, py, h);
     const int index = hit_object_index;
@@ -257,6 +261,16 @@ void DummyView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (GetCaretInfo(m_ctx, m_ctx.caret_rec, m_ctx.anchor_rec, info, flags) < 0) return;
     if (display_state() == 2 && (work_mode == WORK_MODE_PROBLEM_SELECTION || work_mode == WORK_MODE_PRINT_SETTINGS))
         return;
+    if (h.hit_segment.kind == FSEG_FORMULA) {
+        if (caret_anchor_empty(m_ctx.anchor_rec)) m_ctx.anchor_rec = m_ctx.caret_rec;
+        // Entered from the right when the caret already stands at or after
+        // the formula, or the formula opens its line.
+        const caret_pos& c = m_ctx.caret_rec;
+        const bool opens_line = index < 1 || !caret_stop_at(m_ctx, index - 1);
+        const int32_t side = (c.seg > index || (c.seg == index && c.side == 2) || opens_line) ? 2 : 1;
+        OpenFormulaAt(index, info, side, 0);
+        return;
+    }
     if (open_part) open_part(h.hit_segment.kind, index, info);
 }
 
@@ -352,6 +366,20 @@ void DummyView::arrow_key(int vk, bool shift) {
     current_key = vk;
     caret_arrow_key(m_ctx, vk, shift ? 1 : 0);
     current_key = 0;
+    // A step onto a formula opens it: Left at its end, Right at its start.
+    caret_pos formula;
+    if ((vk == KEY_LEFT || vk == KEY_RIGHT) && !same_place(before, m_ctx.caret_rec) &&
+        FindFormulaAtCaret(formula) && HasFormulaControl()) {
+        CaretInfo info;
+        CaretContextFlags flags;
+        if (GetCaretInfo(m_ctx, m_ctx.caret_rec, m_ctx.anchor_rec, info, flags) >= 0) {
+            ScrollCaretIntoView();
+            update();
+            OpenFormulaAt(formula.seg, info, 2, vk == KEY_LEFT ? 1 : 0);
+            if (m_host.sync_format_toolbar) m_host.sync_format_toolbar();
+            return;
+        }
+    }
     if ((vk == KEY_UP || vk == KEY_DOWN) && print_name_at_caret) UpdateStatusBar(print_name_at_caret());
     if (!same_place(before, m_ctx.caret_rec) || !same_place(anchor, m_ctx.anchor_rec)) {
         ScrollCaretIntoView();

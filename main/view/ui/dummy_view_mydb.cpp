@@ -118,6 +118,7 @@ void DummyView::OnUserProblemEdit() {
         m_host.show_search_column(false);
     m_bEditEnabled = 1;
     m_nPaintedState = 2;
+    PrepareFormulaControl();
 
     // The teacher's style and display switches wait aside; the problem is
     // shown in one column with every sheet.
