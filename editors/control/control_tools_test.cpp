@@ -52,7 +52,7 @@ class ControlTools : public ::testing::Test {
         ZvViewManager::next_variant = zv_variant::figure_editor;
     }
     static ZcControllerManager& tools() { return *ZcControllerManager::GetInstance(); }
-    scratch_folder dir{"control_tools"};
+    scratch_folder dir{"control_tools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::unique_ptr<ZmControlDocument> doc;
     formula_tool* tool = nullptr;
 };

@@ -52,8 +52,7 @@ enum : int {
     CMD_FORMAT_JUSTIFY = 33325,
     CMD_FORMAT_PARAGRAPH = 33081,
     CMD_FORMAT_BULK = 33298,
-    // The object menus (266 formulas, 540 figures).
-    CMD_EDIT_FORMULA = 33077,
+    // The object menus (266 formulas, 540 figures; 数式を編集 above).
     CMD_FORMAT_FORMULA = 33238,
     CMD_OPEN_IN_FIGURE_EDITOR = 33104,
     CMD_FORMAT_FIGURE = 33172,

@@ -127,7 +127,7 @@ class EditWindow : public ::testing::Test {
         e.setCommitString(text);
         QApplication::sendEvent(view.get(), &e);
     }
-    scratch_folder dir{"edit_window"};
+    scratch_folder dir{"edit_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     scoped_env data{"XDG_DATA_HOME", (dir.root / "share").string()}, vndb{"VNdb", std::nullopt},
         config{"XDG_CONFIG_HOME", (dir.root / "config").string()};
     formula_face_resolver resolver;

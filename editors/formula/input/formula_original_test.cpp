@@ -14,7 +14,7 @@
 namespace {
 
 struct Collection : ::testing::Test {
-    scratch_folder dir{"zs_formula_original"};
+    scratch_folder dir{"zs_formula_original_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::filesystem::path folder = dir.root / "FormulaOriginal";
     std::filesystem::path ini = folder / "FormulaOriginal.ini";
     void SetUp() override { std::filesystem::create_directories(folder); }

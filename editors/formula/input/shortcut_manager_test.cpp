@@ -14,7 +14,7 @@ namespace {
 constexpr int VK_B = 0x42, VK_C = 0x43, VK_G = 0x47, VK_R = 0x52, VK_W = 0x57, VK_SLASH = 0xBF;
 
 struct Shortcuts : ::testing::Test {
-    scratch_folder dir{"zs_shortcuts"};
+    scratch_folder dir{"zs_shortcuts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::filesystem::path ini = dir.root / "ShortcutKeys.ini";
     // A manager over the ini (written first when a text is given).
     std::unique_ptr<CZsShortcutManager> manager(const std::string& text = {}) {

@@ -20,12 +20,14 @@
 namespace {
 
 struct layout_dialog_sheet {
+    // The widgets' application before the sheet's, which would otherwise
+    // make a plain one first.
+    QApplication& app = widgets_test_app();
     menu_sheet s;
     CFormulaFormatCmd cmd;
     int object = -1;
     std::vector<int> messages;
     layout_dialog_sheet() {
-        widgets_test_app();
         formula_format_env env;
         env.commands = &s.commands;
         env.selected_object = [this] { return object; };
