@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "editors/formula/formula_test_support.h"
+#include "tests/support/run_tool.h"
 #include "platform/storage/storage.h"
 
 namespace {
@@ -20,14 +21,6 @@ std::filesystem::path temp_dir() {
     return dir;
 }
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p.get()))
-        out += buf;
-    return out;
-}
 
 // The text of a formula's tree, class by class with the codes of its
 // characters: what a load must give back.
@@ -100,7 +93,8 @@ TEST_F(FormulaDocument, GallerySavedLoadedAndSavedAgainGivesTheSameContents) {
         EXPECT_EQ(loaded.Formula()->BoundingRect(), g.doc->Formula()->BoundingRect());
     }
     // The outside tool lists the stream of the compound file.
-    EXPECT_NE(run("gsf list '" + (dir / "frm001.zqe").string() + "'").find("Contents"), std::string::npos);
+    EXPECT_NE(run_tool("/usr/bin/gsf", {"list", (dir / "frm001.zqe").string()}, dir).out.find("Contents"),
+              std::string::npos);
 }
 
 TEST_F(FormulaDocument, ContentsBeginWithTheHeaderStrings) {

@@ -11,6 +11,7 @@
 #include "editors/control/formula_handback.h"
 #include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
+#include "tests/support/run_tool.h"
 #include "platform/emf/emf_picture_size.h"
 #include "platform/emf/emf_reader.h"
 
@@ -158,9 +159,7 @@ TEST_F(FormulaHandBack, TheGalleryPairIsAcceptedAndPlacesEveryCharacterInsideThe
         auto emf = dir / "frm001.emf", txt = dir / "frm001.txt";
         std::string msg;
         ASSERT_EQ(WriteHandBackFiles(*g.doc, canvas.dc.get(), emf, txt, msg), 0) << msg;
-        EXPECT_EQ(std::system(("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "f.svg").string() +
-                               "' >/dev/null 2>&1")
-                                  .c_str()),
+        EXPECT_EQ(run_tool("/usr/bin/emf2svg-conv", {"-i", emf.string(), "-o", (dir / "f.svg").string()}, dir).status,
                   0);
         emf_file file;
         ASSERT_EQ(emf_read_file(emf, file, msg), 0) << msg;

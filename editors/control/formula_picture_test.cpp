@@ -13,6 +13,7 @@
 
 #include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
+#include "tests/support/run_tool.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/gdi/gdi_trace_dc.h"
@@ -25,13 +26,15 @@ class FormulaPicture : public ::testing::Test {
 };
 
 std::filesystem::path temp_dir() {
-    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "formula_picture";
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" /
+               ("formula_picture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-int run(const std::string& cmd) {
-    return std::system((cmd + " > /dev/null 2>&1").c_str());
+// Whether emf2svg-conv accepts a picture, run without a shell.
+bool svg_accepts(const std::filesystem::path& emf, const std::filesystem::path& svg) {
+    return run_tool("/usr/bin/emf2svg-conv", {"-i", emf.string(), "-o", svg.string()}, svg.parent_path()).status == 0;
 }
 
 // The direct drawing of a formula into an image of its frame.
@@ -90,8 +93,7 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
         auto emf = dir / "picture.emf";
         std::ofstream(emf, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "picture.svg").string() + "'"),
-                  0);
+        EXPECT_TRUE(svg_accepts(emf, dir / "picture.svg"));
         emf_file file;
         ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
         EXPECT_EQ(file.header.frame.left, formula_picture_frame(*g.doc).left);
@@ -318,8 +320,7 @@ TEST_F(FormulaPicture, TheHandBackPictureCarriesNoEditingBoxes) {
         auto emf = dir / "editing.emf";
         std::ofstream(emf, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        EXPECT_EQ(run("emf2svg-conv -i '" + emf.string() + "' -o '" + (dir / "editing.svg").string() + "'"),
-                  0);
+        EXPECT_TRUE(svg_accepts(emf, dir / "editing.svg"));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "editors/figureui/ui/view.h"
 #include "editors/formula/formula_test_support.h"
 #include "main/app/ui/common/widgets_test_support.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -133,18 +134,11 @@ TEST_F(ControlView, APrintAtFiveHundredPercentIsAsLargeAsAtOneHundred) {
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
         ASSERT_TRUE(view->Print(printer));
-        std::string info;
-        {
-            FILE* f = popen(("pdfinfo '" + pdf.string() + "'").c_str(), "r");
-            char buf[256];
-            while (f && fgets(buf, sizeof buf, f))
-                info += buf;
-            if (f) pclose(f);
-        }
+        const std::string info = run_tool("/usr/bin/pdfinfo", {pdf.string()}, dir).out;
         EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
         EXPECT_EQ(info.find("Pages:") == std::string::npos, false);
         auto png = dir / ("zoom" + std::to_string(int(zoom * 100)));
-        ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()),
+        ASSERT_EQ(run_tool("/usr/bin/pdftoppm", {"-r", "50", "-png", "-singlefile", pdf.string(), png.string()}, dir).status,
                   0);
         std::ifstream in(png.string() + ".png", std::ios::binary);
         images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
