@@ -127,7 +127,13 @@ class EditWindow : public ::testing::Test {
         e.setCommitString(text);
         QApplication::sendEvent(view.get(), &e);
     }
-    scratch_folder dir{"edit_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    // A folder per test, so that tests run side by side; the benchmarks drive
+    // the fixture outside any test.
+    static std::string folder_name() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string("edit_window_") + (info ? info->name() : "bench");
+    }
+    scratch_folder dir{folder_name()};
     scoped_env data{"XDG_DATA_HOME", (dir.root / "share").string()}, vndb{"VNdb", std::nullopt},
         config{"XDG_CONFIG_HOME", (dir.root / "config").string()};
     formula_face_resolver resolver;
