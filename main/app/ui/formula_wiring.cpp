@@ -1,9 +1,14 @@
 #include "main/app/ui/formula_wiring.h"
 
+#include <memory>
+
 #include "main/app/command_ids.h"
+#include "main/app/settings_message_ui.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/insert_wiring.h"
 #include "main/app/ui/main_frame.h"
 #include "main/commands/edit_commands.h"
+#include "main/commands/object_edit.h"
 #include "main/view/ui/dummy_view.h"
 
 void AttachFormulaHost(CMainFrame& frame) {
@@ -21,6 +26,28 @@ void AttachFormulaHost(CMainFrame& frame) {
     v.delete_formula = [&edit](int32_t at) {
         edit.flags().selected_object = at;
         edit.commands().DeleteSelectedObject();
+    };
+    // A saved edit wrote the part's picture: the worksheet's object element
+    // takes its size (one undo step), or the teacher is asked whether to
+    // edit a formula that no longer fits again. The host edits again while
+    // the flag it gets back is 0.
+    auto objects = std::make_shared<ObjectEditState>();
+    v.reimport_formula = [&frame, objects](const formula_reimport_request& r) -> int32_t {
+        edit_wiring& edit = frame.edit();
+        object_edit_env env;
+        env.commands = &edit.commands();
+        env.state = objects.get();
+        // The insert commands' view of the part folders; building it brings
+        // the commands' document level with the view.
+        env.parts = MainWindowInsertEnv(frame).parts;
+        env.select_all = edit.flags().select_all;
+        env.selected_object = &edit.flags().selected_object;
+        env.recorded_kind = &edit.flags().object_kind;
+        env.ui = program_settings_ui();
+        objects->replaceExisting = r.replace;
+        objects->fits = 1;
+        ReimportEditedObject(env, r.picture, r.part_name, r.part_file, r.kind, r.replace);
+        return objects->fits;
     };
     frame.commands().add(
         CMD_EDIT_FORMULA, ROUTE_VIEW, [&v](int) { v.EditFormulaAtCaret(); },

@@ -1,0 +1,166 @@
+// The main window's re-import of an edited formula (offscreen): the sample
+// book's equation issued into print editing, its picture replaced as a
+// saved edit of the control leaves it, and the view's re-import hook run as
+// the formula host runs it after the edit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
+#include "main/database/catalogue.h"
+#include "main/database/openers.h"
+#include "main/zip/zip_archive.h"
+#include "platform/emf/emf_recorder.h"
+#include "platform/files/files_test_support.h"
+#include "platform/files/user_folders.h"
+#include "tests/support/sample_book_db.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
+
+struct FormulaReimport : ::testing::Test {
+    scratch_folder out{"formula_reimport_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    std::unique_ptr<started> s;
+
+    void SetUp() override {
+        s = std::make_unique<started>(kBin);
+        set_program_folder(kBin);
+        set_sql_settings({});
+        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+        // The third chapter's second problem: "2x + 3 = 7" as a formula part.
+        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
+        ASSERT_TRUE(why.empty()) << why;
+        ASSERT_NE(element().find("fw="), npos) << *view().document_text();
+    }
+    void TearDown() override {
+        if (s) s->app.ExitInstance();
+        s.reset();
+    }
+    CMainFrame& frame() { return s->frame(); }
+    DummyView& view() { return s->view(); }
+
+    // The formula's object element in the worksheet.
+    std::string element() {
+        const std::string& text = *view().document_text();
+        const std::size_t at = text.find("<mobj id=\"01000030_frm001\"");
+        return at == npos ? std::string() : text.substr(at, text.find("/>", at) + 2 - at);
+    }
+    // The formula's picture where the issuing put it.
+    fs::path picture() {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(process_work_folder(frame().session().work_root), ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == "frm001.emf" &&
+                it->path().parent_path().filename().string().starts_with("01000030"))
+                return it->path();
+        return {};
+    }
+    // The caret before the formula, as "数式を編集" leaves it.
+    void caret_at_formula() {
+        fcmini_ctx& ctx = view().context();
+        int at = -1;
+        for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+        ASSERT_GE(at, 0);
+        ctx.anchor_rec = caret_pos{};
+        caret_before_segment(ctx, ctx.caret_rec, at);
+        caret_refresh_position(ctx.caret_rec, ctx);
+    }
+    // The host's request after a saved edit of the formula.
+    int32_t reimport() {
+        formula_reimport_request r;
+        r.picture = picture();
+        r.part_name = "frm001";
+        r.part_file = "frm001.emf";
+        r.kind = FSEG_FORMULA;
+        r.replace = 1;
+        EXPECT_TRUE(view().reimport_formula);
+        return view().reimport_formula ? view().reimport_formula(r) : -1;
+    }
+};
+
+// A picture of a frame (0.01 mm) drawn with one line.
+void write_picture(const fs::path& path, int32_t width, int32_t height) {
+    const gdi_rect frame{0, 0, width, height};
+    emf_recorder rec(&frame);
+    rec.move_to(0, 0);
+    rec.line_to(10, 10);
+    std::string msg;
+    ASSERT_EQ(rec.save(path, msg), 0) << msg;
+}
+
+}  // namespace
+
+// The sample book's figure picture (another size) left as the edited
+// formula's: the element takes its size in one undo step, the caret behind it.
+TEST_F(FormulaReimport, TheEditedPictureGivesTheObjectItsSizeInOneUndoStep) {
+    const fs::path tree = out.root / "book";
+    const fs::path book = unpack_sample_book(tree);
+    std::string msg;
+    fs::create_directories(tree / "parts");
+    ASSERT_GT(zip_extract_all(book / "Parts" / "01000028_D.vncab", tree / "parts", msg), 0) << msg;
+    ASSERT_FALSE(picture().empty());
+    fs::copy_file(tree / "parts" / "01000028_D" / "frm001.emf", picture(), fs::copy_options::overwrite_existing);
+
+    const std::string before = *view().document_text(), old_element = element();
+    caret_at_formula();
+    s->rec.clear();
+    EXPECT_EQ(reimport(), 1) << testing::PrintToString(s->rec.numbers());
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    const std::string now = element();
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(now, old_element) << old_element;
+    // The picture's frame of 70.56 x 23.52 mm is 200 x 67 pixels, 150 x
+    // 50.25 points; the formula stands in a table cell, whose 82-point column
+    // narrows it in proportion.
+    EXPECT_NE(now.find("fw=\"8200\" fh=\"2800\""), npos) << now;
+    EXPECT_NE(view().document_text()->find(now + "<caret />"), npos);
+    EXPECT_EQ(frame().edit().flags().object_kind, FSEG_FORMULA);
+
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(element(), old_element);
+    EXPECT_EQ(*view().document_text(), before);
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    EXPECT_EQ(element(), now);
+}
+
+// A picture the worksheet cannot take asks M0269: Yes leaves the worksheet
+// as it was and has the host edit again, No deletes the formula; an
+// unreadable picture says M0085 and changes nothing.
+TEST_F(FormulaReimport, APictureThatNoLongerFitsAsksWhetherToEditAgain) {
+    ASSERT_FALSE(picture().empty());
+    const std::string before = *view().document_text();
+    std::ofstream(picture(), std::ios::binary | std::ios::trunc) << "not a picture";
+    caret_at_formula();
+    s->rec.clear();
+    EXPECT_EQ(reimport(), 1);
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{85});
+    EXPECT_EQ(*view().document_text(), before);
+
+    write_picture(picture(), 100000, 150000);
+    struct row {
+        int answer;
+        int32_t settled;
+        bool kept;
+    };
+    for (const row& r : {row{ANSWER_YES, 0, true}, row{ANSWER_NO, 1, false}}) {
+        caret_at_formula();
+        s->rec.clear();
+        // The view says the composition failed, then asks.
+        s->rec.script({ANSWER_OK, r.answer});
+        EXPECT_EQ(reimport(), r.settled) << r.answer;
+        EXPECT_EQ(s->rec.numbers(), (std::vector<int>{115, 269}));
+        EXPECT_EQ(!element().empty(), r.kept) << r.answer;
+        if (r.kept) EXPECT_EQ(*view().document_text(), before);
+    }
+}
