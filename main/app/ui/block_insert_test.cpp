@@ -134,3 +134,45 @@ TEST(BlockInsert, SearchingAtTheSelection) {
     EXPECT_EQ(pane->mode(), 5);
     EXPECT_EQ(w.view().m_bEditEnabled, 0);
 }
+
+// 小問ブロックを挿入 in the caret's small problem: the new question,
+// answer and explanation frames carry the problem's id and follow the
+// caret's groups, no new-frame mark is left, one undo takes them away; with
+// 100 small problems M0263 and nothing changes; not offered in a text block.
+TEST(BlockInsert, ANewSmallProblem) {
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    const std::string before = w.text();
+    const std::string layout_before = frames_layout(before);
+    w.caret_in(FRAME_MONDAI, 3, 2);
+    ASSERT_TRUE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+    w.run(CMD_INSERT_SMALL_BLOCK);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_EQ(w.text().find("<ins>"), std::string::npos);
+    EXPECT_EQ(w.text().find("mondai-id=\"90"), std::string::npos);
+    const std::string l = frames_layout(w.text());
+    for (const char* stretch : {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"})
+        EXPECT_NE(l.find(stretch), std::string::npos) << l;
+    EXPECT_EQ(layout_before.find("3.3"), std::string::npos);
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_MONDAI), 3, 3));
+    const int32_t e = find_mondai(w.frame().problems(), "00000003");
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(w.frame().problems().entries[std::size_t(e)].own_question, 1);
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+
+    w.s.rec.clear();
+    std::vector<mondai_sub>& subs = w.frame().problems().entries[std::size_t(e)].subs;
+    const std::size_t sub_count = subs.size();
+    subs.resize(100);
+    w.caret_in(FRAME_MONDAI, 3, 1);
+    w.run(CMD_INSERT_SMALL_BLOCK);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{263});
+    EXPECT_EQ(w.text(), before);
+
+    // Not offered in a text block.
+    subs.resize(sub_count);
+    w.s.rec.clear();
+    w.run(CMD_INSERT_TEXT_BLOCK);
+    w.caret_in(FRAME_TEXT, 91000001);
+    EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+}
