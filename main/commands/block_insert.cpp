@@ -906,8 +906,11 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
     }
     out.new_id = id;
     out.caret_frame = N + 1;
-    // The new small problem follows the caret's (S, 0 the large problem's
-    // own frames), so the rebuild numbers it S + 1.
-    out.caret_seq = S + 1;
+    // The re-read of the worksheet gives the new small problem the number
+    // after the problem's last one.
+    int32_t last_seq = 0;
+    for (const frame_ref& f : frames)
+        if (f.mondai == P) last_seq = std::max(last_seq, f.seq);
+    out.caret_seq = last_seq + 1;
     return 1;
 }
