@@ -128,6 +128,12 @@ bool store_new_text(block_insert_env& env, const std::string& text) {
 
 // The print that the caret's print head (or, with the questions hidden,
 // its all-answers heading) opens: the number of such blocks up to it.
+// A range is selected whose anchor stands in another frame than the caret.
+bool anchor_elsewhere(const fcmini_ctx& segs, const fseg& caret) {
+    return HasSelection(segs) && segs.anchor_rec.seg >= 0 && segs.anchor_rec.seg < segs.seg_count &&
+           segs.segs[std::size_t(segs.anchor_rec.seg)].owner_frame != caret.owner_frame;
+}
+
 int32_t heads_up_to(CPrintDoc& doc, int32_t block, int32_t type) {
     int32_t count = 0;
     for (fseg b = doc.GetBlockSegment(block); !IsEmptySegment(b); b = doc.GetPrevBlockSegment(b.frame.frame_no))
@@ -459,9 +465,7 @@ insert_state CanInsertTextBlock(const block_insert_env& env) {
     if (segs.seg_count <= 0 || segs.caret_rec.seg < 0 || segs.caret_rec.seg >= segs.seg_count)
         return insert_state::unchanged;
     const fseg& caret = segs.segs[std::size_t(segs.caret_rec.seg)];
-    if (HasSelection(segs) && segs.anchor_rec.seg >= 0 && segs.anchor_rec.seg < segs.seg_count &&
-        segs.segs[std::size_t(segs.anchor_rec.seg)].owner_frame != caret.owner_frame)
-        return insert_state::disable;
+    if (anchor_elsewhere(segs, caret)) return insert_state::disable;
     const frame_ref F = first_frame_of_id(top_frames(segs), caret.owner_frame);
     const int32_t T = F.none() ? 0 : F.type;
     if (T == FRAME_PTHEADER) {
@@ -687,9 +691,7 @@ insert_state CanInsertSmallProblemBlock(const block_insert_env& env) {
     if (segs.seg_count <= 0 || segs.caret_rec.seg < 0 || segs.caret_rec.seg >= segs.seg_count)
         return insert_state::unchanged;
     const fseg& caret = segs.segs[std::size_t(segs.caret_rec.seg)];
-    if (HasSelection(segs) && segs.anchor_rec.seg >= 0 && segs.anchor_rec.seg < segs.seg_count &&
-        segs.segs[std::size_t(segs.anchor_rec.seg)].owner_frame != caret.owner_frame)
-        return insert_state::disable;
+    if (anchor_elsewhere(segs, caret)) return insert_state::disable;
     const int32_t type = env.doc->GetBlockSegment(caret.owner_frame).frame.frame_type;
     if (type == FRAME_TEXT || type == 0) return insert_state::disable;
     return env.select_all == 1 || env.display_state == 3 ? insert_state::disable : insert_state::enable;
