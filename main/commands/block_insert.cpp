@@ -16,6 +16,7 @@
 #include "main/document/print_doc.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/block_builders.h"
+#include "main/editengine/marked_text.h"
 #include "main/editengine/marking.h"
 #include "main/editengine/small_problem_blocks.h"
 #include "main/view/caret_model.h"
@@ -126,14 +127,14 @@ bool store_new_text(block_insert_env& env, const std::string& text) {
     return false;
 }
 
-// The print that the caret's print head (or, with the questions hidden,
-// its all-answers heading) opens: the number of such blocks up to it.
 // A range is selected whose anchor stands in another frame than the caret.
 bool anchor_elsewhere(const fcmini_ctx& segs, const fseg& caret) {
     return HasSelection(segs) && segs.anchor_rec.seg >= 0 && segs.anchor_rec.seg < segs.seg_count &&
            segs.segs[std::size_t(segs.anchor_rec.seg)].owner_frame != caret.owner_frame;
 }
 
+// The print that the caret's print head (or, with the questions hidden,
+// its all-answers heading) opens: the number of such blocks up to it.
 int32_t heads_up_to(CPrintDoc& doc, int32_t block, int32_t type) {
     int32_t count = 0;
     for (fseg b = doc.GetBlockSegment(block); !IsEmptySegment(b); b = doc.GetPrevBlockSegment(b.frame.frame_no))
@@ -574,14 +575,6 @@ std::string problem_id_text(int32_t p) {
     return id;
 }
 
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-    if (from.empty()) return;
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
-void erase_all(std::string& s, std::string_view what) { replace_all(s, what, ""); }
-
 // One frame of the document text: [begin, end).
 struct text_frame {
     std::size_t begin = std::string::npos, end = std::string::npos;
@@ -700,7 +693,8 @@ insert_state CanInsertSmallProblemBlock(const block_insert_env& env) {
 std::string PlacePendingSmallFrames(std::string d, const pending_small_frames& pending, int32_t seq,
                                     int32_t problem, const mondai_array* problems) {
     const std::array<std::string, 3>& n = pending.frames;
-    for (const std::string& f : n) erase_all(d, f);
+    for (const std::string& f : n)
+        if (!f.empty()) remove_every(d, f);
     const std::string id_attr = "mondai-id=\"" + problem_id_text(problem) + "\"";
     if (seq != 0) {
         // The caret's small problem's place among the problem's small
@@ -730,7 +724,7 @@ std::string PlacePendingSmallFrames(std::string d, const pending_small_frames& p
             ++c;
         }
         for (std::size_t k = 0; k < 3; ++k) {
-            if (anchors[k].empty()) continue;
+            if (anchors[k].empty() || n[k].empty()) continue;
             const std::size_t at = d.find(anchors[k]);
             if (at != std::string::npos) put_after(d, at + anchors[k].size(), n[k], true);
         }
@@ -742,16 +736,17 @@ std::string PlacePendingSmallFrames(std::string d, const pending_small_frames& p
             if (kind >= 0 && text.find("seq=\"") == std::string_view::npos) anchors[std::size_t(kind)] = text;
         }
         auto after_anchor = [&](std::size_t k) {
+            if (n[k].empty()) return;
             const std::size_t at = d.find(anchors[k]);
             if (at == std::string::npos) return;
             put_after(d, at + anchors[k].size(), "\r\n" + n[k], true);
         };
         auto untabbed = [](std::string f) {
-            erase_all(f, "<tab />");
+            remove_every(f, "<tab />");
             return f;
         };
         auto after_text = [&](std::string_view what, bool last, const std::string& text) {
-            if (what.empty()) return;
+            if (what.empty() || text.empty()) return;
             const std::size_t at = last ? d.rfind(what) : d.find(what);
             if (at != std::string::npos) d.insert(at + what.size(), "\r\n" + text);
         };
@@ -767,7 +762,7 @@ std::string PlacePendingSmallFrames(std::string d, const pending_small_frames& p
         else if (pending.answer_only || pending.no_parts)
             after_text(n[1], true, untabbed(n[2]));
     }
-    erase_all(d, kMarkNewShomon);
+    remove_every(d, kMarkNewShomon);
     return d;
 }
 
@@ -898,8 +893,8 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
     if (!all_shown || pending.no_parts || (pending.answer_only && order == ALTERNATE))
         text = PlacePendingSmallFrames(std::move(text), pending, S, P, env.problems);
     else
-        erase_all(text, kMarkNewShomon);
-    replace_all(text, "</frame><frame", "</frame>\r\n<frame");
+        remove_every(text, kMarkNewShomon);
+    replace_every(text, "</frame><frame", "</frame>\r\n<frame");
 
     if (!store_new_text(env, text)) return 0;
     if (entry >= 0) {
