@@ -612,6 +612,19 @@ void put_after(std::string& d, std::size_t end, const std::string& text, bool ke
     d.insert(end, text);
 }
 
+// The new small problem makes the whole problem the teacher's own, read
+// back from the document: a part hidden from the worksheet whose text the
+// problem entry never loaded would be lost, so no small problem is added.
+bool hidden_part_unloaded(const block_insert_env& env, int32_t problem) {
+    if (!env.problems || !env.style || problem <= 0) return false;
+    const int32_t e = find_mondai(*env.problems, problem_id_text(problem));
+    if (e < 0) return false;
+    const Mondai& m = env.problems->entries[std::size_t(e)];
+    const varno_style& st = *env.style;
+    return (st.show_mondai == 0 && !m.q_body_text) || (st.show_kotae == 0 && !m.c_body_text) ||
+           (st.show_kaisetsu == 0 && !m.p_body_text);
+}
+
 }  // namespace
 
 int32_t GetFramePartAndMain(const fcmini_ctx& segs, int32_t frame, int32_t problem, int32_t& kind, int32_t& main) {
@@ -685,8 +698,10 @@ insert_state CanInsertSmallProblemBlock(const block_insert_env& env) {
         return insert_state::unchanged;
     const fseg& caret = segs.segs[std::size_t(segs.caret_rec.seg)];
     if (anchor_elsewhere(segs, caret)) return insert_state::disable;
-    const int32_t type = env.doc->GetBlockSegment(caret.owner_frame).frame.frame_type;
-    if (type == FRAME_TEXT || type == 0) return insert_state::disable;
+    const fseg block = env.doc->GetBlockSegment(caret.owner_frame);
+    const int32_t type = block.frame.frame_type;
+    if (type == FRAME_TEXT || type == 0 || hidden_part_unloaded(env, block.frame.mondai_id))
+        return insert_state::disable;
     return env.select_all == 1 || env.display_state == 3 ? insert_state::disable : insert_state::enable;
 }
 
@@ -797,6 +812,7 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
         if (env.show) env.show(263);
         return 0;
     }
+    if (hidden_part_unloaded(env, P)) return 0;
     req.mondai_id = id;
     int32_t K = 0, A = 0;
     if (GetFramePartAndMain(segs, ins, M, K, A) <= 0) return 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
+#include "main/app/object_commands.h"
+#include "main/app/ui/block_slots.h"
 #include "main/app/ui/block_window_test_support.h"
 #include "main/commands/block_insert.h"
 #include "main/format/ui/format_wiring.h"
@@ -195,4 +197,21 @@ TEST(BlockInsert, ANewSmallProblem) {
     w.run(CMD_INSERT_TEXT_BLOCK);
     w.caret_in(FRAME_TEXT, 91000001);
     EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+}
+
+// With a part hidden that the problem never loaded, a new small problem
+// (which makes the problem the teacher's own, read back from the
+// worksheet) would lose that part: the command is not offered and changes
+// nothing.
+TEST(BlockInsert, NoSmallProblemOverAHiddenPartNeverLoaded) {
+    sheet_window w(MONDAITHENKAITO, 4, 30, false);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 3, 2);
+    EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+    block_command_host h = BlockCommandHost(w.frame());
+    EXPECT_EQ(OnInsertSmallProblemBlock(h), 0);
+    EXPECT_EQ(w.text(), before);
+    const int32_t e = find_mondai(w.frame().problems(), "00000003");
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(w.frame().problems().entries[std::size_t(e)].subs.size(), 2u);
 }
