@@ -100,11 +100,13 @@ void finish(block_command_host& host, CPrintDoc& doc, CBlockOperations& ops, con
 
 }  // namespace
 
-void ShowBlockAfterRebuild(block_command_host& host, int32_t block) {
+void ShowBlockAfterRebuild(block_command_host& host, int32_t block, int32_t seq) {
     CPrintDoc* doc = host.env.doc;
     if (!doc) return;
     CBlockOperations ops(&host.env);
-    finish(host, *doc, ops, key_of(*doc, block));
+    frame_key key = key_of(*doc, block);
+    if (seq >= 0) key.seq = seq;
+    finish(host, *doc, ops, key);
 }
 
 int OnCopyBlock(block_command_host& host) {

@@ -35,8 +35,9 @@ int OnBlockStep(block_command_host& host, bool by_problem, bool down);
 // After a body's text is stored and composed: the view's rebuild of the
 // worksheet from the problems with the command's undo baseline, and the
 // caret in the block shown (found again by its frame type, problem and seq,
-// as the rebuild numbers the frames anew).
-void ShowBlockAfterRebuild(block_command_host& host, int32_t block);
+// as the rebuild numbers the frames anew; a seq of 0 or more is the one the
+// rebuild gives the block).
+void ShowBlockAfterRebuild(block_command_host& host, int32_t block, int32_t seq = -1);
 
 // The update rules (enabled or not) by command id; the similar search and
 // the property rule read the problem's category.

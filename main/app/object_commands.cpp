@@ -149,6 +149,16 @@ int OnInsertTextBlock(block_command_host& host) {
     return run_insert(host, true);
 }
 
+int OnInsertSmallProblemBlock(block_command_host& host) {
+    CPrintDoc* doc = prepared(host);
+    if (!doc) return 0;
+    block_insert_env env = BlockInsertEnv(host);
+    block_insert_result r;
+    if (InsertSmallProblemBlock(env, r) != 1) return 0;
+    ShowBlockAfterRebuild(host, r.caret_frame, r.caret_seq);
+    return 1;
+}
+
 insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host) {
     if (!host.commands || !host.commands->env().doc) return insert_state::disable;
     host.env.doc = host.commands->env().doc;
@@ -161,6 +171,13 @@ insert_state OnUpdateInsertTextBlock(block_command_host& host) {
     host.env.doc = host.commands->env().doc;
     host.env.doc->m_blockIndexDirty = 1;
     return CanInsertTextBlock(BlockInsertEnv(host));
+}
+
+insert_state OnUpdateInsertSmallProblemBlock(block_command_host& host) {
+    if (!host.commands || !host.commands->env().doc) return insert_state::disable;
+    host.env.doc = host.commands->env().doc;
+    host.env.doc->m_blockIndexDirty = 1;
+    return CanInsertSmallProblemBlock(BlockInsertEnv(host));
 }
 
 int OnInsertBreak(block_command_host& host, int kind) {

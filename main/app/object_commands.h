@@ -17,6 +17,8 @@ block_insert_env BlockInsertEnv(block_command_host& host);
 // The commands: 1 when the worksheet changed.
 int OnInsertLargeProblemBlock(block_command_host& host);
 int OnInsertTextBlock(block_command_host& host);
+// 小問ブロックを挿入 (32941): the caret's problem keeps its print start.
+int OnInsertSmallProblemBlock(block_command_host& host);
 
 // 段区切り (kind BREAK_COLUMN) and ページ区切り (BREAK_PAGE): 1 when a break
 // was typed.
@@ -39,3 +41,4 @@ insert_state OnUpdateReleasePrintBreak(block_command_host& host);
 // The update rules; unchanged keeps the item's state.
 insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host);
 insert_state OnUpdateInsertTextBlock(block_command_host& host);
+insert_state OnUpdateInsertSmallProblemBlock(block_command_host& host);

@@ -16,7 +16,9 @@
 #include "main/document/print_doc.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/block_builders.h"
+#include "main/editengine/marked_text.h"
 #include "main/editengine/marking.h"
+#include "main/editengine/small_problem_blocks.h"
 #include "main/view/caret_model.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +125,12 @@ bool store_new_text(block_insert_env& env, const std::string& text) {
     if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
     env.commands->Compose();
     return false;
+}
+
+// A range is selected whose anchor stands in another frame than the caret.
+bool anchor_elsewhere(const fcmini_ctx& segs, const fseg& caret) {
+    return HasSelection(segs) && segs.anchor_rec.seg >= 0 && segs.anchor_rec.seg < segs.seg_count &&
+           segs.segs[std::size_t(segs.anchor_rec.seg)].owner_frame != caret.owner_frame;
 }
 
 // The print that the caret's print head (or, with the questions hidden,
@@ -458,9 +466,7 @@ insert_state CanInsertTextBlock(const block_insert_env& env) {
     if (segs.seg_count <= 0 || segs.caret_rec.seg < 0 || segs.caret_rec.seg >= segs.seg_count)
         return insert_state::unchanged;
     const fseg& caret = segs.segs[std::size_t(segs.caret_rec.seg)];
-    if (HasSelection(segs) && segs.anchor_rec.seg >= 0 && segs.anchor_rec.seg < segs.seg_count &&
-        segs.segs[std::size_t(segs.anchor_rec.seg)].owner_frame != caret.owner_frame)
-        return insert_state::disable;
+    if (anchor_elsewhere(segs, caret)) return insert_state::disable;
     const frame_ref F = first_frame_of_id(top_frames(segs), caret.owner_frame);
     const int32_t T = F.none() ? 0 : F.type;
     if (T == FRAME_PTHEADER) {
@@ -529,5 +535,395 @@ int InsertTextBlock(block_insert_env& env, block_insert_result& out) {
     out.caret_frame = T == FRAME_PTHEADER ? N : N + 1;
     out.print_start = C > 0;
     out.print_index = C > 0 ? C : -1;
+    return 1;
+}
+
+namespace {
+
+bool question_type(int32_t t) { return t == FRAME_MONDAI || (t >= 6 && t <= 9); }
+bool kaito_type(int32_t t) { return t == FRAME_KAITO || (t >= 10 && t <= 13); }
+bool kotae_type(int32_t t) { return t >= FRAME_KOTAE && t <= 18; }
+
+frame_ref first_frame_of(const std::vector<frame_ref>& frames, int32_t id, int32_t problem) {
+    for (const frame_ref& f : frames)
+        if (f.id == id && f.mondai == problem) return f;
+    return {};
+}
+
+// The end of the answer-side group (kaito 3 with 12, 13; kotae 14 with
+// 17, 18) of question frame A.
+int32_t answer_group_end(const std::vector<frame_ref>& frames, int32_t a, int32_t problem, int32_t main_type,
+                         int32_t header, int32_t footer) {
+    const frame_ref f = first_frame_of_id(frames, a);
+    if (f.none()) return -1;
+    const int32_t q = f.type == FRAME_MONDAI ? a : f.type >= 6 && f.type <= 9 ? f.owner : -1;
+    if (q < 0) return -1;
+    int32_t e = 0;
+    for (const frame_ref& g : frames)
+        if (g.mondai == problem && g.type == main_type && g.owner == q) {
+            e = g.id;
+            break;
+        }
+    return last_frame(frames, [&](const frame_ref& g) {
+        return g.mondai == problem && (g.id == e || ((g.type == header || g.type == footer) && g.owner == e && e > 0));
+    });
+}
+
+std::string problem_id_text(int32_t p) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%08d", int(p));
+    return id;
+}
+
+// One frame of the document text: [begin, end).
+struct text_frame {
+    std::size_t begin = std::string::npos, end = std::string::npos;
+};
+
+// The frames of problem P in document order (a frame at the very start of
+// the text is passed over; a frame without its end stops the walk).
+std::vector<text_frame> frames_of(const std::string& d, const std::string& id_attr) {
+    std::vector<text_frame> out;
+    for (std::size_t pos = 0;;) {
+        const std::size_t b = d.find("<frame", pos);
+        if (b == std::string::npos) break;
+        const std::size_t e = d.find("</frame>", b);
+        if (e == std::string::npos) break;
+        pos = e + 8;
+        if (b == 0) continue;
+        if (std::string_view(d).substr(b + 1, e + 8 - b - 1).find(id_attr) != std::string_view::npos)
+            out.push_back({b, e + 8});
+    }
+    return out;
+}
+
+int frame_kind(std::string_view f) {
+    if (f.find("type=\"mondai\"") != std::string_view::npos) return 0;
+    if (f.find("type=\"kotae\"") != std::string_view::npos) return 1;
+    if (f.find("type=\"kaito\"") != std::string_view::npos) return 2;
+    return -1;
+}
+
+// Puts text after the frame ending at `end` (after a column break that
+// directly follows it when `keep_break`).
+void put_after(std::string& d, std::size_t end, const std::string& text, bool keep_break) {
+    constexpr std::string_view kBreak = "<cbreak />";
+    if (keep_break && std::string_view(d).substr(end, kBreak.size()) == kBreak) end += kBreak.size();
+    d.insert(end, text);
+}
+
+// The new small problem makes the whole problem the teacher's own, read
+// back from the document: a part hidden from the worksheet whose text the
+// problem entry never loaded would be lost, so no small problem is added.
+bool hidden_part_unloaded(const block_insert_env& env, int32_t problem) {
+    if (!env.problems || !env.style || problem <= 0) return false;
+    const int32_t e = find_mondai(*env.problems, problem_id_text(problem));
+    if (e < 0) return false;
+    const Mondai& m = env.problems->entries[std::size_t(e)];
+    const varno_style& st = *env.style;
+    return (st.show_mondai == 0 && !m.q_body_text) || (st.show_kotae == 0 && !m.c_body_text) ||
+           (st.show_kaisetsu == 0 && !m.p_body_text);
+}
+
+}  // namespace
+
+int32_t GetFramePartAndMain(const fcmini_ctx& segs, int32_t frame, int32_t problem, int32_t& kind, int32_t& main) {
+    const frame_ref f = first_frame_of(top_frames(segs), frame, problem);
+    if (f.none()) return -1;
+    const int32_t t = f.type;
+    kind = t == FRAME_MONDAI || (t >= 6 && t <= 9) ? 2 : (t == FRAME_KAITO || (t >= 10 && t <= 13)) ? 3
+           : (t >= FRAME_KOTAE && t <= 18)                                                             ? 14
+                                                                                                       : 0;
+    if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE)
+        main = frame;
+    else if (kind != 0)
+        main = f.owner;
+    return f.seg;
+}
+
+int32_t FindMainFrameGroupEnd(const fcmini_ctx& segs, int32_t main, int32_t problem) {
+    return last_frame(top_frames(segs), [&](const frame_ref& f) {
+        return f.mondai == problem &&
+               (f.id == main || (one_of(f.type, {FRAME_B_QU_FOOTER, FRAME_B_AN_FOOTER, FRAME_B_KO_FOOTER}) &&
+                                 f.owner == main));
+    });
+}
+
+int32_t FindQuestionGroupEnd(const fcmini_ctx& segs, int32_t problem, int32_t frame) {
+    const std::vector<frame_ref> frames = top_frames(segs);
+    const frame_ref a = first_frame_of_id(frames, frame);
+    if (a.none()) return -1;
+    const int32_t main = a.type == FRAME_KAITO || a.type == FRAME_KOTAE      ? frame
+                         : (a.type >= 10 && a.type <= 13) || (a.type >= 15 && a.type <= 18) ? a.owner
+                                                                                            : -1;
+    if (main < 0) return -1;
+    int32_t q = -1;
+    for (const frame_ref& f : frames)
+        if (f.mondai == problem && (f.type == FRAME_KAITO || f.type == FRAME_KOTAE) && f.id == main) {
+            q = f.owner;
+            break;
+        }
+    if (q < 0) return -1;
+    return last_frame(frames, [&](const frame_ref& f) {
+        return f.mondai == problem &&
+               (f.id == q || (one_of(f.type, {FRAME_B_QU_HEADER, FRAME_B_QU_FOOTER}) && f.owner == q));
+    });
+}
+
+int32_t FindKaitoGroupEnd(const fcmini_ctx& segs, int32_t frame, int32_t problem) {
+    return answer_group_end(top_frames(segs), frame, problem, FRAME_KAITO, FRAME_B_AN_HEADER, FRAME_B_AN_FOOTER);
+}
+
+int32_t FindKotaeGroupEnd(const fcmini_ctx& segs, int32_t frame, int32_t problem) {
+    return answer_group_end(top_frames(segs), frame, problem, FRAME_KOTAE, FRAME_B_KO_HEADER, FRAME_B_KO_FOOTER);
+}
+
+int32_t FindNextProblemAnswerEnds(const fcmini_ctx& segs, int32_t problem, int32_t frame, int32_t& kotae_end,
+                                  int32_t& kaito_end) {
+    kotae_end = kaito_end = -1;
+    for (const frame_ref& f : top_frames(segs)) {
+        if (f.mondai == problem || f.id <= frame || f.mondai == 0) continue;
+        const int32_t ko = FindKotaeGroupEnd(segs, f.id, f.mondai), k = FindKaitoGroupEnd(segs, f.id, f.mondai);
+        if (ko < 0 || k < 0) continue;
+        kotae_end = ko, kaito_end = k;
+        return f.id;
+    }
+    return -1;
+}
+
+insert_state CanInsertSmallProblemBlock(const block_insert_env& env) {
+    if (!env.doc || !env.doc->env.ctx) return insert_state::disable;
+    const fcmini_ctx& segs = *env.doc->env.ctx;
+    if (segs.seg_count <= 0 || segs.caret_rec.seg < 0 || segs.caret_rec.seg >= segs.seg_count)
+        return insert_state::unchanged;
+    const fseg& caret = segs.segs[std::size_t(segs.caret_rec.seg)];
+    if (anchor_elsewhere(segs, caret)) return insert_state::disable;
+    const fseg block = env.doc->GetBlockSegment(caret.owner_frame);
+    const int32_t type = block.frame.frame_type;
+    if (type == FRAME_TEXT || type == 0 || hidden_part_unloaded(env, block.frame.mondai_id))
+        return insert_state::disable;
+    return env.select_all == 1 || env.display_state == 3 ? insert_state::disable : insert_state::enable;
+}
+
+std::string PlacePendingSmallFrames(std::string d, const pending_small_frames& pending, int32_t seq,
+                                    int32_t problem, const mondai_array* problems) {
+    const std::array<std::string, 3>& n = pending.frames;
+    for (const std::string& f : n)
+        if (!f.empty()) remove_every(d, f);
+    const std::string id_attr = "mondai-id=\"" + problem_id_text(problem) + "\"";
+    if (seq != 0) {
+        // The caret's small problem's place among the problem's small
+        // problems in their order before the last reordering.
+        int32_t j = -1;
+        const int32_t e = problems ? find_mondai(*problems, problem_id_text(problem)) : -1;
+        if (e >= 0) {
+            const std::vector<mondai_sub>& subs = problems->entries[std::size_t(e)].subs;
+            std::vector<int32_t> at(100, -1);
+            for (std::size_t k = 0; k < subs.size(); ++k) {
+                const int32_t p = subs[k].committed_order >= 0 ? subs[k].committed_order : int32_t(k);
+                if (p >= 0 && p < 100) at[std::size_t(p)] = int32_t(k);
+            }
+            for (int32_t p = 0; p < 100 && j < 0; ++p)
+                if (at[std::size_t(p)] == seq - 1) j = p;
+        }
+        std::array<std::string, 3> anchors;
+        std::array<int32_t, 3> counts{-1, -1, -1};
+        for (const text_frame& f : frames_of(d, id_attr)) {
+            const std::string_view text = std::string_view(d).substr(f.begin, f.end - f.begin);
+            const int kind = frame_kind(text);
+            if (kind < 0) continue;
+            // The first frame of a type is the large problem's own; the
+            // following ones count from 0.
+            int32_t& c = counts[std::size_t(kind)];
+            if (c >= 0 && c == j) anchors[std::size_t(kind)] = text;
+            ++c;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (anchors[k].empty() || n[k].empty()) continue;
+            const std::size_t at = d.find(anchors[k]);
+            if (at != std::string::npos) put_after(d, at + anchors[k].size(), n[k], true);
+        }
+    } else {
+        std::array<std::string, 3> anchors;
+        for (const text_frame& f : frames_of(d, id_attr)) {
+            const std::string_view text = std::string_view(d).substr(f.begin, f.end - f.begin);
+            const int kind = frame_kind(text);
+            if (kind >= 0 && text.find("seq=\"") == std::string_view::npos) anchors[std::size_t(kind)] = text;
+        }
+        auto after_anchor = [&](std::size_t k) {
+            if (n[k].empty()) return;
+            const std::size_t at = d.find(anchors[k]);
+            if (at == std::string::npos) return;
+            put_after(d, at + anchors[k].size(), "\r\n" + n[k], true);
+        };
+        auto untabbed = [](std::string f) {
+            remove_every(f, "<tab />");
+            return f;
+        };
+        auto after_text = [&](std::string_view what, bool last, const std::string& text) {
+            if (what.empty() || text.empty()) return;
+            const std::size_t at = last ? d.rfind(what) : d.find(what);
+            if (at != std::string::npos) d.insert(at + what.size(), "\r\n" + text);
+        };
+        if (!anchors[0].empty()) after_anchor(0);
+        if (!anchors[1].empty())
+            after_anchor(1);
+        else if (pending.explanation_only && !anchors[2].empty())
+            after_text(anchors[2], false, untabbed(n[1]));
+        else if (pending.no_parts)
+            after_text(n[0], false, n[1]);
+        if (!anchors[2].empty())
+            after_anchor(2);
+        else if (pending.answer_only || pending.no_parts)
+            after_text(n[1], true, untabbed(n[2]));
+    }
+    remove_every(d, kMarkNewShomon);
+    return d;
+}
+
+int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
+    out = {};
+    if (!env.doc || !env.doc->env.ctx || !env.doc->m_xmlText || !env.commands || !env.style || !env.problems)
+        return 0;
+    CPrintDoc& doc = *env.doc;
+    const fcmini_ctx& segs = *doc.env.ctx;
+    const varno_style& st = *env.style;
+    const int32_t order = st.order == 0 ? MONDAITHENKAITO : st.order;
+    if (env.reset_format_toolbar) env.reset_format_toolbar();
+    const command_selection sel = ReadSelection(segs);
+    if (sel.range.first_index < 0 || segs.caret_rec.seg < 0 || segs.caret_rec.seg >= segs.seg_count) return 0;
+    const std::vector<frame_ref> frames = top_frames(segs);
+    fcmini_edit_ctx ec;
+    block_request req;
+    int32_t& ins = ec.ins_frame;
+    int32_t &m = ec.ins_m_frame, &k = ec.ins_k_frame, &ko = ec.ins_ko_frame;
+    ins = segs.segs[std::size_t(segs.caret_rec.seg)].owner_frame;
+    const frame_ref F = first_frame_of_id(frames, ins);
+    const int32_t T = F.none() ? 0 : F.type, M = F.none() ? 0 : F.mondai, O = F.none() ? 0 : F.owner,
+                  S = F.none() ? 0 : F.seq;
+    req.current_frame_type = T;
+    const int32_t caret_frame = ins;
+    const int32_t P = last_frame(frames, [&](const frame_ref& f) { return f.id == caret_frame; }) < 0 ? 0 : M;
+
+    const std::string id = problem_id_text(P);
+    const int32_t entry = find_mondai(*env.problems, id);
+    if (entry >= 0 && (env.problems->entries[std::size_t(entry)].subs.size() >= 100 ||
+                       env.problems->entries[std::size_t(entry)].sub_count >= 100)) {
+        if (env.show) env.show(263);
+        return 0;
+    }
+    if (hidden_part_unloaded(env, P)) return 0;
+    req.mondai_id = id;
+    int32_t K = 0, A = 0;
+    if (GetFramePartAndMain(segs, ins, M, K, A) <= 0) return 0;
+    const int32_t R = FindMainFrameGroupEnd(segs, A, M);
+    ins = R >= 0 ? R : caret_frame;
+
+    // The last answer-side frame of the caret's small problem (or of the
+    // large problem's own frames).
+    auto last_of_seq = [&](int32_t type, int32_t fallback) {
+        const int32_t found = last_frame(frames, [&](const frame_ref& f) {
+            return f.mondai == M && f.type == type && (O == 0 ? f.owner == 0 : f.seq == S);
+        });
+        return found >= 0 ? found : fallback;
+    };
+    const bool questions_first = (order == MONDAITHENKAITO || order == ALTERNATE) && st.show_mondai == 1;
+    if (K == 2) {
+        m = ins, k = FindKaitoGroupEnd(segs, A, M), ko = FindKotaeGroupEnd(segs, A, M), ins = 0;
+        if (k == -1 && ko == -1) {
+            ec.answers_absent = 1;
+            if (order == MONDAITHENKAITO) {
+                m = R;
+                FindNextProblemAnswerEnds(segs, M, R, ko, k);
+            }
+        }
+    } else if (K == 3 && order != MONDAIONLY) {
+        if (questions_first) {
+            m = FindQuestionGroupEnd(segs, M, A), ko = FindKotaeGroupEnd(segs, m, M), k = ins;
+        } else {
+            ko = last_of_seq(FRAME_KOTAE, ko), k = ins;
+        }
+    } else if (K == 14 && order != MONDAIONLY) {
+        if (questions_first) {
+            m = FindQuestionGroupEnd(segs, M, A), k = FindKaitoGroupEnd(segs, m, M), ko = ins;
+        } else {
+            ko = ins, k = last_of_seq(FRAME_KAITO, k);
+        }
+    }
+
+    ec.text = spacing_text(st);
+    ec.start_frame = ec.end_frame = -1;
+
+    // The frame the caret goes into.
+    int32_t N = 0;
+    if (question_type(T)) {
+        if (order != KAITOONLY) N = m;
+    } else if (kaito_type(T)) {
+        if (order == MONDAITHENKAITO)
+            N = st.show_mondai == 1 ? k + (st.show_kotae == 1 ? 2 : 1) : ins + 1;
+        else if (order == ALTERNATE)
+            N = st.alternate_shomon ? ins : ins + (st.show_kotae == 1 ? 2 : 1);
+        else if (order == KAITOONLY)
+            N = k;
+    } else if (kotae_type(T)) {
+        if (order == MONDAITHENKAITO)
+            N = st.show_mondai == 1 ? ko + 1 : ko;
+        else if (order == ALTERNATE)
+            N = st.alternate_shomon ? ins : ins + (st.show_mondai == 1 ? 1 : 0);
+        else if (order == KAITOONLY)
+            N = ko;
+    } else if (T == FRAME_TEXT || T == 20) {
+        N = m;
+    }
+
+    std::string marked, msg;
+    if (mark_and_restore_block(ec, doc.m_internalXml, marked, msg) != 0) return 0;
+    if (order == MONDAIONLY) {
+        append_marker(marked, kMarkInsK);
+    } else if (order == KAITOONLY) {
+        append_marker(marked, kMarkInsM);
+    } else if (st.show_mondai == 0) {
+        if (!holds(marked, kMarkInsM)) append_marker(marked, kMarkInsM);
+    } else if (order == MONDAITHENKAITO && ec.answers_absent == 1 && ko == -1 && k == -1) {
+        if (!holds(marked, kMarkInsK)) append_marker(marked, kMarkInsK);
+    } else if (ec.answers_absent == 0) {
+        if (!holds(marked, kMarkInsK))
+            append_marker(marked, kMarkInsK);
+        else if (!holds(marked, kMarkInsKo))
+            append_marker(marked, kMarkInsKo);
+    }
+    std::string text;
+    shomon_result made;
+    if (MakeShomonBlock(marked, ec, st, req, *env.problems, text, made) != BLOCK_BUILT) return 0;
+
+    // The new frames in their places: placed among the problem's frames
+    // when a part is hidden or the problem has no answer parts, else the
+    // engine's places kept.
+    const int kinds = ClassifyProblemAnswers(*env.problems, id, order);
+    pending_small_frames pending;
+    pending.frames = made.parts;
+    pending.no_parts = kinds == 1;
+    pending.explanation_only = kinds == 3 && (order == MONDAIONLY || order == KAITOONLY);
+    pending.answer_only = kinds == 4;
+    const bool all_shown = st.show_mondai == 1 && st.show_kotae == 1 && st.show_kaisetsu == 1;
+    if (!all_shown || pending.no_parts || (pending.answer_only && order == ALTERNATE))
+        text = PlacePendingSmallFrames(std::move(text), pending, S, P, env.problems);
+    else
+        remove_every(text, kMarkNewShomon);
+    replace_every(text, "</frame><frame", "</frame>\r\n<frame");
+
+    if (!store_new_text(env, text)) return 0;
+    if (entry >= 0) {
+        Mondai& e = env.problems->entries[std::size_t(entry)];
+        e.own_question = e.own_process = e.own_conclusion = 1;
+    }
+    out.new_id = id;
+    out.caret_frame = N + 1;
+    // The re-read of the worksheet gives the new small problem the number
+    // after the problem's last one.
+    int32_t last_seq = 0;
+    for (const frame_ref& f : frames)
+        if (f.mondai == P) last_seq = std::max(last_seq, f.seq);
+    out.caret_seq = last_seq + 1;
     return 1;
 }

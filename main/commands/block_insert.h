@@ -10,6 +10,7 @@
 // its rebuild, the caret's frame) comes back in the result.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,7 @@ struct block_insert_env {
 struct block_insert_result {
     std::string new_id;
     int32_t caret_frame = 0;       // the frame the caret goes into after the rebuild
+    int32_t caret_seq = -1;        // the seq the rebuild gives that frame, -1 its own
     bool print_start = false;      // the new problem opens a print
     int32_t print_index = -1;      // which (the new problem's print-start index)
     int32_t cleared_print = -1;    // the print whose print starts were cleared, -1 none
@@ -59,6 +61,26 @@ int32_t FindLastQuestionFrame(const fcmini_ctx& segs, int32_t problem);
 int32_t FindLastKaitoFrame(const fcmini_ctx& segs, int32_t problem);
 int32_t FindLastKotaeFrame(const fcmini_ctx& segs, int32_t problem);
 
+// The frame searches of a new small problem (segment order, top-level
+// frames; -1 when nothing matches). `GetFramePartAndMain`: the part kind of
+// frame F of problem P (2 question, 3 explanation, 14 answer, 0 another
+// type, main left as preset) and its main frame; the index of the segment,
+// -1 when P has no frame F.
+int32_t GetFramePartAndMain(const fcmini_ctx& segs, int32_t frame, int32_t problem, int32_t& kind, int32_t& main);
+// The last frame that is main frame A or a small footer owned by it.
+int32_t FindMainFrameGroupEnd(const fcmini_ctx& segs, int32_t main, int32_t problem);
+// From an explanation or answer frame A: the end of its question frame's
+// group (the question frame and its small headers and footers).
+int32_t FindQuestionGroupEnd(const fcmini_ctx& segs, int32_t problem, int32_t frame);
+// From a question frame A: the end of its explanation (kaito) or answer
+// (kotae) frame's group.
+int32_t FindKaitoGroupEnd(const fcmini_ctx& segs, int32_t frame, int32_t problem);
+int32_t FindKotaeGroupEnd(const fcmini_ctx& segs, int32_t frame, int32_t problem);
+// The first later frame (id above F) of another problem whose answer and
+// explanation groups both exist, with those two ends.
+int32_t FindNextProblemAnswerEnds(const fcmini_ctx& segs, int32_t problem, int32_t frame, int32_t& kotae_end,
+                                  int32_t& kaito_end);
+
 // The next id of a series ("90" own problems, "91" text blocks) in the
 // document's internal form: one more than the largest six-digit number
 // written after the prefix in a `mondai-id`; empty when the series is full
@@ -68,6 +90,7 @@ std::string NextSeriesId(std::string_view internal, std::string_view prefix);
 // The update rules.
 insert_state CanInsertLargeProblemBlock(const block_insert_env& env);
 insert_state CanInsertTextBlock(const block_insert_env& env);
+insert_state CanInsertSmallProblemBlock(const block_insert_env& env);
 
 // The bodies: 1 when the new document is stored and composed (result
 // filled), 0 when nothing changed (a refusal with its message, a caret
@@ -75,3 +98,20 @@ insert_state CanInsertTextBlock(const block_insert_env& env);
 // before is back, the history untouched).
 int InsertLargeProblemBlock(block_insert_env& env, block_insert_result& out);
 int InsertTextBlock(block_insert_env& env, block_insert_result& out);
+// 小問ブロックを挿入 (32941): a new small problem in the large problem that
+// holds the caret (its id kept, the problem becoming the teacher's own),
+// its frames after the caret's group; 100 small problems: M0263.
+int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out);
+
+// Puts the new small problem's frames (the engine's three texts: question,
+// kotae, kaito) back among problem P's frames: after those of small problem
+// S (1-based) or, with S 0, after the large problem's own frame of each
+// part; a part without such a frame loses its new frame unless the flags
+// name a fallback (no answer parts: after the new question / answer frame;
+// only explanations: the answer after the explanation). Every "<ins>" goes.
+struct pending_small_frames {
+    std::array<std::string, 3> frames;
+    bool no_parts = false, explanation_only = false, answer_only = false;
+};
+std::string PlacePendingSmallFrames(std::string doc, const pending_small_frames& pending, int32_t seq,
+                                    int32_t problem, const mondai_array* problems);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
+#include "main/app/object_commands.h"
+#include "main/app/ui/block_slots.h"
 #include "main/app/ui/block_window_test_support.h"
 #include "main/commands/block_insert.h"
 #include "main/format/ui/format_wiring.h"
@@ -133,4 +135,83 @@ TEST(BlockInsert, SearchingAtTheSelection) {
     auto* pane = qobject_cast<CSearchMain*>(w.frame().search_window());
     EXPECT_EQ(pane->mode(), 5);
     EXPECT_EQ(w.view().m_bEditEnabled, 0);
+}
+
+// 小問ブロックを挿入 in the caret's small problem or the large problem's
+// own frame, in each answer order: the new question, answer and
+// explanation frames carry the problem's id and stand behind its small
+// problems, the caret in the new frame of its kind, no new-frame mark is
+// left, one undo takes them away; with 100 small problems M0263 and nothing
+// changes; not offered in a text block.
+TEST(BlockInsert, ANewSmallProblem) {
+    struct row {
+        int order;
+        int32_t type, seq;
+        std::vector<std::string> stretches;
+    };
+    const row rows[] = {
+        {MONDAIONLY, FRAME_MONDAI, 2, {"m3.2 m3.3 m4"}},
+        {MONDAITHENKAITO, FRAME_MONDAI, 0, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
+        {MONDAITHENKAITO, FRAME_KOTAE, 1, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
+        {MONDAITHENKAITO, FRAME_KAITO, 2, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
+        {ALTERNATE, FRAME_MONDAI, 1, {"m3.2 m3.3 o3", "o3.2 o3.3 k3", "k3.2 k3.3 m4"}},
+    };
+    for (const row& r : rows) {
+        sheet_window w(r.order, 4, 30);
+        const std::string before = w.text();
+        ASSERT_EQ(frames_layout(before).find("3.3"), std::string::npos);
+        w.caret_in(r.type, 3, r.seq);
+        ASSERT_TRUE(w.enabled(CMD_INSERT_SMALL_BLOCK)) << r.order;
+        w.run(CMD_INSERT_SMALL_BLOCK);
+        EXPECT_TRUE(w.s.rec.numbers().empty()) << r.order;
+        EXPECT_EQ(w.text().find("<ins>"), std::string::npos) << r.order;
+        EXPECT_EQ(w.text().find("mondai-id=\"90"), std::string::npos) << r.order;
+        const std::string l = frames_layout(w.text());
+        for (const std::string& stretch : r.stretches) EXPECT_NE(l.find(stretch), std::string::npos) << r.order << ": " << l;
+        EXPECT_EQ(w.caret_frame(), std::make_tuple(r.type, 3, 3)) << r.order;
+        w.run(CMD_EDIT_UNDO);
+        EXPECT_EQ(w.text(), before) << r.order;
+    }
+
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 3, 2);
+    w.run(CMD_INSERT_SMALL_BLOCK);
+    const int32_t e = find_mondai(w.frame().problems(), "00000003");
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(w.frame().problems().entries[std::size_t(e)].own_question, 1);
+    w.run(CMD_EDIT_UNDO);
+
+    w.s.rec.clear();
+    std::vector<mondai_sub>& subs = w.frame().problems().entries[std::size_t(e)].subs;
+    const std::size_t sub_count = subs.size();
+    subs.resize(100);
+    w.caret_in(FRAME_MONDAI, 3, 1);
+    w.run(CMD_INSERT_SMALL_BLOCK);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{263});
+    EXPECT_EQ(w.text(), before);
+
+    // Not offered in a text block.
+    subs.resize(sub_count);
+    w.s.rec.clear();
+    w.run(CMD_INSERT_TEXT_BLOCK);
+    w.caret_in(FRAME_TEXT, 91000001);
+    EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+}
+
+// With a part hidden that the problem never loaded, a new small problem
+// (which makes the problem the teacher's own, read back from the
+// worksheet) would lose that part: the command is not offered and changes
+// nothing.
+TEST(BlockInsert, NoSmallProblemOverAHiddenPartNeverLoaded) {
+    sheet_window w(MONDAITHENKAITO, 4, 30, false);
+    const std::string before = w.text();
+    w.caret_in(FRAME_MONDAI, 3, 2);
+    EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+    block_command_host h = BlockCommandHost(w.frame());
+    EXPECT_EQ(OnInsertSmallProblemBlock(h), 0);
+    EXPECT_EQ(w.text(), before);
+    const int32_t e = find_mondai(w.frame().problems(), "00000003");
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(w.frame().problems().entries[std::size_t(e)].subs.size(), 2u);
 }

@@ -546,6 +546,25 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
             });
 
+    // 小問ブロックを挿入.
+    t.add(
+        CMD_INSERT_SMALL_BLOCK, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (!editing()) return;
+            frame.edit().flags().modified = 1;
+            block_command_host h = BlockCommandHost(frame);
+            OnInsertSmallProblemBlock(h);
+        },
+        [&frame, editing](int, command_state& s) {
+            if (!editing()) {
+                s.enabled = false;
+                return;
+            }
+            block_command_host h = BlockCommandHost(frame);
+            const insert_state r = OnUpdateInsertSmallProblemBlock(h);
+            if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+        });
+
     // プリント区切り and プリント区切りを解除する.
     t.add(
         CMD_INSERT_PRINT_BREAK, ROUTE_FRAME,
