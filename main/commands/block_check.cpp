@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "main/commands/command_selection.h"
+#include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/editengine/run_selection.h"
 #include "main/editengine/segment_lookups.h"
@@ -12,16 +13,8 @@
 
 namespace {
 
-int seg_limit(const fcmini_ctx& segs) {
-    return std::min<int>(segs.seg_count, int(segs.segs.size()));
-}
-
-const fseg* seg_at(const fcmini_ctx& segs, int i) {
-    return i >= 0 && i < seg_limit(segs) ? &segs.segs[std::size_t(i)] : nullptr;
-}
-
 int32_t kind_at(const fcmini_ctx& segs, int i) {
-    const fseg* s = seg_at(segs, i);
+    const fseg* s = caret_seg(segs, i);
     return s ? fseg_base_kind(s->kind) : 0;
 }
 
@@ -85,8 +78,8 @@ bool refused_at_start(const CBlockCheck& check, const fcmini_ctx& segs, const se
     if (r.first_index >= 1 && IsCaretAtObject(segs, r.first_index, r.first_side)) return true;
     if (check.CheckCaretFrameForInsert() == 1 || view.select_all == 1) return true;
     if (HasSelection(segs)) {
-        const fseg* a = seg_at(segs, segs.anchor_rec.seg);
-        const fseg* c = seg_at(segs, segs.caret_rec.seg);
+        const fseg* a = caret_seg(segs, segs.anchor_rec.seg);
+        const fseg* c = caret_seg(segs, segs.caret_rec.seg);
         if (a && c && a->owner_frame != c->owner_frame) return true;
     }
     return false;
@@ -109,7 +102,7 @@ CBlockCheck::CBlockCheck(const fcmini_ctx& segs, block_segment_fn lookup, const 
 int CBlockCheck::IsRangeFreeOfCells(int first, int last) const {
     int cells = 0;
     if (first != last && last != -1) {
-        const int from = std::max(std::min(first, last), 0), to = std::min(std::max(first, last), seg_limit(segs_) - 1);
+        const int from = std::max(std::min(first, last), 0), to = std::min(std::max(first, last), caret_seg_count(segs_) - 1);
         for (int i = from; i <= to; ++i)
             if (kind_at(segs_, i) == FSEG_CELL) ++cells;
     }
@@ -124,7 +117,7 @@ int CBlockCheck::IsInKind6Frame(int first, int last) const {
     if (first < 0 && last < 0) return 0;
     // From the first end, frames without a type (frames inside nested text)
     // are passed over.
-    for (int i = std::min(first, seg_limit(segs_) - 1); i > 0; --i) {
+    for (int i = std::min(first, caret_seg_count(segs_) - 1); i > 0; --i) {
         const fseg& s = segs_.segs[std::size_t(i)];
         const int32_t k = fseg_base_kind(s.kind);
         if ((k == FSEG_FRAME && s.frame.frame_type > 0) || k == FSEG_CELL) break;
@@ -133,7 +126,7 @@ int CBlockCheck::IsInKind6Frame(int first, int last) const {
             break;
         }
     }
-    for (int i = std::min(last, seg_limit(segs_) - 1); i > 0; --i) {
+    for (int i = std::min(last, caret_seg_count(segs_) - 1); i > 0; --i) {
         const fseg& s = segs_.segs[std::size_t(i)];
         const int32_t k = fseg_base_kind(s.kind);
         if (k == FSEG_FRAME || k == FSEG_CELL) return 0;
@@ -144,13 +137,13 @@ int CBlockCheck::IsInKind6Frame(int first, int last) const {
 
 int CBlockCheck::RangeHasKind6Segment(int first, int last) const {
     if (first > last) return 0;
-    for (int i = std::max(first, 0); i <= last && i < seg_limit(segs_); ++i)
+    for (int i = std::max(first, 0); i <= last && i < caret_seg_count(segs_); ++i)
         if (kind_at(segs_, i) == FSEG_BOX) return 1;
     return 0;
 }
 
 fseg CBlockCheck::SelectionBlock() const {
-    const fseg* s = seg_at(segs_, selection_start_segment(segs_));
+    const fseg* s = caret_seg(segs_, selection_start_segment(segs_));
     return CaretBlockSegment(segs_, lookup_, s ? s->owner_frame : 0);
 }
 
@@ -191,7 +184,7 @@ namespace {
 // own segment, each opened by a frame segment of the same id behind the
 // cell or nested block.
 int top_level_frame_segment(const fcmini_ctx& segs, int32_t frame_id) {
-    const int n = seg_limit(segs);
+    const int n = caret_seg_count(segs);
     for (int i = 0; i < n; ++i) {
         const fseg& s = segs.segs[std::size_t(i)];
         if (fseg_base_kind(s.kind) != FSEG_FRAME || s.owner_frame != frame_id) continue;

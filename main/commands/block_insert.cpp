@@ -110,10 +110,6 @@ void append_marker(std::string& doc, std::string_view marker) {
         doc.replace(at, 9, with);
 }
 
-bool holds(const std::string& doc, std::string_view marker) {
-    return doc.find(marker) != std::string::npos;
-}
-
 // Stores and composes the new text; after a failed composition the text
 // before is stored and composed again and the history stays as it was.
 bool store_new_text(block_insert_env& env, const std::string& text) {

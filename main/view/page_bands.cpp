@@ -1,6 +1,7 @@
 #include "main/view/page_bands.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace {
@@ -12,12 +13,8 @@ constexpr uint64_t kBandSeed = 0x9E3779B97F4A7C15ull;
 // that run side by side.
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
 
-uint64_t rotl(uint64_t x, int r) {
-    return (x << r) | (x >> (64 - r));
-}
-
 uint64_t lane_round(uint64_t acc, uint64_t v) {
-    return rotl(acc + v * kPrime2, 31) * kPrime1;
+    return std::rotl(acc + v * kPrime2, 31) * kPrime1;
 }
 
 }  // namespace
@@ -62,7 +59,8 @@ void page_band_recorder::add(const fseg& s, int i, const gdi_rect& ink) {
     const uint64_t h = b.hash;
     uint64_t lane[4] = {h + kPrime1 + kPrime2, h + kPrime2, h, h - kPrime1};
     for (int k = 0; k < kWords; k += 2) lane[(k / 2) % 4] = lane_round(lane[(k / 2) % 4], uint64_t(w[k]) | uint64_t(w[k + 1]) << 32);
-    b.hash = band_mix(rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18), kWords);
+    b.hash = band_mix(std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18),
+                      kWords);
     b.ink = union_rect(b.ink, ink);
 }
 

@@ -26,11 +26,6 @@ bool within_reach(const gdi_rect& r) {
     return int64_t(n.right) - n.left <= kPaintReach && int64_t(n.bottom) - n.top <= kPaintReach;
 }
 
-gdi_point through(const ZpMatrix& m, gdi_point p) {
-    zp_dpoint q = ZpMath::TransformPoint({double(p.x), double(p.y)}, m);
-    return {zp_trunc(q.x), zp_trunc(q.y)};
-}
-
 }  // namespace
 
 ZmPaint::ZmPaint() {
@@ -67,10 +62,13 @@ void ZmPaint::Update() {
 }
 
 void ZmPaint::ComputeRegion() {
-    gdi_point area[4] = {
-        through(matrix_, {rect_.left, rect_.top}), through(matrix_, {rect_.right, rect_.top}),
-        through(matrix_, {rect_.right, rect_.bottom}), through(matrix_, {rect_.left, rect_.bottom})};
-    gdi_point s = through(matrix_, seed_);
+    gdi_point area[4];
+    LocalToWorld(area[0], {rect_.left, rect_.top});
+    LocalToWorld(area[1], {rect_.right, rect_.top});
+    LocalToWorld(area[2], {rect_.right, rect_.bottom});
+    LocalToWorld(area[3], {rect_.left, rect_.bottom});
+    gdi_point s;
+    LocalToWorld(s, seed_);
     region_ = gdi_region();
     gdi_rect box{area[0].x, area[0].y, area[0].x, area[0].y};
     for (gdi_point p : area)
