@@ -39,6 +39,18 @@ void ZmObjectDatabase::AddObject(ZmObject* object, int record_undo) {
     RefreshPaintsAfterAdding(object);
 }
 
+void ZmObjectDatabase::InsertPasted(const std::vector<ZmObject*>& list) {
+    for (ZmObject* o : list)
+        if (o) o->RenewIdentity();
+    for (ZmObject* o : list)
+        if (o) {
+            AddObject(o, 1);
+            o->Update();
+        }
+    for (ZmObject* o : list)
+        if (o) o->ResolveReferences();
+}
+
 void ZmObjectDatabase::RemoveObject(ZmObject* object, int record_undo) {
     if (!object) return;
     Notify([&](ZmModelEventReceiver& r) { r.OnObjectRemoved(object); });

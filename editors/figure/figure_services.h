@@ -56,6 +56,9 @@ class zm_tool_services {
     virtual void reset() {}
     virtual void clear_selection() {}
     virtual void select(ZmObject* object) { (void)object; }
+    // The object taken out of the selection and put in again, so that its
+    // handles follow a changed state.
+    virtual void reselect(ZmObject* object) { (void)object; }
     // The current tool forgets the object it highlights under the pointer.
     virtual void drop_hover_highlight() {}
     // Whether the point-move tool is the current tool: points turn only

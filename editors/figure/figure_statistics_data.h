@@ -100,6 +100,9 @@ class ZpStatisticsData : public arc_object {
     static const arc_class klass;
     const arc_class& runtime_class() const override { return klass; }
     void serialize(arc_archive& ar) override;
+    // A series read with its data figure stays while that figure is adopted.
+    bool adopted() const override { return holder_ && holder_->adopted(); }
+    void SetHolder(const arc_object* holder) { holder_ = holder; }
 
     // Each series is made with a new identity.
     ZpStatisticsData() : id_(zp_guid::New()) {}
@@ -165,6 +168,7 @@ class ZpStatisticsData : public arc_object {
     int32_t tag_ = 0;
     std::vector<ZpObservedValue> values_;
     std::vector<ZpObservedValue> sorted_;
+    const arc_object* holder_ = nullptr;
 };
 
 // A text split at every occurrence of a separator, empty pieces included.

@@ -77,6 +77,8 @@ zm_class_hooks& zm_hooks();
 // the figure of an embedded object.
 void zm_register_core_classes();
 // Every figure library's classes: the core's and the figures'. It lives in
-// the highest figure library (the graphs), so a program that calls it links
-// them all.
+// the highest figure library (the statistics figures), so a program that
+// calls it links them all.
 void figure_register_all();
+// Those up to the graphs (the graphs library's part of the above).
+void zm_register_graph_classes();

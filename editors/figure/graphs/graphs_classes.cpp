@@ -1,6 +1,7 @@
-// Every figure library's classes: the core's, the shapes' and the graphs',
-// registered by name for reading and by type id for the factory; and the
-// hooks through which the core's document and database reach the graphs.
+// The classes of the figure libraries up to the graphs: the core's, the
+// shapes' and the graphs', registered by name for reading and by type id for
+// the factory; and the hooks through which the core's document and database
+// reach the graphs.
 #include "editors/figure/figure_store.h"
 #include "editors/figure/graphs/axis.h"
 #include "editors/figure/graphs/function_group.h"
@@ -40,7 +41,7 @@ void add_function_graphs() {
 
 }  // namespace
 
-void figure_register_all() {
+void zm_register_graph_classes() {
     zm_register_shape_classes();
     add<ZmGrid>();
     add_function_graphs();

@@ -1,0 +1,23 @@
+// Every figure library's classes: those up to the graphs, then the
+// statistics figures', registered by name for reading and by type id for
+// the factory.
+#include "editors/figure/figure_store.h"
+#include "editors/figure/statistics/frequency_table.h"
+
+namespace {
+
+template <class T>
+void add(int type_id = T::kTypeId) {
+    zm_register_class(T::klass);
+    zm_register_type(type_id, []() -> ZmObject* { return new T; });
+}
+
+}  // namespace
+
+void figure_register_all() {
+    zm_register_graph_classes();
+    zm_register_class(ZpStatisticsData::klass);
+    add<ZmStatisticsData>();
+    add<ZmFrequencyTable>();
+    add<ZmStatisticsNumericString>(ZmStatisticsNumericString::kFactoryId);
+}

@@ -1,0 +1,294 @@
+#include "editors/figure/statistics/statistics_graph.h"
+
+#include <algorithm>
+
+#include "editors/figure/figure_database.h"
+#include "editors/figure/figure_services.h"
+#include "editors/formula/formula_char_table.h"
+#include "editors/formula/formula_character.h"
+
+const arc_class ZmStatisticsGraph::klass{"ZmStatisticsGraph", 100, &ZmFigure::klass, nullptr};
+const arc_class ZmStatisticsSingleDataGraph::klass{"ZmStatisticsSingleDataGraph", 100, &ZmFigure::klass,
+                                                   nullptr};
+const arc_class ZmStatisticsNumericString::klass{"ZmStatisticsNumericString", 100, &ZmNumericString::klass,
+                                                 []() -> arc_object* { return new ZmStatisticsNumericString; }};
+
+namespace {
+
+// Every statistics data figure of the drawing: the top level and, through
+// nested groups, the groups' members (without recursion).
+std::vector<ZmStatisticsData*> all_data_figures(const ZmObjectDatabase& db) {
+    std::vector<ZmStatisticsData*> out;
+    std::vector<ZmObject*> todo;
+    db.GetObjects(todo);
+    for (size_t i = 0; i < todo.size(); ++i) {
+        ZmObject* o = todo[i];
+        if (auto* d = dynamic_cast<ZmStatisticsData*>(o)) out.push_back(d);
+        if (auto* g = dynamic_cast<ZmGroup*>(o)) {
+            std::vector<ZmObject*> children;
+            g->GetChildren(children);
+            todo.insert(todo.end(), children.begin(), children.end());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ZmStatisticsGraph::~ZmStatisticsGraph() {
+    if (!data_) return;
+    data_->RemoveGraph(this);
+    if (owns_data_ || data_->IsCarried()) delete data_;
+}
+
+void ZmStatisticsGraph::ForgetData(ZmStatisticsData* data) {
+    if (data_ != data) return;
+    data_ = nullptr;
+    series_.clear();
+}
+
+void ZmStatisticsGraph::Initialise(const gdi_rect& frame, ZmStatisticsData* data) {
+    series_.clear();
+    rect_ = frame;
+    int32_t cx = int32_t((int64_t(frame.left) + frame.right) / 2);
+    int32_t cy = int32_t((int64_t(frame.top) + frame.bottom) / 2);
+    matrix_ = ZpMath::Multiply(ZpMatrix{}, ZpMath::TranslationMatrix(cx, cy));
+    rect_ = {rect_.left - cx, rect_.top - cy, rect_.right - cx, rect_.bottom - cy};
+    data_ = data;
+    if (data_) {
+        data_->AddGraph(this);
+        return;
+    }
+    owns_data_ = true;
+    data_ = new ZmStatisticsData;
+    data_->InitializeAt(0, 0);
+    data_->AddGraph(this);
+}
+
+void ZmStatisticsGraph::RefreshDataSeries() {
+    std::vector<ZpStatisticsData*> kept;
+    for (ZpStatisticsData* s : series_)
+        if (data_ && data_->HasSeries(s)) kept.push_back(s);
+    series_ = std::move(kept);
+}
+
+void ZmStatisticsGraph::RemoveDataSeriesAt(int index) {
+    if (index < 0 || size_t(index) >= series_.size()) return;
+    series_.erase(series_.begin() + index);
+}
+
+void ZmStatisticsGraph::RebindStatisticsData(ZmStatisticsData* other) {
+    if (!other) {
+        series_.clear();
+        return;
+    }
+    std::vector<ZpStatisticsData*> matched;
+    for (ZpStatisticsData* s : series_) {
+        if (!s) continue;
+        for (ZpStatisticsData* t : other->series)
+            if (t && t->GetId() == s->GetId()) {
+                matched.push_back(t);
+                break;
+            }
+    }
+    series_ = std::move(matched);
+    data_ = other;
+}
+
+ZpObservedValue ZmStatisticsGraph::GetMaximum() const {
+    ZpObservedValue best;
+    for (const ZpStatisticsData* s : series_) {
+        if (!s || s->GetCount() == 0) continue;
+        ZpObservedValue m = s->GetMaximum();
+        if (m.HasValue() && (!best.HasValue() || m.GetValue() > best.GetValue())) best = m;
+    }
+    return best;
+}
+
+int ZmStatisticsGraph::ResolveReferences() {
+    if (!data_ || owns_data_) return 1;
+    ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
+    if (!db) return 1;
+    std::vector<ZmStatisticsData*> present = all_data_figures(*db);
+    if (std::find(present.begin(), present.end(), data_) == present.end()) {
+        ZmStatisticsData* found = nullptr;
+        std::vector<ZmObject*> top;
+        db->GetObjects(top);
+        for (ZmObject* o : top)
+            if (auto* d = dynamic_cast<ZmStatisticsData*>(o); d && d != data_ && d->Id() == data_->Id()) {
+                found = d;
+                break;
+            }
+        ZmStatisticsData* copy = data_;
+        if (found) {
+            // The copy goes (with its series) once no other pasted chart
+            // holds it.
+            copy->RemoveGraph(this);
+            RebindStatisticsData(found);
+            found->AddGraph(this);
+            if (copy->Graphs().empty()) zm_factory().ReleaseObject(copy);
+        } else {
+            // Pasted into another drawing: the chart brings its data along.
+            copy->SetCarried(false);
+            db->AddObject(copy, 0);
+        }
+    }
+    RefreshDataSeries();
+    zm_tools().reselect(this);
+    return 1;
+}
+
+void ZmStatisticsGraph::MappedFrame(const zm_render_args& a, gdi_point& tl, gdi_point& br) const {
+    tl = zm_map(*this, {rect_.left, rect_.top}, a);
+    br = zm_map(*this, {rect_.right, rect_.bottom}, a);
+}
+
+void ZmStatisticsGraph::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx,
+                               float sy, int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) {
+    zm_render_args a{dx, dy, scale_cx, scale_cy, sx, sy, rot_cx, rot_cy, degrees};
+    gdi_point tl, br;
+    MappedFrame(a, tl, br);
+    gdi_point outline[4] = {tl, {br.x, tl.y}, br, {tl.x, br.y}};
+    switch (mode) {
+        case kZmRenderScreen:
+        case kZmRenderRegion:
+        case kZmRenderPicture: {
+            int level = dc->save_dc();
+            DrawAxes(mode, a, dc);
+            DrawGraph(mode, a, dc);
+            dc->restore_dc(level);
+            return;
+        }
+        case kZmRenderMove:
+        case kZmRenderScale:
+        case kZmRenderRotate:
+        case kZmRenderBounds: dc->polygon(outline); return;
+        case kZmRenderHitMask: {
+            gdi_brush old = dc->select_brush(zm_solid_brush(gdi_rgb(255, 255, 255)));
+            dc->polygon(outline);
+            dc->select_brush(old);
+            return;
+        }
+        default: return;
+    }
+}
+
+void ZmStatisticsGraph::Move(int32_t dx, int32_t dy) {
+    ZmObject::Move(dx, dy);
+    OnMoved();
+}
+
+void ZmStatisticsGraph::Scale(int32_t cx, int32_t cy, float sx, float sy) {
+    ZmObject::Scale(cx, cy, sx, sy);
+    OnScaled();
+}
+
+void ZmStatisticsGraph::Serialize(arc_archive& ar) {
+    ZmFigure::Serialize(ar);
+    ZmFontAttribute::Serialize(ar);
+    int32_t r[4] = {rect_.left, rect_.top, rect_.right, rect_.bottom};
+    if (ar.is_loading() && ar.bytes_left() < sizeof r) ar.fail(arc_fault::end_of_file, "Short chart frame");
+    zm_coordinates(ar, r, 4);
+    uint8_t owns = owns_data_ ? 1 : 0;
+    if (ar.is_storing()) {
+        ar.put_object(data_);
+        ar.u8(owns);
+        ar.put_count(uint32_t(series_.size()));
+        for (ZpStatisticsData* s : series_)
+            ar.put_object(s);
+        return;
+    }
+    rect_ = {r[0], r[1], r[2], r[3]};
+    data_ = ar.get<ZmStatisticsData>(ZmStatisticsData::klass);
+    ar.u8(owns);
+    if (owns > 1) ar.fail(arc_fault::bad_data, "Chart data flag out of range");
+    owns_data_ = owns == 1 && data_;
+    if (data_) data_->AddGraph(this);
+    series_.clear();
+    uint32_t n = ar.get_count(2);
+    for (uint32_t i = 0; i < n; ++i)
+        if (auto* s = ar.get<ZpStatisticsData>(ZpStatisticsData::klass)) series_.push_back(s);
+}
+
+bool ZmStatisticsGraph::AfterLoad(const zm_store_context& ctx) {
+    if (!ZmFigure::AfterLoad(ctx)) return false;
+    // Every shown series must belong to the chart's data figure: the data
+    // figure owns them, so any other would be freed under the chart.
+    for (ZpStatisticsData* s : series_)
+        if (!data_ || !data_->HasSeries(s)) return false;
+    if (!data_) return true;
+    if (owns_data_) return data_->AfterLoad(ctx);
+    // A data figure that is no member of the read drawing stays with the
+    // chart (it reads as carried until its own after-load step, if any).
+    data_->SetCarried(true);
+    return true;
+}
+
+void ZmStatisticsGraph::release_owned() {
+    if (data_) {
+        data_->RemoveGraph(this);
+        if (data_->IsCarried()) {
+            data_->SetCarried(false);
+            data_->release_owned();
+        }
+    }
+    data_ = nullptr;
+    series_.clear();
+}
+
+void ZmStatisticsGraph::owned_objects(std::vector<arc_object*>& out) const {
+    if (owns_data_ && data_) out.push_back(data_);
+}
+
+ZmFigure* ZmStatisticsGraph::Clone(ZmObject*) {
+    return dynamic_cast<ZmFigure*>(zm_factory().CloneObject(this));
+}
+
+// ---- the one-series sub-figure ----
+
+void ZmStatisticsSingleDataGraph::Serialize(arc_archive& ar) {
+    ZmFigure::Serialize(ar);
+    if (ar.is_storing())
+        ar.put_object(series_);
+    else
+        series_ = ar.get<ZpStatisticsData>(ZpStatisticsData::klass);
+}
+
+// ---- the statistic label ----
+
+ZmStatisticsNumericString::ZmStatisticsNumericString() {
+    type_id_ = ZmNumericString::kTypeId;
+}
+
+void ZmStatisticsNumericString::SetValue(const gdi_point& anchor, const ZpObservedValue& value) {
+    value_.SetText(value.GetText());
+    SetPosition(anchor);
+}
+
+uint16_t ZmStatisticsNumericString::CharacterIdOf(char c) {
+    if (c >= '0' && c <= '9') return uint16_t(c + 102);
+    switch (c) {
+        case '.': return 160;
+        case '+': return 180;
+        case '-': return 181;
+        default: return 400;
+    }
+}
+
+void ZmStatisticsNumericString::BuildText() {
+    ZmNumericString::BuildText();
+    CEPart* before = GetInsertionPart();
+    auto* box = TopBox();
+    if (!before || !box) return;
+    for (char ch : value_.GetText()) {
+        const formula_char* r = FindFormulaCharById(CharacterIdOf(ch));
+        if (!r) r = GetDefaultFormulaChar();
+        if (!r) continue;
+        int italic = r->italic, bold = r->bold;
+        std::string face = ResolveFormulaFace(*r, uint8_t(ch), italic, bold);
+        CEAttributeRef a = CECharacterAttributeManager::GetInstance().MakeAttribute(face, 105, bold, italic);
+        auto* c = new CNfCharacter(r->id);
+        c->SetCharacter(std::string_view(&ch, 1), a);
+        box->InsertBefore(before, c);
+    }
+}
