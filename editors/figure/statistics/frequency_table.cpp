@@ -1,5 +1,7 @@
 #include "editors/figure/statistics/frequency_table.h"
 
+#include "editors/figure/statistics/histogram.h"
+
 #include "editors/formula/formula_attribute.h"
 #include "platform/text/encoding.h"
 
@@ -10,31 +12,6 @@ namespace {
 
 std::string sjis(std::string_view utf8) {
     return utf8_to_sjis(utf8).value_or("");
-}
-
-void class_serialize(arc_archive& ar, ZmClassInterval& c) {
-    c.lower.serialize(ar);
-    c.upper.serialize(ar);
-    c.frequency.serialize(ar);
-    c.classMark.serialize(ar);
-    c.relativeFrequency.serialize(ar);
-}
-
-// A class list as its count and classes; read ones beyond the limit fail.
-void class_list(arc_archive& ar, std::vector<ZmClassInterval>& list) {
-    if (ar.is_storing()) {
-        ar.put_count(uint32_t(list.size()));
-        for (ZmClassInterval& c : list)
-            class_serialize(ar, c);
-        return;
-    }
-    // A class is five values of at least nine bytes each.
-    uint32_t n = ar.get_count(45);
-    if (n > ZmFrequencyTable::kMaxClasses) ar.fail(arc_fault::bad_data, "Too many classes");
-    std::vector<ZmClassInterval> fresh(n);
-    for (ZmClassInterval& c : fresh)
-        class_serialize(ar, c);
-    list = std::move(fresh);
 }
 
 // A text centred in a cell.
@@ -92,10 +69,7 @@ void ZmFrequencyTable::InitializeAt(int32_t x, int32_t y, ZmStatisticsData* data
     center_ = {};
     combinedTotal_ = {};
     Initialise({x, y, x + 5000, y + 5000}, data);
-    const ZpMatrix& m = d.matrix;
-    ZpMatrix t = ZpMath::Multiply(matrix_, ZpMath::TranslationMatrix(-x, -y));
-    t = ZpMath::Multiply(t, ZpMath::ScalingMatrix(float(m.m[0][0]), float(m.m[1][1])));
-    matrix_ = ZpMath::Multiply(t, ZpMath::TranslationMatrix(x, y));
+    matrix_ = zm_scaled_about(matrix_, d.matrix, x, y);
     Recount();
     Update();
 }
@@ -275,6 +249,32 @@ void ZmFrequencyTable::DrawGraph(int mode, const zm_render_args& a, gdi_dc* dc) 
     dc->select_pen(old_pen);
 }
 
+ZmHistogram* ZmFrequencyTable::CreateHistogram(ZpStatisticsData* s) {
+    auto* h = dynamic_cast<ZmHistogram*>(zm_factory().CreateFigure(ZmHistogram::kTypeId));
+    if (!h) return nullptr;
+    h->InitializeAt(0, 0, owns_data_ ? nullptr : data_);
+    if (owns_data_ && s) {
+        auto copy = std::make_unique<ZpStatisticsData>();
+        copy->SetName(s->GetName());
+        std::vector<std::string> texts;
+        s->GetValueTexts(texts);
+        copy->SetValues(texts);
+        s = h->Data()->AddSeries(std::move(copy));
+    }
+    std::vector<ZmClassInterval> counted = classes_;
+    std::vector<ZpStatisticsData*> list;
+    if (s) {
+        s->CountFrequencies(counted);
+        list.push_back(s);
+    }
+    h->SetStartValue(startValue);
+    h->SetClassWidth(classWidth);
+    h->SetDataSeries(list);
+    h->SetClassList(counted);
+    h->RebuildGraphs();
+    return h;
+}
+
 ZmStatisticsNumericString* ZmFrequencyTable::CreateModeString(ZpStatisticsData* s) {
     ZpObservedValue mode = s ? s->GetMode(classes_) : ZpStatisticsData::GetModeOfClassTable(classes_);
     auto* label =
@@ -298,11 +298,11 @@ void ZmFrequencyTable::Serialize(arc_archive& ar) {
     if (ar.is_loading() && ar.bytes_left() < sizeof c) ar.fail(arc_fault::end_of_file, "Short table centre");
     zm_coordinates(ar, c, 2);
     center_ = {c[0], c[1]};
-    class_list(ar, classes_);
+    zm_class_list(ar, classes_, kMaxClasses);
     if (ar.is_storing()) {
         ar.put_count(uint32_t(seriesClasses_.size()));
         for (auto& list : seriesClasses_)
-            class_list(ar, list);
+            zm_class_list(ar, list, kMaxClasses);
         ar.put_count(uint32_t(seriesTotals_.size()));
         for (ZpObservedValue& t : seriesTotals_)
             t.serialize(ar);
@@ -310,7 +310,7 @@ void ZmFrequencyTable::Serialize(arc_archive& ar) {
         uint32_t m = ar.get_count(4);
         std::vector<std::vector<ZmClassInterval>> lists(m);
         for (auto& list : lists)
-            class_list(ar, list);
+            zm_class_list(ar, list, kMaxClasses);
         seriesClasses_ = std::move(lists);
         uint32_t t = ar.get_count(9);
         std::vector<ZpObservedValue> totals(t);

@@ -20,6 +20,8 @@
 
 #include "editors/figure/statistics/statistics_graph.h"
 
+class ZmHistogram;
+
 // The program-wide defaults of new frequency tables.
 class ZmFrequencyTableAttribute : public ZmStatisticsGraphAttribute {
   public:
@@ -62,6 +64,8 @@ class ZmFrequencyTable : public ZmStatisticsGraph, public ZmFrequencyTableAttrib
     void SetClassWidth(ZpObservedValue v) { classWidth.SetText(v.GetText()); }
     void Recount();
     gdi_point GetCenter() const { return center_; }
+    // A histogram of the table's classes and start, the series counted in.
+    ZmHistogram* CreateHistogram(ZpStatisticsData* series);
     // The label of the mode of the series over the classes (of the
     // frequencies the classes hold without a series).
     ZmStatisticsNumericString* CreateModeString(ZpStatisticsData* series);

@@ -3,6 +3,7 @@
 // the factory.
 #include "editors/figure/figure_store.h"
 #include "editors/figure/statistics/frequency_table.h"
+#include "editors/figure/statistics/histogram.h"
 
 namespace {
 
@@ -19,5 +20,8 @@ void figure_register_all() {
     zm_register_class(ZpStatisticsData::klass);
     add<ZmStatisticsData>();
     add<ZmFrequencyTable>();
+    add<ZmHistogram>();
+    zm_register_class(ZmHistgramBarGraph::klass);
+    zm_register_class(ZmHistgramLineGraph::klass);
     add<ZmStatisticsNumericString>(ZmStatisticsNumericString::kFactoryId);
 }

@@ -292,3 +292,35 @@ void ZmStatisticsNumericString::BuildText() {
         box->InsertBefore(before, c);
     }
 }
+
+// ---- shared by the charts ----
+
+static void class_serialize(arc_archive& ar, ZmClassInterval& c) {
+    c.lower.serialize(ar);
+    c.upper.serialize(ar);
+    c.frequency.serialize(ar);
+    c.classMark.serialize(ar);
+    c.relativeFrequency.serialize(ar);
+}
+
+void zm_class_list(arc_archive& ar, std::vector<ZmClassInterval>& list, size_t limit) {
+    if (ar.is_storing()) {
+        ar.put_count(uint32_t(list.size()));
+        for (ZmClassInterval& c : list)
+            class_serialize(ar, c);
+        return;
+    }
+    // A class is five values of at least nine bytes each.
+    uint32_t n = ar.get_count(45);
+    if (n > limit) ar.fail(arc_fault::bad_data, "Too many classes");
+    std::vector<ZmClassInterval> fresh(n);
+    for (ZmClassInterval& c : fresh)
+        class_serialize(ar, c);
+    list = std::move(fresh);
+}
+
+ZpMatrix zm_scaled_about(const ZpMatrix& m, const ZpMatrix& defaults, int32_t x, int32_t y) {
+    ZpMatrix t = ZpMath::Multiply(m, ZpMath::TranslationMatrix(-x, -y));
+    t = ZpMath::Multiply(t, ZpMath::ScalingMatrix(float(defaults.m[0][0]), float(defaults.m[1][1])));
+    return ZpMath::Multiply(t, ZpMath::TranslationMatrix(x, y));
+}

@@ -126,3 +126,10 @@ class ZmStatisticsNumericString : public ZmNumericString {
   private:
     ZpObservedValue value_;
 };
+
+// The scale factors of a kind's default matrix applied about (x, y), as
+// new charts take the size of the one last scaled.
+ZpMatrix zm_scaled_about(const ZpMatrix& m, const ZpMatrix& defaults, int32_t x, int32_t y);
+// Reads or stores a class list (five values each); more than the limit
+// fails the load.
+void zm_class_list(arc_archive& ar, std::vector<ZmClassInterval>& list, size_t limit);
