@@ -2,6 +2,7 @@
 // statistics figures', registered by name for reading and by type id for
 // the factory.
 #include "editors/figure/figure_store.h"
+#include "editors/figure/statistics/box_plot.h"
 #include "editors/figure/statistics/frequency_table.h"
 #include "editors/figure/statistics/histogram.h"
 
@@ -23,5 +24,7 @@ void figure_register_all() {
     add<ZmHistogram>();
     zm_register_class(ZmHistgramBarGraph::klass);
     zm_register_class(ZmHistgramLineGraph::klass);
+    add<ZmBoxAndWhiskerPlot>();
+    zm_register_class(ZmBoxAndWhiskerPlotGraph::klass);
     add<ZmStatisticsNumericString>(ZmStatisticsNumericString::kFactoryId);
 }
