@@ -5,6 +5,7 @@
 #include "editors/figure/statistics/box_plot.h"
 #include "editors/figure/statistics/frequency_table.h"
 #include "editors/figure/statistics/histogram.h"
+#include "editors/figure/statistics/scatter_diagram.h"
 
 namespace {
 
@@ -26,5 +27,6 @@ void figure_register_all() {
     zm_register_class(ZmHistgramLineGraph::klass);
     add<ZmBoxAndWhiskerPlot>();
     zm_register_class(ZmBoxAndWhiskerPlotGraph::klass);
+    add<ZmScatterDiagram>();
     add<ZmStatisticsNumericString>(ZmStatisticsNumericString::kFactoryId);
 }

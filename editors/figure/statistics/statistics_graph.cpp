@@ -206,8 +206,9 @@ void ZmStatisticsGraph::Serialize(arc_archive& ar) {
     if (data_) data_->AddGraph(this);
     series_.clear();
     uint32_t n = ar.get_count(2);
+    // A place may be empty (a scatter diagram's series not chosen yet).
     for (uint32_t i = 0; i < n; ++i)
-        if (auto* s = ar.get<ZpStatisticsData>(ZpStatisticsData::klass)) series_.push_back(s);
+        series_.push_back(ar.get<ZpStatisticsData>(ZpStatisticsData::klass));
 }
 
 bool ZmStatisticsGraph::AfterLoad(const zm_store_context& ctx) {
@@ -215,7 +216,7 @@ bool ZmStatisticsGraph::AfterLoad(const zm_store_context& ctx) {
     // Every shown series must belong to the chart's data figure: the data
     // figure owns them, so any other would be freed under the chart.
     for (ZpStatisticsData* s : series_)
-        if (!data_ || !data_->HasSeries(s)) return false;
+        if (s && (!data_ || !data_->HasSeries(s))) return false;
     if (!data_) return true;
     if (owns_data_) return data_->AfterLoad(ctx);
     // A data figure that is no member of the read drawing stays with the
