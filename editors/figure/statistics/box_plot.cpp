@@ -8,16 +8,6 @@ const arc_class ZmBoxAndWhiskerPlotGraph::klass{"ZmBoxAndWhiskerPlotGraph", 100,
 const arc_class ZmBoxAndWhiskerPlot::klass{"ZmBoxAndWhiskerPlot", 100, &ZmStatisticsAxisGraph::klass,
                                            []() -> arc_object* { return new ZmBoxAndWhiskerPlot; }};
 
-namespace {
-
-// A coordinate from double arithmetic, truncated and held to the bound.
-int32_t coordinate(double v) {
-    if (!std::isfinite(v)) return 0;
-    return int32_t(std::clamp(std::trunc(v), -double(kZmMaxStoredCoordinate), double(kZmMaxStoredCoordinate)));
-}
-
-}  // namespace
-
 // ---- one box ----
 
 ZmBoxAndWhiskerPlotGraph::ZmBoxAndWhiskerPlotGraph() {
@@ -48,8 +38,8 @@ void ZmBoxAndWhiskerPlotGraph::DrawBox(const gdi_rect& rect, gdi_dc* dc, int32_t
     // none (a spread below one unit still draws).
     if (!series_->GetMinimum().HasValue() || !std::isfinite(r) || r == 0) return;
     const int32_t L = rect.left, T = rect.top, R = rect.right, B = rect.bottom, W = R - L, H = B - T;
-    auto X = [&](double v) { return coordinate(L + (v - m) * W / r); };
-    auto Y = [&](double v) { return coordinate(B - (v - m) * H / r); };
+    auto X = [&](double v) { return zm_statistics_coordinate(L + (v - m) * W / r); };
+    auto Y = [&](double v) { return zm_statistics_coordinate(B - (v - m) * H / r); };
     auto line = [&](std::initializer_list<gdi_point> pts) {
         std::vector<gdi_point> p(pts);
         DrawStyledPolyline(dc, p.data(), int(p.size()), line_style_, line_width_);
@@ -242,16 +232,16 @@ std::vector<gdi_rect> ZmBoxAndWhiskerPlot::SlotRects() const {
             const int32_t w = W / n;
             r.left = L + i * w;
             r.right = r.left + w;
-            r.bottom = coordinate(B - H * (a - lo) / range);
-            r.top = coordinate(B - H * (b - lo) / range);
+            r.bottom = zm_statistics_coordinate(B - H * (a - lo) / range);
+            r.top = zm_statistics_coordinate(B - H * (b - lo) / range);
             r.left += w / 4;
             r.right -= w / 4;
         } else {
             const int32_t f = H / n;
             r.top = B - (i + 1) * f;
             r.bottom = B - i * f;
-            r.left = coordinate(L + W * (a - lo) / range);
-            r.right = coordinate(L + W * (b - lo) / range);
+            r.left = zm_statistics_coordinate(L + W * (a - lo) / range);
+            r.right = zm_statistics_coordinate(L + W * (b - lo) / range);
             r.top += f / 4;
             r.bottom -= f / 4;
         }
@@ -272,10 +262,7 @@ void ZmBoxAndWhiskerPlot::DrawGraph(int mode, const zm_render_args& a, gdi_dc* d
 }
 
 ZmStatisticsNumericString* ZmBoxAndWhiskerPlot::CreateValueString(const ZpObservedValue& v) {
-    auto* label =
-        dynamic_cast<ZmStatisticsNumericString*>(zm_factory().CreateFigure(ZmStatisticsNumericString::kFactoryId));
-    if (label) label->SetValue({0, 0}, v);
-    return label;
+    return zm_create_value_string(v);
 }
 
 ZmStatisticsNumericString* ZmBoxAndWhiskerPlot::CreateMinimumString(ZpStatisticsData* s) {

@@ -254,12 +254,7 @@ ZmHistogram* ZmFrequencyTable::CreateHistogram(ZpStatisticsData* s) {
     if (!h) return nullptr;
     h->InitializeAt(0, 0, owns_data_ ? nullptr : data_);
     if (owns_data_ && s) {
-        auto copy = std::make_unique<ZpStatisticsData>();
-        copy->SetName(s->GetName());
-        std::vector<std::string> texts;
-        s->GetValueTexts(texts);
-        copy->SetValues(texts);
-        s = h->Data()->AddSeries(std::move(copy));
+        s = zm_copy_series_into(*h->Data(), *s);
     }
     std::vector<ZmClassInterval> counted = classes_;
     std::vector<ZpStatisticsData*> list;
@@ -277,11 +272,7 @@ ZmHistogram* ZmFrequencyTable::CreateHistogram(ZpStatisticsData* s) {
 
 ZmStatisticsNumericString* ZmFrequencyTable::CreateModeString(ZpStatisticsData* s) {
     ZpObservedValue mode = s ? s->GetMode(classes_) : ZpStatisticsData::GetModeOfClassTable(classes_);
-    auto* label =
-        dynamic_cast<ZmStatisticsNumericString*>(zm_factory().CreateFigure(ZmStatisticsNumericString::kFactoryId));
-    if (!label) return nullptr;
-    label->SetValue({0, 0}, mode);
-    return label;
+    return zm_create_value_string(mode);
 }
 
 void ZmFrequencyTable::Serialize(arc_archive& ar) {

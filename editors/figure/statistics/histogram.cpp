@@ -17,9 +17,7 @@ namespace {
 
 // A frequency as a whole number within the coordinate range.
 int32_t whole(const ZpObservedValue& v) {
-    double d = std::trunc(v.GetValue());
-    if (!std::isfinite(d)) return 0;
-    return int32_t(std::clamp(d, -double(kZmMaxStoredCoordinate), double(kZmMaxStoredCoordinate)));
+    return zm_statistics_coordinate(v.GetValue());
 }
 
 // The height of a frequency over the bottom of the data area.
@@ -255,13 +253,8 @@ void ZmHistogram::RebindStatisticsData(ZmStatisticsData* other) {
     std::vector<ZpStatisticsData*> kept_series;
     std::vector<ZmHistgramLineGraph*> kept_graphs;
     for (size_t i = 0; i < polygon_series_.size(); ++i) {
-        ZpStatisticsData* match = nullptr;
-        if (other && polygon_series_[i])
-            for (ZpStatisticsData* t : other->series)
-                if (t && t->GetId() == polygon_series_[i]->GetId()) {
-                    match = t;
-                    break;
-                }
+        ZpStatisticsData* match =
+            other && polygon_series_[i] ? zm_series_with_id(*other, *polygon_series_[i]) : nullptr;
         ZmHistgramLineGraph* g = i < polygons_.size() ? polygons_[i] : nullptr;
         if (match) {
             kept_series.push_back(match);
@@ -319,12 +312,7 @@ ZmFrequencyTable* ZmHistogram::CreateFrequencyTable(ZpStatisticsData* s) {
     if (!t) return nullptr;
     t->InitializeAt(0, 0, owns_data_ ? nullptr : data_);
     if (owns_data_ && s) {
-        auto copy = std::make_unique<ZpStatisticsData>();
-        copy->SetName(s->GetName());
-        std::vector<std::string> texts;
-        s->GetValueTexts(texts);
-        copy->SetValues(texts);
-        s = t->Data()->AddSeries(std::move(copy));
+        s = zm_copy_series_into(*t->Data(), *s);
     }
     std::vector<ZmClassInterval> counted = classes_;
     std::vector<ZpStatisticsData*> list;
@@ -341,10 +329,7 @@ ZmFrequencyTable* ZmHistogram::CreateFrequencyTable(ZpStatisticsData* s) {
 
 ZmStatisticsNumericString* ZmHistogram::CreateModeString(ZpStatisticsData* s) {
     ZpObservedValue mode = s ? s->GetMode(classes_) : ZpStatisticsData::GetModeOfClassTable(classes_);
-    auto* label =
-        dynamic_cast<ZmStatisticsNumericString*>(zm_factory().CreateFigure(ZmStatisticsNumericString::kFactoryId));
-    if (label) label->SetValue({0, 0}, mode);
-    return label;
+    return zm_create_value_string(mode);
 }
 
 void ZmHistogram::Serialize(arc_archive& ar) {

@@ -19,11 +19,6 @@ int32_t ticks(int32_t n) {
     return std::clamp(n, ZmScatterDiagram::kMinTicks, ZmScatterDiagram::kMaxTicks);
 }
 
-int32_t coordinate(double v) {
-    if (!std::isfinite(v)) return 0;
-    return int32_t(std::clamp(std::trunc(v), -double(kZmMaxStoredCoordinate), double(kZmMaxStoredCoordinate)));
-}
-
 // The tick labels of an axis: an empty one first with a break; none for an
 // interval that is not a positive finite number.
 std::vector<std::string> tick_labels(int32_t brk, const ZpObservedValue& min, const ZpObservedValue& step,
@@ -95,8 +90,8 @@ std::vector<gdi_point> ZmScatterDiagram::DotCentres() const {
     out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         double x = series_[0]->GetValueAt(i).GetValue(), y = series_[1]->GetValueAt(i).GetValue();
-        out.push_back({coordinate(o.x + W * (x - xMinimum.GetValue()) / xrange),
-                       coordinate(o.y - H * (y - yMinimum.GetValue()) / yrange)});
+        out.push_back({zm_statistics_coordinate(o.x + W * (x - xMinimum.GetValue()) / xrange),
+                       zm_statistics_coordinate(o.y - H * (y - yMinimum.GetValue()) / yrange)});
     }
     return out;
 }

@@ -124,9 +124,7 @@ int32_t spaced(int32_t span, size_t i, size_t n) {
 
 // A value's place over a span in proportion to its range, truncated.
 int32_t placed(const ZpObservedValue& v, const ZpObservedValue& lo, const ZpObservedValue& hi, int32_t span) {
-    double t = (v.GetValue() - lo.GetValue()) * double(span) / (hi.GetValue() - lo.GetValue());
-    if (!std::isfinite(t)) return 0;
-    return int32_t(std::clamp(std::trunc(t), -double(kZmMaxStoredCoordinate), double(kZmMaxStoredCoordinate)));
+    return zm_statistics_coordinate((v.GetValue() - lo.GetValue()) * double(span) / (hi.GetValue() - lo.GetValue()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "editors/figure/statistics/statistics_graph.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_services.h"
@@ -83,14 +84,8 @@ void ZmStatisticsGraph::RebindStatisticsData(ZmStatisticsData* other) {
         return;
     }
     std::vector<ZpStatisticsData*> matched;
-    for (ZpStatisticsData* s : series_) {
-        if (!s) continue;
-        for (ZpStatisticsData* t : other->series)
-            if (t && t->GetId() == s->GetId()) {
-                matched.push_back(t);
-                break;
-            }
-    }
+    for (ZpStatisticsData* s : series_)
+        if (ZpStatisticsData* t = s ? zm_series_with_id(*other, *s) : nullptr) matched.push_back(t);
     series_ = std::move(matched);
     data_ = other;
 }
@@ -324,4 +319,31 @@ ZpMatrix zm_scaled_about(const ZpMatrix& m, const ZpMatrix& defaults, int32_t x,
     ZpMatrix t = ZpMath::Multiply(m, ZpMath::TranslationMatrix(-x, -y));
     t = ZpMath::Multiply(t, ZpMath::ScalingMatrix(float(defaults.m[0][0]), float(defaults.m[1][1])));
     return ZpMath::Multiply(t, ZpMath::TranslationMatrix(x, y));
+}
+
+int32_t zm_statistics_coordinate(double v) {
+    if (!std::isfinite(v)) return 0;
+    return int32_t(std::clamp(std::trunc(v), -double(kZmMaxStoredCoordinate), double(kZmMaxStoredCoordinate)));
+}
+
+ZpStatisticsData* zm_series_with_id(const ZmStatisticsData& data, const ZpStatisticsData& s) {
+    for (ZpStatisticsData* t : data.series)
+        if (t && t->GetId() == s.GetId()) return t;
+    return nullptr;
+}
+
+ZpStatisticsData* zm_copy_series_into(ZmStatisticsData& data, const ZpStatisticsData& s) {
+    auto copy = std::make_unique<ZpStatisticsData>();
+    copy->SetName(s.GetName());
+    std::vector<std::string> texts;
+    s.GetValueTexts(texts);
+    copy->SetValues(texts);
+    return data.AddSeries(std::move(copy));
+}
+
+ZmStatisticsNumericString* zm_create_value_string(const ZpObservedValue& v) {
+    auto* label =
+        dynamic_cast<ZmStatisticsNumericString*>(zm_factory().CreateFigure(ZmStatisticsNumericString::kFactoryId));
+    if (label) label->SetValue({0, 0}, v);
+    return label;
 }

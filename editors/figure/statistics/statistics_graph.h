@@ -133,3 +133,14 @@ ZpMatrix zm_scaled_about(const ZpMatrix& m, const ZpMatrix& defaults, int32_t x,
 // Reads or stores a class list (five values each); more than the limit
 // fails the load.
 void zm_class_list(arc_archive& ar, std::vector<ZmClassInterval>& list, size_t limit);
+// A model coordinate from a double, truncated toward zero and held to the
+// stored bound (0 for a value that is not finite).
+int32_t zm_statistics_coordinate(double v);
+// The first series of the data figure with the series' GUID, or none.
+ZpStatisticsData* zm_series_with_id(const ZmStatisticsData& data, const ZpStatisticsData& s);
+// A copy of a series (its name and value texts) appended to a data figure;
+// the copy.
+ZpStatisticsData* zm_copy_series_into(ZmStatisticsData& data, const ZpStatisticsData& s);
+// A new statistic label showing the value at the origin, or none when the
+// factory cannot make one.
+ZmStatisticsNumericString* zm_create_value_string(const ZpObservedValue& v);
