@@ -5,6 +5,7 @@
 
 #include "editors/figure/statistics/frequency_table.h"
 #include "editors/formula/formula_attribute.h"
+#include "platform/text/encoding.h"
 
 const arc_class ZmStatisticsAxisGraph::klass{"ZmStatisticsAxisGraph", 100, &ZmStatisticsGraph::klass, nullptr};
 
@@ -97,6 +98,23 @@ int ZmStatisticsAxisGraph::SetLineWidth(int32_t width) {
     int r = ZmStatisticsGraph::SetLineWidth(width);
     Update();
     return r;
+}
+
+ZmString* ZmStatisticsAxisGraph::CreateCaption(const ZpStatisticsData* s, const zm_logfont& font, gdi_color colour) {
+    if (!s) return nullptr;
+    auto* caption = dynamic_cast<ZmString*>(zm_factory().CreateFigure(ZmString::kTypeId));
+    if (!caption) return nullptr;
+    caption->SetTextRect(0, 0, 50, 100);
+    caption->SetFont(font, colour);
+    caption->SetTextAndUpdate(s->GetName());
+    caption->Update();
+    return caption;
+}
+
+zm_logfont ZmStatisticsAxisGraph::CaptionFont() {
+    zm_logfont f = ZmFrequencyTableAttribute::DefaultFont();
+    f.SetFaceName(utf8_to_sjis("ＭＳ ゴシック").value_or(""));
+    return f;
 }
 
 bool ZmStatisticsAxisGraph::UsableRange(const ZpObservedValue& lo, const ZpObservedValue& hi) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editors/figure/shapes/shapes_arrow.h"
+#include "editors/figure/shapes/shapes_string.h"
 #include "editors/figure/statistics/statistics_graph.h"
 
 // The settings of the axis page, as a chart kind keeps them as defaults.
@@ -69,6 +70,11 @@ class ZmStatisticsAxisGraph : public ZmStatisticsGraph {
     gdi_point GetCenter() const {
         return {dataRect.left + (dataRect.right - dataRect.left) / 2, dataRect.top + (dataRect.bottom - dataRect.top) / 2};
     }
+    // A text figure of the series' name in the font, for the chart dialogs
+    // to place; none without a series or when the factory makes none.
+    static ZmString* CreateCaption(const ZpStatisticsData* s, const zm_logfont& font, gdi_color colour);
+    // The caption font the chart dialogs pass: 10 pt "ＭＳ ゴシック".
+    static zm_logfont CaptionFont();
     // How far the labels reach beyond a nominal 5000 square: left, top,
     // right, bottom.
     gdi_rect ComputeLabelMargins(gdi_dc* dc);

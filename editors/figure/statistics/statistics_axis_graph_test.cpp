@@ -85,6 +85,16 @@ TEST_F(AxisFrame, LabelRowsTicksAndValues) {
         a.xMax.SetText(hi);
         EXPECT_TRUE(placed(a).empty()) << hi;
     }
+    // The caption of a series' name.
+    ZpStatisticsData named("A (cm)", 0);
+    std::unique_ptr<ZmString> caption(ZmStatisticsAxisGraph::CreateCaption(&named, ZmStatisticsAxisGraph::CaptionFont(), 9));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->Text(), "A (cm)");
+    zm_logfont f;
+    gdi_color colour;
+    caption->GetFont(f, colour);
+    EXPECT_EQ(colour, 9u);
+    EXPECT_EQ(ZmStatisticsAxisGraph::CreateCaption(nullptr, ZmStatisticsAxisGraph::CaptionFont(), 9), nullptr);
     // Arrow heads follow the line width.
     a.SetLineWidth(100);
     EXPECT_EQ(a.ArrowWidth(), 100);
