@@ -118,7 +118,10 @@ TEST_F(AxisFrame, ChartStatisticsMatchPython) {
                << "print(repr(s.median(v[:h])), repr(s.median(v)), repr(s.median(v[len(v)-h:])), "
                   "repr(s.mean(v)), repr(s.pvariance(v)))\n";
     }
-    tool_run py = run_tool("/usr/bin/python3", {"-c", script.str()}, std::filesystem::temp_directory_path());
+    auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "figure_statistics" /
+               ("x_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+    tool_run py = run_tool("/usr/bin/python3", {"-c", script.str()}, dir);
     ASSERT_EQ(py.status, 0) << py.err;
     std::istringstream lines(py.out);
     for (auto& v : all) {
