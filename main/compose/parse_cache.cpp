@@ -54,14 +54,16 @@ std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limi
 }
 
 // Parses again the root's children of the kept parse that the change from
-// its text to now touches. False when the stretch cannot be parsed alone
-// (the whole text is parsed then).
+// its text to now touches; an unchanged text keeps the parse as it is.
+// False when the stretch cannot be parsed alone (the whole text is parsed
+// then).
 bool reparse_stretch(document_parse& cache, std::string_view now) {
     const std::string_view was = cache.text;
     const xml_outline& o = cache.outline;
     // The bytes both texts begin and end with.
     const std::size_t limit = std::min(was.size(), now.size());
     const std::size_t head = common_head(was, now, limit);
+    if (head == limit && was.size() == now.size()) return true;
     const std::size_t tail = common_tail(was, now, limit - head);
     const std::size_t changed_end = was.size() - tail;  // in the kept text
     // Only a change inside the root's content, under the same encoding.
@@ -85,20 +87,29 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
     const std::size_t to_now = std::size_t(std::ptrdiff_t(to_was) + shift);
     if (to_now < from || to_now > now.size()) return false;
 
-    // The root's children: before, in and after the stretch.
+    // The root's children before and in the stretch, found along the links
+    // (the outline lists them in the same order).
     parsed_document& parsed = cache.parsed;
     xml_element* root = parsed.doc.root;
     if (!root) return false;
-    std::vector<xml_element*> children;
-    for (xml_element* c = root->first_child; c; c = c->next_sibling) children.push_back(c);
-    if (children.size() != kids.size()) return false;
-
+    xml_element* before = nullptr;  // the last child kept before the stretch
+    xml_element* at = root->first_child;
+    for (std::size_t k = 0; k < first; ++k) {
+        if (!at) return false;
+        before = at;
+        at = at->next_sibling;
+    }
     // The old ones in the stretch go back to the pools first, so that the
     // stretch parses within the pools' capacity as the whole text would.
     for (std::size_t k = first; k < last; ++k) {
-        children[k]->next_sibling = nullptr;
-        free_element_tree(children[k], parsed.epool, parsed.apool);
+        if (!at) return false;
+        xml_element* next = at->next_sibling;
+        at->next_sibling = nullptr;
+        free_element_tree(at, parsed.epool, parsed.apool);
+        at = next;
     }
+    xml_element* after = at;  // the first child kept after the stretch
+    if (!after != (last == kids.size())) return false;
     std::string piece;
     piece.reserve(kOpen.size() + (to_now - from) + kClose.size());
     piece.append(kOpen).append(now.substr(from, to_now - from)).append(kClose);
@@ -108,39 +119,48 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
     std::string msg;
     const bool read = loadDocument(part, parsed.epool, parsed.apool, piece, encoding, msg, &part_outline) == 0 &&
                       part_outline.content_end == piece.size() - kClose.size();
-    if (!read) {
+    const std::size_t count = kids.size() - (last - first) + part_outline.children.size();
+    if (!read || count > std::size_t(kMaxChildren)) {
         // The kept tree is broken now: the caller parses the whole text.
         if (part.root) free_element_tree(part.root, parsed.epool, parsed.apool);
         return false;
     }
 
-    // The new children linked in place of the old ones.
-    std::vector<xml_element*> order(children.begin(), children.begin() + std::ptrdiff_t(first));
-    for (xml_element* c = part.root->first_child; c; c = c->next_sibling) order.push_back(c);
-    order.insert(order.end(), children.begin() + std::ptrdiff_t(last), children.end());
+    // The new children linked between the kept ones, as the reader links
+    // them (the parent set on the first child alone).
+    xml_element* tip = before;
+    const auto link = [&](xml_element* c) {
+        c->parent = tip ? nullptr : root;
+        c->prev_sibling = tip;
+        if (tip) tip->next_sibling = c;
+        else root->first_child = c;
+        tip = c;
+    };
+    for (xml_element* c = part.root->first_child; c;) {
+        xml_element* next = c->next_sibling;
+        link(c);
+        c = next;
+    }
     part.root->first_child = nullptr;
     free_element(parsed.epool, part.root);
-    if (order.size() > std::size_t(kMaxChildren)) return false;
-    root->first_child = order.empty() ? nullptr : order.front();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        xml_element* c = order[k];
-        c->parent = k == 0 ? root : nullptr;  // as the reader links them
-        c->prev_sibling = k > 0 ? order[k - 1] : nullptr;
-        c->next_sibling = k + 1 < order.size() ? order[k + 1] : nullptr;
-    }
+    if (after) link(after);
+    else if (tip) tip->next_sibling = nullptr;
+    else root->first_child = nullptr;
     parsed.doc.newline = detect_newline(now);
 
-    // Where the children lie now.
-    std::vector<xml_outline::child> placed(kids.begin(), kids.begin() + std::ptrdiff_t(first));
-    for (xml_outline::child c : part_outline.children) {
-        c.start = c.start - kOpen.size() + from;
-        c.end = c.end - kOpen.size() + from;
-        placed.push_back(c);
+    // Where the children lie now: the stretch's in place of the old ones,
+    // those after it moved by the change of length.
+    std::vector<xml_outline::child>& out = cache.outline.children;
+    const auto placed = out.erase(out.begin() + std::ptrdiff_t(first), out.begin() + std::ptrdiff_t(last));
+    const auto moved = out.insert(placed, part_outline.children.begin(), part_outline.children.end());
+    for (auto c = moved; c != moved + std::ptrdiff_t(part_outline.children.size()); ++c) {
+        c->start = c->start - kOpen.size() + from;
+        c->end = c->end - kOpen.size() + from;
     }
-    for (std::size_t k = last; k < kids.size(); ++k)
-        placed.push_back({std::size_t(std::ptrdiff_t(kids[k].start) + shift), std::size_t(std::ptrdiff_t(kids[k].end) + shift),
-                          kids[k].element});
-    cache.outline.children = std::move(placed);
+    for (auto c = moved + std::ptrdiff_t(part_outline.children.size()); c != out.end(); ++c) {
+        c->start = std::size_t(std::ptrdiff_t(c->start) + shift);
+        c->end = std::size_t(std::ptrdiff_t(c->end) + shift);
+    }
     cache.outline.content_end = std::size_t(std::ptrdiff_t(o.content_end) + shift);
     cache.text.assign(now);
     return true;
@@ -150,9 +170,6 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
 
 int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg) {
     const std::string_view now = parsed_part(document);
-    if (cache.valid && cache.parsed.doc.root) {
-        if (now == cache.text) return 0;
-        if (reparse_stretch(cache, now)) return 0;
-    }
+    if (cache.valid && cache.parsed.doc.root && reparse_stretch(cache, now)) return 0;
     return parse_whole(cache, now, msg);
 }

@@ -76,14 +76,37 @@ void first_marked_caret(fcmini_ctx& ctx) {
     }
 }
 
+// The first segment from index 0 on marked as the caret's that passes the
+// test, or -1. The frames the last composition copied hold no mark (the copy
+// clears them) and are passed over, unless anywhere (a mark was set since).
+template <class Test>
+int first_caret_mark(const fcmini_ctx& ctx, bool anywhere, Test test) {
+    const int n = caret_seg_count(ctx);
+    int i = 0;
+    const auto scan_to = [&](int end) {
+        for (end = std::min(end, n); i < end; ++i)
+            if (ctx.segs[size_t(i)].caret_mark == 1 && test(i)) return true;
+        return false;
+    };
+    if (!anywhere) {
+        for (const frame_info_entry& e : ctx.frames) {
+            if (e.state != 2 || e.first_seg < i || e.last_seg < e.first_seg) continue;
+            if (scan_to(e.first_seg)) return i;
+            i = e.last_seg + 1;
+        }
+    }
+    return scan_to(n) ? i : -1;
+}
+
 // Step 8: the caret where the composed document marks it.
 int caret_home(fcmini_ctx& ctx, caret_restore_view& view, int text_block_placed) {
     int result = RESTORE_SYNC_TOOLBAR;
     caret_pos r;
-    const int n = caret_seg_count(ctx);
-    for (int i = 0; i < n; ++i) {
+    const int i = first_caret_mark(ctx, text_block_placed != 0, [&](int k) {
+        return !in_hidden_group(ctx, k, view.explanations_hidden, view.answers_hidden);
+    });
+    if (i >= 0) {
         const fseg& s = ctx.segs[size_t(i)];
-        if (s.caret_mark != 1 || in_hidden_group(ctx, i, view.explanations_hidden, view.answers_hidden)) continue;
         r.seg = i;
         r.x = s.drawn_x;
         r.y = s.drawn_y;
@@ -92,7 +115,6 @@ int caret_home(fcmini_ctx& ctx, caret_restore_view& view, int text_block_placed)
         caret_copy_segment(r, ctx);
         caret_prefer_after(r, ctx);
         caret_refresh_position(r, ctx);
-        break;
     }
     const fseg* next = caret_seg(ctx, r.seg + 1);
     const fseg* at = caret_seg(ctx, r.seg);

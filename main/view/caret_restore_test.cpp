@@ -99,6 +99,46 @@ TEST(CaretRestore, CasesAfterARecomposition) {
     }
 }
 
+// A composition that copied frames: the caret's mark is looked for only in
+// the frames it composed and between them, and found where a whole scan
+// finds it.
+TEST(CaretRestore, TheMarkIsFoundPastTheCopiedFrames) {
+    const struct {
+        const char* name;
+        std::string mark;
+        const char16_t* at;
+    } cases[] = {
+        {"in a later frame", "そたち", u"そ"},
+        {"in an early frame", "次", u"次"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawn_sheet s;
+        ASSERT_TRUE(s.build(blocks_with(c.mark)));
+        const int want = s.find(c.at);
+        ASSERT_GT(want, 0);
+        // Every frame but the marked one as if copied.
+        int marked = 0, copied = 0;
+        for (frame_info_entry& e : s.ctx.frames) {
+            if (e.first_seg <= want && want <= e.last_seg) {
+                ++marked;
+            } else if (e.last_seg >= e.first_seg) {
+                e.state = 2;
+                ++copied;
+            }
+        }
+        ASSERT_EQ(marked, 1);
+        ASSERT_GT(copied, 1);
+        caret_restore_view view;
+        view.editing = 1;
+        s.ctx.caret_rec = caret_pos();
+        s.ctx.anchor_rec = caret_pos();
+        RestoreCaretAfterRedraw(s.ctx, view, {});
+        EXPECT_TRUE(caret_order(s.ctx.caret_rec) == want || s.ctx.caret_rec.seg == want)
+            << caret_describe(s, s.ctx.caret_rec) << " want " << want;
+    }
+}
+
 TEST(CaretRestore, NestedEndIsLiftedOntoItsOwnerAndBoxFormatsStayUntouched) {
     drawn_sheet s;
     ASSERT_TRUE(s.build(caret_sample_blocks()));

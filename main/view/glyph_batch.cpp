@@ -1,6 +1,7 @@
 #include "main/view/glyph_batch.h"
 
 #include "main/view/page_draw.h"
+#include "main/view/scaled_layouts.h"
 
 glyph_batch::glyph_batch(gdi_dc& dc, const FCAccess& access)
     : dc_(dc), access_(access), draws_(dynamic_cast<places_dc*>(&dc) == nullptr) {}
@@ -27,16 +28,7 @@ void glyph_batch::flush() {
     if (!font_seg_) return;
     for (std::size_t k = 0; k < texts_.size(); ++k)
         texts_[k].text = std::u16string_view(chars_).substr(spans_[k].first, spans_[k].second);
-    gdi_font font;
-    if (access_.CreateSegmentFont(*font_seg_, kPageFontDivisor, font) >= 0) {
-        gdi_font old_font = dc_.select_font(font);
-        gdi_color old_color = dc_.set_text_color(key_.color);
-        uint32_t old_align = dc_.set_text_align(GDI_TA_LEFT | GDI_TA_BASELINE);
-        dc_.text_out_each(texts_);
-        dc_.set_text_align(old_align);
-        dc_.set_text_color(old_color);
-        dc_.select_font(old_font);
-    }
+    if (const segment_text_scope scope(dc_, access_, *font_seg_, key_.color); scope) dc_.text_out_each(texts_);
     font_seg_ = nullptr;
     texts_.clear();
     spans_.clear();

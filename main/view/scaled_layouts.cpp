@@ -87,19 +87,28 @@ int32_t glyph_baseline(const fseg& seg) {
     return seg.chr.shift_y + int32_t(0.88 * seg.chr.font_size);
 }
 
+segment_text_scope::segment_text_scope(gdi_dc& dc, const FCAccess& access, const fseg& seg, gdi_color color)
+    : dc_(dc) {
+    gdi_font font;
+    if (access.CreateSegmentFont(seg, kPageFontDivisor, font) < 0) return;
+    made_ = true;
+    old_font_ = dc.select_font(font);
+    old_color_ = dc.set_text_color(color);
+    old_align_ = dc.set_text_align(GDI_TA_LEFT | GDI_TA_BASELINE);
+}
+
+segment_text_scope::~segment_text_scope() {
+    if (!made_) return;
+    dc_.set_text_align(old_align_);
+    dc_.set_text_color(old_color_);
+    dc_.select_font(old_font_);
+}
+
 void DrawSegmentGlyphs(gdi_dc& dc, const FCAccess& access, const fseg& seg, std::u16string_view text,
                        int32_t x, int32_t baseline, gdi_color color) {
     // A places pass shapes no text.
     if (text.empty() || dynamic_cast<places_dc*>(&dc)) return;
-    gdi_font font;
-    if (access.CreateSegmentFont(seg, kPageFontDivisor, font) < 0) return;
-    gdi_font old_font = dc.select_font(font);
-    gdi_color old_color = dc.set_text_color(color);
-    uint32_t old_align = dc.set_text_align(GDI_TA_LEFT | GDI_TA_BASELINE);
-    dc.text_out(x, baseline, text);
-    dc.set_text_align(old_align);
-    dc.set_text_color(old_color);
-    dc.select_font(old_font);
+    if (const segment_text_scope scope(dc, access, seg, color); scope) dc.text_out(x, baseline, text);
 }
 
 void DrawScaledBlockLayout(gdi_dc& dc, const gdi_rect& place, page_view& view, const FCAccess& access,

@@ -33,6 +33,25 @@ void DrawScaledCharacterLayout(gdi_dc& dc, const gdi_rect& place, page_view& vie
 void DrawSqueezedCharacter(gdi_dc& dc, const gdi_rect& place, page_view& view, const FCAccess& access,
                            int owner, int nested_frame, const nested_pass& pass);
 
+// The font of a character segment, a text colour and baseline alignment
+// selected on a device context while the scope lasts; false when the font
+// cannot be made (nothing is selected then).
+class segment_text_scope {
+  public:
+    segment_text_scope(gdi_dc& dc, const FCAccess& access, const fseg& seg, gdi_color color);
+    ~segment_text_scope();
+    segment_text_scope(const segment_text_scope&) = delete;
+    segment_text_scope& operator=(const segment_text_scope&) = delete;
+    explicit operator bool() const { return made_; }
+
+  private:
+    gdi_dc& dc_;
+    bool made_ = false;
+    gdi_font old_font_{};
+    gdi_color old_color_ = 0;
+    uint32_t old_align_ = 0;
+};
+
 // The text of a character segment in its font and a colour, at a pixel
 // position of its baseline's start. The font is selected for the text only.
 void DrawSegmentGlyphs(gdi_dc& dc, const FCAccess& access, const fseg& seg, std::u16string_view text,

@@ -16,6 +16,7 @@
 #include "main/format/format_bars.h"
 #include "main/format/typing_format.h"
 #include "platform/fonts/font_aliases.h"
+#include "platform/gdi/qt/qt_dc.h"
 
 namespace {
 
@@ -252,14 +253,14 @@ void CToolBarEdit::fill_colour_menu() {
         c->setChecked(e.selected != 0);
         QPixmap swatch(16, 12);
         const int32_t rgb = e.colour;
-        swatch.fill(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+        swatch.fill(qcolor(rgb));
         if (!e.custom) c->setIcon(QIcon(swatch));
         connect(c, &QAction::triggered, this, [this, i] {
             ColourEntry& chosen = colours[std::size_t(i)];
             if (chosen.custom) {
                 int32_t picked = custom_colour;
                 const bool ok = ask_colour ? ask_colour(picked) : [&] {
-                    const QColor q = QColorDialog::getColor(QColor(picked & 0xFF, (picked >> 8) & 0xFF, (picked >> 16) & 0xFF), this);
+                    const QColor q = QColorDialog::getColor(qcolor(picked), this);
                     if (q.isValid()) picked = q.red() | q.green() << 8 | q.blue() << 16;
                     return q.isValid();
                 }();

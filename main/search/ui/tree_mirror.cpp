@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/gdi/qt/qt_dc.h"
+
 namespace {
 
 // The calendar of an issued problem in the 18 × 16 cell at x.
@@ -45,7 +47,7 @@ void fill_item(QTreeWidgetItem* item, const worksheet_tree& model, tree_handle h
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, model.GetCheck(h) ? Qt::Checked : Qt::Unchecked);
     const uint32_t c = model.GetItemColor(h);
-    item->setForeground(0, c ? QBrush(QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff))) : QBrush());
+    item->setForeground(0, c ? QBrush(qcolor(c)) : QBrush());
 }
 
 void add_children(QTreeWidget* widget, QTreeWidgetItem* parent, const worksheet_tree& model, tree_handle first,

@@ -20,10 +20,6 @@
 
 namespace {
 
-QColor qcolour(gdi_color c) {
-    return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
-}
-
 // A separator of the info bar: a black line and a grey one beside it.
 void separator(QPainter& p, int x, int y0) {
     p.setPen(Qt::black);
@@ -75,7 +71,8 @@ void CDocSpace::paint_area(QPainter& p) {
     g.scroll_y = v.m_ptScroll.y();
     layout_page_area(g);
     v.m_ptScroll = QPoint(g.scroll_x, g.scroll_y);
-    p.fillRect(page_area, qcolour(kPageSurround));
+    p.fillRect(page_area, qcolor(kPageSurround));
+    painted_overlays = QRegion();
     const bool blocks = v.block_display_shown();
     for (const visible_page& vp : ListVisiblePages(g)) {
         if (!v.EnsurePageBitmap(vp.page)) continue;
@@ -106,10 +103,12 @@ void CDocSpace::paint_area(QPainter& p) {
         page_overlays(vp, selection, markers);
         // The selection: the paper takes the colour, the text stays dark.
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        for (const overlay_rect& r : selection) p.fillRect(r.at, qcolour(r.colour));
+        for (const overlay_rect& r : selection) p.fillRect(r.at, qcolor(r.colour));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (const overlay_rect& r : markers) p.fillRect(r.at, qcolour(r.colour));
+        for (const overlay_rect& r : markers) p.fillRect(r.at, qcolor(r.colour));
         p.restore();
+        for (const overlay_rect& r : selection) painted_overlays += r.at & dst;
+        for (const overlay_rect& r : markers) painted_overlays += r.at & dst;
     }
     // The caret: an overlay over the pages.
     if (v.m_bEditEnabled && v.m_ctx.caret_rec.height > 0 && !v.m_bSelecting) {
@@ -172,7 +171,7 @@ QRegion CDocSpace::overlay_region() const {
 
 void CDocSpace::paint_info_bar(QPainter& p) {
     DummyView& v = view_;
-    p.fillRect(info_bar, qcolour(kInfoBarBackground));
+    p.fillRect(info_bar, qcolor(kInfoBarBackground));
     const int x0 = info_bar.left(), y0 = info_bar.top();
     // The controls of this layout are placed; the others hidden afterwards.
     // A control that stays is neither hidden nor moved, so that a press on
@@ -219,7 +218,7 @@ void CDocSpace::paint_info_bar(QPainter& p) {
         separator(p, x0 + 102, y0);
         put(v.m_pComboPair->line_width(), QRect(x0 + 170, y0 + 6, 150, 20));
         put(v.m_pComboPair->guide(), QRect(x0 + 400, y0 + 6, 150, 20));
-        p.setPen(qcolour(kInfoBarText));
+        p.setPen(qcolor(kInfoBarText));
         QFont f = p.font();
         f.setPointSize(10);
         p.setFont(f);
@@ -262,7 +261,7 @@ void CDocSpace::paint_info_bar(QPainter& p) {
     if (v.work_mode != WORK_MODE_PRINT_SETTINGS) {
         int x = info_bar.right() - 200;
         if (x < x0 + 280) x = 300;
-        p.setPen(qcolour(kInfoBarText));
+        p.setPen(qcolor(kInfoBarText));
         QFont f = p.font();
         f.setPointSize(10);
         p.setFont(f);

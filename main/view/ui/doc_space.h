@@ -26,6 +26,8 @@ class CDocSpace {
     // Where the selection and the object markers lie over the pages shown
     // by the last layout.
     QRegion overlay_region() const;
+    // Where the last layout painted them.
+    QRegion painted_overlays;
 
   private:
     struct overlay_rect {

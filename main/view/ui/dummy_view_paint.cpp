@@ -506,7 +506,7 @@ void DummyView::paintEvent(QPaintEvent*) {
     const QRect caret_before = m_rcCaret;
     m_space->Layout(p, rect());
     m_bPaintedOverlays = !m_preedit.isEmpty();
-    m_paintedSelection = m_space->overlay_region();
+    m_paintedSelection = m_space->painted_overlays;
     m_nPaintedState = display_state();
     // The input method's candidate window follows the caret.
     if (m_rcCaret != caret_before) caret_moved();

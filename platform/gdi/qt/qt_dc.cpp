@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+QColor qcolor(gdi_color c) {
+    return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
+}
+
 namespace {
 
 int to_int(double v) {
     return int(std::lround(std::clamp(v, -1e9, 1e9)));
-}
-
-QColor qcolor(gdi_color c) {
-    return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
 }
 
 QPoint qpoint(gdi_pointf p) {
@@ -357,6 +357,28 @@ void gdi_qt_dc::device_ellipse(const gdi_rectf& box) {
     }
 }
 
+namespace {
+
+// Calls each(character, advance before it) for the characters of a text in
+// turn, a surrogate pair as one character.
+template <class Each>
+void each_character(const gdi_device_text& t, Each each) {
+    double cum = 0;
+    for (size_t i = 0; i < t.text.size();) {
+        const size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
+        each(std::u16string_view(t.text).substr(i, n), cum);
+        for (size_t k = 0; k < n; ++k)
+            cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
+        i += n;
+    }
+}
+
+QString qstring(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
 void gdi_qt_dc::device_text(const gdi_device_text& t) {
     if (!p_) return;
     const auto& e = fonts_->lookup(t.font);
@@ -382,20 +404,15 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
         const bool shaped = !e.font.underline() && !e.font.strikeOut();
         if (!shaped) p_->setFont(e.font);
         p_->setPen(qcolor(state_.text_color));
-        double cum = 0;
-        for (size_t i = 0; i < t.text.size(); ++i) {
-            size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
+        each_character(t, [&](std::u16string_view c, double cum) {
             const QPointF at(x0 + std::round(cum), y0);
             if (shaped) {
-                for (const QGlyphRun& run : fonts_->glyph_runs(t.font, std::u16string_view(t.text).substr(i, n)))
+                for (const QGlyphRun& run : fonts_->glyph_runs(t.font, c))
                     p_->drawGlyphRun(at, run);
             } else {
-                p_->drawText(at, QString::fromUtf16(t.text.data() + i, qsizetype(n)));
+                p_->drawText(at, qstring(c));
             }
-            for (size_t k = 0; k < n; ++k)
-                cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
-            i += n - 1;
-        }
+        });
     } else {
         p_->translate(t.origin.x, t.origin.y);
         p_->rotate(-t.angle);
@@ -404,14 +421,7 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
                          qcolor(state_.bk_color));
         p_->setFont(e.font);
         p_->setPen(qcolor(state_.text_color));
-        double cum = 0;
-        for (size_t i = 0; i < t.text.size(); ++i) {
-            size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
-            p_->drawText(QPointF(cum, 0), QString::fromUtf16(t.text.data() + i, qsizetype(n)));
-            for (size_t k = 0; k < n; ++k)
-                cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
-            i += n - 1;
-        }
+        each_character(t, [&](std::u16string_view c, double cum) { p_->drawText(QPointF(cum, 0), qstring(c)); });
     }
     if (restore) p_->restore();
 }
@@ -458,11 +468,9 @@ void gdi_qt_dc::device_texts(std::span<const gdi_device_text> texts) {
         }
         // Whole-pixel glyph positions, as on the original devices.
         const double x0 = std::round(t.origin.x), y0 = std::round(t.origin.y);
-        double cum = 0;
-        for (size_t i = 0; i < t.text.size(); ++i) {
-            size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
+        each_character(t, [&](std::u16string_view c, double cum) {
             const QPointF at(x0 + std::round(cum), y0);
-            for (const QGlyphRun& run : fonts_->glyph_runs(t.font, std::u16string_view(t.text).substr(i, n))) {
+            for (const QGlyphRun& run : fonts_->glyph_runs(t.font, c)) {
                 if (run.flags() != QGlyphRun::GlyphRunFlags()) {
                     draw_gathered();
                     p_->drawGlyphRun(at, run);
@@ -476,10 +484,7 @@ void gdi_qt_dc::device_texts(std::span<const gdi_device_text> texts) {
                 for (const QPointF& p : run.positions())
                     places.append(at + p);
             }
-            for (size_t k = 0; k < n; ++k)
-                cum += i + k < t.advances.size() ? t.advances[i + k] : 0;
-            i += n - 1;
-        }
+        });
     }
     end_set_up();
 }

@@ -14,6 +14,9 @@
 
 class QPaintDevice;
 
+// A colour of the drawing model as Qt's.
+QColor qcolor(gdi_color c);
+
 class gdi_qt_dc : public gdi_dc {
   public:
     // Draws with an active painter: a widget's paint event, a printer page.

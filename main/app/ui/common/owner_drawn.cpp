@@ -13,10 +13,6 @@
 
 namespace {
 
-QColor colour_of(uint32_t c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // A menu item drawn by a function: a widget inside the menu that triggers
 // its action on a click and shows the hover as the selection.
 class drawn_item : public QWidget {
@@ -75,7 +71,7 @@ QAction* CColorListMenu::add_item(const _COLOR_SELECTION_INFO& record) {
         if (!rec || rec->name.isEmpty()) return;
         p.fillRect(r, hover ? palette().highlight() : palette().window());
         p.fillRect(QRect(QPoint(r.left() + 1, r.top()), QPoint(r.left() + 20, r.bottom() - 1)),
-                   colour_of(rec->custom ? custom_colour : rec->colour & 0xFFFFFF));
+                   qcolor(rec->custom ? custom_colour : rec->colour & 0xFFFFFF));
         p.setPen(hover ? palette().highlightedText().color() : palette().text().color());
         p.drawText(QRect(QPoint(r.left() + 23, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 1)),
                    Qt::AlignVCenter | Qt::TextSingleLine, rec->name);
@@ -207,7 +203,7 @@ class colour_delegate : public QStyledItemDelegate {
         p->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
         const _COLOR_SELECTION_INFO& rec = box_->record(index.row());
         p->fillRect(QRect(QPoint(r.left() + 2, r.top() + 1), QPoint(r.left() + 16, r.bottom() - 2)),
-                    colour_of(rec.custom ? box_->custom_colour : rec.colour));
+                    qcolor(rec.custom ? box_->custom_colour : rec.colour));
         p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
         p->drawText(QRect(QPoint(r.left() + 22, r.top() + 2), QPoint(r.right() - 2, r.bottom() - 2)),
                     Qt::AlignVCenter | Qt::TextSingleLine, rec.name);
@@ -255,7 +251,7 @@ void CColorSelectionComboBox::choose(int index) {
     if (index < 0 || size_t(index) >= records_.size()) return;
     for (std::size_t i = 0; i < records_.size(); ++i) records_[i].selected = int(i) == index;
     if (records_[size_t(index)].custom) {
-        const QColor c = QColorDialog::getColor(colour_of(custom_colour), this);
+        const QColor c = QColorDialog::getColor(qcolor(custom_colour), this);
         if (c.isValid()) custom_colour = uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
         records_[size_t(index)].colour = custom_colour;
     }
