@@ -20,7 +20,9 @@
 
 double CMainFrame::screen_scale = 1.0;
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent, Qt::Widget) {
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    // A main window is a window of its own unless told to be a child.
+    setWindowFlags(Qt::Widget);
     setObjectName("formula_frame");
 }
 

@@ -287,6 +287,9 @@ TEST_F(ZentrelCtrl, TheFrameHoldsItsBarsAndFitsTheControl) {
 
     ctrl->resize(640, 480);
     EXPECT_EQ(frame->geometry(), QRect(0, 0, 640, 480));
+    // The frame is a child of the control, never a window of its own.
+    EXPECT_FALSE(frame->isWindow());
+    EXPECT_EQ(frame->parentWidget(), ctrl.get());
     EXPECT_EQ(CActiveXDocControl::MainWindow(), frame);
     EXPECT_TRUE(CActiveXDocControl::TemplatesSetUp());
 
@@ -403,3 +406,4 @@ TEST(ZentrelLibrary, TheLibraryExportsTheEntryPointAndRefusesOtherBoundaries) {
     ZcControllerManager::next_variant = zc_variant::figure_editor;
     ZvViewManager::next_variant = zv_variant::figure_editor;
 }
+
