@@ -1,6 +1,7 @@
 #include "editors/control/ui/zentrel_ctrl.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <filesystem>
@@ -236,6 +237,17 @@ int CZentrelCtrl::GetSchoolType() const {
 }
 
 void CZentrelCtrl::Initialize(const std::string& program_folder) {
+    // The formula faces the program carries, for drawing the formula in the
+    // view (the host draws its pages with faces of its own).
+    static bool fonts_added = false;
+    std::error_code ec;
+    const std::filesystem::path fonts = std::filesystem::path(program_folder) / "fonts";
+    if (!fonts_added && std::filesystem::is_directory(fonts, ec)) {
+        fonts_added = true;
+        for (const auto& entry : std::filesystem::directory_iterator(fonts, ec))
+            if (entry.is_regular_file(ec) && entry.path().extension() == ".ttf")
+                QFontDatabase::addApplicationFont(QString::fromStdString(entry.path().string()));
+    }
     if (ZvView* v = View()) {
         v->application_folder = program_folder;
         v->control = this;
