@@ -42,8 +42,6 @@ bool CMainFrame::Create() {
         return false;
     addToolBar(Qt::TopToolBarArea, format_);
     format_->status_prompt = [this](int id) { SetStatusPrompt(id); };
-    // The colour menu drops down from the colour button.
-    connect(format_->ColourMenu(), &QMenu::aboutToShow, this, [] {});
     // The status bar and its indicators.
     status_ = new QStatusBar(this);
     for (const char* indicator : {"カナ", "CAP", "NUM", "SCRL"})
@@ -160,14 +158,6 @@ void CMainFrame::OnInitMenu(QMenu& menu) {
         if (a->menu() && a->text() == QString::fromUtf8("公式集"))
             zs_build_formula_collection_menu(*a->menu(), GetCurrentSchoolType());
     }
-}
-
-void CMainFrame::OnColourDropDown() {
-    QAction* colour = format_ ? format_->Button(CFormatToolBar::kColourButton) : nullptr;
-    QWidget* button = colour ? format_->widgetForAction(colour) : nullptr;
-    if (!button)
-        return;
-    format_->ColourMenu()->popup(button->mapToGlobal(QPoint(0, button->height() + 1)));
 }
 
 void CMainFrame::OnClose() {

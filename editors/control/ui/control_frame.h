@@ -55,8 +55,6 @@ class CMainFrame : public QMainWindow, public ZvFrameSink {
     // Before a menu shows: the properties item checked, and a top-level
     // "公式集" given the formula sets of the current school type.
     void OnInitMenu(QMenu& menu);
-    // The colour button's drop-down: the colour menu under the button.
-    void OnColourDropDown();
     // The close: the models, the tools and the selection cleared.
     void OnClose();
 

@@ -66,7 +66,8 @@ void BM_EnterToRepaintedPage(benchmark::State& state) {
         QTest::keyClick(&v, Qt::Key_A);
         state.ResumeTiming();
         QTest::keyClick(&v, Qt::Key_Return);
-        QTest::qWaitFor([&] { return !v.formula_editing(); }, 10000);
+        if (!QTest::qWaitFor([&] { return !v.formula_editing(); }, 10000))
+            state.SkipWithError("the edit did not end");
         v.repaint();
     }
 }
