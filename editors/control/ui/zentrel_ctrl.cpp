@@ -60,6 +60,9 @@ CZentrelCtrl::CZentrelCtrl(QWidget* parent) : CActiveXDocControl(parent) {
     SetDocTemplate(std::make_unique<CActiveXDocTemplate>());
     if (!OnCreate())
         return;
+    // The host focuses the control: the keys and the input method's text
+    // go to its drawing view.
+    setFocusProxy(View());
     zv_set_frame(m_pFrameWnd);
     zs_set_bars(m_pFrameWnd->FormatBar());
     zs_install_formula_windows(*View());

@@ -287,6 +287,9 @@ TEST_F(ZentrelCtrl, TheFrameHoldsItsBarsAndFitsTheControl) {
 
     ctrl->resize(640, 480);
     EXPECT_EQ(frame->geometry(), QRect(0, 0, 640, 480));
+    // Focusing the control focuses its view, which takes the input method.
+    EXPECT_EQ(ctrl->focusProxy(), ctrl->DocTemplate()->View());
+    EXPECT_TRUE(ctrl->DocTemplate()->View()->testAttribute(Qt::WA_InputMethodEnabled));
     // The frame is a child of the control, never a window of its own.
     EXPECT_FALSE(frame->isWindow());
     EXPECT_EQ(frame->parentWidget(), ctrl.get());
