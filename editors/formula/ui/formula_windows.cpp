@@ -53,6 +53,12 @@ const std::vector<item>& formula_sets(int school_type) {
 
 }  // namespace
 
+void zs_build_formula_collection_menu(QMenu& menu, int school_type) {
+    menu.clear();
+    for (const item& i : formula_sets(school_type))
+        add(menu, i.id, i.text);
+}
+
 void zs_build_formula_menu(QMenu& menu, int school_type) {
     menu.clear();
     add(menu, 57601, "数式ファイルのインポート");
@@ -66,9 +72,7 @@ void zs_build_formula_menu(QMenu& menu, int school_type) {
     for (item i : {item{32976, "挿入"}, {32977, "設定"}, {32978, "解除"}, {32979, "表示"}, {32982, "書式..."},
                    {32980, "全表示"}, {32981, "全非表示"}})
         add(*frames, i.id, i.text);
-    QMenu* sets = menu.addMenu(QString::fromUtf8("公式集"));
-    for (const item& i : formula_sets(school_type))
-        add(*sets, i.id, i.text);
+    zs_build_formula_collection_menu(*menu.addMenu(QString::fromUtf8("公式集")), school_type);
     menu.addSeparator();
     add(menu, 32975, "各種設定");
     add(menu, 33049, "オリジナル公式に登録");

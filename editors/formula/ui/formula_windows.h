@@ -27,6 +27,9 @@ class ZvFormulaWindows : public zs_edit_windows {
 // The items of the formula's context menu for a school type; each action
 // carries its command id, a submenu's title its text.
 void zs_build_formula_menu(QMenu& menu, int school_type);
+// The formula sets of a school type's "公式集" (menus 568 junior high, 567
+// high school, 569 science).
+void zs_build_formula_collection_menu(QMenu& menu, int school_type);
 // Every item's state from the frame's answers (an unanswered one greyed).
 void zs_update_menu_states(QMenu& menu);
 

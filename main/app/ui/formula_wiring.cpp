@@ -1,5 +1,7 @@
 #include "main/app/ui/formula_wiring.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <memory>
 
 #include "main/app/command_ids.h"
@@ -11,6 +13,31 @@
 #include "main/commands/object_edit.h"
 #include "main/view/ui/dummy_view.h"
 
+namespace {
+
+class move_or_resize_watch : public QObject {
+  public:
+    move_or_resize_watch(QWidget& window, formula_edit_hooks hooks) : QObject(&window), hooks_(std::move(hooks)) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (watched == parent() && (t == QEvent::Move || t == QEvent::Resize) && hooks_.state &&
+            hooks_.end_with_saving && hooks_.state() != 0)
+            hooks_.end_with_saving();
+        return false;
+    }
+
+  private:
+    formula_edit_hooks hooks_;
+};
+
+}  // namespace
+
+void EndFormulaEditOnMoveOrResize(QWidget& window, const formula_edit_hooks& hooks) {
+    new move_or_resize_watch(window, hooks);
+}
+
 void AttachFormulaHost(CMainFrame& frame) {
     DummyView& v = *frame.view();
     // Every main-window command ends an open edit with saving first; an
@@ -20,6 +47,7 @@ void AttachFormulaHost(CMainFrame& frame) {
         return v.formula_edit_state().replace ? 1 : 2;
     };
     frame.formula_edit.end_with_saving = [&v] { v.EndFormulaEdit(); };
+    EndFormulaEditOnMoveOrResize(frame, frame.formula_edit);
     // A formula that no longer fits and that the teacher chose not to edit
     // again goes as the selected object.
     edit_wiring& edit = frame.edit();

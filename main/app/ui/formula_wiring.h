@@ -5,6 +5,13 @@
 // edit.
 #pragma once
 
+#include "main/app/formula_guard.h"
+
 class CMainFrame;
+class QWidget;
 
 void AttachFormulaHost(CMainFrame& frame);
+
+// Moving or resizing the window ends an open formula edit with saving (the
+// control would otherwise stand away from its formula).
+void EndFormulaEditOnMoveOrResize(QWidget& window, const formula_edit_hooks& hooks);

@@ -4,11 +4,14 @@
 // the formula host runs it after the edit.
 #include <gtest/gtest.h>
 
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <fstream>
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/formula_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_stops.h"
@@ -162,5 +165,28 @@ TEST_F(FormulaReimport, APictureThatNoLongerFitsAsksWhetherToEditAgain) {
         EXPECT_EQ(s->rec.numbers(), (std::vector<int>{115, 269}));
         EXPECT_EQ(!element().empty(), r.kept) << r.answer;
         if (r.kept) EXPECT_EQ(*view().document_text(), before);
+    }
+}
+
+TEST(FormulaEditWindow, MovingOrResizingTheWindowEndsAnOpenEditWithSaving) {
+    widgets_test_app();
+    struct {
+        int state;
+        int ended;
+    } cases[] = {{0, 0}, {1, 2}, {2, 2}};
+    for (const auto& c : cases) {
+        QWidget window;
+        int ended = 0;
+        formula_edit_hooks hooks;
+        hooks.state = [&] { return c.state; };
+        hooks.end_with_saving = [&] { ++ended; };
+        EndFormulaEditOnMoveOrResize(window, hooks);
+        QMoveEvent move(QPoint(10, 10), QPoint(0, 0));
+        QApplication::sendEvent(&window, &move);
+        QResizeEvent resize(QSize(300, 200), QSize(200, 100));
+        QApplication::sendEvent(&window, &resize);
+        QEvent other(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &other);
+        EXPECT_EQ(ended, c.ended) << c.state;
     }
 }
