@@ -22,6 +22,7 @@
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/tool_table.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/file_io.h"
@@ -32,6 +33,30 @@ namespace {
 constexpr int kParentWatchMs = 1000;
 constexpr int kZoomMin = 30;
 constexpr int kZoomMax = 500;
+
+struct tool_menu {
+    const char* label;
+    std::vector<uint32_t> commands;
+};
+const std::vector<tool_menu> kDrawMenus = {
+    {"線(&L)", {32775, 32792, 32827, 32858, 32828, 32857, 32848}},
+    {"四角形(&R)", {32779, 32771, 32983, 32996, 33000}},
+    {"五心など(&T)", {32789, 32788, 32990, 32991, 32992}},
+    {"多角形(&P)", {32797, 32801, 33006, 32996, 33000}},
+    {"円(&E)", {32773, 32780, 32781, 32782, 32783, 32784}},
+    {"３点指定円(&H)", {32785, 32786, 32787}},
+    {"接線・中心線(&N)", {32859, 32984, 32985, 32986}},
+    {"格子(&G)", {32840}},
+    {"ﾏｰｸ(&M)", {32842, 32844, 32843, 32993, 32845, 32846, 33032}},
+    {"点(&I)", {32794, 32795, 32796}},
+    {"分点・線(&D)", {32830, 32831, 32832, 32839}},
+    {"ｽﾌﾟﾚｰ等(&S)", {32860, 32778, 32776}},
+    {"立体風(&F)", {32861, 32833, 32834, 32835, 32836, 32837, 32838}},
+    {"文字・数式(&N)", {32824, 32825, 33000}},
+    {"関数ｸﾞﾗﾌ(&A)", {32863, 32864, 32865, 32866, 33060}},
+    {"数直線(&U)", {32999, 33001}},
+    {"統計ｸﾞﾗﾌ(&O)", {33035, 33043, 33044, 33045, 33046}},
+};
 
 struct zoom_item {
     uint32_t command;
@@ -65,6 +90,10 @@ int leading_number(const QString& text) {
 int CKorrinWindowPort::application_mode() {
     CKorrinApp* app = CKorrinApp::Get();
     return app ? app->GetAppMode() : 1;
+}
+
+void CKorrinWindowPort::set_application_mode(int mode) {
+    if (CKorrinApp* app = CKorrinApp::Get()) app->SetAppMode({mode, app->ModeNamed()});
 }
 
 int CKorrinWindowPort::school_type() {
@@ -175,7 +204,23 @@ void CMainFrame::BuildMenus() {
     AddCommand(face, 33028, qs("中学(&J)"))->setCheckable(true);
     AddCommand(face, 33029, qs("高校(&H)"))->setCheckable(true);
 
-    for (QMenu* m : {file, edit, view, zoom, area, face})
+    QMenu* draw = bar->addMenu(qs("描画(&D)"));
+    std::vector<QMenu*> menus = {file, edit, view, zoom, area, face, draw};
+    for (const tool_menu& t : kDrawMenus) {
+        QMenu* sub = draw->addMenu(qs(t.label));
+        menus.push_back(sub);
+        for (uint32_t id : t.commands) {
+            const zc_tool_row* row = zc_tool_row_of(zc_tool_of_command(id));
+            if (!row || !*row->menu) continue;
+            // A command standing in two menus is one action.
+            if (QAction* known = Action(id)) sub->addAction(known);
+            else AddCommand(sub, id, qs(row->menu))->setCheckable(true);
+        }
+    }
+    draw->addSeparator();
+    AddCommand(draw, 32777, qs("解除(&C)"));
+
+    for (QMenu* m : menus)
         connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
 }
 

@@ -43,6 +43,7 @@ class CKorrinWindowPort : public zv_view_services {
   public:
     CKorrinWindowPort(ZvView& view, CMainFrame& frame) : zv_view_services(view), frame_(frame) {}
     int application_mode() override;
+    void set_application_mode(int mode) override;
     int school_type() override;
     void set_school_type(int type) override;
     void quit_without_saving() override;

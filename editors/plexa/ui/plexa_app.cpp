@@ -13,7 +13,7 @@
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
-#include "editors/tools/core/general_controller.h"
+#include "editors/tools/figure_tools.h"
 #include "editors/figureui/view_manager.h"
 #include "platform/files/user_folders.h"
 #include "platform/fonts/font_config.h"
@@ -63,9 +63,7 @@ void CKorrinApp::StartManagers() {
     ZmModelManager::GetInstance()->RegisterFactory();
     ZvViewManager::GetInstance();
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
-    // The neutral tool answers the commands every tool shares.
-    if (!tools->GetControllerTable()->Holds(1))
-        tools->GetControllerTable()->RegisterTool(1, [](int) -> ZcController* { return new ZcGeneralController; });
+    zc_register_figure_tools(*tools->GetControllerTable());
     tools->Initialize();
 
     mode_ = ReadApplicationMode(program_folder_ / "science.int");

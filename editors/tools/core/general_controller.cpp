@@ -225,9 +225,12 @@ int ZcGeneralController::InsertFigures(std::vector<ZmObject*>& list) {
     if (!db) return 0;
     ZcSelection* selection = manager().GetSelection();
     selection->Clear();
+    // One undo step for the whole insertion: a step per figure would push
+    // the history out after a few figures.
+    db->SaveUndoSnapshot();
     for (ZmObject* o : list) {
         if (!o) continue;
-        db->AddObject(o, 1);
+        db->AddObject(o, 0);
         o->Update();
         selection->Add(o);
     }

@@ -108,8 +108,8 @@ class ZcGeneralController : public ZcController, public ZcEditOperation, public 
     virtual int ShowGridDialog();
     virtual void SetSchoolType(uint32_t command);
     virtual int QuitWithoutSaving();
-    // The figures of the list added to the drawing, each with its own undo
-    // step, and selected; 0 when the list holds no figure first.
+    // The figures of the list added to the drawing with one undo step for
+    // them all, and selected; 0 when the list holds no figure first.
     int InsertFigures(std::vector<ZmObject*>& list);
 
     // ---- the pointer ----

@@ -50,6 +50,7 @@ class zc_window_port {
     // The figure editor's application mode (1 mathematics, 2 science; 0
     // none) and school type.
     virtual int application_mode() { return 0; }
+    virtual void set_application_mode(int mode) { (void)mode; }
     virtual int school_type() { return 3; }
     virtual void set_school_type(int type) { (void)type; }
     // Leaves without saving: the document's modified flag cleared, the
