@@ -105,6 +105,20 @@ void CKorrinWindowPort::set_school_type(int type) {
     ZmModelManager::GetObjectDatabase()->SetSchoolType(type);
 }
 
+bool CKorrinWindowPort::choose_parts_file(bool open, std::filesystem::path& out) {
+    const QString filter = qs("Kelda 関数・図形エディタ 部品ﾌｧｲﾙ (*.zqt);;すべてのファイル (*)");
+    QString name = open ? QFileDialog::getOpenFileName(&frame_, qs("ﾌｧｲﾙから貼り付け"), {}, filter)
+                        : QFileDialog::getSaveFileName(&frame_, qs("ﾌｧｲﾙへｺﾋﾟｰ"), qs("無題.zqt"), filter);
+    if (name.isEmpty()) return false;
+    if (!open && QFileInfo(name).suffix().isEmpty()) name += ".zqt";
+    out = chosen_path(name);
+    return true;
+}
+
+bool CKorrinWindowPort::choose_clip_art(std::filesystem::path& out) {
+    return frame_.ChooseClipArt(out);
+}
+
 void CKorrinWindowPort::quit_without_saving() {
     frame_.CloseWithoutHandOff(kPlexaExitDiscarded);
 }
@@ -374,6 +388,11 @@ bool CMainFrame::OnFrameCommand(uint32_t id) {
         case kPlexaCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); return true;
         default: return false;
     }
+}
+
+bool CMainFrame::ChooseClipArt(std::filesystem::path& out) {
+    (void)out;
+    return false;
 }
 
 bool CMainFrame::Open() {

@@ -47,6 +47,8 @@ class CKorrinWindowPort : public zv_view_services {
     int school_type() override;
     void set_school_type(int type) override;
     void quit_without_saving() override;
+    bool choose_parts_file(bool open, std::filesystem::path& out) override;
+    bool choose_clip_art(std::filesystem::path& out) override;
 
   private:
     CMainFrame& frame_;
@@ -83,6 +85,8 @@ class CMainFrame : public QMainWindow {
     float Scale() const { return scale_; }
     bool IsClosing() const { return closing_; }
     void SetStatusText(const QString& text);
+    // The clip-art palette of science.int; the chosen parts file.
+    bool ChooseClipArt(std::filesystem::path& out);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

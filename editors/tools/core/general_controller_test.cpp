@@ -97,9 +97,10 @@ TEST_F(GeneralCommands, ADrawingToolGreysTheEditCommands) {
         int enabled;
     };
     // Nothing to copy, cut, delete or select; no clipboard format; nothing
-    // to undo; a copy as an object has nothing embedded to copy.
-    for (row r : {row{57634, -1}, {57635, -1}, {32772, -1}, {57637, -1}, {57643, -1}, {32998, 0}, {32968, -1},
-                  {32972, -1}, {32969, -1}}) {
+    // to undo; a copy as an object has nothing embedded to copy; a parts
+    // file and clip art can always be pasted.
+    for (row r : {row{57634, -1}, {57635, -1}, {32772, -1}, {57637, -1}, {57643, -1}, {32998, 0}, {32968, 1},
+                  {32972, 1}, {32969, -1}}) {
         int answer = -1;
         ZcCmdUI ui = State(tool, r.id, &answer);
         EXPECT_EQ(ui.enabled, r.enabled) << r.id;
