@@ -19,6 +19,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/formula/formula_root.h"
+#include "editors/plexa/ui/paste_template_dialog.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -391,8 +392,19 @@ bool CMainFrame::OnFrameCommand(uint32_t id) {
 }
 
 bool CMainFrame::ChooseClipArt(std::filesystem::path& out) {
-    (void)out;
-    return false;
+    CKorrinApp* app = CKorrinApp::Get();
+    if (!app) return false;
+    ZvPasteTemplateDialog dialog(app->GetProgramFolder() / "science.int", app->GetAppMode(), GetCurrentSchoolType(),
+                                 this);
+    if (!dialog.Refused().empty()) {
+        std::string names;
+        for (const std::string& n : dialog.Refused())
+            names += "\n" + n;
+        ShowMessage(kPlexaMsgClipArtRefused + names, ZV_MB_ICONWARNING);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty()) return false;
+    out = dialog.ChosenPath();
+    return true;
 }
 
 bool CMainFrame::Open() {
