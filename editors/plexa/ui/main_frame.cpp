@@ -19,6 +19,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/formula/formula_root.h"
+#include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/paste_template_dialog.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
@@ -263,6 +264,10 @@ void CMainFrame::BuildBars() {
     tool_bar_->addWidget(zoom_box_);
     addToolBar(Qt::TopToolBarArea, tool_bar_);
     port_->SetBar(kPlexaCmdToolBar, tool_bar_);
+
+    draw_bar_ = new ZvDrawToolDialogBar(scale_, this);
+    addDockWidget(Qt::LeftDockWidgetArea, draw_bar_);
+    port_->SetBar(ZvDrawToolDialogBar::kBarId, draw_bar_);
 
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);

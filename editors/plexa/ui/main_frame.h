@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QToolBar;
+class ZvDrawToolDialogBar;
 
 // The commands of the frame and the application.
 enum : uint32_t {
@@ -70,6 +71,7 @@ class CMainFrame : public QMainWindow {
     void UpdateCommands();
     QAction* Action(uint32_t id) const;
     QComboBox* ZoomBox() const { return zoom_box_; }
+    ZvDrawToolDialogBar* DrawToolBar() const { return draw_bar_; }
     // The zoom box's text applied: a percentage, held to 1..500.
     void ApplyZoomText(const QString& text);
 
@@ -108,6 +110,7 @@ class CMainFrame : public QMainWindow {
     std::map<uint32_t, QAction*> actions_;
     QToolBar* tool_bar_ = nullptr;
     QComboBox* zoom_box_ = nullptr;
+    ZvDrawToolDialogBar* draw_bar_ = nullptr;
     QLabel* status_ = nullptr;
     QBasicTimer parent_watch_;
     float scale_ = 1.0f;

@@ -15,6 +15,7 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -51,6 +52,12 @@ class PlexaFrame : public ::testing::Test {
         frame = std::make_unique<CMainFrame>();
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+    // The line tool current, as a category change finds it.
+    static void manager_line_tool() {
+        ZcControllerManager::GetInstance()->OnCommand(32775);
+        ASSERT_NE(ZcControllerManager::GetInstance()->GetCurrentController(),
+                  ZcControllerManager::GetInstance()->GetControllerTable()->GetController(1));
     }
     QStringList MenuTitles() {
         QStringList titles;
@@ -208,6 +215,41 @@ TEST_F(PlexaFrame, ExportsReportWhatTheyCannotWrite) {
     for (int y = 0; y < png.height(); ++y)
         ink += (png.pixel(png.width() / 2, y) & 0xFFFFFF) != 0xFFFFFFu;
     EXPECT_EQ(ink, 2);  // the box's top and bottom edges
+}
+
+// Hears the categories the bar announces.
+struct category_log : ZvMainFrameEventReceiver {
+    std::vector<int> keys;
+    void OnPaletteSelected(int key) override { keys.push_back(key); }
+};
+
+TEST_F(PlexaFrame, TheCategoryBarRefusesTheSpacerAndAnnouncesTheRest) {
+    Start({});
+    ZvDrawToolDialogBar* bar = frame->DrawToolBar();
+    ASSERT_NE(bar, nullptr);
+    ZvColorTabCtrl* tabs = bar->Tabs();
+    ASSERT_EQ(tabs->Count(), 24);
+    EXPECT_EQ(tabs->ItemText(6), "線");
+    EXPECT_EQ(bar->GetCurrentCategory(), 32868);
+    // Two columns of tabs.
+    EXPECT_EQ(tabs->ItemRect(7).top(), tabs->ItemRect(6).top());
+    EXPECT_GT(tabs->ItemRect(7).left(), tabs->ItemRect(6).left());
+    category_log log;
+    ZvViewManager::GetInstance()->AddMainFrameReceiver(&log);
+    manager_line_tool();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->ItemRect(21).center());
+    EXPECT_EQ(bar->GetCurrentCategory(), 32868);
+    EXPECT_TRUE(log.keys.empty());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->ItemRect(18).center());
+    EXPECT_EQ(bar->GetCurrentCategory(), 32870);
+    EXPECT_EQ(log.keys, (std::vector<int>{32870}));
+    EXPECT_EQ(ZcControllerManager::GetInstance()->GetCurrentController(),
+              ZcControllerManager::GetInstance()->GetControllerTable()->GetController(1));
+    ZvViewManager::GetInstance()->RemoveMainFrameReceiver(&log);
+    // The palette command hides and shows the bar.
+    ASSERT_TRUE(bar->isVisible());
+    frame->OnCommand(32812);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace
