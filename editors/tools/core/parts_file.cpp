@@ -1,5 +1,6 @@
 #include "editors/tools/core/parts_file.h"
 
+#include "editors/figure/figure_clipboard.h"
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_group.h"
 #include "editors/figure/figure_transfer.h"
@@ -7,28 +8,6 @@
 #include "platform/archive/archive.h"
 #include "platform/files/file_io.h"
 
-namespace {
-
-// The figures as the class library's object list, read as a group's
-// children so that they are checked and laid out as a group's are.
-class parts_list : public ZmGroup {
-  public:
-    void Serialize(arc_archive& ar) override {
-        if (ar.is_storing()) {
-            ar.put_count(uint32_t(children_.size()));
-            for (ZmObject* o : children_)
-                ar.put_object(o);
-            return;
-        }
-        // Each object takes two bytes at least: a count beyond the bytes
-        // left is damage, not a reason to allocate.
-        const uint32_t n = ar.get_count(2);
-        for (uint32_t i = 0; i < n; ++i)
-            if (auto* o = ar.get<ZmObject>(ZmObject::klass)) children_.push_back(o);
-    }
-};
-
-}  // namespace
 
 std::vector<uint8_t> zc_parts_file_bytes(const std::vector<ZmObject*>& figures) {
     zm_store_context ctx;
@@ -39,7 +18,7 @@ std::vector<uint8_t> zc_parts_file_bytes(const std::vector<ZmObject*>& figures) 
     ar.put_string(kZcPartsMagic);
     ar.put_string(" ");
     ar.put_string("VER " + std::to_string(kZmProgramVersion));
-    parts_list holder;
+    ZmObjectList holder;
     for (ZmObject* o : figures)
         if (o) holder.Add(o);
     holder.Serialize(ar);
@@ -60,7 +39,7 @@ int zc_read_parts_bytes(const std::vector<uint8_t>& bytes, std::vector<ZmObject*
     zm_formula_state state;
     zm_store_context ctx;
     ctx.document = true;
-    parts_list read;
+    ZmObjectList read;
     bool ok = false;
     try {
         arc_archive ar(bytes, zm_registry());
