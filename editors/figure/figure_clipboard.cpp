@@ -10,25 +10,21 @@ namespace {
 
 zp_clipboard_port* g_port = nullptr;
 
-// An object list in the class library's list form: the count, then each
-// object by class name; read as a group, so its objects are checked and
-// laid out as a group's are.
-class clipboard_list : public ZmGroup {
-  public:
-    void Serialize(arc_archive& ar) override {
-        if (ar.is_storing()) {
-            ar.put_count(uint32_t(children_.size()));
-            for (ZmObject* o : children_)
-                ar.put_object(o);
-            return;
-        }
-        uint32_t n = ar.get_count(2);
-        for (uint32_t i = 0; i < n; ++i)
-            if (auto* o = ar.get<ZmObject>(ZmObject::klass)) children_.push_back(o);
-    }
-};
-
 }  // namespace
+
+void ZmObjectList::Serialize(arc_archive& ar) {
+    if (ar.is_storing()) {
+        ar.put_count(uint32_t(children_.size()));
+        for (ZmObject* o : children_)
+            ar.put_object(o);
+        return;
+    }
+    // Each object takes two bytes at least: a count beyond the bytes left
+    // is damage, not a reason to allocate.
+    uint32_t n = ar.get_count(2);
+    for (uint32_t i = 0; i < n; ++i)
+        if (auto* o = ar.get<ZmObject>(ZmObject::klass)) children_.push_back(o);
+}
 
 bool zp_memory_clipboard::get(const std::string& name, std::vector<uint8_t>& out) {
     if (!has_format(name)) return false;
@@ -72,7 +68,7 @@ int ZpClipboard::FillDataSource(std::vector<uint8_t>& out, const std::vector<ZmO
     // which this build has none of.
     if (!any_figure) return 0;
     zm_wait_cursor cursor;
-    clipboard_list holder;
+    ZmObjectList holder;
     for (ZmObject* o : list)
         holder.Add(o);
     out = zm_store_object(holder, zm_bare_transfer_context());
@@ -95,7 +91,7 @@ int ZpClipboard::Paste(std::vector<ZmObject*>& list) {
     std::vector<uint8_t> bytes;
     if (!zp_clipboard().get(format_, bytes)) return 0;
     int school = GetCurrentSchoolType();
-    clipboard_list read;
+    ZmObjectList read;
     bool ok = zm_load_object(read, bytes, zm_bare_transfer_context());
     CECharacterAttributeManager::DeleteAttributes();
     SetCurrentSchoolType(school);

@@ -17,7 +17,18 @@
 #include <utility>
 #include <vector>
 
+#include "editors/figure/figure_group.h"
+
 class ZmObject;
+
+// The objects of a list in the class library's object-list form (a count,
+// then each object by class name), read as a group's children so that they
+// are checked and laid out as a group's are. The clipboard's payload and
+// the parts files hold one.
+class ZmObjectList : public ZmGroup {
+  public:
+    void Serialize(arc_archive& ar) override;
+};
 
 inline constexpr const char* kZpNeutralFormat = "KORRIN_VERSION_NEUTRAL_1_0";
 inline constexpr const char* kZpEditFormat = "KORRIN_VERSION_EDIT_1_0";

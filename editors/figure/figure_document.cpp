@@ -217,13 +217,12 @@ void ZmDocument::SerializeObject(ZmGroup& group, arc_archive& ar) {
     ZmModelManager::GetObjectDatabase()->LoadOrStoreGroup(group, ar);
 }
 
-void ZmDocument::WriteHandOffInfo(const std::filesystem::path& path, double zoom) {
+int ZmDocument::WriteHandOffInfo(const std::filesystem::path& path, double zoom, std::string& msg) {
     int school = GetCurrentSchoolType();
     int code = school == 2 ? 1 : school == 3 ? 2 : 3;
     std::string text = "zoom=" + std::to_string(int(float(zoom) * 100.0f)) + "\r\n" + "school=" +
                        std::to_string(code) + "\r\n";
-    std::string ignored;
-    write_file_atomic(path, text, ignored);
+    return write_file_atomic(path, text, msg);
 }
 
 int ZmDocument::OnCloseDocument(const zm_close_request& request, std::string& msg) {
@@ -238,12 +237,12 @@ int ZmDocument::OnCloseDocument(const zm_close_request& request, std::string& ms
         if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
             std::string stem = name.substr(0, dot);
             std::vector<uint8_t> emf;
-            if (ExportFigureMetafile(emf) == 1) {
-                std::string ignored;
-                write_file_atomic(stem + ".emf", std::string_view(reinterpret_cast<const char*>(emf.data()), emf.size()),
-                                  ignored);
-            }
-            WriteHandOffInfo(stem + ".txt", request.zoom);
+            // An empty drawing still replaces the picture of an earlier edit.
+            if (ExportFigureMetafile(emf) != 1) RenderBlankMetafile(emf);
+            if (write_file_atomic(stem + ".emf",
+                                  std::string_view(reinterpret_cast<const char*>(emf.data()), emf.size()), msg) != 0)
+                return 0;
+            if (WriteHandOffInfo(stem + ".txt", request.zoom, msg) != 0) return 0;
         }
     }
     zm_tools().drop_hover_highlight();

@@ -16,7 +16,8 @@
 //
 // At the close of an edit the document hands three files back: the saved
 // document, its picture "frm001.emf" and the text "frm001.txt" ("zoom=%d"
-// and "school=%d" in CR LF lines).
+// and "school=%d" in CR LF lines), each written to a temporary name and
+// renamed.
 #pragma once
 
 #include <filesystem>
@@ -76,7 +77,10 @@ class ZmDocument : public ZmModelEventReceiver {
     // Saves the drawing; 1, or 0 with the storage's message.
     int OnSaveDocument(const std::filesystem::path& path, std::string& msg);
     // The close: in an edit the hand-off files, then the drawing is emptied.
-    // 1, or 0 (the editor stays open) when the document cannot be saved.
+    // An empty drawing hands back a blank picture, so that no picture of an
+    // earlier edit stays beside it. 1, or 0 with the message (the editor
+    // stays open, the drawing as it was) when the document, its picture or
+    // its text cannot be written.
     int OnCloseDocument(const zm_close_request& request, std::string& msg);
     // The tools go back to the neutral tool and the drawing is emptied
     // (not once the close cleaned up).
@@ -85,8 +89,8 @@ class ZmDocument : public ZmModelEventReceiver {
     void SerializeObject(ZmGroup& group, arc_archive& ar);
     // "zoom=%d" (the zoom factor times 100, truncated) and "school=%d" (1
     // for school type 2, 2 for 3, 3 otherwise), each line ending in CR LF.
-    // A file that cannot be written writes nothing and is not reported.
-    static void WriteHandOffInfo(const std::filesystem::path& path, double zoom);
+    // 0, or -1 with a message (nothing is written then).
+    static int WriteHandOffInfo(const std::filesystem::path& path, double zoom, std::string& msg);
 
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool on) { modified_ = on; }

@@ -347,6 +347,37 @@ TEST_F(FigureDocument, NoHandOffAfterAFailedOpenOrWithoutADocument) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_dir), {}), 1);
 }
 
+TEST_F(FigureDocument, AnEmptyDrawingHandsBackABlankPictureNotAnOldOne) {
+    auto path = scratch_dir / "frm003.zqd";
+    std::ofstream(scratch_dir / "frm003.emf") << "the picture of an earlier edit";
+    zm_close_request req;
+    req.edit_path = path;
+    std::string msg;
+    ASSERT_EQ(doc->OnCloseDocument(req, msg), 1) << msg;
+    emf_file emf;
+    ASSERT_EQ(emf_read_file(scratch_dir / "frm003.emf", emf, msg), 0) << msg;
+    EXPECT_EQ(emf.header.frame, (gdi_rect{0, 0, 50, 50}));
+}
+
+TEST_F(FigureDocument, AHandOffFileThatCannotBeWrittenKeepsTheEditorOpen) {
+    // A folder standing where a file must go cannot be replaced.
+    for (const char* blocked : {"frm004.emf", "frm004.txt"}) {
+        SCOPED_TRACE(blocked);
+        std::filesystem::remove_all(scratch_dir);
+        std::filesystem::create_directories(scratch_dir / blocked);
+        db().AddObject(test_polygon::Box(0, 0, 100, 100), 1);
+        zm_close_request req;
+        req.edit_path = scratch_dir / "frm004.zqd";
+        std::string msg;
+        EXPECT_EQ(doc->OnCloseDocument(req, msg), 0);
+        EXPECT_FALSE(msg.empty());
+        std::vector<ZmObject*> left;
+        db().GetObjects(left);
+        EXPECT_EQ(left.size(), 1u);
+        db().DeleteAll();
+    }
+}
+
 TEST_F(FigureDocument, EveryChangeMarksTheDocumentModified) {
     auto* f = test_polygon::Box(0, 0, 100, 100);
     const std::function<void()> edits[] = {

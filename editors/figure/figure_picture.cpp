@@ -52,3 +52,15 @@ int ExportFigureMetafile(std::vector<uint8_t>& out) {
     ZmModelManager::GetObjectDatabase()->GetObjects(objects);
     return RenderObjectsToMetafile(out, objects);
 }
+
+void RenderBlankMetafile(std::vector<uint8_t>& out) {
+    const gdi_rect frame{0, 0, 50, 50};
+    zm_view_services& view = zm_view();
+    gdi_dc& reference = view.device();
+    emf_recorder rec(&frame, &reference);
+    zm_set_model_mapping(rec, 1.0);
+    int bk = rec.set_bk_mode(GDI_TRANSPARENT);
+    rec.text_out_bytes(frame.right, frame.bottom, " ");
+    rec.set_bk_mode(bk);
+    out = rec.finish();
+}

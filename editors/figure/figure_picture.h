@@ -16,3 +16,6 @@ class ZmObject;
 int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects);
 // The picture of the whole drawing; 0 when it has no objects.
 int ExportFigureMetafile(std::vector<uint8_t>& out);
+// The picture of an empty drawing: a frame of 50 x 50 with only the blank
+// at its corner.
+void RenderBlankMetafile(std::vector<uint8_t>& out);

@@ -5,6 +5,7 @@
 #include "editors/figure/figure_database.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/parts_file.h"
 #include "editors/tools/core/tool_table.h"
 #include "editors/tools/core/window_port.h"
 
@@ -31,6 +32,9 @@ enum : uint32_t {
     kCmdRegisterFormula = 33049,
     kCmdEditFormula = 32826,
     kCmdEditObject = 32849,
+    kCmdPasteFromFile = 32968,
+    kCmdCopyToFile = 32969,
+    kCmdClipArt = 32972,
 };
 
 constexpr int kAxisType = 28;
@@ -112,10 +116,13 @@ int edit_state(ZcGeneralController& c, uint32_t id, bool control, bool& known) {
         default: break;
     }
     if (control && id == kCmdRegisterFormula) return c.CanRegisterFormula();
-    // The parts-file and clip-art commands (32968, 32969, 32972) stay
-    // unhandled, and so greyed, until the tools that read and write parts
-    // files come.
-    if (!control && id == kCmdOpen) return c.CanOpen();
+    if (!control) switch (id) {
+            case kCmdOpen: return c.CanOpen();
+            case kCmdCopyToFile: return c.CanCopyToFile();
+            case kCmdPasteFromFile: return c.CanPasteFromFile();
+            case kCmdClipArt: return c.CanPasteClipArt();
+            default: break;
+        }
     known = false;
     return 0;
 }
@@ -225,13 +232,66 @@ int ZcGeneralController::InsertFigures(std::vector<ZmObject*>& list) {
     if (!db) return 0;
     ZcSelection* selection = manager().GetSelection();
     selection->Clear();
+    // One undo step for the whole insertion: a step per figure would push
+    // the history out after a few figures.
+    db->SaveUndoSnapshot();
     for (ZmObject* o : list) {
         if (!o) continue;
-        db->AddObject(o, 1);
+        db->AddObject(o, 0);
         o->Update();
         selection->Add(o);
     }
     return 1;
+}
+
+// ---- parts files ----
+
+int ZcGeneralController::CopyToPartsFile() {
+    std::vector<ZmObject*> list;
+    if (!CollectForFile(list) || list.empty()) return 0;
+    zc_wait_cursor wait;
+    std::filesystem::path path;
+    if (!zc_window().choose_parts_file(false, path)) return 0;
+    std::string msg;
+    if (zc_write_parts_file(path, list, msg) != 0) {
+        // The teacher learns that the file was not made.
+        zv_show_message(msg, ZV_MB_OK, ZV_MB_ICONERROR);
+        return 0;
+    }
+    return 1;
+}
+
+int ZcGeneralController::PasteFromPartsFile() {
+    std::filesystem::path path;
+    if (!zc_window().choose_parts_file(true, path)) return 0;
+    return PastePartsFile(path, false);
+}
+
+int ZcGeneralController::PasteClipArt() {
+    std::filesystem::path path;
+    if (!zc_window().choose_clip_art(path)) return 0;
+    return PastePartsFile(path, true);
+}
+
+int ZcGeneralController::PastePartsFile(const std::filesystem::path& path, bool clip_art) {
+    zc_wait_cursor wait;
+    std::vector<ZmObject*> list;
+    std::string msg;
+    if (zc_read_parts_file(path, list, msg) != 0) {
+        zv_show_message(msg);
+        return 0;
+    }
+    manager().SetNeutral();
+    if (list.empty()) return 0;
+    // The tool current now inserts them.
+    ZcController* current = manager().GetCurrentController();
+    auto* tool = dynamic_cast<ZcGeneralController*>(current);
+    if (!tool) tool = this;
+    if (clip_art) return tool->InsertClipArt(list);
+    tool->BeforeInsert(list);
+    const int result = tool->InsertFromFile(list);
+    tool->AfterInsert(list);
+    return result;
 }
 
 // ---- grid, school type, leaving ----
@@ -326,6 +386,9 @@ int ZcGeneralController::OnFigureEditorCommand(uint32_t id, bool& handled) {
         case kCmdHighSchool: SetSchoolType(id); return 1;
         case kCmdQuitWithoutSaving: QuitWithoutSaving(); return 1;
         case kCmdReapplyZoom: ReapplyZoom(); return 1;
+        case kCmdCopyToFile: w.focus_view(); return CopyToPartsFile();
+        case kCmdPasteFromFile: w.focus_view(); return PasteFromPartsFile();
+        case kCmdClipArt: w.focus_view(); return PasteClipArt();
         default: break;
     }
     if (const bar_command* b = bar_of(id)) {

@@ -12,6 +12,7 @@
 // (its zoom ids, the formula collection's registration).
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "editors/figure/figure_clipboard.h"
@@ -108,8 +109,16 @@ class ZcGeneralController : public ZcController, public ZcEditOperation, public 
     virtual int ShowGridDialog();
     virtual void SetSchoolType(uint32_t command);
     virtual int QuitWithoutSaving();
-    // The figures of the list added to the drawing, each with its own undo
-    // step, and selected; 0 when the list holds no figure first.
+    // The parts-file commands: the figures collected for a file written to
+    // the file the teacher chooses, and a chosen parts file's or clip art's
+    // figures inserted (a damaged file shows its message and inserts
+    // nothing). 1 when something was written or inserted.
+    int CopyToPartsFile();
+    int PasteFromPartsFile();
+    int PasteClipArt();
+    int PastePartsFile(const std::filesystem::path& path, bool clip_art);
+    // The figures of the list added to the drawing with one undo step for
+    // them all, and selected; 0 when the list holds no figure first.
     int InsertFigures(std::vector<ZmObject*>& list);
 
     // ---- the pointer ----

@@ -1,7 +1,7 @@
 // The commands every tool shares: their states as the figure editor's and
 // the control's frames ask them, the zoom and area checks, the view
 // commands through the window port, leaving without saving, and inserting
-// figures with an undo step each.
+// figures with one undo step for them all.
 #include "editors/figure/figure_test_support.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/tools_core_test_support.h"
@@ -97,9 +97,10 @@ TEST_F(GeneralCommands, ADrawingToolGreysTheEditCommands) {
         int enabled;
     };
     // Nothing to copy, cut, delete or select; no clipboard format; nothing
-    // to undo; a copy as an object has nothing embedded to copy.
-    for (row r : {row{57634, -1}, {57635, -1}, {32772, -1}, {57637, -1}, {57643, -1}, {32998, 0}, {32968, -1},
-                  {32972, -1}, {32969, -1}}) {
+    // to undo; a copy as an object has nothing embedded to copy; a parts
+    // file and clip art can always be pasted.
+    for (row r : {row{57634, -1}, {57635, -1}, {32772, -1}, {57637, -1}, {57643, -1}, {32998, 0}, {32968, 1},
+                  {32972, 1}, {32969, -1}}) {
         int answer = -1;
         ZcCmdUI ui = State(tool, r.id, &answer);
         EXPECT_EQ(ui.enabled, r.enabled) << r.id;
@@ -132,7 +133,7 @@ TEST_F(GeneralCommands, LeavingWithoutSavingAsksFirst) {
     EXPECT_EQ(answers.messages[0].buttons, ZV_MB_YESNO);
 }
 
-TEST_F(GeneralCommands, InsertedFiguresAreAddedSelectedAndUndoneOneByOne) {
+TEST_F(GeneralCommands, InsertedFiguresAreAddedSelectedAndUndoneTogether) {
     manager().Initialize();
     ZcGeneralController tool;
     ZmObjectDatabase& db = *ZmModelManager::GetObjectDatabase();
@@ -140,9 +141,20 @@ TEST_F(GeneralCommands, InsertedFiguresAreAddedSelectedAndUndoneOneByOne) {
     EXPECT_EQ(tool.InsertFigures(list), 1);
     EXPECT_EQ(db.Root().GetChildCount(), 2);
     EXPECT_EQ(manager().GetSelection()->GetFigures(), list);
-    EXPECT_EQ(db.SnapshotCount(), 2u);
+    EXPECT_EQ(db.SnapshotCount(), 1u);
     std::vector<ZmObject*> nothing = {nullptr};
     EXPECT_EQ(tool.InsertFigures(nothing), 0);
+    // More figures than the undo history is deep: one step still takes
+    // them all back, and the step before stays.
+    std::vector<ZmObject*> many;
+    for (int i = 0; i < int(kZmUndoDepth) + 2; ++i)
+        many.push_back(test_polygon::Box(i * 600, 2000, 500, 500));
+    EXPECT_EQ(tool.InsertFigures(many), 1);
+    EXPECT_EQ(db.SnapshotCount(), 2u);
+    ASSERT_TRUE(db.Undo());
+    EXPECT_EQ(db.Root().GetChildCount(), 2);
+    ASSERT_TRUE(db.Undo());
+    EXPECT_EQ(db.Root().GetChildCount(), 0);
 }
 
 TEST_F(GeneralCommands, TheControlsToolsHandleTheControlsIds) {

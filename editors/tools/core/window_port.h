@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 // The control bars the view commands show and hide.
 enum : int {
@@ -50,8 +51,21 @@ class zc_window_port {
     // The figure editor's application mode (1 mathematics, 2 science; 0
     // none) and school type.
     virtual int application_mode() { return 0; }
+    virtual void set_application_mode(int mode) { (void)mode; }
     virtual int school_type() { return 3; }
     virtual void set_school_type(int type) { (void)type; }
+    // The parts-file chooser: open (true) or save; false when cancelled.
+    virtual bool choose_parts_file(bool open, std::filesystem::path& out) {
+        (void)open;
+        (void)out;
+        return false;
+    }
+    // The clip-art palette: the chosen clip art's parts file; false when
+    // cancelled or there is none.
+    virtual bool choose_clip_art(std::filesystem::path& out) {
+        (void)out;
+        return false;
+    }
     // Leaves without saving: the document's modified flag cleared, the
     // hand-off files not written, the program asked to end.
     virtual void quit_without_saving() {}

@@ -1,0 +1,64 @@
+// The export without a window: each document's picture beside it, the frame
+// the figure's bounds grown by 50, read by an outside converter; documents
+// that cannot be opened or hold nothing skipped with a line each.
+#include "editors/plexa/plexa_batch.h"
+
+#include <sstream>
+
+#include "editors/figure/figure_document.h"
+#include "editors/figure/figure_test_support.h"
+#include "platform/emf/emf_reader.h"
+#include "platform/files/files_test_support.h"
+#include "tests/support/run_tool.h"
+
+namespace {
+
+class PlexaBatch : public FigureViewTest {};
+
+TEST_F(PlexaBatch, EachDocumentGetsItsMetafile) {
+    scratch_folder dir{std::string("plexa_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::string msg;
+    gdi_rect a_bounds, b_bounds;
+    {
+        ZmDocument doc;
+        doc.OnNewDocument();
+        db().AddObject(test_polygon::Box(1000, 2000, 4000, 4000), 1);
+        db().GetDrawingBounds(a_bounds);
+        ASSERT_EQ(doc.OnSaveDocument(dir.root / "a.zqd", msg), 1) << msg;
+        db().AddObject(test_polygon::Box(6000, 2000, 1000, 1000), 1);
+        db().GetDrawingBounds(b_bounds);
+        ASSERT_EQ(doc.OnSaveDocument(dir.root / "b.zqd", msg), 1) << msg;
+        doc.OnNewDocument();
+        ASSERT_EQ(doc.OnSaveDocument(dir.root / "empty.zqd", msg), 1) << msg;
+    }
+    dir.write("broken.zqd", "not a figure");
+    std::ostringstream err;
+    std::vector<std::string> list = {(dir.root / "a.zqd").string(), "/ZOOM:200", (dir.root / "broken.zqd").string(),
+                                     (dir.root / "empty.zqd").string(), (dir.root / "b.zqd").string()};
+    EXPECT_EQ(RunBatchExport(list, err), 2);
+    EXPECT_NE(err.str().find("/ZOOM:200"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("broken.zqd"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("エラー：メタファイル出力に失敗しました。"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "broken.emf"));
+    EXPECT_FALSE(std::filesystem::exists(dir.root / "empty.emf"));
+
+    emf_file emf;
+    ASSERT_EQ(emf_read_file(dir.root / "a.emf", emf, msg), 0) << msg;
+    // The frame: the figures' bounds (their pens included) grown by 50.
+    EXPECT_EQ(emf.header.frame, (gdi_rect{a_bounds.left, a_bounds.top, a_bounds.right + 50, a_bounds.bottom + 50}));
+    ASSERT_EQ(emf_read_file(dir.root / "b.emf", emf, msg), 0) << msg;
+    EXPECT_EQ(emf.header.frame, (gdi_rect{b_bounds.left, b_bounds.top, b_bounds.right + 50, b_bounds.bottom + 50}));
+    for (const char* name : {"a", "b"}) {
+        tool_run svg = run_tool("/usr/bin/emf2svg-conv",
+                                {"-i", (dir.root / (std::string(name) + ".emf")).string(), "-o",
+                                 (dir.root / (std::string(name) + ".svg")).string()},
+                                dir.root);
+        EXPECT_EQ(svg.status, 0) << svg.err;
+    }
+    // Nothing stays in the drawing after the export.
+    std::vector<ZmObject*> left;
+    db().GetObjects(left);
+    EXPECT_TRUE(left.empty());
+}
+
+}  // namespace

@@ -1,0 +1,538 @@
+#include "editors/plexa/ui/main_frame.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "editors/figure/figure_document.h"
+#include "editors/figure/figure_picture.h"
+#include "editors/formula/formula_root.h"
+#include "editors/plexa/ui/draw_tool_bar.h"
+#include "editors/plexa/ui/paste_template_dialog.h"
+#include "editors/plexa/ui/plexa_app.h"
+#include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/tool_table.h"
+#include "platform/emf/emf_player.h"
+#include "platform/emf/emf_reader.h"
+#include "platform/files/file_io.h"
+#include "platform/gdi/qt/qt_dc.h"
+
+namespace {
+
+constexpr int kParentWatchMs = 1000;
+constexpr int kZoomMin = 30;
+constexpr int kZoomMax = 500;
+
+struct tool_menu {
+    const char* label;
+    std::vector<uint32_t> commands;
+};
+const std::vector<tool_menu> kDrawMenus = {
+    {"線(&L)", {32775, 32792, 32827, 32858, 32828, 32857, 32848}},
+    {"四角形(&R)", {32779, 32771, 32983, 32996, 33000}},
+    {"五心など(&T)", {32789, 32788, 32990, 32991, 32992}},
+    {"多角形(&P)", {32797, 32801, 33006, 32996, 33000}},
+    {"円(&E)", {32773, 32780, 32781, 32782, 32783, 32784}},
+    {"３点指定円(&H)", {32785, 32786, 32787}},
+    {"接線・中心線(&N)", {32859, 32984, 32985, 32986}},
+    {"格子(&G)", {32840}},
+    {"ﾏｰｸ(&M)", {32842, 32844, 32843, 32993, 32845, 32846, 33032}},
+    {"点(&I)", {32794, 32795, 32796}},
+    {"分点・線(&D)", {32830, 32831, 32832, 32839}},
+    {"ｽﾌﾟﾚｰ等(&S)", {32860, 32778, 32776}},
+    {"立体風(&F)", {32861, 32833, 32834, 32835, 32836, 32837, 32838}},
+    {"文字・数式(&N)", {32824, 32825, 33000}},
+    {"関数ｸﾞﾗﾌ(&A)", {32863, 32864, 32865, 32866, 33060}},
+    {"数直線(&U)", {32999, 33001}},
+    {"統計ｸﾞﾗﾌ(&O)", {33035, 33043, 33044, 33045, 33046}},
+};
+
+struct zoom_item {
+    uint32_t command;
+    const char* label;
+};
+constexpr zoom_item kZoomItems[] = {
+    {33012, "30%(&A)"},  {33011, "50%(&B)"},  {32815, "100%(&C)"}, {33013, "150%(&D)"},
+    {33014, "200%(&E)"}, {33015, "300%(&F)"}, {33016, "400%(&G)"}, {33017, "500%(&H)"},
+};
+
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+std::filesystem::path chosen_path(const QString& name) {
+    return std::filesystem::path(name.toStdString());
+}
+
+// The leading integer of a text, 0 when it has none.
+int leading_number(const QString& text) {
+    int value = 0;
+    for (QChar c : text.trimmed()) {
+        if (c < '0' || c > '9') break;
+        value = std::min(value * 10 + (c.unicode() - '0'), 100000);
+    }
+    return value;
+}
+
+}  // namespace
+
+int CKorrinWindowPort::application_mode() {
+    CKorrinApp* app = CKorrinApp::Get();
+    return app ? app->GetAppMode() : 1;
+}
+
+void CKorrinWindowPort::set_application_mode(int mode) {
+    if (CKorrinApp* app = CKorrinApp::Get()) app->SetAppMode({mode, app->ModeNamed()});
+}
+
+int CKorrinWindowPort::school_type() {
+    return GetCurrentSchoolType();
+}
+
+void CKorrinWindowPort::set_school_type(int type) {
+    SetCurrentSchoolType(type);
+    ZmModelManager::GetObjectDatabase()->SetSchoolType(type);
+}
+
+bool CKorrinWindowPort::choose_parts_file(bool open, std::filesystem::path& out) {
+    const QString filter = qs("Kelda 関数・図形エディタ 部品ﾌｧｲﾙ (*.zqt);;すべてのファイル (*)");
+    QString name = open ? QFileDialog::getOpenFileName(&frame_, qs("ﾌｧｲﾙから貼り付け"), {}, filter)
+                        : QFileDialog::getSaveFileName(&frame_, qs("ﾌｧｲﾙへｺﾋﾟｰ"), qs("無題.zqt"), filter);
+    if (name.isEmpty()) return false;
+    if (!open && QFileInfo(name).suffix().isEmpty()) name += ".zqt";
+    out = chosen_path(name);
+    return true;
+}
+
+bool CKorrinWindowPort::choose_clip_art(std::filesystem::path& out) {
+    return frame_.ChooseClipArt(out);
+}
+
+void CKorrinWindowPort::quit_without_saving() {
+    frame_.CloseWithoutHandOff(kPlexaExitDiscarded);
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("KorrinFrame");
+    setWindowTitle(qs("Kelda 関数・図形ｴﾃﾞｨﾀ for VARNO"));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) scale_ = float(screen->logicalDotsPerInchX() / 96.0);
+    if (scale_ <= 0) scale_ = 1.0f;
+
+    view_ = std::make_unique<ZvView>(*ZvViewManager::GetInstance(), &drawing_, this);
+    drawing_.SetListener(view_.get());
+    ZvViewManager::GetInstance()->SetModel(&drawing_);
+    ZvViewManager::GetInstance()->SetActiveView(view_.get());
+    setCentralWidget(view_.get());
+    port_ = std::make_unique<CKorrinWindowPort>(*view_, *this);
+    port_->Install();
+    view_->status_prompt = [this](int) { UpdateCommands(); };
+    if (CKorrinApp* app = CKorrinApp::Get()) view_->SetPageWidth(app->CommandLine().info.GetArea());
+
+    BuildMenus();
+    BuildBars();
+    RestorePlacement();
+    view_->OnInitialUpdate();
+    // The command line's zoom, once, when the frame starts.
+    if (CKorrinApp* app = CKorrinApp::Get(); app && app->CommandLine().info.HasZoom())
+        view_->SetViewScale(app->CommandLine().info.GetZoom());
+    ApplyZoomText(QString::number(int(view_->GetViewScale() * 100.0f + 0.5f)));
+    parent_watch_.start(kParentWatchMs, this);
+}
+
+CMainFrame::~CMainFrame() {
+    parent_watch_.stop();
+    ZvViewManager::GetInstance()->SetActiveView(nullptr);
+    ZvViewManager::GetInstance()->SetModel(nullptr);
+    drawing_.SetListener(nullptr);
+    port_.reset();
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, uint32_t id, const QString& label, const QList<QKeySequence>& keys) {
+    auto* a = new QAction(label, this);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    a->setData(uint(id));
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    if (menu) menu->addAction(a);
+    else addAction(a);
+    actions_[id] = a;
+    return a;
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(qs("ﾌｧｲﾙ(&F)"));
+    AddCommand(file, kPlexaCmdOpen, qs("開く(&O)..."), {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    AddCommand(file, kPlexaCmdSaveAs, qs("書き出し(&A)..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    file->addSeparator();
+    AddCommand(file, kPlexaCmdExit, qs("終了してVARNOに戻る(&X)"));
+    file->addSeparator();
+    AddCommand(file, kPlexaCmdSaveImage, qs("画像ﾌｧｲﾙとして書き出し(&I)"));
+    AddCommand(file, kPlexaCmdSaveMetafile, qs("拡張ﾒﾀﾌｧｲﾙとして書き出し(&M)"));
+
+    QMenu* edit = bar->addMenu(qs("編集(&E)"));
+    AddCommand(edit, 57643, qs("元に戻す(&U)\tCtrl+Z"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    edit->addSeparator();
+    AddCommand(edit, 57635, qs("切り取り(&T)\tCtrl+X"),
+               {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
+    AddCommand(edit, 57634, qs("ｺﾋﾟｰ(&C)\tCtrl+C"),
+               {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    AddCommand(edit, 57637, qs("貼り付け(&P)\tCtrl+V"),
+               {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    AddCommand(edit, 32772, qs("削除(&D)\tDel"), {QKeySequence(Qt::Key_Delete)});
+    edit->addSeparator();
+    AddCommand(edit, 32969, qs("ﾌｧｲﾙへｺﾋﾟｰ(&H)..."));
+    AddCommand(edit, 32968, qs("ﾌｧｲﾙから貼り付け(&R)..."));
+    QAction* clip_art = AddCommand(edit, 32972, qs("素材集・実験器具(&Z)..."));
+    // Without a mode named in science.int there is no clip art.
+    if (CKorrinApp* app = CKorrinApp::Get(); app && !app->ModeNamed()) edit->removeAction(clip_art);
+    // Select all has no menu item: the tools take it from the keys.
+    AddCommand(nullptr, 57642, qs("すべて選択"), {QKeySequence(Qt::CTRL | Qt::Key_A)});
+
+    QMenu* view = bar->addMenu(qs("表示(&V)"));
+    AddCommand(view, kPlexaCmdToolBar, qs("ﾂｰﾙ ﾊﾞｰ(&T)"))->setCheckable(true);
+    AddCommand(view, kPlexaCmdStatusBar, qs("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"))->setCheckable(true);
+    view->addSeparator();
+    QMenu* zoom = view->addMenu(qs("拡大・縮小(&K)"));
+    for (const zoom_item& z : kZoomItems)
+        AddCommand(zoom, z.command, qs(z.label))->setCheckable(true);
+    QMenu* area = view->addMenu(qs("描画エリア設定(&R)"));
+    AddCommand(area, 33055, qs("A4 縦1段(&A)"))->setCheckable(true);
+    AddCommand(area, 33056, qs("A4 縦2段(&B)"))->setCheckable(true);
+    AddCommand(area, 33057, qs("B5 縦1段(&C)"))->setCheckable(true);
+    AddCommand(area, 33058, qs("B5 縦2段(&D)"))->setCheckable(true);
+    view->addSeparator();
+    QMenu* face = view->addMenu(qs("数式書体(&A)"));
+    AddCommand(face, 33028, qs("中学(&J)"))->setCheckable(true);
+    AddCommand(face, 33029, qs("高校(&H)"))->setCheckable(true);
+
+    QMenu* draw = bar->addMenu(qs("描画(&D)"));
+    std::vector<QMenu*> menus = {file, edit, view, zoom, area, face, draw};
+    for (const tool_menu& t : kDrawMenus) {
+        QMenu* sub = draw->addMenu(qs(t.label));
+        menus.push_back(sub);
+        for (uint32_t id : t.commands) {
+            const zc_tool_row* row = zc_tool_row_of(zc_tool_of_command(id));
+            if (!row || !*row->menu) continue;
+            // A command standing in two menus is one action.
+            if (QAction* known = Action(id)) sub->addAction(known);
+            else AddCommand(sub, id, qs(row->menu))->setCheckable(true);
+        }
+    }
+    draw->addSeparator();
+    AddCommand(draw, 32777, qs("解除(&C)"));
+
+    for (QMenu* m : menus)
+        connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+}
+
+void CMainFrame::BuildBars() {
+    tool_bar_ = new QToolBar(qs("ﾂｰﾙ ﾊﾞｰ"), this);
+    tool_bar_->setObjectName("ToolBar59392");
+    for (uint32_t id : {kPlexaCmdOpen, kPlexaCmdSaveAs})
+        tool_bar_->addAction(actions_[id]);
+    tool_bar_->addSeparator();
+    for (uint32_t id : {57635u, 57634u, 57637u})
+        tool_bar_->addAction(actions_[id]);
+    tool_bar_->addSeparator();
+    zoom_box_ = new QComboBox(tool_bar_);
+    zoom_box_->setObjectName("ZoomBox32997");
+    zoom_box_->setEditable(true);
+    zoom_box_->setInsertPolicy(QComboBox::NoInsert);
+    for (const zoom_item& z : kZoomItems) {
+        QString label = qs(z.label);
+        zoom_box_->addItem(label.left(label.lastIndexOf('(')));
+    }
+    zoom_box_->setMinimumContentsLength(5);
+    connect(zoom_box_, &QComboBox::activated, this, [this](int index) { ApplyZoomText(zoom_box_->itemText(index)); });
+    connect(zoom_box_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ApplyZoomText(zoom_box_->lineEdit()->text()); });
+    tool_bar_->addWidget(zoom_box_);
+    addToolBar(Qt::TopToolBarArea, tool_bar_);
+    port_->SetBar(kPlexaCmdToolBar, tool_bar_);
+
+    draw_bar_ = new ZvDrawToolDialogBar(scale_, this);
+    addDockWidget(Qt::LeftDockWidgetArea, draw_bar_);
+    port_->SetBar(ZvDrawToolDialogBar::kBarId, draw_bar_);
+
+    status_ = new QLabel(this);
+    statusBar()->addWidget(status_, 1);
+    statusBar()->hide();
+}
+
+void CMainFrame::ApplyZoomText(const QString& text) {
+    int percent = leading_number(text);
+    if (percent == 0) percent = int(view_->GetViewScale() * 100.0f + 0.5f);
+    percent = std::clamp(percent, kZoomMin, kZoomMax);
+    const QString shown = QString::number(percent) + "%";
+    int item = zoom_box_->findText(shown);
+    if (item >= 0) zoom_box_->setCurrentIndex(item);
+    else zoom_box_->setCurrentIndex(-1);
+    zoom_box_->setEditText(shown);
+    zoom_box_->lineEdit()->selectAll();
+    const float factor = float(percent) / 100.0f;
+    if (view_->GetViewScale() != factor) view_->SetViewScale(factor);
+    ZcControllerManager::GetInstance()->OnCommand(kPlexaCmdZoomBox);
+}
+
+void CMainFrame::SetStatusText(const QString& text) {
+    status_->setText(text);
+}
+
+void CMainFrame::RestorePlacement() {
+    CKorrinApp* app = CKorrinApp::Get();
+    const std::filesystem::path ini = app ? app->Profile() : std::filesystem::path{};
+    QRect virtual_screen(0, 0, 1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) virtual_screen = screen->virtualGeometry();
+    const gdi_rect screen{virtual_screen.left(), virtual_screen.top(), virtual_screen.right() + 1,
+                          virtual_screen.bottom() + 1};
+    const gdi_rect r = ini.empty() ? DefaultWindowRect(scale_) : ReadWindowRect(ini, scale_, screen);
+    move(r.left, r.top);
+    resize(r.width(), r.height());
+    if (ini.empty()) return;
+    const std::string bars = ReadBarLayout(ini);
+    if (!bars.empty() && !restoreState(QByteArray(bars.data(), qsizetype(bars.size()))))
+        fprintf(stderr, "Plexa: %s: the bar layout is damaged; the bars stand as they start\n", ini.c_str());
+}
+
+void CMainFrame::SavePlacement() {
+    CKorrinApp* app = CKorrinApp::Get();
+    if (!app || app->Profile().empty()) return;
+    const QByteArray state = saveState();
+    const QRect client = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QRect g(pos(), client.size());
+    std::string msg;
+    std::error_code ec;
+    std::filesystem::create_directories(app->Profile().parent_path(), ec);
+    if (WriteBarLayout(app->Profile(), std::string(state.constData(), size_t(state.size())), msg) != 0 ||
+        WriteWindowRect(app->Profile(), {g.left(), g.top(), g.right() + 1, g.bottom() + 1}, msg) != 0)
+        fprintf(stderr, "Plexa: %s\n", msg.c_str());
+}
+
+QAction* CMainFrame::Action(uint32_t id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateCommands() {
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    for (auto& [id, action] : actions_) {
+        ZcCmdUI ui;
+        ui.id = id;
+        if (tools->OnUpdateCmdUI(id, &ui)) {
+            if (ui.enabled >= 0) action->setEnabled(ui.enabled == 1);
+            if (ui.check >= 0) {
+                action->setCheckable(true);
+                action->setChecked(ui.check == 1);
+            }
+            continue;
+        }
+        switch (id) {
+            case kPlexaCmdOpen:
+            case kPlexaCmdSaveAs:
+            case kPlexaCmdExit:
+            case kPlexaCmdSaveImage:
+            case kPlexaCmdSaveMetafile: action->setEnabled(true); break;
+            case kPlexaCmdToolBar:
+                action->setEnabled(true);
+                action->setChecked(tool_bar_->isVisible());
+                break;
+            case kPlexaCmdStatusBar:
+                action->setEnabled(true);
+                action->setChecked(statusBar()->isVisible());
+                break;
+            // A command no tool decides has no handler: greyed.
+            default: action->setEnabled(false); break;
+        }
+    }
+}
+
+bool CMainFrame::OnCommand(uint32_t id) {
+    if (ZcControllerManager::GetInstance()->OnCommand(id)) {
+        view_->viewport()->update();
+        return true;
+    }
+    return OnFrameCommand(id);
+}
+
+bool CMainFrame::OnFrameCommand(uint32_t id) {
+    switch (id) {
+        case kPlexaCmdExit: close(); return true;
+        case kPlexaCmdOpen: return Open();
+        case kPlexaCmdSaveAs: return SaveAs();
+        case kPlexaCmdSaveMetafile: {
+            QString name = QFileDialog::getSaveFileName(this, qs("拡張ﾒﾀﾌｧｲﾙとして書き出し"), {},
+                                                        qs("拡張ﾒﾀﾌｧｲﾙ (*.emf);;全てのﾌｧｲﾙ (*)"));
+            if (name.isEmpty()) return true;
+            if (QFileInfo(name).suffix().isEmpty()) name += ".emf";
+            ExportMetafile(chosen_path(name));
+            return true;
+        }
+        case kPlexaCmdSaveImage: {
+            QString name = QFileDialog::getSaveFileName(this, qs("画像ﾌｧｲﾙとして書き出し"), {},
+                                                        qs("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ (*.bmp);;全てのﾌｧｲﾙ (*)"));
+            if (name.isEmpty()) return true;
+            if (QFileInfo(name).suffix().isEmpty()) name += ".bmp";
+            ExportImage(chosen_path(name));
+            return true;
+        }
+        case kPlexaCmdToolBar: tool_bar_->setVisible(!tool_bar_->isVisible()); return true;
+        case kPlexaCmdStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); return true;
+        default: return false;
+    }
+}
+
+bool CMainFrame::ChooseClipArt(std::filesystem::path& out) {
+    CKorrinApp* app = CKorrinApp::Get();
+    if (!app) return false;
+    ZvPasteTemplateDialog dialog(app->GetProgramFolder() / "science.int", app->GetAppMode(), GetCurrentSchoolType(),
+                                 this);
+    if (!dialog.Refused().empty()) {
+        std::string names;
+        for (const std::string& n : dialog.Refused())
+            names += "\n" + n;
+        ShowMessage(kPlexaMsgClipArtRefused + names, ZV_MB_ICONWARNING);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().empty()) return false;
+    out = dialog.ChosenPath();
+    return true;
+}
+
+bool CMainFrame::Open() {
+    QString name = QFileDialog::getOpenFileName(this, qs("開く"), {}, qs("Kelda 関数・図形エディタ for VARNO ﾌｧｲﾙ (*.zqd)"));
+    if (name.isEmpty()) return true;
+    std::string msg;
+    if (ZmDocument* doc = ZmDocument::GetCurrent(); doc && doc->OnOpenDocument(chosen_path(name), msg) != 1)
+        ShowMessage(msg.empty() ? kZqdMsgCannotOpen : msg);
+    view_->InvalidateAll();
+    return true;
+}
+
+bool CMainFrame::SaveAs() {
+    QString name = QFileDialog::getSaveFileName(this, qs("書き出し"), {}, qs("Kelda 関数・図形エディタ for VARNO ﾌｧｲﾙ (*.zqd)"));
+    if (name.isEmpty()) return false;
+    if (!name.endsWith(".zqd") && !name.endsWith(".zqe")) name += ".zqd";
+    std::string msg;
+    ZmDocument* doc = ZmDocument::GetCurrent();
+    if (doc && doc->OnSaveDocument(chosen_path(name), msg) != 1) {
+        ShowMessage(msg);
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::ExportMetafile(const std::filesystem::path& path) {
+    std::vector<uint8_t> emf;
+    std::string msg;
+    if (ExportFigureMetafile(emf) != 1 ||
+        write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(emf.data()), emf.size()), msg) != 0) {
+        ShowMessage(kPlexaMsgMetafileFailed);
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::ExportImage(const std::filesystem::path& path) {
+    std::vector<uint8_t> bytes;
+    emf_file emf;
+    std::string msg;
+    if (ExportFigureMetafile(bytes) != 1 || emf_read(bytes, emf, msg) != 0) {
+        ShowMessage(kPlexaMsgExportFailed);
+        return false;
+    }
+    // The picture at the screen's 96 pixels per inch, on white.
+    const gdi_rect frame = emf.header.frame;
+    auto px = [](int32_t units) { return std::max(1, int32_t((int64_t(units) * 96 + 2539) / 2540)); };
+    gdi_bitmap image(px(frame.width()), px(frame.height()));
+    {
+        gdi_qt_dc dc(image);
+        if (emf_play(emf, dc, {0, 0, image.width, image.height}, msg) != 0) {
+            ShowMessage(kPlexaMsgExportFailed);
+            return false;
+        }
+    }
+    QImage out = gdi_qt_image(image).convertToFormat(QImage::Format_RGB888);
+    const std::filesystem::path temp = temp_name_beside(path);
+    const std::string ext = path.extension().string();
+    const QByteArray format = ext.size() > 1 ? QByteArray(ext.c_str() + 1).toLower() : QByteArray("bmp");
+    if (!out.save(QString::fromStdString(temp.string()), format.constData()) ||
+        replace_with_temp(temp, path, msg) != 0) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        ShowMessage(kPlexaMsgExportFailed);
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::CheckParent() {
+    CKorrinApp* app = CKorrinApp::Get();
+    if (!app || !app->CommandLine().parent) return;
+    // The worksheet program that named itself must be the process that
+    // started the editor: a process id alone may belong to anybody.
+    if (*app->CommandLine().parent == uint32_t(getppid())) return;
+    parent_watch_.stop();
+    ShowMessage(kPlexaMsgParentGone);
+    CloseWithoutHandOff(kPlexaExitParentGone);
+}
+
+void CMainFrame::CloseWithoutHandOff(int exit_code) {
+    if (ZmDocument* doc = ZmDocument::GetCurrent()) doc->SetModifiedFlag(false);
+    if (CKorrinApp* app = CKorrinApp::Get()) app->SetExitCode(exit_code);
+    discarding_ = true;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == parent_watch_.timerId()) {
+        CheckParent();
+        return;
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    CKorrinApp* app = CKorrinApp::Get();
+    ZmDocument* doc = ZmDocument::GetCurrent();
+    zm_close_request request;
+    if (app) {
+        request.zoom = view_->GetViewScale();
+        request.parent_gone = discarding_;
+        if (app->CommandLine().run_mode == kPlexaEdit && !app->CommandLine().documents.empty())
+            request.edit_path = app->CommandLine().documents.front();
+    }
+    // A plain start has no document to hand back: its figure is saved only
+    // when the teacher asks for it.
+    if (doc && !discarding_ && request.edit_path.empty() && doc->IsModified()) {
+        int answer = ShowMessage("図形を保存しますか？", ZV_MB_YESNO);
+        if (answer == ZV_ID_YES && !SaveAs()) {
+            event->ignore();
+            return;
+        }
+    }
+    SavePlacement();
+    closing_ = true;
+    std::string msg;
+    if (doc && doc->OnCloseDocument(request, msg) != 1) {
+        closing_ = false;
+        ShowMessage(msg.empty() ? std::string(kPlexaMsgExportFailed) : msg);
+        event->ignore();
+        return;
+    }
+    closing_ = false;
+    event->accept();
+}

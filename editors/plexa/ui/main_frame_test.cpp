@@ -1,0 +1,255 @@
+// The figure editor's main frame offscreen: its menus and accelerators, the
+// zoom box, the placement and bar layout kept in Plexa.ini (hand-made files
+// giving the defaults), the parent watch of a process that is not the
+// editor's parent, the export commands' failures, and the close handing the
+// figure back.
+#include "editors/plexa/ui/main_frame.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+#include "editors/figure/figure_document.h"
+#include "editors/figure/figure_test_support.h"
+#include "editors/plexa/ui/draw_tool_bar.h"
+#include "editors/plexa/ui/plexa_app.h"
+#include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/editor_messages.h"
+#include "main/app/ui/common/widgets_test_support.h"
+#include "platform/emf/emf_reader.h"
+#include "platform/files/files_test_support.h"
+
+namespace {
+
+class PlexaFrame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        widgets_test_app();
+        figure_register_fonts();
+        ZpSingleton<ZcControllerManager>::Destroy();
+        ZpSingleton<ZvViewManager>::Destroy();
+        ZpSingleton<ZmModelManager>::Destroy();
+        dir = std::make_unique<scratch_folder>(
+            std::string("plexa_frame_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        app.SetProfile(dir->root / "Plexa.ini");
+        app.SetProgramFolder(dir->root);
+    }
+    void TearDown() override {
+        frame.reset();
+        doc.reset();
+        app.StopManagers();
+    }
+    // The managers, the document and the frame of a command line.
+    void Start(const std::vector<std::string>& args) {
+        app.SetCommandLine(ParseKorrinCommandLine(args));
+        app.StartManagers();
+        doc = std::make_unique<ZmDocument>();
+        doc->OnNewDocument();
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+    // The line tool current, as a category change finds it.
+    static void manager_line_tool() {
+        ZcControllerManager::GetInstance()->OnCommand(32775);
+        ASSERT_NE(ZcControllerManager::GetInstance()->GetCurrentController(),
+                  ZcControllerManager::GetInstance()->GetControllerTable()->GetController(1));
+    }
+    QStringList MenuTitles() {
+        QStringList titles;
+        for (QAction* a : frame->menuBar()->actions())
+            titles << a->text();
+        return titles;
+    }
+
+    CKorrinApp app;
+    std::unique_ptr<scratch_folder> dir;
+    std::unique_ptr<ZmDocument> doc;
+    std::unique_ptr<CMainFrame> frame;
+    zv_recording_answerer messages;
+};
+
+TEST_F(PlexaFrame, MenusAndAcceleratorsCarryTheirCommands) {
+    Start({});
+    EXPECT_EQ(MenuTitles(), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "描画(&D)"}));
+    struct key_case {
+        uint32_t id;
+        QList<QKeySequence> keys;
+    };
+    const std::vector<key_case> cases = {
+        {57643, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
+        {57635, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
+        {57634, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
+        {57637, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
+        {32772, {QKeySequence("Del")}},
+        {57642, {QKeySequence("Ctrl+A")}},
+        {57601, {QKeySequence("Ctrl+O")}},
+        {57604, {QKeySequence("Ctrl+S")}},
+    };
+    for (const key_case& c : cases) {
+        QAction* a = frame->Action(c.id);
+        ASSERT_NE(a, nullptr) << c.id;
+        EXPECT_EQ(a->shortcuts(), c.keys) << c.id;
+    }
+    // The view's zoom commands are the tools': the 200 % item checks.
+    ASSERT_NE(frame->Action(33014), nullptr);
+    frame->Action(33014)->trigger();
+    EXPECT_FLOAT_EQ(frame->View().GetViewScale(), 2.0f);
+    frame->UpdateCommands();
+    EXPECT_TRUE(frame->Action(33014)->isChecked());
+    EXPECT_FALSE(frame->Action(32815)->isChecked());
+    // Without a mode in science.int there is no clip-art item.
+    bool clip_art = false;
+    for (QAction* m : frame->menuBar()->actions())
+        for (QAction* a : m->menu()->actions())
+            clip_art |= a == frame->Action(32972);
+    EXPECT_FALSE(clip_art);
+}
+
+TEST_F(PlexaFrame, TheZoomBoxHoldsItsTextToTheRange) {
+    Start({"/ZOOM:150"});
+    struct zoom_case {
+        const char* typed;
+        const char* shown;
+        float zoom;
+        int item;  // -1: the text stands in the edit field only
+    };
+    const std::vector<zoom_case> cases = {
+        {"700", "500%", 5.0f, 7},
+        {"75", "75%", 0.75f, -1},
+        {"10", "30%", 0.3f, 0},
+        {"abc", "30%", 0.3f, 0},
+        {"150%", "150%", 1.5f, 3},
+    };
+    QLineEdit* edit = frame->ZoomBox()->lineEdit();
+    for (const zoom_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(frame->ZoomBox()->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(frame->ZoomBox()->currentIndex(), c.item);
+        EXPECT_FLOAT_EQ(frame->View().GetViewScale(), c.zoom);
+    }
+}
+
+TEST_F(PlexaFrame, PlacementAndBarsComeBackAndDamagedSettingsGiveDefaults) {
+    std::string msg;
+    const std::filesystem::path ini = dir->root / "Plexa.ini";
+    dir->write("Plexa.ini", "[Window]\r\nLeft=-30000\r\nTop=0\r\nRight=-29000\r\nBottom=500\r\n");
+    Start({});
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(frame->geometry().size(), QSize(ScaleForDpi(1024, frame->Scale()), ScaleForDpi(768, frame->Scale())));
+    frame->move(40, 30);
+    frame->resize(700, 500);
+    frame->close();
+    EXPECT_EQ(ReadWindowRect(ini, 1.0f, {0, 0, 4000, 4000}), (gdi_rect{40, 30, 740, 530}));
+    EXPECT_FALSE(ReadBarLayout(ini).empty());
+    frame.reset();
+    // Random bytes as the bar layout: the bars stand as they start.
+    dir->write("Plexa.ini", "[Window]\r\nKorrinBars=00FF13370000DEADBEEF\r\n");
+    frame = std::make_unique<CMainFrame>();
+    frame->show();
+    EXPECT_TRUE(frame->findChild<QComboBox*>("ZoomBox32997")->isVisibleTo(frame.get()));
+}
+
+TEST_F(PlexaFrame, AParentThatIsNotTheEditorsParentClosesItWithCodeTwo) {
+    const std::string zqd = (dir->root / "frm001.zqd").string();
+    // This test's own process id is not its parent's.
+    Start({"/Collabo:" + std::to_string(getpid()), "/e:" + zqd});
+    ZmModelManager::GetObjectDatabase()->AddObject(test_polygon::Box(0, 0, 500, 500), 1);
+    frame->CheckParent();
+    ASSERT_EQ(messages.texts(), (std::vector<std::string>{kPlexaMsgParentGone}));
+    EXPECT_EQ(messages.messages.front().caption, kPlexaCaption);
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(app.ExitCode(), kPlexaExitParentGone);
+    for (const char* name : {"frm001.zqd", "frm001.emf", "frm001.txt"})
+        EXPECT_FALSE(std::filesystem::exists(dir->root / name)) << name;
+}
+
+TEST_F(PlexaFrame, TheRealParentKeepsTheEditorOpenAndTheCloseHandsBack) {
+    const std::string zqd = (dir->root / "frm002.zqd").string();
+    Start({"/Collabo:" + std::to_string(getppid()), "/e:" + zqd, "/ZOOM:200"});
+    ZmModelManager::GetObjectDatabase()->AddObject(test_polygon::Box(1000, 2000, 4000, 4000), 1);
+    gdi_rect bounds;
+    ZmModelManager::GetObjectDatabase()->GetDrawingBounds(bounds);
+    frame->CheckParent();
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(app.ExitCode(), kPlexaExitNormal);
+    EXPECT_EQ(file_bytes(dir->root / "frm002.txt"), "zoom=200\r\nschool=2\r\n");
+    emf_file emf;
+    std::string msg;
+    ASSERT_EQ(emf_read_file(dir->root / "frm002.emf", emf, msg), 0) << msg;
+    EXPECT_EQ(emf.header.frame, (gdi_rect{bounds.left, bounds.top, bounds.right + 50, bounds.bottom + 50}));
+}
+
+TEST_F(PlexaFrame, ExportsReportWhatTheyCannotWrite) {
+    Start({});
+    // Nothing drawn: nothing to export.
+    EXPECT_FALSE(frame->ExportMetafile(dir->root / "none.emf"));
+    EXPECT_FALSE(frame->ExportImage(dir->root / "none.bmp"));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{kPlexaMsgMetafileFailed, kPlexaMsgExportFailed}));
+    messages.messages.clear();
+    ZmModelManager::GetObjectDatabase()->AddObject(test_polygon::Box(1000, 1000, 2540, 2540), 1);
+    EXPECT_FALSE(frame->ExportMetafile(dir->root / "no such folder" / "a.emf"));
+    EXPECT_FALSE(frame->ExportImage(dir->root / "no such folder" / "a.png"));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{kPlexaMsgMetafileFailed, kPlexaMsgExportFailed}));
+    EXPECT_TRUE(frame->ExportMetafile(dir->root / "a.emf"));
+    EXPECT_TRUE(frame->ExportImage(dir->root / "a.png"));
+    QImage png(QString::fromStdString((dir->root / "a.png").string()));
+    emf_file emf;
+    std::string msg;
+    ASSERT_EQ(emf_read_file(dir->root / "a.emf", emf, msg), 0) << msg;
+    // The picture's frame at 96 pixels per inch, white where nothing is.
+    auto px = [](int32_t units) { return int((units * 96 + 2539) / 2540); };
+    EXPECT_EQ(png.size(), QSize(px(emf.header.frame.width()), px(emf.header.frame.height())));
+    EXPECT_EQ(png.pixel(png.width() - 1, 0) & 0xFFFFFF, 0xFFFFFFu);
+    int ink = 0;
+    for (int y = 0; y < png.height(); ++y)
+        ink += (png.pixel(png.width() / 2, y) & 0xFFFFFF) != 0xFFFFFFu;
+    EXPECT_EQ(ink, 2);  // the box's top and bottom edges
+}
+
+// Hears the categories the bar announces.
+struct category_log : ZvMainFrameEventReceiver {
+    std::vector<int> keys;
+    void OnPaletteSelected(int key) override { keys.push_back(key); }
+};
+
+TEST_F(PlexaFrame, TheCategoryBarRefusesTheSpacerAndAnnouncesTheRest) {
+    Start({});
+    ZvDrawToolDialogBar* bar = frame->DrawToolBar();
+    ASSERT_NE(bar, nullptr);
+    ZvColorTabCtrl* tabs = bar->Tabs();
+    ASSERT_EQ(tabs->Count(), 24);
+    EXPECT_EQ(tabs->ItemText(6), "線");
+    EXPECT_EQ(bar->GetCurrentCategory(), 32868);
+    // Two columns of tabs.
+    EXPECT_EQ(tabs->ItemRect(7).top(), tabs->ItemRect(6).top());
+    EXPECT_GT(tabs->ItemRect(7).left(), tabs->ItemRect(6).left());
+    category_log log;
+    ZvViewManager::GetInstance()->AddMainFrameReceiver(&log);
+    manager_line_tool();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->ItemRect(21).center());
+    EXPECT_EQ(bar->GetCurrentCategory(), 32868);
+    EXPECT_TRUE(log.keys.empty());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->ItemRect(18).center());
+    EXPECT_EQ(bar->GetCurrentCategory(), 32870);
+    EXPECT_EQ(log.keys, (std::vector<int>{32870}));
+    EXPECT_EQ(ZcControllerManager::GetInstance()->GetCurrentController(),
+              ZcControllerManager::GetInstance()->GetControllerTable()->GetController(1));
+    ZvViewManager::GetInstance()->RemoveMainFrameReceiver(&log);
+    // The palette command hides and shows the bar.
+    ASSERT_TRUE(bar->isVisible());
+    frame->OnCommand(32812);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The figure editor's costs over a drawing of 300 figures at 150 %: a frame
+// of the line tool's drag (the band erased and drawn again on the view's
+// device), the redraw after a commit, the picture the export writes, and
+// the main frame from its creation to its first paint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "editors/figure/figure_database.h"
+#include "editors/figure/figure_picture.h"
+#include "editors/figure/figure_shapes_test_support.h"
+#include "editors/figure/figure_document.h"
+#include "editors/figure/shapes/shapes_line.h"
+#include "editors/figureui/view_manager.h"
+#include "editors/plexa/ui/main_frame.h"
+#include "editors/plexa/ui/plexa_app.h"
+#include "editors/tools/core/controller_manager.h"
+#include "editors/tools/figure_tools.h"
+#include "editors/tools/line_controller.h"
+#include "platform/gdi/qt/qt_dc.h"
+
+namespace {
+
+constexpr double kZoom = 1.5;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "plexa-bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        figure_register_fonts();
+        return new QApplication(argc, argv);
+    }();
+    return *a;
+}
+
+// 300 lines and boxes over an A4 page.
+void fill_drawing() {
+    figure_register_all();
+    ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
+    db->DeleteAll();
+    for (int i = 0; i < 300; ++i) {
+        const int32_t x = 500 + (i % 20) * 900, y = 500 + (i / 20) * 1800;
+        if (i % 2) {
+            auto* l = new ZmLine;
+            l->SetLine(x, y, x + 800, y + 1500);
+            db->AddObject(l, 0);
+        } else {
+            db->AddObject(test_polygon::Box(x, y, 800, 1500), 0);
+        }
+    }
+}
+
+void BM_DragFrameOver300Figures(benchmark::State& state) {
+    app();
+    test_polygon::Register();
+    fill_drawing();
+    gdi_bitmap client(1200, 900);
+    gdi_qt_dc dc(client);
+    zm_set_model_mapping(dc, kZoom);
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    zc_register_figure_tools(*tools->GetControllerTable());
+    tools->Initialize();
+    tools->OnCommand(ZcDrawLineController::kCommand);
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    views->FireBeginDrag(1000, 1000, 0, &dc);
+    int32_t x = 1000;
+    for (auto _ : state) {
+        x = x >= 15000 ? 1000 : x + 37;
+        views->FireDrag(x, 9000, 0, &dc);
+    }
+    views->FireEndDrag(x, 9000, 0, &dc);
+    tools->Finalize();
+    ZpSingleton<ZcControllerManager>::Destroy();
+    ZpSingleton<ZvViewManager>::Destroy();
+}
+BENCHMARK(BM_DragFrameOver300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_RedrawAfterCommit(benchmark::State& state) {
+    app();
+    test_polygon::Register();
+    fill_drawing();
+    gdi_bitmap client(1200, 900);
+    for (auto _ : state) {
+        gdi_qt_dc dc(client);
+        zm_set_model_mapping(dc, kZoom);
+        ZmModelManager::GetObjectDatabase()->Draw(&dc, 1);
+    }
+}
+BENCHMARK(BM_RedrawAfterCommit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ExportPictureOf300Figures(benchmark::State& state) {
+    app();
+    test_polygon::Register();
+    fill_drawing();
+    figure_test_view view(1200, 900, kZoom);
+    zm_set_view(&view);
+    std::vector<uint8_t> emf;
+    for (auto _ : state) {
+        ExportFigureMetafile(emf);
+        benchmark::DoNotOptimize(emf.data());
+    }
+    zm_set_view(nullptr);
+    state.counters["bytes"] = double(emf.size());
+}
+BENCHMARK(BM_ExportPictureOf300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_FrameToFirstPaint(benchmark::State& state) {
+    app();
+    CKorrinApp korrin;
+    korrin.StartManagers();
+    ZmDocument doc;
+    doc.OnNewDocument();
+    test_polygon::Register();
+    fill_drawing();
+    for (auto _ : state) {
+        auto frame = std::make_unique<CMainFrame>();
+        frame->show();
+        QImage shot = frame->View().viewport()->grab().toImage();
+        benchmark::DoNotOptimize(shot.bits());
+        frame.reset();
+    }
+    korrin.StopManagers();
+}
+BENCHMARK(BM_FrameToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace

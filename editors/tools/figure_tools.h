@@ -1,0 +1,7 @@
+// The figure editor's tools registered with the tool table under their
+// codes: the selection tool (1) and the free line tool (25).
+#pragma once
+
+class ZcControllerTable;
+
+void zc_register_figure_tools(ZcControllerTable& table);
