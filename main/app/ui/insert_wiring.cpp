@@ -76,7 +76,7 @@ int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::stri
 // The shared insert rules over the view's composition and selection. A
 // state the caret's information could not decide keeps the one the item
 // showed last.
-static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s) {
+void UpdateInsertCommand(CMainFrame& frame, int id, insert_rule_fn rule, command_state& s) {
     DummyView* v = frame.view();
     if (!v || v->context().seg_count <= 0) {
         s.enabled = false;
@@ -86,8 +86,7 @@ static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s)
     insert_rule_view rv;
     rv.select_all = frame.edit().flags().select_all;
     rv.editing_enabled = v->m_bEditEnabled;
-    const insert_state state = table ? InsertTableState(check, v->context(), rv)
-                                     : InsertTextFileState(check, v->context(), rv);
+    const insert_state state = rule(check, v->context(), rv);
     if (state == insert_state::unchanged) {
         QAction* a = frame.action(id);
         s.enabled = a ? a->isEnabled() : false;
@@ -98,8 +97,12 @@ static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s)
 
 void RegisterInsertCommands(CMainFrame& frame) {
     command_table& t = frame.commands();
-    const command_updater text_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, false, s); };
-    const command_updater table_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, true, s); };
+    const command_updater text_rule = [&frame](int id, command_state& s) {
+        UpdateInsertCommand(frame, id, InsertTextFileState, s);
+    };
+    const command_updater table_rule = [&frame](int id, command_state& s) {
+        UpdateInsertCommand(frame, id, InsertTableState, s);
+    };
     t.add(CMD_INSERT_TEXT, ROUTE_FRAME, [&frame](int) {
         if (DummyView::busy || !frame.view()) return;
         EncodingOpenFileDlg dialog(&frame);

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "main/app/command_table.h"
+#include "main/commands/block_check.h"
 #include "main/commands/insert_env.h"
 
 class CMainFrame;
@@ -21,5 +23,9 @@ insert_command_env MainWindowInsertEnv(CMainFrame& frame);
 int InsertTextFileAt(CMainFrame& frame, const std::filesystem::path& file, int encoding);
 int InsertImageAt(CMainFrame& frame, const std::filesystem::path& file);
 int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::string& rows);
+
+// An update handler over one of the insert rules of main/commands/block_check.
+using insert_rule_fn = insert_state (*)(const CBlockCheck&, const fcmini_ctx&, const insert_rule_view&);
+void UpdateInsertCommand(CMainFrame& frame, int id, insert_rule_fn rule, command_state& s);
 
 void RegisterInsertCommands(CMainFrame& frame);
