@@ -45,16 +45,7 @@ void RegisterFigureCommands(CMainFrame& frame) {
     auto objects = std::make_shared<ObjectEditState>();
     const auto start = [&frame, objects](int) {
         if (DummyView::busy || !frame.view()) return;
-        edit_wiring& edit = frame.edit();
-        object_edit_env env;
-        env.commands = &edit.commands();
-        env.state = objects.get();
-        env.parts = MainWindowInsertEnv(frame).parts;
-        env.select_all = edit.flags().select_all;
-        env.selected_object = &edit.flags().selected_object;
-        env.recorded_kind = &edit.flags().object_kind;
-        env.school_type = frame.session().settings.SetMode == 2 ? 2 : 1;
-        env.ui = program_settings_ui();
+        const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
         StartNewFigure(env, FigureEditorRunner(frame));
     };
     const command_updater rule = [&frame](int id, command_state& s) {

@@ -61,6 +61,22 @@ insert_command_env MainWindowInsertEnv(CMainFrame& frame) {
     return env;
 }
 
+object_edit_env MainWindowObjectEditEnv(CMainFrame& frame, ObjectEditState& state) {
+    edit_wiring& edit = frame.edit();
+    object_edit_env env;
+    env.commands = &edit.commands();
+    env.state = &state;
+    // The insert commands' view of the part folders; building it brings the
+    // commands' document level with the view.
+    env.parts = MainWindowInsertEnv(frame).parts;
+    env.select_all = edit.flags().select_all;
+    env.selected_object = &edit.flags().selected_object;
+    env.recorded_kind = &edit.flags().object_kind;
+    env.school_type = frame.session().settings.SetMode == 2 ? 2 : 1;
+    env.ui = program_settings_ui();
+    return env;
+}
+
 int InsertTextFileAt(CMainFrame& frame, const std::filesystem::path& file, int encoding) {
     return InsertTextFile(MainWindowInsertEnv(frame), file, encoding);
 }

@@ -11,12 +11,16 @@
 #include "main/app/command_table.h"
 #include "main/commands/block_check.h"
 #include "main/commands/insert_env.h"
+#include "main/commands/object_edit.h"
 
 class CMainFrame;
 
 // The insert commands' environment as the main window fills it from the
 // view, the bars and the editing commands.
 insert_command_env MainWindowInsertEnv(CMainFrame& frame);
+// The object editors' environment (the formula re-import, the new figure)
+// over one edit loop's state.
+object_edit_env MainWindowObjectEditEnv(CMainFrame& frame, ObjectEditState& state);
 
 // The command bodies over a chosen file or the table dialog's texts (the
 // handlers after their dialogs): 1 inserted.
