@@ -32,7 +32,10 @@ struct composed_part {
 
 std::vector<composed_part> compose_gallery() {
     formula_test_app();
-    test_folder work("formula_part_compose");
+    // One folder per test: the tests run side by side.
+    const std::string name =
+        "formula_part_compose_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test_folder work(name.c_str());
     char pid[16];
     std::snprintf(pid, sizeof pid, "%04d", int(getpid()));
     const std::filesystem::path parts = work.root / pid / "book1" / "Parts" / "00012345_D";
@@ -85,12 +88,9 @@ TEST(FormulaPartCompose, EveryCharacterStandsInsideTheComposedPicture) {
     EXPECT_GT(placed, 50u);
 }
 
-// The composer measures the hand-back picture at three quarters of the
-// formula's pixels (its frame holds 0.01 mm where the header declares
-// metafile units of 1/47.037 pt), so a formula edited in the control stands
-// smaller in the worksheet than on the screen. Enabled when the picture's
-// scale is mended.
-TEST(FormulaPartCompose, DISABLED_TheComposedSizeIsTheFormulasPixels) {
+// The composer measures the hand-back picture at the formula's 96-dpi
+// pixels, 75 hundredths of a point each, as the formula stands on the screen.
+TEST(FormulaPartCompose, TheComposedSizeIsTheFormulasPixels) {
     for (const composed_part& p : compose_gallery()) {
         SCOPED_TRACE(p.name);
         // The composer rounds the picture's pixels where the picture's own

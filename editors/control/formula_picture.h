@@ -1,8 +1,9 @@
 // The picture of a formula part: the formula figure drawn onto a device in
 // the formula mapping, into an image of the formula's frame at 100 % on a
 // 96-dpi device, or recorded as an enhanced metafile whose frame is the
-// figure's bounding rectangle, in the mapping the hand-back picture records
-// (0.01 mm, then the anisotropic mapping with the y axis turned down).
+// figure's bounding rectangle, drawn in the formula mapping (0.01 mm, then
+// the anisotropic mapping with the y axis turned down) onto the recorder's
+// 96-dpi pixels, so that the picture measures the formula's pixels.
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ bool formula_draw_document(formula_document& doc, gdi_dc& dc);
 
 // The pixel size of a frame at 100 % on a 96-dpi device.
 gdi_size formula_picture_pixels(const gdi_rect& frame);
+
+// The picture's frame in metafile units for a frame in 0.01 mm: the
+// formula's 96-dpi pixels at EMF_UNITS_PER_PIXEL units each.
+gdi_rect formula_picture_emf_frame(const gdi_rect& frame);
 
 // Puts the frame's top-left corner at the device origin.
 void formula_set_picture_origin(gdi_dc& dc, const gdi_rect& frame);

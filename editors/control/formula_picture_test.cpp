@@ -14,6 +14,7 @@
 #include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
 #include "tests/support/run_tool.h"
+#include "platform/emf/emf_picture_size.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/gdi/gdi_trace_dc.h"
@@ -78,6 +79,17 @@ std::vector<std::pair<std::string, std::u16string>> texts_of(const emf_file& f) 
     return out;
 }
 
+// Whether the colour stands at (x, y) or next to it in the image.
+bool beside(const gdi_bitmap& image, int32_t x, int32_t y, uint32_t colour) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t nx = x + dx, ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height && image.at(nx, ny) == colour)
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixels) {
@@ -96,10 +108,18 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
         EXPECT_TRUE(svg_accepts(emf, dir / "picture.svg"));
         emf_file file;
         ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
-        EXPECT_EQ(file.header.frame.left, formula_picture_frame(*g.doc).left);
+        // Its frame is the formula's in metafile units, as many pixels as
+        // the direct drawing.
+        EXPECT_EQ(file.header.frame, formula_picture_emf_frame(formula_picture_frame(*g.doc)));
+        int32_t width = 0, height = 0;
+        ASSERT_TRUE(emf_picture_pixels(file.header, width, height));
+        EXPECT_NEAR(width, direct.width, 1);
+        EXPECT_NEAR(height, direct.height, 1);
         // Played onto an image of the same size in the same mapping, its
         // frame on the formula's frame, the picture gives the pixels of the
-        // direct drawing.
+        // direct drawing, up to the rounding of its coordinates to metafile
+        // units (a hundredth of a pixel): a pixel that differs has its own
+        // colour beside it in the other image.
         gdi_bitmap played(direct.width, direct.height);
         {
             gdi_qt_dc dc(played, &canvas.fonts);
@@ -108,10 +128,15 @@ TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixe
             formula_set_picture_origin(dc, frame);
             ASSERT_EQ(emf_play(file, dc, frame, msg), 0) << msg;
         }
-        int differ = 0;
-        for (size_t i = 0; i < direct.pixels.size(); ++i)
-            differ += direct.pixels[i] != played.pixels[i];
-        EXPECT_EQ(differ, 0);
+        int differ = 0, unexplained = 0;
+        for (int32_t y = 0; y < direct.height; ++y)
+            for (int32_t x = 0; x < direct.width; ++x) {
+                if (direct.at(x, y) == played.at(x, y)) continue;
+                ++differ;
+                if (!beside(played, x, y, direct.at(x, y)) || !beside(direct, x, y, played.at(x, y))) ++unexplained;
+            }
+        EXPECT_EQ(unexplained, 0);
+        EXPECT_LE(differ, direct.width + direct.height);
         EXPECT_NE(gdi_ink_box(played), gdi_rect{});
     }
     // x²+2x+1=0: each character in the face of its table record, symbols at
@@ -362,8 +387,7 @@ TEST_F(FormulaPicture, TheSideMarginStandsBesideTheFormulaInItsFrameAndPicture) 
             ASSERT_EQ(formula_record_emf(*doc, *canvas.dc, bytes, msg), 0) << msg;
             emf_file file;
             ASSERT_EQ(emf_read(bytes, file, msg), 0) << msg;
-            EXPECT_EQ(file.header.frame.left, frame.left);
-            EXPECT_NEAR(file.header.frame.right, frame.right, 1);
+            EXPECT_EQ(file.header.frame, formula_picture_emf_frame(frame));
             gdi_bitmap image = draw_direct(*doc, canvas);
             EXPECT_EQ(image.width, formula_picture_pixels(frame).cx);
             gdi_rect ink = gdi_ink_box(image);

@@ -6,16 +6,19 @@
 #include "platform/fonts/font_aliases.h"
 
 void formula_set_mapping(gdi_dc& dc) {
+    formula_set_mapping(dc, dc.caps().mm_per_pixel_x, dc.caps().mm_per_pixel_y);
+}
+
+void formula_set_mapping(gdi_dc& dc, double mm_per_pixel_x, double mm_per_pixel_y) {
     // The extents of the metric mode are the device surface's, whole units;
     // for a small device (a one-pixel measuring device) that rounding shifts
     // the scale, so the same mapping is set from a million units instead.
     dc.set_map_mode(GDI_MM_HIMETRIC);
     dc.set_map_mode(GDI_MM_ANISOTROPIC);
     constexpr int32_t kUnits = 1000000;
-    const gdi_device_caps& caps = dc.caps();
     dc.set_window_ext(kUnits, kUnits);
-    dc.set_viewport_ext(int32_t(std::lround(kUnits / (caps.mm_per_pixel_x * 100))),
-                        int32_t(std::lround(kUnits / (caps.mm_per_pixel_y * 100))));
+    dc.set_viewport_ext(int32_t(std::lround(kUnits / (mm_per_pixel_x * 100))),
+                        int32_t(std::lround(kUnits / (mm_per_pixel_y * 100))));
 }
 
 bool formula_dc_is_printing(const gdi_dc* dc) {

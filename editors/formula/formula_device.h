@@ -10,6 +10,9 @@
 // then the anisotropic mapping with the y axis turned, so one logical unit
 // is 0.01 mm of the device with y down.
 void formula_set_mapping(gdi_dc& dc);
+// The same mapping for pixels of the given size in mm, where the device's
+// metric mapping is not its pixels' (the metafile recorder).
+void formula_set_mapping(gdi_dc& dc, double mm_per_pixel_x, double mm_per_pixel_y);
 
 // Whether a drawing goes to paper: a picture being recorded (the hand-back
 // picture is what the worksheet prints) rather than a screen or an image

@@ -1,20 +1,11 @@
 #include "main/app/docx_export.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "platform/files/file_io.h"
 #include "platform/files/shared_settings.h"
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 fs::path DocxConverterPath(const fs::path& program_folder) {
     return program_folder / "Halvex" / "Halvex";
@@ -29,59 +20,4 @@ bool DocxConverterPresent(const fs::path& program_folder) {
 
 std::vector<std::string> DocxArguments(const fs::path& work_folder, const fs::path& target) {
     return {"/src:" + work_folder.string(), "/dst:" + target.string(), "/collabo"};
-}
-
-child_process::~child_process() {
-    if (pid_ > 0) cancel();
-}
-
-int child_process::start(const fs::path& program, const std::vector<std::string>& args, std::string& msg) {
-    if (!program.is_absolute()) {
-        msg = "The program path is not absolute: " + program.string();
-        return -1;
-    }
-    std::vector<std::string> argv_text{program.string()};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    const int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (r != 0) {
-        msg = "Can't start " + program.string() + ": " + std::strerror(r);
-        return -1;
-    }
-    pid_ = pid;
-    return 0;
-}
-
-int child_process::poll(int& exit_code) {
-    if (pid_ <= 0) return 1;
-    int status = 0;
-    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-    if (r == 0) return 0;
-    if (r < 0 && errno == EINTR) return 0;
-    pid_ = -1;
-    if (r < 0) exit_code = -1;
-    else if (WIFEXITED(status)) exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) exit_code = 128 + WTERMSIG(status);
-    else exit_code = -1;
-    return 1;
-}
-
-void child_process::cancel() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        int code = 0;
-        if (poll(code) == 1) return;
-        ::usleep(20000);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
 }

@@ -81,7 +81,8 @@ struct insert_rule_view {
 };
 
 // The enabling rules of 32871 テキスト and 32869 画像 (one rule), 32870 表 and
-// the formula edit mode (32939, 33044, 33318).
+// the formula edit mode (32939, 33044, 33318), which the new figure (33080,
+// 33319) shares.
 insert_state InsertTextFileState(const CBlockCheck& check, const fcmini_ctx& segs, const insert_rule_view& view);
 insert_state InsertTableState(const CBlockCheck& check, const fcmini_ctx& segs, const insert_rule_view& view);
 insert_state FormulaEditState(const CBlockCheck& check, const fcmini_ctx& segs, const insert_rule_view& view);

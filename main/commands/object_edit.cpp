@@ -13,6 +13,7 @@
 #include "main/editengine/object_replace.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
+#include "main/view/figure_launch.h"
 #include "platform/emf/emf_picture_size.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/file_io.h"
@@ -176,7 +177,14 @@ fs::path FigureEditJob::GetMetafilePath() const {
 
 bool FigureEditJob::Run(const std::function<int(const FigureEditJob&)>& runner) const {
     if (!runner || runner(*this) != 0) return false;
-    return path_kind_nofollow(GetMetafilePath()) == PATH_FILE;
+    part_image_size size;
+    return path_kind_nofollow(GetMetafilePath()) == PATH_FILE && ReadPartImageSize(size, GetMetafilePath());
+}
+
+bool FigureEditJob::RunNewPart(const std::function<int(const FigureEditJob&)>& runner) {
+    AssignPartNumber();
+    if (MakePartsFolder() != 0) return false;
+    return Run(runner);
 }
 
 // --- The re-import.
@@ -372,5 +380,51 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
             env.commands->ClearUndo();
         st.fits = 1;
         return 1;
+    }
+}
+
+int StartNewFigure(const object_edit_env& env, const std::function<int(const FigureEditJob&)>& runner) {
+    if (!env.commands || !env.commands->env().doc || !env.commands->env().doc->env.ctx || !env.state) return 0;
+    CEditCommands& commands = *env.commands;
+    fcmini_ctx& segs = *commands.env().doc->env.ctx;
+    const selection_range r = NormalizeSelection(segs.anchor_rec, segs.caret_rec, segs);
+    if (r.first_index < 0 || r.first_index >= segs.seg_count) return 0;
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) < 0) return 0;
+    int32_t head_kind = 0;
+    const int32_t owner = CaretObjectOwner(segs, env.parts.caret_print_id, head_kind);
+    const int32_t print_id = head_kind != 0 ? env.parts.caret_print_id : 0;
+    ObjectEditState& st = *env.state;
+    st.replaceExisting = 0;
+    st.fits = 1;
+    FigureEditJob job = FigureEditJob::InitNewPart(env.parts, owner, head_kind, print_id);
+    if (!job.RunNewPart(runner)) return 0;
+    st.ownerId = owner;
+    st.partNumber = job.partNumber;
+    const std::string stem = "frm" + three(job.partNumber + 1);
+    const std::string id = ObjectPartId(owner, job.partNumber);
+    // Whether the object stands in the worksheet: an import that does not
+    // fit is rolled back, so the next import inserts again until one has
+    // been taken, and replaces from then on.
+    const auto placed = [&] {
+        const std::optional<std::string>& text = commands.env().doc->m_xmlText;
+        return text && text->find(element_start(OBJECT_KIND_FIGURE, id)) != std::string::npos;
+    };
+    for (;;) {
+        ReimportEditedObject(env, job.GetMetafilePath(), stem, stem + ".emf", OBJECT_KIND_FIGURE,
+                             placed() ? 1 : 0);
+        if (st.fits == 1) return 1;
+        st.replaceExisting = 1;
+        for (;;) {
+            if (job.Run(runner)) break;
+            if (st.fits == 1) return 1;
+            if (env.ui.ask_yes(kFigureTooLarge)) continue;
+            // Only the new object goes; the history stays.
+            std::string stored = commands.env().doc->m_xmlText.value_or(std::string());
+            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kDeleteFailed);
+            st.fits = 1;
+            return 1;
+        }
     }
 }

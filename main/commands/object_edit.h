@@ -65,9 +65,13 @@ class FigureEditJob {
     // document path's last four characters made ".emf").
     std::filesystem::path GetPartPath() const;
     std::filesystem::path GetMetafilePath() const;
-    // Runs the editor: true when it ended with exit code 0 and left the
-    // part's picture.
+    // Runs the editor: true when it ended with exit code 0 and left a
+    // picture that loads.
     bool Run(const std::function<int(const FigureEditJob&)>& runner) const;
+    // A new part: its number (the next free one of the part folder), its
+    // folder made, then the run; false when no folder could be made (the
+    // editor is not started) or the run failed.
+    bool RunNewPart(const std::function<int(const FigureEditJob&)>& runner);
 
     int32_t ownerId = 0, headKind = 0, printId = 0, partNumber = 0;
 
@@ -110,3 +114,9 @@ int StartFormulaEditMode(const object_edit_env& env, const formula_edit_host& ho
 // "関数・図形エディタで開く": 1 when the figure was taken back (or removed
 // on request), 0 when nothing ran.
 int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const FigureEditJob&)>& runner);
+
+// "関数・図形エディタを起動": a new figure part of the caret's block run
+// through the figure editor and placed at the caret, edited again until it
+// fits or let go; 1 when the worksheet took it (or the teacher let it go),
+// 0 when nothing changed. The enabling rule is `FormulaEditState`'s.
+int StartNewFigure(const object_edit_env& env, const std::function<int(const FigureEditJob&)>& runner);

@@ -270,3 +270,90 @@ TEST(ReimportEditedObject, SecondPartCopiesTakeRegularFilesIntoNumberedFolders) 
         }
     }
 }
+
+// A new figure at the caret through a runner standing in for the editor:
+// it leaves a figure of the size the test gives (frame = bounds + 50) and
+// answers the exit code the test gives.
+struct new_figure_run {
+    int runs = 0;
+    std::vector<int> codes;  // one per run, 0 when the list is spent
+    int32_t width = 2000, height = 1000;
+    std::vector<fs::path> documents;
+    int operator()(const FigureEditJob& job) {
+        const int code = runs < int(codes.size()) ? codes[std::size_t(runs)] : 0;
+        ++runs;
+        documents.push_back(job.GetPartPath());
+        if (code != 0) return code;
+        std::ofstream(job.GetPartPath(), std::ios::binary) << "figure";
+        write_metafile(job.GetMetafilePath(), width + 50, height + 50);
+        std::ofstream(fs::path(job.GetPartPath()).replace_extension(".txt"), std::ios::binary)
+            << "zoom=100\r\nschool=1\r\n";
+        return 0;
+    }
+};
+
+TEST(StartNewFigure, TheNextFreePartIsPlacedAtTheCaretUntilItFits) {
+    object_sheet f;
+    // The caret in the text before the formula of the object problem.
+    f.s.caret(f.find(FSEG_FORMULA) - 1, 2);
+    const fs::path folder = GetCaretPartsFolder(f.env.parts);
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".zqe" || e.path().extension() == ".zqd") fs::remove(e.path());
+    std::ofstream(folder / "frm001.zqe") << "formula";
+    std::ofstream(folder / "frm003.zqd") << "figure";
+    const std::string before = f.s.text();
+
+    // The editor ends with 2 (its parent not confirmed): nothing changes.
+    new_figure_run cancelled;
+    cancelled.codes = {2};
+    EXPECT_EQ(StartNewFigure(f.env, std::ref(cancelled)), 0);
+    EXPECT_EQ(cancelled.runs, 1);
+    EXPECT_EQ(f.s.text(), before);
+
+    // frm001.zqe and frm003.zqd: the new figure is frm004.zqd, placed at
+    // its frame's size, 20.5 x 10.5 mm.
+    new_figure_run run;
+    ASSERT_EQ(StartNewFigure(f.env, std::ref(run)), 1) << f.last();
+    ASSERT_EQ(run.documents.size(), 1u);
+    EXPECT_EQ(run.documents[0], folder / "frm004.zqd");
+    const std::string id = menu_object_problem_id() + "_frm004";
+    const std::string tag = f.tag(("<dobj id=\"" + id + "\"").c_str());
+    EXPECT_NE(tag.find("fw=\"5800\" fh=\"2900\""), npos) << tag;
+    EXPECT_EQ(f.state.partNumber, 3);
+    EXPECT_TRUE(f.s.commands.CanUndo());
+    expect_sound(f.s, "new figure");
+
+    // One that does not fit: M0268, Yes reopens the same part, and the
+    // second import that fits is the one object of that part.
+    f.s.caret(f.find(FSEG_FORMULA) - 1, 2);
+    new_figure_run again;
+    f.refuse_next_composition();
+    f.answers = {SETTINGS_ANSWER_YES};
+    f.messages.clear();
+    ASSERT_EQ(StartNewFigure(f.env, std::ref(again)), 1);
+    EXPECT_EQ(again.runs, 2);
+    EXPECT_EQ(again.documents[0], folder / "frm005.zqd");
+    EXPECT_EQ(again.documents[1], folder / "frm005.zqd");
+    EXPECT_EQ(f.messages, std::vector<int>{268});
+    const std::string five = "<dobj id=\"" + menu_object_problem_id() + "_frm005\"";
+    const std::size_t first = f.s.text().find(five);
+    EXPECT_NE(first, npos);
+    EXPECT_EQ(f.s.text().find(five, first + 1), npos) << "one object of the part";
+
+    // Not fitting, Yes, then the editor closed without a part: asked
+    // again; No lets the figure go and the history stays.
+    const std::string with_five = f.s.text();
+    f.s.caret(f.find(FSEG_FORMULA) - 1, 2);
+    new_figure_run given_up;
+    given_up.codes = {0, 1};
+    f.refuse_next_composition();
+    f.answers = {SETTINGS_ANSWER_YES, SETTINGS_ANSWER_NO};
+    f.messages.clear();
+    EXPECT_EQ(StartNewFigure(f.env, std::ref(given_up)), 1);
+    EXPECT_EQ(given_up.runs, 2);
+    EXPECT_EQ(f.messages, (std::vector<int>{268, 268}));
+    EXPECT_EQ(f.s.text().find("_frm006\""), npos);
+    EXPECT_EQ(f.s.text(), with_five);
+    EXPECT_TRUE(f.s.commands.CanUndo());
+    expect_sound(f.s, "given up");
+}

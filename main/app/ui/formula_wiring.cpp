@@ -61,17 +61,7 @@ void AttachFormulaHost(CMainFrame& frame) {
     // the flag it gets back is 0.
     auto objects = std::make_shared<ObjectEditState>();
     v.reimport_formula = [&frame, objects](const formula_reimport_request& r) -> int32_t {
-        edit_wiring& edit = frame.edit();
-        object_edit_env env;
-        env.commands = &edit.commands();
-        env.state = objects.get();
-        // The insert commands' view of the part folders; building it brings
-        // the commands' document level with the view.
-        env.parts = MainWindowInsertEnv(frame).parts;
-        env.select_all = edit.flags().select_all;
-        env.selected_object = &edit.flags().selected_object;
-        env.recorded_kind = &edit.flags().object_kind;
-        env.ui = program_settings_ui();
+        const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
         objects->replaceExisting = r.replace;
         objects->fits = 1;
         ReimportEditedObject(env, r.picture, r.part_name, r.part_file, r.kind, r.replace);

@@ -61,6 +61,22 @@ insert_command_env MainWindowInsertEnv(CMainFrame& frame) {
     return env;
 }
 
+object_edit_env MainWindowObjectEditEnv(CMainFrame& frame, ObjectEditState& state) {
+    edit_wiring& edit = frame.edit();
+    object_edit_env env;
+    env.commands = &edit.commands();
+    env.state = &state;
+    // The insert commands' view of the part folders; building it brings the
+    // commands' document level with the view.
+    env.parts = MainWindowInsertEnv(frame).parts;
+    env.select_all = edit.flags().select_all;
+    env.selected_object = &edit.flags().selected_object;
+    env.recorded_kind = &edit.flags().object_kind;
+    env.school_type = frame.session().settings.SetMode == 2 ? 2 : 1;
+    env.ui = program_settings_ui();
+    return env;
+}
+
 int InsertTextFileAt(CMainFrame& frame, const std::filesystem::path& file, int encoding) {
     return InsertTextFile(MainWindowInsertEnv(frame), file, encoding);
 }
@@ -76,7 +92,7 @@ int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::stri
 // The shared insert rules over the view's composition and selection. A
 // state the caret's information could not decide keeps the one the item
 // showed last.
-static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s) {
+void UpdateInsertCommand(CMainFrame& frame, int id, insert_rule_fn rule, command_state& s) {
     DummyView* v = frame.view();
     if (!v || v->context().seg_count <= 0) {
         s.enabled = false;
@@ -86,8 +102,7 @@ static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s)
     insert_rule_view rv;
     rv.select_all = frame.edit().flags().select_all;
     rv.editing_enabled = v->m_bEditEnabled;
-    const insert_state state = table ? InsertTableState(check, v->context(), rv)
-                                     : InsertTextFileState(check, v->context(), rv);
+    const insert_state state = rule(check, v->context(), rv);
     if (state == insert_state::unchanged) {
         QAction* a = frame.action(id);
         s.enabled = a ? a->isEnabled() : false;
@@ -98,8 +113,12 @@ static void insert_rule(CMainFrame& frame, int id, bool table, command_state& s)
 
 void RegisterInsertCommands(CMainFrame& frame) {
     command_table& t = frame.commands();
-    const command_updater text_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, false, s); };
-    const command_updater table_rule = [&frame](int id, command_state& s) { insert_rule(frame, id, true, s); };
+    const command_updater text_rule = [&frame](int id, command_state& s) {
+        UpdateInsertCommand(frame, id, InsertTextFileState, s);
+    };
+    const command_updater table_rule = [&frame](int id, command_state& s) {
+        UpdateInsertCommand(frame, id, InsertTableState, s);
+    };
     t.add(CMD_INSERT_TEXT, ROUTE_FRAME, [&frame](int) {
         if (DummyView::busy || !frame.view()) return;
         EncodingOpenFileDlg dialog(&frame);

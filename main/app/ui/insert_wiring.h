@@ -8,18 +8,28 @@
 
 #include <filesystem>
 
+#include "main/app/command_table.h"
+#include "main/commands/block_check.h"
 #include "main/commands/insert_env.h"
+#include "main/commands/object_edit.h"
 
 class CMainFrame;
 
 // The insert commands' environment as the main window fills it from the
 // view, the bars and the editing commands.
 insert_command_env MainWindowInsertEnv(CMainFrame& frame);
+// The object editors' environment (the formula re-import, the new figure)
+// over one edit loop's state.
+object_edit_env MainWindowObjectEditEnv(CMainFrame& frame, ObjectEditState& state);
 
 // The command bodies over a chosen file or the table dialog's texts (the
 // handlers after their dialogs): 1 inserted.
 int InsertTextFileAt(CMainFrame& frame, const std::filesystem::path& file, int encoding);
 int InsertImageAt(CMainFrame& frame, const std::filesystem::path& file);
 int InsertTableAt(CMainFrame& frame, const std::string& columns, const std::string& rows);
+
+// An update handler over one of the insert rules of main/commands/block_check.
+using insert_rule_fn = insert_state (*)(const CBlockCheck&, const fcmini_ctx&, const insert_rule_view&);
+void UpdateInsertCommand(CMainFrame& frame, int id, insert_rule_fn rule, command_state& s);
 
 void RegisterInsertCommands(CMainFrame& frame);

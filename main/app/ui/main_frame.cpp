@@ -50,6 +50,7 @@
 #include "main/app/clipboard_commands.h"
 #include "main/format/format_bars.h"
 #include "main/app/ui/head_template_wiring.h"
+#include "main/app/ui/figure_wiring.h"
 #include "main/app/ui/insert_wiring.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/settings/ui/option_dlg.h"
@@ -509,6 +510,7 @@ void CMainFrame::register_commands() {
     RegisterBlockCommands(*this);
     RegisterHeadTemplateCommands(*this);
     RegisterInsertCommands(*this);
+    RegisterFigureCommands(*this);
     // The work modes.
     navi_ = std::make_unique<CNaviSpace>(*this);
     navi_->env.open_database_management = database_dialog;

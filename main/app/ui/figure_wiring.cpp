@@ -1,0 +1,56 @@
+#include "main/app/ui/figure_wiring.h"
+
+#include <memory>
+
+#include "main/app/command_ids.h"
+#include "main/app/settings_message_ui.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/insert_wiring.h"
+#include "main/app/ui/main_frame.h"
+#include "main/commands/edit_commands.h"
+#include "main/commands/object_edit.h"
+#include "main/compose/page_style.h"
+#include "main/view/figure_launch.h"
+#include "main/view/ui/dummy_view.h"
+#include "main/view/ui/math_dialog.h"
+
+std::function<int(const FigureEditJob&)> FigureEditorRunner(CMainFrame& frame) {
+    return [&frame](const FigureEditJob& job) -> int {
+        figure_launch_env env;
+        env.program_folder = frame.session().program_folder;
+        const int32_t school = frame.session().settings.SetMode;
+        env.school = school == 1 || school == 2 || school == 3 ? school : 1;
+        // The width the figure may take at the caret: its frame's, else the
+        // page's text width.
+        int32_t text_width = 0;
+        if (DummyView* v = frame.view()) {
+            page_style ps;
+            std::string msg;
+            const fcmini_ctx& segs = v->context();
+            if (read_page_style(ps, frame.edit().commands().env().style, segs, segs.doc_mode == 1 ? 1 : 2, msg) == 0)
+                text_width = ps.width - ps.margin_left - ps.margin_right;
+            env.area_width = GetFigureAreaWidth(segs, text_width);
+        }
+        const settings_ui ui = program_settings_ui();
+        env.show = [ui](int number) { ui.show(number); };
+        env.wait = [&frame](child_process& editor, int& exit_code) {
+            MathDialog wait(&frame, editor);
+            return wait.Run(exit_code);
+        };
+        return LaunchFigureEditor(env, job.GetPartPath());
+    };
+}
+
+void RegisterFigureCommands(CMainFrame& frame) {
+    auto objects = std::make_shared<ObjectEditState>();
+    const auto start = [&frame, objects](int) {
+        if (DummyView::busy || !frame.view()) return;
+        const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
+        StartNewFigure(env, FigureEditorRunner(frame));
+    };
+    const command_updater rule = [&frame](int id, command_state& s) {
+        UpdateInsertCommand(frame, id, FormulaEditState, s);
+    };
+    for (int id : {int(CMD_START_FIGURE_EDITOR), int(CMD_BAR_FIGURE)})
+        frame.commands().add(id, ROUTE_FRAME, start, rule);
+}

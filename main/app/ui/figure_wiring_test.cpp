@@ -1,0 +1,123 @@
+// "関数・図形エディタを起動" in the main window (offscreen) with a stand-in
+// editor in the program folder's place (tests/figure_editor_stand_in): the
+// sample book's problems issued into print editing, the command run at the
+// caret, the window disabled while the editor runs, the figure placed.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/database/catalogue.h"
+#include "platform/files/files_test_support.h"
+#include "platform/files/user_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
+
+struct NewFigureCommand : ::testing::Test {
+    scratch_folder out{"new_figure_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    std::unique_ptr<started> s;
+    fs::path log = out.root / "args.log";
+
+    void SetUp() override {
+        s = std::make_unique<started>(kBin);
+        set_program_folder(kBin);
+        set_sql_settings({});
+        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
+        ASSERT_TRUE(why.empty()) << why;
+        // The editor of this program folder is the stand-in.
+        const fs::path programs = out.root / "programs";
+        fs::create_directories(programs / "Korrin");
+        fs::create_symlink(fs::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in",
+                           programs / "Korrin" / "Plexa");
+        frame().session().program_folder = programs;
+        // Editing, as print editing entered from the menu leaves it.
+        view().m_bEditEnabled = 1;
+    }
+    void TearDown() override {
+        if (s) s->app.ExitInstance();
+        s.reset();
+    }
+    CMainFrame& frame() { return s->frame(); }
+    DummyView& view() { return s->view(); }
+    const std::string& text() { return *view().document_text(); }
+
+    // The caret behind the character before the first formula (inside a
+    // problem's text), as a click there leaves it.
+    void caret_in_problem() {
+        if (frame().edit().host().sync) frame().edit().host().sync();
+        fcmini_ctx& ctx = view().context();
+        int at = -1;
+        for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+        ASSERT_GE(at, 0);
+        ctx.anchor_rec = caret_pos{};
+        caret_place(ctx.caret_rec, ctx, at - 1, 2);
+    }
+    std::string logged() { return file_bytes(log); }
+};
+
+}  // namespace
+
+TEST_F(NewFigureCommand, TheEditorRunsWhileTheWindowWaitsAndTheFigureIsPlaced) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    caret_in_problem();
+    EXPECT_TRUE(frame().commands().query(CMD_START_FIGURE_EDITOR).enabled);
+    EXPECT_TRUE(frame().commands().query(CMD_BAR_FIGURE).enabled);
+    const std::size_t figures = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = text().find("<dobj "); at != npos; at = text().find("<dobj ", at + 1)) ++n;
+        return n;
+    }();
+    // The window is disabled while the editor runs (its events still run).
+    int during = -1;
+    QTimer::singleShot(0, &frame(), [&] { during = frame().isEnabled() ? 1 : 0; });
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    EXPECT_EQ(during, 0);
+    EXPECT_TRUE(frame().isEnabled());
+    const std::string args = logged();
+    EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), npos) << args;
+    EXPECT_NE(args.find("/zoom:100\n"), npos) << args;
+    EXPECT_NE(args.find("mm\n/zoom:"), npos) << args;
+    // The stand-in's 20 x 10 mm figure, framed at its bounds plus 50.
+    const std::size_t at = text().find("_frm002\" ");
+    ASSERT_NE(at, npos) << text();
+    const std::string tag = text().substr(text().rfind('<', at), text().find("/>", at) + 2 - text().rfind('<', at));
+    EXPECT_EQ(tag.rfind("<dobj ", 0), 0u) << tag;
+    EXPECT_NE(tag.find("fw=\"5800\" fh=\"2900\""), npos) << tag;
+    std::size_t now = 0;
+    for (std::size_t p = text().find("<dobj "); p != npos; p = text().find("<dobj ", p + 1)) ++now;
+    EXPECT_EQ(now, figures + 1);
+}
+
+TEST_F(NewFigureCommand, AnEditorEndingWithTwoOrMissingChangesNothing) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    caret_in_problem();
+    const std::string before = text();
+    {
+        scoped_env code("FIGURE_STAND_IN_EXIT", "2");
+        ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+        EXPECT_EQ(text(), before);
+        EXPECT_FALSE(s->rec.shown(232));
+    }
+    fs::remove(frame().session().program_folder / "Korrin" / "Plexa");
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    EXPECT_TRUE(s->rec.shown(232));
+    EXPECT_EQ(text(), before);
+    EXPECT_TRUE(frame().isEnabled());
+}
