@@ -124,33 +124,30 @@ int32_t GetSelectedWidthItem(const CPrintDoc& doc) {
     return doc.env.view ? doc.env.view->selected_width : 0;
 }
 
+std::string overflow_element_name(int32_t kind) {
+    switch (kind) {
+        case -18:
+        case -17:
+            return "(字取り)";
+        case -16:
+        case -15:
+            return "(枠囲み)";
+        case -14:
+            return "(表)";
+        case -11:
+            return "(関数図形)";
+        case -10:
+            return "(数式)";
+        default:
+            return {};
+    }
+}
+
 void ReportOverflowElement(fcmini_ctx& ctx, CPrintDoc& doc) {
     if (ctx.cell_error_shown) return;
     ctx.cell_error_shown = 1;
-    std::string element;
-    switch (ctx.cell_error) {
-        case -18:
-        case -17:
-            element = "(字取り)";
-            break;
-        case -16:
-        case -15:
-            element = "(枠囲み)";
-            break;
-        case -14:
-            element = "(表)";
-            break;
-        case -11:
-            element = "(関数図形)";
-            break;
-        case -10:
-            element = "(数式)";
-            break;
-        default:
-            break;
-    }
     const bool mydb = doc.env.view && in_mydb_print_view(*doc.env.view);
-    doc.show(format_message(mydb ? 442 : 441, {element}));
+    doc.show(format_message(mydb ? 442 : 441, {overflow_element_name(ctx.cell_error)}));
 }
 
 int32_t PickFittingWidth(CPrintDoc& doc, fcmini_ctx& ctx, int mode) {

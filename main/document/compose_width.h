@@ -41,5 +41,8 @@ int32_t PickFittingWidth(CPrintDoc& doc, fcmini_ctx& ctx, int mode);
 // M0441 (M0442 in the user-problem editor's print view) once per reset,
 // naming the element that did not fit.
 void ReportOverflowElement(fcmini_ctx& ctx, CPrintDoc& doc);
+// The element the composer could not place, as the message names it
+// ("(数式)", ...; empty for a kind without a name).
+std::string overflow_element_name(int32_t kind);
 // The width of the user-problem editor's selected width entry, or 0.
 int32_t GetSelectedWidthItem(const CPrintDoc& doc);

@@ -125,6 +125,20 @@ void AppendOwnProblems(quest_state& q);
 // 1 on success, 0 for an empty list, another list number or no database.
 int LoadRecordsByIds(quest_state& q, const std::vector<std::pair<std::string, std::string>>& ids, int list);
 
+// Books of categories 2 and 4 have three condition tabs (list, history,
+// own problems), the others five (list, tree, source, history, own
+// problems).
+inline bool has_five_condition_tabs(const quest_state& q) {
+    return q.CurrentBookCategory != 2 && q.CurrentBookCategory != 4;
+}
+// The page of the current condition tab, numbered as in the five-tab
+// layout: 0 list, 1 tree, 2 source, 3 history, 4 own problems.
+inline int32_t condition_page(const quest_state& q) {
+    constexpr int32_t three[] = {0, 3, 4};
+    if (has_five_condition_tabs(q) || q.current_tab < 0 || q.current_tab > 2) return q.current_tab;
+    return three[q.current_tab];
+}
+
 // The level range test of the result tree and the pages: an unset end (-1)
 // counts as 0 below and 5 above.
 inline int32_t effective_low(int32_t low) {

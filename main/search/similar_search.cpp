@@ -56,7 +56,7 @@ void clamp_levels(quest_state& q) {
 
 void store_matches(quest_state& q, const std::vector<char>& similar) {
     for (std::size_t i = 0; i < q.records.size(); ++i) {
-        int16_t& match = q.current_tab == 2 ? q.records[i].source_match : q.records[i].condition_match;
+        int16_t& match = condition_page(q) == 2 ? q.records[i].source_match : q.records[i].condition_match;
         match = similar[i] ? 1 : 0;
     }
 }
@@ -67,8 +67,9 @@ int SearchSimilar(quest_state& q, const Mondai& problem) {
     clamp_levels(q);
     const level_codes l = codes_of(problem.search);
     int rule = 0;  // 1 A, 2 B
-    if (q.current_tab == 2) rule = 1;
-    else if (q.current_tab == 0 || q.current_tab == 1) {
+    const int32_t page = condition_page(q);
+    if (page == 2) rule = 1;
+    else if (page == 0 || page == 1) {
         const int32_t c = q.CurrentBookCategory;
         rule = c == 4 ? 2 : (c == 1 || c == 2 || c == 3 || c == 5) ? 1 : 0;
         if (rule == 0) return 33;  // no record is similar
@@ -103,7 +104,7 @@ int SearchSimilarById(quest_state& q, const worksheet_tree& tree, const std::str
         if (a.entries[i].id == problem_id) found = &a.entries[i];
     });
     if (!found) return 0;
-    if (q.current_tab >= 0 && q.current_tab <= 2) {
+    if (const int32_t page = condition_page(q); page >= 0 && page <= 2) {
         const level_codes l = codes_of(found->search);
         std::vector<char> similar(q.records.size(), 0);
         int32_t count = 0;

@@ -234,3 +234,29 @@ TEST(SimilarSearch, SharedClassificationsAreMarkedAndNoneGivesM0033) {
     EXPECT_EQ(SearchSimilar(q, m), 33);
     EXPECT_EQ(q.records[0].condition_match, 0);
 }
+
+// Books of categories 2 and 4 have three condition tabs: the second is the
+// history page and the third the own-problem page, which take no rule; the
+// list page takes the category's.
+TEST(SimilarSearch, ThreeTabCategoriesReadTheirTabsByPage) {
+    Mondai m;
+    m.search = classified({1, 2, 3, 7, 8, 0}, 1);
+    struct row {
+        int32_t category, tab, result;
+        int16_t condition, source;
+    };
+    const row rows[] = {
+        {2, 0, 0, 1, 0}, {2, 1, 1, 0, 0}, {2, 2, 1, 0, 0},
+        {4, 0, 0, 1, 0}, {4, 1, 1, 0, 0}, {4, 2, 1, 0, 0},
+        {1, 1, 0, 1, 0}, {1, 2, 0, 0, 1},
+    };
+    for (const row& r : rows) {
+        quest_state q;
+        q.CurrentBookCategory = r.category;
+        q.current_tab = r.tab;
+        q.records = {m.search, classified({1, 2, 3, 9, 8, 0}, 2)};
+        EXPECT_EQ(SearchSimilar(q, m), r.result) << r.category << " " << r.tab;
+        EXPECT_EQ(q.records[1].condition_match, r.condition) << r.category << " " << r.tab;
+        EXPECT_EQ(q.records[1].source_match, r.source) << r.category << " " << r.tab;
+    }
+}

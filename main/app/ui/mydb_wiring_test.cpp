@@ -752,6 +752,38 @@ TEST(MydbEditing, RegisterWritesTheProblemAgain) {
     EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
 }
 
+// An element wider than the line width is told once (M0442, naming it) and
+// the view widens to the narrowest layout that shows it, box 1772 with it;
+// a narrower width chosen later widens again without a word.
+TEST(MydbEditing, AnElementWiderThanTheLineWidthWidensTheView) {
+    editing w;
+    DummyView& v = w.s.view();
+    w.menu_edit();
+    ASSERT_EQ(v.IsMyDbEditState(), 1);
+    QComboBox* widths = v.width_combos().line_width();
+    std::string doc = *v.document_text();
+    const std::size_t frame = doc.find("mondai-id=\"80100001\"");
+    ASSERT_NE(frame, std::string::npos);
+    doc.insert(doc.find("</p>", frame), "<jidori width=\"55em\">広い</jidori>");
+    w.s.rec.clear();
+    ASSERT_EQ(w.s.frame().edit().commands().ApplyEdit(doc, 0), 1) << testing::PrintToString(w.s.rec.numbers());
+    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{442});
+    EXPECT_NE(w.s.rec.messages[0].text.find("要素(字取り)があります"), std::string::npos) << w.s.rec.messages[0].text;
+    EXPECT_NE(v.document_text()->find("広い"), std::string::npos);
+    EXPECT_EQ(widths->currentData().toInt(), 75703);
+    EXPECT_EQ(w.s.frame().context().page_width, 75703 + 8504);
+    EXPECT_EQ(w.s.app.session.settings.MydbLineWidth, widths->currentIndex() + 1);
+
+    w.s.rec.clear();
+    const int narrow = widths->findData(24468);
+    widths->setCurrentIndex(narrow);
+    emit widths->activated(narrow);
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(widths->currentData().toInt(), 75703);
+    EXPECT_EQ(w.s.frame().context().page_width, 75703 + 8504);
+    EXPECT_TRUE(w.s.frame().edit().commands().CanUndo()) << "the edit stays";
+}
+
 // 全て削除 lets the registered problem's entry go from the worksheet; the
 // management screen's preview then reads the problem again, its large
 // problem's own question with it.

@@ -7,14 +7,19 @@
 // bitmaps (places and what to draw again), the paint of what the view asked
 // to repaint (the events the input left, as the event loop delivers them);
 // with the frames the recompositions composed, the pages placed and the
-// paints made per input.
+// paints made per input. The Insert menu's テキスト and 画像 are timed the
+// same way, from the command over the chosen file to the repainted view.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QInputMethodEvent>
 
 #include <chrono>
+#include <fstream>
 
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/insert_wiring.h"
+#include "main/commands/text_file_insert.h"
 #include "main/app/ui/view_input_test_support.h"
 
 namespace {
@@ -76,8 +81,10 @@ struct timed_sheet {
         total.paints += paints - painted;
         total.pages_drawn += w.view().pages_drawn - drawn;
         total.regions_drawn += w.view().regions_drawn - regions;
-        total.flush += through - apply_ms;
-        total.edit += apply_ms - timers.compose_ms - timers.redraw_ms;
+        // A command that is no typed text (an insert) is edit throughout.
+        const double applied = apply_ms > 0 ? apply_ms : through;
+        total.flush += through - applied;
+        total.edit += applied - timers.compose_ms - timers.redraw_ms;
         total.compose += timers.compose_ms;
         total.redraw += timers.redraw_ms;
     }
@@ -145,5 +152,55 @@ void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     s.report(state);
 }
 BENCHMARK(BM_InputMethodCommitOfHundred)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// テキスト or 画像 at the caret on page 10: each pass inserts the file at a
+// new caret place of the same paragraph; the worksheet grows by one insert a
+// pass.
+void insert_to_repaint(benchmark::State& state, bool picture) {
+    timed_sheet s;
+    const std::filesystem::path folder = s.w.s.user.data_root() / "bench_inserts";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / (picture ? "photo.png" : "lines.txt");
+    if (picture) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(QString::fromStdString(file.string()), "PNG");
+    } else {
+        std::ofstream(file, std::ios::binary) << "一行目の文です。\r\nSecond line\r\n三行目";
+    }
+    int failed = 0;
+    const auto insert = [&] {
+        const int r = picture ? InsertImageAt(s.w.frame(), file)
+                              : InsertTextFileAt(s.w.frame(), file, TEXT_ENCODING_UTF8);
+        if (r != 1) ++failed;
+    };
+    if (!s.place_caret()) {
+        state.SkipWithError("no caret place");
+        return;
+    }
+    s.warm_up(state, insert);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool placed = s.place_caret();
+        state.ResumeTiming();
+        if (!placed) {
+            state.SkipWithError("no caret place");
+            break;
+        }
+        s.pass(insert);
+    }
+    if (failed) state.SkipWithError("nothing inserted");
+    s.report(state);
+}
+
+void BM_TextFileInsertToRepaint(benchmark::State& state) {
+    insert_to_repaint(state, false);
+}
+BENCHMARK(BM_TextFileInsertToRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PictureInsertToRepaint(benchmark::State& state) {
+    insert_to_repaint(state, true);
+}
+BENCHMARK(BM_PictureInsertToRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

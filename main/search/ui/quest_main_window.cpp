@@ -68,7 +68,7 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     // A similar-problem search on the list or tree page shows its matches
     // there too: their paths selected in the lists, their nodes ticked.
     connect(problem_, &CQuestProblem::similar_searched, this, [this, refill] {
-        if (q_.current_tab == 0 || q_.current_tab == 1) {
+        if (condition_page(q_) == 0 || condition_page(q_) == 1) {
             list_->SearchList();
             tree_->Refill();
         }
@@ -84,8 +84,7 @@ CQuestMain::CQuestMain(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
 }
 
 bool CQuestMain::five_condition_tabs() const {
-    const int32_t c = q_.CurrentBookCategory;
-    return c != 2 && c != 4;
+    return has_five_condition_tabs(q_);
 }
 
 void CQuestMain::place_condition_tabs() {

@@ -293,7 +293,9 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     m_ctx.marker_folder = m_host.marker_folder.string();
     const bool styled = !style.paper_size.empty();
     // An own problem being edited is composed at its line width.
-    if (width < 0) width = kind == 2 && IsMyDbEditState() ? mydb_line_width() : 0;
+    const bool own_width = width < 0 && kind == 2 && IsMyDbEditState();
+    if (width < 0) width = own_width ? mydb_line_width() : 0;
+    if (own_width) m_ctx.cell_error = 0;
     m_builderView.selected_width = IsMyDbEditState() ? mydb_line_width() : 0;
     // A kept bulk line spacing stands in for the style's of its side.
     varno_style kept;
@@ -307,6 +309,7 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     compose_message = msg;
     m_composedSerial = r == FSEGS_FAILED ? 0 : m_ctx.composition_serial;
     if (r == FSEGS_FAILED) {
+        if (own_width && m_ctx.cell_error != 0 && compose_own_problem_wider(style) == 0) return 0;
         m_entryPages.clear();
         m_recomposed = {};
         return -1;

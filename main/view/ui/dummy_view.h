@@ -464,6 +464,13 @@ class DummyView : public BaseView {
     // the width (1/100 pt): what the width cannot hold, else 0. The shown
     // composition is made again afterwards.
     int32_t widest_element_at(int32_t width);
+    // After the own problem failed at its line width for an element that
+    // width cannot hold: M0442 once, then the narrowest line width that
+    // shows the element, chosen in box 1772. 0 when one composed.
+    int compose_own_problem_wider(const varno_style& style);
+    // The end of an edit when the teacher lets it end, and the print
+    // built again.
+    void end_edit_and_rebuild();
     // The own problem's parts working copies made anew from its stored ones.
     void renew_working_parts(const std::string& id);
     bool read_school_style(const std::u16string& name, varno_style& into);

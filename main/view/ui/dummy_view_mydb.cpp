@@ -12,6 +12,7 @@
 #include "main/app/control_rules.h"
 #include "main/app/message_box.h"
 #include "main/app/ui/common/small_dialogs.h"
+#include "main/document/compose_width.h"
 #include "main/search/records/mydb_quest.h"
 #include "main/view/ui/dummy_view.h"
 #include "main/view/view_parts.h"
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kOwnBook = "80000000";
-// The width of one column on A4 portrait (1/100 pt): what registration
-// checks every element against.
-constexpr int32_t kSingleColumnWidth = 51037;
 
 // The entry fields of a problem that takes the print alone: at its head, in
 // view, with every sub-question in order.
@@ -79,11 +77,7 @@ void DummyView::renew_working_parts(const std::string& id) {
 void DummyView::OnUserProblemEdit() {
     if (busy) return;
     if (display_state() != 1) {
-        if (EndProblemEdit() == 1) {
-            m_ctx.full_recompose = 1;
-            m_bRebuildNeeded = 1;
-            update();
-        }
+        end_edit_and_rebuild();
         return;
     }
     m_nEditedProblem = -1;
@@ -160,11 +154,7 @@ void DummyView::OnUserProblemEdit() {
     }
     RebuildPrint("", "", 2, m_style);
     if (!m_bSelectorOk) {
-        if (EndProblemEdit() == 1) {
-            m_ctx.full_recompose = 1;
-            m_bRebuildNeeded = 1;
-            update();
-        }
+        end_edit_and_rebuild();
         return;
     }
     worksheet_held = 1;
@@ -201,15 +191,41 @@ int32_t DummyView::widest_element_at(int32_t width) {
     return widest;
 }
 
+int DummyView::compose_own_problem_wider(const varno_style& style) {
+    const int32_t needed = m_ctx.cell_error_seg;
+    // No line width holds an element wider than 420 mm: the composition
+    // stays failed, with nothing to tell.
+    if (needed > kWidth420mm) return -1;
+    if (m_ctx.cell_error_shown == 0) {
+        m_ctx.cell_error_shown = 1;
+        ShowMessage(442, MSG_OK, {overflow_element_name(m_ctx.cell_error)});
+    }
+    // The layouts from the narrowest that can hold the element on; the
+    // composer's width of the element may be short of what the line needs,
+    // so a failed width passes to the next.
+    std::vector<int32_t> widths;
+    const int32_t tried = mydb_line_width();
+    for (const width_layout& l : width_layouts())
+        if (l.width > tried && l.width >= needed) widths.push_back(l.width);
+    std::sort(widths.begin(), widths.end());
+    for (const int32_t width : widths) {
+        m_ctx.full_recompose = 1;
+        if (compose_current(2, style, width) != 0) continue;
+        m_host.settings->MydbLineWidth = m_pComboPair ? m_pComboPair->SelectLineWidth(width) : line_width_index(width);
+        return 0;
+    }
+    return -1;
+}
+
 void DummyView::OnUserProblemRegister() {
     if (busy || !IsMyDbEditState()) return;
     if (ShowMessage(425, MSG_YES_NO) != ANSWER_YES) return;
     // The wide-element flag keeps the message to once for the layout.
     const int32_t told = m_ctx.cell_error_shown;
     m_ctx.cell_error_shown = 1;
-    const int32_t widest = widest_element_at(kSingleColumnWidth);
+    const int32_t widest = widest_element_at(kWidth180mm);
     m_ctx.cell_error_shown = told;
-    if (widest > kSingleColumnWidth && told == 0) {
+    if (widest > kWidth180mm && told == 0) {
         ShowMessage(441, MSG_OK, {""});
         m_ctx.cell_error_shown = 1;
     }
@@ -227,11 +243,14 @@ void DummyView::OnUserProblemRegister() {
 
 void DummyView::OnUserProblemCancel() {
     if (busy || !IsMyDbEditState()) return;
-    if (EndProblemEdit() == 1) {
-        m_ctx.full_recompose = 1;
-        m_bRebuildNeeded = 1;
-        update();
-    }
+    end_edit_and_rebuild();
+}
+
+void DummyView::end_edit_and_rebuild() {
+    if (EndProblemEdit() != 1) return;
+    m_ctx.full_recompose = 1;
+    m_bRebuildNeeded = 1;
+    update();
 }
 
 int DummyView::EndProblemEdit() {
@@ -293,8 +312,9 @@ void DummyView::OnLineWidthSelected() {
         return;
     }
     // The edited text stays as it is (and its undo history with it): only
-    // its lines are composed anew at the width. A width the problem does
-    // not fit in is refused and the one before it comes back.
+    // its lines are composed anew at the width, wider when an element
+    // needs it. A width no layout can show the problem in is refused and
+    // the one before it comes back.
     if (compose_current(2, m_style) != 0) {
         ShowMessage(115, MSG_OK, {}, -1, true);
         m_host.settings->MydbLineWidth = before;
