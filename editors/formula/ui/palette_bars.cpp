@@ -33,6 +33,10 @@ class palette_tab_button : public QPushButton {
     palette_tab_button(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
         setCheckable(true);
         setFocusPolicy(Qt::NoFocus);
+        // The dialog's 9-point face: six characters fit a 66-pixel tab.
+        QFont f = font();
+        f.setPixelSize(11);
+        setFont(f);
     }
 };
 
@@ -51,6 +55,8 @@ void ZvUserAddFuncButton::enterEvent(QEnterEvent* event) {
 ZvNumUserAddFunction::ZvNumUserAddFunction(QWidget* parent) : ZvEditTabPage(556, parent) {}
 
 void ZvNumUserAddFunction::OnInitDialog() {
+    // The empty template is as large as the other pages: 77 by 251 units.
+    setFixedSize(scaled(zv_dialog_x(77)), scaled(zv_dialog_y(251)));
     BuildButtons();
 }
 
@@ -160,7 +166,7 @@ bool ZvNumPaletteBar::OnInitDialog() {
     }
     // The palettes' templates: 105, 99 and 111 dialog units wide.
     const int bar_units = TemplateId() == 537 ? 99 : TemplateId() == 33067 ? 111 : 105;
-    const int bar_width = std::max(scaled(zv_dialog_x(bar_units)), widest_page + scaled(4));
+    const int bar_width = scaled(zv_dialog_x(bar_units));
     const int columns = std::max(1, bar_width / tab_w);
     for (int i = 0; i < TabCount(); ++i) {
         auto* b = new palette_tab_button(TabCaption(i), this);
@@ -173,7 +179,7 @@ bool ZvNumPaletteBar::OnInitDialog() {
     for (auto& page : pages_)
         page->move(scaled(2), top);
     connect(group_, &QButtonGroup::idClicked, this, [this](int i) { SelectTab(i); });
-    setFixedSize(std::max(columns * tab_w, bar_width), top + tallest_page + scaled(2));
+    setFixedSize(std::max({columns * tab_w, bar_width, widest_page + scaled(4)}), top + tallest_page + scaled(2));
     if (!pages_.empty()) SelectTab(std::min(opening_tab_, TabCount() - 1));
     return true;
 }

@@ -57,7 +57,13 @@ void ZvNumPalettePage::OnInitDialog() {
                     b->SetIcon(c.id);
                 else
                     b->setText(QString::fromUtf8(c.text));
-                if (c.kind == kZvPaletteTextButton && *page_->font) b->setFont(caption_font_);
+                if (c.kind == kZvPaletteTextButton) {
+                    // The page's caption face, or the dialog's 9-point face
+                    // at 10 pixels, that unit texts like "mol" fit in.
+                    QFont f = *page_->font ? caption_font_ : b->font();
+                    if (!*page_->font) f.setPixelSize(10);
+                    b->setFont(f);
+                }
                 property_buttons_.push_back(b);
                 w = b;
                 break;
