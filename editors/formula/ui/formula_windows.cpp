@@ -16,6 +16,7 @@
 #include "editors/formula/ui/palette_bars.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/formula/ui/blank_frame_dialog.h"
+#include "editors/formula/ui/library_dialog.h"
 #include "editors/formula/ui/shortcut_setting_dialog.h"
 #include "editors/formula/ui/various_setting_dialog.h"
 #include "editors/tools/core/controller.h"
@@ -204,6 +205,11 @@ bool ZvFormulaWindows::OpenDocument(const std::filesystem::path& path) {
 void zs_install_formula_windows(ZvView& view) {
     static ZvFormulaWindows windows;
     zs_set_windows(&windows);
+    windows.formula_library = [&view](const std::filesystem::path& folder, const std::string& index) {
+        ZvIntFileDialog dialog(&view);
+        dialog.SetSource(folder, index, 0);
+        return dialog.exec() == QDialog::Accepted ? dialog.GetSelectedPath() : std::filesystem::path();
+    };
     ZvViewManager* manager = &view.Manager();
     view.pre_translate_key = [manager](int vk, bool shift, bool ctrl, bool alt) {
         const int command =

@@ -1,0 +1,94 @@
+// The formula library dialog on index files written here: its tabs and
+// at most 12 entry buttons a page, the buttons' layout with and without a
+// picture, and the library commands inserting the chosen formula.
+#include "editors/formula/ui/library_dialog.h"
+
+#include "editors/formula/input/edit_window_test_support.h"
+#include "platform/text/encoding.h"
+
+namespace {
+
+class LibraryDialog : public EditWindow {
+  protected:
+    std::filesystem::path folder() const { return dir.root / "formula"; }
+    void index(const std::string& name, const std::string& utf8) {
+        dir.write(std::filesystem::path("formula") / name, utf8_to_sjis(utf8).value_or(""));
+    }
+    // Entries 0 .. n-1 of one page.
+    static std::string entries(int n, const std::string& bitmap = "") {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            const std::string k = std::to_string(i);
+            s += "String" + k + "=式" + k + "\r\nBitmap" + k + "=" + bitmap + "\r\nFileName" + k + "=f" + k +
+                 ".zqt\r\n";
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(LibraryDialog, PagesUpToTheFirstGapTwelveButtonsAndTheCaptionCentredWithoutAPicture) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    std::filesystem::create_directories(folder());
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder() / "p.bmp").string()), "BMP"));
+    index("F.int", "[Page0]\r\nPageName=二次関数\r\n" + entries(14, "p.bmp") + "[Page1]\r\nPageName=b\r\n" +
+                       entries(2, "missing.bmp") + "[Page3]\r\nPageName=d\r\n" + entries(1));
+    ZvIntFileDialog dialog;
+    dialog.SetSource(folder(), "F.int", 0);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_EQ(dialog.TabCount(), 2);
+    ASSERT_EQ(dialog.TabPage(0)->Buttons().size(), 12u);
+    EXPECT_EQ(dialog.TabPage(0)->Page().entries.size(), 14u);
+    ZvIntFileButton* with = dialog.TabPage(0)->Buttons()[0];
+    EXPECT_TRUE(with->HasBitmap());
+    EXPECT_EQ(with->CaptionRect().left(), 0);
+    EXPECT_EQ(with->text(), "式0");
+    EXPECT_EQ(dialog.TabPage(0)->Buttons()[1]->y(), with->geometry().bottom() + 1);
+    ZvIntFileButton* without = dialog.TabPage(1)->Buttons()[0];
+    EXPECT_FALSE(without->HasBitmap());
+    EXPECT_NEAR(without->CaptionRect().center().x(), without->width() / 2, 2);
+    dialog.SelectTab(1);
+    EXPECT_TRUE(dialog.TabPage(0)->isHidden());
+    EXPECT_EQ(dialog.CurrentPage(), 1);
+    QTest::mouseClick(without, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetSelectedPath(), folder() / "f0.zqt");
+    ZvIntFileDialog none;
+    none.SetSource(folder(), "missing.int", 0);
+    EXPECT_FALSE(none.OnInitDialog());
+    EXPECT_EQ(none.TabCount(), 0);
+}
+
+TEST_F(LibraryDialog, TheQuadraticFunctionsSetInsertsTheChosenFormulaAndALineBreak) {
+    type("x2");
+    key(Qt::Key_End);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    std::filesystem::create_directories(folder());
+    ASSERT_EQ(tool()->WritePartList(folder() / "f1.zqt"), 1);
+    index("Formula2.int", "[Page0]\r\nPageName=2次関数\r\n" + entries(3));
+    index("Formula7.int", "[Page0]\r\nPageName=指数\r\n" + entries(2));
+    view->application_folder = dir.root;
+    recording_windows windows;
+    zs_set_windows(&windows);
+    std::string opened;
+    windows.formula_library = [&](const std::filesystem::path& f, const std::string& name) {
+        opened = name;
+        ZvIntFileDialog dialog;
+        dialog.SetSource(f, name, 0);
+        dialog.OnInitDialog();
+        dialog.TabPage(0)->Buttons()[1]->click();
+        return dialog.GetSelectedPath();
+    };
+    for (auto [command, index_name, inserted] :
+         {std::tuple{33009u, "Formula2.int", "x2\\n"}, {32984u, "Formula7.int", "x2"}}) {
+        SCOPED_TRACE(command);
+        doc->OnNewDocument();
+        doc->OnInitialUpdate();
+        ZcControllerManager::GetInstance()->OnCommand(command);
+        EXPECT_EQ(opened, index_name);
+        EXPECT_EQ(formula(), inserted);
+    }
+    zs_set_windows(nullptr);
+}
