@@ -4,7 +4,9 @@
 #include "editors/formula/ui/library_dialog.h"
 
 #include "editors/formula/input/edit_window_test_support.h"
+#include "editors/formula/input/part_lists.h"
 #include "platform/text/encoding.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -90,5 +92,51 @@ TEST_F(LibraryDialog, TheQuadraticFunctionsSetInsertsTheChosenFormulaAndALineBre
         EXPECT_EQ(opened, index_name);
         EXPECT_EQ(formula(), inserted);
     }
+    zs_set_windows(nullptr);
+}
+
+TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndPicture) {
+    const std::filesystem::path library = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "formula";
+    int indexes = 0, entries = 0;
+    for (const char* name : {"Formula1C.int", "Formula2.int", "Formula3.int", "Formula2R.int"}) {
+        SCOPED_TRACE(name);
+        const auto pages = zs_read_library_index(library, name);
+        ASSERT_FALSE(pages.empty());
+        ++indexes;
+        for (const zs_library_page& page : pages) {
+            EXPECT_FALSE(page.name.empty());
+            ASSERT_FALSE(page.entries.empty());
+            EXPECT_LE(page.entries.size(), 12u);
+            for (const zs_library_entry& e : page.entries) {
+                ++entries;
+                std::vector<CEPart*> parts;
+                std::string msg;
+                EXPECT_TRUE(zs_read_part_file(e.file_name, parts, msg)) << e.caption << " " << msg;
+                EXPECT_FALSE(parts.empty()) << e.caption;
+                zs_delete_parts(parts);
+                EXPECT_FALSE(QImage(QString::fromStdString(e.bitmap.string())).isNull()) << e.caption;
+            }
+        }
+    }
+    EXPECT_EQ(indexes, 4);
+    EXPECT_EQ(entries, 38);
+    // The index is code page 932 as the outside converter reads it.
+    const std::string text =
+        run_tool("/usr/bin/iconv", {"-f", "CP932", "-t", "UTF-8", (library / "Formula2.int").string()}, dir.root).out;
+    EXPECT_NE(text.find("PageName=2次関数"), std::string::npos);
+    EXPECT_NE(text.find("String0=一般形"), std::string::npos);
+    // 2次関数 inserts its chosen template at the caret.
+    view->application_folder = library.parent_path();
+    recording_windows windows;
+    zs_set_windows(&windows);
+    windows.formula_library = [](const std::filesystem::path& f, const std::string& name) {
+        ZvIntFileDialog dialog;
+        dialog.SetSource(f, name, 0);
+        dialog.OnInitDialog();
+        dialog.TabPage(0)->Buttons()[0]->click();  // 一般形
+        return dialog.GetSelectedPath();
+    };
+    ZcControllerManager::GetInstance()->OnCommand(33009);
+    EXPECT_EQ(formula(), "#524#907#500#523UpperFormula[(#152)]#900#501#523#900#502\\n");  // y=ax²+bx+c
     zs_set_windows(nullptr);
 }
