@@ -9,7 +9,8 @@
 // checked button); "--shortcut ID" opens the shortcut registration of the
 // palette command ID; the control's property bar shows the palette of the
 // formula's school type ("--school N" sets it: 2, 3 or 4) on the right,
-// "--tab K" opens the palette on its tab K.
+// "--tab K" opens the palette on its tab K; "--library INDEX" opens the
+// formula library dialog on an index of the program's formula folder.
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -88,6 +89,7 @@ struct window_frame : ZvFrameSink {
 int main(int argc, char** argv) {
     std::string part;
     int zoom = 200, checked = 0, shortcut = 0, school = 0, tab = 0;
+    std::string library;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--checked" && i + 1 < argc)
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
             school = std::atoi(argv[++i]);
         else if (a == "--tab" && i + 1 < argc)
             tab = std::atoi(argv[++i]);
+        else if (a == "--library" && i + 1 < argc)
+            library = argv[++i];
         else if (part.empty())
             part = a;
         else
@@ -190,6 +194,10 @@ int main(int argc, char** argv) {
             dialog.commandId = shortcut;
             dialog.buttonText = QString::fromUtf8("分数");
             dialog.exec();
+        });
+    if (!library.empty())
+        QTimer::singleShot(500, &window, [&view, library] {
+            zs_windows().formula_library(view->ApplicationFolder() / "formula", library);
         });
     const int result = app.exec();
     services.Uninstall();
