@@ -10,6 +10,7 @@
 #include "editors/figureui/ui/frame_sink.h"
 #include "editors/figureui/ui/view.h"
 #include "editors/formula/formula_root.h"
+#include "editors/formula/input/formula_original.h"
 #include "editors/formula/input/numeric_string_controller.h"
 #include "editors/formula/input/shortcut_manager.h"
 #include "editors/formula/input/user_add_functions.h"
@@ -209,6 +210,17 @@ void zs_install_formula_windows(ZvView& view) {
         ZvIntFileDialog dialog(&view);
         dialog.SetSource(folder, index, 0);
         return dialog.exec() == QDialog::Accepted ? dialog.GetSelectedPath() : std::filesystem::path();
+    };
+    windows.formula_collection = [&view] {
+        ZvFormulaOriginalDialog dialog(CZsFormulaOriginalManager::GetInstance(), &view);
+        return dialog.exec() == QDialog::Accepted ? dialog.GetSelectedPath() : std::filesystem::path();
+    };
+    windows.formula_setting = [&view](std::string& title) {
+        CZvFormulaSettingDialog dialog(&view);
+        dialog.title = title;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        title = dialog.title;
+        return true;
     };
     ZvViewManager* manager = &view.Manager();
     view.pre_translate_key = [manager](int vk, bool shift, bool ctrl, bool alt) {

@@ -3,8 +3,12 @@
 // picture, and the library commands inserting the chosen formula.
 #include "editors/formula/ui/library_dialog.h"
 
+#include <QLineEdit>
+
 #include "editors/formula/input/edit_window_test_support.h"
+#include "editors/formula/input/formula_original.h"
 #include "editors/formula/input/part_lists.h"
+#include "editors/tools/core/editor_messages.h"
 #include "platform/text/encoding.h"
 #include "tests/support/run_tool.h"
 
@@ -139,4 +143,130 @@ TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndP
     ZcControllerManager::GetInstance()->OnCommand(33009);
     EXPECT_EQ(formula(), "#524#907#500#523UpperFormula[(#152)]#900#501#523#900#502\\n");  // y=ax²+bx+c
     zs_set_windows(nullptr);
+}
+
+namespace {
+
+class CollectionDialog : public EditWindow {
+  protected:
+    std::filesystem::path folder() const { return dir.root / "collection"; }
+    // A collection of n entries with templates ori000.zqt ...
+    std::unique_ptr<CZsFormulaOriginalManager> collection(int n) {
+        std::filesystem::create_directories(folder());
+        auto c = std::make_unique<CZsFormulaOriginalManager>(folder());
+        for (int i = 0; i < n; ++i) {
+            const auto path = c->MakeNewTemplatePath();
+            dir.write(std::filesystem::path("collection") / path.filename(), "zqt");
+            c->Add(path, "t" + std::to_string(i));
+        }
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(CollectionDialog, TenEntriesATabRenamingAndDeletingByTheButtonsPlace) {
+    for (auto [n, tabs, first] : {std::tuple{0, 1, "オリジナル"}, {10, 1, "オリジナル"}, {11, 2, "オリジナル(1)"}}) {
+        auto c = collection(n);
+        ZvFormulaOriginalDialog dialog(*c);
+        dialog.OnInitDialog();
+        EXPECT_EQ(dialog.TabCount(), tabs) << n;
+        EXPECT_EQ(dialog.TabPage(0)->Page().name, first) << n;
+        if (n == 11) {
+            EXPECT_EQ(dialog.TabPage(1)->Page().name, "オリジナル(2)");
+            EXPECT_EQ(dialog.TabPage(1)->Buttons().size(), 1u);
+        }
+        c->Clear();
+        std::filesystem::remove_all(folder());
+    }
+    auto c = collection(14);
+    ZvFormulaOriginalDialog dialog(*c);
+    dialog.OnInitDialog();
+    dialog.SelectTab(1);
+    dialog.ask_title = [](std::string& title) {
+        EXPECT_EQ(title, "t12");
+        title = "二次関数の頂点";
+        return true;
+    };
+    dialog.Rename(2590);  // the third button of the second tab
+    EXPECT_EQ(c->At(12).GetTitle(), "二次関数の頂点");
+    EXPECT_EQ(dialog.CurrentPage(), 1);
+    EXPECT_EQ(dialog.TabPage(1)->Buttons()[2]->text(), "二次関数の頂点");
+    // Deleting asks; No keeps the entry.
+    dialog.confirm_delete = [] { return false; };
+    dialog.Delete(2588);
+    EXPECT_EQ(c->Count(), 14);
+    dialog.confirm_delete = [] { return true; };
+    dialog.SelectTab(0);
+    dialog.Delete(2588);  // the first: the rest move up and are renumbered
+    ASSERT_EQ(c->Count(), 13);
+    EXPECT_EQ(c->At(0).GetTitle(), "t1");
+    EXPECT_EQ(c->At(0).GetPath().filename(), "ori000.zqt");
+    // Choosing returns the template's full path.
+    QTest::mouseClick(dialog.TabPage(0)->Buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(dialog.GetSelectedPath(), folder() / "ori001.zqt");
+}
+
+TEST_F(CollectionDialog, ATitleOfSixtyBytesIsTakenAndOneOfSixtyOneRefused) {
+    struct recording : zv_message_answerer {
+        std::vector<std::string> shown;
+        int answer(const zv_message& m) override {
+            shown.push_back(m.text);
+            return ZV_ID_OK;
+        }
+    } messages;
+    zv_message_answerer* before = zv_set_message_answerer(&messages);
+    std::vector<std::string>& shown = messages.shown;
+    struct row {
+        std::string typed;
+        bool accepted;
+    };
+    const row rows[] = {{"", true}, {std::string(30 * 3, '\0'), true}, {std::string(61, 'a'), false}};
+    for (const row& r : rows) {
+        std::string typed = r.typed;
+        if (typed.size() == 90) {  // 30 two-byte characters
+            typed.clear();
+            for (int i = 0; i < 30; ++i)
+                typed += "公";
+        }
+        CZvFormulaSettingDialog dialog;
+        dialog.Edit()->setText(QString::fromStdString(typed));
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, r.accepted) << typed;
+        if (r.accepted) EXPECT_EQ(dialog.title, typed);
+        if (!r.accepted) EXPECT_EQ(dialog.Edit()->selectedText().size(), 61);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "全角30文字(半角60文字)以内で入力してください。");
+    zv_set_message_answerer(before);
+}
+
+TEST_F(CollectionDialog, RegisteringTheSelectionMakesTheFirstTemplateAndTheDialogOffersIt) {
+    CZsFormulaOriginalManager::DestroyInstance();
+    type("ab");
+    key(Qt::Key_End);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    recording_windows windows;
+    zs_set_windows(&windows);
+    windows.formula_setting = [](std::string& title) {
+        title = "和";
+        return true;
+    };
+    ZcControllerManager::GetInstance()->OnCommand(33049);  // オリジナル公式に登録
+    CZsFormulaOriginalManager& c = CZsFormulaOriginalManager::GetInstance();
+    ASSERT_EQ(c.Count(), 1);
+    EXPECT_EQ(c.At(0).GetPath().filename(), "ori000.zqt");
+    EXPECT_TRUE(std::filesystem::exists(c.At(0).GetPath()));
+    windows.formula_collection = [&c] {
+        ZvFormulaOriginalDialog dialog(c);
+        dialog.OnInitDialog();
+        dialog.TabPage(0)->Buttons()[0]->click();
+        return dialog.GetSelectedPath();
+    };
+    doc->OnNewDocument();
+    doc->OnInitialUpdate();
+    ZcControllerManager::GetInstance()->OnCommand(33046);
+    EXPECT_EQ(formula(), "ab\\n");
+    zs_set_windows(nullptr);
+    CZsFormulaOriginalManager::DestroyInstance();
 }
