@@ -10,7 +10,8 @@
 // palette command ID; the control's property bar shows the palette of the
 // formula's school type ("--school N" sets it: 2, 3 or 4) on the right,
 // "--tab K" opens the palette on its tab K; "--library INDEX" opens the
-// formula library dialog on an index of the program's formula folder.
+// formula library dialog on an index of the program's formula folder,
+// "--collection" the dialog of the teacher's own collection.
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
             tab = std::atoi(argv[++i]);
         else if (a == "--library" && i + 1 < argc)
             library = argv[++i];
+        else if (a == "--collection")
+            library = "-";
         else if (part.empty())
             part = a;
         else
@@ -197,7 +200,10 @@ int main(int argc, char** argv) {
         });
     if (!library.empty())
         QTimer::singleShot(500, &window, [&view, library] {
-            zs_windows().formula_library(view->ApplicationFolder() / "formula", library);
+            if (library == "-")
+                zs_windows().formula_collection();
+            else
+                zs_windows().formula_library(view->ApplicationFolder() / "formula", library);
         });
     const int result = app.exec();
     services.Uninstall();
