@@ -104,7 +104,8 @@ TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndP
     int indexes = 0, entries = 0;
     for (const char* name : {"Formula1C.int", "Formula2.int", "Formula3.int", "Formula8.int", "Formula11.int",
                              "Formula1R.int", "Formula2R.int", "Formula7.int", "Formula3C.int", "Formula2C.int",
-                             "Formula3R.int", "Formula4.int", "Formula9.int"}) {
+                             "Formula3R.int", "Formula4.int", "Formula9.int", "Formula1.int", "Formula6.int",
+                             "Formula4R.int", "Formula6R.int"}) {
         SCOPED_TRACE(name);
         const auto pages = zs_read_library_index(library, name);
         ASSERT_FALSE(pages.empty());
@@ -124,8 +125,8 @@ TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndP
             }
         }
     }
-    EXPECT_EQ(indexes, 13);
-    EXPECT_EQ(entries, 112);
+    EXPECT_EQ(indexes, 17);
+    EXPECT_EQ(entries, 134);
     // The index is code page 932 as the outside converter reads it.
     const std::string text =
         run_tool("/usr/bin/iconv", {"-f", "CP932", "-t", "UTF-8", (library / "Formula2.int").string()}, dir.root).out;
