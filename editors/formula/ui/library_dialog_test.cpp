@@ -105,7 +105,8 @@ TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndP
     for (const char* name : {"Formula1C.int", "Formula2.int", "Formula3.int", "Formula8.int", "Formula11.int",
                              "Formula1R.int", "Formula2R.int", "Formula7.int", "Formula3C.int", "Formula2C.int",
                              "Formula3R.int", "Formula4.int", "Formula9.int", "Formula1.int", "Formula6.int",
-                             "Formula4R.int", "Formula6R.int"}) {
+                             "Formula4R.int", "Formula6R.int", "Formula5.int", "Formula14.int", "Formula15.int",
+                             "Formula5R.int"}) {
         SCOPED_TRACE(name);
         const auto pages = zs_read_library_index(library, name);
         ASSERT_FALSE(pages.empty());
@@ -125,8 +126,8 @@ TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndP
             }
         }
     }
-    EXPECT_EQ(indexes, 17);
-    EXPECT_EQ(entries, 134);
+    EXPECT_EQ(indexes, 21);
+    EXPECT_EQ(entries, 155);
     // The index is code page 932 as the outside converter reads it.
     const std::string text =
         run_tool("/usr/bin/iconv", {"-f", "CP932", "-t", "UTF-8", (library / "Formula2.int").string()}, dir.root).out;
