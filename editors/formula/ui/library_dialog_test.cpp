@@ -102,11 +102,16 @@ TEST_F(LibraryDialog, TheQuadraticFunctionsSetInsertsTheChosenFormulaAndALineBre
 TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndPicture) {
     const std::filesystem::path library = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "formula";
     int indexes = 0, entries = 0;
-    for (const char* name : {"Formula1C.int", "Formula2.int", "Formula3.int", "Formula8.int", "Formula11.int",
-                             "Formula1R.int", "Formula2R.int", "Formula7.int", "Formula3C.int", "Formula2C.int",
-                             "Formula3R.int", "Formula4.int", "Formula9.int", "Formula1.int", "Formula6.int",
-                             "Formula4R.int", "Formula6R.int", "Formula5.int", "Formula14.int", "Formula15.int",
-                             "Formula5R.int"}) {
+    // Every index the library commands open: 15 of high school mathematics,
+    // 3 of junior high school, 6 of science.
+    std::vector<std::string> names;
+    for (int i = 1; i <= 15; ++i)
+        names.push_back("Formula" + std::to_string(i) + ".int");
+    for (int i = 1; i <= 3; ++i)
+        names.push_back("Formula" + std::to_string(i) + "C.int");
+    for (int i = 1; i <= 6; ++i)
+        names.push_back("Formula" + std::to_string(i) + "R.int");
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const auto pages = zs_read_library_index(library, name);
         ASSERT_FALSE(pages.empty());
@@ -126,8 +131,8 @@ TEST_F(LibraryDialog, TheProgramsLibraryFilesOpenAndEveryEntryHasItsTemplateAndP
             }
         }
     }
-    EXPECT_EQ(indexes, 21);
-    EXPECT_EQ(entries, 155);
+    EXPECT_EQ(indexes, 24);
+    EXPECT_EQ(entries, 168);
     // The index is code page 932 as the outside converter reads it.
     const std::string text =
         run_tool("/usr/bin/iconv", {"-f", "CP932", "-t", "UTF-8", (library / "Formula2.int").string()}, dir.root).out;
