@@ -24,15 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "editors/control/formula_document.h"
-#include "editors/control/formula_mathml_object.h"
-#include "editors/control/formula_picture.h"
 #include "editors/formula/formula_char_table.h"
-#include "editors/formula/formula_device.h"
 #include "platform/fonts/font_config.h"
-#include "platform/gdi/qt/qt_dc.h"
-#include "platform/gdi/qt/qt_font_engine.h"
 #include "platform/text/encoding.h"
+#include "tools/mathml_formula.h"
 
 namespace {
 
@@ -139,10 +134,7 @@ QImage fit_into_square(const gdi_bitmap& drawn, const QColor& colour, double lar
     return image;
 }
 
-struct model_fonts {
-    formula_face_resolver resolver;
-    gdi_qt_font_engine engine{&resolver};
-};
+using model_fonts = mathml_formula_fonts;
 
 // A character of the formula table: its glyph in its face, large.
 QImage draw_character(const icon_line& icon, model_fonts& fonts) {
@@ -164,25 +156,9 @@ QImage draw_character(const icon_line& icon, model_fonts& fonts) {
 // A construct: the MathML read into a new formula, laid out and drawn by
 // the model at 24 points with its empty boxes.
 QImage draw_mathml(const icon_line& icon, model_fonts& fonts) {
-    const std::string text = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">" + icon.mark + "</m:math>";
-    const std::string mb = zp_xml_to_mb(text);
     formula_document doc;
-    gdi_bitmap scratch(1, 1);
-    gdi_qt_dc measure(scratch, &fonts.engine);
-    formula_set_mapping(measure);
-    formula_mathml_input in;
-    in.text = mb;
-    in.size = 240;
-    if (!doc.Formula() || formula_set_mathml(*doc.Formula(), in, &measure) != 1) return {};
-    const gdi_rect frame = formula_picture_frame(doc);
-    const gdi_size px = formula_picture_pixels(frame);
-    gdi_bitmap drawn(px.cx + 4, px.cy + 4);
-    {
-        gdi_qt_dc dc(drawn, &fonts.engine);
-        formula_set_mapping(dc);
-        formula_set_picture_origin(dc, frame);
-        if (!formula_draw_document(doc, dc)) return {};
-    }
+    gdi_bitmap drawn;
+    if (!read_mathml_formula(icon.mark, 240, doc, fonts) || !draw_mathml_formula(doc, fonts, drawn, 4)) return {};
     return fit_into_square(drawn, icon.colour, 1.0);
 }
 

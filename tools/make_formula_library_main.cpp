@@ -18,15 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "editors/control/formula_document.h"
-#include "editors/control/formula_mathml_object.h"
-#include "editors/control/formula_picture.h"
-#include "editors/formula/formula_device.h"
 #include "editors/formula/input/part_lists.h"
 #include "platform/fonts/font_config.h"
-#include "platform/gdi/qt/qt_dc.h"
-#include "platform/gdi/qt/qt_font_engine.h"
 #include "platform/text/encoding.h"
+#include "tools/mathml_formula.h"
 
 namespace fs = std::filesystem;
 
@@ -63,24 +58,13 @@ bool read_description(const fs::path& file, std::vector<page>& pages) {
     return true;
 }
 
-struct model_fonts {
-    formula_face_resolver resolver;
-    gdi_qt_font_engine engine{&resolver};
-};
+using model_fonts = mathml_formula_fonts;
 
 // The template and the picture of one formula; false with a message.
 bool write_formula(const entry& e, const fs::path& part, const fs::path& picture, model_fonts& fonts,
                    std::string& msg) {
-    const std::string text = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">" + e.mathml + "</m:math>";
-    const std::string mb = zp_xml_to_mb(text);
     formula_document doc;
-    gdi_bitmap scratch(1, 1);
-    gdi_qt_dc measure(scratch, &fonts.engine);
-    formula_set_mapping(measure);
-    formula_mathml_input in;
-    in.text = mb;
-    in.size = 95;  // the part lists' 9.5 points
-    if (!doc.Formula() || formula_set_mathml(*doc.Formula(), in, &measure) != 1) {
+    if (!read_mathml_formula(e.mathml, 95, doc, fonts)) {  // the part lists' 9.5 points
         msg = "the MathML of \"" + e.caption + "\" cannot be read";
         return false;
     }
@@ -92,17 +76,10 @@ bool write_formula(const entry& e, const fs::path& part, const fs::path& picture
         return false;
     }
     // The picture at 150 % of the formula's size, on white.
-    const gdi_rect frame = formula_picture_frame(doc);
-    const gdi_size px = formula_picture_pixels(frame);
-    gdi_bitmap image(px.cx, px.cy);
-    {
-        gdi_qt_dc dc(image, &fonts.engine);
-        formula_set_mapping(dc);
-        formula_set_picture_origin(dc, frame);
-        if (!formula_draw_document(doc, dc)) {
-            msg = "\"" + e.caption + "\" cannot be drawn";
-            return false;
-        }
+    gdi_bitmap image;
+    if (!draw_mathml_formula(doc, fonts, image)) {
+        msg = "\"" + e.caption + "\" cannot be drawn";
+        return false;
     }
     QImage drawn(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height, image.width * 4,
                  QImage::Format_ARGB32);
