@@ -7,7 +7,11 @@
 // Ctrl+S (save back to the part) stand in for the host's key forwarding.
 // "--checked ID" sets the check of the edit bar's button ID (to look at a
 // checked button); "--shortcut ID" opens the shortcut registration of the
-// palette command ID (the palettes come later).
+// palette command ID; the control's property bar shows the palette of the
+// formula's school type ("--school N" sets it: 2, 3 or 4) on the right,
+// "--tab K" opens the palette on its tab K; "--library INDEX" opens the
+// formula library dialog on an index of the program's formula folder,
+// "--collection" the dialog of the teacher's own collection.
 #include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -23,6 +27,9 @@
 #include "editors/control/control_tools.h"
 #include "editors/control/formula_control_document.h"
 #include "editors/figureui/ui/edit_dialog_bar.h"
+#include "editors/figureui/ui/property_dialog_bar.h"
+#include "editors/formula/formula_root.h"
+#include "editors/formula/ui/palette_bars.h"
 #include "editors/figureui/ui/frame_sink.h"
 #include "editors/figureui/ui/message_box.h"
 #include "editors/figureui/ui/qt_clipboard.h"
@@ -82,13 +89,22 @@ struct window_frame : ZvFrameSink {
 
 int main(int argc, char** argv) {
     std::string part;
-    int zoom = 200, checked = 0, shortcut = 0;
+    int zoom = 200, checked = 0, shortcut = 0, school = 0, tab = 0;
+    std::string library;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--checked" && i + 1 < argc)
             checked = std::atoi(argv[++i]);
         else if (a == "--shortcut" && i + 1 < argc)
             shortcut = std::atoi(argv[++i]);
+        else if (a == "--school" && i + 1 < argc)
+            school = std::atoi(argv[++i]);
+        else if (a == "--tab" && i + 1 < argc)
+            tab = std::atoi(argv[++i]);
+        else if (a == "--library" && i + 1 < argc)
+            library = argv[++i];
+        else if (a == "--collection")
+            library = "-";
         else if (part.empty())
             part = a;
         else
@@ -122,8 +138,11 @@ int main(int argc, char** argv) {
     auto doc = std::make_unique<ZmControlDocument>();
     auto* view = new ZvView(manager, doc.get());
     view->SetFontEngine(&fonts);
+    auto* properties = new ZvPropertyDialogBar(zv_property_bar_kind::control);
+    zv_add_formula_palettes(*properties);
     row->addWidget(bar, 0, Qt::AlignTop);
     row->addWidget(view, 1);
+    row->addWidget(properties, 0);
     window.setCentralWidget(central);
     window_frame frame;
     frame.status = window.statusBar();
@@ -158,11 +177,18 @@ int main(int argc, char** argv) {
     doc->OnInitialUpdate();
     bar->OnInitDialogBar();
     bar->setFixedSize(bar->sizeHint());
+    if (school >= 2 && school <= 4) SetCurrentSchoolType(school);
+    properties->OnInitDialogBar(*ZcControllerManager::GetInstance());
+    properties->setFixedWidth(properties->sizeHint().width());
+    ZcControllerManager::GetInstance()->RenotifyController();
+    for (ZvPropertyDialog* page : properties->ControllerPages())
+        if (auto* palette = dynamic_cast<ZvNumPaletteBar*>(page); palette && !palette->isHidden())
+            palette->SelectTab(tab);
     if (checked)
         if (auto* page = dynamic_cast<ZvEditDialog*>(bar->Pages().front()))
             if (ZvImageButton* b = page->Button(checked)) b->SetCheck(1);
     view->SetViewScale(float(zoom) / 100.0f);
-    window.resize(900, 520);
+    window.resize(1000, 640);
     window.show();
     view->SetFocus();
     if (shortcut)
@@ -171,6 +197,13 @@ int main(int argc, char** argv) {
             dialog.commandId = shortcut;
             dialog.buttonText = QString::fromUtf8("分数");
             dialog.exec();
+        });
+    if (!library.empty())
+        QTimer::singleShot(500, &window, [&view, library] {
+            if (library == "-")
+                zs_windows().formula_collection();
+            else
+                zs_windows().formula_library(view->ApplicationFolder() / "formula", library);
         });
     const int result = app.exec();
     services.Uninstall();

@@ -1,5 +1,7 @@
 #include "editors/figureui/ui/command_buttons.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +126,30 @@ ZvPropertyButton::ZvPropertyButton(int control_id, QWidget* parent) : ZvImageBut
 void ZvPropertyButton::SetIcon(int icon_id) {
     icon_id_ = icon_id;
     setIcon(zv_load_icon(icon_id));
+}
+
+void ZvPropertyButton::paintEvent(QPaintEvent*) {
+    // A palette button is smaller than its 32-pixel icon: the icon is drawn
+    // scaled into the button, a caption centred in the button's own font.
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect r = rect();
+    const bool sunken = isDown() || GetCheck();
+    p.fillRect(r, GetCheck() ? pal.color(QPalette::Midlight) : pal.color(QPalette::Button));
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const int shift = sunken ? 1 : 0;
+    if (!icon().isNull()) {
+        const int side = std::max(1, std::min({32, r.width() - 4, r.height() - 4}));
+        const QPixmap pm = icon().pixmap(QSize(32, 32), mode).scaled(side, side, Qt::KeepAspectRatio,
+                                                                     Qt::SmoothTransformation);
+        p.drawPixmap((r.width() - pm.width()) / 2 + shift, (r.height() - pm.height()) / 2 + shift, pm);
+    }
+    if (!text().isEmpty()) {
+        p.setFont(font());
+        p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(r.translated(shift, shift), Qt::AlignCenter, text());
+    }
+    draw_border(p, r.adjusted(0, 0, -1, -1), pal, sunken);
 }
 
 void ZvPropertyButton::mouseReleaseEvent(QMouseEvent* e) {

@@ -64,6 +64,7 @@ class ZvPropertyButton : public ZvImageButton {
     void SetIcon(int icon_id);
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:

@@ -82,6 +82,7 @@ class ZcEditNumericStringController : public ZcEditController,
     // ---- the settings ----
     int TwoByteFace() const { return settings_.two_byte_font_type; }
     int CapitalItalic() const { return input_.capital_alphabet_italic; }
+    void SetCapitalItalic(int on) { input_.capital_alphabet_italic = on ? 1 : 0; }
     int Convert() const { return convert_; }
     int FontSize() const { return font_size_; }
     // The module-wide values while the caret has a root formula, else the

@@ -10,8 +10,14 @@
 #include "editors/figureui/ui/frame_sink.h"
 #include "editors/figureui/ui/view.h"
 #include "editors/formula/formula_root.h"
+#include "editors/formula/input/formula_original.h"
+#include "editors/formula/input/numeric_string_controller.h"
 #include "editors/formula/input/shortcut_manager.h"
+#include "editors/formula/input/user_add_functions.h"
+#include "editors/formula/ui/palette_bars.h"
+#include "editors/tools/core/controller_manager.h"
 #include "editors/formula/ui/blank_frame_dialog.h"
+#include "editors/formula/ui/library_dialog.h"
 #include "editors/formula/ui/shortcut_setting_dialog.h"
 #include "editors/formula/ui/various_setting_dialog.h"
 #include "editors/tools/core/controller.h"
@@ -157,11 +163,38 @@ void ZvFormulaWindows::PaletteButtonMenu(void* button) {
     QMenu menu(b);
     const bool user_added = id >= 3400 && id < 3400 + 100;
     if (!user_added && shortcuts.FindById(id)) add(menu, 33025, "ショートカットキー登録");
-    // The palette of the teacher's own functions comes with its store.
+    // The page of frequently used functions: a palette button is added
+    // with the letter case its page has now; a button of that page is
+    // removed (the page shows the rest when it is built again).
+    CZsUserAddFuncManager& store = CZsUserAddFuncManager::GetInstance();
+    auto* tool = dynamic_cast<ZcEditNumericStringController*>(ZcControllerManager::GetInstance()->GetCurrentController());
+    const int type = CZsUserAddFuncManager::FunctionTypeOf(id);
+    const int small = !tool ? 0 : type == 1 ? tool->LatinSmall() : type == 2 ? tool->GreekSmall() : 0;
     QAction* favourite = menu.addAction(QString::fromUtf8(user_added ? "よく使う機能から削除" : "よく使う機能に追加"));
-    favourite->setEnabled(false);
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (!chosen || chosen->data().toInt() != 33025) return;
+    favourite->setData(user_added ? 33033 : 33031);
+    favourite->setEnabled(user_added ? id - 3400 < store.Count()
+                                     : store.Count() < store.Capacity() && !store.Find(id, small) &&
+                                           zs_is_palette_button_id(id));
+    QAction* chosen = menu_choice ? menu_choice(menu) : menu.exec(QCursor::pos());
+    if (!chosen) return;
+    if (chosen->data().toInt() == 33031) {
+        auto* property = dynamic_cast<ZvPropertyButton*>(b);
+        store.Add(id, b->text().toStdString(), b->font().family().toStdString(), property ? property->IconId() : 0,
+                  type, small);
+        return;
+    }
+    if (chosen->data().toInt() == 33033) {
+        const CZsUserAddFuncItem& e = store.At(id - 3400);
+        store.Remove(e.ID(), e.Small());
+        for (QWidget* w = b->parentWidget(); w; w = w->parentWidget())
+            if (auto* page = dynamic_cast<ZvNumUserAddFunction*>(w)) {
+                // After the menu's own event: the pressed button goes with the old ones.
+                QMetaObject::invokeMethod(page, [page] { page->BuildButtons(); }, Qt::QueuedConnection);
+                break;
+            }
+        return;
+    }
+    if (chosen->data().toInt() != 33025) return;
     CZvShortcutSettingDialog dialog(shortcuts, b);
     dialog.commandId = id;
     dialog.icon = b->icon();
@@ -177,6 +210,22 @@ bool ZvFormulaWindows::OpenDocument(const std::filesystem::path& path) {
 void zs_install_formula_windows(ZvView& view) {
     static ZvFormulaWindows windows;
     zs_set_windows(&windows);
+    windows.formula_library = [&view](const std::filesystem::path& folder, const std::string& index) {
+        ZvIntFileDialog dialog(&view);
+        dialog.SetSource(folder, index, 0);
+        return dialog.exec() == QDialog::Accepted ? dialog.GetSelectedPath() : std::filesystem::path();
+    };
+    windows.formula_collection = [&view] {
+        ZvFormulaOriginalDialog dialog(CZsFormulaOriginalManager::GetInstance(), &view);
+        return dialog.exec() == QDialog::Accepted ? dialog.GetSelectedPath() : std::filesystem::path();
+    };
+    windows.formula_setting = [&view](std::string& title) {
+        CZvFormulaSettingDialog dialog(&view);
+        dialog.title = title;
+        if (dialog.exec() != QDialog::Accepted) return false;
+        title = dialog.title;
+        return true;
+    };
     ZvViewManager* manager = &view.Manager();
     view.pre_translate_key = [manager](int vk, bool shift, bool ctrl, bool alt) {
         const int command =

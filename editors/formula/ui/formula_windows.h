@@ -7,6 +7,8 @@
 // looked up before a key is handled.
 #pragma once
 
+#include <functional>
+
 #include <QMenu>
 
 #include "editors/formula/input/edit_windows.h"
@@ -22,6 +24,8 @@ class ZvFormulaWindows : public zs_edit_windows {
     void FormulaContextMenu(gdi_point screen) override;
     void PaletteButtonMenu(void* button) override;
     bool OpenDocument(const std::filesystem::path& path) override;
+    // Tests answer the palette buttons' menu themselves (the menu as built).
+    std::function<QAction*(QMenu&)> menu_choice;
 };
 
 // The items of the formula's context menu for a school type; each action
