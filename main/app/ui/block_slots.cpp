@@ -492,7 +492,7 @@ void RegisterBlockCommands(CMainFrame& frame) {
             s.enabled = false;
             if (!editing() || (v->work_mode == WORK_MODE_MYDB && v->display_state() == DISPLAY_PRINT)) return;
             CPrintDoc& doc = frame.edit().document();
-            doc.m_blockIndexDirty = 1;
+            RefreshBlockIndexIfRecomposed(doc);
             s.enabled = CheckCaretFrameForInsert(v->context(), DocumentBlockLookup(doc), frame.problems(),
                                                  v->work_mode) == 0;
         });
