@@ -774,27 +774,13 @@ void RebuildProblemParts(block_insert_env& env, int32_t problem, std::string& d,
     const Mondai& m = env.problems->entries[std::size_t(e)];
     const bool absent[3] = {!m.q_body_text, !m.c_body_text, !m.p_body_text};
     if (!absent[0] && !absent[1] && !absent[2]) return;
-    CBlockOperations ops(env.blocks);
-    std::array<std::string, 3> parts;
-    for (int k = 0; k < 3; ++k) {
-        if (!absent[k]) continue;
-        missing_parts_request req;
-        req.problems = {problem};
-        req.wanted[k] = true;
-        req.large_of = problem;
-        req.rewrite = [&](std::u16string_view frame, int32_t sequence) {
-            return RewriteFrameForProblem(ops, frame, problem, problem, sequence);
-        };
-        parts[std::size_t(k)] = ucs2_to_utf8(BuildMissingParts(ops, req));
-    }
     const std::string id_attr = "mondai-id=\"" + problem_id_text(problem) + "\"";
     const std::vector<text_frame> frames = frames_of(d, id_attr);
-    // Each rebuilt part before the new frame of its kind, unless an older
-    // frame of the part stands before that one; from the back, so the
-    // places found stay valid.
+    // Each missing part goes before the new frame of its kind, unless an
+    // older frame of the part stands before that one.
     std::array<std::size_t, 3> at{std::string::npos, std::string::npos, std::string::npos};
     for (std::size_t k = 0; k < 3; ++k) {
-        if (parts[k].empty()) continue;
+        if (!absent[k]) continue;
         const std::string& fresh = pending.frames[k];
         const std::size_t place = fresh.empty() ? std::string::npos : d.find(fresh);
         bool older = false;
@@ -805,12 +791,26 @@ void RebuildProblemParts(block_insert_env& env, int32_t problem, std::string& d,
         if (older) continue;
         at[k] = place != std::string::npos ? place : frames.empty() ? d.rfind("</fctext>") : frames.back().end;
     }
+    CBlockOperations ops(env.blocks);
+    std::array<std::string, 3> parts;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (at[k] == std::string::npos) continue;
+        missing_parts_request req;
+        req.problems = {problem};
+        req.wanted[k] = true;
+        req.large_of = problem;
+        req.rewrite = [&](std::u16string_view frame, int32_t sequence) {
+            return RewriteFrameForProblem(ops, frame, problem, problem, sequence);
+        };
+        parts[k] = ucs2_to_utf8(BuildMissingParts(ops, req));
+    }
+    // From the back, so the places found stay valid.
     std::array<std::size_t, 3> order{0, 1, 2};
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return at[a] == at[b] ? a > b : (at[a] == std::string::npos ? false : at[b] == std::string::npos || at[a] > at[b]);
     });
     for (std::size_t k : order)
-        if (at[k] != std::string::npos) d.insert(at[k], parts[k]);
+        if (at[k] != std::string::npos && !parts[k].empty()) d.insert(at[k], parts[k]);
 }
 
 int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {

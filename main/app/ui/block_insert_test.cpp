@@ -14,6 +14,9 @@
 #include "main/format/ui/format_wiring.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
+#include "main/settings/ui/print_props_dialog.h"
+#include "main/app/ui/common/edit_controls.h"
+#include <QTimer>
 
 
 // In each answer order the new large problem's frames follow the caret
@@ -229,4 +232,24 @@ TEST(BlockInsert, ASmallProblemOverAHiddenPartNeverLoaded) {
     EXPECT_NE(m.subs[1].sub_q_body_text->find("小" + sample_text(15, 4)), std::string::npos);
     w.run(CMD_EDIT_UNDO);
     EXPECT_EQ(w.text(), before);
+}
+
+// プリントのプロパティ from the print head's menu opens the properties of the
+// caret's print (its name in the dialog); off on an answer sheet.
+TEST(BlockInsert, ThePrintPropertiesOfTheCaretsPrint) {
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    w.caret_in(FRAME_PTHEADER, 0);
+    ASSERT_TRUE(w.enabled(CMD_PRINT_PROPERTIES));
+    QString name;
+    QTimer::singleShot(0, [&name] {
+        for (int i = 0; i < 200 && !QApplication::activeModalWidget(); ++i) QTest::qWait(10);
+        auto* d = qobject_cast<CPrintPropsDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        name = d->name_edit()->text();
+        d->reject();
+    });
+    w.frame().commands().execute(CMD_PRINT_PROPERTIES);
+    EXPECT_EQ(name, "第1回");
+    w.view().work_mode = WORK_MODE_ANSWER_SHEET;
+    EXPECT_FALSE(w.enabled(CMD_PRINT_PROPERTIES));
 }

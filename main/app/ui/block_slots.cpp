@@ -198,6 +198,18 @@ void OpenProblemSearchAtSelection(CMainFrame& frame, bool similar) {
 // then the field at the selection from the merged print style, and the
 // worksheet (or the answer sheet) built again with the edit as the
 // command's undo step.
+// Both ends of the selection (the caret alone without one) stand on text:
+// characters, lines, formula or figure parts.
+bool selection_on_text(const fcmini_ctx& ctx) {
+    const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
+    auto text_at = [&ctx](int i) {
+        if (i < 0 || i >= ctx.seg_count) return false;
+        const int32_t k = fseg_base_kind(ctx.segs[std::size_t(i)].kind);
+        return k == FSEG_CHAR || k == FSEG_LINE || k == FSEG_FORMULA || k == FSEG_FIGURE;
+    };
+    return text_at(r.first_index) && (r.last_index < 0 || text_at(r.last_index));
+}
+
 // The merged print style: the page settings of the print chosen in the
 // print list (the document's own when there is none) with the document's
 // style and its saved copy.
@@ -678,6 +690,25 @@ void RegisterBlockCommands(CMainFrame& frame) {
             block_command_host h = BlockCommandHost(frame);
             const insert_state r = OnUpdateReleasePrintBreak(h);
             if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
+        });
+
+    // プリントのプロパティ of the print head's menu: the properties of the
+    // print that holds the caret; not on an answer sheet, and only with the
+    // selection on text (characters, lines, formula and figure parts).
+    t.add(
+        CMD_PRINT_PROPERTIES, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (!editing()) return;
+            edit_wiring& e = frame.edit();
+            if (e.host().sync) e.host().sync();
+            PrintTable* prints = frame.view()->host().prints;
+            int32_t index = -1;
+            if (!prints || !FindPrintAtCaret(e.document(), index) || index < 0 || index >= prints->count) return;
+            frame.print_settings().OpenTreePrintProperties(prints->records[std::size_t(index)].print_id);
+        },
+        [&frame, editing](int, command_state& s) {
+            DummyView* v = frame.view();
+            s.enabled = editing() && v->work_mode != WORK_MODE_ANSWER_SHEET && selection_on_text(v->context());
         });
 
     // 段区切り and ページ区切り.
