@@ -106,8 +106,9 @@ int lay_out_new_row(TableModel& t, const sub_frame_request& r, int row, bool rou
     for (int k = 0; k < pieces; ++k) {
         CCellEdit* x = t.cell(row, VisibleCellColumn(t, row, k));
         if (!x) continue;
-        x->SetText(k % 2 == 0 ? SubFrameNumberText(r.number_font, r.number_size)
-                              : SubFrameTwoLineAnswerText(r.answer_font, r.answer_size));
+        // The whole text (the cell's text setter keeps a single paragraph).
+        x->text = k % 2 == 0 ? SubFrameNumberText(r.number_font, r.number_size)
+                             : SubFrameTwoLineAnswerText(r.answer_font, r.answer_size);
     }
     return 0;
 }

@@ -88,6 +88,10 @@ TEST(SubFrames, AddingARow) {
     ASSERT_EQ(t.GetRowCount(), 3);
     EXPECT_EQ(VisibleCellCount(t, 0), 4);
     EXPECT_EQ(row_widths(t, 0), "8.82,31.18,8.82,31.18");
+    // Number cells centred, answer cells of two lines.
+    const std::u16string& answer = t.cell(0, VisibleCellColumn(t, 0, 1))->text;
+    EXPECT_NE(answer.find(u"</para><para"), std::u16string::npos);
+    EXPECT_NE(t.cell(0, VisibleCellColumn(t, 0, 0))->text.find(u"text-align=\"center\""), std::u16string::npos);
     EXPECT_EQ(caret_cell(t).first, 0);
     EXPECT_EQ(VisibleCellCount(t, 1), 2);
     EXPECT_TRUE(valid(t));
