@@ -21,6 +21,13 @@ int caret_cell(const fcmini_ctx& ctx) {
     return -1;
 }
 
+// The rows of the caret's table (0 outside a table).
+int32_t caret_table_rows(const fcmini_ctx& ctx) {
+    const fseg* cell = at(ctx, caret_cell(ctx));
+    const fseg* table = cell ? at(ctx, cell->cell.table_index) : nullptr;
+    return table && fseg_base_kind(table->kind) == FSEG_TABLE ? table->table.row_count : 0;
+}
+
 bool range_has_box(const fcmini_ctx& ctx) {
     if (!caret_has_selection(ctx)) return false;
     const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
@@ -64,7 +71,7 @@ bool AnswerCommandEnabled(int command, const answer_rule_input& in, const fcmini
         }
         case 33258:
         case 33259: return in.editing && sheet_view && type != 20 && f.in_cell && !SelectionSpansTableCells(ctx) &&
-                           caret_cell(ctx) > 0;
+                           caret_cell(ctx) > 0 && caret_table_rows(ctx) < 20;
         case 33260:
         case 33261: return in.editing && sheet_view && type != 20 && f.in_cell && !SelectionSpansTableCells(ctx) &&
                            CellsInCaretRow(ctx) < 30;

@@ -35,6 +35,25 @@ TEST(AnswerSheetRules, ByTheCaretsPlace) {
     }
     s.caret(s.at({u"甲"}), 2);
     EXPECT_EQ(CellsInCaretRow(s.ctx()), 2);
+
+    // A table of 20 rows takes no new row of frames; its cells still split.
+    CaretInfo info;
+    CaretContextFlags flags;
+    ASSERT_EQ(GetCaretInfo(s.ctx(), s.ctx().caret_rec, s.ctx().anchor_rec, info, flags), 0);
+    answer_rule_input in;
+    in.editing = true;
+    in.display_state = 2;
+    in.flags = &flags;
+    int cell = s.ctx().caret_rec.seg;
+    while (cell > 0 && fseg_base_kind(s.ctx().segs[std::size_t(cell)].kind) != FSEG_CELL) --cell;
+    ASSERT_GT(cell, 0);
+    fseg& table = s.ctx().segs[std::size_t(s.ctx().segs[std::size_t(cell)].cell.table_index)];
+    for (const auto& [rows, adds] : {std::pair{19, true}, {20, false}}) {
+        table.table.row_count = rows;
+        EXPECT_EQ(AnswerCommandEnabled(33258, in, s.ctx()), adds) << rows;
+        EXPECT_EQ(AnswerCommandEnabled(33259, in, s.ctx()), adds) << rows;
+        EXPECT_TRUE(AnswerCommandEnabled(33261, in, s.ctx())) << rows;
+    }
 }
 
 // The main window asks these states whenever it refreshes its commands, also

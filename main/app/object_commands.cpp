@@ -138,6 +138,7 @@ block_insert_env BlockInsertEnv(block_command_host& host) {
     e.header_switch = host.header_switch;
     e.show = host.env.show;
     e.reset_format_toolbar = host.env.reset_format_toolbar;
+    e.blocks = &host.env;
     return e;
 }
 
@@ -159,24 +160,35 @@ int OnInsertSmallProblemBlock(block_command_host& host) {
     return 1;
 }
 
+void RefreshBlockIndexIfRecomposed(CPrintDoc& doc) {
+    // The composition the menus last looked at (one user-interface thread).
+    static const fcmini_ctx* seen_ctx = nullptr;
+    static uint64_t seen_serial = 0;
+    const fcmini_ctx* ctx = doc.env.ctx;
+    if (ctx == seen_ctx && ctx && ctx->composition_serial == seen_serial) return;
+    doc.m_blockIndexDirty = 1;
+    seen_ctx = ctx;
+    seen_serial = ctx ? ctx->composition_serial : 0;
+}
+
 insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host) {
     if (!host.commands || !host.commands->env().doc) return insert_state::disable;
     host.env.doc = host.commands->env().doc;
-    host.env.doc->m_blockIndexDirty = 1;
+    RefreshBlockIndexIfRecomposed(*host.env.doc);
     return CanInsertLargeProblemBlock(BlockInsertEnv(host));
 }
 
 insert_state OnUpdateInsertTextBlock(block_command_host& host) {
     if (mydb_print_view(host) || !host.commands || !host.commands->env().doc) return insert_state::disable;
     host.env.doc = host.commands->env().doc;
-    host.env.doc->m_blockIndexDirty = 1;
+    RefreshBlockIndexIfRecomposed(*host.env.doc);
     return CanInsertTextBlock(BlockInsertEnv(host));
 }
 
 insert_state OnUpdateInsertSmallProblemBlock(block_command_host& host) {
     if (!host.commands || !host.commands->env().doc) return insert_state::disable;
     host.env.doc = host.commands->env().doc;
-    host.env.doc->m_blockIndexDirty = 1;
+    RefreshBlockIndexIfRecomposed(*host.env.doc);
     return CanInsertSmallProblemBlock(BlockInsertEnv(host));
 }
 
@@ -193,7 +205,7 @@ int OnInsertBreak(block_command_host& host, int kind) {
 insert_state OnUpdateInsertBreak(block_command_host& host, int kind) {
     if (mydb_print_view(host) || !host.commands || !host.commands->env().doc || !host.ctx) return insert_state::disable;
     CPrintDoc* doc = host.commands->env().doc;
-    doc->m_blockIndexDirty = 1;
+    RefreshBlockIndexIfRecomposed(*doc);
     const CBlockCheck check(*host.ctx, DocumentBlockLookup(*doc), host.env.problems, host.work_mode);
     return BreakState(check, *host.ctx, host.select_all, kind);
 }
@@ -203,7 +215,7 @@ insert_state OnUpdateInsertPrintBreak(block_command_host& host) {
         return insert_state::disable;
     CPrintDoc* doc = host.commands->env().doc;
     if (!doc) return insert_state::disable;
-    doc->m_blockIndexDirty = 1;
+    RefreshBlockIndexIfRecomposed(*doc);
     host.env.doc = doc;
     const fcmini_ctx& ctx = *host.ctx;
     const int outside = caret_outside_frames(ctx);
@@ -286,7 +298,7 @@ insert_state OnUpdateReleasePrintBreak(block_command_host& host) {
     if (!host.commands || !host.ctx) return insert_state::disable;
     CPrintDoc* doc = host.commands->env().doc;
     if (!doc) return insert_state::disable;
-    doc->m_blockIndexDirty = 1;
+    RefreshBlockIndexIfRecomposed(*doc);
     const fcmini_ctx& ctx = *host.ctx;
     const int outside = caret_outside_frames(ctx);
     if (outside < 0) return insert_state::unchanged;

@@ -38,7 +38,10 @@ int OnReleasePrintBreak(block_command_host& host);
 insert_state OnUpdateInsertPrintBreak(block_command_host& host);
 insert_state OnUpdateReleasePrintBreak(block_command_host& host);
 
-// The update rules; unchanged keeps the item's state.
+// The update rules; unchanged keeps the item's state. Each refreshes the
+// document's block index only after a composition it has not seen (the
+// view composes while typing without the document knowing).
+void RefreshBlockIndexIfRecomposed(CPrintDoc& doc);
 insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host);
 insert_state OnUpdateInsertTextBlock(block_command_host& host);
 insert_state OnUpdateInsertSmallProblemBlock(block_command_host& host);

@@ -65,9 +65,7 @@ struct rule_input {
 rule_input read_rule_input(const fcmini_ctx& segs) {
     rule_input in;
     in.sel = ReadSelection(segs);
-    CaretInfo info;
-    CaretContextFlags flags;
-    in.read = segs.seg_count > 0 && GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) == 0;
+    in.read = in.sel.caret_read;
     return in;
 }
 

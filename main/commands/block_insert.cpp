@@ -9,6 +9,9 @@
 #include "main/commands/core/problem_limit.h"
 #include "main/commands/edit_commands.h"
 #include "main/compose/frame_types.h"
+#include "main/blocks/block_operations.h"
+#include "main/blocks/missing_parts.h"
+#include "main/blocks/problem_rewrite.h"
 #include "main/builder/part_text.h"
 #include "main/commands/command_selection.h"
 #include "main/document/edit_blocks.h"
@@ -20,6 +23,7 @@
 #include "main/editengine/marking.h"
 #include "main/editengine/small_problem_blocks.h"
 #include "main/view/caret_model.h"
+#include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -608,19 +612,6 @@ void put_after(std::string& d, std::size_t end, const std::string& text, bool ke
     d.insert(end, text);
 }
 
-// The new small problem makes the whole problem the teacher's own, read
-// back from the document: a part hidden from the worksheet whose text the
-// problem entry never loaded would be lost, so no small problem is added.
-bool hidden_part_unloaded(const block_insert_env& env, int32_t problem) {
-    if (!env.problems || !env.style || problem <= 0) return false;
-    const int32_t e = find_mondai(*env.problems, problem_id_text(problem));
-    if (e < 0) return false;
-    const Mondai& m = env.problems->entries[std::size_t(e)];
-    const varno_style& st = *env.style;
-    return (st.show_mondai == 0 && !m.q_body_text) || (st.show_kotae == 0 && !m.c_body_text) ||
-           (st.show_kaisetsu == 0 && !m.p_body_text);
-}
-
 }  // namespace
 
 int32_t GetFramePartAndMain(const fcmini_ctx& segs, int32_t frame, int32_t problem, int32_t& kind, int32_t& main) {
@@ -696,8 +687,7 @@ insert_state CanInsertSmallProblemBlock(const block_insert_env& env) {
     if (anchor_elsewhere(segs, caret)) return insert_state::disable;
     const fseg block = env.doc->GetBlockSegment(caret.owner_frame);
     const int32_t type = block.frame.frame_type;
-    if (type == FRAME_TEXT || type == 0 || hidden_part_unloaded(env, block.frame.mondai_id))
-        return insert_state::disable;
+    if (type == FRAME_TEXT || type == 0) return insert_state::disable;
     return env.select_all == 1 || env.display_state == 3 ? insert_state::disable : insert_state::enable;
 }
 
@@ -777,6 +767,52 @@ std::string PlacePendingSmallFrames(std::string d, const pending_small_frames& p
     return d;
 }
 
+void RebuildProblemParts(block_insert_env& env, int32_t problem, std::string& d, const pending_small_frames& pending) {
+    if (!env.blocks || !env.problems) return;
+    const int32_t e = find_mondai(*env.problems, problem_id_text(problem));
+    if (e < 0) return;
+    const Mondai& m = env.problems->entries[std::size_t(e)];
+    const bool absent[3] = {!m.q_body_text, !m.c_body_text, !m.p_body_text};
+    if (!absent[0] && !absent[1] && !absent[2]) return;
+    const std::string id_attr = "mondai-id=\"" + problem_id_text(problem) + "\"";
+    const std::vector<text_frame> frames = frames_of(d, id_attr);
+    // Each missing part goes before the new frame of its kind, unless an
+    // older frame of the part stands before that one.
+    std::array<std::size_t, 3> at{std::string::npos, std::string::npos, std::string::npos};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!absent[k]) continue;
+        const std::string& fresh = pending.frames[k];
+        const std::size_t place = fresh.empty() ? std::string::npos : d.find(fresh);
+        bool older = false;
+        for (const text_frame& f : frames)
+            if ((place == std::string::npos || f.begin < place) &&
+                frame_kind(std::string_view(d).substr(f.begin, f.end - f.begin)) == int(k))
+                older = true;
+        if (older) continue;
+        at[k] = place != std::string::npos ? place : frames.empty() ? d.rfind("</fctext>") : frames.back().end;
+    }
+    CBlockOperations ops(env.blocks);
+    std::array<std::string, 3> parts;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (at[k] == std::string::npos) continue;
+        missing_parts_request req;
+        req.problems = {problem};
+        req.wanted[k] = true;
+        req.large_of = problem;
+        req.rewrite = [&](std::u16string_view frame, int32_t sequence) {
+            return RewriteFrameForProblem(ops, frame, problem, problem, sequence);
+        };
+        parts[k] = ucs2_to_utf8(BuildMissingParts(ops, req));
+    }
+    // From the back, so the places found stay valid.
+    std::array<std::size_t, 3> order{0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return at[a] == at[b] ? a > b : (at[a] == std::string::npos ? false : at[b] == std::string::npos || at[a] > at[b]);
+    });
+    for (std::size_t k : order)
+        if (at[k] != std::string::npos && !parts[k].empty()) d.insert(at[k], parts[k]);
+}
+
 int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
     out = {};
     if (!env.doc || !env.doc->env.ctx || !env.doc->m_xmlText || !env.commands || !env.style || !env.problems)
@@ -808,7 +844,6 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
         if (env.show) env.show(263);
         return 0;
     }
-    if (hidden_part_unloaded(env, P)) return 0;
     req.mondai_id = id;
     int32_t K = 0, A = 0;
     if (GetFramePartAndMain(segs, ins, M, K, A) <= 0) return 0;
@@ -895,6 +930,7 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
     // The new frames in their places: placed among the problem's frames
     // when a part is hidden or the problem has no answer parts, else the
     // engine's places kept.
+    RebuildProblemParts(env, P, text, {made.parts});
     const int kinds = ClassifyProblemAnswers(*env.problems, id, order);
     pending_small_frames pending;
     pending.frames = made.parts;

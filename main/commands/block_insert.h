@@ -21,6 +21,7 @@
 class CEditCommands;
 class CPrintDoc;
 class worksheet_tree;
+struct block_env;
 struct fcmini_edit_ctx;
 struct varno_style;
 
@@ -42,6 +43,9 @@ struct block_insert_env {
     int32_t header_switch = 1;
     std::function<void(int number)> show;
     std::function<void()> reset_format_toolbar;
+    // The block commands' environment (the builder's neighbours for the
+    // parts a new small problem rebuilds from the problem's lines).
+    block_env* blocks = nullptr;
 };
 
 // What an insertion leaves for the view.
@@ -113,5 +117,16 @@ struct pending_small_frames {
     std::array<std::string, 3> frames;
     bool no_parts = false, explanation_only = false, answer_only = false;
 };
+
+// A new small problem makes problem P the teacher's own, read back from the
+// worksheet: each part whose text the problem entry never loaded (a part
+// the worksheet hides) is built from the entry's stored texts or the
+// problem's lines, re-stamped as the problem's own frames (seq 0 for the
+// large problem, k + 1 for small problem k), and put in front of the new
+// frame of that part when no older frame of the part stands before it.
+// Without a new frame of the part in the document, the part goes after the
+// problem's last frame. The document is unchanged when nothing is missing.
+void RebuildProblemParts(block_insert_env& env, int32_t problem, std::string& doc,
+                         const pending_small_frames& pending);
 std::string PlacePendingSmallFrames(std::string doc, const pending_small_frames& pending, int32_t seq,
                                     int32_t problem, const mondai_array* problems);

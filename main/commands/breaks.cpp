@@ -36,10 +36,8 @@ insert_state BreakState(const CBlockCheck& check, const fcmini_ctx& segs, int32_
     const int at = kind == BREAK_COLUMN ? sel.range.first_index : segs.caret_rec.seg;
     const int side = kind == BREAK_COLUMN ? sel.range.first_side : segs.caret_rec.side;
     if (at >= 1 && IsCaretAtObject(segs, at, side)) return insert_state::disable;
-    CaretInfo info;
-    CaretContextFlags flags;
-    if (segs.seg_count <= 0 || GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, info, flags) != 0)
-        return insert_state::unchanged;
+    if (!sel.caret_read) return insert_state::unchanged;
+    const CaretContextFlags& flags = sel.flags;
     if (flags.in_cell == 1 || check.CheckCaretFrameForInsert() != 0 || check.IsCaretInOrdinaryFrame() == 0 ||
         flags.in_nested == 1 || select_all == 1)
         return insert_state::disable;

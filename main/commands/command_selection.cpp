@@ -21,7 +21,7 @@ command_selection ReadSelection(const fcmini_ctx& segs) {
         s.range.first_side = segs.caret_rec.side;
         s.range.last_index = -1;
     }
-    if (segs.seg_count > 0) GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, s.caret, s.flags);
+    s.caret_read = segs.seg_count > 0 && GetCaretInfo(segs, segs.caret_rec, segs.anchor_rec, s.caret, s.flags) == 0;
     return s;
 }
 

@@ -14,6 +14,7 @@ struct command_selection {
     bool has_selection = false;
     CaretInfo caret;
     CaretContextFlags flags;
+    bool caret_read = false;  // the caret's information could be read
 };
 
 // `HasSelection`: the anchor is set and stands elsewhere than the caret.

@@ -14,6 +14,9 @@
 #include "main/format/ui/format_wiring.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
+#include "main/settings/ui/print_props_dialog.h"
+#include "main/app/ui/common/edit_controls.h"
+#include <QTimer>
 
 
 // In each answer order the new large problem's frames follow the caret
@@ -199,19 +202,54 @@ TEST(BlockInsert, ANewSmallProblem) {
     EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
 }
 
-// With a part hidden that the problem never loaded, a new small problem
-// (which makes the problem the teacher's own, read back from the
-// worksheet) would lose that part: the command is not offered and changes
-// nothing.
-TEST(BlockInsert, NoSmallProblemOverAHiddenPartNeverLoaded) {
+// With the explanations hidden and never loaded, a new small problem (which
+// makes the problem the teacher's own, read back from the worksheet) brings
+// the problem's explanations along, rebuilt from its lines: the large
+// problem's and each small problem's explanation text is in the problem's
+// entry afterwards, beside the new small problem; one undo takes it away.
+TEST(BlockInsert, ASmallProblemOverAHiddenPartNeverLoaded) {
     sheet_window w(MONDAITHENKAITO, 4, 30, false);
     const std::string before = w.text();
-    w.caret_in(FRAME_MONDAI, 3, 2);
-    EXPECT_FALSE(w.enabled(CMD_INSERT_SMALL_BLOCK));
-    block_command_host h = BlockCommandHost(w.frame());
-    EXPECT_EQ(OnInsertSmallProblemBlock(h), 0);
-    EXPECT_EQ(w.text(), before);
     const int32_t e = find_mondai(w.frame().problems(), "00000003");
     ASSERT_GE(e, 0);
-    EXPECT_EQ(w.frame().problems().entries[std::size_t(e)].subs.size(), 2u);
+    ASSERT_FALSE(w.frame().problems().entries[std::size_t(e)].p_body_text.has_value());
+    w.caret_in(FRAME_MONDAI, 3, 2);
+    ASSERT_TRUE(w.enabled(CMD_INSERT_SMALL_BLOCK));
+    w.run(CMD_INSERT_SMALL_BLOCK);
+    EXPECT_TRUE(w.s.rec.numbers().empty());
+    EXPECT_EQ(w.text().find("<ins>"), std::string::npos);
+    const Mondai& m = w.frame().problems().entries[std::size_t(e)];
+    ASSERT_EQ(m.subs.size(), 3u);
+    ASSERT_TRUE(m.p_body_text.has_value());
+    EXPECT_NE(m.p_body_text->find("説03" + sample_text(15, 4)), std::string::npos) << *m.p_body_text;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const frame_text& sub = m.subs[k].sub_p_body_text;
+        ASSERT_TRUE(sub.has_value()) << k;
+        EXPECT_NE(sub->find("小説" + sample_text(40, 3 + int(k))), std::string::npos) << k << ": " << *sub;
+    }
+    // The question text of the small problems is kept as well.
+    ASSERT_TRUE(m.subs[1].sub_q_body_text.has_value());
+    EXPECT_NE(m.subs[1].sub_q_body_text->find("小" + sample_text(15, 4)), std::string::npos);
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+}
+
+// プリントのプロパティ from the print head's menu opens the properties of the
+// caret's print (its name in the dialog); off on an answer sheet.
+TEST(BlockInsert, ThePrintPropertiesOfTheCaretsPrint) {
+    sheet_window w(MONDAITHENKAITO, 4, 30);
+    w.caret_in(FRAME_PTHEADER, 0);
+    ASSERT_TRUE(w.enabled(CMD_PRINT_PROPERTIES));
+    QString name;
+    QTimer::singleShot(0, [&name] {
+        for (int i = 0; i < 200 && !QApplication::activeModalWidget(); ++i) QTest::qWait(10);
+        auto* d = qobject_cast<CPrintPropsDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        name = d->name_edit()->text();
+        d->reject();
+    });
+    w.frame().commands().execute(CMD_PRINT_PROPERTIES);
+    EXPECT_EQ(name, "第1回");
+    w.view().work_mode = WORK_MODE_ANSWER_SHEET;
+    EXPECT_FALSE(w.enabled(CMD_PRINT_PROPERTIES));
 }

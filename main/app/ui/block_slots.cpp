@@ -18,7 +18,11 @@
 #include "main/app/message_box.h"
 #include "main/app/sheet_head_duplication.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/blocks/sub_frames.h"
 #include "main/blocks/ui/add_new_daimon.h"
+#include "main/settings/ui/shomon_frame_number.h"
+#include "main/table/table_commands.h"
+#include "main/table/ui/table_wiring.h"
 #include "main/builder/problem_parts.h"
 #include "main/commands/answer_field.h"
 #include "main/document/records/print_style.h"
@@ -194,19 +198,22 @@ void OpenProblemSearchAtSelection(CMainFrame& frame, bool similar) {
 // then the field at the selection from the merged print style, and the
 // worksheet (or the answer sheet) built again with the edit as the
 // command's undo step.
-void add_answer_field(CMainFrame& frame) {
-    DummyView& v = *frame.view();
-    if (!v.m_bEditEnabled) return;
-    edit_wiring& e = frame.edit();
-    if (e.host().sync) e.host().sync();
-    const fcmini_ctx& ctx = v.context();
-    CaretInfo info;
-    CaretContextFlags flags;
-    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) != 0 || flags.in_cell) return;
-    // The merged print style: the page settings of the print chosen in the
-    // print list (the document's own when there is none) with the
-    // document's style and its saved copy.
-    varno_style merged;
+// Both ends of the selection (the caret alone without one) stand on text:
+// characters, lines, formula or figure parts.
+bool selection_on_text(const fcmini_ctx& ctx) {
+    const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
+    auto text_at = [&ctx](int i) {
+        if (i < 0 || i >= ctx.seg_count) return false;
+        const int32_t k = fseg_base_kind(ctx.segs[std::size_t(i)].kind);
+        return k == FSEG_CHAR || k == FSEG_LINE || k == FSEG_FORMULA || k == FSEG_FIGURE;
+    };
+    return text_at(r.first_index) && (r.last_index < 0 || text_at(r.last_index));
+}
+
+// The merged print style: the page settings of the print chosen in the
+// print list (the document's own when there is none) with the document's
+// style and its saved copy.
+bool chosen_print_style(DummyView& v, varno_style& merged) {
     std::string msg;
     bool styled = false;
     if (PrintTable* prints = v.host().prints)
@@ -216,7 +223,29 @@ void add_answer_field(CMainFrame& frame) {
                 styled = copy_varno_style_with_page(merged, r.print_style, v.document_style(), v.saved_style(),
                                                     msg) == 1;
         }
-    if (!styled && copy_varno_style(merged, v.document_style(), msg) != 1) return;
+    return styled || copy_varno_style(merged, v.document_style(), msg) == 1;
+}
+
+// The column a new row of sub-question frames must fit: the document's
+// style's in a print, the chosen print's merged style's on an answer sheet.
+double frame_column_width(DummyView& v) {
+    varno_style merged;
+    const bool sheet = v.display_state() == DISPLAY_ANSWER_SHEET && chosen_print_style(v, merged);
+    worksheet_doc_fields fields;
+    return get_column_width_pt(fields, sheet ? merged : v.document_style());
+}
+
+void add_answer_field(CMainFrame& frame) {
+    DummyView& v = *frame.view();
+    if (!v.m_bEditEnabled) return;
+    edit_wiring& e = frame.edit();
+    if (e.host().sync) e.host().sync();
+    const fcmini_ctx& ctx = v.context();
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) != 0 || flags.in_cell) return;
+    varno_style merged;
+    if (!chosen_print_style(v, merged)) return;
     CAddNewDaimon dialog(&frame);
     dialog.measure = [&v, &merged](double& char_size, double& number_box, double& column_width) {
         const fcmini_ctx& c = v.context();
@@ -249,6 +278,70 @@ void add_answer_field(CMainFrame& frame) {
     v.m_bRebuildNeeded = 0;
     e.adopt_rebuild();
     v.update();
+}
+
+// 小問枠を上に追加, 小問枠を下に追加, 小問枠を分割して挿入, 小問枠を分割: the
+// count asked in 小問枠数指定, the caret's table loaded and changed, and the
+// table command ending (stored, filed for undo, composed; the command's
+// message and the table as it was when the composition fails).
+void run_sub_frame_command(CMainFrame& frame, int mode) {
+    DummyView& v = *frame.view();
+    if (!v.m_bEditEnabled) return;
+    edit_wiring& e = frame.edit();
+    if (e.host().sync) e.host().sync();
+    const fcmini_ctx& ctx = v.context();
+    CaretInfo info;
+    CaretContextFlags flags;
+    if (GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) != 0 || !flags.in_cell) return;
+    auto first_segment = [&v] {
+        const fcmini_ctx& c = v.context();
+        return NormalizeSelection(c.anchor_rec, c.caret_rec, c).first_index;
+    };
+    CShomonFrameNumber dialog(&frame);
+    dialog.mode = mode;
+    dialog.shomon_size = v.document_style().shomon_size;
+    dialog.measure = [&](sub_frame_room& room) {
+        if (!MeasureSubFrameCell(v.context(), first_segment(), room)) return false;
+        if (mode == SUBFRAME_ADD_ABOVE || mode == SUBFRAME_ADD_BELOW) room.column = frame_column_width(v);
+        return true;
+    };
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    TableCommands& tables = frame.tables().frame_commands();
+    tables.TakeNewCellFont();
+    const table_commands_env& env = tables.env();
+    TableModel model(env.cells ? &env.cells->font : nullptr);
+    if (tables.LoadTableAtSelection(model) != 0) return;
+    const int cell = tables.FindCaretCell(first_segment());
+    if (cell < 0 || cell >= ctx.seg_count) return;
+    const fseg& c = ctx.segs[std::size_t(cell)];
+    sub_frame_request r;
+    r.row = c.cell.row_no - 1;
+    r.column = c.cell.col_no - 1;
+    r.count = dialog.SubFrameCount;
+    r.number_width_pt = dialog.SubFrameNumberWidth;
+    r.left_is_cell = dialog.SubFrameLeftIsCell;
+    r.left_width_mm = dialog.SubFrameLeftWidth;
+    r.shomon_size = v.document_style().shomon_size;
+    const varno_style& st = v.document_style();
+    r.number_font = ucs2_to_utf8(st.daimon_jfont);
+    r.number_size = st.daimon_size > 0 ? st.daimon_size : 10.5;
+    if (env.cells) {
+        r.answer_font = env.cells->font.name;
+        r.answer_size = env.cells->font.size;
+    }
+    int refused = -1, failure = 0;
+    switch (mode) {
+        case SUBFRAME_ADD_ABOVE: refused = AddSubQuestionFrameAbove(model, r), failure = 335; break;
+        case SUBFRAME_ADD_BELOW: refused = AddSubQuestionFrameBelow(model, r), failure = 336; break;
+        case SUBFRAME_SPLIT_INSERT: refused = SplitInsertSubQuestionFrame(model, r), failure = 338; break;
+        case SUBFRAME_SPLIT: refused = SplitSubQuestionFrame(model, r), failure = 337; break;
+        default: return;
+    }
+    if (refused > 0) ShowMessage(refused);
+    if (refused != 0) return;
+    e.flags().modified = 1;
+    tables.FinishTableCommand(model, failure);
 }
 
 }  // namespace
@@ -492,7 +585,7 @@ void RegisterBlockCommands(CMainFrame& frame) {
             s.enabled = false;
             if (!editing() || (v->work_mode == WORK_MODE_MYDB && v->display_state() == DISPLAY_PRINT)) return;
             CPrintDoc& doc = frame.edit().document();
-            doc.m_blockIndexDirty = 1;
+            RefreshBlockIndexIfRecomposed(doc);
             s.enabled = CheckCaretFrameForInsert(v->context(), DocumentBlockLookup(doc), frame.problems(),
                                                  v->work_mode) == 0;
         });
@@ -599,6 +692,25 @@ void RegisterBlockCommands(CMainFrame& frame) {
             if (r != insert_state::unchanged) s.enabled = r == insert_state::enable;
         });
 
+    // プリントのプロパティ of the print head's menu: the properties of the
+    // print that holds the caret; not on an answer sheet, and only with the
+    // selection on text (characters, lines, formula and figure parts).
+    t.add(
+        CMD_PRINT_PROPERTIES, ROUTE_FRAME,
+        [&frame, editing](int) {
+            if (!editing()) return;
+            edit_wiring& e = frame.edit();
+            if (e.host().sync) e.host().sync();
+            PrintTable* prints = frame.view()->host().prints;
+            int32_t index = -1;
+            if (!prints || !FindPrintAtCaret(e.document(), index) || index < 0 || index >= prints->count) return;
+            frame.print_settings().OpenTreePrintProperties(prints->records[std::size_t(index)].print_id);
+        },
+        [&frame, editing](int, command_state& s) {
+            DummyView* v = frame.view();
+            s.enabled = editing() && v->work_mode != WORK_MODE_ANSWER_SHEET && selection_on_text(v->context());
+        });
+
     // 段区切り and ページ区切り.
     for (const int kind : {int(BREAK_COLUMN), int(BREAK_PAGE)})
         t.add(
@@ -624,6 +736,12 @@ void RegisterBlockCommands(CMainFrame& frame) {
     t.add(CMD_ANSWER_ADD_BIG, ROUTE_APP, [&frame](int) {
         if (frame.view()) add_answer_field(frame);
     });
+    for (const auto& [id, mode] : {std::pair{CMD_ANSWER_ADD_ABOVE, SUBFRAME_ADD_ABOVE},
+                                   {CMD_ANSWER_ADD_BELOW, SUBFRAME_ADD_BELOW},
+                                   {CMD_ANSWER_SPLIT_INSERT, SUBFRAME_SPLIT_INSERT}, {CMD_ANSWER_SPLIT, SUBFRAME_SPLIT}})
+        t.add(id, ROUTE_APP, [&frame, m = mode](int) {
+            if (frame.view()) run_sub_frame_command(frame, m);
+        });
 
     t.add(CMD_DUPLICATE_SHEET_HEAD, ROUTE_FRAME, [&frame](int) {
         DummyView* v = frame.view();
