@@ -40,11 +40,15 @@ void ZmObjectDatabase::AddObject(ZmObject* object, int record_undo) {
 }
 
 void ZmObjectDatabase::InsertPasted(const std::vector<ZmObject*>& list) {
+    if (std::none_of(list.begin(), list.end(), [](ZmObject* o) { return o != nullptr; })) return;
+    // One step for the whole paste: a step per object would push the history
+    // out after a few objects.
+    SaveUndoSnapshot();
     for (ZmObject* o : list)
         if (o) o->RenewIdentity();
     for (ZmObject* o : list)
         if (o) {
-            AddObject(o, 1);
+            AddObject(o, 0);
             o->Update();
         }
     for (ZmObject* o : list)

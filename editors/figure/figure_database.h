@@ -36,9 +36,9 @@ class ZmObjectDatabase {
 
     void AddObject(ZmObject* object, int record_undo);
     void RemoveObject(ZmObject* object, int record_undo);
-    // Pasted objects into the drawing: each takes a new identity, is added
-    // with its undo step, and once all are in, each finds again the objects
-    // it refers to (a chart its data figure).
+    // Pasted objects into the drawing in one undo step: each takes a new
+    // identity and is added, and once all are in, each finds again the
+    // objects it refers to (a chart its data figure).
     void InsertPasted(const std::vector<ZmObject*>& list);
     void NotifyChanged(ZmObject* object);
     // The paint regions of the object (every one in a group), or of the
