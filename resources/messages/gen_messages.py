@@ -2,11 +2,12 @@
 """Writes the program's message table as C++ from the message list.
 
 Usage: gen_messages.py MESSAGES.tsv OUT.cpp
-       gen_messages.py --strings STRINGS.tsv OUT.cpp
+       gen_messages.py --strings STRINGS.tsv OUT.cpp [TABLE HEADER]
 Each line of the main program's list holds the four-digit number, a tab and
 the text as the program shows it. With --strings the list is the editors'
 string table: the string id, a tab and the text ("prompt\\ntool tip" for a
-command). "\\n" in a text is a line break; lines starting "#" are comments.
+command); TABLE and HEADER name another program's table of the same shape
+(TABLE and TABLE_size, declared in HEADER). "\\n" in a text is a line break; lines starting "#" are comments.
 """
 import sys
 
@@ -41,21 +42,22 @@ def read_rows(src, check):
     return rows
 
 
-def write_strings(src, dst):
+def write_strings(src, dst, table="zv_string_table", header="editors/tools/core/editor_strings.h"):
     rows = read_rows(src, lambda code, text: True)
+    name = src.replace("\\", "/").rsplit("/", 1)[-1]
     with open(dst, "w", encoding="utf-8") as o:
-        o.write("// Generated from resources/messages/editor_strings.tsv; do not edit.\n")
-        o.write('#include "editors/tools/core/editor_strings.h"\n\n')
-        o.write("const zv_string_entry zv_string_table[] = {\n")
+        o.write(f"// Generated from resources/messages/{name}; do not edit.\n")
+        o.write(f'#include "{header}"\n\n')
+        o.write(f"const zv_string_entry {table}[] = {{\n")
         for code, text in rows:
             o.write(f"    {{{code}, {literal(text)}}},\n")
         o.write("};\n")
-        o.write(f"const int zv_string_table_size = {len(rows)};\n")
+        o.write(f"const int {table}_size = {len(rows)};\n")
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--strings":
-        write_strings(sys.argv[2], sys.argv[3])
+    if len(sys.argv) in (4, 6) and sys.argv[1] == "--strings":
+        write_strings(*sys.argv[2:])
         return
     src, dst = sys.argv[1], sys.argv[2]
     rows = read_rows(src, lambda code, text: text.startswith(f"[M{code}] "))

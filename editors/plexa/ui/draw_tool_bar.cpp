@@ -4,23 +4,20 @@
 
 #include "editors/figureui/view_manager.h"
 #include "editors/plexa/plexa_settings.h"
+#include "editors/plexa/plexa_strings.h"
 #include "editors/tools/core/controller_manager.h"
 
 namespace {
 
 struct category {
-    int command;
-    const char* text;
-    int kind;  // 0 editing, 1 drawing, 2 the spacer, 3 graphs
+    int command;  // also the id of the tab's text
+    int kind;     // 0 editing, 1 drawing, 2 the spacer, 3 graphs
 };
 
 constexpr category kCategories[] = {
-    {32884, "拡大縮小", 0}, {32887, "頂点編集", 0},    {32885, "順序ほか", 0},  {32886, "対称移動", 0},
-    {32882, "編集", 0},     {32883, "回転", 0},        {32868, "線", 1},        {32880, "文字・数式", 1},
-    {32878, "分点・線", 1}, {32876, "ﾏｰｸ", 1},         {32877, "点", 1},        {32871, "ｽﾌﾟﾚｰ等", 1},
-    {32879, "立体風", 1},   {61460, "数直線", 1},      {32872, "多角形", 1},    {32869, "四角形", 1},
-    {32874, "接線・中心線", 1}, {61459, "五心など", 1}, {32870, "円", 1},       {32873, "３点指定円", 1},
-    {32875, "格子", 1},     {33034, " ", 2},           {32881, "関数ｸﾞﾗﾌ", 3}, {33033, "統計ｸﾞﾗﾌ", 3},
+    {32884, 0}, {32887, 0}, {32885, 0}, {32886, 0}, {32882, 0}, {32883, 0}, {32868, 1}, {32880, 1},
+    {32878, 1}, {32876, 1}, {32877, 1}, {32871, 1}, {32879, 1}, {61460, 1}, {32872, 1}, {32869, 1},
+    {32874, 1}, {61459, 1}, {32870, 1}, {32873, 1}, {32875, 1}, {33034, 2}, {32881, 3}, {33033, 3},
 };
 constexpr int kFirstTab = 6;
 
@@ -35,7 +32,8 @@ ZvDrawToolDialogBar::ZvDrawToolDialogBar(float scale, QWidget* parent)
         QColor background = c.kind == 0 ? QColor(181, 230, 29) : c.kind == 1 ? QColor(255, 255, 128)
                                           : c.kind == 3 ? QColor(153, 217, 234) : face;
         QColor selected = c.kind == 2 ? face : QColor(Qt::white);
-        tabs_->InsertColoredItem(QString::fromUtf8(c.text), background, selected, c.kind != 2);
+        const std::string_view text = plexa_string(c.command);
+        tabs_->InsertColoredItem(QString::fromUtf8(text.data(), qsizetype(text.size())), background, selected, c.kind != 2);
         categories_.push_back(c.command);
     }
     tabs_->SetItemSize({ScaleForDpi(100, scale), ScaleForDpi(20, scale)});

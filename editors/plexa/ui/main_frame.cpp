@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +20,8 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/formula/formula_root.h"
+#include "editors/figureui/ui/property_dialog_bar.h"
+#include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/paste_template_dialog.h"
 #include "editors/plexa/ui/plexa_app.h"
@@ -73,6 +76,11 @@ QString qs(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// The figure documents' filter of the file dialogs.
+QString DocumentFilter() {
+    return QString::fromStdString(plexa_document_string(plexa_doc_field::filter_name));
+}
+
 std::filesystem::path chosen_path(const QString& name) {
     return std::filesystem::path(name.toStdString());
 }
@@ -88,6 +96,11 @@ int leading_number(const QString& text) {
 }
 
 }  // namespace
+
+std::vector<zv_figure_page_entry>& FigurePropertyPages() {
+    static std::vector<zv_figure_page_entry> pages;
+    return pages;
+}
 
 int CKorrinWindowPort::application_mode() {
     CKorrinApp* app = CKorrinApp::Get();
@@ -127,7 +140,7 @@ void CKorrinWindowPort::quit_without_saving() {
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("KorrinFrame");
-    setWindowTitle(qs("Kelda 関数・図形ｴﾃﾞｨﾀ for VARNO"));
+    setWindowTitle(QString::fromStdString(plexa_document_string(plexa_doc_field::window_title)));
     if (QScreen* screen = QGuiApplication::primaryScreen()) scale_ = float(screen->logicalDotsPerInchX() / 96.0);
     if (scale_ <= 0) scale_ = 1.0f;
 
@@ -154,6 +167,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 CMainFrame::~CMainFrame() {
     parent_watch_.stop();
+    // The bar leaves the managers' receivers before the frame's children go.
+    delete property_dock_;
+    property_dock_ = nullptr;
+    property_bar_ = nullptr;
     ZvViewManager::GetInstance()->SetActiveView(nullptr);
     ZvViewManager::GetInstance()->SetModel(nullptr);
     drawing_.SetListener(nullptr);
@@ -206,6 +223,9 @@ void CMainFrame::BuildMenus() {
     QMenu* view = bar->addMenu(qs("表示(&V)"));
     AddCommand(view, kPlexaCmdToolBar, qs("ﾂｰﾙ ﾊﾞｰ(&T)"))->setCheckable(true);
     AddCommand(view, kPlexaCmdStatusBar, qs("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"))->setCheckable(true);
+    view->addSeparator();
+    AddCommand(view, 32812, qs("描画･編集 ﾊﾟﾚｯﾄ(&D)"))->setCheckable(true);
+    AddCommand(view, 32813, qs("ﾌﾟﾛﾊﾟﾃｨ ﾊﾟﾚｯﾄ(&P)"))->setCheckable(true);
     view->addSeparator();
     QMenu* zoom = view->addMenu(qs("拡大・縮小(&K)"));
     for (const zoom_item& z : kZoomItems)
@@ -269,6 +289,28 @@ void CMainFrame::BuildBars() {
     addDockWidget(Qt::LeftDockWidgetArea, draw_bar_);
     port_->SetBar(ZvDrawToolDialogBar::kBarId, draw_bar_);
 
+    // The property bar on the right: the pages of the selection and of the
+    // current tool. The grid control is Qt's own, always usable.
+    property_dock_ = new QDockWidget(qs("ﾌﾟﾛﾊﾟﾃｨ ﾊﾟﾚｯﾄ"), this);
+    property_dock_->setObjectName("PropertyBar1");
+    property_dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    property_bar_ = new ZvPropertyDialogBar(zv_property_bar_kind::figure_editor, property_dock_);
+    property_bar_->SetGridControlAvailable(true);
+    property_bar_->SetClosingFlag(&closing_);
+    for (const zv_figure_page_entry& entry : FigurePropertyPages()) {
+        ZvPropertyDialog* page = property_bar_->AddPage(entry.make());
+        if (entry.selection) property_bar_->ListSelectionPage(page, entry.needs_grid_control);
+        if (entry.controller) property_bar_->ListControllerPage(page, entry.needs_grid_control);
+    }
+    property_bar_->OnInitDialogBar(*ZcControllerManager::GetInstance());
+    // Its buttons are commands of the frame: back to the worksheet, and
+    // leaving without saving.
+    for (int id : {ZvPropertyDialogBar::kBackButton, ZvPropertyDialogBar::kCancelButton})
+        connect(property_bar_->Button(id), &QPushButton::clicked, this, [this, id] { OnCommand(uint32_t(id)); });
+    property_dock_->setWidget(property_bar_);
+    addDockWidget(Qt::RightDockWidgetArea, property_dock_);
+    port_->SetBar(kZcBarProperty, property_dock_);
+
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
     statusBar()->hide();
@@ -291,6 +333,14 @@ void CMainFrame::ApplyZoomText(const QString& text) {
 
 void CMainFrame::SetStatusText(const QString& text) {
     status_->setText(text);
+}
+
+void CMainFrame::SetStatusText(int string_id) {
+    SetStatusText(QString::fromStdString(plexa_string_prompt(string_id)));
+}
+
+QString CMainFrame::StatusText() const {
+    return status_->text();
 }
 
 void CMainFrame::RestorePlacement() {
@@ -362,7 +412,10 @@ void CMainFrame::UpdateCommands() {
 }
 
 bool CMainFrame::OnCommand(uint32_t id) {
-    if (ZcControllerManager::GetInstance()->OnCommand(id)) {
+    // The current tool and the property bar both hear every command.
+    const bool by_tool = ZcControllerManager::GetInstance()->OnCommand(id) != 0;
+    const bool by_bar = property_bar_ && property_bar_->OnBarCommand(id) != 0;
+    if (by_tool || by_bar) {
         view_->viewport()->update();
         return true;
     }
@@ -413,7 +466,7 @@ bool CMainFrame::ChooseClipArt(std::filesystem::path& out) {
 }
 
 bool CMainFrame::Open() {
-    QString name = QFileDialog::getOpenFileName(this, qs("開く"), {}, qs("Kelda 関数・図形エディタ for VARNO ﾌｧｲﾙ (*.zqd)"));
+    QString name = QFileDialog::getOpenFileName(this, qs("開く"), {}, DocumentFilter());
     if (name.isEmpty()) return true;
     std::string msg;
     if (ZmDocument* doc = ZmDocument::GetCurrent(); doc && doc->OnOpenDocument(chosen_path(name), msg) != 1)
@@ -423,7 +476,7 @@ bool CMainFrame::Open() {
 }
 
 bool CMainFrame::SaveAs() {
-    QString name = QFileDialog::getSaveFileName(this, qs("書き出し"), {}, qs("Kelda 関数・図形エディタ for VARNO ﾌｧｲﾙ (*.zqd)"));
+    QString name = QFileDialog::getSaveFileName(this, qs("書き出し"), {}, DocumentFilter());
     if (name.isEmpty()) return false;
     if (!name.endsWith(".zqd") && !name.endsWith(".zqe")) name += ".zqd";
     std::string msg;

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "editors/figureui/ui/view.h"
 #include "editors/figureui/ui/view_services.h"
@@ -20,6 +21,9 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class ZvDrawToolDialogBar;
+class ZvPropertyDialog;
+class ZvPropertyDialogBar;
+class QDockWidget;
 
 // The commands of the frame and the application.
 enum : uint32_t {
@@ -38,6 +42,18 @@ inline constexpr const char* kPlexaMsgExportFailed = "エラー：出力に失�
 inline constexpr const char* kPlexaMsgMetafileFailed = "エラー：メタファイル出力に失敗しました。";
 
 class CMainFrame;
+
+// A page of the figure editor's property bar: made once per frame, listed
+// as a selection page, a controller page or both, in the order added.
+struct zv_figure_page_entry {
+    std::unique_ptr<ZvPropertyDialog> (*make)();
+    bool selection = false;
+    bool controller = false;
+    bool needs_grid_control = false;
+};
+// The pages the property bar of every new frame lists; the page libraries
+// add theirs before the frame is made.
+std::vector<zv_figure_page_entry>& FigurePropertyPages();
 
 // What the tools ask of the windows, answered by the frame's view.
 class CKorrinWindowPort : public zv_view_services {
@@ -72,6 +88,8 @@ class CMainFrame : public QMainWindow {
     QAction* Action(uint32_t id) const;
     QComboBox* ZoomBox() const { return zoom_box_; }
     ZvDrawToolDialogBar* DrawToolBar() const { return draw_bar_; }
+    ZvPropertyDialogBar* PropertyBar() const { return property_bar_; }
+    QDockWidget* PropertyDock() const { return property_dock_; }
     // The zoom box's text applied: a percentage, held to 1..500.
     void ApplyZoomText(const QString& text);
 
@@ -87,6 +105,9 @@ class CMainFrame : public QMainWindow {
     float Scale() const { return scale_; }
     bool IsClosing() const { return closing_; }
     void SetStatusText(const QString& text);
+    // The status bar shows a string id's text up to its first line break.
+    void SetStatusText(int string_id);
+    QString StatusText() const;
     // The clip-art palette of science.int; the chosen parts file.
     bool ChooseClipArt(std::filesystem::path& out);
 
@@ -111,6 +132,8 @@ class CMainFrame : public QMainWindow {
     QToolBar* tool_bar_ = nullptr;
     QComboBox* zoom_box_ = nullptr;
     ZvDrawToolDialogBar* draw_bar_ = nullptr;
+    ZvPropertyDialogBar* property_bar_ = nullptr;
+    QDockWidget* property_dock_ = nullptr;
     QLabel* status_ = nullptr;
     QBasicTimer parent_watch_;
     float scale_ = 1.0f;

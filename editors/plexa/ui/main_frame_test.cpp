@@ -9,16 +9,19 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/tool_table.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/files_test_support.h"
@@ -250,6 +253,93 @@ TEST_F(PlexaFrame, TheCategoryBarRefusesTheSpacerAndAnnouncesTheRest) {
     ASSERT_TRUE(bar->isVisible());
     frame->OnCommand(32812);
     EXPECT_FALSE(bar->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A page of the line tool that keeps the commands offered to it.
+struct line_tool_page : ZvControllerPropertyDialog {
+    static inline std::vector<uint32_t> offered;
+    int OnControllerChanged(ZcController* tool) override {
+        return tool && tool == ZcControllerManager::GetInstance()->GetControllerTable()->GetController(
+                                   zc_tool_of_command(32775));
+    }
+    int OnBarCommand(uint32_t id) override {
+        offered.push_back(id);
+        return id == 40001;
+    }
+};
+
+TEST_F(PlexaFrame, ThePropertyBarShowsItsPagesHearsEveryCommandAndKeepsItsPlace) {
+    FigurePropertyPages().push_back({[]() -> std::unique_ptr<ZvPropertyDialog> {
+                                         return std::make_unique<line_tool_page>();
+                                     },
+                                     false, true, false});
+    line_tool_page::offered.clear();
+    Start({});
+    FigurePropertyPages().clear();
+    QDockWidget* dock = frame->PropertyDock();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->objectName(), "PropertyBar1");
+    EXPECT_EQ(frame->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(dock->isVisible());
+    ZvPropertyDialogBar* bar = frame->PropertyBar();
+    ASSERT_EQ(bar->ControllerPages().size(), 1u);
+    ZvPropertyDialog* page = bar->ControllerPages().front();
+    EXPECT_FALSE(page->isVisibleTo(bar));
+    manager_line_tool();
+    EXPECT_TRUE(page->isVisibleTo(bar));
+    // A command the tool takes still reaches the bar; one only the bar
+    // knows is handled too.
+    EXPECT_TRUE(frame->OnCommand(33014));
+    EXPECT_TRUE(frame->OnCommand(40001));
+    EXPECT_FALSE(frame->OnCommand(40002));
+    EXPECT_EQ(line_tool_page::offered, (std::vector<uint32_t>{33014, 40001, 40002}));
+    // The palette command hides the bar; the stored layout keeps it hidden.
+    frame->OnCommand(32813);
+    EXPECT_FALSE(dock->isVisible());
+    frame->UpdateCommands();
+    EXPECT_FALSE(frame->Action(32813)->isChecked());
+    EXPECT_TRUE(frame->close());
+    frame.reset();
+    EXPECT_FALSE(ReadBarLayout(dir->root / "Plexa.ini").empty());
+    frame = std::make_unique<CMainFrame>();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_FALSE(frame->PropertyDock()->isVisible());
+    EXPECT_TRUE(frame->DrawToolBar()->isVisible());
+}
+
+TEST_F(PlexaFrame, ThePropertyBarsCancelButtonLeavesWithoutHandingBack) {
+    const std::string zqd = (dir->root / "frm005.zqd").string();
+    Start({"/e:" + zqd});
+    ZmModelManager::GetObjectDatabase()->AddObject(test_polygon::Box(0, 0, 500, 500), 1);
+    QPushButton* cancel = frame->PropertyBar()->Button(ZvPropertyDialogBar::kCancelButton);
+    ASSERT_TRUE(cancel->isVisibleTo(frame.get()));
+    messages.answers = {ZV_ID_YES};
+    cancel->click();
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(app.ExitCode(), kPlexaExitDiscarded);
+    EXPECT_FALSE(std::filesystem::exists(dir->root / "frm005.emf"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlexaFrame, TheStatusBarShowsAStringsPromptAndTheTitleIsTheDocumentsString) {
+    Start({});
+    EXPECT_EQ(frame->windowTitle(), "Kelda 関数・図形ｴﾃﾞｨﾀ for VARNO");
+    const std::vector<std::pair<int, const char*>> cases = {
+        {32775, "ﾌﾘｰ直線を描画"}, {32870, "円"}, {1, ""}};
+    for (const auto& [id, text] : cases) {
+        frame->SetStatusText(id);
+        EXPECT_EQ(frame->StatusText(), QString::fromUtf8(text)) << id;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editors/figureui/ui/message_box.h"
 #include "editors/formula/formula_root.h"
 #include "editors/plexa/plexa_batch.h"
+#include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/batch_view.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
@@ -46,6 +47,10 @@ CKorrinApp::~CKorrinApp() {
 int ShowMessage(const std::string& text, int type) {
     zv_set_message_caption(kPlexaCaption);
     return zv_show_message(text, type & 0x0F, (type & 0xF0) ? (type & 0xF0) : -1);
+}
+
+int ShowMessage(int string_id, int type) {
+    return ShowMessage(std::string(plexa_string(string_id)), type);
 }
 
 void RegisterPlexaFonts(const std::filesystem::path& folder) {

@@ -70,6 +70,8 @@ class CKorrinApp {
 // Every message of the editor: a box over the main window captioned
 // "Kelda 関数・図形エディタ"; the button pressed.
 int ShowMessage(const std::string& text, int type = 0);
+// The same with the text of a string id (empty when it has none).
+int ShowMessage(int string_id, int type = 0);
 
 // The program's fonts: the "fonts" folder beside the program or beside its
 // folder, for the process, before the application reads the font database.
