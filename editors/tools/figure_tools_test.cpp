@@ -119,12 +119,12 @@ TEST_F(FigureTools, ALineIsDraggedWithItsBandAndCommittedWithAnUndoStep) {
             ++bands;
         }
     EXPECT_EQ(bands, 4);
-    // The length captions are inverted images, twice each but the last,
-    // which the repaint after the commit clears: press, drag twice.
+    // The length captions are inverted images, twice each like the band:
+    // the release erases the last one too.
     int captions = 0;
     for (const std::string& l : dc.lines)
         captions += l.rfind("blt", 0) == 0;
-    EXPECT_EQ(captions, 3);
+    EXPECT_EQ(captions, 4);
     ASSERT_TRUE(db().Undo());
     EXPECT_TRUE(Lines().empty());
 }

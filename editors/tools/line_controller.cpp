@@ -63,20 +63,19 @@ int ZcDrawLineController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
     return ZcGeneralController::OnUpdateCommand(id, ui);
 }
 
+// The band and its length caption: a repaint during the drag draws both
+// again over the fresh picture, so the next step's erase finds both.
 void ZcDrawLineController::DrawFeedback(gdi_dc* dc) {
     if (!dc || !dragging_) return;
     dc->move_to(start_.x, start_.y);
     dc->line_to(end_.x, end_.y);
+    DrawLengthCaption(dc, start_.x, start_.y, end_.x, end_.y);
 }
 
 void ZcDrawLineController::Band(gdi_dc* dc) {
     if (!dc) return;
-    {
-        zc_xor_feedback pen(*dc);
-        dc->move_to(start_.x, start_.y);
-        dc->line_to(end_.x, end_.y);
-    }
-    DrawLengthCaption(dc, start_.x, start_.y, end_.x, end_.y);
+    zc_xor_feedback pen(*dc);
+    DrawFeedback(dc);
 }
 
 gdi_point ZcDrawLineController::EndOf(gdi_point p, uint32_t flags) const {
@@ -100,12 +99,8 @@ void ZcDrawLineController::OnDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* 
 
 void ZcDrawLineController::OnEndDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (!dragging_) return;
-    // The band goes; its caption goes with the repaint the commit asks for.
-    if (dc) {
-        zc_xor_feedback pen(*dc);
-        dc->move_to(start_.x, start_.y);
-        dc->line_to(end_.x, end_.y);
-    }
+    // The band and its caption go before the line stands.
+    Band(dc);
     dragging_ = false;
     end_ = EndOf({x, y}, flags);
     Commit(start_, end_);

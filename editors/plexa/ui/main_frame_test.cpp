@@ -343,3 +343,59 @@ TEST_F(PlexaFrame, TheStatusBarShowsAStringsPromptAndTheTitleIsTheDocumentsStrin
 }
 
 }  // namespace
+
+namespace {
+
+// The line tool's band through the view's own devices, as the mouse gives
+// it: a new client device for every step.
+struct band_drag {
+    ZvView& view;
+    void step(void (ZvViewManager::*fire)(int32_t, int32_t, uint32_t, gdi_dc*), gdi_point p) {
+        std::unique_ptr<gdi_dc> dc = view.ClientDC();
+        (ZvViewManager::GetInstance()->*fire)(p.x, p.y, ZV_MK_LBUTTON, dc.get());
+    }
+    // What the teacher sees once every waiting paint has run.
+    QImage shown() {
+        view.viewport()->repaint();
+        return view.BackBuffer().copy();
+    }
+    QImage repainted() {
+        view.InvalidateAll();
+        return shown();
+    }
+};
+
+int differing_pixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+TEST_F(PlexaFrame, ARepaintInTheMiddleOfADragNeitherLosesNorDoublesTheBand) {
+    Start({"/ZOOM:100"});
+    manager_line_tool();
+    band_drag drag{frame->View()};
+    const QImage empty = drag.repainted();
+    drag.step(&ZvViewManager::FireLButtonDown, {1000, 1000});
+    drag.step(&ZvViewManager::FireBeginDrag, {1000, 1000});
+    drag.step(&ZvViewManager::FireDrag, {3000, 2000});
+    const QImage band = drag.shown();
+    ASSERT_GT(differing_pixels(empty, band), 50);
+    // A whole repaint, then one over half of the band: the same picture.
+    EXPECT_EQ(differing_pixels(band, drag.repainted()), 0);
+    frame->View().InvalidateModelRect({1000, 1000, 2000, 1500});
+    EXPECT_EQ(differing_pixels(band, drag.shown()), 0);
+    // The band moves on after the repaint without a trace of the old one.
+    drag.step(&ZvViewManager::FireDrag, {5000, 1000});
+    const QImage moved = drag.shown();
+    EXPECT_EQ(differing_pixels(moved, drag.repainted()), 0);
+    // Released: the line stands and no band is left.
+    drag.step(&ZvViewManager::FireEndDrag, {5000, 1000});
+    drag.step(&ZvViewManager::FireLButtonUp, {5000, 1000});
+    const QImage done = drag.shown();
+    EXPECT_EQ(differing_pixels(done, drag.repainted()), 0);
+}
+
+}  // namespace
