@@ -22,6 +22,7 @@
 #include "editors/formula/formula_root.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/plexa/plexa_strings.h"
+#include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/paste_template_dialog.h"
 #include "editors/plexa/ui/plexa_app.h"
@@ -171,6 +172,8 @@ CMainFrame::~CMainFrame() {
     delete property_dock_;
     property_dock_ = nullptr;
     property_bar_ = nullptr;
+    delete change_bar_;
+    change_bar_ = nullptr;
     ZvViewManager::GetInstance()->SetActiveView(nullptr);
     ZvViewManager::GetInstance()->SetModel(nullptr);
     drawing_.SetListener(nullptr);
@@ -225,6 +228,7 @@ void CMainFrame::BuildMenus() {
     AddCommand(view, kPlexaCmdStatusBar, qs("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"))->setCheckable(true);
     view->addSeparator();
     AddCommand(view, 32812, qs("描画･編集 ﾊﾟﾚｯﾄ(&D)"))->setCheckable(true);
+    AddCommand(view, 32987, qs("切り替え ﾊﾟﾚｯﾄ(&C)"))->setCheckable(true);
     AddCommand(view, 32813, qs("ﾌﾟﾛﾊﾟﾃｨ ﾊﾟﾚｯﾄ(&P)"))->setCheckable(true);
     view->addSeparator();
     QMenu* zoom = view->addMenu(qs("拡大・縮小(&K)"));
@@ -284,6 +288,10 @@ void CMainFrame::BuildBars() {
     tool_bar_->addWidget(zoom_box_);
     addToolBar(Qt::TopToolBarArea, tool_bar_);
     port_->SetBar(kPlexaCmdToolBar, tool_bar_);
+
+    change_bar_ = new ZvChangeBar(scale_, this);
+    addDockWidget(Qt::TopDockWidgetArea, change_bar_);
+    port_->SetBar(kZcBarSwitch, change_bar_);
 
     draw_bar_ = new ZvDrawToolDialogBar(scale_, this);
     addDockWidget(Qt::LeftDockWidgetArea, draw_bar_);

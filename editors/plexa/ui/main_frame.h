@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class ZvDrawToolDialogBar;
+class ZvChangeBar;
 class ZvPropertyDialog;
 class ZvPropertyDialogBar;
 class QDockWidget;
@@ -89,6 +90,7 @@ class CMainFrame : public QMainWindow {
     QComboBox* ZoomBox() const { return zoom_box_; }
     ZvDrawToolDialogBar* DrawToolBar() const { return draw_bar_; }
     ZvPropertyDialogBar* PropertyBar() const { return property_bar_; }
+    ZvChangeBar* ChangeBar() const { return change_bar_; }
     QDockWidget* PropertyDock() const { return property_dock_; }
     // The zoom box's text applied: a percentage, held to 1..500.
     void ApplyZoomText(const QString& text);
@@ -134,6 +136,7 @@ class CMainFrame : public QMainWindow {
     ZvDrawToolDialogBar* draw_bar_ = nullptr;
     ZvPropertyDialogBar* property_bar_ = nullptr;
     QDockWidget* property_dock_ = nullptr;
+    ZvChangeBar* change_bar_ = nullptr;
     QLabel* status_ = nullptr;
     QBasicTimer parent_watch_;
     float scale_ = 1.0f;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <functional>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
+#include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
@@ -396,6 +398,41 @@ TEST_F(PlexaFrame, ARepaintInTheMiddleOfADragNeitherLosesNorDoublesTheBand) {
     drag.step(&ZvViewManager::FireLButtonUp, {5000, 1000});
     const QImage done = drag.shown();
     EXPECT_EQ(differing_pixels(done, drag.repainted()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlexaFrame, TheChangeBarFollowsTheToolsGuidanceAndCancelsTheDrawing) {
+    Start({});
+    ZvChangeBar* bar = frame->ChangeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->dockWidgetArea(bar), Qt::TopDockWidgetArea);
+    QPushButton* back = bar->Button(ZvChangeBar::kBackButton);
+    QPushButton* cancel = bar->Button(ZvChangeBar::kCancelButton);
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    ZcController* neutral = tools->GetControllerTable()->GetController(1);
+    struct state_case {
+        const char* what;
+        std::function<void()> act;
+        bool back, cancel;
+    };
+    const std::vector<state_case> cases = {
+        {"the selection tool cannot cancel", [&] { tools->SetNeutral(); }, false, false},
+        {"the line tool can", [&] { manager_line_tool(); }, false, true},
+        {"a tool without guidance leaves them", [&] { bar->OnControllerChanged(nullptr); }, false, true},
+        {"描画解除 goes back to the selection tool", [&] { cancel->click(); }, false, false},
+    };
+    for (const state_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(back->isEnabled(), c.back);
+        EXPECT_EQ(cancel->isEnabled(), c.cancel);
+    }
+    EXPECT_EQ(tools->GetCurrentController(), neutral);
+    frame->OnCommand(32987);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace
