@@ -285,6 +285,8 @@ void CMainFrame::BuildBars() {
     connect(zoom_box_, &QComboBox::activated, this, [this](int index) { ApplyZoomText(zoom_box_->itemText(index)); });
     connect(zoom_box_->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { ApplyZoomText(zoom_box_->lineEdit()->text()); });
+    // Esc in the box puts the view's zoom back.
+    zoom_box_->lineEdit()->installEventFilter(this);
     tool_bar_->addWidget(zoom_box_);
     addToolBar(Qt::TopToolBarArea, tool_bar_);
     port_->SetBar(kPlexaCmdToolBar, tool_bar_);
@@ -337,6 +339,21 @@ void CMainFrame::ApplyZoomText(const QString& text) {
     const float factor = float(percent) / 100.0f;
     if (view_->GetViewScale() != factor) view_->SetViewScale(factor);
     ZcControllerManager::GetInstance()->OnCommand(kPlexaCmdZoomBox);
+}
+
+void CMainFrame::ShowViewZoom() {
+    const QString shown = QString::asprintf("%g%%", double(view_->GetViewScale()) * 100.0);
+    const int item = zoom_box_->findText(shown);
+    zoom_box_->setCurrentIndex(item);
+    zoom_box_->setEditText(shown);
+    zoom_box_->lineEdit()->selectAll();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (zoom_box_ && watched == zoom_box_->lineEdit() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        ShowViewZoom();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::SetStatusText(const QString& text) {

@@ -94,6 +94,8 @@ class CMainFrame : public QMainWindow {
     QDockWidget* PropertyDock() const { return property_dock_; }
     // The zoom box's text applied: a percentage, held to 1..500.
     void ApplyZoomText(const QString& text);
+    // The box shows the view's zoom ("%g%%").
+    void ShowViewZoom();
 
     // The exports to a chosen path; false with the message shown.
     bool ExportMetafile(const std::filesystem::path& path);
@@ -116,6 +118,7 @@ class CMainFrame : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenus();

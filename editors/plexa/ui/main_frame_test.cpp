@@ -140,6 +140,13 @@ TEST_F(PlexaFrame, TheZoomBoxHoldsItsTextToTheRange) {
         EXPECT_EQ(frame->ZoomBox()->currentIndex(), c.item);
         EXPECT_FLOAT_EQ(frame->View().GetViewScale(), c.zoom);
     }
+    // Esc after typing puts the view's zoom back into the box.
+    edit->clear();
+    QTest::keyClicks(edit, "42");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(frame->ZoomBox()->currentText(), "150%");
+    EXPECT_EQ(frame->ZoomBox()->currentIndex(), 3);
+    EXPECT_FLOAT_EQ(frame->View().GetViewScale(), 1.5f);
 }
 
 TEST_F(PlexaFrame, PlacementAndBarsComeBackAndDamagedSettingsGiveDefaults) {
