@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -285,6 +286,7 @@ void CMainFrame::BuildBars() {
     connect(zoom_box_, &QComboBox::activated, this, [this](int index) { ApplyZoomText(zoom_box_->itemText(index)); });
     connect(zoom_box_->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { ApplyZoomText(zoom_box_->lineEdit()->text()); });
+    connect(zoom_box_->lineEdit(), &QLineEdit::textEdited, this, [this] { zoom_typed_ = true; });
     // Esc in the box puts the view's zoom back.
     zoom_box_->lineEdit()->installEventFilter(this);
     tool_bar_->addWidget(zoom_box_);
@@ -330,6 +332,7 @@ void CMainFrame::ApplyZoomText(const QString& text) {
     int percent = leading_number(text);
     if (percent == 0) percent = int(view_->GetViewScale() * 100.0f + 0.5f);
     percent = std::clamp(percent, kZoomMin, kZoomMax);
+    zoom_typed_ = false;
     const QString shown = QString::number(percent) + "%";
     int item = zoom_box_->findText(shown);
     if (item >= 0) zoom_box_->setCurrentIndex(item);
@@ -341,12 +344,27 @@ void CMainFrame::ApplyZoomText(const QString& text) {
     ZcControllerManager::GetInstance()->OnCommand(kPlexaCmdZoomBox);
 }
 
+void CMainFrame::SyncZoomBox() {
+    // Not while the teacher types in the box or its list is open.
+    if (zoom_typed_ || zoom_box_->view()->isVisible()) return;
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    for (int i = 0; i < int(std::size(kZoomItems)); ++i) {
+        ZcCmdUI ui;
+        ui.id = kZoomItems[i].command;
+        if (tools->OnUpdateCmdUI(ui.id, &ui) && ui.check == 1 && zoom_box_->currentIndex() != i) {
+            zoom_box_->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
 void CMainFrame::ShowViewZoom() {
     const QString shown = QString::asprintf("%g%%", double(view_->GetViewScale()) * 100.0);
     const int item = zoom_box_->findText(shown);
     zoom_box_->setCurrentIndex(item);
     zoom_box_->setEditText(shown);
     zoom_box_->lineEdit()->selectAll();
+    zoom_typed_ = false;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -442,6 +460,7 @@ bool CMainFrame::OnCommand(uint32_t id) {
     const bool by_bar = property_bar_ && property_bar_->OnBarCommand(id) != 0;
     if (by_tool || by_bar) {
         view_->viewport()->update();
+        SyncZoomBox();
         return true;
     }
     return OnFrameCommand(id);

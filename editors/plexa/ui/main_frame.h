@@ -96,6 +96,8 @@ class CMainFrame : public QMainWindow {
     void ApplyZoomText(const QString& text);
     // The box shows the view's zoom ("%g%%").
     void ShowViewZoom();
+    // The box selects the item of the zoom command the tools check.
+    void SyncZoomBox();
 
     // The exports to a chosen path; false with the message shown.
     bool ExportMetafile(const std::filesystem::path& path);
@@ -146,4 +148,5 @@ class CMainFrame : public QMainWindow {
     bool closing_ = false;
     bool discarding_ = false;
     bool zoom_applied_ = false;
+    bool zoom_typed_ = false;
 };

@@ -104,6 +104,7 @@ TEST_F(PlexaFrame, MenusAndAcceleratorsCarryTheirCommands) {
     ASSERT_NE(frame->Action(33014), nullptr);
     frame->Action(33014)->trigger();
     EXPECT_FLOAT_EQ(frame->View().GetViewScale(), 2.0f);
+    EXPECT_EQ(frame->ZoomBox()->currentText(), "200%");
     frame->UpdateCommands();
     EXPECT_TRUE(frame->Action(33014)->isChecked());
     EXPECT_FALSE(frame->Action(32815)->isChecked());
