@@ -4,6 +4,7 @@
 // functions filled from a palette button's menu and kept over a restart.
 #include "editors/formula/ui/palette_bars.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 
 #include "editors/formula/input/edit_window_test_support.h"
@@ -68,6 +69,13 @@ TEST_F(Palettes, EachSchoolTypeShowsItsPaletteWithItsTabsOpenOnTheFirst) {
         if (*r.caption_6) EXPECT_EQ(p->TabCaption(6).toStdString(), r.caption_6);
     }
     EXPECT_EQ(palette(0)->TabCaption(2).toStdString(), "　ﾛｰﾏ字　");
+    // Every caption shows whole inside its tab's frame.
+    for (int i = 0; i < 3; ++i)
+        for (int t = 0; t < palette(i)->TabCount(); ++t) {
+            QAbstractButton* b = palette(i)->Tab(t);
+            EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text().trimmed()), b->width() - 8)
+                << palette(i)->SchoolType() << " " << b->text().toStdString();
+        }
     // Another tool: none.
     bar->OnControllerChanged(nullptr);
     for (int i = 0; i < 3; ++i)
