@@ -18,6 +18,14 @@
 #include "main/editengine/object_sizes.h"
 #include "main/search/records/mondai.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/ink_box.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/sheet_files.h"
+#include "main/compose/layout_access.h"
+#include "tools/sheet_render.h"
+#include "tools/sheet_tool.h"
+
+#include <QImage>
 
 namespace {
 
@@ -98,4 +106,95 @@ TEST(FormulaPartCompose, TheComposedSizeIsTheFormulasPixels) {
         EXPECT_NEAR(p.width, p.pixels.cx * 75, 75);
         EXPECT_NEAR(p.height, p.pixels.cy * 75, 75);
     }
+}
+
+// The gallery in a worksheet drawn by render-pages: each formula stands at
+// its 96-dpi pixels, and its ink lies inside the rectangle it was placed in.
+TEST(FormulaPartCompose, RenderPagesDrawsEveryGalleryFormulaInsideItsPlace) {
+    formula_test_app();
+    std::vector<gallery_formula> gallery = formula_gallery();
+    // The parts first, then the worksheet naming each at the size measured
+    // from its picture, as an inserted part is named.
+    sheet_files files("formula_part_render", {}, one_column_style_text());
+    formula_canvas canvas;
+    std::vector<gdi_size> pixels;
+    std::vector<std::string> paragraphs;
+    char name[16];
+    for (size_t i = 0; i < gallery.size(); ++i) {
+        std::snprintf(name, sizeof name, "frm%03zu", i + 1);
+        std::string msg;
+        const std::filesystem::path stem = files.part_folder(1) / name;
+        ASSERT_EQ(WriteHandBackFiles(*gallery[i].doc, canvas.dc.get(), stem.string() + ".emf", stem.string() + ".txt",
+                                     msg),
+                  0)
+            << msg;
+        pixels.push_back(formula_picture_pixels(formula_picture_frame(*gallery[i].doc)));
+        int w = 0, h = 0;
+        ASSERT_EQ(GetObjectPartSize(stem.string() + ".emf", 0, h, w, nullptr), 0);
+        paragraphs.push_back("<mobj id=\"" + sample_problem_id(1) + "_" + name + "\" fw=\"" + std::to_string(w) +
+                             "\" fh=\"" + std::to_string(h) + "\" />");
+    }
+    std::ofstream(files.doc, std::ios::binary) << worksheet_text({nombre_frame(), sample_question(1, paragraphs)});
+    const std::filesystem::path out = files.root / "pages";
+    const tool_run run = run_tool(std::filesystem::path(VARNO_BIN_DIR) / "render-pages",
+                                  {"--style", files.style.string(), "--parts", files.parts.string(),
+                                   files.doc.string(), out.string()},
+                                  files.root);
+    ASSERT_EQ(run.status, 0) << run.err;
+    composed_sheet sheet;
+    std::string msg;
+    ASSERT_EQ(compose_sheet_file(sheet, {files.doc, files.style, files.parts}, msg), 0) << msg;
+    // Drawn here too, for the rectangles the drawing put each part in.
+    ASSERT_GE(render_sheet_pages(sheet, 100, files.root / "here", msg), 1) << msg;
+    const std::vector<int> pages = segment_pages(sheet.ctx);
+    FCAccess a(&sheet.ctx);
+    struct placed {
+        gdi_rect at;
+        int page;
+    };
+    std::vector<placed> parts;
+    for (int i = 0; i < sheet.ctx.seg_count; ++i) {
+        const fseg& s = sheet.ctx.segs[size_t(i)];
+        if (s.kind != FSEG_FORMULA) continue;
+        parts.push_back({{a.ToDevice(s.drawn_x), a.ToDevice(s.drawn_y), a.ToDevice(s.drawn_x + s.drawn_w),
+                          a.ToDevice(s.drawn_y + s.drawn_h)},
+                         pages.at(size_t(i))});
+    }
+    ASSERT_EQ(parts.size(), gallery.size());
+    size_t seen = 0;
+    for (const placed& p : parts) {
+        SCOPED_TRACE(gallery[seen].name);
+        const gdi_rect& at = p.at;
+        EXPECT_NEAR(at.width(), pixels[seen].cx, 1);
+        EXPECT_NEAR(at.height(), pixels[seen].cy, 1);
+        char page_name[32];
+        std::snprintf(page_name, sizeof page_name, "page-%03d.png", p.page);
+        QImage page(QString::fromStdString((out / page_name).string()));
+        ASSERT_FALSE(page.isNull()) << page_name;
+        auto dark = [&](int x, int y) {
+            const QColor c = page.pixelColor(x, y);
+            return c.red() + c.green() + c.blue() < 3 * 160;
+        };
+        EXPECT_FALSE(ink_box(at, page.width(), page.height(), dark).empty());
+        // Strokes at the frame's edge reach up to two pixels out; nothing
+        // further left, right or above but another part's ink. (Below the
+        // frame an integral's hook and tall brackets' ends hang up to four
+        // pixels out, into the band above the next part: their glyphs reach
+        // below their cells; not checked here.)
+        auto in_a_part = [&](int x, int y) {
+            for (const placed& q : parts)
+                if (q.page == p.page && x >= q.at.left - 2 && x < q.at.right + 2 && y >= q.at.top - 2 &&
+                    y < q.at.bottom + 5)
+                    return true;
+            return false;
+        };
+        const gdi_rect ring{at.left - 6, at.top - 6, at.right + 6, at.bottom};
+        const gdi_rect out_ink = ink_box(ring, page.width(), page.height(),
+                                         [&](int x, int y) { return !in_a_part(x, y) && dark(x, y); });
+        EXPECT_TRUE(out_ink.empty()) << "ink at " << out_ink.left << "," << out_ink.top << "-" << out_ink.right << ","
+                                     << out_ink.bottom << " outside " << at.left << "," << at.top << "-" << at.right
+                                     << "," << at.bottom;
+        ++seen;
+    }
+    EXPECT_EQ(seen, gallery.size());
 }

@@ -46,3 +46,62 @@ TEST_F(EditorSettingsInTheTool, TheToolStartsFromTheProfile) {
     type("+");
     EXPECT_EQ(formula(), "+");
 }
+
+TEST_F(EditorSettingsInTheTool, ChangedSettingsAreNeverWrittenBackAndANewToolReadsTheProfileAgain) {
+    recording_windows windows;
+    zs_set_bars(&windows);
+    zs_set_windows(&windows);
+    struct unset {
+        ~unset() {
+            zs_set_bars(nullptr);
+            zs_set_windows(nullptr);
+        }
+    } unset_windows;
+    const auto folder = dir.root / "share/ケルダ/Zentrel";
+    const std::string profile = file_bytes(folder / "Zentrel.ini");
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    // Every way the settings change: toggles, the bars, the dialog, a blank frame's format.
+    type("x");
+    key(Qt::Key_End);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    windows.frame_ok = true;
+    windows.frame.name = "問1";
+    windows.frame.top = 20;
+    tools->OnCommand(32977);
+    tools->OnCommand(32970);
+    tools->OnCommand(32971);
+    views->FireSelectionChanged(2911, 3);
+    windows.settings_ok = true;
+    windows.font_type = 1;
+    windows.school_type = 4;
+    windows.lines_margin = 50;
+    tools->OnCommand(32975);
+    views->FireInputText(2903, "12");
+    ASSERT_EQ(tool()->Convert(), 1);
+    ASSERT_EQ(tool()->CapitalItalic(), 0);
+    ASSERT_EQ(tool()->FontSize(), 120);
+    ASSERT_EQ(tool()->TwoByteFace(), 1);
+    ASSERT_EQ(GetCurrentSchoolType(), 4);
+    ASSERT_EQ(GetSideSpace(), 3);
+    ASSERT_NE(formula().find("BlankFrameContainer["), std::string::npos) << formula();
+
+    // The tools go (the control unloads): the profile is as it was, nothing beside it.
+    tools->Finalize();
+    EXPECT_EQ(file_bytes(folder / "Zentrel.ini"), profile);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"Zentrel.ini"});
+
+    // A new tool starts from the profile, not from the changes.
+    tools->Initialize();
+    doc->OnNewDocument();
+    doc->OnInitialUpdate();
+    ASSERT_NE(tool(), nullptr);
+    EXPECT_EQ(tool()->Convert(), 0);
+    EXPECT_EQ(tool()->CapitalItalic(), 1);
+    EXPECT_EQ(tool()->FontSize(), 105);
+    EXPECT_EQ(tool()->TwoByteFace(), 2);
+    EXPECT_EQ(GetSideSpace(), 6);
+}

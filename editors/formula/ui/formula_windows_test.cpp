@@ -4,9 +4,15 @@
 // its part file on the system clipboard.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 
+#include "editors/figureui/ui/frame_sink.h"
+#include "editors/figureui/ui/message_box.h"
 #include "editors/figureui/ui/qt_clipboard.h"
+#include "editors/formula/input/shortcut_manager.h"
 #include "editors/formula/input/edit_window_test_support.h"
 #include "editors/formula/ui/formula_object_copy.h"
 #include "editors/formula/ui/formula_windows.h"
@@ -28,6 +34,46 @@ TEST_F(EditWindow, TheViewsShortcutKeysRunTheirPaletteCommands) {
     key(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(formula(), before);
     SetCurrentSchoolType(3);
+    zs_set_windows(nullptr);
+}
+
+TEST_F(EditWindow, ResettingTheShortcutKeysAsksFirstAndOnYesGivesBackTheBuiltInKeys) {
+    zs_install_formula_windows(*view);
+    zv_qt_message_answerer box;
+    zv_message_answerer* before = zv_set_message_answerer(&box);
+    struct row {
+        QMessageBox::StandardButton answer;
+        bool reset;
+    };
+    for (const row& r : {row{QMessageBox::No, false}, row{QMessageBox::Yes, true}}) {
+        SCOPED_TRACE(r.reset);
+        doc->OnNewDocument();
+        doc->OnInitialUpdate();
+        view->SetFocus();
+        // The fraction moved from Ctrl+/ to Ctrl+Q.
+        CZsShortcutItem* fraction = CZsShortcutManager::GetInstance().FindById(2704);
+        ASSERT_NE(fraction, nullptr);
+        fraction->key = 0x51;
+        ZcCmdUI ui;
+        ASSERT_TRUE(zv_frame().UpdateCommand(33028, ui));
+        EXPECT_EQ(ui.enabled, 1);
+        QString asked;
+        QMessageBox::StandardButtons offered;
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            asked = shown->text();
+            offered = shown->standardButtons();
+            shown->button(r.answer)->click();
+        });
+        EXPECT_TRUE(zv_frame().SendCommand(33028));
+        EXPECT_EQ(asked.toStdString(), "すべてのショートカットキー割当を初期状態に戻します。よろしいですか？");
+        EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(CZsShortcutManager::GetInstance().FindById(2704)->key, r.reset ? 0xBF : 0x51);
+        key(Qt::Key_Slash, Qt::ControlModifier);
+        EXPECT_EQ(formula().find("Fraction[") != std::string::npos, r.reset) << formula();
+    }
+    zv_set_message_answerer(before);
     zs_set_windows(nullptr);
 }
 

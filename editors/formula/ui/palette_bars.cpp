@@ -30,13 +30,13 @@ zv_palette_tab tab(int caption) {
 // never takes the keyboard focus (the keys stay with the formula).
 class palette_tab_button : public QPushButton {
   public:
-    palette_tab_button(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    palette_tab_button(const QString& caption, int width, QWidget* parent) : QPushButton(caption, parent) {
         setCheckable(true);
         setFocusPolicy(Qt::NoFocus);
-        // The dialog's 9-point face: six characters fit a 66-pixel tab.
+        // The dialog's 9-point face, within the tab's frame and padding.
         QFont f = font();
         f.setPixelSize(11);
-        setFont(f);
+        setFont(zv_fit_caption_font(f, caption.trimmed(), width - 8, 0, false));
     }
 };
 
@@ -169,7 +169,7 @@ bool ZvNumPaletteBar::OnInitDialog() {
     const int bar_width = scaled(zv_dialog_x(bar_units));
     const int columns = std::max(1, bar_width / tab_w);
     for (int i = 0; i < TabCount(); ++i) {
-        auto* b = new palette_tab_button(TabCaption(i), this);
+        auto* b = new palette_tab_button(TabCaption(i), tab_w, this);
         b->setGeometry((i % columns) * tab_w, (i / columns) * tab_h, tab_w, tab_h);
         group_->addButton(b, i);
         tab_buttons_.push_back(b);

@@ -4,6 +4,7 @@
 // functions filled from a palette button's menu and kept over a restart.
 #include "editors/formula/ui/palette_bars.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 
 #include "editors/formula/input/edit_window_test_support.h"
@@ -68,6 +69,13 @@ TEST_F(Palettes, EachSchoolTypeShowsItsPaletteWithItsTabsOpenOnTheFirst) {
         if (*r.caption_6) EXPECT_EQ(p->TabCaption(6).toStdString(), r.caption_6);
     }
     EXPECT_EQ(palette(0)->TabCaption(2).toStdString(), "　ﾛｰﾏ字　");
+    // Every caption shows whole inside its tab's frame.
+    for (int i = 0; i < 3; ++i)
+        for (int t = 0; t < palette(i)->TabCount(); ++t) {
+            QAbstractButton* b = palette(i)->Tab(t);
+            EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text().trimmed()), b->width() - 8)
+                << palette(i)->SchoolType() << " " << b->text().toStdString();
+        }
     // Another tool: none.
     bar->OnControllerChanged(nullptr);
     for (int i = 0; i < 3; ++i)
@@ -142,4 +150,81 @@ TEST_F(Palettes, AnEditedFileNamingAMenuCommandGivesNoButton) {
     auto* mine = static_cast<ZvNumUserAddFunction*>(palette(0)->Page(9));
     ASSERT_EQ(mine->Buttons().size(), 1u);
     EXPECT_EQ(mine->Buttons()[0]->SourceId(), 2400);
+}
+
+TEST_F(Palettes, APaletteButtonsMenuOffersWhatTheButtonAllows) {
+    // The menu's items as (command, enabled), in order; nothing chosen.
+    using items = std::vector<std::pair<int, bool>>;
+    items shown;
+    ZvFormulaWindows windows;
+    windows.menu_choice = [&shown](QMenu& menu) -> QAction* {
+        shown.clear();
+        for (QAction* a : menu.actions())
+            shown.push_back({a->data().toInt(), a->isEnabled()});
+        return nullptr;
+    };
+    shown_for(3);
+    ZvNumPaletteBar* p = palette(0);
+    CZsUserAddFuncManager& store = CZsUserAddFuncManager::GetInstance();
+    auto button = [p](int page, int id) -> ZvImageButton* {
+        return static_cast<ZvNumPalettePage*>(p->Page(page))->Button(id);
+    };
+    auto favourite = [p]() -> ZvImageButton* {
+        p->SelectTab(9);
+        auto* mine = static_cast<ZvNumUserAddFunction*>(p->Page(9));
+        return mine->Buttons().empty() ? nullptr : mine->Buttons()[0];
+    };
+    struct row {
+        const char* name;
+        std::function<void()> setup;
+        std::function<ZvImageButton*()> pressed;
+        items expected;
+    };
+    const row rows[] = {
+        {"a construct with a shortcut key", [] {}, [&] { return button(0, 2704); }, {{33025, true}, {33031, true}}},
+        {"a letter without one", [] {}, [&] { return button(2, 1900); }, {{33031, true}}},
+        {"a construct already on the page", [&] { store.Add(2704, "", "", 2704, 0, 0); },
+         [&] { return button(0, 2704); }, {{33025, true}, {33031, false}}},
+        {"the small a on the page, the capitals inserted",
+         [&] { store.Add(1900, "A", "", 0, 1, 1); }, [&] { return button(2, 1900); }, {{33031, true}}},
+        {"the small a on the page and the small letters inserted",
+         [&] {
+             store.Add(1900, "A", "", 0, 1, 1);
+             ZvViewManager::GetInstance()->FireSettingChanged(1999, 1);
+         },
+         [&] { return button(2, 1900); }, {{33031, false}}},
+        {"the page full",
+         [&] {
+             for (int id = 3330; id <= 3381; ++id)
+                 store.Add(id, "", "", id, 0, 0);
+             for (int id = 3500; id < 3518; ++id)
+                 store.Add(id, "", "", id, 0, 0);
+         },
+         [&] { return button(0, 2704); }, {{33025, true}, {33031, false}}},
+        {"a button of the page itself", [&] { store.Add(2704, "", "", 2704, 0, 0); }, favourite, {{33033, true}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        store.Clear();
+        ZvViewManager::GetInstance()->FireSettingChanged(1999, 0);
+        r.setup();
+        ZvImageButton* b = r.pressed();
+        ASSERT_NE(b, nullptr);
+        shown = {{-1, false}};
+        windows.PaletteButtonMenu(b);
+        EXPECT_EQ(shown, r.expected);
+    }
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Capacity(), 70);
+
+    // Removing the page's button empties the page once the menu is gone.
+    windows.menu_choice = [](QMenu& menu) -> QAction* {
+        for (QAction* a : menu.actions())
+            if (a->data().toInt() == 33033) return a;
+        return nullptr;
+    };
+    windows.PaletteButtonMenu(favourite());
+    EXPECT_EQ(store.Count(), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(static_cast<ZvNumUserAddFunction*>(p->Page(9))->Buttons().empty());
 }

@@ -1,6 +1,8 @@
 #include "editors/formula/ui/palette_pages.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,23 @@ const zv_palette_page& page_of(const char* name, int program) {
 
 }  // namespace
 
+QFont zv_fit_caption_font(QFont font, const QString& text, int width, int height, bool wrapped) {
+    auto fits = [&](const QFont& f) {
+        const QFontMetrics m(f);
+        if (!wrapped) return m.horizontalAdvance(text) <= width;
+        const QRect need = m.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft, text);
+        return need.width() <= width && need.height() <= height;
+    };
+    if (text.isEmpty() || width <= 0 || fits(font)) return font;
+    // A face given in points is stepped down from the pixels it has.
+    const int from = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    for (int px = from - 1; px >= 6; --px) {
+        font.setPixelSize(px);
+        if (fits(font)) return font;
+    }
+    return font;
+}
+
 ZvNumPalettePage::ZvNumPalettePage(const char* class_name, int program, QWidget* parent)
     : ZvEditTabPage(page_of(class_name, program).template_id, parent), page_(&page_of(class_name, program)) {}
 
@@ -62,7 +81,9 @@ void ZvNumPalettePage::OnInitDialog() {
                     // at 10 pixels, that unit texts like "mol" fit in.
                     QFont f = *page_->font ? caption_font_ : b->font();
                     if (!*page_->font) f.setPixelSize(10);
-                    b->setFont(f);
+                    // Inside the button's two-pixel border.
+                    const QRect at = dialog_rect(c);
+                    b->setFont(zv_fit_caption_font(f, b->text(), at.width() - 4, at.height(), false));
                 }
                 property_buttons_.push_back(b);
                 w = b;
@@ -118,6 +139,9 @@ void ZvNumPalettePage::OnInitDialog() {
                 auto* l = new QLabel(QString::fromUtf8(c.text), this);
                 l->setWordWrap(true);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                // The text stays whole within its layout rectangle.
+                const QRect at = dialog_rect(c);
+                l->setFont(zv_fit_caption_font(l->font(), l->text(), at.width(), at.height(), true));
                 w = l;
                 break;
             }

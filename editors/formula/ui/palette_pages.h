@@ -18,6 +18,14 @@
 class QCheckBox;
 class QLineEdit;
 class QScrollBar;
+class QString;
+
+// A caption's face fitted to its control: a pixel smaller at a time (down
+// to 6 pixels) until the text fits the width on one line, or, with
+// `wrapped`, in lines broken to the width within the height. The palettes'
+// controls keep the sizes of their layout; our faces are wider than the
+// dialog's proportional 9-point face, so long captions would be cut.
+QFont zv_fit_caption_font(QFont font, const QString& text, int width, int height, bool wrapped);
 
 class ZvNumPalettePage : public ZvEditTabPage {
   public:

@@ -4,6 +4,8 @@
 #include "editors/formula/ui/palette_pages.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "editors/figureui/ui/editor_icons.h"
@@ -191,4 +193,28 @@ TEST_F(Palette, TheMarkSheetPlusShowsAndInsertsTheIconFontsGlyph) {
     const formula_char* r = FindFormulaChar(2011);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->glyph, '+');
+}
+
+TEST_F(Palette, EveryCaptionAndNoteShowsWholeInItsPlace) {
+    int captions = 0;
+    for (int i = 0; i < zv_palette_page_count; ++i) {
+        const zv_palette_page& p = zv_palette_pages[i];
+        ZvNumPalettePage& pg = show(make_page(p));
+        for (ZvPropertyButton* b : pg.Buttons()) {
+            if (b->text().isEmpty()) continue;
+            SCOPED_TRACE(std::string(p.name) + " " + b->text().toStdString());
+            ++captions;
+            // Inside the two-pixel border.
+            EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width() - 4);
+        }
+        for (QLabel* l : pg.findChildren<QLabel*>()) {
+            SCOPED_TRACE(std::string(p.name) + " " + l->text().toStdString());
+            ++captions;
+            const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 100000),
+                                                                     Qt::TextWordWrap | Qt::AlignLeft, l->text());
+            EXPECT_LE(need.width(), l->width());
+            EXPECT_LE(need.height(), l->height());
+        }
+    }
+    EXPECT_GT(captions, 100);
 }
