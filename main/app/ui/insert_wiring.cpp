@@ -138,9 +138,9 @@ void RegisterInsertCommands(CMainFrame& frame) {
         if (dialog.exec() != QDialog::Accepted) return;
         InsertTableAt(frame, std::to_string(dialog.columns), std::to_string(dialog.rows));
     }, table_rule);
-    // The figure editor and a new formula's start come with later work:
-    // until then these stay greyed (数式を編集 is the formula host's).
-    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA),
-                   int(CMD_OPEN_IN_FIGURE_EDITOR)})
+    // A new formula's start comes with later work: until then these stay
+    // greyed (数式を編集 is the formula host's, the figure commands the
+    // figure wiring's).
+    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA)})
         t.add(id, ROUTE_FRAME, {}, [](int, command_state& s) { s.enabled = false; });
 }
