@@ -12,6 +12,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
@@ -19,6 +20,8 @@
 #include "main/database/catalogue.h"
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
+#include "main/view/ui/dummy_view.h"
+#include "main/view/ui/zentrel.h"
 
 namespace fs = std::filesystem;
 
@@ -182,4 +185,29 @@ TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep
     EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), npos);
     frame().commands().execute(CMD_EDIT_UNDO);
     EXPECT_EQ(object_tag(text(), id), placed);
+}
+
+// The formula edit mode with the installed formula control: enabled in a
+// problem's text, it opens an edit of a new part of the caret's problem
+// (the next free part number) in the control with the school type; the
+// worksheet stays as it was until the edit ends.
+TEST_F(NewFigureCommand, TheFormulaEditModeOpensANewFormulaPartInTheControl) {
+    caret_in_problem();
+    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA)})
+        EXPECT_TRUE(frame().commands().query(id).enabled) << id;
+    const std::string before = text();
+    ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+    ASSERT_TRUE(view().HasFormulaControl());
+    EXPECT_TRUE(view().formula_editing());
+    EXPECT_EQ(view().formula_edit_state().replace, 0);
+    EXPECT_EQ(view().formula_edit_state().part_number, 1);
+    int64_t school = -1;
+    ASSERT_EQ(zentrel_call(view().formula_control()->control(), ZENTREL_GET_SCHOOL_TYPE, {}, &school), ZENTREL_OK);
+    EXPECT_EQ(school, frame().session().settings.SetMode == 2 ? 1 : 0);
+    // A second start while the edit is open does not open another.
+    frame().commands().execute(CMD_BAR_FORMULA);
+    EXPECT_EQ(view().formula_edit_state().part_number, 1);
+    view().CancelFormulaEdit();
+    EXPECT_FALSE(view().formula_editing());
+    EXPECT_EQ(text(), before);
 }

@@ -2,8 +2,8 @@
 // and its encoding from `EncodingOpenFileDlg`), "画像" (a picture file) and
 // "表" (columns and rows from `CSpinDlg`), each running its editing-command
 // body over the worksheet the view shows; nothing while the view rebuilds
-// the worksheet. The formula edit mode waits for the formula control and
-// stays greyed.
+// the worksheet. The formula edit mode ("数式編集モード") opens a new
+// formula at the selection in the view's formula control.
 #pragma once
 
 #include <filesystem>
