@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "main/app/command_ids.h"
+#include "main/app/insert_commands.h"
 #include "main/app/settings_message_ui.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/insert_wiring.h"
@@ -53,4 +54,18 @@ void RegisterFigureCommands(CMainFrame& frame) {
     };
     for (int id : {int(CMD_START_FIGURE_EDITOR), int(CMD_BAR_FIGURE)})
         frame.commands().add(id, ROUTE_FRAME, start, rule);
+    // The figure the mouse chose, run through the editor again and taken
+    // back; it runs also while the view rebuilds, as the other object edit
+    // command of the context menus does.
+    frame.commands().add(
+        CMD_OPEN_IN_FIGURE_EDITOR, ROUTE_FRAME,
+        [&frame, objects](int) {
+            if (!frame.view()) return;
+            const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
+            OpenFigureInEditor(env, FigureEditorRunner(frame));
+        },
+        [&frame](int, command_state& s) {
+            DummyView* v = frame.view();
+            s.enabled = v && OpenInFigureEditorEnabled(v->context(), frame.edit().flags().selected_object);
+        });
 }

@@ -2,6 +2,8 @@
 // (the menu item and the bar button) runs the editor on a new figure part
 // of the caret's block and places what it leaves at the caret. The editor
 // is waited for with the window disabled and painting (`MathDialog`).
+// "関数・図形エディタで開く" (the figure context menu) runs it on the figure
+// the mouse chose and takes the edited part back.
 #pragma once
 
 #include <functional>

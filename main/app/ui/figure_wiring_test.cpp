@@ -12,6 +12,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
@@ -19,6 +20,8 @@
 #include "main/database/catalogue.h"
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
+#include "main/view/ui/dummy_view.h"
+#include "main/view/ui/zentrel.h"
 
 namespace fs = std::filesystem;
 
@@ -120,4 +123,91 @@ TEST_F(NewFigureCommand, AnEditorEndingWithTwoOrMissingChangesNothing) {
     EXPECT_TRUE(s->rec.shown(232));
     EXPECT_EQ(text(), before);
     EXPECT_TRUE(frame().isEnabled());
+}
+
+namespace {
+
+// The segment of the first composed object of a kind, or -1.
+int first_segment_of(fcmini_ctx& ctx, int kind) {
+    for (int i = 0; i < ctx.seg_count; ++i)
+        if (ctx.segs[std::size_t(i)].kind == kind) return i;
+    return -1;
+}
+
+// The object element of a part id in the worksheet text.
+std::string object_tag(const std::string& text, const std::string& id) {
+    const std::size_t at = text.find(id + "\" ");
+    if (at == npos) return {};
+    const std::size_t start = text.rfind('<', at);
+    return text.substr(start, text.find("/>", at) + 2 - start);
+}
+
+// An integer attribute of an element, or -1.
+int attribute(const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    return at == npos ? -1 : std::atoi(tag.c_str() + at + name.size() + 3);
+}
+
+}  // namespace
+
+// "関数・図形エディタで開く" on a figure the mouse chose: enabled on the
+// figure, not on a formula (where it does not run); the editor gets the part's own document, the
+// larger figure it leaves replaces the object's size, and one undo brings
+// the first size back.
+TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    const std::string id = "_frm002";
+    const std::string placed = object_tag(text(), id);
+    ASSERT_NE(placed.find("fw=\"5800\" fh=\"2900\""), npos) << placed;
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    fcmini_ctx& ctx = view().context();
+    const int formula = first_segment_of(ctx, FSEG_FORMULA);
+    ASSERT_GE(formula, 0);
+    frame().edit().flags().selected_object = formula;
+    EXPECT_FALSE(frame().commands().query(CMD_OPEN_IN_FIGURE_EDITOR).enabled);
+    EXPECT_FALSE(frame().commands().execute(CMD_OPEN_IN_FIGURE_EDITOR));
+
+    const int figure = first_segment_of(ctx, FSEG_FIGURE);
+    ASSERT_GE(figure, 0);
+    frame().edit().flags().selected_object = figure;
+    EXPECT_TRUE(frame().commands().query(CMD_OPEN_IN_FIGURE_EDITOR).enabled);
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
+        ASSERT_TRUE(frame().commands().execute(CMD_OPEN_IN_FIGURE_EDITOR));
+    }
+    EXPECT_NE(logged().find("frm002.zqd\n"), npos) << logged();
+    const std::string edited = object_tag(text(), id);
+    EXPECT_GT(attribute(edited, "fw"), 5800) << edited;
+    EXPECT_GT(attribute(edited, "fh"), 2900) << edited;
+    // Still one figure of that part.
+    EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), npos);
+    frame().commands().execute(CMD_EDIT_UNDO);
+    EXPECT_EQ(object_tag(text(), id), placed);
+}
+
+// The formula edit mode with the installed formula control: enabled in a
+// problem's text, it opens an edit of a new part of the caret's problem
+// (the next free part number) in the control with the school type; the
+// worksheet stays as it was until the edit ends.
+TEST_F(NewFigureCommand, TheFormulaEditModeOpensANewFormulaPartInTheControl) {
+    caret_in_problem();
+    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA)})
+        EXPECT_TRUE(frame().commands().query(id).enabled) << id;
+    const std::string before = text();
+    ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+    ASSERT_TRUE(view().HasFormulaControl());
+    EXPECT_TRUE(view().formula_editing());
+    EXPECT_EQ(view().formula_edit_state().replace, 0);
+    EXPECT_EQ(view().formula_edit_state().part_number, 1);
+    int64_t school = -1;
+    ASSERT_EQ(zentrel_call(view().formula_control()->control(), ZENTREL_GET_SCHOOL_TYPE, {}, &school), ZENTREL_OK);
+    EXPECT_EQ(school, frame().session().settings.SetMode == 2 ? 1 : 0);
+    // A second start while the edit is open does not open another.
+    frame().commands().execute(CMD_BAR_FORMULA);
+    EXPECT_EQ(view().formula_edit_state().part_number, 1);
+    view().CancelFormulaEdit();
+    EXPECT_FALSE(view().formula_editing());
+    EXPECT_EQ(text(), before);
 }

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include <QAction>
+#include <memory>
 
 #include "main/app/clipboard_commands.h"
 #include "main/commands/block_check.h"
@@ -15,6 +16,7 @@
 #include "main/app/ui/common/small_dialogs.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "editors/control/boundary/zentrel_calls.h"
 #include "main/commands/image_insert.h"
 #include "main/commands/table_insert.h"
 #include "main/commands/text_file_insert.h"
@@ -23,6 +25,7 @@
 #include "main/format/ui/format_wiring.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/view/ui/zentrel.h"
 
 namespace {
 
@@ -138,9 +141,31 @@ void RegisterInsertCommands(CMainFrame& frame) {
         if (dialog.exec() != QDialog::Accepted) return;
         InsertTableAt(frame, std::to_string(dialog.columns), std::to_string(dialog.rows));
     }, table_rule);
-    // The figure editor and a new formula's start come with later work:
-    // until then these stay greyed (数式を編集 is the formula host's).
-    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA),
-                   int(CMD_OPEN_IN_FIGURE_EDITOR)})
-        t.add(id, ROUTE_FRAME, {}, [](int, command_state& s) { s.enabled = false; });
+    // The formula edit mode: a new formula part at the selection, edited in
+    // the view's formula control (made now when entering editing did not
+    // make it) and placed by the view's re-import when the edit ends.
+    auto objects = std::make_shared<ObjectEditState>();
+    const auto formula_mode = [&frame, objects](int) {
+        DummyView* v = frame.view();
+        if (DummyView::busy || !v || v->formula_editing()) return;
+        if (!v->HasFormulaControl() && v->CreateFormulaControl() != 1) return;
+        formula_edit_host host;
+        host.has_control = [v] { return v->HasFormulaControl(); };
+        host.begin_edit = [v](int caret_position, const CaretInfo& info) {
+            // A new part: the edit's end inserts it at the selection.
+            v->formula_edit_state().replace = 0;
+            v->formula_edit_state().placement_settled = 1;
+            v->BeginFormulaEdit(1, caret_position, info);
+        };
+        host.invoke = [v](int dispid, int64_t value) {
+            if (CZentrel* z = v->formula_control(); z && z->exists())
+                zentrel_call(z->control(), dispid, {zentrel_int(value)});
+        };
+        StartFormulaEditMode(MainWindowObjectEditEnv(frame, *objects), host);
+    };
+    const command_updater formula_rule = [&frame](int id, command_state& s) {
+        UpdateInsertCommand(frame, id, FormulaEditState, s);
+    };
+    for (int id : {int(CMD_FORMULA_EDIT_MODE), int(CMD_FORMULA_EDIT_MODE_MENU), int(CMD_BAR_FORMULA)})
+        t.add(id, ROUTE_FRAME, formula_mode, formula_rule);
 }

@@ -2,8 +2,8 @@
 // and its encoding from `EncodingOpenFileDlg`), "画像" (a picture file) and
 // "表" (columns and rows from `CSpinDlg`), each running its editing-command
 // body over the worksheet the view shows; nothing while the view rebuilds
-// the worksheet. "関数・図形エディタで開く" and the formula edit mode wait
-// for the figure editor and the formula control and stay greyed.
+// the worksheet. The formula edit mode ("数式編集モード") opens a new
+// formula at the selection in the view's formula control.
 #pragma once
 
 #include <filesystem>
