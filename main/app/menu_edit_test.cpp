@@ -576,6 +576,19 @@ TEST(MenuEdit, TypingOrPastingOverAnEnclosedCharacterTakesItWhole) {
     }
 }
 
+// Typing over a text box's whole content replaces the box with the text.
+TEST(MenuEdit, TypingOverABoxsWholeTextReplacesTheBox) {
+    menu_sheet s;
+    s.select(s.at({u"か"}), s.at({u"か", 0, 0, 1}));
+    ASSERT_EQ(s.type("X"), TYPED_STORED) << s.last_shown();
+    expect_sound(s, "whole box");
+    const std::string& doc = s.text();
+    const std::size_t p = doc.find("<p id=\"7-0\">");
+    ASSERT_NE(p, std::string::npos);
+    const std::string paragraph = doc.substr(p, doc.find("</p>", p) - p);
+    EXPECT_EQ(visible_text(paragraph), "Xけ") << paragraph;
+}
+
 // The Delete key without a selection at a table or a picture: the image
 // test comes first and takes a picture alone, never the table that holds
 // one in a cell; before a table the table goes whole; behind a table the
