@@ -543,6 +543,52 @@ TEST(MenuEdit, ACopyEndingOnAnEnclosedCharacterClosesTheEnclosure) {
     }
 }
 
+// Typing or pasting over a range that ends on an enclosed character
+// replaces the character with its inner text; a range ending before it
+// keeps it whole.
+TEST(MenuEdit, TypingOrPastingOverAnEnclosedCharacterTakesItWhole) {
+    struct row {
+        const char* name;
+        sheet_place from, to;  // the first and the last segment of the selection
+        const char* visible;   // the paragraph's characters after the typing
+        bool enclosed;         // the enclosed character is left
+    } rows[] = {
+        {"ending on the enclosed character", {u"そ"}, {u"○"}, "Xたち", false},
+        {"ending before it", {u"そ"}, {u"そ"}, "X○1たち", true},
+    };
+    for (const bool paste : {false, true})
+    for (const row& r : rows) {
+        menu_sheet s;
+        s.select(s.at(r.from), s.at(r.to));
+        if (paste) {
+            s.clipboard.put_text("X");
+            ASSERT_EQ(s.paste(), 1) << r.name << ": " << s.last_shown() << "\n" << s.failed_text;
+        } else {
+            ASSERT_EQ(s.type("X"), TYPED_STORED) << r.name << ": " << s.last_shown();
+        }
+        expect_sound(s, r.name);
+        const std::string& doc = s.text();
+        const std::size_t p = doc.find("<p id=\"8-0\">");
+        ASSERT_NE(p, std::string::npos) << r.name;
+        const std::string paragraph = doc.substr(p, doc.find("</p>", p) - p);
+        EXPECT_EQ(visible_text(paragraph), r.visible) << r.name << ": " << paragraph;
+        EXPECT_EQ(paragraph.find("<enc>") != std::string::npos, r.enclosed) << r.name << ": " << paragraph;
+    }
+}
+
+// Typing over a text box's whole content replaces the box with the text.
+TEST(MenuEdit, TypingOverABoxsWholeTextReplacesTheBox) {
+    menu_sheet s;
+    s.select(s.at({u"か"}), s.at({u"か", 0, 0, 1}));
+    ASSERT_EQ(s.type("X"), TYPED_STORED) << s.last_shown();
+    expect_sound(s, "whole box");
+    const std::string& doc = s.text();
+    const std::size_t p = doc.find("<p id=\"7-0\">");
+    ASSERT_NE(p, std::string::npos);
+    const std::string paragraph = doc.substr(p, doc.find("</p>", p) - p);
+    EXPECT_EQ(visible_text(paragraph), "Xけ") << paragraph;
+}
+
 // The Delete key without a selection at a table or a picture: the image
 // test comes first and takes a picture alone, never the table that holds
 // one in a cell; before a table the table goes whole; behind a table the

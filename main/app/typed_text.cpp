@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "main/commands/command_selection.h"
 #include "main/commands/edit_commands.h"
 #include "main/compose/caret_stops.h"
 #include "main/document/edit_blocks.h"
@@ -114,9 +115,25 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
     } else {
         int last = end;
         while (last > start && last > 0 && (IsOverlaySegment(last, s) || seg(last).moji_id == 0)) --last;
-        e.end_frame = seg(last).owner_frame;
-        e.end_moji = seg(last).moji_id;
+        // A range ending on an enclosed character ends behind its inner text.
+        const int inner = flags.in_nested ? -1 : LastCharOfCarriedNest(s, last);
+        e.end_frame = seg(inner >= 0 ? inner : last).owner_frame;
+        e.end_moji = seg(inner >= 0 ? inner : last).moji_id;
         e.end_side = end_side;
+    }
+    // In a text box: the whole content selected is the box itself (the
+    // character that carries it); text that empties the box's one item
+    // takes the box away with it.
+    if (flags.in_nested) {
+        const nested_frame_span box = NestedFrameOf(s, start);
+        if (end >= 0 && box.whole(start, end)) {
+            if (box.carrier >= 0) {
+                e.start_frame = e.end_frame = seg(box.carrier).owner_frame;
+                e.start_moji = e.end_moji = seg(box.carrier).moji_id;
+            }
+            e.box_selected = 1;
+        }
+        e.box_unwrap = box.count == 1 && e.box_selected != 1 && text.empty() ? 1 : 0;
     }
 
     // A position without a character id types at the character before it

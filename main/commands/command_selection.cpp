@@ -58,6 +58,38 @@ int TableCellOfSegment(const fcmini_ctx& segs, int i) {
     return 0;
 }
 
+nested_frame_span NestedFrameOf(const fcmini_ctx& segs, int first) {
+    nested_frame_span n;
+    const auto kind = [&](int i) { return segs.segs[std::size_t(i)].kind; };
+    if (first <= 0 || first >= segs.seg_count) return n;
+    int frame = first;
+    while (frame > 0 && kind(frame) != FSEG_FRAME)
+        --frame;
+    if (frame > 0 && kind(frame - 1) == FSEG_NEST) {
+        n.head = frame - 1;
+        for (n.line = n.head; n.line < segs.seg_count && kind(n.line) != FSEG_LINE; ++n.line) {}
+        for (n.end = n.head; n.end < segs.seg_count && kind(n.end) != FSEG_END; ++n.end) {}
+        for (int h = 0; h < segs.seg_count && n.carrier < 0; ++h)
+            if (segs.segs[std::size_t(h)].anchor == n.head && h != n.head) n.carrier = h;
+    }
+    for (int i = n.line + 2; i <= n.end - 1 && i < segs.seg_count; ++i)
+        n.count += kind(i) != FSEG_END;
+    return n;
+}
+
+int LastCharOfCarriedNest(const fcmini_ctx& segs, int index) {
+    if (index < 0 || index >= segs.seg_count) return -1;
+    const fseg& c = segs.segs[std::size_t(index)];
+    if (fseg_base_kind(c.kind) != FSEG_CHAR || c.anchor <= 0 || c.anchor >= segs.seg_count ||
+        fseg_base_kind(segs.segs[std::size_t(c.anchor)].kind) != FSEG_NEST)
+        return -1;
+    int found = -1;
+    for (int i = c.anchor; i < segs.seg_count && fseg_base_kind(segs.segs[std::size_t(i)].kind) != FSEG_END; ++i)
+        if (fseg_base_kind(segs.segs[std::size_t(i)].kind) == FSEG_CHAR && segs.segs[std::size_t(i)].moji_id > 0)
+            found = i;
+    return found;
+}
+
 int RangeCutsTableCell(const fcmini_ctx& segs, int first, int last) {
     if (first < 0 || last < 0 || first >= segs.seg_count || last >= segs.seg_count) return 0;
     if (segs.segs[size_t(first)].kind == FSEG_TABLE || segs.segs[size_t(last)].kind == FSEG_TABLE) return 0;

@@ -25,13 +25,7 @@ bool end_in_nested_block(const fcmini_ctx& segs, const command_selection& sel, b
     if (sel.flags.in_nested || last < 0 || last >= segs.seg_count) return false;
     if (!cut && (last_side != 2 || (first == last && first_side > 0 && last_side > 0 && first_side != last_side)))
         return false;
-    const fseg& e = segs.segs[size_t(last)];
-    if (fseg_base_kind(e.kind) != FSEG_CHAR || e.anchor <= 0 || e.anchor >= segs.seg_count ||
-        fseg_base_kind(segs.segs[size_t(e.anchor)].kind) != FSEG_NEST)
-        return false;
-    int found = -1;
-    for (int i = e.anchor; i < segs.seg_count && fseg_base_kind(segs.segs[size_t(i)].kind) != FSEG_END; ++i)
-        if (fseg_base_kind(segs.segs[size_t(i)].kind) == FSEG_CHAR && segs.segs[size_t(i)].moji_id > 0) found = i;
+    const int found = LastCharOfCarriedNest(segs, last);
     if (found < 0) return false;
     ctx.end_frame = segs.segs[size_t(found)].owner_frame;
     ctx.end_moji = segs.segs[size_t(found)].moji_id;

@@ -189,34 +189,18 @@ int CEditCommands::DeleteSelection(int by_command) {
     editCtx.box_unwrap = 0;
     if (in_nested && end.moji <= 0 && last > 0) {
         end = ref_of(seg(last - 1), last_side);
-        int frame = first;
-        while (frame > 0 && seg(frame).kind != FSEG_FRAME)
-            --frame;
-        int n = 0, l = 0, e = 0;
-        if (frame > 0 && seg(frame - 1).kind == FSEG_NEST) {
-            n = frame - 1;
-            for (l = n; l < ctx.seg_count && seg(l).kind != FSEG_LINE; ++l) {}
-            for (e = n; e < ctx.seg_count && seg(e).kind != FSEG_END; ++e) {}
-        }
-        int count = 0;
-        for (int i = l + 2; i <= e - 1 && i < ctx.seg_count; ++i)
-            count += seg(i).kind != FSEG_END;
-        if (n > 0 && first == l + 1 && last == e - 1) {
-            for (int h = 0; h < ctx.seg_count; ++h)
-                if (seg(h).anchor == n && h != n) {
-                    start = ref_of(seg(h), start.side);
-                    end = ref_of(seg(h), end.side);
-                    break;
-                }
+        const nested_frame_span box = NestedFrameOf(ctx, first);
+        if (box.whole(first, last)) {
+            if (box.carrier >= 0) {
+                start = ref_of(seg(box.carrier), start.side);
+                end = ref_of(seg(box.carrier), end.side);
+            }
             editCtx.box_selected = 1;
         }
-        editCtx.box_unwrap = count == 1 && editCtx.box_selected != 1 ? 1 : 0;
+        editCtx.box_unwrap = box.count == 1 && editCtx.box_selected != 1 ? 1 : 0;
     }
-    if (!in_nested && valid(last) && seg(last).kind == FSEG_CHAR && valid(seg(last).anchor) &&
-        seg(seg(last).anchor).kind == FSEG_NEST) {
-        int found = -1;
-        for (int i = seg(last).anchor; i < ctx.seg_count && seg(i).kind != FSEG_END; ++i)
-            if (seg(i).kind == FSEG_CHAR && seg(i).moji_id > 0) found = i;
+    if (!in_nested) {
+        const int found = LastCharOfCarriedNest(ctx, last);
         if (found >= 0) end = ref_of(seg(found), last_side);
     }
 

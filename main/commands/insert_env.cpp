@@ -1,5 +1,6 @@
 #include "main/commands/insert_env.h"
 
+#include "main/commands/command_selection.h"
 #include "main/commands/edit_commands.h"
 #include "main/compose/caret_stops.h"
 #include "main/view/caret_format.h"
@@ -31,11 +32,10 @@ fcmini_edit_ctx InsertSelectionContext(const fcmini_ctx& segs, const CaretContex
     ctx.start_side = first_side;
     if (r.last_index < 0 || r.last_index >= n || !caret_has_selection(segs)) return ctx;
     int last = r.last_index;
-    const fseg& end = seg(last);
-    if (end.kind == FSEG_CHAR && r.last_side == 2 && end.anchor > 0 && end.anchor < n &&
-        seg(end.anchor).kind == FSEG_NEST)
-        for (int i = end.anchor; i < n && seg(i).kind != FSEG_END; ++i)
-            if (seg(i).kind == FSEG_CHAR && seg(i).moji_id > 0) last = i;
+    if (r.last_side == 2) {
+        const int inner = LastCharOfCarriedNest(segs, last);
+        if (inner >= 0) last = inner;
+    }
     ctx.end_frame = seg(last).owner_frame;
     ctx.end_moji = seg(last).moji_id;
     ctx.end_side = r.last_side;

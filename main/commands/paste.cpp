@@ -472,9 +472,13 @@ int Paste(clipboard_command_env& env) {
     ctx.start_moji = first->moji_id;
     ctx.start_side = start_side;
     if (sel.has_selection && r.last_index >= 0 && r.last_index < segs.seg_count) {
-        const fseg& last = segs.segs[size_t(r.last_index)];
         // A selection's two ends lie in one frame.
-        if (last.owner_frame != first->owner_frame) return 0;
+        if (segs.segs[size_t(r.last_index)].owner_frame != first->owner_frame) return 0;
+        // A selection ending on an enclosed character ends behind its inner
+        // text (in the enclosure's own frame), which the pasted text then
+        // replaces with it.
+        const int inner = in_nested ? -1 : LastCharOfCarriedNest(segs, r.last_index);
+        const fseg& last = segs.segs[size_t(inner >= 0 ? inner : r.last_index)];
         ctx.end_frame = last.owner_frame;
         ctx.end_moji = last.moji_id;
         ctx.end_side = r.last_side;

@@ -150,26 +150,24 @@ void ReportOverflowElement(fcmini_ctx& ctx, CPrintDoc& doc) {
     doc.show(format_message(mydb ? 442 : 441, {overflow_element_name(ctx.cell_error)}));
 }
 
-int32_t PickFittingWidth(CPrintDoc& doc, fcmini_ctx& ctx, int mode) {
-    const int32_t needed = ctx.cell_error_seg;
-    const int32_t last_attempt = ctx.column_width_last;
-    if (single_problem(mode)) {
-        if (!doc.m_widthDecided && fitting(needed)) {
-            doc.m_widthDecided = 1;
-            return needed;
-        }
-        return last_attempt < kWidth180mm ? kWidth180mm : kWidth420mm;
-    }
-    const int32_t selected = GetSelectedWidthItem(doc);
-    const int32_t last_success = ctx.column_width;
-    if (!doc.m_widthDecided &&
-        (needed == selected || needed == last_success || fitting(needed))) {
-        doc.m_widthDecided = 1;
+int32_t PickFittingWidth(int32_t needed, int32_t selected, int32_t last_success, int32_t last_attempt,
+                         int32_t& decided, bool single_problem) {
+    const bool known = single_problem ? false : needed == selected || needed == last_success;
+    if (!decided && (known || fitting(needed))) {
+        decided = 1;
         return needed;
     }
-    if (last_attempt < selected) return selected;
-    if (last_attempt < last_success) return last_success;
+    if (!single_problem) {
+        if (last_attempt < selected) return selected;
+        if (last_attempt < last_success) return last_success;
+    }
     return last_attempt < kWidth180mm ? kWidth180mm : kWidth420mm;
+}
+
+int32_t PickFittingWidth(CPrintDoc& doc, fcmini_ctx& ctx, int mode) {
+    const bool single = single_problem(mode);
+    return PickFittingWidth(ctx.cell_error_seg, single ? 0 : GetSelectedWidthItem(doc), single ? 0 : ctx.column_width,
+                            ctx.column_width_last, doc.m_widthDecided, single);
 }
 
 void RecomposeAtFittingWidth(fcmini_ctx& ctx, CPrintDoc& doc, int mode, int& result) {

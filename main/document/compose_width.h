@@ -38,6 +38,15 @@ void ChooseComposeWidth(int32_t& width, fcmini_ctx& ctx, CPrintDoc& doc, int mod
 void RetryComposeAfterOverflow(fcmini_ctx& ctx, int& result, CPrintDoc& doc, int mode);
 void RecomposeAtFittingWidth(fcmini_ctx& ctx, CPrintDoc& doc, int mode, int& result);
 int32_t PickFittingWidth(CPrintDoc& doc, fcmini_ctx& ctx, int mode);
+// The width to compose at after a failure, from the width the element
+// needs, the selected width (0 when none; the user-problem editor's
+// selector), the last successful and the last attempted width. The first
+// time (decided clear) a needed width that is one of those widths is taken
+// and decided set; else the next of the selected, the last successful,
+// 51,037 and 119,081 above the last attempt. single_problem: the
+// single-problem view, which has neither selected nor successful width.
+int32_t PickFittingWidth(int32_t needed, int32_t selected, int32_t last_success, int32_t last_attempt,
+                         int32_t& decided, bool single_problem);
 // M0441 (M0442 in the user-problem editor's print view) once per reset,
 // naming the element that did not fit.
 void ReportOverflowElement(fcmini_ctx& ctx, CPrintDoc& doc);

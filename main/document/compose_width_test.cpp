@@ -77,6 +77,39 @@ TEST(ComposeWidth, UserProblemEditorTakesItsSelectorsWidth) {
     EXPECT_TRUE(v.shown.empty());
 }
 
+// The width a retry picks: the needed width the first time when it is one
+// of the known widths, else the next known width above the last attempt.
+TEST(ComposeWidth, PickFittingWidthTakesTheNextKnownWidth) {
+    struct row {
+        int32_t needed, selected, success, attempt, decided;
+        bool single;
+        int32_t width, decided_after;
+    };
+    const row rows[] = {
+        // The single-problem view knows 180 mm and 420 mm only.
+        {kWidth180mm, 0, 0, kWidth100mm, 0, true, kWidth180mm, 1},
+        {40000, 0, 0, kWidth100mm, 0, true, kWidth180mm, 0},
+        {40000, 0, 0, kWidth180mm, 0, true, kWidth420mm, 0},
+        {kWidth180mm, 0, 0, kWidth100mm, 1, true, kWidth180mm, 1},
+        // The editor: the selected and the last successful width as well.
+        {30166, 30166, 0, 24468, 0, false, 30166, 1},
+        {75703, 24468, 75703, 24468, 0, false, 75703, 1},
+        {57750, kWidth180mm, kWidth180mm, kWidth180mm, 0, false, kWidth420mm, 0},
+        {57750, 75703, 0, 24468, 0, false, 75703, 0},
+        {57750, 24468, kWidth420mm, 24468, 0, false, kWidth420mm, 0},
+        {57750, 24468, 36801, 24468, 0, false, 36801, 0},
+        {57750, 24468, 24468, 24468, 0, false, kWidth180mm, 0},
+        // Once decided, the needed width is not taken again.
+        {kWidth180mm, kWidth180mm, 0, kWidth180mm, 1, false, kWidth420mm, 1},
+    };
+    for (const row& r : rows) {
+        int32_t decided = r.decided;
+        EXPECT_EQ(PickFittingWidth(r.needed, r.selected, r.success, r.attempt, decided, r.single), r.width)
+            << r.needed << " " << r.selected << " " << r.success << " " << r.attempt;
+        EXPECT_EQ(decided, r.decided_after) << r.needed;
+    }
+}
+
 TEST(NumberMarks, SmallProblemsGetMinorMarksAndSourceDisplayIsKept) {
     CPrintDoc doc;
     worksheet_view_state view;

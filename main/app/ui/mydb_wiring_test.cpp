@@ -752,9 +752,11 @@ TEST(MydbEditing, RegisterWritesTheProblemAgain) {
     EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
 }
 
-// An element wider than the line width is told once (M0442, naming it) and
-// the view widens to the narrowest layout that shows it, box 1772 with it;
-// a narrower width chosen later widens again without a word.
+// An element wider than the line width is told once (M0442, naming it);
+// the trial at 420 mm holds it, and as it needs none of the selected width,
+// the last successful width and 180 mm, the view takes 420 mm, box 1772
+// with it; a narrower width chosen later goes back to the last successful
+// width without a word.
 TEST(MydbEditing, AnElementWiderThanTheLineWidthWidensTheView) {
     editing w;
     DummyView& v = w.s.view();
@@ -770,8 +772,8 @@ TEST(MydbEditing, AnElementWiderThanTheLineWidthWidensTheView) {
     ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{442});
     EXPECT_NE(w.s.rec.messages[0].text.find("要素(字取り)があります"), std::string::npos) << w.s.rec.messages[0].text;
     EXPECT_NE(v.document_text()->find("広い"), std::string::npos);
-    EXPECT_EQ(widths->currentData().toInt(), 75703);
-    EXPECT_EQ(w.s.frame().context().page_width, 75703 + 8504);
+    EXPECT_EQ(widths->currentData().toInt(), 119081);
+    EXPECT_EQ(w.s.frame().context().page_width, 119081 + 8504);
     EXPECT_EQ(w.s.app.session.settings.MydbLineWidth, widths->currentIndex() + 1);
 
     w.s.rec.clear();
@@ -779,8 +781,8 @@ TEST(MydbEditing, AnElementWiderThanTheLineWidthWidensTheView) {
     widths->setCurrentIndex(narrow);
     emit widths->activated(narrow);
     EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
-    EXPECT_EQ(widths->currentData().toInt(), 75703);
-    EXPECT_EQ(w.s.frame().context().page_width, 75703 + 8504);
+    EXPECT_EQ(widths->currentData().toInt(), 119081);
+    EXPECT_EQ(w.s.frame().context().page_width, 119081 + 8504);
     EXPECT_TRUE(w.s.frame().edit().commands().CanUndo()) << "the edit stays";
 }
 

@@ -465,8 +465,10 @@ class DummyView : public BaseView {
     // composition is made again afterwards.
     int32_t widest_element_at(int32_t width);
     // After the own problem failed at its line width for an element that
-    // width cannot hold: M0442 once, then the narrowest line width that
-    // shows the element, chosen in box 1772. 0 when one composed.
+    // width cannot hold: a trial at 420 mm, M0442 once when it holds the
+    // element, then the width picked from the selected width, the last
+    // successful one, 180 mm and 420 mm, shown in box 1772. 0 when one
+    // composed.
     int compose_own_problem_wider(const varno_style& style);
     // The end of an edit when the teacher lets it end, and the print
     // built again.
@@ -567,6 +569,9 @@ class DummyView : public BaseView {
         bool taken = false;
     } m_editEntry;
     std::string m_lastEditedId;
+    // Set while a retry has taken the width the element needs, until a
+    // composition succeeds or another problem is edited.
+    int32_t m_widthDecided = 0;
     QToolButton* m_buttons[20] = {};
     int m_buttonIds[20] = {};
     int m_buttonCount = 0;

@@ -150,6 +150,7 @@ void DummyView::OnUserProblemEdit() {
     if (id != m_lastEditedId) {
         m_ctx.cell_error = m_ctx.cell_error_seg = m_ctx.cell_error_shown = 0;
         m_ctx.column_width = 0;
+        m_widthDecided = 0;
         m_lastEditedId = id;
     }
     RebuildPrint("", "", 2, m_style);
@@ -192,26 +193,36 @@ int32_t DummyView::widest_element_at(int32_t width) {
 }
 
 int DummyView::compose_own_problem_wider(const varno_style& style) {
-    const int32_t needed = m_ctx.cell_error_seg;
-    // No line width holds an element wider than 420 mm: the composition
-    // stays failed, with nothing to tell.
-    if (needed > kWidth420mm) return -1;
-    if (m_ctx.cell_error_shown == 0) {
-        m_ctx.cell_error_shown = 1;
-        ShowMessage(442, MSG_OK, {overflow_element_name(m_ctx.cell_error)});
-    }
-    // The layouts from the narrowest that can hold the element on; the
-    // composer's width of the element may be short of what the line needs,
-    // so a failed width passes to the next.
-    std::vector<int32_t> widths;
-    const int32_t tried = mydb_line_width();
-    for (const width_layout& l : width_layouts())
-        if (l.width > tried && l.width >= needed) widths.push_back(l.width);
-    std::sort(widths.begin(), widths.end());
-    for (const int32_t width : widths) {
+    // Each round ends in a composition that succeeded or in one more trial;
+    // a failure at 420 mm is not tried again at 420 mm, and a bound keeps
+    // the rounds few whatever the composer reports.
+    constexpr int kMaxRounds = 4;
+    const auto compose_at = [&](int32_t width) {
         m_ctx.full_recompose = 1;
-        if (compose_current(2, style, width) != 0) continue;
-        m_host.settings->MydbLineWidth = m_pComboPair ? m_pComboPair->SelectLineWidth(width) : line_width_index(width);
+        return compose_current(2, style, width);
+    };
+    for (int round = 0; round < kMaxRounds; ++round) {
+        // The trial at the widest width: when it holds the element, the
+        // retry goes on from the widths before it.
+        const int32_t success = m_ctx.column_width, attempt = m_ctx.column_width_last;
+        if (compose_at(kWidth420mm) == 0) {
+            m_ctx.column_width = success;
+            m_ctx.column_width_last = attempt;
+        }
+        // No width holds an element wider than 420 mm: nothing to tell.
+        if (m_ctx.cell_error_seg > kWidth420mm) m_ctx.cell_error_shown = 1;
+        if (m_ctx.cell_error != 0 && m_ctx.cell_error_shown == 0) {
+            m_ctx.cell_error_shown = 1;
+            ShowMessage(442, MSG_OK, {overflow_element_name(m_ctx.cell_error)});
+        }
+        const int32_t width = PickFittingWidth(m_ctx.cell_error_seg, mydb_line_width(), m_ctx.column_width,
+                                               m_ctx.column_width_last, m_widthDecided, false);
+        if (width <= m_ctx.column_width_last && m_ctx.column_width_last >= kWidth420mm) return -1;
+        if (compose_at(width) != 0) continue;
+        // Box 1772 shows the width that composed.
+        m_widthDecided = 0;
+        const int32_t shown = m_ctx.column_width;
+        m_host.settings->MydbLineWidth = m_pComboPair ? m_pComboPair->SelectLineWidth(shown) : line_width_index(shown);
         return 0;
     }
     return -1;
