@@ -206,6 +206,18 @@ int OnAddFooter(block_command_host& host) {
     return 1;
 }
 
+int OnDeleteAnchoredImage(block_command_host& host, int32_t segment) {
+    CPrintDoc* doc = prepare(host);
+    if (!doc || segment < 0 || segment >= host.ctx->seg_count || std::size_t(segment) >= host.ctx->segs.size())
+        return 0;
+    const frame_key key = key_of(*doc, host.ctx->segs[std::size_t(segment)].owner_frame);
+    CBlockOperations ops(&host.env);
+    if (ops.SetWorkText(doc->m_internalXml) != 1 || ops.DeleteAnchoredImage(segment) != 1) return 0;
+    if (!store_and_compose(host, *doc, ops.blockText, 324)) return 0;
+    finish(host, *doc, ops, key);
+    return 1;
+}
+
 int OnDeleteBlock(block_command_host& host) {
     CPrintDoc* doc = prepare(host);
     if (!doc) return 0;

@@ -24,6 +24,10 @@ int OnDeleteBlock(block_command_host& host);
 int OnAddHeader(block_command_host& host);
 int OnAddFooter(block_command_host& host);
 int OnMergeLargeProblems(block_command_host& host);
+// 削除 of the image menu (33079): the anchored picture of the image segment
+// out of the worksheet, one undo step; M0324 and the worksheet as before
+// when the result cannot be composed. 1 when it went.
+int OnDeleteAnchoredImage(block_command_host& host, int32_t segment);
 // The jumps: kind 0 problem, 1 explanation, 2 answer. 1 when the caret
 // moved.
 enum : int { JUMP_PROBLEM = 0, JUMP_EXPLANATION = 1, JUMP_ANSWER = 2 };

@@ -37,6 +37,7 @@ std::map<int, menu_item> build_menus() {
     std::vector<menu_item> figure = edit_items(false, true);
     figure.insert(figure.end(), {separator(), item(33104, "関数・図形エディタで開く"), item(33172, "図の書式設定")});
     m[CONTEXT_FIGURE_PART] = sub("", figure);
+    m[CONTEXT_ANCHORED_IMAGE] = sub("", {item(33079, "削除")});
     std::vector<menu_item> cell = edit_items(true, false);
     cell.insert(cell.end(),
                 {separator(),
@@ -108,7 +109,10 @@ void view_switch(const context_menu_input& in, context_menu_plan& p) {
 
 void object_menu(const context_menu_input& in, context_menu_plan& p) {
     const int32_t k = in.hit_kind;
-    if (k == FSEG_FORMULA) {
+    if (in.anchored_image && k == FSEG_IMAGE) {
+        p.menu = CONTEXT_ANCHORED_IMAGE;
+        p.enabled[33079] = true;
+    } else if (k == FSEG_FORMULA) {
         p.menu = CONTEXT_FORMULA_PART;
         edit_states(in, p, true);
         if (in.mixed) p.enabled[33077] = p.enabled[33238] = false;

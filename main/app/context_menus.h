@@ -17,6 +17,7 @@ enum : int {
     CONTEXT_PRINT_HEAD = 542,
     CONTEXT_FORMULA_PART = 266,
     CONTEXT_FIGURE_PART = 540,
+    CONTEXT_ANCHORED_IMAGE = 536,
     CONTEXT_TABLE_CELL = 541,
     CONTEXT_NUMBER_RUN = 1670,
     CONTEXT_SOURCE_RUN = 1674,
@@ -46,6 +47,9 @@ struct context_menu_input {
     int32_t hit_kind = 0;
     int32_t run_flag = 0;
     int32_t object_link = 0;
+    // The hit object is the anchored (floating) picture the view marked at
+    // the click.
+    bool anchored_image = false;
     bool selection = false;
     bool mixed = false;  // the kept selection's segments are not all of one kind
     bool spans_cells = false;

@@ -137,6 +137,17 @@ TEST(ContextMenus, MenuAndItemStatesByWhatLiesUnderThePointer) {
              v.hit_kind = FSEG_FORMULA;
          }),
          CONTEXT_FORMULA_PART},
+        {"anchored picture marked at the click", with([](auto& v) {
+             v.block_at_point = BLOCK_INSIDE_FRAME;
+             v.hit_kind = FSEG_IMAGE;
+             v.anchored_image = true;
+         }),
+         CONTEXT_ANCHORED_IMAGE, {33079}},
+        {"picture in the line", with([](auto& v) {
+             v.block_at_point = BLOCK_INSIDE_FRAME;
+             v.hit_kind = FSEG_IMAGE;
+         }),
+         CONTEXT_FIGURE_PART},
         {"nothing of use under the pointer", with([](auto& v) {
              v.block_at_point = BLOCK_INSIDE_FRAME;
              v.hit_kind = FSEG_LINE;

@@ -13,11 +13,13 @@ bool ready(edit_menu_host& host) {
 }  // namespace
 
 void OnEditUndo(edit_menu_host& host) {
-    if (ready(host)) host.commands->Undo();
+    if (ready(host) && host.commands->Undo() == 1 && host.show_print_name) host.show_print_name();
 }
 
 void OnEditRedo(edit_menu_host& host) {
-    if (ready(host) && host.commands->Redo() == 1 && host.redraw) host.redraw();
+    if (!ready(host) || host.commands->Redo() != 1) return;
+    if (host.redraw) host.redraw();
+    if (host.show_print_name) host.show_print_name();
 }
 
 bool OnUpdateEditUndo(const edit_menu_host& host) {

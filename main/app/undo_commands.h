@@ -21,6 +21,9 @@ struct edit_menu_host {
     const int32_t* busy = nullptr;
     // A selection across table cells: the table editor empties the cells.
     std::function<int()> table_cells_clear;
+    // The status bar's print name taken again from the caret: a restored
+    // state may lack the print that was shown, or bring one back.
+    std::function<void()> show_print_name;
 };
 
 // Undo restores, recomposes and redraws by itself; Redo is redrawn once

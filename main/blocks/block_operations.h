@@ -251,9 +251,11 @@ class CBlockOperations {
     // in blockText: the block to place the caret in, or -1.
     int AddHeader(int32_t block);
     int AddFooter(int32_t block);
-    // `DeleteAnchoredImage`: the anchored picture of the clicked image
-    // segment out of its frame: 1 with the new text in blockText, 0 when
-    // nothing was removed or the edit failed.
+    // `DeleteAnchoredImage`: the anchored (floating) picture of the clicked
+    // image segment out of its frame text, found as the same-numbered
+    // figure element naming its file: 1 with the new text in blockText, 0
+    // for a segment that is no anchored picture, nothing removed or a
+    // failed edit.
     int DeleteAnchoredImage(int32_t segment);
 
     // --- Jumps and block steps.

@@ -4,14 +4,15 @@
 // small problems); and 削除 of the image pop-up: an anchored picture out of
 // its paragraph. All three rewrite the work text through the edit engine's
 // block-level entry into the block text.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "main/blocks/block_operations.h"
 #include "main/document/edit_blocks.h"
 #include "main/document/print_doc.h"
 #include "main/editengine/block_update.h"
-#include "platform/text/encoding.h"
 
 namespace {
 
@@ -151,42 +152,54 @@ int CBlockOperations::DeleteAnchoredImage(int32_t segment) {
     const int n = std::min<int>(ctx.seg_count, int(ctx.segs.size()));
     if (segment < 0 || segment >= n) return 0;
     const fseg& clicked = ctx.segs[std::size_t(segment)];
+    // Only a picture that floats beside the lines is anchored.
+    if (fseg_base_kind(clicked.kind) != FSEG_IMAGE || clicked.float_side <= 0) return 0;
+    const int32_t key = clicked.image.image_key;
+    if (key < 0 || std::size_t(key) >= ctx.style_keys.size() || ctx.style_keys[std::size_t(key)].key.empty()) return 0;
     const int32_t block = clicked.owner_frame;
     const int first = env_->doc->GetBlockFirstSegmentIndex(block);
-    if (first < 0) return 0;
+    if (first < 0 || first > segment) return 0;
+    // The clicked picture is the nth picture of its file in the frame, and
+    // so the nth figure element that names the file in the frame text.
+    int nth = 0;
+    for (int i = first; i < segment; ++i) {
+        const fseg& s = ctx.segs[std::size_t(i)];
+        if (s.owner_frame == block && fseg_base_kind(s.kind) == FSEG_IMAGE && s.image.image_key == key) ++nth;
+    }
+    std::string src;
+    for (const char c : ctx.style_keys[std::size_t(key)].key) {
+        if (c == '&') src += "&amp;";
+        else if (c == '"') src += "&quot;";
+        else if (c == '<') src += "&lt;";
+        else src += c;
+    }
+    const std::string name = " src=\"" + src + "\"";
 
-    std::u16string text = utf8_to_ucs2(*workText).value_or(u"");
+    std::string text = *workText;
     char id[16];
     std::snprintf(id, sizeof id, "\"f%03d\"", int(block));
-    const std::u16string key = utf8_to_ucs2(id).value_or(u"");
-    const std::size_t frame = text.find(key);
-    if (frame == std::u16string::npos) return 0;
-    const std::size_t frame_end = text.find(u"</frame>", frame);
-    if (frame_end == std::u16string::npos) return 0;
-    constexpr std::u16string_view kAttr = u"anchored-fig";
-    // The pictures of the frame in their order: the n-th image segment that
-    // belongs to no block is the n-th anchored picture of the frame text.
-    std::size_t at = frame;
+    const std::size_t frame = text.find(id);
+    if (frame == std::string::npos) return 0;
+    const std::size_t frame_end = text.find("</frame>", frame);
+    if (frame_end == std::string::npos) return 0;
     bool removed = false;
-    int line = -1;
-    for (int i = first; i < n && !removed; ++i) {
-        const fseg& s = ctx.segs[std::size_t(i)];
-        if (fseg_base_kind(s.kind) == FSEG_LINE) line = i;
-        if (fseg_base_kind(s.kind) != FSEG_IMAGE || s.owner_frame != 0) continue;
-        const std::size_t found = text.find(kAttr, at + 1);
-        if (found == std::u16string::npos || found > frame_end) break;
-        at = found;
-        if (line < 0 || ctx.segs[std::size_t(line)].line_index != clicked.line_index) continue;
-        // From the blank before the name to the value's closing quote.
-        const std::size_t open = text.find(u'"', found + kAttr.size());
-        const std::size_t close = open == std::u16string::npos ? open : text.find(u'"', open + 1);
-        if (found == 0 || close == std::u16string::npos || close > frame_end) continue;
-        text.erase(found - 1, close + 1 - (found - 1));
+    for (std::size_t at = text.find("<figure", frame); at < frame_end && !removed; at = text.find("<figure", at + 1)) {
+        const std::size_t close = text.find('>', at);
+        if (close == std::string::npos || close > frame_end) break;
+        const std::string_view tag(text.data() + at, close + 1 - at);
+        if (tag.find(name) == std::string_view::npos || nth-- > 0) continue;
+        std::size_t end = close + 1;
+        if (!tag.ends_with("/>")) {
+            const std::size_t closing = text.find("</figure>", close);
+            if (closing == std::string::npos || closing > frame_end) break;
+            end = closing + 9;
+        }
+        text.erase(at, end - at);
         removed = true;
     }
     // Nothing matched: nothing is stored.
     if (!removed || text.empty()) return 0;
-    workText = ucs2_to_utf8(text);
+    workText = std::move(text);
     clear_block_edit(blockEditCtx, BLOCK_RESTORE);
     return run_block_edit(*this, style()) == 0 ? 1 : 0;
 }

@@ -9,9 +9,11 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +32,7 @@
 #include "main/compose/caret_stops.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
+#include "main/view/page_cache.h"
 #include "main/view/view_state.h"
 #include "platform/text/encoding.h"
 #include "tests/support/worksheet_samples.h"
@@ -118,6 +121,70 @@ TEST(BlockCommandsII, HeadersAndFootersThroughTheMenu) {
     EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_B_QU_FOOTER), 3, 0));
     w.run(CMD_EDIT_UNDO);
     EXPECT_EQ(w.text(), before);
+}
+
+// A right click on a picture that floats beside problem 1's question opens
+// the image menu; its 削除 takes the picture out of the worksheet and one
+// undo brings it back. The picture's file stays in the problem's parts
+// folder, so that the undone worksheet shows it again.
+TEST(BlockCommandsII, AnchoredPictureGoesThroughTheImageMenu) {
+    sheet_window w(MONDAITHENKAITO, 2, 40);
+    std::string text = w.text();
+    const std::size_t frame = text.find("type=\"mondai\"");
+    ASSERT_NE(frame, std::string::npos);
+    const std::size_t para = text.find("<p", frame);
+    ASSERT_NE(para, std::string::npos);
+    const std::string figure = "<figure src=\"zu.png\" width=\"90pt\" height=\"60pt\" float=\"right\" />";
+    text.insert(text.find('>', para) + 1, figure);
+    ASSERT_EQ(w.view().ShowOpenedDocument(text, w.built.style), 0) << w.view().compose_message;
+    w.view().repaint();
+    const std::string before = w.text();
+    ASSERT_NE(before.find("zu.png"), std::string::npos);
+    const fs::path file = w.work() / "00000007" / "Parts" / "zu.png";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "png";
+
+    int picture = -1;
+    for (int i = 0; i < w.ctx().seg_count && picture < 0; ++i) {
+        const fseg& g = w.ctx().segs[std::size_t(i)];
+        if (fseg_base_kind(g.kind) == FSEG_IMAGE && g.float_side > 0) picture = i;
+    }
+    ASSERT_GE(picture, 0);
+    const fseg& g = w.ctx().segs[std::size_t(picture)];
+    const page_area_geometry& a = w.view().area_geometry();
+    const QPoint at(a.page_left - a.scroll_x + pt100_to_pixel(g.drawn_x + g.drawn_w / 2, w.view().zoom()),
+                    a.page_top - a.scroll_y + pt100_to_pixel(g.drawn_y + g.drawn_h / 2, w.view().zoom()) +
+                        page_display_shift(w.view().display_state(), w.view().zoom()));
+    // A click elsewhere marks nothing.
+    QTest::mouseClick(&w.view(), Qt::LeftButton, {}, QPoint(at.x() - 400, at.y()));
+    EXPECT_EQ(w.view().anchored_image_click, 0);
+    QTest::mouseClick(&w.view(), Qt::RightButton, {}, at);
+    EXPECT_EQ(w.view().anchored_image_click, picture + 1);
+    QMenu* menu = w.view().findChild<QMenu*>("536");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* remove = menu->actions().front();
+    EXPECT_EQ(remove->text(), "削除");
+    EXPECT_TRUE(remove->isEnabled());
+    // Under a real display the screen with the menu open can be kept.
+    const char* shots = std::getenv("VARNO_SHOT_DIR");
+    auto shot = [shots](const char* name) {
+        if (!shots) return;
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/" + name);
+    };
+    shot("image_menu.png");
+    remove->trigger();
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << (w.s.rec.messages.empty() ? "" : w.s.rec.messages[0].text);
+    EXPECT_EQ(w.text().find("zu.png"), std::string::npos);
+    EXPECT_EQ(w.view().anchored_image_click, 0);
+    EXPECT_TRUE(fs::is_regular_file(file));
+    shot("deleted.png");
+    w.run(CMD_EDIT_UNDO);
+    EXPECT_EQ(w.text(), before);
+    shot("undone.png");
 }
 
 // The jumps between a problem, its explanation and its answer, and the

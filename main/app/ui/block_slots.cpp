@@ -457,10 +457,7 @@ block_command_host BlockCommandHost(CMainFrame& frame) {
         return true;
     };
     h.keep_titles = [&v] { v.m_headersCurrent = 1; };
-    h.show_print_name = [&e, &v] {
-        const std::u16string name = GetPrintNameAtCaret(e.document(), v.host().prints);
-        v.UpdateStatusBar(v.work_mode != WORK_MODE_PROBLEM_SELECTION ? name.substr(0, 15) : u"");
-    };
+    h.show_print_name = [&e, &v] { ShowPrintNameAtCaret(v, e.document()); };
     h.rebuild_answer_prints = [&frame, &v](int32_t p) {
         PrintTable* prints = v.host().prints;
         if (!prints) return;
@@ -548,6 +545,13 @@ void RegisterBlockCommands(CMainFrame& frame) {
                 h.clipboard = &clipboard;
                 s.enabled = OnUpdateBlockCommand(h, id, rule_inputs());
             });
+    // 削除 of the image menu: the picture the view marked at the click.
+    t.add(CMD_DELETE_ANCHORED_IMAGE, ROUTE_FRAME, [&frame, editing](int) {
+        DummyView* v = frame.view();
+        if (!editing() || v->anchored_image_click <= 0) return;
+        block_command_host h = BlockCommandHost(frame);
+        if (OnDeleteAnchoredImage(h, v->anchored_image_click - 1)) v->anchored_image_click = 0;
+    });
     // The steps of the keys: Ctrl+Down/Up by block, Alt+Shift+Down/Up by
     // problem.
     const std::tuple<int, bool, bool> steps[] = {{CMD_NEXT_BLOCK, false, true}, {CMD_PREV_BLOCK, false, false},

@@ -8,6 +8,8 @@
 #include "main/app/typed_text.h"
 #include "main/blocks/print_starts.h"
 #include "main/document/edit_blocks.h"
+#include "main/document/print_at_caret.h"
+#include "main/document/records/work_modes.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/object_sizes.h"
 #include "main/view/ui/dummy_view.h"
@@ -55,6 +57,7 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     host_.ctx = &ctx;
     host_.sync = [this] { sync(); };
     host_.redraw = [this] { view_.RefreshView(); };
+    host_.show_print_name = [this] { ShowPrintNameAtCaret(view_, doc_); };
     host_.busy = &DummyView::busy;
 }
 
@@ -121,6 +124,11 @@ void edit_wiring::adopt_rebuild() {
     take_text(text);
     doc_.m_blockIndexDirty = 1;
     commands_.ShowCurrentStateAs(text);
+}
+
+void ShowPrintNameAtCaret(DummyView& view, CPrintDoc& doc) {
+    const std::u16string name = GetPrintNameAtCaret(doc, view.host().prints);
+    view.UpdateStatusBar(view.work_mode != WORK_MODE_PROBLEM_SELECTION ? name.substr(0, 15) : u"");
 }
 
 void edit_wiring::file_rebuild(bool tree_only) {

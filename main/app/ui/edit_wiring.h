@@ -17,6 +17,12 @@ class CTreeRec;
 class DummyView;
 class QWidget;
 
+class CPrintDoc;
+
+// The status bar's print name: the print at the caret's, cut to 15
+// characters (none while problems are chosen).
+void ShowPrintNameAtCaret(DummyView& view, CPrintDoc& doc);
+
 class edit_wiring {
   public:
     edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problems, PrintTable& prints);

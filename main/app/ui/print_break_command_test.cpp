@@ -10,6 +10,8 @@
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/block_window_test_support.h"
+#include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/edit_wiring.h"
 #include "main/document/print_table.h"
 #include "main/editengine/marked_text.h"
 #include "main/settings/ui/print_props_dialog.h"
@@ -72,10 +74,17 @@ TEST(PrintBreakCommand, BeforeTheThirdProblem) {
     EXPECT_EQ(CountSubstring(w.text(), "type=\"ptheader\""), 2);
     EXPECT_EQ(CountSubstring(w.text(), "type=\"zenkaito\""), 2);
     EXPECT_EQ(CountSubstring(w.text(), "type=\"kotae\""), CountSubstring(before, "type=\"kotae\""));
+    // The status bar names the print at the caret: the new one, and after
+    // the undo the first again, not the print the undo removed.
+    const std::u16string first = SjisToWideString(prints.records[0].print_name).substr(0, 15);
+    w.caret_in(FRAME_MONDAI, 3);
+    ShowPrintNameAtCaret(w.view(), w.doc());
+    EXPECT_NE(w.frame().status()->print_name(), first);
     w.run(CMD_EDIT_UNDO);
     EXPECT_EQ(w.text(), before);
     EXPECT_EQ(prints.count, 1);
     EXPECT_EQ(starts(w.frame()), starts_before);
+    EXPECT_EQ(w.frame().status()->print_name(), first);
 }
 
 // Cancel in the dialog changes nothing; the new print's head releases the

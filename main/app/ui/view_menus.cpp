@@ -118,6 +118,7 @@ context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
         v.update();
     }
     in.selection = caret_has_selection(ctx);
+    in.anchored_image = !keep && v.anchored_image_click > 0 && v.anchored_image_click - 1 == hit.segment;
     if (const fseg* s = seg_at(ctx, object)) {
         in.hit_kind = fseg_base_kind(s->kind);
         if (in.hit_kind == FSEG_CHAR) in.object_link = s->chr.object_link;

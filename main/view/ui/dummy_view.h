@@ -258,6 +258,10 @@ class DummyView : public BaseView {
     // (a caller changed them) instead of harvesting the shown document.
     int32_t suppress_header_refresh = 0;
     int32_t search_link_state = 1;
+    // The anchored (floating) picture under the last click of either
+    // button: its segment index + 1, 0 for none. The image menu's 削除
+    // removes it and clears the mark.
+    int32_t anchored_image_click = 0;
     int32_t full_width = 0;
     int32_t zoom_changed = 0;
     int32_t worksheet_held = 0;

@@ -91,6 +91,12 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
     if (at.y() < kTopStrip && at.x() < m_space->info_bar.right()) return;
     int32_t px = 0, py = 0;
     const bool on_page = client_to_page(at, px, py);
+    HitResult picture;
+    anchored_image_click = on_page && m_ctx.seg_count > 0 && HitTestObject(px, py, picture) &&
+                                   fseg_base_kind(picture.hit_segment.kind) == FSEG_IMAGE &&
+                                   picture.hit_segment.float_side > 0
+                               ? picture.hit_index + 1
+                               : 0;
     if (event->button() == Qt::RightButton) {
         setFocus();
         // The menu's preparation keeps or moves the caret by what lies
