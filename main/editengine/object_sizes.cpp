@@ -101,6 +101,24 @@ int folder_kind_of_tag(std::string_view frame_tag) {
     return FOLDER_ORDINARY;
 }
 
+// The object start tag at `at` takes the size: the height first, as the
+// tree walk sets it; each value only where the tag has the attribute. The
+// number of values changed.
+int set_size_attributes(std::string& doc, std::size_t at, int height, int width) {
+    int changed = 0;
+    for (const auto& [name, value] :
+         {std::pair{std::string_view("fh"), height}, std::pair{std::string_view("fw"), width}}) {
+        const std::string_view now = std::string_view(doc).substr(at, doc.find('>', at) + 1 - at);
+        std::size_t from = 0, to = 0;
+        if (!attribute_value(now, name, from, to)) continue;
+        const std::string text = std::to_string(value);
+        if (now.substr(from, to - from) == text) continue;
+        doc.replace(at + from, to - from, text);
+        ++changed;
+    }
+    return changed;
+}
+
 // The column width of the page style in hundredths of a point, kept in it.
 void set_column_width(page_style& ps) {
     const int64_t body = int64_t(ps.width) - ps.margin_left - ps.margin_right;
@@ -222,19 +240,21 @@ int RefreshObjectSizesInPlace(std::string& doc, const edit_env& env) {
         const std::filesystem::path part = object_part_picture(id, folder_kind_of_tag(frame_tag), env);
         int height = 0, width = 0;
         if (part.empty() || GetObjectPartSize(part, formula ? 0 : 1, height, width, env.format) != 0) continue;
-        // The height first, as the tree walk sets it; each value only where
-        // the tag has the attribute.
-        for (const auto& [name, value] :
-             {std::pair{std::string_view("fh"), height}, std::pair{std::string_view("fw"), width}}) {
-            const std::string_view now = std::string_view(doc).substr(at, doc.find('>', at) + 1 - at);
-            std::size_t from = 0, to = 0;
-            if (!attribute_value(now, name, from, to)) continue;
-            const std::string text = std::to_string(value);
-            if (now.substr(from, to - from) == text) continue;
-            doc.replace(at + from, to - from, text);
-            ++changed;
-        }
+        changed += set_size_attributes(doc, at, height, width);
         if (env.format && env.format->keep_progress) env.format->keep_progress();
+    }
+    return changed;
+}
+
+int WriteObjectSizesInPlace(std::string& doc, const std::map<std::string, object_part_size>& sizes) {
+    int changed = 0;
+    if (sizes.empty()) return 0;
+    for (std::size_t at = doc.find('<'); at != std::string::npos; at = doc.find('<', at + 1)) {
+        if (!text_at(doc, at, "<mobj ") && !text_at(doc, at, "<dobj ")) continue;
+        const std::size_t gt = doc.find('>', at);
+        if (gt == std::string::npos) break;
+        const auto it = sizes.find(attribute_text(std::string_view(doc).substr(at, gt + 1 - at), "id"));
+        if (it != sizes.end()) changed += set_size_attributes(doc, at, it->second.height, it->second.width);
     }
     return changed;
 }

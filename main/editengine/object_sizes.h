@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "main/editengine/edit_context.h"
@@ -40,3 +41,14 @@ int RefreshObjectSizes(std::string& doc, const edit_env& env);
 // whose objects already have their sizes comes back byte for byte. The
 // number of values changed.
 int RefreshObjectSizesInPlace(std::string& doc, const edit_env& env);
+
+// An object's size in hundredths of a point.
+struct object_part_size {
+    int width = 0, height = 0;
+};
+
+// The `fw` and `fh` of the formula and figure objects whose ids are keys of
+// sizes take those sizes, in place, nothing else of the text changing (the
+// pictures of a batch restyle, measured by the job that rewrote them). The
+// number of values changed.
+int WriteObjectSizesInPlace(std::string& doc, const std::map<std::string, object_part_size>& sizes);

@@ -37,7 +37,7 @@ struct format_sheet {
             return answer_ok;
         };
         env.release_button = [this](int id) { released.push_back(id); };
-        env.restyle_formulas = [this](int kind) { restyled.push_back(kind); };
+        env.restyle_formulas = [this](int kind, std::string&) { restyled.push_back(kind); };
         env.ui.message = [this](int n, const std::vector<std::string>& args, int) {
             messages.emplace_back(n, args);
             return answer_ok ? SETTINGS_ANSWER_OK : SETTINGS_ANSWER_CANCEL;

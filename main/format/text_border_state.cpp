@@ -349,7 +349,6 @@ int TextBorderState::ApplyFontAttribute(int kind) {
     CEditCommands& cmds = *env_.commands;
     const int32_t select_all = cmds.env().flags ? cmds.env().flags->select_all : 0;
     if (select_all == 1) cmds.SelectAll();
-    if ((kind == 3 || kind == 4) && env_.restyle_formulas) env_.restyle_formulas(kind);
     if (env_.cancel_formula_edit) env_.cancel_formula_edit();
 
     CaretInfo info;
@@ -459,6 +458,9 @@ int TextBorderState::ApplyFontAttribute(int kind) {
         restore();
         return 0;
     }
+    // The formulas of the selection take the size or colour too, their new
+    // sizes going into the same text, so that one undo step holds both.
+    if ((kind == 3 || kind == 4) && env_.restyle_formulas) env_.restyle_formulas(kind, out);
     if (commit(out, font_failure_message(kind)) != 1) {
         restore();
         return 0;

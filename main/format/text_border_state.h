@@ -38,8 +38,9 @@ struct text_border_env {
     // A question of the message list by number: true for OK. Unset: OK.
     std::function<bool(int number)> ask;
     // The formula control's host: the formulas of the selection restyled to
-    // the format state's size (3) or colour (4); a formula edit ended.
-    std::function<void(int kind)> restyle_formulas;
+    // the format state's size (3) or colour (4), their new sizes written
+    // into the text about to be stored; a formula edit ended.
+    std::function<void(int kind, std::string& text)> restyle_formulas;
     std::function<void()> cancel_formula_edit;
     // A button of the character bar released (the script buttons).
     std::function<void(int command)> release_button;

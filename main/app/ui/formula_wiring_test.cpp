@@ -18,6 +18,9 @@
 #include "main/compose/frame_types.h"
 #include "main/database/catalogue.h"
 #include "main/database/openers.h"
+#include "main/format/text_border_state.h"
+#include "main/format/ui/format_wiring.h"
+#include "main/view/ui/zentrel.h"
 #include "main/zip/zip_archive.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/files/files_test_support.h"
@@ -165,6 +168,82 @@ TEST_F(FormulaReimport, APictureThatNoLongerFitsAsksWhetherToEditAgain) {
         EXPECT_EQ(s->rec.numbers(), (std::vector<int>{115, 269}));
         EXPECT_EQ(!element().empty(), r.kept) << r.answer;
         if (r.kept) EXPECT_EQ(*view().document_text(), before);
+    }
+}
+
+// The character bar's size given to a selection that holds the formula:
+// its part is rewritten through the hidden control at that size, its object
+// takes the new picture's size in the same edit, one undo step, as the
+// characters' size.
+TEST_F(FormulaReimport, ASizeGivenToASelectionRestylesItsFormulaInOneUndoStep) {
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    const fs::path first = picture();
+    ASSERT_FALSE(first.empty());
+    const fs::path folder = first.parent_path();
+    ASSERT_TRUE(fs::exists(folder / "frm001.zqe"));
+    const std::string old_one = element();
+    const std::string doc_one = read_whole(folder / "frm001.zqe"), pic_one = read_whole(first);
+
+    // The selection from the segment before the formula to the one after it.
+    fcmini_ctx& ctx = view().context();
+    int at = -1;
+    for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+    ASSERT_GT(at, 0);
+    caret_place(ctx.anchor_rec, ctx, at - 1, 1);
+    caret_place(ctx.caret_rec, ctx, at + 1, 2);
+    s->rec.clear();
+    frame().format().format().size = 24.0f;
+    ASSERT_EQ(frame().format().state().ApplyFontAttribute(3), 1) << frame().format().state().lastError;
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+
+    // The part rewritten, its picture larger; the object with the new size.
+    EXPECT_NE(read_whole(folder / "frm001.zqe"), doc_one);
+    EXPECT_NE(read_whole(first), pic_one);
+    const std::string now = element();
+    const auto width = [](const std::string& e) {
+        const std::size_t p = e.find("fw=\"");
+        return p == npos ? -1 : std::stoi(e.substr(p + 4));
+    };
+    EXPECT_GT(width(now), width(old_one)) << now;
+    EXPECT_NE(view().document_text()->find("size=\"24"), npos);
+
+    // One undo step takes back the characters' size and the object's.
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(view().document_text()->find("size=\"24"), npos);
+    EXPECT_EQ(element(), old_one);
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    EXPECT_NE(view().document_text()->find("size=\"24"), npos);
+    EXPECT_EQ(element(), now);
+}
+
+// "数式を編集" enters the formula on the caret's side and leaves the
+// worksheet caret on that side: the caret just before the formula (after
+// the stop before it) and the caret on the formula that the right button
+// chose.
+TEST_F(FormulaReimport, EditFormulaKeepsTheCaretSide) {
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    view().m_bEditEnabled = 1;
+    fcmini_ctx& ctx = view().context();
+    int at = -1;
+    for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+    ASSERT_GT(at, 0);
+    struct row {
+        int seg, side, chosen;
+    } rows[] = {{at - 1, 2, -1}, {at, 1, at}, {at, 2, at}};
+    for (const row& r : rows) {
+        ctx.anchor_rec = caret_pos{};
+        caret_place(ctx.caret_rec, ctx, r.seg, r.side);
+        view().hit_object_index = r.chosen;
+        ASSERT_EQ(view().EditFormulaAtCaret(), 1) << r.seg;
+        EXPECT_TRUE(view().formula_editing()) << r.seg << "/" << r.side;
+        EXPECT_EQ(view().formula_edit_state().caret_side, r.side);
+        EXPECT_EQ(view().formula_control()->state.entry_side, r.side);
+        EXPECT_EQ(ctx.caret_rec.side, r.side);
+        EXPECT_EQ(ctx.caret_rec.seg, r.seg);
+        view().CancelFormulaEdit();
+        EXPECT_FALSE(view().formula_editing());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "main/document/edit_blocks.h"
 #include "main/document/print_at_caret.h"
 #include "main/editengine/run_selection.h"
+#include "main/editengine/object_sizes.h"
 #include "main/editengine/segment_lookups.h"
 #include "main/format/ui/bulk_trans_dlg.h"
 #include "main/format/ui/char_justify_dlg.h"
@@ -51,6 +52,17 @@ format_wiring::format_wiring(CEditCommands& commands, DummyView& view, std::func
         return chars_ && chars_->western_list() ? chars_->western_list()->currentText().toStdString() : std::string();
     };
     env.cancel_formula_edit = [this] { view_.CancelFormulaEdit(); };
+    env.restyle_formulas = [this](int kind, std::string& text) {
+        formula_restyle_request r;
+        r.kind = kind;
+        r.points = format_.size;
+        r.colour = uint32_t(format_.red & 0xFF) | uint32_t(format_.green & 0xFF) << 8 |
+                   uint32_t(format_.blue & 0xFF) << 16;
+        std::map<std::string, object_part_size> sizes;
+        for (const restyled_formula_part& p : view_.RestyleSelectedFormulas(r))
+            if (p.measured) sizes[p.object_id] = {p.width, p.height};
+        WriteObjectSizesInPlace(text, sizes);
+    };
     env.ui = program_settings_ui();
     env.open_border_dialog = [this] {
         CTextBorderDialog dialog(state_, kinds_, view_.window());

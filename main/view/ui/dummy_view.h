@@ -35,6 +35,7 @@
 #include "main/view/caret_format.h"
 #include "main/view/caret_restore.h"
 #include "main/view/formula_host.h"
+#include "main/view/formula_restyle.h"
 #include "main/view/page_bands.h"
 #include "main/view/page_cache.h"
 #include "main/view/page_fonts.h"
@@ -336,6 +337,10 @@ class DummyView : public BaseView {
     void OnFocusLost(bool need_save, int direction);
     void SetFormulaPartFontSize(const std::filesystem::path& part, float points);
     void SetFormulaPartColor(const std::filesystem::path& part, uint32_t colour);
+    // The formulas of the selection given a size or colour through the
+    // hidden control (main/view/formula_restyle.h); M0085 for a picture
+    // that no longer loads.
+    std::vector<restyled_formula_part> RestyleSelectedFormulas(const formula_restyle_request& request);
     int FindFormulaAtCaret(caret_pos& found) const;
     // The formula of segment index opened for editing (a double click, the
     // arrow keys): an existing object, its placement settled.

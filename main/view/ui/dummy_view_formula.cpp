@@ -165,6 +165,10 @@ void DummyView::SetFormulaPartColor(const std::filesystem::path& part, uint32_t 
     ::SetFormulaPartColor(formula_env(), part, colour);
 }
 
+std::vector<restyled_formula_part> DummyView::RestyleSelectedFormulas(const formula_restyle_request& request) {
+    return ::RestyleSelectedFormulas(formula_env(), request, [](int number) { ShowMessage(number); });
+}
+
 int DummyView::FindFormulaAtCaret(caret_pos& found) const {
     return ::FindFormulaAtCaret(m_ctx, found);
 }
@@ -198,9 +202,13 @@ int DummyView::EditFormulaAtCaret() {
     CaretInfo info;
     CaretContextFlags flags;
     if (GetCaretInfo(m_ctx, m_ctx.caret_rec, m_ctx.anchor_rec, info, flags) < 0) return 0;
+    // The caret's side is kept across the opening: the edit is entered on
+    // it, and the worksheet caret has it again whatever the opening did to
+    // the caret record.
     const int32_t side = m_ctx.caret_rec.side == 2 ? 2 : 1;
-    OpenFormulaAt(index, info, side, 0);
     m_formulaEdit.caret_side = side;
+    OpenFormulaAt(index, info, side, 0);
+    m_ctx.caret_rec.side = m_formulaEdit.caret_side;
     return m_formulaEdit.editing ? 1 : 0;
 }
 
