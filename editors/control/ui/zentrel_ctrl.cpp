@@ -18,6 +18,7 @@
 #include "editors/formula/input/shortcut_manager.h"
 #include "editors/formula/ui/formula_object_copy.h"
 #include "editors/formula/ui/formula_windows.h"
+#include "editors/formula/ui/palette_bars.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -57,7 +58,10 @@ CZentrelCtrl::CZentrelCtrl(QWidget* parent) : CActiveXDocControl(parent) {
     zv_install_qt_message_box();
     zv_set_message_caption("Zentrel");
     zv_install_qt_clipboard();
-    SetDocTemplate(std::make_unique<CActiveXDocTemplate>());
+    auto doc_template = std::make_unique<CActiveXDocTemplate>();
+    // The property bar carries the formula palettes of the school type.
+    doc_template->add_palettes = zv_add_formula_palettes;
+    SetDocTemplate(std::move(doc_template));
     if (!OnCreate())
         return;
     // The host focuses the control: the keys and the input method's text
