@@ -41,7 +41,9 @@ bool CZentrel::Create(const std::filesystem::path& program_folder) {
         return false;
     }
     dlerror();
-    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after closing: the control registers Qt types and fonts
+    // with the host's application, which outlives it.
+    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library_) {
         const char* why = dlerror();
         failure_ = why ? why : "the library cannot be loaded";
