@@ -7,6 +7,9 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_store.h"
 #include "editors/figureui/ui/message_box.h"
+#include "editors/plexa/ui/graph_host.h"
+#include "editors/plexa/ui/graph_page_registry.h"
+#include "editors/tools/formula_edit_tools.h"
 #include "editors/formula/formula_root.h"
 #include "editors/plexa/plexa_batch.h"
 #include "editors/plexa/plexa_strings.h"
@@ -92,6 +95,8 @@ void CKorrinApp::StopManagers() {
     ZpSingleton<ZvViewManager>::Destroy();
     ZmModelManager::GetInstance()->DeleteAllObjects();
     ZpSingleton<ZmModelManager>::Destroy();
+    zv_set_program_strings(nullptr, 0);
+    RemoveGraphHost();
 }
 
 int CKorrinApp::Run(int argc, char** argv) {
@@ -122,6 +127,12 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     if (profile_.empty()) profile_ = PlexaProfilePath();
     zv_set_message_caption(kPlexaCaption);
     zv_install_qt_message_box();
+    // The formula tools keep their settings in the profile; the graph
+    // pages and dialog come with every frame.
+    zc_set_formula_tools_profile(profile_);
+    zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+    RegisterGraphPages();
+    InstallGraphHost();
     StartManagers();
     int code = kPlexaExitNormal;
     {
