@@ -25,6 +25,31 @@
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/files/files_test_support.h"
 
+// One QApplication for the whole test program, made before its first test:
+// the program's other fixtures, which would make a QGuiApplication of their
+// own, find it and use it.
+class figure_view_app_environment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "figure-view-test";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance()) return;
+        fc_list_font_files();
+        formula_register_fonts();
+        app = new QApplication(argc, argv);
+    }
+    void TearDown() override {
+        if (!app) return;
+        gdi_qt_default_font_engine().clear();
+        delete app;
+        app = nullptr;
+    }
+    QApplication* app = nullptr;
+};
+inline ::testing::Environment* const figure_view_app =
+    ::testing::AddGlobalTestEnvironment(new figure_view_app_environment);
+
 class FigureViewTools : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -205,4 +205,21 @@ TEST_F(GraphTools, GraphEditingFollowsClicksAndTheNextToolKeepsOrEmptiesTheSelec
     EXPECT_EQ(tool(kZcGraphAxisTool)->IsAvailable(), 1);
 }
 
+TEST_F(GraphTools, OpeningAnAxisListsItsGraphs) {
+    ZmAxis* axis = PlaceAxis();
+    Graph(axis, "x");
+    int dialogs = 0;
+    zc_set_graph_dialog_runner([&](ZmFunctionGroup*, int) { return ++dialogs, 2; });
+    // The axis holds its graphs itself: opening it lists them, without the
+    // dialog of a new graph.
+    tools().OpenFigure(ZmAxis::kTypeId, axis, {0, 0});
+    EXPECT_EQ(current(), tool(kZcGraphListTool));
+    EXPECT_EQ(dialogs, 0);
+    tools().SetNeutral();
+    tools().GetSelection()->SelectOnly(axis);
+    axis->RemoveFunctionGroup(axis->GetFunctionGroups()[0]);
+    tools().OpenFigure(ZmAxis::kTypeId, axis, {0, 0});
+    EXPECT_EQ(dialogs, 1);
+}
+
 }  // namespace

@@ -12,12 +12,23 @@
 #include "editors/figure/graphs/function_string.h"
 #include "editors/formula/input/function_controller.h"
 #include "editors/tools/core/controller_manager.h"
+#include "editors/formula/formula_device.h"
+#include "platform/gdi/qt/qt_font_engine.h"
 #include "platform/keys/vk_keys.h"
 
 namespace {
 
 float g_single_line_scale = 1.0f;
 bool g_single_line_computed = false;
+
+// The boxes draw formula faces through the editors' face aliases. The
+// engine is never destroyed: its fonts must not outlive the application's
+// font data at exit.
+gdi_qt_font_engine& box_fonts() {
+    static formula_face_resolver resolver;
+    static auto* fonts = new gdi_qt_font_engine(&resolver);
+    return *fonts;
+}
 
 }  // namespace
 
@@ -46,6 +57,7 @@ ZvChildView::ZvChildView(QWidget* parent, ZvViewWindow* previous_view, std::func
     ZvViewManager::GetInstance()->SetActiveView(previous_view);
     ZvViewManager::GetInstance()->cursor_hook = std::move(previous_cursor);
     SetModel(model_.get());
+    SetFontEngine(&box_fonts());
     SetScaledScrollSizes(GDI_MM_HIMETRIC, kBoxWidth, kBoxHeight);
     SetViewScale(1.0f);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

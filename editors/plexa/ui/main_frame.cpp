@@ -147,6 +147,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     if (scale_ <= 0) scale_ = 1.0f;
 
     view_ = std::make_unique<ZvView>(*ZvViewManager::GetInstance(), &drawing_, this);
+    view_->SetFontEngine(&fonts_);
     drawing_.SetListener(view_.get());
     ZvViewManager::GetInstance()->SetModel(&drawing_);
     ZvViewManager::GetInstance()->SetActiveView(view_.get());

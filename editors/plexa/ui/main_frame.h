@@ -13,6 +13,8 @@
 
 #include "editors/figureui/ui/view.h"
 #include "editors/figureui/ui/view_services.h"
+#include "editors/formula/formula_device.h"
+#include "platform/gdi/qt/qt_font_engine.h"
 #include "editors/plexa/plexa_drawing.h"
 
 class QAction;
@@ -133,6 +135,10 @@ class CMainFrame : public QMainWindow {
     bool Open();
 
     CKorrinDrawing drawing_;
+    // The view draws formula faces through the editors' face aliases (the
+    // publisher's Japanese faces onto the installed ones).
+    formula_face_resolver resolver_;
+    gdi_qt_font_engine fonts_{&resolver_};
     std::unique_ptr<ZvView> view_;
     std::unique_ptr<CKorrinWindowPort> port_;
     std::map<uint32_t, QAction*> actions_;
