@@ -7,6 +7,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_store.h"
 #include "editors/figureui/ui/message_box.h"
+#include "editors/plexa/ui/formula_menu.h"
 #include "editors/plexa/ui/graph_host.h"
 #include "editors/plexa/ui/graph_page_registry.h"
 #include "editors/tools/formula_edit_tools.h"
@@ -133,6 +134,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     zv_set_program_strings(plexa_string_table, plexa_string_table_size);
     RegisterGraphPages();
     InstallGraphHost();
+    InstallFormulaWindows();
     StartManagers();
     int code = kPlexaExitNormal;
     {
