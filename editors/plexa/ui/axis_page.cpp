@@ -3,7 +3,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "editors/figure/figure_database.h"
@@ -63,16 +65,37 @@ bool ZvDrawAxisDialog::OnInitDialog() {
         connect(e, &QLineEdit::textEdited, this, [this, f](const QString&) { OnFieldEdited(f); });
         connect(e, &QLineEdit::editingFinished, this, [this, f] { OnFieldLeft(f); });
     }
-    rg->addWidget(Field(axis_field::x_min), 0, 0);
+    // Each field with its up-down buttons (2561, 2563, ... 2571).
+    auto field = [&](axis_field f) {
+        auto* box = new QWidget(range);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        h->addWidget(Field(f));
+        auto* arrows = new QVBoxLayout;
+        arrows->setSpacing(0);
+        for (int delta : {1, -1}) {
+            auto* b = new QToolButton(box);
+            SetControlId(b, ids[int(f)] + 1);
+            b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setFixedSize(14, 10);
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, f, delta] { OnFieldStep(f, delta); });
+            arrows->addWidget(b);
+        }
+        h->addLayout(arrows);
+        return box;
+    };
+    rg->addWidget(field(axis_field::x_min), 0, 0);
     rg->addWidget(new QLabel(qs("≦x≦"), range), 0, 1);
-    rg->addWidget(Field(axis_field::x_max), 0, 2);
-    rg->addWidget(Field(axis_field::y_min), 1, 0);
+    rg->addWidget(field(axis_field::x_max), 0, 2);
+    rg->addWidget(field(axis_field::y_min), 1, 0);
     rg->addWidget(new QLabel(qs("≦y≦"), range), 1, 1);
-    rg->addWidget(Field(axis_field::y_max), 1, 2);
+    rg->addWidget(field(axis_field::y_max), 1, 2);
     rg->addWidget(new QLabel(qs("x座標1の長さ(mm)"), range), 2, 0, 1, 2);
-    rg->addWidget(Field(axis_field::x_unit), 2, 2);
+    rg->addWidget(field(axis_field::x_unit), 2, 2);
     rg->addWidget(new QLabel(qs("y座標1の長さ(mm)"), range), 3, 0, 1, 2);
-    rg->addWidget(Field(axis_field::y_unit), 3, 2);
+    rg->addWidget(field(axis_field::y_unit), 3, 2);
     top->addWidget(range);
 
     auto colour = [&](QWidget* parent, int id) {

@@ -5,6 +5,8 @@
 // fill page for mixed selections, and Tab round the point page's boxes.
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include "editors/figure/graphs/function_graph.h"
 #include "editors/figure/graphs/function_group.h"
 #include "editors/figure/graphs/function_string.h"
@@ -77,6 +79,13 @@ TEST_F(GraphPages, TheAxisPageCorrectsTheFieldsAndStoresWhatTheyMean) {
         Type(max, typed);
         EXPECT_EQ(max->text().toStdString(), shown) << typed;
     }
+    // The up-down buttons step by a tenth.
+    QLineEdit* min = page->Field(axis_field::x_min);
+    auto* up = page->findChild<QToolButton*>(QString(), Qt::FindChildrenRecursively);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(ZvUncloseableDialog::ControlId(up), 2561);
+    up->click();
+    EXPECT_EQ(min->text().toStdString(), "-4.9");
     QLineEdit* unit = page->Field(axis_field::x_unit);
     unit->setFocus();
     unit->selectAll();
