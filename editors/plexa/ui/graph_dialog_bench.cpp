@@ -24,7 +24,6 @@
 #include "editors/tools/figure_tools.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/tools/graph_tools.h"
-#include "platform/keys/vk_keys.h"
 
 namespace {
 
@@ -111,7 +110,7 @@ void BM_KeystrokeToRepaintInA40CharacterFormula(benchmark::State& state) {
         if (type)
             views->FireChar('x', 1, 0, nullptr);
         else
-            views->FireKeyDown(VK_BACK, 1, 0, nullptr);
+            views->FireKeyDown(0x08, 1, 0, nullptr);  // Backspace
         type = !type;
         e.view->repaint();
     }
