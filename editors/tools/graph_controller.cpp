@@ -30,6 +30,21 @@ ZmAxis* zc_selected_axis() {
     return selection->GetCount() ? dynamic_cast<ZmAxis*>(selection->GetAt(0)) : nullptr;
 }
 
+int zc_own_command(uint32_t id, uint32_t own) {
+    if (!own || id != own) return 0;
+    ZcControllerManager::GetInstance()->SetNeutral();
+    return 1;
+}
+
+int zc_own_command_state(uint32_t id, uint32_t own, ZcCmdUI* ui) {
+    if (!own || id != own) return 0;
+    if (ui) {
+        ui->Enable(true);
+        ui->SetCheck(1);
+    }
+    return 1;
+}
+
 ZmAxisRange zc_default_axis_range() {
     ZmAxisRange r;
     r.xFrom = r.yFrom = -5;
@@ -89,22 +104,11 @@ void ZcGraphController::Deactivate() {
 }
 
 int ZcGraphController::OnCommand(uint32_t id) {
-    if (command_ && id == command_) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(id, command_) || ZcGeneralController::OnCommand(id);
 }
 
 int ZcGraphController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (command_ && id == command_) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_command_state(id, command_, ui) || ZcGeneralController::OnUpdateCommand(id, ui);
 }
 
 void ZcGraphController::OnSetCursor(gdi_point*, gdi_dc*) {

@@ -41,6 +41,10 @@ enum : int {
 
 // The axis held by a tool: the first selected figure when it is an axis.
 ZmAxis* zc_selected_axis();
+// A graph tool's own command: choosing it again goes back to the selection
+// tool (1 when it was the command), and it shows enabled and checked.
+int zc_own_command(uint32_t id, uint32_t own);
+int zc_own_command_state(uint32_t id, uint32_t own, ZcCmdUI* ui);
 
 class ZcGraphController : public ZcGeneralController,
                           public ZvViewEventReceiver,

@@ -28,22 +28,11 @@ void ZcEditGraphAxisController::Deactivate() {
 }
 
 int ZcEditGraphAxisController::OnCommand(uint32_t id) {
-    if (id == kAxisCommand) {
-        manager().SetNeutral();
-        return 1;
-    }
-    return ZcEditGraphController::OnCommand(id);
+    return zc_own_command(id, kAxisCommand) || ZcEditGraphController::OnCommand(id);
 }
 
 int ZcEditGraphAxisController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kAxisCommand) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcEditGraphController::OnUpdateCommand(id, ui);
+    return zc_own_command_state(id, kAxisCommand, ui) || ZcEditGraphController::OnUpdateCommand(id, ui);
 }
 
 // ---- 93: one graph under edit ----

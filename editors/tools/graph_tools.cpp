@@ -83,22 +83,11 @@ void ZcGraphAxisController::Deactivate() {
 }
 
 int ZcGraphAxisController::OnCommand(uint32_t id) {
-    if (id == kCommand) {
-        manager().SetNeutral();
-        return 1;
-    }
-    return ZcEditGraphController::OnCommand(id);
+    return zc_own_command(id, kCommand) || ZcEditGraphController::OnCommand(id);
 }
 
 int ZcGraphAxisController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kCommand) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcEditGraphController::OnUpdateCommand(id, ui);
+    return zc_own_command_state(id, kCommand, ui) || ZcEditGraphController::OnUpdateCommand(id, ui);
 }
 
 void ZcGraphAxisController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {

@@ -50,7 +50,7 @@ ZmFunctionGroup* ZvDrawGraphDialog::Group() const {
     return tool_ ? tool_->Group() : nullptr;
 }
 
-void ZvDrawGraphDialog::BuildCommon() {
+QVBoxLayout* ZvDrawGraphDialog::BuildCommon() {
     preview_ = new ZvChildView(this);
     preview_->render_mode = kZvDrawPicture;
     preview_->setGeometry(0, 0, 160, 100);
@@ -61,10 +61,6 @@ void ZvDrawGraphDialog::BuildCommon() {
     SetControlId(change_button_, 2558);
     connect(list_button_, &QPushButton::clicked, this, [this] { GoToGraphList(); });
     connect(change_button_, &QPushButton::clicked, this, [this] { ChangeFunction(); });
-}
-
-bool ZvDrawGraphDialog::OnInitDialog() {
-    BuildCommon();
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(2, 2, 2, 2);
     preview_->setMinimumSize(160, 100);
@@ -73,6 +69,11 @@ bool ZvDrawGraphDialog::OnInitDialog() {
     buttons->addWidget(list_button_);
     buttons->addWidget(change_button_);
     top->addLayout(buttons);
+    return top;
+}
+
+bool ZvDrawGraphDialog::OnInitDialog() {
+    QVBoxLayout* top = BuildCommon();
     auto line_group = [&](const char* title, ZvComboBox*& colour, int colour_id, QComboBox*& style, int style_id,
                           QComboBox*& width, int width_id, QCheckBox** shown) {
         auto* box = new QGroupBox(qs(title), this);
@@ -191,15 +192,7 @@ void ZvDrawGraphDialog::PlaceFormula() {
 // ---- the point page ----
 
 bool ZvDrawGraphPointDialog::OnInitDialog() {
-    BuildCommon();
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(2, 2, 2, 2);
-    preview_->setMinimumSize(160, 100);
-    top->addWidget(preview_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(list_button_);
-    buttons->addWidget(change_button_);
-    top->addLayout(buttons);
+    QVBoxLayout* top = BuildCommon();
     auto* grid = new QGridLayout;
     point_style_ = new ZvPointSizeComboBox(this);
     SetControlId(point_style_, 3007);

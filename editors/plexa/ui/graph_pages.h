@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/plexa/graph_page_rules.h"
@@ -47,8 +48,9 @@ class ZvDrawGraphDialog : public ZvPropertyDialog {
   protected:
     // The preview shows the group's formula of its kind.
     void RenewPreview();
-    // Builds the buttons and the preview (both pages have them).
-    void BuildCommon();
+    // Builds the preview and the two buttons above the page's own controls
+    // (both pages have them); the page's layout.
+    QVBoxLayout* BuildCommon();
 
     ZcEditGraphLineController* tool_ = nullptr;
     ZvChildView* preview_ = nullptr;
