@@ -143,6 +143,22 @@ TEST_F(PlexaBars, TheCategoryKeyShowsItsPageAndHidesTheOthers) {
     EXPECT_EQ(now, ZcControllerManager::GetInstance()->GetControllerTable()->GetController(zc_tool_of_command(32775)));
 }
 
+TEST_F(PlexaBars, EveryPaletteButtonHasItsIcon) {
+    Open();
+    int buttons = 0;
+    std::vector<QWidget*> pages(frame->SelectBar()->ToolPages().begin(), frame->SelectBar()->ToolPages().end());
+    for (int key : kZvEditPageKeys)
+        pages.push_back(frame->SelectBar()->EditPage(key));
+    for (QWidget* page : pages)
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+            if (auto* button = dynamic_cast<ZvReplicableCommandButton*>(b)) {
+                ++buttons;
+                EXPECT_FALSE(button->icon().isNull()) << button->IconId();
+                EXPECT_FALSE(button->text().isEmpty()) << button->ControlId();
+            }
+    EXPECT_EQ(buttons, 75 + 3 + 4 + 3 + 5 + 6);
+}
+
 TEST_F(PlexaBars, FavouritesComeFromTheContextMenuAndSurviveARestart) {
     Open();
     ZvShortcutBar* bar = frame->ShortcutBar();

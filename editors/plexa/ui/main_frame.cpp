@@ -28,6 +28,7 @@
 #include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/guidance_bar.h"
+#include "editors/plexa/ui/palette_icons.h"
 #include "editors/plexa/ui/paste_template_dialog.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/plexa/ui/select_bar.h"
@@ -172,6 +173,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     port_->Install();
     // The pages' captions and tips are the figure editor's strings.
     ZvUncloseableDialog::strings = [](int id) { return std::string(plexa_string(id)); };
+    zv_add_icon_table(plexa_palette_icon_table, plexa_palette_icon_table_size);
     sink_ = std::make_unique<CKorrinFrameSink>(*this);
     zv_set_frame(sink_.get());
     view_->status_prompt = [this](int) { UpdateCommands(); };
