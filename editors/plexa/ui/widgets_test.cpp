@@ -5,7 +5,15 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <QImage>
+#include <QPainter>
+
+#include "editors/figure/figure_test_support.h"
+#include "editors/figure/figure_store.h"
+#include "editors/figure/graphs/function_graph_host.h"
+#include "editors/figure/graphs/graphs_build_test_support.h"
 #include "editors/plexa/ui/hyperlink_static.h"
+#include "editors/plexa/ui/list_ctrl.h"
 #include "editors/plexa/ui/msflex_grid.h"
 #include "main/app/ui/common/widgets_test_support.h"
 
@@ -133,4 +141,71 @@ TEST(HyperLinkStatic, AClickOpensTheWebAddressAndNothingElse) {
         EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
     }
+}
+
+TEST(ListCtrl, RowsAreAsHighAsTheFontAndDrawTheFormulaLeavingItAsItWas) {
+    widgets_test_app();
+    figure_register_fonts();
+    figure_register_all();
+    graphs_reset_defaults();
+    zm_headless_graph_host host;
+    zm_set_graph_host(&host);
+    std::unique_ptr<ZmAxis> axis(graphs_axis(graphs_range()));
+    std::unique_ptr<ZmFunctionGroup> owned(graphs_group(axis.get(), 1, graphs_text("2x+1")));
+    std::unique_ptr<ZmFunctionGroup> owned_inverse(graphs_group(axis.get(), 2, graphs_text("x")));
+    ZmFunctionGroup* group = owned.get();
+    ZmFunctionGroup* inverse = owned_inverse.get();
+    ZvListCtrl list;
+    list.resize(300, 200);
+    QFont f = list.font();
+    f.setPixelSize(20);
+    list.setFont(f);
+    EXPECT_EQ(list.MeasureItem(), 20);
+    EXPECT_EQ(list.AddGroup(group), 0);
+    EXPECT_EQ(list.AddGroup(inverse), 1);
+    EXPECT_EQ(list.GroupAt(1), inverse);
+    EXPECT_EQ(list.GroupAt(2), nullptr);
+    list.show();
+    EXPECT_EQ(list.visualItemRect(list.item(0)).height(), 20);
+    f.setPixelSize(30);
+    list.setFont(f);
+    EXPECT_EQ(list.MeasureItem(), 30);
+    EXPECT_EQ(list.visualItemRect(list.item(1)).height(), 30);
+
+    ZmFunctionNumericString* s = group->GetNumericString(1);
+    const gdi_rect before = s->BoundingRect();
+    const gdi_color colour = s->Colour();
+    QImage image(300, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        list.DrawItem(p, 0, image.rect(), false, false);
+    }
+    int dark = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 300; ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(s->BoundingRect(), before);
+    EXPECT_EQ(s->Colour(), colour);
+    // The inverse shows its suffix: more ink than without it.
+    auto ink_of = [&](bool flag) {
+        list.inverse_flag = [flag](ZmFunctionNumericString*) { return flag ? 1 : 0; };
+        QImage row(300, 30, QImage::Format_RGB32);
+        row.fill(Qt::white);
+        {
+            QPainter p(&row);
+            list.DrawItem(p, 1, row.rect(), false, false);
+        }
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x)
+                n += qGray(row.pixel(x, y)) < 100;
+        return n;
+    };
+    EXPECT_GT(ink_of(false), ink_of(true) + 20);
+    owned.reset();
+    owned_inverse.reset();
+    axis.reset();
+    zm_set_graph_host(nullptr);
 }
