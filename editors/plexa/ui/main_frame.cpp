@@ -360,12 +360,17 @@ void CMainFrame::BuildBars() {
     shortcut_bar_->OnInitDialogBar();
     port_->SetBar(kZcBarFavourites, shortcut_bar_);
 
-    // The pages' height first: two columns of up to four buttons.
-    resizeDocks({select_bar_, shortcut_bar_}, {ScaleForDpi(330, scale_), ScaleForDpi(130, scale_)}, Qt::Vertical);
+    // The category tabs whole, the pages' four rows of buttons, the two of
+    // the favourites.
+    resizeDocks({draw_bar_, select_bar_, shortcut_bar_},
+                {ScaleForDpi(270, scale_), ScaleForDpi(230, scale_), ScaleForDpi(120, scale_)}, Qt::Vertical);
 
+    // The guidance below the drawing, the palettes reaching down beside it.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     guidance_bar_ = new ZvGuidanceDialogBar(scale_, this);
     addDockWidget(Qt::BottomDockWidgetArea, guidance_bar_);
-    resizeDocks({guidance_bar_}, {ScaleForDpi(130, scale_)}, Qt::Vertical);
+    resizeDocks({guidance_bar_}, {ScaleForDpi(140, scale_)}, Qt::Vertical);
     guidance_bar_->OnInitDialogBar();
     port_->SetBar(kZcBarGuidance, guidance_bar_);
 

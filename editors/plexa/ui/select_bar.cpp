@@ -1,11 +1,13 @@
 #include "editors/plexa/ui/select_bar.h"
 
 #include <QEvent>
+#include <QPushButton>
 
 #include "editors/figureui/ui/command_buttons.h"
 #include "editors/figureui/ui/edit_tab_page.h"
 #include "editors/figureui/ui/frame_sink.h"
 #include "editors/figureui/ui/tool_tab_page.h"
+#include "editors/figureui/ui/uncloseable_dialog.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/plexa/plexa_settings.h"
 #include "editors/plexa/ui/edit_pages.h"
@@ -24,14 +26,17 @@ void zv_update_page_buttons(QWidget* page) {
     // buttons, then told apart.
     for (QAbstractButton* any : page->findChildren<QAbstractButton*>()) {
         auto* b = dynamic_cast<ZvImageButton*>(any);
-        if (!b) continue;
+        // The pages' plain command buttons (左, 右, 拡大･縮小) too; their
+        // check boxes and up-down arrows are no commands.
+        const bool command = b || (qobject_cast<QPushButton*>(any) && ZvUncloseableDialog::ControlId(any) > 0);
+        if (!command) continue;
         ZcCmdUI ui;
-        if (!zv_frame().UpdateCommand(b->ControlId(), ui)) {
-            b->setEnabled(false);
+        if (!zv_frame().UpdateCommand(ZvUncloseableDialog::ControlId(any), ui)) {
+            any->setEnabled(false);
             continue;
         }
-        if (ui.enabled >= 0) b->setEnabled(ui.enabled != 0);
-        if (ui.check >= 0) b->SetCheck(ui.check);
+        if (ui.enabled >= 0) any->setEnabled(ui.enabled != 0);
+        if (b && ui.check >= 0) b->SetCheck(ui.check);
     }
 }
 
