@@ -2,8 +2,6 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -17,6 +15,7 @@
 #include "editors/plexa/graph_changes.h"
 #include "editors/plexa/graph_page_rules.h"
 #include "editors/plexa/ui/child_view.h"
+#include "editors/plexa/ui/list_ctrl.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/graph_tools.h"
@@ -40,13 +39,13 @@ ZvDrawFunctionListDialog::ZvDrawFunctionListDialog() : ZvPropertyDialog(kTemplat
 
 ZvDrawFunctionListDialog::~ZvDrawFunctionListDialog() {
     ZvViewManager::GetInstance()->RemoveWindowReceiver(this);
-    ClearRows();
 }
 
 bool ZvDrawFunctionListDialog::OnInitDialog() {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(2, 2, 2, 2);
-    list_ = new QListWidget(this);
+    list_ = new ZvListCtrl(this);
+    list_->SetSingleLineScale(GetSingleLineScale());
     SetControlId(list_, 2578);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMinimumHeight(160);
@@ -84,8 +83,7 @@ QPushButton* ZvDrawFunctionListDialog::Button(int id) const {
 }
 
 ZmFunctionGroup* ZvDrawFunctionListDialog::SelectedGroup() const {
-    QListWidgetItem* item = list_ ? list_->currentItem() : nullptr;
-    return item ? static_cast<ZmFunctionGroup*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+    return list_ ? list_->GroupAt(list_->currentRow()) : nullptr;
 }
 
 int ZvDrawFunctionListDialog::OnControllerChanged(ZcController* controller) {
@@ -97,9 +95,6 @@ int ZvDrawFunctionListDialog::OnControllerChanged(ZcController* controller) {
 
 void ZvDrawFunctionListDialog::ClearRows() {
     if (list_) list_->clear();
-    for (ZmNumericString* s : shown_)
-        delete s;
-    shown_.clear();
 }
 
 void ZvDrawFunctionListDialog::Rebuild() {
@@ -113,23 +108,7 @@ void ZvDrawFunctionListDialog::Rebuild() {
 }
 
 void ZvDrawFunctionListDialog::AppendRow(ZmFunctionGroup* g) {
-    auto* item = new QListWidgetItem(list_);
-    item->setData(Qt::UserRole, QVariant::fromValue<void*>(g));
-    // The row shows the graph's formula (an inverse with its words).
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    ZmNumericString* s = g->CombineNumericStrings(g->kind);
-    shown_.push_back(s);
-    auto* box = new ZvChildView(row);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setFrameShape(QFrame::NoFrame);
-    box->SetViewScale(GetSingleLineListScale());
-    box->SetObject(s);
-    h->addWidget(box, 1);
-    if (g->kind == 2) h->addWidget(new QLabel(qs(kGraphInverseSuffix), row));
-    list_->setItemWidget(item, row);
+    list_->AddGroup(g);
 }
 
 gdi_size ZvDrawFunctionListDialog::MeasureText(const std::string& text) const {
@@ -152,15 +131,18 @@ gdi_size ZvDrawFunctionListDialog::RowExtent(ZmFunctionGroup* g) const {
 void ZvDrawFunctionListDialog::Measure(double factor) {
     gdi_size extent{};
     for (int i = 0; i < list_->count(); ++i)
-        if (auto* g = static_cast<ZmFunctionGroup*>(list_->item(i)->data(Qt::UserRole).value<void*>()))
+        if (ZmFunctionGroup* g = list_->GroupAt(i))
             graph_list_row_extent(*g, [this](const std::string& t) { return MeasureText(t); }, extent);
     const double scale = factor * GetSingleLineScale();
     const int x = int(extent.cx * scale * dpi() / 2540);
     const int y = int(extent.cy * scale * dpi() / 2540);
     row_size_ = QSize(x + 1, y + 1);
     column_width_ = x > kMinColumn ? x : kMinColumn;
-    for (int i = 0; i < list_->count(); ++i)
-        list_->item(i)->setSizeHint(QSize(column_width_, row_size_.height()));
+    // The list's font as tall as the tallest formula: its rows follow it.
+    QFont font = list_->font();
+    font.setPixelSize(std::max(1, row_size_.height()));
+    list_->setFont(font);
+    list_->setMinimumWidth(std::min(column_width_, 400));
 }
 
 void ZvDrawFunctionListDialog::UpdateButtons() {

@@ -5,19 +5,17 @@
 // drawing.
 #pragma once
 
-#include <QListWidget>
 #include <QPushButton>
 #include <map>
 #include <vector>
 
 #include "editors/figureui/ui/property_dialog_bar.h"
+#include "editors/plexa/ui/list_ctrl.h"
 #include "editors/figure/figure_events.h"
 
 class ZcGraphListGraphController;
 class ZmAxis;
 class ZmFunctionGroup;
-class ZmNumericString;
-class ZvChildView;
 
 class ZvDrawFunctionListDialog : public ZvPropertyDialog, public ZpWindowEventReceiver {
   public:
@@ -41,10 +39,10 @@ class ZvDrawFunctionListDialog : public ZvPropertyDialog, public ZpWindowEventRe
     // empty.
     gdi_size MeasureText(const std::string& text) const;
 
-    QListWidget* List() const { return list_; }
+    ZvListCtrl* List() const { return list_; }
     QPushButton* Button(int id) const;
     ZmFunctionGroup* SelectedGroup() const;
-    // The row extents in pixels the last measuring gave.
+    // The list font's size in pixels the last measuring gave.
     QSize RowSize() const { return row_size_; }
     int ColumnWidth() const { return column_width_; }
     // The measured width of a group's row before scaling (0.01 mm).
@@ -58,9 +56,8 @@ class ZvDrawFunctionListDialog : public ZvPropertyDialog, public ZpWindowEventRe
 
     ZcGraphListGraphController* tool_ = nullptr;
     ZmAxis* axis_ = nullptr;
-    QListWidget* list_ = nullptr;
+    ZvListCtrl* list_ = nullptr;
     std::map<int, QPushButton*> buttons_;
-    std::vector<ZmNumericString*> shown_;
     QSize row_size_;
     int column_width_ = 159;
 };

@@ -15,6 +15,7 @@
 #include "editors/plexa/plexa_batch.h"
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/batch_view.h"
+#include "editors/plexa/ui/figure_property_page.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -154,6 +155,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
             }
         }
         doc.SetModifiedFlag(false);
+        zv_register_plexa_property_pages();
         CMainFrame frame;
         frame.show();
         QApplication::exec();
