@@ -13,6 +13,7 @@
 #include "editors/figure/graphs/function_string.h"
 #include "editors/tools/figure_view_test_support.h"
 #include "editors/tools/graph_edit_tools.h"
+#include "editors/tools/core/editor_strings.h"
 #include "editors/tools/graph_tools.h"
 
 namespace {
@@ -220,6 +221,19 @@ TEST_F(GraphTools, OpeningAnAxisListsItsGraphs) {
     axis->RemoveFunctionGroup(axis->GetFunctionGroups()[0]);
     tools().OpenFigure(ZmAxis::kTypeId, axis, {0, 0});
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(GraphTools, TheProgramsOwnGuidanceTextsComeFirst) {
+    // 32964 is the add-graph tool's guidance in the figure editor and a
+    // formula command's tip in the formula control.
+    static const zv_string_entry own[] = {{32964, "ﾌｧｲﾙの内容を貼り付け\nﾌｧｲﾙから貼り付け"}};
+    const std::string control(zv_string(32964));
+    zv_set_program_strings(own, 1);
+    EXPECT_EQ(zv_string(32964), own[0].text);
+    EXPECT_EQ(zv_string(57345), zv_string_prompt(57345));
+    zv_set_program_strings(nullptr, 0);
+    EXPECT_EQ(std::string(zv_string(32964)), control);
+    EXPECT_NE(control, own[0].text);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the graphs ask of the figure editor's window: their messages as the
 // editor's message boxes, and the sweep of an implicit curve or a line
-// equation run to its end while the window is kept painted.
+// equation behind the progress dialog, which the teacher can cancel.
 #pragma once
 
 #include "editors/figure/graphs/function_graph_host.h"

@@ -19,6 +19,7 @@
 #include "editors/plexa/ui/axis_page.h"
 #include "editors/plexa/ui/child_view.h"
 #include "editors/plexa/ui/function_graph_dialog.h"
+#include "editors/plexa/ui/graph_host.h"
 #include "editors/plexa/ui/graph_list_page.h"
 #include "editors/plexa/ui/graph_pages.h"
 #include "editors/plexa/ui/list_boxes.h"
@@ -275,6 +276,24 @@ TEST_F(GraphPages, TabInTheLastBoxOfThePointPageFocusesTheFirst) {
     QTest::keyClick(page->Boxes()[0], Qt::Key_Return);
     EXPECT_EQ(views().GetActiveView(), page->Boxes()[1]);
     dialog.OnCancel();
+}
+
+TEST_F(GraphPages, AnImplicitCurveIsSweptBehindTheProgressDialog) {
+    ZmAxis* axis = PlaceAxis();
+    std::unique_ptr<ZmFunctionGroup> g(graphs_group(axis, 7, [](CNfContainer* b) {
+        graphs_power(b, "x", "2");
+        graphs_type(b, "+");
+        graphs_power(b, "y", "2");
+        graphs_type(b, "=16");
+    }));
+    InstallGraphHost();
+    EXPECT_EQ(g->UpdateFunction(axis), 1);
+    // A formula that is wrong: its message through the editor's box.
+    graphs_type(g->GetNumericString(7)->Body(), "+", false);
+    g->GetNumericString(7)->UpdateLayout();
+    EXPECT_EQ(g->UpdateFunction(axis), 0);
+    RemoveGraphHost();
+    EXPECT_FALSE(messages.texts().empty());
 }
 
 }  // namespace
