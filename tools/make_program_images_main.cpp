@@ -6,13 +6,21 @@
 // its own.
 //
 //   make-program-images OUTDIR     writes OUTDIR/*.gif and OUTDIR/ui/*.png
+//   make-program-images --palette-icons OUT.cpp [PNGDIR]
+//                                  writes the figure editor's palette icons
+//                                  (the tool and edit pages' buttons, 32 by
+//                                  32) as a table of PNGs, and with PNGDIR
+//                                  also each as PNGDIR/iconN.png
+#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,9 +142,268 @@ QImage tile(const QString& symbol, QColor fill) {
     return img;
 }
 
+
+// ---- the figure editor's palette icons ----
+
+// Each icon is a short drawing in a 32 by 32 square, one command after
+// another (";" between them): k colour (pen), w width, f colour or - (fill),
+// d (dashes on or off); l x1 y1 x2 y2 (line), p x y ... (open polyline),
+// g x y ... (polygon, filled), r x y w h, c cx cy r, e cx cy rx ry,
+// a cx cy rx ry start span (arc, degrees anticlockwise), s … (sector),
+// b x1 y1 c1x c1y c2x c2y x2 y2 (curve), o x y (black point), O x y (white
+// point), x x y (cross), t x y size text (text centred there).
+struct palette_icon {
+    int id;
+    const char* drawing;
+};
+
+constexpr const char* kInk = "#1F3F8F";
+
+const palette_icon kPaletteIcons[] = {
+    // lines
+    {211, "l 5 27 27 5; o 5 27; o 27 5"},
+    {212, "k #808080; l 4 26 28 26; k #1F3F8F; l 16 26 16 4; k #C02020; w 1; p 16 21 21 21 21 26"},
+    {213, "l 4 24 24 4; l 10 28 28 10"},
+    {423, "l 4 27 28 27; l 4 27 24 8; k #C02020; a 4 27 12 12 0 44"},
+    {214, "p 3 26 11 8 19 22 29 6"},
+    {403, "b 3 26 10 -4 20 34 29 5; o 3 26; o 29 5"},
+    {521, "b 3 27 6 3 26 3 29 27; d; k #808080; w 1; l 3 27 6 3; l 26 3 29 27"},
+    // rectangles
+    {215, "r 7 7 18 18"},
+    {216, "r 3 9 26 15"},
+    {562, "g 9 8 29 8 23 24 3 24"},
+    {561, "r 5 7 22 18; k #C02020; l 5 7 27 25"},
+    {580, "g 6 26 16 8 26 26; t 4 29 9 A; t 16 5 9 B; t 28 29 9 C"},
+    // centres of a triangle
+    {244, "g 3 27 16 4 29 27; k #C02020; c 16 19 7"},
+    {245, "g 7 24 16 8 25 24; k #C02020; c 16 18 12"},
+    {564, "g 3 27 16 4 29 27; k #808080; w 1; l 3 27 22 16; l 29 27 10 16; l 16 4 16 27; o 16 19"},
+    {565, "g 3 27 16 4 29 27; k #808080; w 1; l 3 27 21 14; l 29 27 11 14; o 16 19"},
+    {567, "g 3 27 16 4 29 27; k #808080; w 1; l 16 27 16 12; l 9 15 16 20; l 23 15 16 20; o 16 20"},
+    // polygons
+    {217, "g 16 3 28 12 24 27 8 27 4 12"},
+    {218, "g 4 10 14 4 28 12 22 28 8 22"},
+    {588, "g 5 27 5 6 27 27; k #C02020; w 1; p 5 22 10 22 10 27"},
+    // circles
+    {219, "c 16 16 12; o 16 16"},
+    {220, "s 16 16 12 12 0 120"},
+    {221, "a 16 16 12 12 20 140"},
+    {222, "e 16 16 14 9"},
+    {223, "s 16 16 14 9 0 120"},
+    {224, "a 16 16 14 9 20 140"},
+    {225, "c 16 16 12; o 6 10; o 26 12; o 14 28"},
+    {226, "s 16 16 12 12 0 130; o 28 16; o 8 7"},
+    {227, "a 16 16 12 12 0 150; o 28 16; o 16 4; o 6 10"},
+    // tangents and centre lines
+    {427, "c 13 18 9; k #C02020; l 2 7 30 7"},
+    {570, "c 16 16 12; k #C02020; o 16 16"},
+    {572, "c 16 16 12; k #C02020; l 4 16 28 16"},
+    {575, "c 16 16 12; k #C02020; l 16 16 27 11"},
+    // grid
+    {231, "w 1; l 4 4 28 4; l 4 12 28 12; l 4 20 28 20; l 4 28 28 28; l 4 4 4 28; l 12 4 12 28; l 20 4 20 28; l 28 4 28 28"},
+    // marks
+    {232, "l 4 27 28 27; l 4 27 22 6; k #C02020; w 1; a 4 27 10 10 0 49; a 4 27 14 14 0 49"},
+    {233, "l 4 20 28 20; l 14 20 24 6; k #C02020; w 1; a 14 20 6 6 0 260"},
+    {234, "l 5 27 28 27; l 5 27 5 4; k #C02020; w 1; p 5 19 13 19 13 27"},
+    {586, "l 4 27 28 27; l 4 27 22 6; k #C02020; w 1; a 4 27 10 10 0 49; t 22 20 9 60°"},
+    {235, "l 3 24 29 8; k #C02020; w 1; l 13 13 17 21; l 16 11 20 19"},
+    {236, "p 4 26 16 6 28 26; k #C02020; w 1; l 8 14 12 17; l 20 17 24 14"},
+    {578, "a 16 16 10 10 30 280; k #C02020; g 26 10 29 16 23 16"},
+    // points
+    {237, "f #000000; c 16 16 6"},
+    {238, "f #FFFFFF; c 16 16 6"},
+    {239, "w 3; l 9 9 23 23; l 23 9 9 23"},
+    // dividing points and lines
+    {509, "l 3 16 29 16; o 3 16; o 29 16; k #C02020; o 20 16; t 11 24 8 m:n"},
+    {510, "l 3 16 20 16; o 3 16; o 20 16; d; l 20 16 29 16; d; k #C02020; o 29 16"},
+    {242, "l 4 22 28 22; o 4 22; o 28 22; k #C02020; l 16 4 16 30"},
+    {240, "l 4 27 28 27; l 4 27 22 6; k #C02020; l 4 27 29 15"},
+    // spray, freehand, paint
+    {429, "k #404040; w 1; o 10 10; o 16 8; o 22 12; o 12 16; o 20 18; o 14 22; o 24 22; o 8 22; o 18 26"},
+    {247, "b 3 22 8 2 14 32 18 14; b 18 14 22 4 26 24 29 10"},
+    {248, "f #8FB0E0; g 4 12 16 4 28 12 16 28"},
+    // solids
+    {428, "e 16 16 13 6; d; k #808080; w 1; l 3 16 29 16"},
+    {254, "e 16 25 11 4; l 5 25 16 3; l 27 25 16 3"},
+    {250, "e 16 7 10 3; l 6 7 6 25; l 26 7 26 25; a 16 25 10 3 180 180"},
+    {251, "g 4 25 20 28 28 19 14 4; l 20 28 14 4; d; w 1; l 4 25 28 19"},
+    {252, "g 4 10 16 5 28 10 28 26 16 21 4 26; l 16 5 16 21"},
+    {253, "g 3 24 21 27 29 20 15 4; l 21 27 15 4; d; w 1; l 3 24 11 18; l 11 18 29 20; l 11 18 15 4"},
+    {249, "r 4 10 18 18; l 4 10 10 4; l 22 10 28 4; l 10 4 28 4; l 28 4 28 22; l 22 28 28 22"},
+    // text and formulas
+    {255, "t 16 16 22 A"},
+    {256, "t 16 16 14 x²"},
+    // function graphs
+    {459, "w 1; l 2 20 30 20; l 10 30 10 2; g 30 20 26 18 26 22; g 10 2 8 6 12 6"},
+    {460, "w 1; k #808080; l 2 20 30 20; l 10 30 10 2; k #1F3F8F; w 2; b 3 28 10 0 16 0 24 26; k #C02020; t 25 7 12 +"},
+    {461, "w 1; k #808080; l 2 20 30 20; l 10 30 10 2; k #1F3F8F; w 2; b 3 28 10 0 16 0 24 26; k #C02020; t 25 7 12 −"},
+    {462, "w 1; l 6 6 26 6; l 6 13 26 13; l 6 20 26 20; l 6 27 26 27; k #C02020; o 3 6; o 3 13; o 3 20; o 3 27"},
+    {600, "w 1; k #808080; l 2 20 30 20; l 10 30 10 2; k #1F3F8F; w 2; b 3 28 12 2 18 6 28 4; k #C02020; o 20 5"},
+    // number lines
+    {566, "l 2 18 30 18; g 30 18 26 16 26 20; w 1; l 8 15 8 21; l 16 15 16 21; l 24 15 24 21; t 16 8 8 0"},
+    {568, "w 1; l 2 22 30 22; k #C02020; w 2; l 8 14 24 14; O 8 14; o 24 14"},
+    // statistics
+    {593, "w 1; r 4 4 24 24; l 4 12 28 12; l 4 20 28 20; l 14 4 14 28"},
+    {594, "w 1; r 4 4 24 24; l 4 10 28 10; l 16 4 16 28; t 22 19 8 f"},
+    {595, "f #8FB0E0; w 1; r 4 18 6 10; r 10 10 6 18; r 16 6 6 22; r 22 14 6 14"},
+    {596, "w 1; l 4 16 9 16; r 9 10 12 12; l 15 10 15 22; l 21 16 28 16; l 4 13 4 19; l 28 13 28 19"},
+    {597, "w 1; k #808080; l 4 28 30 28; l 4 28 4 2; k #1F3F8F; o 9 22; o 13 18; o 17 16; o 21 11; o 25 8; o 14 23"},
+    // edit pages: flips and symmetry
+    {404, "g 4 8 13 16 4 24; k #C02020; d; w 1; l 16 3 16 29; d; k #1F3F8F; w 2; g 28 8 19 16 28 24"},
+    {405, "g 8 4 16 13 24 4; k #C02020; d; w 1; l 3 16 29 16; d; k #1F3F8F; w 2; g 8 28 16 19 24 28"},
+    {406, "g 4 6 12 10 6 18; g 26 14 28 26 18 24; k #C02020; d; w 1; l 4 28 28 4"},
+    {407, "g 4 6 12 6 4 14; g 28 26 20 26 28 18; k #C02020; o 16 16"},
+    // vertex editing
+    {408, "p 4 26 12 8 22 20 28 6; k #C02020; w 1; r 10 6 4 4; r 20 18 4 4"},
+    {409, "p 4 26 12 8 28 6; k #C02020; w 1; r 18 5 4 4; t 24 22 14 +"},
+    {410, "p 4 26 12 8 28 6; k #C02020; w 1; x 12 8; t 24 22 14 −"},
+    // rotation
+    {411, "g 8 10 20 10 20 22; k #C02020; a 16 16 13 13 20 150; g 4 12 2 18 8 17"},
+    {412, "g 12 10 24 10 12 22; k #C02020; a 16 16 13 13 10 150; g 28 12 30 18 24 17"},
+    {413, "g 10 12 22 12 16 24; k #C02020; a 16 16 13 13 0 300"},
+    {585, "l 4 26 26 6; k #C02020; d; w 1; l 16 3 16 29; d; a 16 16 8 8 45 45"},
+    {584, "l 4 26 26 6; k #C02020; d; w 1; l 3 16 29 16; d; a 16 16 8 8 0 45"},
+    // order and groups
+    {414, "f #C0C0C0; r 4 12 14 14; f #8FB0E0; r 12 4 16 16"},
+    {415, "f #8FB0E0; r 12 4 16 16; f #C0C0C0; r 4 12 14 14"},
+    {416, "f #C0C0C0; r 3 14 12 12; f #8FB0E0; r 10 9 12 12; f #FFFFFF; r 17 4 12 12"},
+    {417, "f #FFFFFF; r 17 4 12 12; f #8FB0E0; r 10 9 12 12; f #C0C0C0; r 3 14 12 12"},
+    {418, "r 4 4 10 10; c 22 22 6; k #808080; d; w 1; r 2 2 28 28"},
+    {419, "r 4 4 10 10; c 22 22 6; k #C02020; w 1; r 2 2 28 28"},
+};
+
+QColor parse_colour(const std::string& text) {
+    return QColor(QString::fromStdString(text));
+}
+
+// Draws an icon's commands; false for a command it does not know.
+bool draw_palette_icon(QPainter& p, const char* drawing) {
+    std::stringstream all(drawing);
+    std::string command;
+    QPen pen(QColor(kInk), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    QBrush fill(Qt::NoBrush);
+    while (std::getline(all, command, ';')) {
+        std::stringstream in(command);
+        std::string op;
+        in >> op;
+        if (op.empty()) continue;
+        std::vector<double> v;
+        std::string word;
+        std::string text;
+        if (op == "k" || op == "f") {
+            in >> word;
+        } else if (op == "t") {
+            double x, y, size;
+            in >> x >> y >> size >> text;
+            v = {x, y, size};
+        } else {
+            double d;
+            while (in >> d)
+                v.push_back(d);
+        }
+        p.setPen(pen);
+        p.setBrush(fill);
+        auto points = [&](size_t from) {
+            QPolygonF poly;
+            for (size_t i = from; i + 1 < v.size(); i += 2)
+                poly << QPointF(v[i], v[i + 1]);
+            return poly;
+        };
+        if (op == "k") {
+            pen.setColor(parse_colour(word));
+        } else if (op == "w" && v.size() == 1) {
+            pen.setWidthF(v[0]);
+        } else if (op == "f") {
+            fill = word == "-" ? QBrush(Qt::NoBrush) : QBrush(parse_colour(word));
+        } else if (op == "d") {
+            pen.setStyle(pen.style() == Qt::SolidLine ? Qt::DashLine : Qt::SolidLine);
+        } else if (op == "l" && v.size() == 4) {
+            p.drawLine(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
+        } else if (op == "p" && v.size() >= 4) {
+            p.drawPolyline(points(0));
+        } else if (op == "g" && v.size() >= 6) {
+            p.drawPolygon(points(0));
+        } else if (op == "r" && v.size() == 4) {
+            p.drawRect(QRectF(v[0], v[1], v[2], v[3]));
+        } else if (op == "c" && v.size() == 3) {
+            p.drawEllipse(QPointF(v[0], v[1]), v[2], v[2]);
+        } else if (op == "e" && v.size() == 4) {
+            p.drawEllipse(QPointF(v[0], v[1]), v[2], v[3]);
+        } else if ((op == "a" || op == "s") && v.size() == 6) {
+            const QRectF box(v[0] - v[2], v[1] - v[3], 2 * v[2], 2 * v[3]);
+            if (op == "a") p.drawArc(box, int(v[4] * 16), int(v[5] * 16));
+            else p.drawPie(box, int(v[4] * 16), int(v[5] * 16));
+        } else if (op == "b" && v.size() == 8) {
+            QPainterPath path(QPointF(v[0], v[1]));
+            path.cubicTo(QPointF(v[2], v[3]), QPointF(v[4], v[5]), QPointF(v[6], v[7]));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        } else if ((op == "o" || op == "O") && v.size() == 2) {
+            p.setPen(QPen(pen.color(), 1));
+            p.setBrush(op == "o" ? QBrush(pen.color()) : QBrush(Qt::white));
+            p.drawEllipse(QPointF(v[0], v[1]), 2.5, 2.5);
+        } else if (op == "x" && v.size() == 2) {
+            p.drawLine(QPointF(v[0] - 3, v[1] - 3), QPointF(v[0] + 3, v[1] + 3));
+            p.drawLine(QPointF(v[0] + 3, v[1] - 3), QPointF(v[0] - 3, v[1] + 3));
+        } else if (op == "t" && v.size() == 3 && !text.empty()) {
+            QFont f("IPAexGothic");
+            f.setPixelSize(int(v[2]));
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(pen.color());
+            p.drawText(QRectF(v[0] - 16, v[1] - v[2], 32, 2 * v[2]), Qt::AlignCenter, QString::fromStdString(text));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int write_palette_icons(const std::filesystem::path& cpp, const std::filesystem::path& png_dir) {
+    std::ostringstream out;
+    out << "// Generated by make-program-images --palette-icons; do not edit.\n"
+        << "#include \"editors/plexa/ui/palette_icons.h\"\n\n";
+    for (const palette_icon& icon : kPaletteIcons) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (!draw_palette_icon(p, icon.drawing)) {
+                std::fprintf(stderr, "make-program-images: icon %d: a command it cannot draw\n", icon.id);
+                return 1;
+            }
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) return 1;
+        if (!png_dir.empty())
+            image.save(QString::fromStdString((png_dir / ("icon" + std::to_string(icon.id) + ".png")).string()), "PNG");
+        out << "static const unsigned char icon" << icon.id << "[] = {";
+        for (int i = 0; i < png.size(); ++i)
+            out << (i % 16 ? " " : "\n    ") << int(uint8_t(png[i])) << ",";
+        out << "\n};\n";
+    }
+    out << "\nconst zv_icon_entry plexa_palette_icon_table[] = {\n";
+    for (const palette_icon& icon : kPaletteIcons)
+        out << "    {" << icon.id << ", icon" << icon.id << ", sizeof icon" << icon.id << "},\n";
+    out << "};\nconst int plexa_palette_icon_table_size = " << std::size(kPaletteIcons) << ";\n";
+    std::ofstream file(cpp, std::ios::binary);
+    file << out.str();
+    return file ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--palette-icons") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return write_palette_icons(argv[2], argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path{});
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-program-images OUTDIR\n");
         return 2;

@@ -205,14 +205,25 @@ void ZmObjectDatabase::Draw(gdi_dc* dc, int mode) {
 
 // ---- undo ----
 
-bool ZmObjectDatabase::SaveUndoSnapshot() {
+std::unique_ptr<ZmGroup> ZmObjectDatabase::TakeUndoSnapshot() {
     auto snapshot = std::make_unique<ZmGroup>();
-    if (!snapshot->CopyFrom(&root_)) return false;
+    if (!snapshot->CopyFrom(&root_)) return nullptr;
+    return snapshot;
+}
+
+void ZmObjectDatabase::RecordUndoSnapshot(std::unique_ptr<ZmGroup> snapshot) {
+    if (!snapshot) return;
     snapshots_.push_back(std::move(snapshot));
     if (snapshots_.size() > kZmUndoDepth) {
         snapshots_.front()->DeleteAll();
         snapshots_.pop_front();
     }
+}
+
+bool ZmObjectDatabase::SaveUndoSnapshot() {
+    auto snapshot = TakeUndoSnapshot();
+    if (!snapshot) return false;
+    RecordUndoSnapshot(std::move(snapshot));
     return true;
 }
 

@@ -75,6 +75,13 @@ class ZmObjectDatabase {
     // Records the drawing as it is; false (and nothing recorded) when the
     // copy failed.
     bool SaveUndoSnapshot();
+    // A copy of the drawing as an undo step keeps it, taken before a change
+    // whose outcome is not known yet (a dialog that may be cancelled);
+    // none when it cannot be made. A copy that is not recorded is given
+    // back with ZmGroup::DeleteAll.
+    std::unique_ptr<ZmGroup> TakeUndoSnapshot();
+    // Records such a copy as the next undo step, once the change went through.
+    void RecordUndoSnapshot(std::unique_ptr<ZmGroup> snapshot);
     // Restores the newest snapshot; false when there was none to restore or
     // it could not be read back (the drawing is then as it was).
     bool Undo();

@@ -32,6 +32,8 @@ class ZvViewWindow {
     // A device of the client area prepared for the zoom and scroll place.
     virtual std::unique_ptr<gdi_dc> ClientDC() { return nullptr; }
     virtual float ZoomFactor() const { return 1.0f; }
+    // A one-line formula box inside a dialog rather than the drawing.
+    virtual bool IsChildView() const { return false; }
     virtual bool CtrlHeld() const { return false; }
     virtual bool ShiftHeld() const { return false; }
     virtual ZvControlSite* ControlSite() const { return nullptr; }

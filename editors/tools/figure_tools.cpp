@@ -1,10 +1,22 @@
 #include "editors/tools/figure_tools.h"
 
 #include "editors/tools/core/controller_table.h"
+#include "editors/tools/formula_edit_tools.h"
+#include "editors/tools/graph_edit_tools.h"
+#include "editors/tools/graph_tools.h"
 #include "editors/tools/line_controller.h"
 #include "editors/tools/neutral_controller.h"
 
 void zc_register_figure_tools(ZcControllerTable& table) {
     table.RegisterTool(ZcNeutralController::kCode, [](int) -> ZcController* { return new ZcNeutralController; });
     table.RegisterTool(ZcDrawLineController::kCode, [](int) -> ZcController* { return new ZcDrawLineController; });
+    zc_register_formula_edit_tool(table);
+    zc_register_function_edit_tool(table);
+    table.RegisterTool(ZcGraphAxisController::kCode, [](int) -> ZcController* { return new ZcGraphAxisController; });
+    table.RegisterTool(ZcEditGraphAxisController::kCode, [](int) -> ZcController* { return new ZcEditGraphAxisController; });
+    table.RegisterTool(ZcEditGraphLineController::kCode, [](int) -> ZcController* { return new ZcEditGraphLineController; });
+    table.RegisterTool(ZcGraphAddGraphController::kCode, [](int) -> ZcController* { return new ZcGraphAddGraphController; });
+    table.RegisterTool(ZcGraphDeleteGraphController::kCode, [](int) -> ZcController* { return new ZcGraphDeleteGraphController; });
+    table.RegisterTool(ZcGraphListGraphController::kCode, [](int) -> ZcController* { return new ZcGraphListGraphController; });
+    table.RegisterTool(ZcGraphPointController::kCode, [](int) -> ZcController* { return new ZcGraphPointController; });
 }

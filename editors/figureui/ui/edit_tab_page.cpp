@@ -57,7 +57,28 @@ constexpr edit_button kEditButtons[] = {
 
 ZvEditDialog::ZvEditDialog(QWidget* parent) : ZvEditTabPage(145, parent) {}
 
+ZvEditDialog::ZvEditDialog(int palette_kind, QWidget* parent) : ZvEditTabPage(145, parent), palette_kind_(palette_kind) {}
+
 void ZvEditDialog::OnInitDialog() {
+    if (palette_kind_ >= 0) {
+        // The figure editor's palette: cut, copy and paste in the tool
+        // pages' two columns of 100 by 50 buttons.
+        const double s = zv_screen_scale();
+        const int w = zv_scale_for_dpi(100, s), h = zv_scale_for_dpi(50, s);
+        const edit_button order[] = {kEditButtons[1], kEditButtons[2], kEditButtons[0]};
+        int i = 0;
+        for (const edit_button& e : order) {
+            auto* b = new ZvReplicableCommandButton(e.command, palette_kind_, this);
+            AddButton(b);
+            b->setText(QString::fromUtf8(e.text));
+            b->SetIcon(e.icon);
+            b->SetFocusRect(true);
+            const gdi_rect r = zv_tab_page_button(i++, w, h);
+            b->setGeometry(r.left, r.top, r.width(), r.height());
+            b->show();
+        }
+        return;
+    }
     // Template 145 is 80 x 71 dialog units: paste on the left at full
     // height, cut and copy beside it.
     const double s = zv_screen_scale();

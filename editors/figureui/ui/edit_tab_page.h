@@ -37,10 +37,18 @@ class ZvEditTabPage : public ZvUncloseableDialog, public ZcController {
     std::vector<ZvImageButton*> buttons_;
 };
 
-// The edit page of the control's edit bar: paste, cut and copy.
+// The edit page: paste, cut and copy. The control's edit bar holds it with
+// plain icon buttons; the figure editor's select bar with palette buttons
+// (kind 0, whose context menu adds them to the favourites) laid out as the
+// tool pages' buttons, cut, copy, paste.
 class ZvEditDialog : public ZvEditTabPage {
   public:
     explicit ZvEditDialog(QWidget* parent = nullptr);
+    // The figure editor's page: its buttons of that palette kind.
+    ZvEditDialog(int palette_kind, QWidget* parent);
     void OnInitDialog() override;
     ZvImageButton* Button(int command) const;
+
+  private:
+    int palette_kind_ = -1;  // -1: the control's plain buttons
 };

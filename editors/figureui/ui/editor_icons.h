@@ -16,3 +16,6 @@ extern const int zv_icon_table_size;
 
 // The icon of an id at 32 by 32; a null icon for an id without one.
 QIcon zv_load_icon(int id);
+// A further table a program adds (the figure editor's palette icons),
+// looked up after the editors' own; adding a table again changes nothing.
+void zv_add_icon_table(const zv_icon_entry* table, int size);

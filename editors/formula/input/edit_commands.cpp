@@ -165,7 +165,29 @@ int ZcEditNumericStringController::RegisterFormula() {
 
 // ---- the command table ----
 
+void ZcEditNumericStringController::RenewAfterZoom() {
+    if (ZvViewWindow* v = View()) zoom_ = v->ZoomFactor();
+    std::unique_ptr<gdi_dc> dc = ViewDC();
+    CommonTail(dc.get());
+}
+
 int ZcEditNumericStringController::OnCommand(uint32_t id) {
+    if (variant_.figure_editor) {
+        // The figure editor's tool answers its own commands; the rest are
+        // every tool's.
+        switch (id) {
+            case 32825:
+            case 32826: ZcControllerManager::GetInstance()->SetNeutral(); return 1;
+            case 32977: SetBlankFrameOnSelection(); return 1;
+            case 32978: ReleaseBlankFrame(); return 1;
+            case 32979: ToggleBlankFrameShown(); return 1;
+            case 32982: FormatBlankFrame(); return 1;
+            default: break;
+        }
+        const int result = ZcGeneralController::OnCommand(id);
+        if (result && (id == 32815 || (id >= 33011 && id <= 33017))) RenewAfterZoom();
+        return result;
+    }
     std::unique_ptr<gdi_dc> dc;
     switch (id) {
         case 32825:
@@ -282,6 +304,17 @@ int ZcEditNumericStringController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
         if (check >= 0) ui->SetCheck(check);
         return enabled ? 1 : 0;
     };
+    if (variant_.figure_editor) {
+        switch (id) {
+            case 32825:
+            case 32826: return on(true, 1);
+            case 32977:
+            case 32978:
+            case 32979:
+            case 32982: break;
+            default: return ZcEditController::OnUpdateCommand(id, ui);
+        }
+    }
     switch (id) {
         case 32825:
         case 32826: return on(true, 1);

@@ -137,7 +137,7 @@ void ZcEditController::Deactivate() {
         object_->Update();
         caret_->DetachView(dc.get());
     }
-    ZcControllerManager::GetInstance()->GetSelection()->Clear();
+    if (!keep_selection_) ZcControllerManager::GetInstance()->GetSelection()->Clear();
     RemoveReceivers();
     CECharacterAttributeManager::DeleteAttributes();
 }

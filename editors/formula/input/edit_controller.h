@@ -128,6 +128,9 @@ class ZcEditController : public ZcGeneralController,
     ZmNumericString* object_ = nullptr;
     CENumericalFormula* root_ = nullptr;
     float zoom_ = 1.0f;
+    // The figures stay selected when the tool is left (the figure editor's
+    // function formulas, edited inside the graph dialog).
+    bool keep_selection_ = false;
     int drag_ = 0;
     CZpUndoManager undo_;
 };

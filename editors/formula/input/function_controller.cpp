@@ -1,5 +1,6 @@
 #include "editors/formula/input/function_controller.h"
 
+#include "editors/figure/graphs/function_string.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/formula/formula_fraction.h"
 #include "editors/formula/formula_function.h"
@@ -15,6 +16,12 @@ ZvViewManager& views() {
 constexpr uint32_t kCmdEndFunctionEdit = 32957;
 
 }  // namespace
+
+ZcEditFunctionController::ZcEditFunctionController(zc_edit_variant variant)
+    : ZcEditNumericStringController(std::move(variant)) {
+    // The graph dialog keeps the axis selected while its formulas are typed.
+    keep_selection_ = variant_.figure_editor;
+}
 
 ZmNumericString* ZcEditFunctionController::ObjectToEdit() {
     ZmNumericString* s = ZcControllerManager::GetInstance()->GetSelection()->GetCurrentNumericString();
@@ -33,6 +40,8 @@ void ZcEditFunctionController::RemoveReceivers() {
 
 void ZcEditFunctionController::Activate() {
     set_formula_input(&input_);
+    // Letters of function formulas keep the italic of their font slot.
+    science_ = 0;
     ZcEditController::Activate();
     CECharacterAttributeManager::SetBaseFontSize(font_size_);
 }
@@ -62,15 +71,21 @@ int ZcEditFunctionController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
 }
 
 void ZcEditFunctionController::OnFunctionInputCode(int code) {
-    const int command = code - 4000;
+    const int command = code - variant_.function_code_base;
     if (OnFunctionCommand(command)) return;
     if (!OnPaletteCommand(command)) OnCommand(uint32_t(command));
 }
 
 void ZcEditFunctionController::OnFunctionListSelection(int value) {
-    // The display option is kept; the formula of this build's numeric
-    // strings has no range flags to show, so it is only drawn again.
     display_option_ = value;
+    // The figure editor's range list sets the kind of range the string
+    // shows; the control's strings have no range to show and are only drawn
+    // again.
+    if (variant_.figure_editor)
+        if (auto* range = dynamic_cast<ZmFunctionNumericString*>(object_)) {
+            range->SetDomainMode(value);
+            range->UpdateLayout();
+        }
     if (caret_ && object_) caret_->SetCurrentPart(object_->GetInsertionPart());
     std::unique_ptr<gdi_dc> dc = ViewDC();
     CommonTail(dc.get());

@@ -11,6 +11,7 @@
 
 class ZcEditFunctionController : public ZcEditNumericStringController, public ZvFunctionDlgEventReceiver {
   public:
+    explicit ZcEditFunctionController(zc_edit_variant variant = {});
     void Activate() override;
     void Deactivate() override;
     int OnCommand(uint32_t id) override;
@@ -21,7 +22,8 @@ class ZcEditFunctionController : public ZcEditNumericStringController, public Zv
     void OnFunctionKindSelected(int kind) override { kind_ = kind; }
     void OnFunctionListSelection(int value) override;
 
-    // The function dialog's own commands (its code - 4000); 0 for others.
+    // The function dialog's own commands (its button id less the variant's
+    // base); 0 for others.
     int OnFunctionCommand(int command);
     int Kind() const { return kind_; }
     int DisplayOption() const { return display_option_; }

@@ -12,8 +12,10 @@
 #include "editors/formula/input/edit_windows.h"
 #include "editors/formula/input/part_lists.h"
 #include "editors/formula/input/settings_folder.h"
+#include "platform/profile/profile.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/tool_table.h"
+#include "editors/tools/core/window_port.h"
 
 namespace {
 
@@ -36,22 +38,46 @@ bool class_styled(int code) {
 
 }  // namespace
 
-ZcEditNumericStringController::ZcEditNumericStringController()
-    : settings_(zs_read_editor_settings(zs_module_profile())) {
+ZcEditNumericStringController::ZcEditNumericStringController(zc_edit_variant variant)
+    : variant_(std::move(variant)),
+      settings_(zs_read_editor_settings(variant_.figure_editor ? variant_.profile : zs_module_profile())) {
     input_.two_byte_font_type = settings_.two_byte_font_type;
     input_.capital_alphabet_italic = settings_.capital_alphabet_italic;
     convert_ = settings_.convert;
-    font_size_ = settings_.font_size;
     last_frame_ = settings_.blank_frame;
-    SetCurrentSchoolType(settings_.school_type);
-    SetSideSpace(settings_.side_space);
     SetLinesMargin(settings_.lines_margin);
-    CECharacterAttributeManager::SetBaseFontSize(font_size_);
+    if (variant_.figure_editor) {
+        // The figure editor keeps its school type itself; its formulas
+        // start at 10.5 pt and take their size from the figure.
+        const profile_file p(variant_.profile);
+        greek_small_ = p.get_int(kZsSettingsSection, "GreeceSmall", 0);
+        latin_small_ = p.get_int(kZsSettingsSection, "AlphabetSmall", 0);
+    } else {
+        font_size_ = settings_.font_size;
+        SetCurrentSchoolType(settings_.school_type);
+        SetSideSpace(settings_.side_space);
+        CECharacterAttributeManager::SetBaseFontSize(font_size_);
+    }
     set_formula_input(&input_);
 }
 
 ZcEditNumericStringController::~ZcEditNumericStringController() {
     if (formula_input() == &input_) set_formula_input(nullptr);
+    if (!variant_.figure_editor || variant_.profile.empty()) return;
+    profile_file p(variant_.profile);
+    auto put = [&](const char* key, int value) {
+        const std::string text = std::to_string(value);
+        p.set(kZsSettingsSection, key, text);
+    };
+    put("LinesMargin", GetLinesMargin());
+    put("GreeceSmall", greek_small_);
+    put("AlphabetSmall", latin_small_);
+    put("Convert", convert_);
+    put("CapitalAlphabetItalic", input_.capital_alphabet_italic);
+    std::error_code ec;
+    std::filesystem::create_directories(variant_.profile.parent_path(), ec);
+    std::string msg;
+    p.save(msg);
 }
 
 void ZcEditNumericStringController::AddReceivers() {
@@ -66,6 +92,8 @@ void ZcEditNumericStringController::RemoveReceivers() {
 
 void ZcEditNumericStringController::Activate() {
     set_formula_input(&input_);
+    // New letters stay upright in the figure editor's science mode.
+    science_ = variant_.figure_editor && zc_window().application_mode() == 2 ? 1 : 0;
     ZcEditController::Activate();
     if (object_) {
         font_size_ = object_->GetFontSize(false);
@@ -155,7 +183,7 @@ CEAttributeRef ZcEditNumericStringController::MakeCharacterAttribute(const std::
         // two-byte face setting chose it.
         if (cls != 2) face = m.ClassFace(cls);
         bold = m.ClassBold(cls);
-        italic = m.ClassItalic(cls);
+        italic = science_ ? 0 : m.ClassItalic(cls);
     }
     formula_char styled = *entry;
     styled.face = face;
@@ -166,7 +194,16 @@ CEAttributeRef ZcEditNumericStringController::MakeCharacterAttribute(const std::
 
 CEPart* ZcEditNumericStringController::CreatePartForText(const std::string& text, const CEAttributeRef& attribute,
                                                          const formula_char* entry) {
-    if (text == "\n") {
+    if (text == "\n" && variant_.figure_editor) {
+        // The figure editor's formulas break lines only at their top level:
+        // the caret's box is the formula's own, three steps below its root
+        // container.
+        CEPart* at = caret_ ? caret_->CurrentPart() : nullptr;
+        CEPart* up = at ? at->GetParent() : nullptr;
+        for (int i = 0; i < 3 && up; ++i)
+            up = up->GetParent();
+        if (!up || up->GetSubKind() != kSubKindQuestion) return nullptr;
+    } else if (text == "\n") {
         // A line break only at the formula's top level or directly inside
         // parentheses or absolute-value bars.
         CEPart* at = caret_ ? caret_->CurrentPart() : nullptr;
@@ -279,6 +316,16 @@ void ZcEditNumericStringController::OnButtonRightUp(void* button, int) {
     zs_windows().PaletteButtonMenu(button);
 }
 
+void ZcEditNumericStringController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
+    if (!variant_.figure_editor || !object_) return;
+    ZvViewWindow* view = View();
+    if (view && view->IsChildView()) return;
+    if (zm_in_rect(zm_normalized(object_->BoundingRect()), x, y)) return;
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    tools->GetSelection()->SelectOnly(nullptr);
+    tools->SetNeutral();
+}
+
 void ZcEditNumericStringController::OnRButtonDown(int32_t x, int32_t y, uint32_t, gdi_dc*) {
     ZvViewWindow* view = View();
     zs_windows().FormulaContextMenu(view ? view->ToScreen({x, y}) : gdi_point{x, y});
@@ -293,7 +340,7 @@ void ZcEditNumericStringController::ApplySchoolType(int type) {
     }
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
     // The tool again, so that the palettes of the school type show.
-    if (ZcController* self = tools->GetControllerTable()->GetController(kZcControlEditNumericString))
+    if (ZcController* self = tools->GetControllerTable()->GetController(variant_.tool_code))
         if (self == tools->GetCurrentController()) tools->SetController(self);
     if (object_ && object_->GetInsertionPart() != object_->GetEndPart())
         if (ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase()) db->NotifyChanged(object_);

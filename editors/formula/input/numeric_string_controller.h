@@ -14,16 +14,37 @@
 #include "editors/formula/formula_root.h"
 #include "editors/formula/input/edit_controller.h"
 #include "editors/formula/input/editor_settings.h"
+#include "editors/tools/core/tool_table.h"
 
 class CNfBlankFrameContainer;
+
+// How the figure editor's formula tools differ from the control's: they
+// edit a formula figure of the drawing, keep their settings in the figure
+// editor's profile (read when made, written back when they go), answer only
+// their own commands (back to the selection tool, the blank frames) and the
+// figure editor's zoom commands, end the editing on a click outside the
+// figure, type line breaks only at the formula's top level, leave new
+// letters upright in the science mode, and take the function dialog's
+// buttons as their id minus 3500.
+struct zc_edit_variant {
+    bool figure_editor = false;
+    // The code the tool has in its table (made current again when the
+    // school type changes, so the palettes follow).
+    int tool_code = kZcControlEditNumericString;
+    // The settings file; empty: the module's.
+    std::filesystem::path profile;
+    // The function dialog's buttons arrive as input code + this.
+    int function_code_base = 4000;
+};
 
 class ZcEditNumericStringController : public ZcEditController,
                                       public ZvNumStringDlgEventReceiver,
                                       public ZvGuidanceStepDlgEventReceiver {
   public:
-    // The settings are read from the module's profile when the tool is
-    // made (they are never written back).
-    ZcEditNumericStringController();
+    // The settings are read from the profile when the tool is made; the
+    // control's are never written back, the figure editor's are when the
+    // tool goes.
+    explicit ZcEditNumericStringController(zc_edit_variant variant = {});
     ~ZcEditNumericStringController() override;
 
     void Activate() override;
@@ -37,6 +58,8 @@ class ZcEditNumericStringController : public ZcEditController,
     // ---- typing ----
     void OnChar(uint32_t code, uint32_t repeat, uint32_t flags, gdi_dc* dc) override;
     void OnRButtonDown(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;
+    // The figure editor's: a click outside the figure ends the editing.
+    void OnClick(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;
     // The attribute of a typed text of a table entry.
     CEAttributeRef MakeCharacterAttribute(const std::string& text, const formula_char* entry);
     // Formula character n of the table (n in 400-425 and 200-223 raised by
@@ -94,6 +117,9 @@ class ZcEditNumericStringController : public ZcEditController,
     int GreekSmall() const { return greek_small_; }
     int LatinSmall() const { return latin_small_; }
     int TableFlag() const { return table_flag_; }
+    const zc_edit_variant& EditVariant() const { return variant_; }
+    // New letters are upright (the figure editor's science mode).
+    int ScienceMode() const { return science_; }
 
   protected:
     bool CanDrop(CEPart* part) override;
@@ -123,6 +149,11 @@ class ZcEditNumericStringController : public ZcEditController,
     // The current size as a construct's level (1 the normal size).
     int CurrentLevel() const;
 
+    // The figure editor's zoom commands: the layout, zoom and caret renewed.
+    void RenewAfterZoom();
+
+    zc_edit_variant variant_;
+    int science_ = 0;
     zs_editor_settings settings_;
     formula_input_settings input_;
     int pending_lead_ = 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -21,12 +22,16 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/formula/formula_root.h"
+#include "editors/figureui/ui/frame_sink.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
+#include "editors/plexa/ui/guidance_bar.h"
+#include "editors/plexa/ui/palette_icons.h"
 #include "editors/plexa/ui/paste_template_dialog.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/select_bar.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/tool_table.h"
@@ -99,6 +104,19 @@ int leading_number(const QString& text) {
 
 }  // namespace
 
+// The frame as the pages and palette buttons reach it: their commands go
+// the frame's whole way (the tool, the property bar, the frame's own), and
+// a button under the pointer shows its prompt in the status bar.
+class CKorrinFrameSink : public ZvFrameSink {
+  public:
+    explicit CKorrinFrameSink(CMainFrame& frame) : frame_(frame) {}
+    bool SendCommand(int id) override { return frame_.OnCommand(uint32_t(id)); }
+    void SetStatusPrompt(int string_id) override { frame_.SetStatusText(string_id); }
+
+  private:
+    CMainFrame& frame_;
+};
+
 std::vector<zv_figure_page_entry>& FigurePropertyPages() {
     static std::vector<zv_figure_page_entry> pages;
     return pages;
@@ -147,12 +165,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     if (scale_ <= 0) scale_ = 1.0f;
 
     view_ = std::make_unique<ZvView>(*ZvViewManager::GetInstance(), &drawing_, this);
+    view_->SetFontEngine(&fonts_);
     drawing_.SetListener(view_.get());
     ZvViewManager::GetInstance()->SetModel(&drawing_);
     ZvViewManager::GetInstance()->SetActiveView(view_.get());
     setCentralWidget(view_.get());
     port_ = std::make_unique<CKorrinWindowPort>(*view_, *this);
     port_->Install();
+    // The pages' captions and tips are the figure editor's strings.
+    ZvUncloseableDialog::strings = [](int id) { return std::string(plexa_string(id)); };
+    zv_add_icon_table(plexa_palette_icon_table, plexa_palette_icon_table_size);
+    sink_ = std::make_unique<CKorrinFrameSink>(*this);
+    zv_set_frame(sink_.get());
     view_->status_prompt = [this](int) { UpdateCommands(); };
     if (CKorrinApp* app = CKorrinApp::Get()) view_->SetPageWidth(app->CommandLine().info.GetArea());
 
@@ -165,6 +189,16 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         view_->SetViewScale(app->CommandLine().info.GetZoom());
     ApplyZoomText(QString::number(int(view_->GetViewScale() * 100.0f + 0.5f)));
     parent_watch_.start(kParentWatchMs, this);
+    // Every pass of the event loop that finds nothing more to do is an
+    // idle pass.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { OnIdle(); });
+}
+
+void CMainFrame::OnIdle() {
+    ZvViewManager::GetInstance()->FireIdle();
+    if (select_bar_) select_bar_->UpdateCommandStates();
+    if (shortcut_bar_) shortcut_bar_->UpdateCommandStates();
 }
 
 CMainFrame::~CMainFrame() {
@@ -175,6 +209,15 @@ CMainFrame::~CMainFrame() {
     property_bar_ = nullptr;
     delete change_bar_;
     change_bar_ = nullptr;
+    // The palettes leave the view manager's and the tools' receivers (the
+    // favourites are written to the profile as their bar goes).
+    delete guidance_bar_;
+    guidance_bar_ = nullptr;
+    delete shortcut_bar_;
+    shortcut_bar_ = nullptr;
+    delete select_bar_;
+    select_bar_ = nullptr;
+    zv_set_frame(nullptr);
     ZvViewManager::GetInstance()->SetActiveView(nullptr);
     ZvViewManager::GetInstance()->SetModel(nullptr);
     drawing_.SetListener(nullptr);
@@ -229,8 +272,11 @@ void CMainFrame::BuildMenus() {
     AddCommand(view, kPlexaCmdStatusBar, qs("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"))->setCheckable(true);
     view->addSeparator();
     AddCommand(view, 32812, qs("描画･編集 ﾊﾟﾚｯﾄ(&D)"))->setCheckable(true);
+    AddCommand(view, 32988, qs("選択ﾎﾞﾀﾝ ﾊﾟﾚｯﾄ(&S)"))->setCheckable(true);
     AddCommand(view, 32987, qs("切り替え ﾊﾟﾚｯﾄ(&C)"))->setCheckable(true);
     AddCommand(view, 32813, qs("ﾌﾟﾛﾊﾟﾃｨ ﾊﾟﾚｯﾄ(&P)"))->setCheckable(true);
+    AddCommand(view, 32989, qs("よく使う機能 ﾊﾟﾚｯﾄ(&F)"))->setCheckable(true);
+    AddCommand(view, 32810, qs("ｶﾞｲﾀﾞﾝｽ(&G)"))->setCheckable(true);
     view->addSeparator();
     QMenu* zoom = view->addMenu(qs("拡大・縮小(&K)"));
     for (const zoom_item& z : kZoomItems)
@@ -300,6 +346,34 @@ void CMainFrame::BuildBars() {
     draw_bar_ = new ZvDrawToolDialogBar(scale_, this);
     addDockWidget(Qt::LeftDockWidgetArea, draw_bar_);
     port_->SetBar(ZvDrawToolDialogBar::kBarId, draw_bar_);
+
+    // Below the category bar: the chosen category's page, then the
+    // favourites.
+    select_bar_ = new ZvSelectBar(scale_, this);
+    addDockWidget(Qt::LeftDockWidgetArea, select_bar_);
+    splitDockWidget(draw_bar_, select_bar_, Qt::Vertical);
+    select_bar_->OnInitDialogBar();
+    port_->SetBar(kZcBarSelectButtons, select_bar_);
+    CKorrinApp* app = CKorrinApp::Get();
+    shortcut_bar_ = new ZvShortcutBar(scale_, app ? app->Profile() : std::filesystem::path{}, this);
+    addDockWidget(Qt::LeftDockWidgetArea, shortcut_bar_);
+    splitDockWidget(select_bar_, shortcut_bar_, Qt::Vertical);
+    shortcut_bar_->OnInitDialogBar();
+    port_->SetBar(kZcBarFavourites, shortcut_bar_);
+
+    // The category tabs whole, the pages' four rows of buttons, the two of
+    // the favourites.
+    resizeDocks({draw_bar_, select_bar_, shortcut_bar_},
+                {ScaleForDpi(270, scale_), ScaleForDpi(230, scale_), ScaleForDpi(120, scale_)}, Qt::Vertical);
+
+    // The guidance below the drawing, the palettes reaching down beside it.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    guidance_bar_ = new ZvGuidanceDialogBar(scale_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, guidance_bar_);
+    resizeDocks({guidance_bar_}, {ScaleForDpi(140, scale_)}, Qt::Vertical);
+    guidance_bar_->OnInitDialogBar();
+    port_->SetBar(kZcBarGuidance, guidance_bar_);
 
     // The property bar on the right: the pages of the selection and of the
     // current tool. The grid control is Qt's own, always usable.

@@ -13,6 +13,8 @@
 
 #include "editors/figureui/ui/view.h"
 #include "editors/figureui/ui/view_services.h"
+#include "editors/formula/formula_device.h"
+#include "platform/gdi/qt/qt_font_engine.h"
 #include "editors/plexa/plexa_drawing.h"
 
 class QAction;
@@ -22,6 +24,9 @@ class QMenu;
 class QToolBar;
 class ZvDrawToolDialogBar;
 class ZvChangeBar;
+class ZvGuidanceDialogBar;
+class ZvSelectBar;
+class ZvShortcutBar;
 class ZvPropertyDialog;
 class ZvPropertyDialogBar;
 class QDockWidget;
@@ -91,6 +96,12 @@ class CMainFrame : public QMainWindow {
     ZvDrawToolDialogBar* DrawToolBar() const { return draw_bar_; }
     ZvPropertyDialogBar* PropertyBar() const { return property_bar_; }
     ZvChangeBar* ChangeBar() const { return change_bar_; }
+    ZvSelectBar* SelectBar() const { return select_bar_; }
+    ZvShortcutBar* ShortcutBar() const { return shortcut_bar_; }
+    ZvGuidanceDialogBar* GuidanceBar() const { return guidance_bar_; }
+    // An idle pass: the window receivers' idle work and the palettes'
+    // buttons following their commands.
+    void OnIdle();
     QDockWidget* PropertyDock() const { return property_dock_; }
     // The zoom box's text applied: a percentage, held to 1..500.
     void ApplyZoomText(const QString& text);
@@ -133,6 +144,10 @@ class CMainFrame : public QMainWindow {
     bool Open();
 
     CKorrinDrawing drawing_;
+    // The view draws formula faces through the editors' face aliases (the
+    // publisher's Japanese faces onto the installed ones).
+    formula_face_resolver resolver_;
+    gdi_qt_font_engine fonts_{&resolver_};
     std::unique_ptr<ZvView> view_;
     std::unique_ptr<CKorrinWindowPort> port_;
     std::map<uint32_t, QAction*> actions_;
@@ -142,6 +157,10 @@ class CMainFrame : public QMainWindow {
     ZvPropertyDialogBar* property_bar_ = nullptr;
     QDockWidget* property_dock_ = nullptr;
     ZvChangeBar* change_bar_ = nullptr;
+    ZvSelectBar* select_bar_ = nullptr;
+    ZvShortcutBar* shortcut_bar_ = nullptr;
+    ZvGuidanceDialogBar* guidance_bar_ = nullptr;
+    std::unique_ptr<class CKorrinFrameSink> sink_;
     QLabel* status_ = nullptr;
     QBasicTimer parent_watch_;
     float scale_ = 1.0f;

@@ -7,10 +7,15 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_store.h"
 #include "editors/figureui/ui/message_box.h"
+#include "editors/plexa/ui/formula_menu.h"
+#include "editors/plexa/ui/graph_host.h"
+#include "editors/plexa/ui/graph_page_registry.h"
+#include "editors/tools/formula_edit_tools.h"
 #include "editors/formula/formula_root.h"
 #include "editors/plexa/plexa_batch.h"
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/batch_view.h"
+#include "editors/plexa/ui/figure_property_page.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -92,6 +97,8 @@ void CKorrinApp::StopManagers() {
     ZpSingleton<ZvViewManager>::Destroy();
     ZmModelManager::GetInstance()->DeleteAllObjects();
     ZpSingleton<ZmModelManager>::Destroy();
+    zv_set_program_strings(nullptr, 0);
+    RemoveGraphHost();
 }
 
 int CKorrinApp::Run(int argc, char** argv) {
@@ -122,6 +129,13 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     if (profile_.empty()) profile_ = PlexaProfilePath();
     zv_set_message_caption(kPlexaCaption);
     zv_install_qt_message_box();
+    // The formula tools keep their settings in the profile; the graph
+    // pages and dialog come with every frame.
+    zc_set_formula_tools_profile(profile_);
+    zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+    RegisterGraphPages();
+    InstallGraphHost();
+    InstallFormulaWindows();
     StartManagers();
     int code = kPlexaExitNormal;
     {
@@ -141,6 +155,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
             }
         }
         doc.SetModifiedFlag(false);
+        zv_register_plexa_property_pages();
         CMainFrame frame;
         frame.show();
         QApplication::exec();

@@ -108,10 +108,12 @@ int ZcControllerManager::EditorOfType(int type, ZmObject* figure) const {
         case kAxisType: {
             // The graph list for an axis holding a function group, else
             // the tool that adds one.
+            // An axis owns its function groups.
             bool has_graphs = false;
-            if (auto* group = dynamic_cast<ZmGroup*>(figure))
-                for (ZmObject* o : group->Children())
-                    has_graphs = has_graphs || o->GetTypeId() == kFunctionGroupType;
+            std::vector<arc_object*> owned;
+            if (figure) figure->owned_objects(owned);
+            for (arc_object* o : owned)
+                if (auto* g = dynamic_cast<ZmObject*>(o)) has_graphs = has_graphs || g->GetTypeId() == kFunctionGroupType;
             return has_graphs ? 96 : 94;
         }
         default: return 0;
