@@ -37,6 +37,21 @@ class digits_only : public QObject {
     }
 };
 
+// An edit rewritten by its rule after a change, unless the change was the
+// rewrite itself; the rewritten text is selected.
+void rewrite_by_rule(QLineEdit* edit, bool& suppress, std::optional<std::string> (*rule)(std::string_view)) {
+    if (suppress) {
+        suppress = false;
+        return;
+    }
+    if (std::optional<std::string> replaced = rule(edit->text().toStdString())) {
+        suppress = true;
+        edit->setText(QString::fromStdString(*replaced));
+        suppress = false;
+        edit->selectAll();
+    }
+}
+
 }  // namespace
 
 ZvEditPalettePage::ZvEditPalettePage(int template_id, std::vector<zv_edit_button_def> buttons, QWidget* parent)
@@ -94,6 +109,16 @@ QCheckBox* ZvEditPalettePage::AddCheck(int id, const char* text) {
     return c;
 }
 
+QCheckBox* ZvEditPalettePage::AddKeepCheck(int id, int top, std::function<void(int)> zv_edit_tool_hooks::*hook) {
+    QCheckBox* keep = AddCheck(id, "元の図形を残す");
+    keep->move(zv_scale_for_dpi(8, zv_screen_scale()), top);
+    // Each click writes straight into the tools' setting.
+    connect(keep, &QCheckBox::clicked, this, [keep, hook] {
+        if (auto& set = ZvEditToolHooks().*hook) set(keep->isChecked() ? 1 : 0);
+    });
+    return keep;
+}
+
 QLineEdit* ZvEditPalettePage::AddNumberEdit(int edit_id, int updown_id, int min, int max, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     SetControlId(edit, edit_id);
@@ -129,11 +154,7 @@ ZvEditMoveDialog::ZvEditMoveDialog(QWidget* parent)
                         parent) {}
 
 void ZvEditMoveDialog::AddControls() {
-    QCheckBox* keep = AddCheck(2595, "元の図形を残す");
-    keep->move(zv_scale_for_dpi(8, zv_screen_scale()), ControlsTop());
-    connect(keep, &QCheckBox::clicked, this, [keep] {
-        if (auto& set = ZvEditToolHooks().set_keep_on_symmetry) set(keep->isChecked() ? 1 : 0);
-    });
+    AddKeepCheck(2595, ControlsTop(), &zv_edit_tool_hooks::set_keep_on_symmetry);
 }
 
 ZvEditPointDialog::ZvEditPointDialog(QWidget* parent)
@@ -183,26 +204,14 @@ void ZvEditRotateDialog::AddControls() {
     }
     group->move(zv_scale_for_dpi(5, s), ControlsTop());
     group->setFixedWidth(zv_scale_for_dpi(203, s));
-    QCheckBox* keep = AddCheck(kKeepCheck, "元の図形を残す");
-    keep->move(zv_scale_for_dpi(8, s), ControlsTop() + group->sizeHint().height() + zv_scale_for_dpi(4, s));
-    connect(keep, &QCheckBox::clicked, this, [keep] {
-        if (auto& set = ZvEditToolHooks().set_keep_on_rotate) set(keep->isChecked() ? 1 : 0);
-    });
+    AddKeepCheck(kKeepCheck, ControlsTop() + group->sizeHint().height() + zv_scale_for_dpi(4, s),
+                 &zv_edit_tool_hooks::set_keep_on_rotate);
     connect(angle_, &QLineEdit::textChanged, this, [this] { OnAngleChanged(); });
     angle_->setText("0");
 }
 
 void ZvEditRotateDialog::OnAngleChanged() {
-    if (suppress_) {
-        suppress_ = false;
-        return;
-    }
-    if (std::optional<std::string> replaced = zv_rotate_angle_rewrite(angle_->text().toStdString())) {
-        suppress_ = true;
-        angle_->setText(QString::fromStdString(*replaced));
-        suppress_ = false;
-        angle_->selectAll();
-    }
+    rewrite_by_rule(angle_, suppress_, zv_rotate_angle_rewrite);
 }
 
 // ---- the scaling page ----
@@ -240,11 +249,8 @@ void ZvEditScalingDialog::AddControls() {
     group->move(zv_scale_for_dpi(5, s), ControlsTop());
     group->setFixedWidth(zv_scale_for_dpi(203, s));
     connect(aspect, &QCheckBox::toggled, this, [this](bool on) { horizontal_->setEnabled(!on); });
-    QCheckBox* keep = AddCheck(kKeepCheck, "元の図形を残す");
-    keep->move(zv_scale_for_dpi(8, s), ControlsTop() + group->sizeHint().height() + zv_scale_for_dpi(4, s));
-    connect(keep, &QCheckBox::clicked, this, [keep] {
-        if (auto& set = ZvEditToolHooks().set_keep_on_scaling) set(keep->isChecked() ? 1 : 0);
-    });
+    AddKeepCheck(kKeepCheck, ControlsTop() + group->sizeHint().height() + zv_scale_for_dpi(4, s),
+                 &zv_edit_tool_hooks::set_keep_on_scaling);
     connect(vertical_, &QLineEdit::textChanged, this, [this] { OnPercentChanged(vertical_, suppress_vertical_); });
     connect(horizontal_, &QLineEdit::textChanged, this,
             [this] { OnPercentChanged(horizontal_, suppress_horizontal_); });
@@ -253,14 +259,5 @@ void ZvEditScalingDialog::AddControls() {
 }
 
 void ZvEditScalingDialog::OnPercentChanged(QLineEdit* edit, bool& suppress) {
-    if (suppress) {
-        suppress = false;
-        return;
-    }
-    if (std::optional<std::string> replaced = zv_scaling_percent_rewrite(edit->text().toStdString())) {
-        suppress = true;
-        edit->setText(QString::fromStdString(*replaced));
-        suppress = false;
-        edit->selectAll();
-    }
+    rewrite_by_rule(edit, suppress, zv_scaling_percent_rewrite);
 }

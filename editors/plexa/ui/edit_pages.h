@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editors/figureui/ui/edit_tab_page.h"
+#include "editors/plexa/edit_page_rules.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -39,6 +40,8 @@ class ZvEditPalettePage : public ZvEditTabPage {
     // A plain push button whose command is sent after `before` ran.
     QPushButton* AddCommandButton(int id, const char* text, std::function<void()> before);
     QCheckBox* AddCheck(int id, const char* text);
+    // "元の図形を残す" at a height, writing its state through a hook.
+    QCheckBox* AddKeepCheck(int id, int top, std::function<void(int)> zv_edit_tool_hooks::*hook);
     // A digits-only edit with its up-down buttons over min … max.
     QLineEdit* AddNumberEdit(int edit_id, int updown_id, int min, int max, QWidget* parent);
 

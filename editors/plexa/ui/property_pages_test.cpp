@@ -29,9 +29,12 @@ class PropertyPages : public ::testing::Test {
     void SetUp() override {
         widgets_test_app();
         ZmFigureAttribute::ResetDefaults();
-        page.OnInitDialog();
+        // Made after the application: a widget needs one.
+        owned_page = std::make_unique<ZvFigurePropertyDialog>();
+        owned_page->OnInitDialog();
     }
     void TearDown() override {
+        owned_page.reset();
         ZvEditToolHooks() = {};
         ZmFigureAttribute::ResetDefaults();
     }
@@ -46,7 +49,8 @@ class PropertyPages : public ::testing::Test {
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    ZvFigurePropertyDialog page;
+    std::unique_ptr<ZvFigurePropertyDialog> owned_page;
+    ZvFigurePropertyDialog& page_ref() { return *owned_page; }
 };
 
 int32_t width_of(ZmFigure& f) {
@@ -62,18 +66,18 @@ TEST_F(PropertyPages, TwoWidthsShowNoneAndAChoiceSetsBothAndTheDefault) {
     ZmGroup selection;
     selection.Add(a.get());
     selection.Add(b.get());
-    ASSERT_EQ(page.OnSelectionChanged(&selection), 1);
-    EXPECT_EQ(page.WidthBox()->currentIndex(), -1);
-    EXPECT_TRUE(page.WidthBox()->isEnabled());
-    choose(page.WidthBox(), 2);  // "1.0 mm"
-    EXPECT_EQ(page.WidthBox()->currentText().toStdString(), "1.0 mm");
+    ASSERT_EQ(owned_page->OnSelectionChanged(&selection), 1);
+    EXPECT_EQ(owned_page->WidthBox()->currentIndex(), -1);
+    EXPECT_TRUE(owned_page->WidthBox()->isEnabled());
+    choose(owned_page->WidthBox(), 2);  // "1.0 mm"
+    EXPECT_EQ(owned_page->WidthBox()->currentText().toStdString(), "1.0 mm");
     EXPECT_EQ(width_of(*a), 100);
     EXPECT_EQ(width_of(*b), 100);
     EXPECT_EQ(a->GetDefaultLineWidth(), 100);
-    ASSERT_EQ(page.OnSelectionChanged(&selection), 1);
-    EXPECT_EQ(page.WidthBox()->currentIndex(), 2);
+    ASSERT_EQ(owned_page->OnSelectionChanged(&selection), 1);
+    EXPECT_EQ(owned_page->WidthBox()->currentIndex(), 2);
     // The style list the same way: "破線" writes 2.
-    choose(page.StyleBox(), 1);
+    choose(owned_page->StyleBox(), 1);
     int style = 0;
     a->GetLineStyle(style);
     EXPECT_EQ(style, 2);
@@ -87,23 +91,23 @@ TEST_F(PropertyPages, TheTransparentEntryLeavesWhileAFigureThatCannotBeTranspare
     const gdi_color none = 0xFF000000u;
     ZmGroup fillable;
     fillable.Add(round.get());
-    ASSERT_EQ(page.OnSelectionChanged(&fillable), 1);
-    EXPECT_TRUE(page.FillColourBox()->Contains(none));
-    EXPECT_TRUE(page.FillColourBox()->isEnabled());
+    ASSERT_EQ(owned_page->OnSelectionChanged(&fillable), 1);
+    EXPECT_TRUE(owned_page->FillColourBox()->Contains(none));
+    EXPECT_TRUE(owned_page->FillColourBox()->isEnabled());
     ZmGroup mixed;
     mixed.Add(round.get());
     mixed.Add(&line);
-    ASSERT_EQ(page.OnSelectionChanged(&mixed), 1);
-    EXPECT_FALSE(page.FillColourBox()->Contains(none));
-    EXPECT_FALSE(page.FillColourBox()->isEnabled());
+    ASSERT_EQ(owned_page->OnSelectionChanged(&mixed), 1);
+    EXPECT_FALSE(owned_page->FillColourBox()->Contains(none));
+    EXPECT_FALSE(owned_page->FillColourBox()->isEnabled());
     // Without fill the pattern list shows the solid entry, greyed.
-    EXPECT_EQ(page.PatternBox()->currentIndex(), 0);
-    EXPECT_FALSE(page.PatternBox()->isEnabled());
+    EXPECT_EQ(owned_page->PatternBox()->currentIndex(), 0);
+    EXPECT_FALSE(owned_page->PatternBox()->isEnabled());
     // The line colour list keeps its entry.
-    EXPECT_TRUE(page.LineColourBox()->Contains(none));
-    ASSERT_EQ(page.OnSelectionChanged(&fillable), 1);
-    EXPECT_TRUE(page.FillColourBox()->Contains(none));
-    EXPECT_EQ(page.FillColourBox()->count(), 17);
+    EXPECT_TRUE(owned_page->LineColourBox()->Contains(none));
+    ASSERT_EQ(owned_page->OnSelectionChanged(&fillable), 1);
+    EXPECT_TRUE(owned_page->FillColourBox()->Contains(none));
+    EXPECT_EQ(owned_page->FillColourBox()->count(), 17);
 }
 
 TEST_F(PropertyPages, ColoursPatternsAndAnEmptySelection) {
@@ -115,44 +119,44 @@ TEST_F(PropertyPages, ColoursPatternsAndAnEmptySelection) {
     ZmGroup selection;
     selection.Add(a.get());
     selection.Add(b.get());
-    ASSERT_EQ(page.OnSelectionChanged(&selection), 1);
+    ASSERT_EQ(owned_page->OnSelectionChanged(&selection), 1);
     zv_color_entry shown;
-    ASSERT_TRUE(page.FillColourBox()->GetSelectedEntry(shown));
+    ASSERT_TRUE(owned_page->FillColourBox()->GetSelectedEntry(shown));
     EXPECT_EQ(shown.color, 0x0000FFu);
     // Different patterns: the first figure's.
-    EXPECT_EQ(page.PatternBox()->GetSelectedPattern(), 560);
-    EXPECT_TRUE(page.PatternBox()->isEnabled());
+    EXPECT_EQ(owned_page->PatternBox()->GetSelectedPattern(), 560);
+    EXPECT_TRUE(owned_page->PatternBox()->isEnabled());
     // A colour the list lacks leaves the selection as it was.
     a->SetFillColor(0x123456);
     b->SetFillColor(0x123456);
-    ASSERT_EQ(page.OnSelectionChanged(&selection), 1);
-    ASSERT_TRUE(page.FillColourBox()->GetSelectedEntry(shown));
+    ASSERT_EQ(owned_page->OnSelectionChanged(&selection), 1);
+    ASSERT_TRUE(owned_page->FillColourBox()->GetSelectedEntry(shown));
     EXPECT_EQ(shown.color, 0x0000FFu);
     // Choices: the transparent fill and a pattern go to both figures.
-    for (int i = 0; i < page.FillColourBox()->count(); ++i)
-        if (page.FillColourBox()->itemData(i).toUInt() == 0xFF000000u) choose(page.FillColourBox(), i);
+    for (int i = 0; i < owned_page->FillColourBox()->count(); ++i)
+        if (owned_page->FillColourBox()->itemData(i).toUInt() == 0xFF000000u) choose(owned_page->FillColourBox(), i);
     EXPECT_EQ(a->FillColour(), 0xFF000000u);
     EXPECT_EQ(b->FillColour(), 0xFF000000u);
-    choose(page.PatternBox(), 17);  // the last pattern
+    choose(owned_page->PatternBox(), 17);  // the last pattern
     EXPECT_EQ(a->FillPattern(), 573);
     EXPECT_EQ(b->GetDefaultFillPattern(), 573);
     ZmGroup empty;
-    EXPECT_EQ(page.OnSelectionChanged(&empty), 0);
-    EXPECT_EQ(page.OnSelectionChanged(nullptr), 0);
+    EXPECT_EQ(owned_page->OnSelectionChanged(&empty), 0);
+    EXPECT_EQ(owned_page->OnSelectionChanged(nullptr), 0);
 }
 
 TEST_F(PropertyPages, ThePatternListHoldsTheSolidEntryAndTheSeventeenPatterns) {
-    ASSERT_EQ(page.PatternBox()->count(), 18);
-    EXPECT_EQ(page.PatternBox()->SelectPattern(999), 0);
-    EXPECT_EQ(page.PatternBox()->SelectPattern(557), 1);
-    EXPECT_EQ(page.PatternBox()->GetSelectedPattern(), 557);
+    ASSERT_EQ(owned_page->PatternBox()->count(), 18);
+    EXPECT_EQ(owned_page->PatternBox()->SelectPattern(999), 0);
+    EXPECT_EQ(owned_page->PatternBox()->SelectPattern(557), 1);
+    EXPECT_EQ(owned_page->PatternBox()->GetSelectedPattern(), 557);
     // 557's fifth row is 66: pixels 1, 2, 5 and 6 are background (white),
     // the others ink (black); the solid entry is an empty framed box.
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::gray);
     QPainter p(&image);
-    page.PatternBox()->DrawItem(p, image.rect(), 1, false);
-    page.PatternBox()->DrawItem(p, QRect(0, 0, 0, 0), 0, false);
+    owned_page->PatternBox()->DrawItem(p, image.rect(), 1, false);
+    owned_page->PatternBox()->DrawItem(p, QRect(0, 0, 0, 0), 0, false);
     p.end();
     int white = 0, black = 0;
     for (int x = 3; x < 37; ++x) {
@@ -165,7 +169,7 @@ TEST_F(PropertyPages, ThePatternListHoldsTheSolidEntryAndTheSeventeenPatterns) {
     QImage solid(40, 20, QImage::Format_RGB32);
     solid.fill(Qt::gray);
     QPainter q(&solid);
-    page.PatternBox()->DrawItem(q, solid.rect(), 0, false);
+    owned_page->PatternBox()->DrawItem(q, solid.rect(), 0, false);
     q.end();
     EXPECT_EQ(qGray(solid.pixel(2, 10)), 0);        // the frame
     EXPECT_GT(qGray(solid.pixel(20, 10)), 200);     // inside: the window colour

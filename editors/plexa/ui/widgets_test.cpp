@@ -143,6 +143,25 @@ TEST(HyperLinkStatic, AClickOpensTheWebAddressAndNothingElse) {
     }
 }
 
+namespace {
+
+// The ink of a row drawn into an image.
+int row_ink(const ZvListCtrl& list, int row) {
+    QImage image(300, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        list.DrawItem(p, row, image.rect(), false, false);
+    }
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 100;
+    return n;
+}
+
+}  // namespace
+
 TEST(ListCtrl, RowsAreAsHighAsTheFontAndDrawTheFormulaLeavingItAsItWas) {
     widgets_test_app();
     figure_register_fonts();
@@ -175,35 +194,14 @@ TEST(ListCtrl, RowsAreAsHighAsTheFontAndDrawTheFormulaLeavingItAsItWas) {
     ZmFunctionNumericString* s = group->GetNumericString(1);
     const gdi_rect before = s->BoundingRect();
     const gdi_color colour = s->Colour();
-    QImage image(300, 30, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        list.DrawItem(p, 0, image.rect(), false, false);
-    }
-    int dark = 0;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 300; ++x)
-            dark += qGray(image.pixel(x, y)) < 100;
-    EXPECT_GT(dark, 20);
+    EXPECT_GT(row_ink(list, 0), 20);
     EXPECT_EQ(s->BoundingRect(), before);
     EXPECT_EQ(s->Colour(), colour);
     // The inverse shows its suffix: more ink than without it.
-    auto ink_of = [&](bool flag) {
-        list.inverse_flag = [flag](ZmFunctionNumericString*) { return flag ? 1 : 0; };
-        QImage row(300, 30, QImage::Format_RGB32);
-        row.fill(Qt::white);
-        {
-            QPainter p(&row);
-            list.DrawItem(p, 1, row.rect(), false, false);
-        }
-        int n = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 300; ++x)
-                n += qGray(row.pixel(x, y)) < 100;
-        return n;
-    };
-    EXPECT_GT(ink_of(false), ink_of(true) + 20);
+    list.inverse_flag = [](ZmFunctionNumericString*) { return 0; };
+    const int with_suffix = row_ink(list, 1);
+    list.inverse_flag = [](ZmFunctionNumericString*) { return 1; };
+    EXPECT_GT(with_suffix, row_ink(list, 1) + 20);
     owned.reset();
     owned_inverse.reset();
     axis.reset();
