@@ -405,3 +405,65 @@ TEST_F(Trackers, TheCursorNamesWhatAPressThereWouldDo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct repaint_log : ZvViewWindow {
+    std::vector<gdi_rect> areas;
+    int painted = 0;
+    void SetFocus() override {}
+    void InvalidateModelArea(const gdi_rect& r) override { areas.push_back(r); }
+    void UpdateNow() override { ++painted; }
+};
+
+TEST_F(Trackers, AVertexMarkerIsAnEightPixelSquareHitInsideAndRepaintedAtOnce) {
+    ZvVertexTracker marker;
+    marker.SetVertex(3000, 2000);
+    EXPECT_EQ(marker.GetVertex(), (gdi_point{3000, 2000}));
+    EXPECT_EQ(marker.Matrix(), ZpMath::TranslationMatrix(3000, 2000));
+    gdi_trace_dc drawn;
+    marker.Draw(&drawn);
+    EXPECT_EQ(marker.MarkRect(), (gdi_rect{2996, 1996, 3004, 2004}));
+    ASSERT_EQ(drawn.lines.size(), 1u);
+    EXPECT_TRUE(drawn.lines[0].starts_with("rectangle")) << drawn.lines[0];
+    EXPECT_EQ(marker.HitTest(3003, 1996), 1);
+    EXPECT_EQ(marker.HitTest(3004, 2000), 0);
+    repaint_log window;
+    views().SetActiveView(&window);
+    marker.Redraw();
+    ASSERT_EQ(window.areas.size(), 1u);
+    EXPECT_EQ(window.areas[0], marker.MarkRect());
+    EXPECT_EQ(window.painted, 1);
+    views().SetActiveView(nullptr);
+}
+
+TEST_F(Trackers, TheRotationModeTurnsEveryTrackerAndDrawsRoundCorners) {
+    test_polygon* b = Box(1000, 1000, 2000, 2000);
+    repaint_log window;
+    views().SetActiveView(&window);
+    trackers().SetRotationMode(true);
+    EXPECT_TRUE(trackers().IsRotationMode());
+    EXPECT_EQ(trackers().FindTracker(b)->GetMode(), kZvTrackRotate);
+    EXPECT_FALSE(window.areas.empty());
+    gdi_trace_dc drawn;
+    trackers().Draw(&drawn);
+    int circles = 0, squares = 0;
+    for (const std::string& l : drawn.lines) {
+        circles += l.starts_with("ellipse");
+        squares += l.starts_with("rectangle");
+    }
+    EXPECT_EQ(circles, 4);
+    EXPECT_EQ(squares, 4);
+    trackers().SetRotationMode(false);
+    EXPECT_EQ(trackers().FindTracker(b)->GetMode(), kZvTrackMove);
+    // Hidden handles draw nothing and take no drag.
+    trackers().SetHidden(true);
+    gdi_trace_dc none;
+    trackers().Draw(&none);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_FALSE(views().GetTrackerManager()->BeginDrag(1000, 1000, 0, &dc));
+    trackers().SetHidden(false);
+    views().SetActiveView(nullptr);
+}
+
+}  // namespace
