@@ -203,6 +203,23 @@ TEST_F(Trackers, AMoveAgainstThePagesTopLeftStopsFiftyUnitsFromTheEdges) {
     // The page's width and height bound it on the other side.
     views().FireDrag(90000, 90000, 0, &dc);
     EXPECT_EQ(l.offset, (gdi_point{21000 - r.right, 29700 - r.bottom}));
+    views().FireEndDrag(90000, 90000, 0, &dc);
+    // With the grid's snap (Alt, a grid of 5 mm shown) the moved top-left
+    // corner lands on the grid, and a resize handle follows grid points.
+    views().snap_state = [] { return zv_snap_state{true, false, true, 5}; };
+    const gdi_point c = Centre(b);
+    views().FireBeginDrag(c.x, c.y, 0, &dc);
+    views().FireDrag(c.x + 1234, c.y + 2345, 0, &dc);
+    EXPECT_EQ((r.left + l.offset.x) % 500, 0) << l.offset.x;
+    EXPECT_EQ((r.top + l.offset.y) % 500, 0) << l.offset.y;
+    views().FireEndDrag(c.x + 1234, c.y + 2345, 0, &dc);
+    const gdi_point corner = Corner(b, 2);
+    views().FireBeginDrag(corner.x, corner.y, 0, &dc);
+    views().FireDrag(7777, 8888, 0, &dc);
+    EXPECT_FLOAT_EQ(l.sx, float(r.width() + 7500 - corner.x) / float(r.width()));
+    EXPECT_FLOAT_EQ(l.sy, float(r.height() + 8500 - corner.y) / float(r.height()));
+    views().FireEndDrag(7777, 8888, 0, &dc);
+    views().snap_state = nullptr;
 }
 
 TEST_F(Trackers, AStringShowsFourCornersAndEveryHandleMovesIt) {

@@ -553,3 +553,42 @@ TEST_F(PlexaFrame, TheEditCommandsFollowTheSelectionAtIdleWithoutAMenuOpening) {
     for (uint32_t id : {57635u, 57634u, 32772u})
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
 }
+
+TEST_F(PlexaFrame, ARepaintDuringABoxOrAHandleDragKeepsWhatTheDragShows) {
+    Start({"/ZOOM:100"});
+    ZvView& view = frame->View();
+    ZmLine* line = draw_line(view, {2000, 2000}, {6000, 4000});
+    ASSERT_NE(line, nullptr);
+    band_drag drag{view};
+    const gdi_rect b = line->BoundingRect();
+    struct {
+        const char* name;
+        gdi_point from, to;
+    } cases[] = {
+        {"the selection box", {9000, 9000}, {12000, 11000}},
+        {"a resize by the bottom-right handle", {b.right, b.bottom}, {b.right + 2000, b.bottom + 1000}},
+        {"a move", {(b.left + b.right) / 2, (b.top + b.bottom) / 2}, {(b.left + b.right) / 2, b.bottom + 3000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(line);
+        drag.repainted();
+        const size_t steps = ZmModelManager::GetObjectDatabase()->SnapshotCount();
+        drag.step(&ZvViewManager::FireLButtonDown, c.from);
+        drag.step(&ZvViewManager::FireBeginDrag, c.from);
+        drag.step(&ZvViewManager::FireDrag, c.to);
+        const QImage shown = drag.shown();
+        EXPECT_EQ(differing_pixels(shown, drag.repainted()), 0);
+        drag.step(&ZvViewManager::FireEndDrag, c.to);
+        drag.step(&ZvViewManager::FireLButtonUp, c.to);
+        const QImage done = drag.shown();
+        EXPECT_EQ(differing_pixels(done, drag.repainted()), 0);
+        ZcControllerManager::GetInstance()->GetSelection()->Clear();
+        if (ZmModelManager::GetObjectDatabase()->SnapshotCount() > steps) ZmModelManager::GetObjectDatabase()->Undo();
+        std::vector<ZmObject*> all;
+        ZmModelManager::GetObjectDatabase()->GetObjects(all);
+        ASSERT_EQ(all.size(), 1u);
+        line = dynamic_cast<ZmLine*>(all[0]);
+        ASSERT_NE(line, nullptr);
+    }
+}
