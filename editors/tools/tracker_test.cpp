@@ -484,3 +484,27 @@ TEST_F(Trackers, TheRotationModeTurnsEveryTrackerAndDrawsRoundCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Trackers, ACornerTurnedInRotationModeTurnsTheFigureAboutItsCentre) {
+    test_polygon* b = Box(3000, 3000, 4000, 2000);
+    repaint_log window;
+    views().SetActiveView(&window);
+    trackers().SetRotationMode(true);
+    trackers().Draw(&dc);
+    const gdi_point c = Centre(b), from = Corner(b, 1);
+    const std::vector<gdi_point> w = b->World();
+    // A quarter turn counter-clockwise on the screen (y grows downward).
+    const double start = std::atan2(double(c.y) - from.y, double(from.x) - c.x);
+    const double a = start + std::numbers::pi / 2;
+    const gdi_point to{int32_t(c.x + 100000 * std::cos(a)), int32_t(c.y - 100000 * std::sin(a))};
+    Drag(from, to);
+    const gdi_point top_left = b->World()[0];
+    // The top-left vertex, left of and above the centre, goes below it.
+    EXPECT_NEAR(top_left.x, c.x + (w[0].y - c.y), 3);
+    EXPECT_NEAR(top_left.y, c.y - (w[0].x - c.x), 3);
+    views().SetActiveView(nullptr);
+}
+
+}  // namespace
