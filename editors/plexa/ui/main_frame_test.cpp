@@ -507,6 +507,14 @@ TEST_F(PlexaFrame, ALinesHandlesShowAndItIsResizedMovedAndCopiedByThemWithTheMou
     // its top-left corner.
     const gdi_rect before = line->BoundingRect();
     const QPoint corner = device(view, {before.right, before.bottom});
+    // Over the handle the cursor tells a diagonal resize, over the line a
+    // move, away from it the arrow.
+    QTest::mouseMove(view.viewport(), corner);
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::SizeFDiagCursor);
+    QTest::mouseMove(view.viewport(), device(view, {(before.left + before.right) / 2, (before.top + before.bottom) / 2}));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(view.viewport(), corner + QPoint(100, 100));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
     mouse_drag(view, corner, corner + QPoint(40, 0));
     const gdi_rect resized = line->BoundingRect();
     EXPECT_NEAR(resized.left, before.left, 30);
