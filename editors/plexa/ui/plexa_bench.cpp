@@ -2,8 +2,8 @@
 // of the line tool's drag (the band erased and drawn again on the view's
 // device), a frame of a resize of 100 selected figures by one handle (their
 // group's preview erased and drawn again), the redraw after a commit, the
-// picture the export writes, and the main frame from its creation to its
-// first paint.
+// picture the export writes, the main frame from its creation to its first
+// paint, and the frame's idle update of its command states.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -158,5 +158,25 @@ void BM_FrameToFirstPaint(benchmark::State& state) {
     korrin.StopManagers();
 }
 BENCHMARK(BM_FrameToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The frame's idle pass brings every command's state up to date; with the
+// whole drawing selected the copy and delete states look at all of it.
+void BM_IdleCommandStatesWith300Selected(benchmark::State& state) {
+    app();
+    CKorrinApp korrin;
+    korrin.StartManagers();
+    ZmDocument doc;
+    doc.OnNewDocument();
+    test_polygon::Register();
+    fill_drawing();
+    {
+        CMainFrame frame;
+        ZcControllerManager::GetInstance()->OnCommand(57642);  // select all
+        for (auto _ : state)
+            frame.UpdateCommands();
+    }
+    korrin.StopManagers();
+}
+BENCHMARK(BM_IdleCommandStatesWith300Selected)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
