@@ -175,6 +175,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     // The pages' captions and tips are the figure editor's strings.
     ZvUncloseableDialog::strings = [](int id) { return std::string(plexa_string(id)); };
     zv_add_icon_table(plexa_palette_icon_table, plexa_palette_icon_table_size);
+    zv_add_cursor_table(plexa_cursor_table, plexa_cursor_table_size);
     sink_ = std::make_unique<CKorrinFrameSink>(*this);
     zv_set_frame(sink_.get());
     view_->status_prompt = [this](int) { UpdateCommands(); };
@@ -197,6 +198,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 void CMainFrame::OnIdle() {
     ZvViewManager::GetInstance()->FireIdle();
+    // The menus' and keys' states follow the tool and the selection at
+    // every idle pass, not only when a menu opens: a greyed command's keys
+    // do nothing.
+    UpdateCommands();
     if (select_bar_) select_bar_->UpdateCommandStates();
     if (shortcut_bar_) shortcut_bar_->UpdateCommandStates();
 }

@@ -75,6 +75,8 @@ void CKorrinApp::StartManagers() {
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
     zc_register_figure_tools(*tools->GetControllerTable());
     tools->Initialize();
+    // The selection handles hear the selection and the drawing from now on.
+    ZvViewManager::GetInstance()->AttachTrackerManager();
 
     mode_ = ReadApplicationMode(program_folder_ / "science.int");
     const int school = line_.info.HasSchoolType() ? line_.info.GetSchoolType()
@@ -91,6 +93,7 @@ void CKorrinApp::StopManagers() {
         if (WriteProfileSchoolType(profile_, GetCurrentSchoolType(), msg) != 0)
             std::cerr << "Plexa: " << msg << "\n";
     }
+    ZvViewManager::GetInstance()->DetachTrackerManager();
     ZcControllerManager::GetInstance()->Finalize();
     ZmModelManager::GetInstance()->Shutdown();
     ZpSingleton<ZcControllerManager>::Destroy();
