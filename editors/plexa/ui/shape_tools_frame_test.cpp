@@ -12,6 +12,7 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/guidance_bar.h"
 #include "editors/plexa/ui/main_frame.h"
@@ -20,6 +21,7 @@
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/selection.h"
 #include "editors/tools/core/tool_table.h"
+#include "editors/tools/draw_controller.h"
 #include "editors/tools/neutral_controller.h"
 #include "editors/tools/three_controller.h"
 #include "main/app/ui/common/widgets_test_support.h"
@@ -39,6 +41,9 @@ class ShapeToolsFrame : public ::testing::Test {
             std::string("shape_tools_frame_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         app.SetProfile(dir->root / "Plexa.ini");
         app.SetProgramFolder(dir->root);
+        // The program's texts, as its window's start installs them.
+        zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+        zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
         app.StartManagers();
         doc = std::make_unique<ZmDocument>();
         doc->OnNewDocument();
@@ -50,6 +55,8 @@ class ShapeToolsFrame : public ::testing::Test {
         frame.reset();
         doc.reset();
         app.StopManagers();
+        zv_set_program_strings(nullptr, 0);
+        zc_set_guidance_strings(nullptr, 0);
     }
     static ZcControllerManager* tools() { return ZcControllerManager::GetInstance(); }
     CKorrinApp app;
