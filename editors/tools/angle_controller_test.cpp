@@ -184,6 +184,12 @@ TEST_F(AngleTools, ASideMarkIsAnArcAndItsLabelEachWithAnUndoStep) {
     ASSERT_EQ(All<ZmAngle>().size(), 1u);
     ASSERT_EQ(All<ZmNumericString>().size(), 1u);
     EXPECT_EQ(edit_part_text(All<ZmNumericString>()[0]->TopBox()), "5cm");
+    // A side mark, dotted, not an angle; the next one is prepared so too.
+    int style = 0;
+    All<ZmAngle>()[0]->GetLineStyle(style);
+    EXPECT_EQ(style, 2);
+    EXPECT_EQ(All<ZmAngle>()[0]->MarkOnly(), 0);
+    EXPECT_EQ(dynamic_cast<ZmAngle*>(tool->Pending())->MarkOnly(), 0);
     const gdi_point reversed = tool->ArcCentre();
     tool->SetReversed(0);
     tool->SetWithUnit(0);

@@ -95,12 +95,12 @@ void ZcDrawCircleController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc*
     has_centre_ = true;
     has_current_ = false;
     dragging_ = true;
+    SetStep(2);
     Show(dc);
 }
 
 void ZcDrawCircleController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!dragging_) return;
-    SetStep(2);
     Show(dc);
     current_ = {x, y};
     Show(dc);

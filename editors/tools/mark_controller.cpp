@@ -86,6 +86,8 @@ void ZcDrawSideController::PreparePending() {
         arc->SetLineStyle(2);
         arc->SetKind(mark_kind_, 0);
         arc->SetRadius(mark_size_);
+        // A side mark, not an angle: its arc is drawn in its dotted line.
+        arc->SetMarkOnly(0);
     }
 }
 
