@@ -142,7 +142,7 @@ void ZcDrawBaseAngleController::DrawFeedback(gdi_dc* dc) {
 void ZcDrawBaseAngleController::Forget(gdi_dc* dc) {
     if (has_side_point_) DrawPointMark(dc, side_point_.x, side_point_.y);
     for (ZmFigure* f : {first_, second_})
-        if (f && zc_db()->Contains(f)) f->SetHighlight(0);
+        if (f && zc_still_drawn(f)) f->SetHighlight(0);
     first_ = second_ = nullptr;
     first_points_.clear();
     second_points_.clear();
@@ -164,7 +164,7 @@ void ZcDrawBaseAngleController::StepBack() {
     switch (phase_) {
         case 2:
             first_points_.clear();
-            if (first_ && zc_db()->Contains(first_)) first_->SetHighlight(0);
+            if (first_ && zc_still_drawn(first_)) first_->SetHighlight(0);
             first_ = nullptr;
             phase_ = 1;
             SetStep(1);
@@ -193,7 +193,7 @@ void ZcDrawBaseAngleController::StepBack() {
 
 void ZcDrawBaseAngleController::OnHoverTimer(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     ZcGeneralController::OnHover({x, y}, flags, dc);
-    if (first_ && zc_db()->Contains(first_)) first_->SetHighlight(1);
+    if (first_ && zc_still_drawn(first_)) first_->SetHighlight(1);
 }
 
 // ---- angle mark, angle value, general angle, right angle ----

@@ -138,7 +138,7 @@ void ZcDrawDiagonalLineController::Deactivate() {
 }
 
 void ZcDrawDiagonalLineController::Light(ZmFigure* figure) {
-    if (lit_ && lit_ != figure && zc_db()->Contains(lit_)) lit_->SetHighlight(0);
+    if (lit_ && lit_ != figure && zc_still_drawn(lit_)) lit_->SetHighlight(0);
     lit_ = figure;
     if (lit_) lit_->SetHighlight(1);
 }

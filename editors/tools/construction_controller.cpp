@@ -83,7 +83,7 @@ void ZcDrawParallelLineController::Show(gdi_dc* dc) {
 }
 
 void ZcDrawParallelLineController::Forget() {
-    if (reference_ && zc_db()->Contains(reference_)) reference_->SetHighlight(0);
+    if (reference_ && zc_still_drawn(reference_)) reference_->SetHighlight(0);
     reference_ = nullptr;
 }
 
@@ -144,7 +144,7 @@ void ZcDrawParallelLineController::OnHover(int32_t x, int32_t y, uint32_t, gdi_d
 void ZcDrawParallelLineController::OnHoverTimer(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (kind_ == zc_construction::bisector) {
         ZcGeneralController::OnHover({x, y}, flags, dc);
-        if (reference_ && zc_db()->Contains(reference_)) reference_->SetHighlight(1);
+        if (reference_ && zc_still_drawn(reference_)) reference_->SetHighlight(1);
     } else if (phase_ <= 1) {
         ZcGeneralController::OnHover({x, y}, flags, dc);
     }

@@ -40,6 +40,13 @@ ZmObjectDatabase* zc_db() {
     return ZmModelManager::GetObjectDatabase();
 }
 
+bool zc_still_drawn(const ZmObject* figure) {
+    if (!figure) return false;
+    std::vector<ZmObject*> all;
+    zc_db()->GetAllFigures(all);
+    return std::find(all.begin(), all.end(), figure) != all.end();
+}
+
 ZcSelection* zc_selection() {
     return ZcControllerManager::GetInstance()->GetSelection();
 }

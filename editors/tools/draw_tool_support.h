@@ -50,6 +50,9 @@ class zc_pending_figure {
 
 ZmObjectDatabase* zc_db();
 ZcSelection* zc_selection();
+// Whether the figure is still in the drawing, groups included (a figure a
+// tool picked and lit may have gone with an undo).
+bool zc_still_drawn(const ZmObject* figure);
 // The tool's own command while it is current leads back to the selection
 // tool; other commands go to the general tool.
 int zc_own_command(ZcGeneralController* tool, uint32_t own, uint32_t id);
