@@ -3,6 +3,7 @@
 // view; the broken line with Shift and back; the diagonal of a
 // quadrilateral; the diameter and radius of a circle and the message for a
 // scaled one.
+#include "editors/figure/figure_group.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
@@ -69,6 +70,23 @@ TEST_F(ConstructionTools, AParallelThroughAClickedStart) {
     EXPECT_EQ(Ends(lines[1]), (std::pair<gdi_point, gdi_point>{{1000, 3000}, {1400, 3200}}));
     EXPECT_EQ(tool->Reference(), nullptr);
     EXPECT_EQ(tool->CurrentStep(), 1);
+}
+
+TEST_F(ConstructionTools, AReferenceInsideAGroupLosesItsHighlightWhenTheToolLetsGo) {
+    ZmLine* inner = AddLine({1000, 1000}, {3000, 1000});
+    ZmLine* other = AddLine({1000, 4000}, {3000, 4000});
+    auto* group = new ZmGroup;
+    group->Add(inner);
+    group->Add(other);
+    db().GroupObjects(group);
+    auto* tool = Use<ZcDrawParallelLineController>(ZcDrawParallelLineController::kCommand);
+    ASSERT_NE(tool, nullptr);
+    Click({2000, 1000});
+    ASSERT_EQ(tool->Reference(), inner);
+    EXPECT_EQ(inner->GetHighlight(), 1);
+    views().FireStepBack();
+    EXPECT_EQ(tool->Reference(), nullptr);
+    EXPECT_EQ(inner->GetHighlight(), 0);
 }
 
 TEST_F(ConstructionTools, TheBisectorStartsAtTheMidpoint) {
