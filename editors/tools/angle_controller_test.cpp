@@ -115,6 +115,30 @@ TEST_F(AngleTools, TheSameSideTwiceAndParallelSidesAreRefused) {
     EXPECT_EQ(messages.texts().size(), 2u);
 }
 
+// A figure whose part is a single point.
+class one_point_figure : public test_polygon {
+  public:
+    int HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) override {
+        out.push_back({x, y});
+        return 1;
+    }
+};
+
+TEST_F(AngleTools, APartOfOnePointIsNoSide) {
+    auto* lone = new one_point_figure;
+    lone->SetPoints({{1000, 1000}, {2000, 1000}, {2000, 2000}});
+    db().AddObject(lone, 0);
+    for (uint32_t command : {ZcDrawAngleController::kCommands[0], ZcDrawAngleBisectorController::kCommand,
+                             ZcDrawRightAngleController::kCommand}) {
+        auto* tool = Use<ZcDrawBaseAngleController>(command);
+        ASSERT_NE(tool, nullptr);
+        Click({1500, 1000});
+        EXPECT_EQ(tool->Phase(), 1) << command;
+        EXPECT_EQ(lone->GetHighlight(), 0) << command;
+        manager().SetNeutral();
+    }
+}
+
 TEST_F(AngleTools, TheBisectorFollowsThePointerAlongIt) {
     AddLine({1000, 5000}, {5000, 5000});
     AddLine({1000, 5000}, {1000, 1000});
