@@ -437,7 +437,11 @@ void ZcDrawEllipseArcController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*
             return;
         case 3:
             Show(dc);
-            Commit(p);
+            // An ellipse of no size builds nothing: the tool stays as it is.
+            if (!Commit(p)) {
+                Show(dc);
+                return;
+            }
             mode_ = 0;
             SetStep(1);
             SetInProgress(0);

@@ -108,6 +108,17 @@ TEST_F(CircleTools, TheSectorsRadiusIsTheLargerCoordinateDifference) {
     EXPECT_EQ(All<ZmSector>()[1]->RadiusX(), 800);
 }
 
+TEST_F(CircleTools, AnEllipticSectorOfNoSizeBuildsNothingAndWaits) {
+    auto* tool = Use<ZcDrawEllipseSectorController>(ZcDrawEllipseSectorController::kCommand);
+    ASSERT_NE(tool, nullptr);
+    Drag({2000, 2000}, {2000, 2000});
+    Click({3000, 2000});
+    Click({2000, 1000});
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_EQ(tool->Phase(), 3);
+    EXPECT_EQ(tool->InProgress(), 1);
+}
+
 TEST_F(CircleTools, TheEllipticArcWithFixStartMakesACircularArc) {
     // A tool made while the default is on starts with the option.
     zc_draw_defaults::fix_start = 1;
