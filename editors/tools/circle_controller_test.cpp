@@ -10,6 +10,13 @@
 
 namespace {
 
+TEST(DragCaptions, RadiusAndAngleTexts) {
+    EXPECT_EQ(zc_radius_caption(0, 0, 0, 2500, {-2500, -2500, 2500, 2500}), "  r=2.5cm");
+    EXPECT_EQ(zc_angle_caption({1000, 0}, {0, 0}, {0, 1000}), "90°");
+    EXPECT_EQ(zc_angle_caption({1000, 0}, {0, 0}, {-1000, 1}), "180°");
+    EXPECT_EQ(zc_angle_caption({0, 0}, {0, 0}, {0, 1000}), "0°");  // a ray of no length
+}
+
 class CircleTools : public ShapeTools {};
 
 TEST_F(CircleTools, ACircleIsDraggedFromItsCentreWithItsRadiusCaption) {
