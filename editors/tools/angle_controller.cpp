@@ -80,7 +80,8 @@ void ZcDrawBaseAngleController::Deactivate() {
     ZcDrawController::Deactivate();
 }
 
-bool ZcDrawBaseAngleController::PickSide(int32_t x, int32_t y, std::vector<gdi_point>& points, ZmFigure*& figure) {
+bool ZcDrawBaseAngleController::PickSide(int32_t x, int32_t y, std::vector<gdi_point>& points,
+                                         ZmFigure*& figure) {
     points.clear();
     figure = nullptr;
     // A side is a segment: a part of one point gives none.
@@ -114,13 +115,14 @@ void ZcDrawBaseAngleController::TakeSidePoint(int32_t x, int32_t y, gdi_dc* dc, 
 bool ZcDrawBaseAngleController::FindAngleRays(bool quiet) {
     vertex_ = start_ray_ = end_ray_ = {};
     if (first_points_.size() < 2 || second_points_.size() < 2) return false;
-    vertex_ = ZpMath::LineIntersection(first_points_[0], first_points_[1], second_points_[0], second_points_[1]);
+    vertex_ =
+        ZpMath::LineIntersection(first_points_[0], first_points_[1], second_points_[0], second_points_[1]);
     if (vertex_ == gdi_point{}) {
         if (!quiet) zv_show_message(kZcMsgNoIntersection, ZV_MB_OK);
         return false;
     }
-    zc_angle_rays(vertex_, {first_points_[0], first_points_[1], second_points_[0], second_points_[1]}, side_point_,
-                  start_ray_, end_ray_);
+    zc_angle_rays(vertex_, {first_points_[0], first_points_[1], second_points_[0], second_points_[1]},
+                  side_point_, start_ray_, end_ray_);
     return true;
 }
 
@@ -211,7 +213,8 @@ ZcDrawAngleController::ZcDrawAngleController(uint32_t command, int guidance, int
 ZcDrawGeneralAngleController::ZcDrawGeneralAngleController()
     : ZcDrawAngleController(kCommand, kGuidanceGeneral, 4) {}
 
-ZcDrawRightAngleController::ZcDrawRightAngleController() : ZcDrawAngleController(kCommand, kGuidanceRight, 1) {}
+ZcDrawRightAngleController::ZcDrawRightAngleController()
+    : ZcDrawAngleController(kCommand, kGuidanceRight, 1) {}
 
 void ZcDrawAngleController::PreparePending() {
     if (auto* angle = dynamic_cast<ZmAngle*>(pending_.Prepare())) {
@@ -245,8 +248,8 @@ void ZcDrawAngleController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc* dc) 
         zv_show_message(kZcMsgSameSide, ZV_MB_OK);
     } else if (FindAngleRays(QuietVertex())) {
         if (auto* angle = dynamic_cast<ZmAngle*>(pending_.get())) {
-            angle->SetAngle(vertex_.x, vertex_.y, mark_size_, start_ray_.x, start_ray_.y, end_ray_.x, end_ray_.y,
-                            BuildKind());
+            angle->SetAngle(vertex_.x, vertex_.y, mark_size_, start_ray_.x, start_ray_.y, end_ray_.x,
+                            end_ray_.y, BuildKind());
             pending_.Commit();
             PreparePending();
         }

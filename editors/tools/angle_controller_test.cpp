@@ -3,12 +3,12 @@
 // value's kind, the bisector's projection (an axis-parallel bisector
 // included), the equal-length mark on a segment and on an arc, and the side
 // mark's label, direction and undo steps.
+#include "editors/tools/angle_controller.h"
 #include "editors/figure/figure_numeric_string.h"
-#include "editors/formula/input/edit_window_test_support.h"
 #include "editors/figure/shapes/shapes_angle.h"
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_line.h"
-#include "editors/tools/angle_controller.h"
+#include "editors/formula/input/edit_window_test_support.h"
 #include "editors/tools/mark_controller.h"
 #include "editors/tools/shape_tools_test_support.h"
 
@@ -24,11 +24,10 @@ TEST(AngleRays, TheSidePointChoosesTheSectorBetweenTwoRays) {
         gdi_point side, start, end;
     };
     const std::vector<row> rows = {
-        {{500, -400}, {1000, 0}, {0, -1000}},   // 39 degrees: between 0 and 90
-        {{-500, -400}, {0, -1000}, {-1000, 0}},
-        {{-500, 400}, {-1000, 0}, {0, 1000}},
-        {{500, 400}, {0, 1000}, {1000, 0}},     // the wrap-around sector
-        {{1000, -1}, {1000, 0}, {0, -1000}},    // 0.06 degrees rounds up to 1
+        {{500, -400}, {1000, 0}, {0, -1000}},  // 39 degrees: between 0 and 90
+        {{-500, -400}, {0, -1000}, {-1000, 0}}, {{-500, 400}, {-1000, 0}, {0, 1000}},
+        {{500, 400}, {0, 1000}, {1000, 0}},   // the wrap-around sector
+        {{1000, -1}, {1000, 0}, {0, -1000}},  // 0.06 degrees rounds up to 1
     };
     for (const row& r : rows) {
         gdi_point start, end;
@@ -48,7 +47,8 @@ TEST(AngleRays, TheBisectorEndMovesOntoItTheShorterWay) {
         {{700, 5000}, {0, 0}, {0, 1000}, {0, 5000}},         // an upright bisector
         {{700, 5000}, {0, 0}, {1000, 0}, {700, 0}},          // a level one
     };
-    for (const row& r : rows) EXPECT_EQ(zc_project_onto_bisector(r.p, r.v, r.m), r.want) << r.p.x << "," << r.p.y;
+    for (const row& r : rows)
+        EXPECT_EQ(zc_project_onto_bisector(r.p, r.v, r.m), r.want) << r.p.x << "," << r.p.y;
 }
 
 TEST(SideLabel, WholeCentimetresRoundedHalfUp) {
@@ -60,7 +60,8 @@ TEST(SideLabel, WholeCentimetresRoundedHalfUp) {
 class AngleTools : public ShapeTools {
   protected:
     ZmLine* AddLine(gdi_point a, gdi_point b) {
-        auto* line = dynamic_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
+        auto* line =
+            dynamic_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
         line->SetLine(a.x, a.y, b.x, b.y);
         db().AddObject(line, 0);
         return line;
@@ -175,7 +176,8 @@ TEST_F(AngleTools, EqualLengthMarksOnASegmentAndOnAnArc) {
     auto* factory = ZmModelManager::GetInstance()->GetFactory();
     auto* seven = dynamic_cast<ZmArc*>(factory->CreateFigure(ZmArc::kTypeId));
     const gdi_point c{5000, 5000};
-    const gdi_point s = ZmBaseEllipse::PointAt(c.x, c.y, 2000, 2000, 40), e = ZmBaseEllipse::PointAt(c.x, c.y, 2000, 2000, 46);
+    const gdi_point s = ZmBaseEllipse::PointAt(c.x, c.y, 2000, 2000, 40),
+                    e = ZmBaseEllipse::PointAt(c.x, c.y, 2000, 2000, 46);
     seven->SetArc(c.x, c.y, c.x + 2000, c.y + 2000, s.x, s.y, e.x, e.y);
     ASSERT_EQ(seven->Outline().size(), 7u);
     db().AddObject(seven, 0);

@@ -270,7 +270,8 @@ void ZcDrawDiameterLineController::OnHover(int32_t x, int32_t y, uint32_t, gdi_d
     if (CurrentStep() != 2) return;
     Show(dc);
     const gdi_point o = ZpMath::EllipseRayIntersection(x, y, box_.left, box_.top, box_.right, box_.bottom);
-    end_ = {int32_t((int64_t(box_.left) + box_.right) / 2 + o.x), int32_t((int64_t(box_.top) + box_.bottom) / 2 + o.y)};
+    end_ = {int32_t((int64_t(box_.left) + box_.right) / 2 + o.x),
+            int32_t((int64_t(box_.top) + box_.bottom) / 2 + o.y)};
     has_end_ = true;
     Show(dc);
 }

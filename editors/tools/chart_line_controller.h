@@ -78,7 +78,9 @@ class ZcDrawDiameterLineController : public ZcDrawController {
     void Deactivate() override;
     void Reset() override;
     int OnCommand(uint32_t id) override { return zc_own_command(this, kCommands[mode_], id); }
-    int OnUpdateCommand(uint32_t id, ZcCmdUI* ui) override { return zc_own_update(this, kCommands[mode_], id, ui); }
+    int OnUpdateCommand(uint32_t id, ZcCmdUI* ui) override {
+        return zc_own_update(this, kCommands[mode_], id, ui);
+    }
     void DrawFeedback(gdi_dc* dc) override;
     void OnClick(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;
     void OnHover(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;

@@ -154,7 +154,8 @@ void ZcDrawCircleController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
 
 // ---- circular arc and sector ----
 
-ZcDrawArcController::ZcDrawArcController() : ZcDrawArcController(ZmArc::kTypeId, kCommand, kGuidanceArc, false) {}
+ZcDrawArcController::ZcDrawArcController()
+    : ZcDrawArcController(ZmArc::kTypeId, kCommand, kGuidanceArc, false) {}
 
 ZcDrawArcController::ZcDrawArcController(int type, uint32_t command, int guidance, bool sector)
     : pending_(type), command_(command), guidance_(guidance), sector_(sector) {}
@@ -184,8 +185,8 @@ void ZcDrawArcController::Deactivate() {
 }
 
 void ZcDrawArcController::DrawEdge(gdi_dc* dc, gdi_point p) const {
-    const gdi_point o = ZpMath::EllipsePointInDirection(double(p.x) - centre_.x, double(p.y) - centre_.y, box_.left,
-                                                        box_.top, box_.right, box_.bottom);
+    const gdi_point o = ZpMath::EllipsePointInDirection(double(p.x) - centre_.x, double(p.y) - centre_.y,
+                                                        box_.left, box_.top, box_.right, box_.bottom);
     dc->move_to(centre_.x, centre_.y);
     dc->line_to(centre_.x + o.x, centre_.y + o.y);
 }
@@ -295,8 +296,8 @@ void ZcDrawArcController::Commit(gdi_point e) {
     auto* arc = pending_.as<ZmArc>();
     if (!arc) return;
     if (sector_)
-        dynamic_cast<ZmSector*>(arc)->SetSector(centre_.x, centre_.y, radius_.x, radius_.y, start_.x, start_.y, end_.x,
-                                               end_.y);
+        dynamic_cast<ZmSector*>(arc)->SetSector(centre_.x, centre_.y, radius_.x, radius_.y, start_.x,
+                                                start_.y, end_.x, end_.y);
     else
         arc->SetArc(centre_.x, centre_.y, radius_.x, radius_.y, start_.x, start_.y, end_.x, end_.y);
     pending_.Commit();
@@ -363,7 +364,8 @@ void ZcDrawEllipseArcController::UpdateBox() {
 }
 
 void ZcDrawEllipseArcController::DrawEdge(gdi_dc* dc, gdi_point p) const {
-    const gdi_point o = ZpMath::EllipseRayIntersection(p.x, p.y, box_.left, box_.top, box_.right, box_.bottom);
+    const gdi_point o =
+        ZpMath::EllipseRayIntersection(p.x, p.y, box_.left, box_.top, box_.right, box_.bottom);
     dc->move_to(centre_.x, centre_.y);
     dc->line_to(centre_.x + o.x, centre_.y + o.y);
 }
@@ -471,15 +473,16 @@ bool ZcDrawEllipseArcController::Commit(gdi_point e) {
     has_end_ = true;
     if (corner_ == centre_) return false;
     UpdateBox();
-    const gdi_point s = ZpMath::EllipseRayIntersection(arc_start_.x, arc_start_.y, box_.left, box_.top, box_.right,
-                                                       box_.bottom);
+    const gdi_point s = ZpMath::EllipseRayIntersection(arc_start_.x, arc_start_.y, box_.left, box_.top,
+                                                       box_.right, box_.bottom);
     const gdi_point t =
         ZpMath::EllipseRayIntersection(e.x, e.y, box_.left, box_.top, box_.right, box_.bottom);
     const gdi_point sp{centre_.x + s.x, centre_.y + s.y}, ep{centre_.x + t.x, centre_.y + t.y};
     auto* arc = pending_.as<ZmArc>();
     if (!arc) return false;
     if (sector_)
-        dynamic_cast<ZmSector*>(arc)->SetSector(centre_.x, centre_.y, corner_.x, corner_.y, sp.x, sp.y, ep.x, ep.y);
+        dynamic_cast<ZmSector*>(arc)->SetSector(centre_.x, centre_.y, corner_.x, corner_.y, sp.x, sp.y, ep.x,
+                                                ep.y);
     else
         arc->SetArc(centre_.x, centre_.y, corner_.x, corner_.y, sp.x, sp.y, ep.x, ep.y);
     pending_.Commit();

@@ -2,9 +2,9 @@
 // caption, radius 0 on the press point, the fix-start circles, the tiny
 // ellipses refused, the arc committed on its start point, back after the
 // end edge, the elliptic arc's fix-start circle and the sector's radius.
+#include "editors/tools/circle_controller.h"
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
-#include "editors/tools/circle_controller.h"
 #include "editors/tools/draw_captions.h"
 #include "editors/tools/shape_tools_test_support.h"
 

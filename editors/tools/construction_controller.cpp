@@ -36,8 +36,8 @@ gdi_point zc_project_construction(zc_construction kind, gdi_point a, gdi_point b
 ZcDrawParallelLineController::ZcDrawParallelLineController()
     : ZcDrawParallelLineController(zc_construction::parallel, kCommand, kGuidanceParallel, 3) {}
 
-ZcDrawParallelLineController::ZcDrawParallelLineController(zc_construction kind, uint32_t command, int guidance,
-                                                           int steps)
+ZcDrawParallelLineController::ZcDrawParallelLineController(zc_construction kind, uint32_t command,
+                                                           int guidance, int steps)
     : kind_(kind), pending_(ZmLine::kTypeId), command_(command), guidance_(guidance), steps_(steps) {}
 
 ZcDrawPerpendicularLineController::ZcDrawPerpendicularLineController()
@@ -94,7 +94,8 @@ void ZcDrawParallelLineController::OnClick(int32_t x, int32_t y, uint32_t, gdi_d
         case 1: {
             reference_points_.clear();
             ZmFigure* hit = nullptr;
-            if (!zc_db()->PickFigure(x, y, reference_points_, hit) || !hit || reference_points_.size() < 2) return;
+            if (!zc_db()->PickFigure(x, y, reference_points_, hit) || !hit || reference_points_.size() < 2)
+                return;
             reference_ = hit;
             reference_->SetHighlight(1);
             SetInProgress(1);

@@ -3,13 +3,13 @@
 // view; the broken line with Shift and back; the diagonal of a
 // quadrilateral; the diameter and radius of a circle and the message for a
 // scaled one.
+#include "editors/tools/construction_controller.h"
 #include "editors/figure/figure_group.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_polyline.h"
 #include "editors/tools/chart_line_controller.h"
-#include "editors/tools/construction_controller.h"
 #include "editors/tools/shape_tools_test_support.h"
 
 namespace {
@@ -23,13 +23,13 @@ TEST(Construction, TheEndMovesOntoTheConstructedLineTheShorterWay) {
         gdi_point a, b, s, p, want;
     };
     const std::vector<row> rows = {
-        {k::parallel, {0, 0}, {1000, 500}, {0, 0}, {400, 600}, {400, 200}},         // |k| < 1 keeps x
-        {k::parallel, {0, 0}, {500, 1000}, {0, 0}, {400, 600}, {300, 600}},         // |k| > 1 keeps y
+        {k::parallel, {0, 0}, {1000, 500}, {0, 0}, {400, 600}, {400, 200}},  // |k| < 1 keeps x
+        {k::parallel, {0, 0}, {500, 1000}, {0, 0}, {400, 600}, {300, 600}},  // |k| > 1 keeps y
         {k::perpendicular, {0, 0}, {1000, 500}, {0, 0}, {400, 600}, {-300, 600}},
-        {k::parallel, {0, 0}, {1000, 1000}, {0, 500}, {300, 900}, {300, 800}},      // the tie keeps x
-        {k::perpendicular, {0, 0}, {2000, 0}, {500, 0}, {900, 700}, {500, 700}},    // level reference
+        {k::parallel, {0, 0}, {1000, 1000}, {0, 500}, {300, 900}, {300, 800}},    // the tie keeps x
+        {k::perpendicular, {0, 0}, {2000, 0}, {500, 0}, {900, 700}, {500, 700}},  // level reference
         {k::parallel, {0, 0}, {2000, 0}, {500, 100}, {900, 700}, {900, 100}},
-        {k::parallel, {0, 0}, {0, 2000}, {500, 100}, {900, 700}, {500, 700}},       // upright reference
+        {k::parallel, {0, 0}, {0, 2000}, {500, 100}, {900, 700}, {500, 700}},  // upright reference
         {k::bisector, {0, 0}, {1001, 0}, {500, 0}, {800, 700}, {500, 700}},
         {k::bisector, {0, 0}, {0, 1000}, {0, 500}, {800, 700}, {800, 500}},
     };
@@ -40,7 +40,8 @@ TEST(Construction, TheEndMovesOntoTheConstructedLineTheShorterWay) {
 class ConstructionTools : public ShapeTools {
   protected:
     ZmLine* AddLine(gdi_point a, gdi_point b) {
-        auto* line = dynamic_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
+        auto* line =
+            dynamic_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
         line->SetLine(a.x, a.y, b.x, b.y);
         db().AddObject(line, 0);
         return line;
@@ -124,7 +125,8 @@ TEST_F(ConstructionTools, ABrokenLineSnapsWithShiftAndStepsBack) {
 }
 
 TEST_F(ConstructionTools, TheDiagonalJoinsTwoCornersGivenByTheirSides) {
-    auto* quad = dynamic_cast<ZmPolygon*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmPolygon::kTypeId));
+    auto* quad = dynamic_cast<ZmPolygon*>(
+        ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmPolygon::kTypeId));
     ASSERT_NE(quad, nullptr);
     quad->SetVertices({{1000, 1000}, {4000, 1000}, {4000, 3000}, {1000, 3000}});  // A B C D
     db().AddObject(quad, 0);
@@ -142,7 +144,8 @@ TEST_F(ConstructionTools, TheDiagonalJoinsTwoCornersGivenByTheirSides) {
 }
 
 TEST_F(ConstructionTools, DiametersAndRadiiOfACircle) {
-    auto* circle = dynamic_cast<ZmEllipse*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmEllipse::kTypeId));
+    auto* circle = dynamic_cast<ZmEllipse*>(
+        ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmEllipse::kTypeId));
     circle->SetEllipse(1000, 1000, 1500, 1500);
     db().AddObject(circle, 0);
     struct row {

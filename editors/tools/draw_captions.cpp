@@ -10,8 +10,8 @@
 #include "platform/text/encoding.h"
 
 std::string zc_radius_caption(int32_t cx, int32_t cy, int32_t x, int32_t y, const gdi_rect& box) {
-    const gdi_point o =
-        ZpMath::EllipsePointInDirection(double(x) - cx, double(y) - cy, box.left, box.top, box.right, box.bottom);
+    const gdi_point o = ZpMath::EllipsePointInDirection(double(x) - cx, double(y) - cy, box.left, box.top,
+                                                        box.right, box.bottom);
     char text[64];
     std::snprintf(text, sizeof text, "  r=%.1fcm", ZpMath::Distance(0, 0, o.x, o.y) / 1000.0);
     return text;

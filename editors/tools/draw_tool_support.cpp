@@ -77,7 +77,8 @@ std::unique_ptr<gdi_dc> zc_client_dc() {
 }
 
 void zc_announce(ZcGeneralController* tool) {
-    if (ZpSingleton<ZcControllerManager>::Exists()) ZcControllerManager::GetInstance()->NotifyGuidanceChanged(tool);
+    if (ZpSingleton<ZcControllerManager>::Exists())
+        ZcControllerManager::GetInstance()->NotifyGuidanceChanged(tool);
 }
 
 float zc_view_zoom() {

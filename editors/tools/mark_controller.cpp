@@ -79,7 +79,8 @@ std::string zc_side_label(double length, int with_unit) {
     return text;
 }
 
-ZcDrawSideController::ZcDrawSideController() : ZcDrawBaseAngleController(ZmAngle::kTypeId, kCommand, kGuidanceSide, 1) {}
+ZcDrawSideController::ZcDrawSideController()
+    : ZcDrawBaseAngleController(ZmAngle::kTypeId, kCommand, kGuidanceSide, 1) {}
 
 void ZcDrawSideController::PreparePending() {
     if (auto* arc = dynamic_cast<ZmAngle*>(pending_.Prepare())) {

@@ -1,10 +1,10 @@
 // The point tools: internal and external division (truncation, the bad
 // ratio, terms too large for 32 bits, a part of one point), the shared point
 // size and its reset, and the centre-point switch without an undo step.
+#include "editors/tools/point_controller.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_point.h"
-#include "editors/tools/point_controller.h"
 #include "editors/tools/shape_tools_test_support.h"
 
 namespace {
@@ -21,7 +21,8 @@ class one_point_figure : public test_polygon {
 class PointTools : public ShapeTools {
   protected:
     void AddLine(gdi_point a, gdi_point b) {
-        auto* line = dynamic_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
+        auto* line =
+            dynamic_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
         line->SetLine(a.x, a.y, b.x, b.y);
         db().AddObject(line, 0);
     }
@@ -101,7 +102,8 @@ TEST_F(PointTools, ThePointSizeIsSharedAndResetByTheFirstTool) {
 }
 
 TEST_F(PointTools, TheCentrePointIsSwitchedOnWithoutAnUndoStep) {
-    auto* circle = dynamic_cast<ZmEllipse*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmEllipse::kTypeId));
+    auto* circle = dynamic_cast<ZmEllipse*>(
+        ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmEllipse::kTypeId));
     circle->SetEllipse(3000, 3000, 4000, 4000);
     db().AddObject(circle, 0);
     AddLine({0, 8000}, {2000, 8000});

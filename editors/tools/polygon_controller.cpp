@@ -152,7 +152,8 @@ void ZcDrawPolygonController::Reset() {
 
 // ---- rectangle and square ----
 
-ZcDrawRectangleController::ZcDrawRectangleController() : ZcDrawRectangleController(kCommand, kGuidanceRectangle) {}
+ZcDrawRectangleController::ZcDrawRectangleController()
+    : ZcDrawRectangleController(kCommand, kGuidanceRectangle) {}
 
 ZcDrawRectangleController::ZcDrawRectangleController(uint32_t command, int guidance)
     : ZcDrawPolygonBase(command, guidance, 2) {}
@@ -256,8 +257,10 @@ std::vector<gdi_point> ZcDrawParallelogramController::FeedbackVertices() const {
 void ZcDrawParallelogramController::DrawFeedback(gdi_dc* dc) {
     if (CurrentStep() < 2) return;
     const std::vector<gdi_point> v = FeedbackVertices();
-    if (v.size() == 2) dc->polyline(v);
-    else dc->polygon(v);
+    if (v.size() == 2)
+        dc->polyline(v);
+    else
+        dc->polygon(v);
 }
 
 void ZcDrawParallelogramController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {

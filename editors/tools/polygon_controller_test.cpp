@@ -19,7 +19,8 @@ points world(ZmPolygon* p) {
 }
 
 TEST(PolygonGeometry, RegularPolygonsAndRightTriangles) {
-    EXPECT_EQ(zc_regular_polygon({0, 0}, {1000, 0}, 4), (points{{0, 1000}, {-1000, 0}, {0, -1000}, {1000, 0}}));
+    EXPECT_EQ(zc_regular_polygon({0, 0}, {1000, 0}, 4),
+              (points{{0, 1000}, {-1000, 0}, {0, -1000}, {1000, 0}}));
     EXPECT_EQ(zc_regular_polygon({0, 0}, {1000, 0}, 5),
               (points{{309, 951}, {-809, 587}, {-809, -587}, {309, -951}, {999, 0}}));
     struct row {

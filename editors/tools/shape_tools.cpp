@@ -2,8 +2,8 @@
 // point tools with the tool table.
 #include "editors/tools/angle_controller.h"
 #include "editors/tools/chart_line_controller.h"
-#include "editors/tools/construction_controller.h"
 #include "editors/tools/circle_controller.h"
+#include "editors/tools/construction_controller.h"
 #include "editors/tools/core/controller_table.h"
 #include "editors/tools/figure_tools.h"
 #include "editors/tools/mark_controller.h"

@@ -12,8 +12,9 @@ namespace {
 class EveryShapeTool : public ShapeTools {};
 
 TEST_F(EveryShapeTool, ChoosesChecksGuidesAndLeaves) {
-    const std::vector<int> codes = {26, 27, 28, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-                                    50, 51, 52, 53, 55, 56, 57, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73};
+    const std::vector<int> codes = {26, 27, 28, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43,
+                                    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57,
+                                    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73};
     for (int code : codes) {
         const zc_tool_row* row = zc_tool_row_of(code);
         ASSERT_NE(row, nullptr) << code;

@@ -20,7 +20,8 @@ constexpr int kGuidanceTriangle = 32945;
 
 zc_three_circle zc_circle_through_points(gdi_point p0, gdi_point p1, gdi_point p2) {
     zc_three_circle out;
-    const int64_t cross = (int64_t(p1.x) - p0.x) * (int64_t(p2.y) - p0.y) - (int64_t(p1.y) - p0.y) * (int64_t(p2.x) - p0.x);
+    const int64_t cross =
+        (int64_t(p1.x) - p0.x) * (int64_t(p2.y) - p0.y) - (int64_t(p1.y) - p0.y) * (int64_t(p2.x) - p0.x);
     if (cross == 0) return out;
     // The perpendicular bisectors of p0p1 and p0p2 with the y axis upwards.
     const double x0 = p0.x, y0 = -double(p0.y), x1 = p1.x, y1 = -double(p1.y), x2 = p2.x, y2 = -double(p2.y);
@@ -43,8 +44,8 @@ zc_three_circle zc_circle_through_points(gdi_point p0, gdi_point p1, gdi_point p
     }
     out.centre = {zp_trunc(cx), zp_trunc(-cy)};
     const double r = ZpMath::Distance(x0, y0, cx, cy);
-    out.box = zc_normal_box(zp_trunc(out.centre.x - r), zp_trunc(out.centre.y - r), zp_trunc(out.centre.x + r),
-                            zp_trunc(out.centre.y + r));
+    out.box = zc_normal_box(zp_trunc(out.centre.x - r), zp_trunc(out.centre.y - r),
+                            zp_trunc(out.centre.x + r), zp_trunc(out.centre.y + r));
     out.corner = {out.box.right, out.box.bottom};
     out.valid = true;
     return out;
@@ -225,8 +226,8 @@ ZcDrawThreeArcController::ZcDrawThreeArcController(int type, uint32_t command, i
 
 void ZcDrawThreeArcController::Shape() {
     zc_three_arc_ends(centre_, points_, arc_start_, arc_end_);
-    pending_.as<ZmArc>()->SetArc(centre_.x, centre_.y, corner_.x, corner_.y, arc_start_.x, arc_start_.y, arc_end_.x,
-                                 arc_end_.y);
+    pending_.as<ZmArc>()->SetArc(centre_.x, centre_.y, corner_.x, corner_.y, arc_start_.x, arc_start_.y,
+                                 arc_end_.x, arc_end_.y);
 }
 
 ZcDrawThreeSectorController::ZcDrawThreeSectorController()
@@ -346,8 +347,8 @@ void ZcDrawInCircleController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc* d
     }
     auto* t = pending_.as<ZmTangent>();
     if (t) {
-        t->SetCircle(in.x, in.y, in.x + r, in.y + r, points_[0], points_[1], points_[2], ZmTangent::kInscribed,
-                     show_triangle_default, 0);
+        t->SetCircle(in.x, in.y, in.x + r, in.y + r, points_[0], points_[1], points_[2],
+                     ZmTangent::kInscribed, show_triangle_default, 0);
         pending_.Commit();
         Prepare();
     }

@@ -2,12 +2,12 @@
 // bisectors level), the arc through the second click whatever the order,
 // the triangle's centres with their labels and centre points, the
 // in-circle, and three points on one line refused until a fourth click.
+#include "editors/tools/three_controller.h"
 #include "editors/figure/figure_base.h"
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_tangent.h"
 #include "editors/tools/shape_tools_test_support.h"
-#include "editors/tools/three_controller.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ TEST(ThreeCircle, TheCircleThroughThreePoints) {
         gdi_point centre;
     };
     const std::vector<row> rows = {
-        {{0, 0}, {2000, 0}, {0, 2000}, true, {1000, 1000}},        // p0, p1 level
-        {{0, 0}, {0, 2000}, {2000, 0}, true, {1000, 1000}},        // p0, p2 level
+        {{0, 0}, {2000, 0}, {0, 2000}, true, {1000, 1000}},  // p0, p1 level
+        {{0, 0}, {0, 2000}, {2000, 0}, true, {1000, 1000}},  // p0, p2 level
         {{1000, 0}, {0, 1000}, {-1000, 0}, true, {0, 0}},
-        {{0, 0}, {1000, 1000}, {2000, 2000}, false, {}},           // one line
-        {{500, 500}, {500, 500}, {3000, 100}, false, {}},          // two equal
+        {{0, 0}, {1000, 1000}, {2000, 2000}, false, {}},   // one line
+        {{500, 500}, {500, 500}, {3000, 100}, false, {}},  // two equal
     };
     for (const row& r : rows) {
         const zc_three_circle c = zc_circle_through_points(r.a, r.b, r.c);

@@ -37,8 +37,9 @@ class ShapeToolsFrame : public ::testing::Test {
         ZpSingleton<ZcControllerManager>::Destroy();
         ZpSingleton<ZvViewManager>::Destroy();
         ZpSingleton<ZmModelManager>::Destroy();
-        dir = std::make_unique<scratch_folder>(
-            std::string("shape_tools_frame_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::make_unique<scratch_folder>(std::string("shape_tools_frame_") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         app.SetProfile(dir->root / "Plexa.ini");
         app.SetProgramFolder(dir->root);
         // The program's texts, as its window's start installs them.
@@ -67,8 +68,9 @@ class ShapeToolsFrame : public ::testing::Test {
 };
 
 TEST_F(ShapeToolsFrame, EachCommandChecksItsItemGuidesAndLeads) {
-    const std::vector<int> codes = {26, 27, 28, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-                                    50, 51, 52, 53, 55, 56, 57, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73};
+    const std::vector<int> codes = {26, 27, 28, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43,
+                                    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57,
+                                    61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73};
     for (int code : codes) {
         const zc_tool_row* row = zc_tool_row_of(code);
         ASSERT_NE(row, nullptr);
