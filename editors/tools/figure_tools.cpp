@@ -10,6 +10,7 @@
 void zc_register_figure_tools(ZcControllerTable& table) {
     table.RegisterTool(ZcNeutralController::kCode, [](int) -> ZcController* { return new ZcNeutralController; });
     table.RegisterTool(ZcDrawLineController::kCode, [](int) -> ZcController* { return new ZcDrawLineController; });
+    zc_register_shape_tools(table);
     zc_register_formula_edit_tool(table);
     zc_register_function_edit_tool(table);
     table.RegisterTool(ZcGraphAxisController::kCode, [](int) -> ZcController* { return new ZcGraphAxisController; });

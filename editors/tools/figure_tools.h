@@ -5,3 +5,5 @@
 class ZcControllerTable;
 
 void zc_register_figure_tools(ZcControllerTable& table);
+// The shape, construction, mark and point tools.
+void zc_register_shape_tools(ZcControllerTable& table);

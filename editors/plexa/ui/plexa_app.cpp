@@ -19,6 +19,7 @@
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
+#include "editors/tools/draw_controller.h"
 #include "editors/tools/figure_tools.h"
 #include "editors/figureui/view_manager.h"
 #include "platform/files/user_folders.h"
@@ -101,6 +102,7 @@ void CKorrinApp::StopManagers() {
     ZmModelManager::GetInstance()->DeleteAllObjects();
     ZpSingleton<ZmModelManager>::Destroy();
     zv_set_program_strings(nullptr, 0);
+    zc_set_guidance_strings(nullptr, 0);
     RemoveGraphHost();
 }
 
@@ -136,6 +138,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     // pages and dialog come with every frame.
     zc_set_formula_tools_profile(profile_);
     zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+    zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
     RegisterGraphPages();
     InstallGraphHost();
     InstallFormulaWindows();
