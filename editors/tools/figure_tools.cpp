@@ -7,6 +7,7 @@
 #include "editors/tools/solid_tools.h"
 #include "editors/tools/spray_tool.h"
 #include "editors/tools/tangent_line_tool.h"
+#include "editors/tools/transform_tools.h"
 #include "editors/tools/core/controller_table.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/tools/graph_edit_tools.h"
@@ -29,6 +30,7 @@ void zc_register_figure_tools(ZcControllerTable& table) {
     // The arrange and transform commands, the solids, curves, paint, spray
     // and tangent tools.
     zc_register_arrange_tools(table);
+    zc_register_transform_tools(table);
     zc_register_solid_tools(table);
     zc_register_curve_tools(table);
     zc_register_protractor_tool(table);
