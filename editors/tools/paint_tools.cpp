@@ -38,9 +38,13 @@ gdi_region zc_paint_cell(const gdi_rect& rect, gdi_point point) {
             gdi_region part;
             if (f->GetRegion(unsigned(i), part, area) != 1) continue;
             const bool holds = part.contains(point.x, point.y);
-            cell = gdi_region_combine(cell, part, holds ? GDI_RGN_AND : GDI_RGN_DIFF);
+            // A part away from the cell cuts nothing out of it.
+            if (holds || zm_rects_meet(part.bounding_box(), cell.bounding_box()))
+                cell = gdi_region_combine(cell, part, holds ? GDI_RGN_AND : GDI_RGN_DIFF);
             if (holds && f->IsFillTransparent() == 0) break;
         }
+        // Nothing is ever added back to an empty cell.
+        if (cell.empty()) break;
     }
     return cell;
 }

@@ -87,6 +87,8 @@ void BM_GroupRotationPreviewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupRotationPreviewFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The search rectangle: the whole page (range 0), or 6 cm square about a
+// junction of the figures (range 1).
 void BM_PaintOutlineOnHover(benchmark::State& state) {
     app();
     fill_drawing();
@@ -98,20 +100,21 @@ void BM_PaintOutlineOnHover(benchmark::State& state) {
     tools->Initialize();
     tools->OnCommand(32776);
     ZvViewManager* views = ZvViewManager::GetInstance();
-    // A search rectangle over the whole page.
-    views->FireBeginDrag(0, 0, 0, &dc);
-    views->FireDrag(9000, 14000, 0, &dc);
-    views->FireEndDrag(18500, 27500, 0, &dc);
+    const bool page = state.range(0) == 0;
+    const gdi_rect search = page ? gdi_rect{0, 0, 18500, 27500} : gdi_rect{6000, 6000, 12000, 12000};
+    views->FireBeginDrag(search.left, search.top, 0, &dc);
+    views->FireDrag(search.right - 100, search.bottom - 100, 0, &dc);
+    views->FireEndDrag(search.right, search.bottom, 0, &dc);
     int turn = 0;
     for (auto _ : state) {
         // The mouse rests in one cell, then in another.
-        const int32_t x = (turn++ % 2) ? 5450 : 9950;
+        const int32_t x = (turn++ % 2) ? 7250 : 9950;
         views->FireHoverTimer(x, 9000, 0, &dc);
     }
     tools->Finalize();
     ZpSingleton<ZcControllerManager>::Destroy();
     ZpSingleton<ZvViewManager>::Destroy();
 }
-BENCHMARK(BM_PaintOutlineOnHover)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PaintOutlineOnHover)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
