@@ -8,6 +8,7 @@
 #include "editors/tools/spray_tool.h"
 #include "editors/tools/tangent_line_tool.h"
 #include "editors/tools/transform_tools.h"
+#include "editors/tools/vertex_tools.h"
 #include "editors/tools/core/controller_table.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/tools/graph_edit_tools.h"
@@ -37,4 +38,5 @@ void zc_register_figure_tools(ZcControllerTable& table) {
     zc_register_tangent_line_tool(table);
     zc_register_paint_tools(table);
     zc_register_spray_tool(table);
+    zc_register_vertex_tools(table);
 }
