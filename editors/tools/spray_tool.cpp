@@ -107,7 +107,7 @@ void ZcDrawSprayController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc*) {
 void ZcDrawSprayController::Stop() {
     if (running_.load()) running_.store(false);
     if (worker_.joinable()) worker_.join();
-    if (ZpSingleton<ZmModelManager>::Exists()) zc_window().stop_repeating();
+    zc_window().stop_repeating();
 }
 
 size_t ZcDrawSprayController::DrawQueuedDots(gdi_dc* dc) {
