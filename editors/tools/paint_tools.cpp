@@ -18,6 +18,21 @@ bool within_reach(const gdi_rect& r) {
     return int64_t(n.right) - n.left <= kPaintReach && int64_t(n.bottom) - n.top <= kPaintReach;
 }
 
+// The rows of a region from top to bottom (bands across them cut to them).
+gdi_region rows_between(const gdi_region& r, int32_t top, int32_t bottom) {
+    const std::vector<gdi_region::band>& bands = r.bands();
+    auto it = std::lower_bound(bands.begin(), bands.end(), top,
+                               [](const gdi_region::band& b, int32_t y) { return b.bottom <= y; });
+    std::vector<gdi_region::band> out;
+    for (; it != bands.end() && it->top < bottom; ++it) {
+        gdi_region::band b = *it;
+        b.top = std::max(b.top, top);
+        b.bottom = std::min(b.bottom, bottom);
+        out.push_back(std::move(b));
+    }
+    return gdi_region::from_bands(std::move(out));
+}
+
 }  // namespace
 
 gdi_region zc_paint_cell(const gdi_rect& rect, gdi_point point) {
@@ -38,9 +53,13 @@ gdi_region zc_paint_cell(const gdi_rect& rect, gdi_point point) {
             gdi_region part;
             if (f->GetRegion(unsigned(i), part, area) != 1) continue;
             const bool holds = part.contains(point.x, point.y);
-            // A part away from the cell cuts nothing out of it.
-            if (holds || zm_rects_meet(part.bounding_box(), cell.bounding_box()))
-                cell = gdi_region_combine(cell, part, holds ? GDI_RGN_AND : GDI_RGN_DIFF);
+            // Only the part's rows that the cell spans can change the cell
+            // (which always holds the point), and a part away from the cell
+            // cuts nothing out of it.
+            const gdi_rect box = cell.bounding_box();
+            const gdi_region near = rows_between(part, box.top, box.bottom);
+            if (holds || zm_rects_meet(near.bounding_box(), box))
+                cell = gdi_region_combine(cell, near, holds ? GDI_RGN_AND : GDI_RGN_DIFF);
             if (holds && f->IsFillTransparent() == 0) break;
         }
         // Nothing is ever added back to an empty cell.
