@@ -12,6 +12,7 @@
 #include "editors/plexa/ui/graph_page_registry.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/formula/formula_root.h"
+#include "editors/plexa/edit_tool_links.h"
 #include "editors/plexa/plexa_batch.h"
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/batch_view.h"
@@ -75,6 +76,7 @@ void CKorrinApp::StartManagers() {
     ZvViewManager::GetInstance();
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
     zc_register_figure_tools(*tools->GetControllerTable());
+    zv_connect_edit_tools();
     tools->Initialize();
     // The selection handles hear the selection and the drawing from now on.
     ZvViewManager::GetInstance()->AttachTrackerManager();
