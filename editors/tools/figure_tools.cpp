@@ -6,6 +6,7 @@
 #include "editors/tools/graph_tools.h"
 #include "editors/tools/line_controller.h"
 #include "editors/tools/neutral_controller.h"
+#include "editors/tools/statistics_tools.h"
 
 void zc_register_figure_tools(ZcControllerTable& table) {
     table.RegisterTool(ZcNeutralController::kCode, [](int) -> ZcController* { return new ZcNeutralController; });
@@ -19,4 +20,5 @@ void zc_register_figure_tools(ZcControllerTable& table) {
     table.RegisterTool(ZcGraphDeleteGraphController::kCode, [](int) -> ZcController* { return new ZcGraphDeleteGraphController; });
     table.RegisterTool(ZcGraphListGraphController::kCode, [](int) -> ZcController* { return new ZcGraphListGraphController; });
     table.RegisterTool(ZcGraphPointController::kCode, [](int) -> ZcController* { return new ZcGraphPointController; });
+    zc_register_statistics_tools(table);
 }
