@@ -63,8 +63,8 @@ std::string zv_values_text(const ZpStatisticsData& s);
 using zv_statistics_texts = std::array<std::string, 12>;
 zv_statistics_texts zv_statistics_of(const ZpStatisticsData& s);
 
-// One item of the series chooser: the series' name, or "<新規追加>" with
-// no series.
+// One item of the series chooser: the series' name (Shift-JIS), or
+// "<新規追加>" (the window's text) with no series.
 struct zv_series_item {
     std::string text;
     ZpStatisticsData* series = nullptr;

@@ -10,6 +10,7 @@
 #include "editors/plexa/ui/formula_menu.h"
 #include "editors/plexa/ui/graph_host.h"
 #include "editors/plexa/ui/graph_page_registry.h"
+#include "editors/plexa/ui/statistics_pages.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/formula/formula_root.h"
 #include "editors/plexa/plexa_batch.h"
@@ -134,6 +135,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     zc_set_formula_tools_profile(profile_);
     zv_set_program_strings(plexa_string_table, plexa_string_table_size);
     RegisterGraphPages();
+    RegisterStatisticsPages();
     InstallGraphHost();
     InstallFormulaWindows();
     StartManagers();
