@@ -79,7 +79,11 @@ bool ZvDrawStatisticsDataDialog::OnInitDialog() {
 
 int ZvDrawStatisticsDataDialog::OnControllerChanged(ZcController* controller) {
     tool_ = dynamic_cast<ZcDrawStatisticsDataController*>(controller);
-    return tool_ ? 1 : 0;
+    if (tool_) return 1;
+    // Another tool: shown as the selection wants (the bar hides a page
+    // listed for both that answers 0).
+    ZcSelection* s = selection();
+    return s ? OnSelectionChanged(s->GetContainer()) : 0;
 }
 
 int ZvDrawStatisticsDataDialog::OnSelectionChanged(ZmGroup* group) {

@@ -157,6 +157,12 @@ void ZvStatisticsPage::Place(ZmObject* figure, gdi_point offset) {
     zc_window().invalidate_view();
 }
 
+int ZvStatisticsPage::AnswerTool(bool own_tool) {
+    if (own_tool) return 1;
+    ZcControllerManager* m = tools();
+    return m ? OnSelectionChanged(m->GetSelection()->GetContainer()) : 0;
+}
+
 void ZvStatisticsPage::Reselect(ZmObject* chart) {
     if (ZcControllerManager* m = tools()) m->GetSelection()->SelectOnly(chart);
 }
@@ -395,7 +401,7 @@ bool ZvDrawHistgramDialog::OnInitDialog() {
 
 int ZvDrawHistgramDialog::OnControllerChanged(ZcController* controller) {
     tool_ = dynamic_cast<ZcDrawHistogramController*>(controller);
-    return tool_ ? 1 : 0;
+    return AnswerTool(tool_ != nullptr);
 }
 
 ZmHistogram* ZvDrawHistgramDialog::Histogram() const {
@@ -851,7 +857,7 @@ bool ZvDrawBoxAndWhiskerPlotDialog::OnInitDialog() {
 }
 
 int ZvDrawBoxAndWhiskerPlotDialog::OnControllerChanged(ZcController* controller) {
-    return dynamic_cast<ZcDrawBoxAndWhiskerPlotController*>(controller) ? 1 : 0;
+    return AnswerTool(dynamic_cast<ZcDrawBoxAndWhiskerPlotController*>(controller) != nullptr);
 }
 
 ZmBoxAndWhiskerPlot* ZvDrawBoxAndWhiskerPlotDialog::Plot() const {
@@ -1030,7 +1036,7 @@ bool ZvDrawScatterDiagramDialog::OnInitDialog() {
 }
 
 int ZvDrawScatterDiagramDialog::OnControllerChanged(ZcController* controller) {
-    return dynamic_cast<ZcDrawScatterDiagramController*>(controller) ? 1 : 0;
+    return AnswerTool(dynamic_cast<ZcDrawScatterDiagramController*>(controller) != nullptr);
 }
 
 ZmScatterDiagram* ZvDrawScatterDiagramDialog::Diagram() const {
@@ -1246,7 +1252,7 @@ bool ZvDrawFrequencyTableDialog::OnInitDialog() {
 
 int ZvDrawFrequencyTableDialog::OnControllerChanged(ZcController* controller) {
     tool_ = dynamic_cast<ZcDrawFrequencyTableController*>(controller);
-    return tool_ ? 1 : 0;
+    return AnswerTool(tool_ != nullptr);
 }
 
 ZmFrequencyTable* ZvDrawFrequencyTableDialog::Table() const {

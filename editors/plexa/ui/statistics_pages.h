@@ -56,6 +56,9 @@ class ZvStatisticsPage : public ZvPropertyDialog {
     void Remember(QWidget* w, int id);
     // Adds a figure made from the chart, moved by the offset, with undo.
     static void Place(ZmObject* figure, gdi_point offset);
+    // A tool change: shown for the page's own tool, else as the selection
+    // wants (the bar hides a page listed for both that answers 0).
+    int AnswerTool(bool own_tool);
     // Selects the chart alone again, so the bar shows the page of its
     // selector.
     static void Reselect(ZmObject* chart);

@@ -129,6 +129,8 @@ TEST_F(StatisticsPages, TheDataPageFollowsTheSelectionAndItsLimit) {
     std::vector<std::vector<std::string>> thirty(30, std::vector<std::string>{"1"});
     ZmStatisticsData* data = Data(thirty);
     ASSERT_EQ(page->OnSelectionChanged(Select(data)), 1);
+    // The selection tool taking over keeps the page for the selected data.
+    EXPECT_EQ(page->OnControllerChanged(tool(1)), 1);
     EXPECT_EQ(page->List()->count(), 30);
     EXPECT_FALSE(page->AddButton()->isEnabled());
     // Another figure along hides the page.
