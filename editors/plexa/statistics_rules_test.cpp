@@ -208,6 +208,8 @@ TEST_F(DataEntry, HostileFilesGiveTheirResultOrMessage) {
         {"quoted.csv", "\"a,b\",1,2\r\n", 1, "\"a", 3},
         {"empty.csv", "a,,2,\r\n,\r\n", 1, "a", 1},
         {"long.csv", std::string(60, 'n') + ",1\n", 1, std::string(40, 'n'), 1},
+        // Linux programs write UTF-8, with or without a byte-order mark.
+        {"utf8.csv", "\xEF\xBB\xBF\xE5\x9B\xBD\xE8\xAA\x9E,1,2\n", 1, "\x8d\x91\x8c\xea", 2},
         {"wide.csv", wide + "\n", 1, "w", 5000},
         // Bytes of no text: read without a crash, whatever they give.
         {"binary.csv", std::string("\xff\x00\x81,\x01\x02\n", 8), SIZE_MAX, "", -1},
@@ -251,12 +253,15 @@ TEST(StatisticsRules, ClassesFromAStartAndAWidth) {
     };
     char ask31[80];
     std::snprintf(ask31, sizeof ask31, kZvMsgAddClasses, 31);
+    char ask21[80];
+    std::snprintf(ask21, sizeof ask21, kZvMsgAddClasses, 21);
     const row rows[] = {
         {"0", "10", 47, false, {}, zv_class_build::built, 5, {}},
         {"0", "10", 35, false, {}, zv_class_build::built, 4, {}},
         {"0", "10", 40, false, {}, zv_class_build::built, 5, {}},
         {"60", "10", 47, false, {}, zv_class_build::built, 1, {}},
         {"0", "1", 30, false, {ZV_ID_YES}, zv_class_build::built, 31, {ask31}},
+        {"0", "5", 100, false, {ZV_ID_YES}, zv_class_build::built, 21, {ask21}},
         {"0", "1", 30, false, {ZV_ID_NO}, zv_class_build::declined, 0, {ask31}},
         {"0", "1", 30, true, {ZV_ID_NO}, zv_class_build::declined, 0, {kZvMsgDiscardClasses}},
         {"0", "0", 30, false, {}, zv_class_build::bad_width, 0, {kZvMsgClassWidth}},
