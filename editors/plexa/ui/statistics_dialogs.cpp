@@ -122,7 +122,11 @@ ZvDrawStatisticsDataInputDialog::ZvDrawStatisticsDataInputDialog(ZmStatisticsDat
     };
     auto* info = new QGroupBox(QString::fromUtf8("観測値情報"), this);
     auto* info_layout = new QVBoxLayout(info);
-    info_layout->addWidget(group("件数", 0, 1));
+    auto* count = new QFormLayout;
+    results_[0] = result_field(info);
+    SetControlId(results_[0], ids[0]);
+    count->addRow(QString::fromUtf8(labels[0]), results_[0]);
+    info_layout->addLayout(count);
     info_layout->addWidget(group("代表値", 1, 5));
     info_layout->addWidget(group("四分位数", 5, 10));
     info_layout->addWidget(group("分散と標準偏差", 10, 12));
@@ -413,10 +417,6 @@ void ZvDrawStatisticsClassInfoDialog::DeleteClass() {
 void ZvDrawStatisticsClassInfoDialog::OnCellEdited() {
     ReadClasses();
     ShowClasses();
-}
-
-void ZvDrawStatisticsClassInfoDialog::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
 }
 
 // ---- the tools' dialogs ----

@@ -120,9 +120,6 @@ class ZvDrawStatisticsClassInfoDialog : public QDialog {
     QLineEdit* WidthEdit() const { return width_; }
     QPushButton* BuildButton() const { return build_; }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     void ReadClasses();
 

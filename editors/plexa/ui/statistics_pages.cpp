@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "editors/figure/figure_database.h"
@@ -1008,7 +1009,8 @@ bool ZvDrawScatterDiagramDialog::OnInitDialog() {
         QLineEdit* m = number_edit(this, 10);
         QLineEdit* i = number_edit(this, 10);
         QLineEdit* c = number_edit(this, 10);
-        c->setValidator(nullptr);
+        // Digits only, as the tick counts are typed.
+        c->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), c));
         Remember(m, minimum);
         Remember(i, interval);
         Remember(c, count);
