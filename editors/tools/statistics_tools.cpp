@@ -1,49 +1,20 @@
 #include "editors/tools/statistics_tools.h"
 
-#include "editors/figure/figure_database.h"
-#include "editors/figure/figure_factory.h"
-#include "editors/figure/figure_numeric_string.h"
-#include "editors/figure/graphs/number_line.h"
-#include "editors/figure/shapes/shapes_rotation.h"
 #include "editors/figure/statistics/box_plot.h"
 #include "editors/figure/statistics/frequency_table.h"
 #include "editors/figure/statistics/histogram.h"
 #include "editors/figure/statistics/scatter_diagram.h"
-#include "editors/figureui/view_manager.h"
-#include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/controller_table.h"
-#include "editors/tools/formula_edit_tools.h"
 #include "editors/tools/graph_controller.h"
+#include "editors/tools/place_tool_support.h"
+
+using namespace zc_place_tool;
 
 namespace {
 
 zc_data_name_runner& name_runner() {
     static zc_data_name_runner r;
     return r;
-}
-
-ZcControllerManager& manager() {
-    return *ZcControllerManager::GetInstance();
-}
-
-ZvViewManager& views() {
-    return *ZvViewManager::GetInstance();
-}
-
-ZmObjectDatabase& database() {
-    return *ZmModelManager::GetObjectDatabase();
-}
-
-template <class T>
-T* create(int type) {
-    return static_cast<T*>(zm_factory().CreateFigure(type));
-}
-
-// The pending figure let go (the tool's, never added).
-template <class T>
-void release(T*& figure) {
-    if (figure && ZpSingleton<ZmModelManager>::Exists()) zm_factory().ReleaseObject(figure);
-    figure = nullptr;
 }
 
 }  // namespace
@@ -222,148 +193,6 @@ void ZcDrawScatterDiagramController::Activate() {
     ZcDrawStatisticsGraphController::Activate();
     Begin(kCommand, 61495);
     Prepare();
-}
-
-// ---- 99: the number line ----
-
-ZcDrawNumberLineController::~ZcDrawNumberLineController() {
-    release(pending_);
-}
-
-void ZcDrawNumberLineController::Activate() {
-    ZcDrawController::Activate();
-    Reset();
-    cancel_allowed = 1;
-    guidance_shown = 1;
-    second_flag = 0;
-    release(pending_);
-    pending_ = create<ZmNumberLine>(ZmNumberLine::kTypeId);
-    manager().GetSelection()->SelectOnly(pending_);
-}
-
-void ZcDrawNumberLineController::Deactivate() {
-    Reset();
-    manager().GetSelection()->Clear();
-    release(pending_);
-    ZcDrawController::Deactivate();
-}
-
-void ZcDrawNumberLineController::Reset() {
-    point_ = {};
-    guidance_id = kGuidance;
-    tool_name_id = int(kCommand);
-    declared_steps = 1;
-    SetStep(1);
-    SetInProgress(0);
-}
-
-int ZcDrawNumberLineController::OnCommand(uint32_t id) {
-    return zc_own_command(id, kCommand) || ZcDrawController::OnCommand(id);
-}
-
-int ZcDrawNumberLineController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    return zc_own_command_state(id, kCommand, ui) || ZcDrawController::OnUpdateCommand(id, ui);
-}
-
-void ZcDrawNumberLineController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
-    if (!pending_ || CurrentStep() != 1) return;
-    point_ = {x, y};
-    ZmNumberLine* line = pending_;
-    pending_ = nullptr;
-    line->SetPosition(x, y);
-    database().AddObject(line, 1);
-    line->Update();
-    pending_ = create<ZmNumberLine>(ZmNumberLine::kTypeId);
-    manager().GetSelection()->SelectOnly(pending_);
-    manager().SetNeutral();
-}
-
-// ---- 101: the rotation symbol ----
-
-ZcDrawRotationAxisController::~ZcDrawRotationAxisController() {
-    release(pending_);
-}
-
-void ZcDrawRotationAxisController::Activate() {
-    ZcDrawController::Activate();
-    Reset();
-    release(pending_);
-    pending_ = create<ZmRotationAxis>(ZmRotationAxis::kTypeId);
-    manager().GetSelection()->SelectOnly(pending_);
-}
-
-void ZcDrawRotationAxisController::Deactivate() {
-    Reset();
-    manager().GetSelection()->Clear();
-    release(pending_);
-    ZcDrawController::Deactivate();
-}
-
-void ZcDrawRotationAxisController::Reset() {
-    guidance_id = kGuidance;
-    tool_name_id = int(kCommand);
-    declared_steps = 1;
-    SetStep(1);
-}
-
-int ZcDrawRotationAxisController::OnCommand(uint32_t id) {
-    return zc_own_command(id, kCommand) || ZcDrawController::OnCommand(id);
-}
-
-int ZcDrawRotationAxisController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    return zc_own_command_state(id, kCommand, ui) || ZcDrawController::OnUpdateCommand(id, ui);
-}
-
-void ZcDrawRotationAxisController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
-    if (!pending_) return;
-    ZmRotationAxis* symbol = pending_;
-    pending_ = nullptr;
-    symbol->SetAxis(x, y, x + kDx, y + kDy);
-    database().AddObject(symbol, 1);
-    symbol->Update();
-    // The tool stays for the next symbol.
-    pending_ = create<ZmRotationAxis>(ZmRotationAxis::kTypeId);
-    manager().GetSelection()->SelectOnly(pending_);
-}
-
-// ---- 82: a formula ----
-
-ZcDrawNumericStringController::~ZcDrawNumericStringController() {
-    release(pending_);
-}
-
-void ZcDrawNumericStringController::Activate() {
-    ZcStatisticsClickController::Activate();
-    Begin(kCommand, kGuidance);
-    release(pending_);
-    pending_ = create<ZmNumericString>(ZmNumericString::kTypeId);
-}
-
-void ZcDrawNumericStringController::Deactivate() {
-    release(pending_);
-    ZcStatisticsClickController::Deactivate();
-}
-
-int ZcDrawNumericStringController::OnCommand(uint32_t id) {
-    return zc_own_command(id, kEditCommand) || ZcStatisticsClickController::OnCommand(id);
-}
-
-int ZcDrawNumericStringController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    return zc_own_command_state(id, kEditCommand, ui) || ZcStatisticsClickController::OnUpdateCommand(id, ui);
-}
-
-void ZcDrawNumericStringController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
-    if (!pending_) return;
-    ZmNumericString* s = pending_;
-    pending_ = nullptr;
-    s->SetPosition({x, y});
-    s->UpdateLayout();
-    database().AddObject(s, 1);
-    s->Update();
-    manager().GetSelection()->SelectOnly(s);
-    pending_ = create<ZmNumericString>(ZmNumericString::kTypeId);
-    if (ZcController* edit = manager().GetControllerTable()->GetController(kZcEditFormulaTool))
-        manager().SetController(edit);
 }
 
 void zc_register_statistics_tools(ZcControllerTable& table) {
