@@ -40,6 +40,24 @@ TEST_F(StatisticsPages, SwitchingSeriesWithChangesAndCancelKeepsTheTyping) {
     EXPECT_EQ(Texts(*data->series[0]), (std::vector<std::string>{"1"}));
 }
 
+TEST_F(StatisticsPages, EscapeAsksAboutChangesBeforeTheDialogCloses) {
+    ZmStatisticsData* data = Data({{"1"}});
+    ZvDrawStatisticsDataInputDialog dialog(data, 30, data->series[0]);
+    dialog.setResult(0);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), 2);
+    EXPECT_TRUE(messages.texts().empty());
+    dialog.setResult(0);
+    QTest::keyClicks(dialog.ValuesEdit(), "7");
+    messages.answers = {ZV_ID_CANCEL, ZV_ID_YES};
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), 0);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), 2);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{kZvMsgDataChanged, kZvMsgDataChanged}));
+    EXPECT_EQ(Texts(*data->series[0]), (std::vector<std::string>{"71"}));
+}
+
 TEST_F(StatisticsPages, TheChoiceDialogReturnsTheChosenInListOrder) {
     ZmStatisticsData* data = Data({{"1"}, {"2"}, {"3"}});
     {
