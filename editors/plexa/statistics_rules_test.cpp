@@ -236,9 +236,12 @@ TEST_F(DataEntry, HostileFilesGiveTheirResultOrMessage) {
     e.FillChoices();
     messages.messages.clear();
     e.LoadFile(dir.root / "missing.csv");
+    // A folder opens but cannot be read.
+    e.LoadFile(dir.root);
     EXPECT_TRUE(d.series.empty());
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_FALSE(messages.messages[0].text.empty());
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[0].text.find("missing.csv"), std::string::npos);
+    EXPECT_FALSE(messages.messages[1].text.empty());
 }
 
 TEST(StatisticsRules, ClassesFromAStartAndAWidth) {
