@@ -33,6 +33,12 @@ using namespace zv_statistics_page;
 
 namespace {
 
+// A width not among the five leaves the combo's choice as it was.
+int width_item(const QComboBox* combo, int32_t width) {
+    const int i = zv_width_index(width);
+    return i >= 0 ? i : std::max(0, combo->currentIndex());
+}
+
 QComboBox* style_combo(QWidget* parent) {
     auto* c = new QComboBox(parent);
     for (const char* t : {"実線", "破線", "点線", "一点破線", "二点破線"})
@@ -130,7 +136,7 @@ int ZvDrawFrequencyLineDialog::OnSelectionChanged(ZmGroup* selection) {
         r.colour = g->LineColour();
         r.style = std::max(0, g->LineStyle() - 1);
         r.marker = g->showMarkers;
-        r.width = std::max(0, zv_width_index(g->LineWidth()));
+        r.width = width_item(width_, g->LineWidth());
         records_.push_back(r);
         list_->addItem(r.series ? zv_from_model(r.series->GetName()) : QString());
     }
@@ -186,7 +192,7 @@ void ZvDrawFrequencyLineDialog::AddPolygons() {
         record r;
         r.series = s;
         r.colour = g->LineColour();
-        r.width = std::max(0, zv_width_index(g->LineWidth()));
+        r.width = width_item(width_, g->LineWidth());
         r.style = std::max(0, g->LineStyle() - 1);
         r.marker = g->showMarkers;
         records_.push_back(r);

@@ -18,6 +18,15 @@ TEST_F(StatisticsPages, ThePolygonPageAddsThePolygonsInTheOrderChosen) {
     EXPECT_EQ(h->PolygonSeries(), (std::vector<ZpStatisticsData*>{data->series[3], data->series[0], data->series[2]}));
     EXPECT_EQ(page->List()->count(), 3);
     EXPECT_EQ(page->List()->currentRow(), 2);
+    // A polygon 0.75 mm wide leaves the width combo as it was; 更新 writes
+    // the combo's width.
+    auto* width = static_cast<QComboBox*>(page->Control(1003));
+    width->setCurrentIndex(3);
+    h->PolygonGraphs()[0]->SetLineWidth(75);
+    ASSERT_EQ(page->OnSelectionChanged(Select(h)), 1);
+    EXPECT_EQ(width->currentIndex(), 3);
+    page->Apply();
+    EXPECT_EQ(h->PolygonGraphs()[0]->LineWidth(), 150);
 }
 
 }  // namespace
