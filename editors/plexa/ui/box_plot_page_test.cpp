@@ -14,7 +14,13 @@ TEST_F(StatisticsPages, TheBoxPlotPageGreysTheValueButtonsWithoutASeries) {
     p->AddDataSeries(data->series[0]);
     ASSERT_EQ(page->OnSelectionChanged(Select(p)), 1);
     EXPECT_TRUE(page->Button(2968)->isEnabled());
-    p->propertyPage = 1;
+    // An interval of 0 is refused, and 軸の設定 goes on all the same.
+    page->Edit(2987)->setText("0");
+    p->scaleInterval.SetText("1");
+    page->Button(2965)->click();
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{kZvMsgTickInterval}));
+    EXPECT_EQ(p->scaleInterval.GetText(), "1");
+    EXPECT_EQ(p->propertyPage, 1);
     EXPECT_EQ(page->OnSelectionChanged(Select(p)), 0);
 }
 
