@@ -38,6 +38,9 @@ class ZcDrawGuidanceAttribute {
     std::string GetStepText(int index);
     // The text after the first line break of the tool's tool tip.
     std::string GetToolName() const;
+    // The instructions are split again at the next step text (a tool whose
+    // guidance string changed between uses).
+    void ForgetParsedText() { parsed_ = false; }
 
   private:
     void Parse();

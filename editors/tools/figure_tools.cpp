@@ -15,6 +15,7 @@
 #include "editors/tools/graph_tools.h"
 #include "editors/tools/line_controller.h"
 #include "editors/tools/neutral_controller.h"
+#include "editors/tools/statistics_tools.h"
 
 void zc_register_figure_tools(ZcControllerTable& table) {
     table.RegisterTool(ZcNeutralController::kCode, [](int) -> ZcController* { return new ZcNeutralController; });
@@ -40,4 +41,5 @@ void zc_register_figure_tools(ZcControllerTable& table) {
     zc_register_paint_tools(table);
     zc_register_spray_tool(table);
     zc_register_vertex_tools(table);
+    zc_register_statistics_tools(table);
 }

@@ -10,6 +10,7 @@
 #include "editors/plexa/ui/formula_menu.h"
 #include "editors/plexa/ui/graph_host.h"
 #include "editors/plexa/ui/graph_page_registry.h"
+#include "editors/plexa/ui/statistics_pages.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/formula/formula_root.h"
 #include "editors/plexa/edit_tool_links.h"
@@ -142,6 +143,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     zv_set_program_strings(plexa_string_table, plexa_string_table_size);
     zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
     RegisterGraphPages();
+    RegisterStatisticsPages();
     InstallGraphHost();
     InstallFormulaWindows();
     StartManagers();
