@@ -313,6 +313,9 @@ void CMainFrame::BuildMenus() {
     AddCommand(area, 33057, qs("B5 縦1段(&C)"))->setCheckable(true);
     AddCommand(area, 33058, qs("B5 縦2段(&D)"))->setCheckable(true);
     view->addSeparator();
+    AddCommand(view, 33004, qs("グリッド表示(&H)"))->setCheckable(true);
+    AddCommand(view, 33005, qs("グリッド設定(&I)"));
+    view->addSeparator();
     QMenu* face = view->addMenu(qs("数式書体(&A)"));
     AddCommand(face, 33028, qs("中学(&J)"))->setCheckable(true);
     AddCommand(face, 33029, qs("高校(&H)"))->setCheckable(true);
