@@ -16,12 +16,14 @@
 #include "editors/tools/line_controller.h"
 #include "editors/tools/neutral_controller.h"
 #include "editors/tools/statistics_tools.h"
+#include "editors/tools/text_tools.h"
 
 void zc_register_figure_tools(ZcControllerTable& table) {
     table.RegisterTool(ZcNeutralController::kCode, [](int) -> ZcController* { return new ZcNeutralController; });
     table.RegisterTool(ZcDrawLineController::kCode, [](int) -> ZcController* { return new ZcDrawLineController; });
     zc_register_shape_tools(table);
     zc_register_formula_edit_tool(table);
+    zc_register_text_and_grid_tools(table);
     zc_register_function_edit_tool(table);
     table.RegisterTool(ZcGraphAxisController::kCode, [](int) -> ZcController* { return new ZcGraphAxisController; });
     table.RegisterTool(ZcEditGraphAxisController::kCode, [](int) -> ZcController* { return new ZcEditGraphAxisController; });

@@ -18,6 +18,7 @@
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/batch_view.h"
 #include "editors/plexa/ui/figure_property_page.h"
+#include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -166,6 +167,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
         }
         doc.SetModifiedFlag(false);
         zv_register_plexa_property_pages();
+        zv_register_tool_pages();
         CMainFrame frame;
         frame.show();
         QApplication::exec();
