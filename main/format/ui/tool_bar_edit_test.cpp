@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMainWindow>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -189,4 +191,10 @@ TEST(CToolBarEdit, TheDropDownsDrawSwatchesAndSampleLines) {
             EXPECT_EQ(image.pixelColor(1, image.height() / 2) == frame, l.item == chosen);
         }
     }
+    // A click on an item is the menu's choice, as with a plain item.
+    QSignalSpy chosen(underline, &QMenu::triggered);
+    auto* item = qobject_cast<QWidgetAction*>(underline->actions()[1]);
+    QTest::mouseClick(item->defaultWidget(), Qt::LeftButton);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<QAction*>(), item);
 }
