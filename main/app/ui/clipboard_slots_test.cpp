@@ -40,6 +40,10 @@ std::string two_problem_sheet(bool objects = true) {
     return built.out;
 }
 
+// The size in points of a narrow letter whose line a page's body holds, but
+// not below the print head (A4 with the sample sheet's empty print head).
+constexpr int kTallCharacter = 710;
+
 int find_text(const fcmini_ctx& ctx, std::u16string_view text) {
     for (int i = 0; i + int(text.size()) <= ctx.seg_count; ++i) {
         bool match = true;
@@ -146,12 +150,6 @@ TEST(ClipboardSlots, TrialSheets) {
     std::ofstream(fs::path(dir) / "plain.xml", std::ios::binary) << two_problem_sheet(false);
     std::ofstream(fs::path(dir) / "frm001.txt", std::ios::binary) << sample_placement_text();
 }
-
-namespace {
-// The size in points of a narrow letter whose line a page's body holds, but
-// not below the print head (A4 with the sample sheet's empty print head).
-constexpr int kTallCharacter = 710;
-}  // namespace
 
 // A letter so large that its line fits only at the top of a page,
 // pasted into the first line under the print head: the composer fails with

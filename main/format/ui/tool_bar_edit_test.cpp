@@ -29,6 +29,15 @@ std::vector<installed_font> faces(std::initializer_list<const char*> names) {
     return v;
 }
 
+// An options file of the lists given, in a scratch folder.
+struct options_file {
+    scratch_folder dir;
+    std::filesystem::path path;
+    options_file(const char* name, const std::string& lists) : dir(name), path(dir.root / "options.lst") {
+        EXPECT_EQ(write_scrambled_text(lists, path), 0);
+    }
+};
+
 // The picture of a drop-down's item as the menu draws it (a null image for
 // an item the menu does not draw itself).
 QImage drawn_item(QMenu* menu, int k) {
@@ -114,13 +123,9 @@ TEST(CToolBarEdit, MenusFromTheOptionsFileAndTheColourButton) {
     widgets_test_app();
     CToolBarEdit bar;
     ASSERT_EQ(bar.SetUp(faces({"ＭＳ 明朝"}), faces({"Kelda Roman"})), 1);
-    scratch_folder dir("tool_bar_menus");
-    const std::filesystem::path options = dir.root / "options.lst";
-    ASSERT_EQ(write_scrambled_text("underline_type\t2\t1|一重線,3|二重線,4|点線,5|波線,6|破線,9|謎\r\n"
-                                   "font_color\t0\t#000000|黒,#FF0000|赤\r\n",
-                                   options),
-              0);
-    EXPECT_EQ(bar.LoadMenus(options), 0);
+    const options_file options("tool_bar_menus", "underline_type\t2\t1|一重線,3|二重線,4|点線,5|波線,6|破線,9|謎\r\n"
+                                                  "font_color\t0\t#000000|黒,#FF0000|赤\r\n");
+    EXPECT_EQ(bar.LoadMenus(options.path), 0);
     ASSERT_EQ(bar.colours.size(), 3u);
     EXPECT_EQ(bar.colours[1].colour, 0x0000FF);
     EXPECT_EQ(bar.colours[2].custom, 1);
@@ -133,8 +138,8 @@ TEST(CToolBarEdit, MenusFromTheOptionsFileAndTheColourButton) {
     const QImage image = bar.button(CMD_FORMAT_COLOUR)->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(image.pixelColor(8, 14), QColor(255, 0, 0));
     // A list missing: its bit, the menu as it was.
-    ASSERT_EQ(write_scrambled_text("font_color\t0\t#000000|黒\r\n", options), 0);
-    EXPECT_EQ(bar.LoadMenus(options), 2);
+    ASSERT_EQ(write_scrambled_text("font_color\t0\t#000000|黒\r\n", options.path), 0);
+    EXPECT_EQ(bar.LoadMenus(options.path), 2);
     EXPECT_EQ(bar.underlines.size(), 6u);
 }
 
@@ -146,11 +151,9 @@ TEST(CToolBarEdit, TheDropDownsDrawSwatchesAndSampleLines) {
     widgets_test_app();
     CToolBarEdit bar;
     ASSERT_EQ(bar.SetUp(faces({"ＭＳ 明朝"}), faces({"Kelda Roman"})), 1);
-    scratch_folder dir("tool_bar_drawn_menus");
-    const std::filesystem::path options = dir.root / "options.lst";
-    ASSERT_EQ(write_scrambled_text("underline_type\t0\t1|一重線,9|謎\r\nfont_color\t0\t#000000|黒,#FF0000|赤\r\n", options),
-              0);
-    ASSERT_EQ(bar.LoadMenus(options), 0);
+    const options_file options("tool_bar_drawn_menus",
+                               "underline_type\t0\t1|一重線,9|謎\r\nfont_color\t0\t#000000|黒,#FF0000|赤\r\n");
+    ASSERT_EQ(bar.LoadMenus(options.path), 0);
     auto* colour = qobject_cast<QToolButton*>(bar.widgetForAction(bar.button(CMD_FORMAT_COLOUR)));
     ASSERT_NE(colour, nullptr);
     ASSERT_EQ(colour->menu(), bar.colour_menu());
