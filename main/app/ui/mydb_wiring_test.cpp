@@ -698,6 +698,7 @@ TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
     EXPECT_EQ(w.s.frame().context().page_width, v.mydb_line_width() + 8504) << "one column at the line width";
     EXPECT_EQ(w.s.frame().splitter()->column_count(), 1) << "no search column";
     EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_REGISTER));
+    EXPECT_EQ(v.document_text()->find("mondai-id=\"01000011\""), std::string::npos) << "alone after a paint too";
     EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_CANCEL));
     EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_EDIT));
     EXPECT_FALSE(w.shown(CMD_VIEW_MYDB_EDIT_PROBLEM));
@@ -875,6 +876,8 @@ TEST(MydbEditing, AFormulaTypedIntoTheProblemIsRegisteredWithIt) {
     ASSERT_TRUE(fs::exists(kSearchBin / ZENTREL_LIBRARY_NAME));
     // The edit shown, then the caret put into the problem.
     v.repaint();
+    shot("0-edit");
+    ASSERT_EQ(v.document_text()->find("mondai-id=\"01000011\""), std::string::npos);
     w.caret_into_problem();
     w.s.rec.clear();
     ASSERT_TRUE(w.s.frame().commands().query(CMD_FORMULA_EDIT_MODE).enabled);
@@ -966,4 +969,5 @@ TEST(MydbManagement, AnOwnProblemOfAnEmptiedWorksheetPreviewsWhole) {
     EXPECT_NE(w.s.view().document_text()->find("次の数の絶対値を答えなさい。"), std::string::npos)
         << *w.s.view().document_text();
 }
+
 
