@@ -255,6 +255,15 @@ TEST(ViewStyleSelector, AChosenStyleBecomesTheWorksheetsStyle) {
     // The worksheet was built with it: the first frame stands lower.
     w.view().repaint();
     EXPECT_GT(w.first_frame_top(), frame_top + 3000);
+
+    // A style the worksheet cannot be laid out in says so (M0310).
+    other.margin_top = other.margin_bottom = 160;
+    ASSERT_EQ(write_varno_style(other, w.user_styles(), u"余白だけ", false, {}, msg), 1) << msg;
+    w.settings().FillStyleSelector();
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_OK});
+    choose("余白だけ");
+    EXPECT_TRUE(w.s.rec.shown(310)) << testing::PrintToString(w.s.rec.numbers());
 }
 
 TEST(PrintSettingsPane, TheSaveStyleDialog) {

@@ -299,9 +299,15 @@ int print_settings_wiring::OnStyleSelected() {
     copy_varno_style(v.saved_style(), v.edited_style(), msg);
     copy_varno_style(v.document_style(), v.edited_style(), msg);
     v.document_style().name = entry.name;
-    // Answers and explanations shown exactly when the new style prints them.
-    style_env_.show_answers(v.edited_style().show_kotae == 1);
-    style_env_.show_explanations(v.edited_style().show_kaisetsu == 1);
+    if (!v.m_bSelectorOk) {
+        // The worksheet could not be built with the style.
+        v.m_bSelectorOk = 1;
+        style_env_.ui.show(310);
+    } else {
+        // Answers and explanations shown exactly when the new style prints them.
+        style_env_.show_answers(v.edited_style().show_kotae == 1);
+        style_env_.show_explanations(v.edited_style().show_kaisetsu == 1);
+    }
     frame_.edit().flags().modified = 1;
     if (!DummyView::busy) v.update();
     return 1;
