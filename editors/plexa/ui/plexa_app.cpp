@@ -27,6 +27,7 @@
 #include "editors/figureui/view_manager.h"
 #include "platform/files/user_folders.h"
 #include "platform/fonts/font_config.h"
+#include "platform/gdi/qt/qt_catalogue.h"
 
 namespace {
 
@@ -135,6 +136,9 @@ int CKorrinApp::RunBatch(int argc, char** argv) {
 
 int CKorrinApp::RunWindow(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's own dialogs (the data file's open dialog, the colour dialog) in
+    // Japanese, as in the main program.
+    install_qt_translations(app);
     if (profile_.empty()) profile_ = PlexaProfilePath();
     zv_set_message_caption(kPlexaCaption);
     zv_install_qt_message_box();
