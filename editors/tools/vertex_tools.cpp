@@ -6,6 +6,7 @@
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/shapes/shapes_polyline.h"
+#include "editors/figureui/tracker_manager.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/controller_table.h"
@@ -161,6 +162,8 @@ void ZcEditVertex::Activate() {
     tool_name_id = int(command_);
     SetStep(1);
     declared_steps = steps_;
+    // The squares stand in for the selection handles.
+    if (ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager()) trackers->SetHidden(true);
     if (!registered_) {
         ZvViewManager* views = ZvViewManager::GetInstance();
         views->AddViewReceiver(this);
@@ -186,6 +189,7 @@ void ZcEditVertex::Leave() {
     zc_window().invalidate_view();
     SetStep(1);
     if (!is_vertex_tool(ZcControllerManager::GetInstance()->GetIncomingController())) {
+        if (ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager()) trackers->SetHidden(false);
         shown_ = false;
         squares_.clear();
     }
