@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/figure/figure_database.h"
+#include "editors/figureui/tracker_manager.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/window_port.h"
@@ -33,9 +34,25 @@ bool every_selected(int (ZmObject::*can)()) {
 
 std::vector<ZmObject*> zc_transform_targets() {
     std::vector<ZmObject*> out;
+    // The selection handles' figures, one per selected object standing
+    // directly in the drawing; without the handles (no windows) the same
+    // objects from the selection.
+    ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager();
+    if (trackers && trackers->IsAttached()) {
+        for (ZvTracker* t : trackers->Trackers())
+            if (t && t->GetFigure()) out.push_back(t->GetFigure());
+        return out;
+    }
     for (ZmObject* o : selection()->GetFigures())
         if (o && database()->Contains(o)) out.push_back(o);
     return out;
+}
+
+gdi_point zc_transform_centre(ZmObject* object) {
+    ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager();
+    if (trackers && trackers->IsAttached())
+        if (ZvTracker* t = trackers->FindTracker(object)) return t->GetFigureCenter();
+    return zc_figure_center(object);
 }
 
 gdi_point zc_figure_center(const ZmObject* object) {
@@ -188,7 +205,7 @@ void ZcBaseRotateController::RotateSelection(float degrees) {
     database()->SaveUndoSnapshot();
     for (ZmObject* o : targets) {
         if (g_keepOriginalOnRotate == 1) zc_keep_copy(o);
-        const gdi_point c = zc_figure_center(o);
+        const gdi_point c = zc_transform_centre(o);
         o->Rotate(c.x, c.y, degrees);
         o->Update();
     }

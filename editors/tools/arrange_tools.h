@@ -32,6 +32,9 @@ std::vector<ZmObject*> zc_transform_targets();
 // The centre a transform turns an object about: the integer middle of its
 // bounding rectangle.
 gdi_point zc_figure_center(const ZmObject* object);
+// The centre a rotation turns an object about: its handles' centre, or
+// without handles the middle of its bounding rectangle.
+gdi_point zc_transform_centre(ZmObject* object);
 // A copy of the object added in front without an undo step of its own (the
 // command's single step covers it); none when no copy can be made.
 ZmObject* zc_keep_copy(ZmObject* object);

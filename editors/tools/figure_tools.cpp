@@ -1,6 +1,7 @@
 #include "editors/tools/figure_tools.h"
 
 #include "editors/tools/arrange_tools.h"
+#include "editors/tools/circum_circle_tool.h"
 #include "editors/tools/curve_tool.h"
 #include "editors/tools/paint_tools.h"
 #include "editors/tools/protractor_tool.h"
@@ -43,5 +44,6 @@ void zc_register_figure_tools(ZcControllerTable& table) {
     zc_register_paint_tools(table);
     zc_register_spray_tool(table);
     zc_register_vertex_tools(table);
+    zc_register_circum_circle_tool(table);
     zc_register_statistics_tools(table);
 }

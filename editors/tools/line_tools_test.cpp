@@ -8,6 +8,7 @@
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_polyline.h"
+#include "editors/plexa/plexa_strings.h"
 #include "editors/tools/core/editor_messages.h"
 #include "platform/text/encoding.h"
 #include "editors/tools/curve_tool.h"
@@ -96,6 +97,24 @@ TEST_F(LineTools, ACurveIsClickedOnceAPointAndItsPreviewEndsAtTheMouse) {
     }
     EXPECT_EQ(All<ZmSplineCurve>()[0]->CurveKind(), ZmSplineCurve::kSpline);
     EXPECT_EQ(All<ZmSplineCurve>()[1]->CurveKind(), ZmSplineCurve::kBezier);
+}
+
+TEST_F(LineTools, TheCurvesGuidanceLeavesTheFormulaPalettesTextsAlone) {
+    // The figure editor's tables, as the program installs them.
+    zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+    zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
+    auto* spline = Choose<ZcDrawSplineCurveController>(32857);
+    const std::string spline_step = spline->GetStepText(-1);
+    auto* bezier = Choose<ZcDrawSplineCurveController>(32848);
+    const std::string bezier_step = bezier->GetStepText(-1);
+    // The same ids name a formula palette's tab and a command there.
+    const std::string tab(zv_string(32910)), command(zv_string(32979));
+    zc_set_guidance_strings(nullptr, 0);
+    zv_set_program_strings(nullptr, 0);
+    EXPECT_EQ(spline_step.rfind("①描画したい曲線の始点となる部分をクリックします", 0), 0u) << spline_step;
+    EXPECT_EQ(bezier_step.rfind("①曲線の始点となる部分をクリックします", 0), 0u) << bezier_step;
+    EXPECT_EQ(tab, "片側括弧");
+    EXPECT_EQ(command.rfind("穴埋め問題用枠内の数式表示", 0), 0u);
 }
 
 TEST_F(LineTools, TheCurvesBackStepRemovesTheLastPoint) {

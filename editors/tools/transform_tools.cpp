@@ -1,6 +1,7 @@
 #include "editors/tools/transform_tools.h"
 
 #include "editors/figure/figure_database.h"
+#include "editors/figureui/tracker_manager.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/controller_table.h"
@@ -28,6 +29,53 @@ bool own_update(uint32_t id, uint32_t own, ZcCmdUI* ui) {
 }
 
 }  // namespace
+
+// ---- free rotation ----
+
+int ZcRotateController::IsAvailable() {
+    std::vector<ZmObject*> figures = selection()->GetFigures();
+    if (figures.empty()) return 0;
+    for (ZmObject* o : figures)
+        if (!o || !o->CanRotate()) return 0;
+    return 1;
+}
+
+void ZcRotateController::Activate() {
+    ZcNeutralController::Activate();
+    tool_name_id = int(kCommand);
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    if (!step_registered_) {
+        views->AddGuidanceStepReceiver(this);
+        step_registered_ = true;
+    }
+    // Choosing the tool is the edit: undo returns to before it even when no
+    // handle is dragged.
+    ZmModelManager::GetObjectDatabase()->SaveUndoSnapshot();
+    if (ZvTrackerManager* trackers = views->GetTrackerManager()) trackers->SetRotationMode(true);
+}
+
+void ZcRotateController::Deactivate() {
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    if (ZvTrackerManager* trackers = views->GetTrackerManager()) trackers->SetRotationMode(false);
+    if (step_registered_) {
+        views->RemoveGuidanceStepReceiver(this);
+        step_registered_ = false;
+    }
+    ZcNeutralController::Deactivate();
+    tool_name_id = 57345;
+}
+
+int ZcRotateController::OnCommand(uint32_t id) {
+    return own_command(id, kCommand) ? 1 : ZcNeutralController::OnCommand(id);
+}
+
+int ZcRotateController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
+    if (id != kCommand) return ZcNeutralController::OnUpdateCommand(id, ui);
+    if (IsAvailable()) return own_update(id, kCommand, ui) ? 1 : 0;
+    if (ZcControllerManager::GetInstance()->GetCurrentController() == this)
+        ZcControllerManager::GetInstance()->SetNeutral();
+    return 0;
+}
 
 double zc_upright_turn(double direction, int mode) {
     return (mode == 0 ? 90.0 : 180.0) - direction;
@@ -197,6 +245,7 @@ void ZcPointMoveController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
 }
 
 void zc_register_transform_tools(ZcControllerTable& table) {
+    table.RegisterTool(ZcRotateController::kCode, [](int) -> ZcController* { return new ZcRotateController; });
     table.RegisterTool(ZcRotateVHController::kVerticalCode,
                        [](int) -> ZcController* { return new ZcRotateVHController(0); });
     table.RegisterTool(ZcRotateVHController::kHorizontalCode,

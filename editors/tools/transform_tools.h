@@ -9,6 +9,25 @@
 
 #include "editors/tools/arrange_tools.h"
 
+// 自由回転: the selection tool with the selection handles turned into
+// rotation handles; the undo step is taken at once.
+class ZcRotateController : public ZcNeutralController, public ZvGuidanceStepDlgEventReceiver {
+  public:
+    static constexpr int kCode = 22;
+    static constexpr uint32_t kCommand = 32800;
+    // Some object selected, and every selected one can turn.
+    int IsAvailable() override;
+    void Activate() override;
+    void Deactivate() override;
+    int OnCommand(uint32_t id) override;
+    // 32800 enabled and checked while the tool can work; once the selection
+    // no longer allows it, the selection tool comes back.
+    int OnUpdateCommand(uint32_t id, ZcCmdUI* ui) override;
+
+  private:
+    bool step_registered_ = false;
+};
+
 // The turn that makes a line of direction d (degrees, counter-clockwise
 // on the page) upright (mode 0) or level (mode 1).
 double zc_upright_turn(double direction, int mode);

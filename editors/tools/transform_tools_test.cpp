@@ -58,8 +58,11 @@ TEST_F(TransformTools, AClickOnASelectedThirtyDegreeLineStandsItUpOrLaysItDown) 
         Click({10000 + 866, 10000 - 500});
         EXPECT_NE(dynamic_cast<ZcNeutralController*>(manager().GetCurrentController()), nullptr);
         const auto [a, b] = Ends(l);
-        if (mode == 0) EXPECT_NEAR(a.x, b.x, 2) << "upright";
-        else EXPECT_NEAR(a.y, b.y, 2) << "level";
+        if (mode == 0) {
+            EXPECT_NEAR(a.x, b.x, 2) << "upright";
+        } else {
+            EXPECT_NEAR(a.y, b.y, 2) << "level";
+        }
         // The box turned about its own centre (by 60 or 150 degrees).
         const gdi_point c = zc_figure_center(box);
         EXPECT_NEAR(c.x, 3000, 30);

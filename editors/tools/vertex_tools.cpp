@@ -6,6 +6,7 @@
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/shapes/shapes_polyline.h"
+#include "editors/figureui/tracker_manager.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/controller_table.h"
@@ -64,13 +65,12 @@ void angle_captions(gdi_dc* dc, const std::vector<gdi_point>& p, bool closed) {
 
 // ---- the squares ----
 
+zc_vertex_square::zc_vertex_square(gdi_point p) : tracker_(std::make_unique<ZvVertexTracker>()) {
+    tracker_->SetVertex(p.x, p.y);
+}
+
 void zc_vertex_square::Draw(gdi_dc* dc) {
     if (!dc) return;
-    gdi_point c = position_;
-    dc->lp_to_dp(std::span<gdi_point>(&c, 1));
-    gdi_point corners[2] = {{c.x - kSquareHalf, c.y - kSquareHalf}, {c.x + kSquareHalf, c.y + kSquareHalf}};
-    dc->dp_to_lp(corners);
-    drawn_ = zm_normalized({corners[0].x, corners[0].y, corners[1].x, corners[1].y});
     was_drawn_ = true;
     gdi_brush solid;
     solid.style = GDI_BS_SOLID;
@@ -82,20 +82,18 @@ void zc_vertex_square::Draw(gdi_dc* dc) {
     const gdi_brush old_brush = dc->select_brush(solid);
     const gdi_pen old_pen = dc->select_pen(pen);
     const int rop = dc->set_rop2(GDI_R2_NOT);
-    dc->rectangle(drawn_.left, drawn_.top, drawn_.right, drawn_.bottom);
+    tracker_->Draw(dc);
     dc->set_rop2(rop);
     dc->select_pen(old_pen);
     dc->select_brush(old_brush);
 }
 
 bool zc_vertex_square::HitTest(gdi_point p) const {
-    gdi_rect r = drawn_;
-    if (!was_drawn_) {
-        const float zoom = zc_window().view_zoom();
-        const int32_t half = int32_t(kSquareHalf * kUnitsPerPixel / (zoom > 0 ? zoom : 1.0f));
-        r = {position_.x - half, position_.y - half, position_.x + half, position_.y + half};
-    }
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+    if (was_drawn_) return tracker_->HitTest(p.x, p.y) == 1;
+    const float zoom = zc_window().view_zoom();
+    const int32_t half = int32_t(kSquareHalf * kUnitsPerPixel / (zoom > 0 ? zoom : 1.0f));
+    const gdi_point v = Position();
+    return p.x >= v.x - half && p.x <= v.x + half && p.y >= v.y - half && p.y <= v.y + half;
 }
 
 std::vector<gdi_point> zc_insert_vertex(const std::vector<gdi_point>& vertices, gdi_point before, gdi_point point) {
@@ -161,6 +159,8 @@ void ZcEditVertex::Activate() {
     tool_name_id = int(command_);
     SetStep(1);
     declared_steps = steps_;
+    // The squares stand in for the selection handles.
+    if (ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager()) trackers->SetHidden(true);
     if (!registered_) {
         ZvViewManager* views = ZvViewManager::GetInstance();
         views->AddViewReceiver(this);
@@ -186,6 +186,7 @@ void ZcEditVertex::Leave() {
     zc_window().invalidate_view();
     SetStep(1);
     if (!is_vertex_tool(ZcControllerManager::GetInstance()->GetIncomingController())) {
+        if (ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager()) trackers->SetHidden(false);
         shown_ = false;
         squares_.clear();
     }

@@ -6,27 +6,28 @@
 // change is one undo step, the drag included.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "editors/figureui/tracker.h"
 #include "editors/tools/draw_controller.h"
 
 class ZmObject;
 
-// A vertex's square: 4 device pixels to each side of its position; hit
-// inside the rectangle it was last drawn in (or, before any drawing, the
-// one of the view's zoom).
+// A vertex's square, the view layer's vertex tracker: 4 device pixels to
+// each side of its position, drawn inverted here (twice: gone); hit inside
+// the square it was last drawn in (or, before any drawing, the one of the
+// view's zoom).
 class zc_vertex_square {
   public:
-    explicit zc_vertex_square(gdi_point p) : position_(p) {}
-    gdi_point Position() const { return position_; }
-    void SetPosition(gdi_point p) { position_ = p; }
-    // Drawn inverted (twice: gone).
+    explicit zc_vertex_square(gdi_point p);
+    gdi_point Position() const { return tracker_->GetVertex(); }
+    void SetPosition(gdi_point p) { tracker_->SetVertex(p.x, p.y); }
     void Draw(gdi_dc* dc);
     bool HitTest(gdi_point p) const;
 
   private:
-    gdi_point position_;
-    gdi_rect drawn_{};
+    std::unique_ptr<ZvVertexTracker> tracker_;
     bool was_drawn_ = false;
 };
 
