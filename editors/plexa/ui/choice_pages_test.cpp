@@ -27,6 +27,7 @@
 #include "editors/tools/mark_controller.h"
 #include "editors/tools/point_controller.h"
 #include "editors/tools/polygon_controller.h"
+#include "editors/tools/spray_tool.h"
 #include "editors/tools/three_controller.h"
 #include "main/app/ui/common/widgets_test_support.h"
 
@@ -230,4 +231,16 @@ TEST_F(ChoicePages, RatioTermsStayWithinOneToFifty) {
     }
     page.Right()->setText("3");
     EXPECT_EQ(divide->GetRightRatio(), 3);
+}
+
+TEST_F(ChoicePages, TheSprayPageShowsItsRadiusAndSetsIt) {
+    ZvDrawSpray page;
+    page.OnInitDialog();
+    auto* spray = dynamic_cast<ZcDrawSprayController*>(tool(ZcDrawSprayController::kCode));
+    ASSERT_NE(spray, nullptr);
+    EXPECT_EQ(page.OnControllerChanged(tool(67)), 0);
+    ASSERT_EQ(page.OnControllerChanged(spray), 1);
+    EXPECT_EQ(page.Buttons().Checked(), 1049);  // 300, the tool's start
+    page.Buttons().Button(1042)->click();
+    EXPECT_EQ(spray->SprayRadius(), 38u);
 }
