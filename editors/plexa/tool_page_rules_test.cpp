@@ -37,7 +37,9 @@ TEST(ToolPageRules, FieldsRewrittenAsTheTeacherTypes) {
         const zv_field_value v = r.rule(r.text);
         EXPECT_EQ(v.value, r.value) << r.text;
         EXPECT_EQ(v.rewrite.has_value(), r.rewrite != nullptr) << r.text;
-        if (r.rewrite && v.rewrite) EXPECT_EQ(*v.rewrite, r.rewrite);
+        if (r.rewrite && v.rewrite) {
+            EXPECT_EQ(*v.rewrite, r.rewrite);
+        }
     }
 }
 

@@ -246,7 +246,9 @@ TEST_F(TextTools, TheGridHoldsOnlyWholeCellsDraggedTowardsTheLowerRight) {
         dc.lines.clear();
         Drag(c.from, c.to);
         EXPECT_EQ(All<ZmGrid>().size(), 1u);
-        if (c.to.x < c.from.x) EXPECT_TRUE(dc.lines.empty());
+        if (c.to.x < c.from.x) {
+            EXPECT_TRUE(dc.lines.empty());
+        }
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kFormulaTool = 85;
 // One dialog unit across and down, in pixels, for the templates' places.
-constexpr double kUnitX = 1.5, kUnitY = 1.625;
+constexpr double kUnitX = 2.0, kUnitY = 1.75;
 
 QString qs(const char* utf8) {
     return QString::fromUtf8(utf8);

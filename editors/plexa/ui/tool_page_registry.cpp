@@ -3,7 +3,10 @@
 #include "editors/figure/graphs/number_line.h"
 #include "editors/plexa/edit_page_rules.h"
 #include "editors/plexa/ui/main_frame.h"
+#include "editors/plexa/ui/mark_pages.h"
 #include "editors/plexa/ui/number_line_page.h"
+#include "editors/plexa/ui/point_pages.h"
+#include "editors/plexa/ui/shape_pages.h"
 #include "editors/plexa/ui/text_page.h"
 #include "editors/plexa/ui/tool_option_pages.h"
 #include "editors/tools/domain_controller.h"
@@ -62,4 +65,15 @@ void zv_register_tool_pages() {
     pages.push_back({make_page<ZvDrawStringDialog>, true, true, false});
     pages.push_back({make_page<ZvDrawGridDialog>, true, true, false});
     pages.push_back({make_page<ZvNumberLinePropertyDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawEquinoctialPointDialog>, false, true, false});
+    pages.push_back({make_page<ZvDrawGeneralAngleTypeDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawAngleSizeDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawAngleTypeDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawMuchMarkDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawSideTypeDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawPointDialog>, true, true, false});
+    pages.push_back({make_page<ZvDrawSpray>, false, true, false});
+    pages.push_back({make_page<ZvDrawRegularPolygonDialog>, false, true, false});
+    pages.push_back({make_page<ZvDrawRightAngledTriangleDialog>, false, true, false});
+    pages.push_back({make_page<ZvDrawTangentDialog>, true, true, false});
 }
