@@ -24,6 +24,7 @@
 #include "main/editengine/internal_form.h"
 #include "main/text/units.h"
 #include "main/view/ui/doc_space.h"
+#include "main/view/ui/view_scroll_bar.h"
 #include "main/view/ui/zentrel.h"
 #include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
@@ -197,9 +198,9 @@ void DummyView::create_controls() {
     // The teacher's choice only (not a selection set by the program).
     connect(m_pComboPair->line_width(), &QComboBox::activated, this, [this] { OnLineWidthSelected(); });
     connect(m_pComboPair->guide(), &QComboBox::activated, this, [this] { OnGuideSelected(); });
-    m_hScroll = new QScrollBar(Qt::Horizontal, this);
+    m_hScroll = new view_scroll_bar(Qt::Horizontal, this);
     m_hScroll->setObjectName(QString::number(VIEW_ID_HSCROLL));
-    m_vScroll = new QScrollBar(Qt::Vertical, this);
+    m_vScroll = new view_scroll_bar(Qt::Vertical, this);
     m_vScroll->setObjectName(QString::number(VIEW_ID_VSCROLL));
     connect(m_hScroll, &QScrollBar::actionTriggered, this, [this](int a) { on_scroll(0, a); });
     connect(m_vScroll, &QScrollBar::actionTriggered, this, [this](int a) { on_scroll(1, a); });
@@ -319,6 +320,14 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
 }
 
 int DummyView::StoreDocument(const std::string& text) {
+    return store_document(text, true);
+}
+
+int DummyView::StoreDocumentForCommand(const std::string& text) {
+    return store_document(text, false);
+}
+
+int DummyView::store_document(const std::string& text, bool report) {
     if (text.size() > kDocumentLimit) {
         ShowMessage(179);
         return -1;
@@ -338,12 +347,15 @@ int DummyView::StoreDocument(const std::string& text) {
     else
         m_ctx.full_recompose = 1;
     const varno_style& style = kind == 3 ? m_answerStyle : m_style;
+    m_ctx.last_error = 0;
     if (compose_current(kind, style) < 0) {
+        // The composer's code, before the previous text composes again.
+        const int code = m_ctx.last_error > 0 ? m_ctx.last_error : -1;
         m_storedContentsOnly = false;
-        ShowMessage(115, MSG_OK, {}, -1, true);
+        if (report) ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
         if (previous) compose_current(kind, style);
-        return -1;
+        return report ? -1 : code;
     }
     m_shownKind = kind;
     emit document_stored();
