@@ -248,6 +248,12 @@ TEST(ViewStyleSelector, AChosenStyleBecomesTheWorksheetsStyle) {
         EXPECT_EQ(w.view().document_style().margin_top, r.margin_top);
         EXPECT_EQ(combo->currentText(), r.shown);
     }
+    // Run on a display, the window goes into the folder VARNO_TEST_SHOTS names.
+    if (const char* shots = std::getenv("VARNO_TEST_SHOTS")) {
+        w.view().repaint();
+        QApplication::processEvents();
+        w.frame().grab().save(QString::fromUtf8(shots) + "/style-chosen.png");
+    }
     EXPECT_EQ(w.view().saved_style().margin_top, 40);
     EXPECT_EQ(w.view().edited_style().margin_top, 40);
     EXPECT_EQ(w.s.app.session.settings.SetName, "広い余白");
