@@ -30,12 +30,13 @@ int recopy_entry(page_run& r, int entry) {
     const int n = static_cast<int>(c.segs.size()), first = r.next;
     if (n <= 0 || n > r.capacity - first || !fseg_slot(r.segs, first + n - 1, r.capacity))
         return r.fail(PAGE_ERR_COMPOSE);
-    std::copy(c.segs.begin(), c.segs.end(), r.segs.begin() + first);
     auto global = [](const std::vector<int32_t>& to, int32_t& v) {
         if (v >= 0 && static_cast<std::size_t>(v) < to.size()) v = to[static_cast<std::size_t>(v)];
     };
+    // Each segment set right while its copy is at hand.
     for (int i = first; i < first + n; ++i) {
         fseg& d = r.seg(i);
+        d = c.segs[static_cast<std::size_t>(i - first)];
         shift_links(d, 1, n + 1, first - 1, true);
         for_each_table_ref(d, [&](int32_t& v) { global(keys, v); }, [&](int32_t& v) { global(fonts, v); });
     }

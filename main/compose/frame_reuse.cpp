@@ -81,8 +81,9 @@ bool has_previous_segments(const page_run& r) {
 
 // Copies the previous segments of an entry to the next free index with
 // the tables its composition filled (the view's places kept when they stay
-// valid): r.next after them. The first index, or -1.
-int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& nombre) {
+// valid): r.next after them. The first index, or -1; column_top the last
+// frame segment of the copy that fixes the columns' top, or -1.
+int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& nombre, int& column_top) {
     const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
     for (const std::string& key : p.keys)
         if (register_key(r.state, key) < 0) return r.fail(PAGE_ERR_COMPOSE);
@@ -92,23 +93,34 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
 
     const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
     rules = nombre = false;
+    column_top = -1;
     if (hi - lo > r.capacity - first) return r.fail(PAGE_ERR_COMPOSE);
-    if (r.segs.size() <= std::size_t(first)) {
-        // Appended as copies: the new slots are not cleared first (the
-        // whole worksheet's segments pass here on every recomposition).
-        r.segs.resize(std::size_t(first));
-        r.segs.insert(r.segs.end(), r.old_segs->begin() + lo, r.old_segs->begin() + hi);
-    } else {
-        if (!fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity)) return r.fail(PAGE_ERR_COMPOSE);
-        std::copy(r.old_segs->begin() + lo, r.old_segs->begin() + hi, r.segs.begin() + first);
-    }
-    for (int i = first; i < first + (hi - lo); ++i) {
-        fseg& d = r.seg(i);
+    // Each segment is set right while its copy is at hand: one pass over
+    // the whole worksheet's segments (they all pass here on every
+    // recomposition) instead of a copy and a second walk.
+    const auto set_right = [&](fseg& d, int i) {
         shift_links(d, lo, hi, delta, true);
         map_tables(r, d);
         clear_view_marks(d, keep_places, delta);
         rules = rules || d.kind == FSEG_COLUMN_RULE;
         nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
+        if (d.kind == FSEG_FRAME && d.frame.column_top) column_top = i;
+    };
+    const std::vector<fseg>& old = *r.old_segs;
+    if (r.segs.size() <= std::size_t(first)) {
+        // Appended as copies: the new slots are not cleared first.
+        r.segs.resize(std::size_t(first));
+        for (int i = lo; i < hi; ++i) {
+            r.segs.push_back(old[std::size_t(i)]);
+            set_right(r.segs.back(), i + delta);
+        }
+    } else {
+        if (!fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity)) return r.fail(PAGE_ERR_COMPOSE);
+        for (int i = lo; i < hi; ++i) {
+            fseg& d = r.segs[std::size_t(i + delta)];
+            d = old[std::size_t(i)];
+            set_right(d, i + delta);
+        }
     }
     r.next = first + (hi - lo);
     return first;
@@ -254,7 +266,8 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
 
     // The segments, moved to the next free index.
     bool rules = false, nombre = false;
-    const int first = copy_previous(r, entry, r.ctx.keep_view_places != 0, rules, nombre);
+    int column_top = -1;
+    const int first = copy_previous(r, entry, r.ctx.keep_view_places != 0, rules, nombre, column_top);
     if (first < 0) return -1;
     const int delta = first - p.first_seg;
     fi.copied_from = p.first_seg;
@@ -284,12 +297,9 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     r.page_no = last.frame.page_no;
     r.column = last.frame.column_no;
     r.page_count = last.frame.page_index;
-    for (int i = first; i < r.next; ++i) {
-        const fseg& s = r.seg(i);
-        if (s.kind == FSEG_FRAME && s.frame.column_top) {
-            r.column_top = s.y;
-            r.column_top_seg = i;
-        }
+    if (column_top >= 0) {
+        r.column_top = r.seg(column_top).y;
+        r.column_top_seg = column_top;
     }
     if (nombre) {
         r.nombre_pending = false;

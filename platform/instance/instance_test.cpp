@@ -23,6 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a test waits for another thread or process: started under the
+// sanitizers on a loaded machine, it takes its time.
+constexpr auto kDeadline = std::chrono::seconds(120);
+
+// Polls `done` every 10 ms until it holds or the deadline passes; whether it holds.
+template <class Done>
+bool wait_until(Done done) {
+    const auto give_up = std::chrono::steady_clock::now() + kDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 struct temp_dir {
     fs::path path;
     temp_dir() {
@@ -261,13 +276,13 @@ TEST(InstanceRegistry, ListsLiveInstancesServesRequestsAndDropsStaleSockets) {
     std::thread sender([&] { sent = send_instance_request(dir.path, int(::getpid()), "open /a/b.vnus", answer, send_msg); });
     std::string got;
     int served = 0;
-    for (int i = 0; i < 200 && served == 0; ++i) {
+    wait_until([&] {
         served = mine.serve_one([&](std::string_view r) {
             got = std::string(r);
             return std::string("ok");
         }, msg);
-        if (served == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return served != 0;
+    });
     sender.join();
     EXPECT_EQ(served, 1) << msg;
     EXPECT_EQ(got, "open /a/b.vnus");
@@ -286,8 +301,7 @@ TEST(ProgramStart, AbsolutePathsOnlyAndReportsWhatCannotStart) {
     const fs::path mark = dir.path / "started";
     ASSERT_EQ(start_program("/bin/sh", {"-c", "echo $0 > " + mark.string(), "arg"}, pid, msg), 0) << msg;
     EXPECT_GT(pid, 0);
-    for (int i = 0; i < 300 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(fs::exists(mark));
+    EXPECT_TRUE(wait_until([&] { return fs::exists(mark); }));
     EXPECT_EQ(start_program("sh", {}, pid, msg), -1);
     EXPECT_NE(msg.find("not absolute"), std::string::npos);
     EXPECT_EQ(start_program(dir.path / "missing", {}, pid, msg), -1);

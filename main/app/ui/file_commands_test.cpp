@@ -328,12 +328,11 @@ TEST_F(FileCommands, APathSentByAnotherProgramOpensHere) {
     if (child == 0) {
         std::string answer, msg;
         const std::string request = std::string("OPEN ") + package.string() + std::string("\0rest", 5);
-        const int r = send_instance_request(folder, int(::getppid()), request, answer, msg, 20000);
+        const int r = send_instance_request(folder, int(::getppid()), request, answer, msg, kInstanceDeadlineMs);
         ::_exit(r == 0 && answer == kSentPathOpened ? 0 : 1);
     }
     int status = -1;
-    for (int i = 0; i < 2000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, kInstanceDeadlineMs);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
@@ -697,9 +696,7 @@ int while_serving(const std::function<int()>& f) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(f());
     int status = -1;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (::waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < give_up)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, kInstanceDeadlineMs);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QTest>
 
@@ -312,6 +313,42 @@ TEST(ViewRecompose, ASelectionRepaintsWhereItWasAndWhereItIs) {
              w.caret_before(w.char_of_part(part, 10));
              w.view().RefreshView();
          }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const QRegion painted = screen.paint();
+        EXPECT_FALSE(painted.isEmpty());
+        if (step.in_part) EXPECT_LT(painted.boundingRect().height(), all.height() / 2);
+        EXPECT_EQ(screen.against_a_whole_paint(), "");
+    }
+}
+
+// The input method on page 10: the text being converted is drawn over the
+// page area, so showing it and committing it repaints that area; a commit
+// without it repaints only the lines its edit changed, not the whole view
+// with its bars and rulers. After every step the screen shows what the
+// whole view painted anew shows.
+TEST(ViewRecompose, AnInputMethodCommitRepaintsWhatItChanged) {
+    opened_sheet w(kExtraProblems);
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
+    screen_copy screen(w.view());
+    const QRect all = w.view().rect();
+    const auto input = [&](const char* preedit, const char* commit) {
+        QInputMethodEvent event(QString::fromUtf8(preedit), {});
+        event.setCommitString(QString::fromUtf8(commit));
+        QApplication::sendEvent(&w.view(), &event);
+    };
+    const struct {
+        const char* name;
+        bool in_part;  // repaints only a part of the view
+        std::function<void()> act;
+    } steps[] = {
+        {"text being converted", false, [&] { input("かんじ", ""); }},
+        {"committed", false, [&] { input("", "漢字"); }},
+        {"a commit alone", true, [&] { input("", "を書く"); }},
+        {"another", true, [&] { input("", "。"); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

@@ -24,6 +24,7 @@
 #include "main/editengine/internal_form.h"
 #include "main/text/units.h"
 #include "main/view/ui/doc_space.h"
+#include "main/view/ui/view_scroll_bar.h"
 #include "main/view/ui/zentrel.h"
 #include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
@@ -197,9 +198,9 @@ void DummyView::create_controls() {
     // The teacher's choice only (not a selection set by the program).
     connect(m_pComboPair->line_width(), &QComboBox::activated, this, [this] { OnLineWidthSelected(); });
     connect(m_pComboPair->guide(), &QComboBox::activated, this, [this] { OnGuideSelected(); });
-    m_hScroll = new QScrollBar(Qt::Horizontal, this);
+    m_hScroll = new view_scroll_bar(Qt::Horizontal, this);
     m_hScroll->setObjectName(QString::number(VIEW_ID_HSCROLL));
-    m_vScroll = new QScrollBar(Qt::Vertical, this);
+    m_vScroll = new view_scroll_bar(Qt::Vertical, this);
     m_vScroll->setObjectName(QString::number(VIEW_ID_VSCROLL));
     connect(m_hScroll, &QScrollBar::actionTriggered, this, [this](int a) { on_scroll(0, a); });
     connect(m_vScroll, &QScrollBar::actionTriggered, this, [this](int a) { on_scroll(1, a); });

@@ -470,6 +470,7 @@ void DummyView::timerEvent(QTimerEvent* event) {
 
 void DummyView::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
+    const bool had_preedit = !m_preedit.isEmpty();
     if (!commit.isEmpty() && InputGate()) {
         AppendTyped(commit.toStdU16String());
         FlushTypedText();
@@ -488,7 +489,11 @@ void DummyView::inputMethodEvent(QInputMethodEvent* event) {
         }
     }
     event->accept();
-    update();
+    // The text being converted is drawn over the pages: where it was or is,
+    // the page area is painted again. A commit alone repaints what its edit
+    // changed (the refresh after the edit asked for that), not the whole
+    // view with its bars and rulers.
+    if (had_preedit || !m_preedit.isEmpty()) update(m_space ? page_area() : rect());
 }
 
 QVariant DummyView::inputMethodQuery(Qt::InputMethodQuery query) const {
