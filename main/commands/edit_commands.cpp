@@ -132,9 +132,13 @@ int CEditCommands::ApplyEdit(std::string& text, const std::function<int(int resu
     if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
     if (env_.doc->SetXmlText(text) != 1) return 0;
     file(text);
-    if (const int result = Compose(); result != 0) {
+    // A command with a message of its own shows that alone; one without
+    // shows the composition's (M0115, as the view does).
+    const bool own_message = bool(env_.compose_for_command);
+    if (const int result = own_message ? (env_.compose_for_command() == 0 ? 0 : -1) : Compose(); result != 0) {
         if (env_.doc->env.ctx) env_.doc->env.ctx->full_recompose = 1;
         if (const int message = fail_message ? fail_message(result) : 0) ShowMessage(message);
+        else if (own_message) ShowMessage(115);
         step(HISTORY_UNDO, true);
         return 0;
     }

@@ -63,6 +63,9 @@ struct edit_commands_env {
     // A composition of the stored text in place of the document's own (the
     // worksheet view's, which also shows it): 0 composed. Unset: below.
     std::function<int()> compose;
+    // The same composition for a command that names its failure itself: no
+    // message of the view's, 0 or non-zero. Unset: `compose` (or below).
+    std::function<int()> compose_for_command;
     // The view's recomposition (`DummyView::RecomposeDocument`), used in
     // display state 3 and answer-sheet editing; unset: the document's own.
     std::function<int()> recompose_view;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 #include "main/app/command_ids.h"
 #include "main/app/delete_command.h"
 #include "main/app/message_box.h"
@@ -12,6 +14,7 @@
 #include "main/document/records/work_modes.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/object_sizes.h"
+#include "main/text/messages.h"
 #include "main/view/ui/dummy_view.h"
 
 
@@ -21,7 +24,10 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     doc_.env.problems = &problems;
     doc_.env.prints = &prints;
     doc_.env.view = &state_;
-    doc_.env.show_message = [](const std::string& text) { ShowMessageText(text); };
+    // The document's messages are table texts: shown with their numbers.
+    doc_.env.show_message = [](const std::string& text) {
+        ShowMessageText(text, MSG_OK, std::max(0, message_number(text)));
+    };
     print_env_.undo = &print_undo_;
     print_env_.mark_undo_record = [this] { commands_.MarkPrintTableChanged(); };
 
@@ -33,6 +39,7 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     env.print_env = &print_env_;
     env.flags = &flags_;
     env.compose = [this] { return compose(); };
+    env.compose_for_command = [this] { return compose_for_command(); };
     env.fit_objects = [this](std::string& text) {
         RefreshObjectSizesInPlace(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
     };

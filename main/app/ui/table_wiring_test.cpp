@@ -181,10 +181,8 @@ TEST(TableWindow, ARefusedCommandKeepsTheStepsBeforeIt) {
     w.caret_in(1, 3);
     w.s.rec.clear();
     ASSERT_TRUE(w.frame().commands().execute(CMD_TABLE_SPLIT));
-    bool refused = false;
-    for (const shown_message& m : w.s.rec.messages)
-        refused = refused || m.text.find("[M0348]") != std::string::npos;
-    EXPECT_TRUE(refused);
+    // The command's own message alone, without the view's M0115 before it.
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{348});
     EXPECT_EQ(w.text(), merged);
     EXPECT_TRUE(w.frame().commands().query(CMD_EDIT_UNDO).enabled);
     ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));

@@ -283,9 +283,9 @@ TEST(ViewInput, InputMethodPreeditCommitUndoLongCommitAndRollback) {
     const std::string held = w.text();
     const std::size_t steps = w.frame().edit().commands().history().undo_count();
     edit_commands_env env = w.frame().edit().commands().env();
-    const std::function<int()> compose = env.compose;
+    const std::function<int()> compose = env.compose_for_command;
     int calls = 0;
-    env.compose = [&] { return ++calls == 1 ? -1 : compose(); };
+    env.compose_for_command = [&] { return ++calls == 1 ? -1 : compose(); };
     w.frame().edit().commands().attach(env);
     w.caret_before(at);
     w.type("z");
