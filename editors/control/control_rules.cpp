@@ -91,3 +91,22 @@ void ExCommandLineInfo::ParseParam(const std::string& text, bool is_flag, bool i
         shell_command = fileExists ? "open" : "new";
     }
 }
+
+ExCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments, std::vector<std::string>& errors) {
+    ExCommandLineInfo info;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool flag = !a.empty() && (a[0] == '/' || a[0] == '-');
+        std::string error;
+        info.ParseParam(flag ? a.substr(1) : a, flag, i + 1 == arguments.size(), error);
+        if (!error.empty()) errors.push_back(error);
+    }
+    return info;
+}
+
+zentrel_bar_buttons ControlBarButtons(const ExCommandLineInfo& info) {
+    zentrel_bar_buttons b;
+    b.back = info.mode == 1;
+    b.paste = info.mode == 2;
+    return b;
+}

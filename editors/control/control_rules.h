@@ -54,3 +54,16 @@ struct ExCommandLineInfo {
     // in a box titled "ERROR"); the argument is consumed either way.
     void ParseParam(const std::string& text, bool is_flag, bool is_last, std::string& error);
 };
+
+// A whole command line (the program's name first, not examined) through
+// ParseParam: "/" or "-" makes a flag; the refusals, in order, in errors.
+ExCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments, std::vector<std::string>& errors);
+
+// The control's own property-bar buttons for the host's command line: a
+// host started to work with the editor ("Collabo") offers the way back
+// (57665 "VARNOに戻る"), one started to convert offers the paste (32998
+// "VARNOに貼り付け"); any other host shows neither.
+struct zentrel_bar_buttons {
+    bool paste = false, back = false;
+};
+zentrel_bar_buttons ControlBarButtons(const ExCommandLineInfo& info);

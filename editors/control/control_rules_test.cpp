@@ -106,6 +106,34 @@ TEST(ControlRules, TheCommandLineRecordTakesEditSizesModesAndTheFile) {
     }
 }
 
+// The host's whole command line: the program's name is not examined, "/"
+// and "-" make flags, and the mode decides the property bar's buttons.
+TEST(ControlRules, TheHostsCommandLineDecidesTheBarsButtons) {
+    struct row {
+        std::vector<std::string> args;
+        int mode;
+        bool paste, back;
+        std::size_t errors;
+    } rows[] = {
+        {{"varno"}, 0, false, false, 0},
+        {{"/Collabo"}, 0, false, false, 0},  // the program's name
+        {{"varno", "/Collabo:1234"}, 1, false, true, 0},
+        {{"varno", "-Convert"}, 2, true, false, 0},
+        {{"varno", "Collabo", "x.vnus"}, 0, false, false, 0},
+        {{"varno", "/EditSize=13", "/Collabo"}, 1, false, true, 1},
+    };
+    for (const row& r : rows) {
+        std::vector<std::string> errors;
+        const ExCommandLineInfo info = ParseCommandLine(r.args, errors);
+        const std::string what = r.args.back();
+        EXPECT_EQ(info.mode, r.mode) << what;
+        EXPECT_EQ(errors.size(), r.errors) << what;
+        const zentrel_bar_buttons b = ControlBarButtons(info);
+        EXPECT_EQ(b.paste, r.paste) << what;
+        EXPECT_EQ(b.back, r.back) << what;
+    }
+}
+
 TEST(FormatBoxes, SelectOperationsTakeOnlyWhatTheBoxesKnow) {
     zf_box size{zf_size_entries()};
     EXPECT_TRUE(zf_select_font_size(size, 105));

@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+void ZvViewManager::AttachTrackerManager() {
+    if (IsControl()) return;
+    trackers_.Attach();
+    tracker_ = &trackers_;
+}
+
+void ZvViewManager::DetachTrackerManager() {
+    trackers_.Detach();
+    tracker_ = nullptr;
+}
+
 void ZvViewManager::Focus() {
     if (active_view_) active_view_->SetFocus();
 }

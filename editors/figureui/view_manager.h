@@ -17,6 +17,7 @@
 #include <string>
 
 #include "editors/figure/figure_singleton.h"
+#include "editors/figureui/tracker_manager.h"
 #include "editors/figureui/view_receivers.h"
 #include "editors/figureui/view_snap.h"
 
@@ -43,14 +44,24 @@ class ZvViewManager {
     void SetCursor(zv_cursor c) {
         if (cursor_hook) cursor_hook(c);
     }
+    // A cursor of the program's own by its resource id (the rotation
+    // handles'); the drawing view fills it.
+    std::function<void(int)> resource_cursor_hook;
+    void SetResourceCursor(int id) {
+        if (resource_cursor_hook) resource_cursor_hook(id);
+    }
 
     void SetActiveView(ZvViewWindow* view) { active_view_ = view; }
     ZvViewWindow* GetActiveView() const { return active_view_; }
-    // The selection handles' machinery (the figure editor's; the control
-    // keeps none).
-    void AttachTrackerManager(ZvTrackerPort* tracker) { tracker_ = IsControl() ? nullptr : tracker; }
-    void DetachTrackerManager() { tracker_ = nullptr; }
-    ZvTrackerPort* GetTrackerManager() const { return tracker_; }
+    // The selection handles' machinery, embedded (the figure editor's; the
+    // control keeps none). Attaching makes it hear the selection and the
+    // drawing and take the drags and the Shift key first; the application
+    // attaches it at start-up and detaches it at exit. A port given instead
+    // takes the drags in its place (the fan-out's own tests).
+    void AttachTrackerManager();
+    void AttachTrackerManager(ZvTrackerPort* port) { tracker_ = IsControl() ? nullptr : port; }
+    void DetachTrackerManager();
+    ZvTrackerManager* GetTrackerManager() { return IsControl() ? nullptr : &trackers_; }
     // What snapping asks: the drawing and the keys and grid of the moment.
     void SetModel(ZvViewModel* model) { model_ = model; }
     std::function<zv_snap_state()> snap_state;
@@ -137,6 +148,8 @@ class ZvViewManager {
 
     zv_variant variant_;
     ZvViewWindow* active_view_ = nullptr;
+    // Declared before the lists: it goes after them.
+    ZvTrackerManager trackers_;
     ZvTrackerPort* tracker_ = nullptr;
     ZvViewModel* model_ = nullptr;
     ZpEventReceiverList view_, mouse_, key_, num_string_, guidance_, function_, main_frame_, window_;

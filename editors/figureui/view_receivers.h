@@ -42,6 +42,10 @@ class ZvViewWindow {
     virtual gdi_point ToScreen(gdi_point logical) { return logical; }
     // Repaints a model area (grown by the view's margin).
     virtual void InvalidateModelArea(const gdi_rect& area) { (void)area; }
+    // Paints what is waiting to be painted, at once.
+    virtual void UpdateNow() {}
+    // The page's width in model units.
+    virtual int32_t PageWidth() const { return 21000; }
 };
 
 // The control a drawing view sits in: the caret leaving the formula ends
@@ -52,8 +56,9 @@ class ZvControlSite {
     virtual void FireFocusLost(bool need_save, int direction) = 0;
 };
 
-// The cursors a receiver sets over the drawing view.
-enum class zv_cursor { arrow, ibeam, cross, wait };
+// The cursors a receiver sets over the drawing view: the system's, and
+// the sizing ones of the selection handles.
+enum class zv_cursor { arrow, ibeam, cross, wait, size_nwse, size_nesw, size_ns, size_we, size_all };
 
 // Modifier flags of a key or character event: the keys held with it.
 enum : uint32_t {

@@ -24,7 +24,9 @@ void CKorrinDrawing::GetVertices(std::vector<gdi_point>& out) {
 }
 
 void CKorrinDrawing::Draw(gdi_dc* dc, int mode) {
-    if (dc) ZmModelManager::GetObjectDatabase()->Draw(dc, mode);
+    if (!dc) return;
+    if (mode == kZvDrawScreen) grid_.Draw(dc);
+    ZmModelManager::GetObjectDatabase()->Draw(dc, mode);
 }
 
 void CKorrinDrawing::Areas(ZmObject* o) {

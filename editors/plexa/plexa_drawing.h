@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editors/figure/figure_events.h"
+#include "editors/figure/figure_grid.h"
 #include "editors/figureui/view_model.h"
 
 class CKorrinDrawing : public ZmModelEventReceiver, public ZvViewModel {
@@ -15,7 +16,9 @@ class CKorrinDrawing : public ZmModelEventReceiver, public ZvViewModel {
 
     void SetListener(zv_model_listener* listener) override { listener_ = listener; }
     void GetVertices(std::vector<gdi_point>& out) override;
+    // On the screen the background grid comes first, under the figures.
     void Draw(gdi_dc* dc, int mode) override;
+    ZpBackGroundGrid& Grid() { return grid_; }
 
     void OnObjectAdded(ZmObject* o) override { Areas(o); }
     void OnObjectRemoved(ZmObject* o) override { Areas(o); }
@@ -24,4 +27,5 @@ class CKorrinDrawing : public ZmModelEventReceiver, public ZvViewModel {
   private:
     void Areas(ZmObject* o);
     zv_model_listener* listener_ = nullptr;
+    ZpBackGroundGrid grid_;
 };

@@ -1,5 +1,7 @@
 #include "editors/plexa/plexa_settings.h"
 
+#include "editors/figure/figure_grid.h"
+
 #include "platform/files/user_folders.h"
 #include "platform/profile/profile.h"
 
@@ -40,6 +42,19 @@ int ReadProfileSchoolType(const std::filesystem::path& ini) {
 
 int WriteProfileSchoolType(const std::filesystem::path& ini, int school, std::string& msg) {
     return profile_write_string(ini, kSettings, "SchoolType", std::to_string(school == 2 ? 2 : 3), msg);
+}
+
+void ReadGridSettings(const std::filesystem::path& ini, ZpBackGroundGrid& grid) {
+    profile_file file(ini);
+    grid.SetVisible(file.get_int("Grid", "IsShow", 0) == 1);
+    grid.SetLineType(file.get_int("Grid", "GridLineType", 0));
+    grid.SetSpacing(file.get_int("Grid", "GridSize", 10));
+}
+
+int WriteGridSettings(const std::filesystem::path& ini, const ZpBackGroundGrid& grid, std::string& msg) {
+    if (profile_write_string(ini, "Grid", "IsShow", grid.IsVisible() ? "1" : "0", msg) != 0) return -1;
+    if (profile_write_string(ini, "Grid", "GridLineType", std::to_string(grid.LineType()), msg) != 0) return -1;
+    return profile_write_string(ini, "Grid", "GridSize", std::to_string(grid.Spacing()), msg);
 }
 
 int ScaleForDpi(int value, float scale) {

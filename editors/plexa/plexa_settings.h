@@ -49,3 +49,10 @@ int WriteBarLayout(const std::filesystem::path& ini, const std::string& bytes, s
 
 // The value times the screen scale, rounded.
 int ScaleForDpi(int value, float scale);
+
+// The drawing view's background grid in the profile's "Grid" section:
+// "IsShow" (shown when 1), "GridLineType" (0 lines, 1 dots), "GridSize"
+// (millimetres, 10 when missing).
+class ZpBackGroundGrid;
+void ReadGridSettings(const std::filesystem::path& ini, ZpBackGroundGrid& grid);
+int WriteGridSettings(const std::filesystem::path& ini, const ZpBackGroundGrid& grid, std::string& msg);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/figure/figure_grid.h"
 #include "platform/files/files_test_support.h"
 
 namespace {
@@ -83,6 +84,27 @@ TEST(PlexaSettings, SchoolTypeAndBarLayoutReadBackOrDefault) {
     EXPECT_EQ(ReadProfileSchoolType(p), 2);  // the other keys stay
     for (const char* bad : {"[Window]\nKorrinBars=ABC\n", "[Window]\nKorrinBars=zz\n"})
         EXPECT_EQ(ReadBarLayout(dir.write("b.ini", bad)), "") << bad;
+}
+
+TEST(PlexaSettings, TheBackgroundGridGoesToItsSectionAndComesBack) {
+    scratch_folder dir{test_name()};
+    const std::filesystem::path ini = dir.root / "Plexa.ini";
+    ZpBackGroundGrid missing;
+    ReadGridSettings(ini, missing);
+    EXPECT_FALSE(missing.IsVisible());
+    EXPECT_EQ(missing.LineType(), 0);
+    EXPECT_EQ(missing.Spacing(), 10);
+    ZpBackGroundGrid grid;
+    grid.SetVisible(true);
+    grid.SetLineType(1);
+    grid.SetSpacing(15);
+    std::string msg;
+    ASSERT_EQ(WriteGridSettings(ini, grid, msg), 0) << msg;
+    ZpBackGroundGrid back;
+    ReadGridSettings(ini, back);
+    EXPECT_TRUE(back.IsVisible());
+    EXPECT_EQ(back.LineType(), 1);
+    EXPECT_EQ(back.Spacing(), 15);
 }
 
 }  // namespace

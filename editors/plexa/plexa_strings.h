@@ -12,6 +12,11 @@
 extern const zv_string_entry plexa_string_table[];
 extern const int plexa_string_table_size;
 
+// The guidance texts of the drawing tools whose ids the table above gives
+// to other texts (sorted by id).
+extern const zv_string_entry plexa_guidance_table[];
+extern const int plexa_guidance_table_size;
+
 // The text of an id (UTF-8), empty when neither table has one.
 std::string_view plexa_string(int id);
 // The text before its first line break (all of it when it has none).

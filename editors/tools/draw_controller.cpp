@@ -1,5 +1,6 @@
 #include "editors/tools/draw_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,24 @@ constexpr const char* kHintPrefix = "\r\n\r\n【ヒント】\r\n";
 
 // ---- the step guidance ----
 
+namespace {
+const zv_string_entry* guidance_table = nullptr;
+int guidance_size = 0;
+}  // namespace
+
+void zc_set_guidance_strings(const zv_string_entry* table, int size) {
+    guidance_table = table;
+    guidance_size = table ? size : 0;
+}
+
+std::string_view zc_guidance_string(int id) {
+    const zv_string_entry* end = guidance_table + guidance_size;
+    const zv_string_entry* at =
+        std::lower_bound(guidance_table, end, id, [](const zv_string_entry& e, int v) { return e.id < v; });
+    if (guidance_table && at != end && at->id == id) return at->text;
+    return zv_string(id);
+}
+
 void ZcDrawGuidanceAttribute::SetStep(int step) {
     step_ = step;
     if (owner && ZpSingleton<ZcControllerManager>::Exists())
@@ -34,7 +53,7 @@ void ZcDrawGuidanceAttribute::SetInProgress(int on) {
 void ZcDrawGuidanceAttribute::Parse() {
     steps_.clear();
     hint_.clear();
-    std::string text(zv_string(guidance_id));
+    std::string text(zc_guidance_string(guidance_id));
     if (size_t cut = text.find("\t\t"); cut != std::string::npos) {
         std::string hint = text.substr(cut + 2);
         size_t first = hint.find_first_not_of("\r\n");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editors/figureui/view_receivers.h"
@@ -37,6 +38,9 @@ class ZcDrawGuidanceAttribute {
     std::string GetStepText(int index);
     // The text after the first line break of the tool's tool tip.
     std::string GetToolName() const;
+    // The instructions are split again at the next step text (a tool whose
+    // guidance string changed between uses).
+    void ForgetParsedText() { parsed_ = false; }
 
   private:
     void Parse();
@@ -46,6 +50,13 @@ class ZcDrawGuidanceAttribute {
     std::vector<std::string> steps_;
     std::string hint_;
 };
+
+// A program's guidance texts, looked up before the string table: ids that
+// the program's string table gives to other texts (none: the tables only).
+struct zv_string_entry;
+void zc_set_guidance_strings(const zv_string_entry* table, int size);
+// The guidance text of an id.
+std::string_view zc_guidance_string(int id);
 
 // The process-wide defaults the next drawing tool starts with.
 struct zc_draw_defaults {
@@ -96,6 +107,10 @@ class ZcDrawController : public ZcGeneralController,
     // Draws the tool's feedback once (XOR: again to erase it) on the
     // device, or on a client device of the active view when none is given.
     void DrawFeedbackXor(gdi_dc* dc);
+
+    // The small dotted grey cross that marks a clicked point, of the same
+    // size on the screen whatever the zoom (XOR: again to erase it).
+    static void DrawPointMark(gdi_dc* dc, int32_t x, int32_t y);
 
   protected:
     int fix_start_ = 0;

@@ -51,6 +51,7 @@ void ZcNeutralController::Activate() {
         ZvViewManager* views = ZvViewManager::GetInstance();
         views->AddMouseReceiver(this);
         views->AddViewReceiver(this);
+        if (ZvTrackerManager* trackers = views->GetTrackerManager()) trackers->AddTrackerReceiver(this);
         views->AddKeyReceiver(this);
         registered_ = true;
     }
@@ -61,6 +62,7 @@ void ZcNeutralController::Deactivate() {
     ZvViewManager* views = ZvViewManager::GetInstance();
     views->RemoveMouseReceiver(this);
     views->RemoveViewReceiver(this);
+    if (ZvTrackerManager* trackers = views->GetTrackerManager()) trackers->RemoveTrackerReceiver(this);
     views->RemoveKeyReceiver(this);
     registered_ = false;
     boxing_ = false;
@@ -165,10 +167,12 @@ int ZcNeutralController::SwitchMode(uint32_t command) {
 
 // ---- the mouse and keys ----
 
-void ZcNeutralController::OnLButtonDown(int32_t x, int32_t y, uint32_t flags, gdi_dc*) {
-    const gdi_point p = ZvViewManager::GetInstance()->GetLastRawPoint();
+void ZcNeutralController::OnLButtonDown(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
+    gdi_point p = ZvViewManager::GetInstance()->GetLastRawPoint();
     (void)x;
     (void)y;
+    // A press on a handle leaves the coming drag to the handles.
+    if (ZvTrackerManager* trackers = Trackers(); trackers && trackers->HitAnyHandle(p.x, p.y)) return;
     ZmObject* hit = database()->FindObjectAt(p.x, p.y);
     if (hit && hit->GetTypeId() == kAxisType) return;
     if (!(flags & ZV_MK_SHIFT)) {
@@ -178,6 +182,7 @@ void ZcNeutralController::OnLButtonDown(int32_t x, int32_t y, uint32_t flags, gd
         if (selection()->Contains(hit)) selection()->Remove(hit);
         else selection()->Add(hit);
     }
+    OnSetCursor(&p, dc);
 }
 
 void ZcNeutralController::OnLButtonDblClk(int32_t x, int32_t y, uint32_t, gdi_dc*) {
@@ -200,6 +205,7 @@ void ZcNeutralController::DrawFeedback(gdi_dc* dc) {
 }
 
 void ZcNeutralController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
+    if (transforming_) return;
     box_ = {x, y, x, y};
     boxing_ = true;
     BoxXor(dc);
@@ -227,7 +233,20 @@ void ZcNeutralController::OnEndDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) 
         if (o->IsInsideRect(r) == 1) selection()->Add(o);
 }
 
-void ZcNeutralController::OnKeyDown(uint32_t key, uint32_t, uint32_t, gdi_dc*) {
+void ZcNeutralController::OnKeyDown(uint32_t key, uint32_t, uint32_t, gdi_dc* dc) {
+    if (transforming_) {
+        // The tracker manager has set the trackers' constraint: the preview
+        // switches at once.
+        if (key == kVkShift) {
+            if (group_state_ == kGroupTracking && group_tracker_) {
+                Refresh(*group_tracker_, dc);
+            } else if (ZvTrackerManager* trackers = Trackers()) {
+                for (ZvTracker* t : trackers->Trackers())
+                    Refresh(*t, dc);
+            }
+        }
+        return;
+    }
     int32_t dx = 0, dy = 0;
     const int32_t step = (arrow_repeats_ / 3) * 20 + 20;
     switch (key) {
@@ -242,11 +261,225 @@ void ZcNeutralController::OnKeyDown(uint32_t key, uint32_t, uint32_t, gdi_dc*) {
     ++arrow_repeats_;
 }
 
-void ZcNeutralController::OnKeyUp(uint32_t key, uint32_t, uint32_t, gdi_dc*) {
-    (void)key;
+void ZcNeutralController::OnKeyUp(uint32_t key, uint32_t repeat, uint32_t flags, gdi_dc* dc) {
+    if (transforming_ && key == kVkShift) OnKeyDown(key, repeat, flags, dc);
     arrow_repeats_ = 0;
 }
 
-void ZcNeutralController::OnSetCursor(gdi_point*, gdi_dc*) {
-    ZvViewManager::GetInstance()->SetCursor(zv_cursor::arrow);
+void ZcNeutralController::OnSetCursor(gdi_point* point, gdi_dc*) {
+    ZvTrackerManager* trackers = Trackers();
+    if (point && trackers) {
+        const int32_t x = point->x, y = point->y;
+        for (ZvTracker* t : trackers->Trackers()) {
+            ZmObject* f = t->GetFigure();
+            if (!f) continue;
+            const int h = t->HitHandle(x, y);
+            if (h >= 0) {
+                if (trackers->IsRotationMode() && f->CanRotate()) {
+                    if (h < 4) {
+                        cursor_.SetResourceCursor(kRotateCursor);
+                        return;
+                    }
+                    continue;
+                }
+                if (!t->IsMoveOnly() && f->CanScale() && f->CanScaleAtHandle(h)) {
+                    static constexpr zv_cursor kSizing[8] = {zv_cursor::size_nwse, zv_cursor::size_nesw,
+                                                             zv_cursor::size_nwse, zv_cursor::size_nesw,
+                                                             zv_cursor::size_we,   zv_cursor::size_ns,
+                                                             zv_cursor::size_we,   zv_cursor::size_ns};
+                    cursor_.SetSystemCursor(kSizing[h]);
+                    return;
+                }
+                if ((t->IsMoveOnly() || !f->CanScale()) && f->CanMove()) {
+                    cursor_.SetSystemCursor(zv_cursor::size_all);
+                    return;
+                }
+                continue;
+            }
+            const gdi_rect b = zm_normalized(f->BoundingRect());
+            if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom && f->HitTest(x, y) && f->CanMove()) {
+                cursor_.SetSystemCursor(zv_cursor::size_all);
+                return;
+            }
+        }
+    }
+    cursor_.SetSystemCursor(zv_cursor::arrow);
+}
+
+// ---- the handles ----
+
+ZvTrackerManager* ZcNeutralController::Trackers() {
+    return ZvViewManager::GetInstance()->GetTrackerManager();
+}
+
+void ZcNeutralController::Preview(ZvTracker& t, ZmObject* figure, bool shown, gdi_dc* dc) {
+    if (!figure || !dc) return;
+    const int mode = t.GetMode();
+    if (mode == kZvTrackMove) {
+        const gdi_point o = shown ? t.GetPreviousOffset() : t.GetOffset();
+        figure->DrawMoveFeedback(o.x, o.y, dc);
+    } else if (mode >= kZvTrackRight && mode <= kZvTrackTopRight) {
+        const gdi_point a = t.GetHandleAnchor();
+        figure->DrawScaleFeedback(a.x, a.y, t.GetScaleX(), t.GetScaleY(), dc);
+    } else if (mode == kZvTrackRotate) {
+        const gdi_point c = t.GetFigureCenter();
+        figure->DrawRotateFeedback(c.x, c.y, t.GetAngle(), dc);
+    }
+}
+
+void ZcNeutralController::Refresh(ZvTracker& t, gdi_dc* dc) {
+    // What is shown goes (the effective values of the last update and, for
+    // a move, the previous offset), the new values come.
+    if (t.GetMode() == kZvTrackMove) {
+        Preview(t, t.GetFigure(), true, dc);
+        Preview(t, t.GetFigure(), false, dc);
+        return;
+    }
+    Preview(t, t.GetFigure(), true, dc);
+    t.UpdateConstrained();
+    Preview(t, t.GetFigure(), false, dc);
+}
+
+void ZcNeutralController::OnDrawForeground(gdi_dc* dc) {
+    if (!dc) return;
+    // The view was painted: what the drag shows stands again over it.
+    if (boxing_) BoxXor(dc);
+    ZvTrackerManager* trackers = Trackers();
+    if (!trackers || !trackers->GetActiveTracker() || group_state_ == kGroupApplied) return;
+    if (group_state_ == kGroupTracking && group_tracker_) {
+        Preview(*group_tracker_, group_, false, dc);
+        return;
+    }
+    if (!dragging_handles_) return;
+    for (ZvTracker* t : trackers->Trackers())
+        Preview(*t, t->GetFigure(), false, dc);
+}
+
+void ZcNeutralController::OnBeginTrack(ZvTracker* t, gdi_dc* dc) {
+    if (!t) return;
+    ZvTrackerManager* trackers = Trackers();
+    if (trackers && !trackers->Trackers().empty() && trackers->Trackers().front() == t) collected_.clear();
+    group_state_ = kGroupIdle;
+    dragging_handles_ = true;
+    t->UpdateConstrained();
+    Preview(*t, t->GetFigure(), false, dc);
+    const int mode = t->GetMode();
+    if (mode >= kZvTrackRight && mode <= kZvTrackTopRight) {
+        collected_.push_back(t->GetFigure());
+        group_state_ = kGroupBegun;
+        transforming_ = 1;
+    } else {
+        transforming_ = mode == kZvTrackRotate ? 1 : 0;
+    }
+}
+
+void ZcNeutralController::MakeGroup(ZvTracker& grabbed, gdi_dc* dc) {
+    std::sort(collected_.begin(), collected_.end());
+    collected_.erase(std::unique(collected_.begin(), collected_.end()), collected_.end());
+    if (collected_.size() < 2) {
+        collected_.clear();
+        group_state_ = kGroupIdle;
+        return;
+    }
+    group_state_ = kGroupTracking;
+    group_ = zm_factory().CreateGroup(0);
+    for (ZmObject* f : collected_)
+        group_->Add(f);
+    group_->Update();
+    group_tracker_ = std::make_unique<ZvTracker>();
+    group_tracker_->SetFigure(group_);
+    group_tracker_->SetConstrained(grabbed.IsConstrained());
+    group_tracker_->StartAt(grabbed.GetMode(), grabbed.GetStartPoint());
+    // The single figures' previews go with a repaint of the view.
+    if (ZvViewWindow* view = ZvViewManager::GetInstance()->GetActiveView()) {
+        view->InvalidateModelArea({0, 0, view->PageWidth(), kZvPageHeight});
+        view->UpdateNow();
+    }
+    (void)dc;
+}
+
+void ZcNeutralController::DropGroup() {
+    group_tracker_.reset();
+    if (group_) {
+        // The figures stay the drawing's: the group gives them up first.
+        group_->RemoveAll();
+        zm_factory().ReleaseObject(group_);
+        group_ = nullptr;
+    }
+    collected_.clear();
+}
+
+void ZcNeutralController::OnTrack(ZvTracker* t, gdi_dc* dc) {
+    if (!t) return;
+    ZvTrackerManager* trackers = Trackers();
+    ZvTracker* active = trackers ? trackers->GetActiveTracker() : nullptr;
+    if (group_state_ == kGroupBegun) {
+        MakeGroup(active ? *active : *t, dc);
+        if (group_state_ == kGroupTracking) {
+            if (active) group_tracker_->Track(active->GetTrackPoint().x, active->GetTrackPoint().y);
+            group_tracker_->UpdateConstrained();
+            Preview(*group_tracker_, group_, false, dc);
+            return;
+        }
+    }
+    if (group_state_ == kGroupTracking) {
+        // The group follows the grabbed handle once a pass.
+        if (t != active || !group_tracker_) return;
+        Preview(*group_tracker_, group_, true, dc);
+        group_tracker_->SetConstrained(active->IsConstrained());
+        group_tracker_->Track(active->GetTrackPoint().x, active->GetTrackPoint().y);
+        group_tracker_->UpdateConstrained();
+        Preview(*group_tracker_, group_, false, dc);
+        return;
+    }
+    if (group_state_ == kGroupIdle) Refresh(*t, dc);
+}
+
+void ZcNeutralController::OnEndTrack(ZvTracker* t, gdi_dc* dc) {
+    if (!t) return;
+    ZvTrackerManager* trackers = Trackers();
+    ZvTracker* active = trackers ? trackers->GetActiveTracker() : nullptr;
+    ZvTracker* acting = t;
+    ZmObject* figure = t->GetFigure();
+    if (group_state_ == kGroupTracking && group_tracker_) {
+        // The group takes the tracker's place, at the drag's last point.
+        if (active) {
+            group_tracker_->SetConstrained(active->IsConstrained());
+            group_tracker_->Track(active->GetTrackPoint().x, active->GetTrackPoint().y);
+        }
+        acting = group_tracker_.get();
+        figure = group_;
+    }
+    if (group_state_ != kGroupApplied && figure) {
+        const int mode = acting->GetMode();
+        const bool ctrl = trackers && (trackers->DragFlags() & ZV_MK_CONTROL);
+        // Erase what is shown, then the values of the end.
+        Preview(*acting, figure, true, dc);
+        acting->UpdateConstrained();
+        if (mode == kZvTrackMove && ctrl && figure->CanCopy() && figure != group_) {
+            // The copy lands where the preview was; the original stays. The
+            // tracker manager took the undo step of the whole drag.
+            ZmObject* clone = zm_factory().CloneObject(figure);
+            if (clone) {
+                database()->AddObject(clone, 0);
+                clone->Move(acting->GetOffset().x, acting->GetOffset().y);
+                selection()->Add(clone);
+                selection()->Remove(figure);
+            }
+        } else if (mode == kZvTrackMove) {
+            figure->Move(acting->GetOffset().x, acting->GetOffset().y);
+        } else if (mode >= kZvTrackRight && mode <= kZvTrackTopRight) {
+            const gdi_point a = acting->GetHandleAnchor();
+            figure->Scale(a.x, a.y, acting->GetScaleX(), acting->GetScaleY());
+        } else if (mode == kZvTrackRotate) {
+            const gdi_point c = acting->GetFigureCenter();
+            figure->Rotate(c.x, c.y, acting->GetAngle());
+        }
+    }
+    transforming_ = 0;
+    if (group_state_ == kGroupTracking) {
+        DropGroup();
+        group_state_ = kGroupApplied;
+    }
+    dragging_handles_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "main/commands/core/block_core.h"
@@ -10,6 +11,7 @@
 #include "main/document/records/doc_limits.h"
 #include "main/editengine/format_env.h"
 #include "main/editengine/marked_text.h"
+#include "main/editengine/object_replace.h"
 #include "platform/emf/emf_picture_size.h"
 #include "platform/emf/emf_reader.h"
 
@@ -246,15 +248,38 @@ int RefreshObjectSizesInPlace(std::string& doc, const edit_env& env) {
     return changed;
 }
 
+object_part_size NarrowToColumn(object_part_size size, int column_mm) {
+    // Whole points, as the re-import hands its narrowed size to the element.
+    const double column = double(float(column_mm) * 2.8457f);
+    const double width = size.width / 100.0, height = size.height / 100.0;
+    if (!(column > 0.0) || !(column < width)) return size;
+    return {int(column) * 100, int(height * (column / width)) * 100};
+}
+
 int WriteObjectSizesInPlace(std::string& doc, const std::map<std::string, object_part_size>& sizes) {
     int changed = 0;
     if (sizes.empty()) return 0;
+    // Only an object inside a table cell looks back for its column.
+    int cells = 0;
     for (std::size_t at = doc.find('<'); at != std::string::npos; at = doc.find('<', at + 1)) {
+        if (text_at(doc, at, "<entry") && at + 6 < doc.size() && (doc[at + 6] == ' ' || doc[at + 6] == '>')) {
+            const std::size_t gt = doc.find('>', at);
+            if (gt != std::string::npos && doc[gt - 1] != '/') ++cells;
+            continue;
+        }
+        if (text_at(doc, at, "</entry>")) {
+            cells = std::max(cells - 1, 0);
+            continue;
+        }
         if (!text_at(doc, at, "<mobj ") && !text_at(doc, at, "<dobj ")) continue;
         const std::size_t gt = doc.find('>', at);
         if (gt == std::string::npos) break;
         const auto it = sizes.find(attribute_text(std::string_view(doc).substr(at, gt + 1 - at), "id"));
-        if (it != sizes.end()) changed += set_size_attributes(doc, at, it->second.height, it->second.width);
+        if (it == sizes.end()) continue;
+        const object_part_size size =
+            cells > 0 ? NarrowToColumn(it->second, range_column_width(std::string_view(doc).substr(0, at)))
+                      : it->second;
+        changed += set_size_attributes(doc, at, size.height, size.width);
     }
     return changed;
 }

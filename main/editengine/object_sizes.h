@@ -47,8 +47,14 @@ struct object_part_size {
     int width = 0, height = 0;
 };
 
+// A size narrowed to a table column of whole millimetres, as the re-import
+// narrows an edited object: when the column is narrower, the width becomes
+// the column and the height keeps the proportion, both in whole points.
+object_part_size NarrowToColumn(object_part_size size, int column_mm);
+
 // The `fw` and `fh` of the formula and figure objects whose ids are keys of
 // sizes take those sizes, in place, nothing else of the text changing (the
-// pictures of a batch restyle, measured by the job that rewrote them). The
-// number of values changed.
+// pictures of a batch restyle, measured by the job that rewrote them); an
+// object in a table cell narrowed to its column. The number of values
+// changed.
 int WriteObjectSizesInPlace(std::string& doc, const std::map<std::string, object_part_size>& sizes);

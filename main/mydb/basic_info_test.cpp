@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "main/app/message_box.h"
+#include "main/mydb/last_values.h"
 #include "main/mydb/mydb_test_support.h"
+#include "main/settings/varno_settings.h"
+#include "platform/files/files_test_support.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -118,3 +121,42 @@ TEST(MydbRecord, StoreCompletesANewRecordWithTheNextId) {
 }
 
 }  // namespace
+
+// The last registration's values go into the settings file when the
+// program ends and come back into the next program's first sheet; the
+// sub-question count is the new problem's own.
+TEST(MydbLastValues, TheNextSheetAfterARestartStartsFromTheLastValues) {
+    scratch_folder dir{"mydb_last_values"};
+    tagFcminiMydbQuestInfo last;
+    last.QuestID = "80100003";
+    last.QuestTitle = "連立方程式";
+    last.LevelCode = "2";
+    last.QuestExplanation = "文章題";
+    last.RegistrationName = "山川";
+    last.RegistrationDate = "20240401";
+    last.KindCode = 1;
+    last.SubjectCode = 3;
+    last.MydbKeyID = {"10000000", "10100000", "", "10101010", ""};
+    last.CategoryMydb = 2;
+    last.MinorQuestNum = 4;
+    VarnoSettings ending;
+    StoreLastMydbQuest(last, ending);
+    ASSERT_EQ(write_varno_settings(ending, dir.root), 0);
+
+    VarnoSettings starting;
+    ASSERT_GT(read_varno_settings(starting, dir.root), 0);
+    tagFcminiMydbQuestInfo next;
+    next.MinorQuestNum = 1;
+    LoadLastMydbQuest(next, starting);
+    EXPECT_EQ(next.QuestID, last.QuestID);
+    EXPECT_EQ(next.QuestTitle, last.QuestTitle);
+    EXPECT_EQ(next.LevelCode, last.LevelCode);
+    EXPECT_EQ(next.QuestExplanation, last.QuestExplanation);
+    EXPECT_EQ(next.RegistrationName, last.RegistrationName);
+    EXPECT_EQ(next.RegistrationDate, last.RegistrationDate);
+    EXPECT_EQ(next.KindCode, 1);
+    EXPECT_EQ(next.SubjectCode, 3);
+    EXPECT_EQ(next.MydbKeyID, last.MydbKeyID);
+    EXPECT_EQ(next.CategoryMydb, 2);
+    EXPECT_EQ(next.MinorQuestNum, 1);
+}

@@ -229,4 +229,34 @@ TEST(MydbFileText, TheDocumentReducedToOneProblem) {
     EXPECT_EQ(broken, "<fctext><frame");
 }
 
+// The problem file's limits: 500,000 bytes and 5,120 line ends are
+// written; one byte or one line more writes nothing (the registration then
+// says M0412 and removes what it made).
+TEST(MydbFileText, TheProblemFileLimits) {
+    scratch_folder dir{"mydb_file_limits"};
+    tagFcminiMydbQuestInfo record;
+    record.QuestID = "80100001";
+    const std::filesystem::path file = own_problem_file(dir.root, record.QuestID);
+    ASSERT_FALSE(file.empty());
+    std::filesystem::create_directories(file.parent_path());
+    std::u16string lines;
+    for (int i = 0; i < kMaxQuestFileLines; ++i) lines += u"x\r\n";
+    struct row {
+        std::u16string text;
+        int result;
+    } rows[] = {
+        {std::u16string(kMaxQuestFileBytes, u'x'), 0},
+        {std::u16string(kMaxQuestFileBytes + 1, u'x'), -1},
+        {lines, 0},
+        {lines + u"\r\n", -1},
+    };
+    for (const row& r : rows) {
+        std::filesystem::remove(file);
+        quest_written sheet;
+        EXPECT_EQ(WriteQuestFile(sheet, u"", r.text, "01000012", record, dir.root), r.result) << r.text.size();
+        EXPECT_EQ(std::filesystem::exists(file), r.result == 0) << r.text.size();
+    }
+}
+
 }  // namespace
+

@@ -40,7 +40,10 @@ void redraw(const formula_host_env& env) {
 }
 
 // The edit of the same part again, after the teacher chose to edit a
-// formula that no longer fits: from its start, replacing the object.
+// formula that no longer fits: from its start. A re-import that does not
+// fit puts the worksheet back as it was, so an edited formula is still
+// there to be replaced while a new one is still to be inserted: the
+// replace flag stays.
 void reopen(const formula_host_env& env) {
     FormulaEditState& st = *env.state;
     CaretInfo info;
@@ -48,17 +51,17 @@ void reopen(const formula_host_env& env) {
     info.part_number = st.part_number;
     info.part_location = st.part_location;
     info.head_number = st.head_number;
-    st.replace = 1;
     st.caret_side = 1;
     BeginFormulaEdit(env, 1, 0, info);
 }
 
 // M0269 for a formula that did not fit and was left unchanged: No deletes
-// it. True when it was deleted.
+// it (a new formula never went in: nothing at the saved selection is its).
+// True when the teacher let it go.
 bool ask_and_delete(const formula_host_env& env) {
     FormulaEditState& st = *env.state;
     if (env.ops.ask_edit_again && env.ops.ask_edit_again()) return false;
-    if (env.ops.delete_formula) env.ops.delete_formula(st.selection_position);
+    if (st.replace == 1 && env.ops.delete_formula) env.ops.delete_formula(st.selection_position);
     st.placement_settled = 1;
     return true;
 }

@@ -205,31 +205,47 @@ TEST(FormulaHost, ASavedFormulaIsReimportedAsTheEditedPart) {
 }
 
 TEST(FormulaHost, AFormulaThatNoLongerFitsIsEditedAgainUntilItFitsOrGoes) {
-    host_fixture f;
-    f.rec.modified = true;
-    f.state.selection_position = 41;
-    f.reimport_settles = 0;
-    f.begin(2, 1);
-    f.key(13);
-    // The edit opens again on the same part, from its start, replacing.
-    EXPECT_EQ(f.state.editing, 1);
-    EXPECT_EQ(f.state.replace, 1);
-    EXPECT_EQ(f.host.entry_side, 1);
-    EXPECT_EQ(f.rec.calls.back(), "SetCaretPos(0)");
-    EXPECT_TRUE(f.settled.empty());
-    // Ended unchanged: M0269 again; Yes opens it once more.
-    f.rec.modified = false;
-    f.answer_yes = true;
-    f.key(13);
-    EXPECT_EQ(f.rec.count("M0269"), 1);
-    EXPECT_EQ(f.state.editing, 1);
-    // Escape from the control asks too; No deletes the formula and ends.
-    f.answer_yes = false;
-    f.key(27);
-    EXPECT_EQ(f.rec.count("M0269"), 1);
-    EXPECT_EQ(f.deleted, std::vector<int32_t>{41});
-    EXPECT_EQ(f.state.editing, 0);
-    EXPECT_EQ(f.state.placement_settled, 1);
+    // An edited formula stands in the worksheet (the re-import that did not
+    // fit put the old one back): it is replaced again, and No deletes it.
+    // A new formula never went in: it is inserted again, and No deletes
+    // nothing (the saved selection is another object's).
+    struct row {
+        int32_t replace;
+        std::vector<int32_t> deleted;
+    };
+    for (const row& r : {row{1, {41}}, row{0, {}}}) {
+        SCOPED_TRACE(r.replace);
+        host_fixture f;
+        f.rec.modified = true;
+        f.state.selection_position = 41;
+        f.state.replace = r.replace;
+        f.reimport_settles = 0;
+        f.begin(2, 1);
+        f.key(13);
+        // The edit opens again on the same part, from its start.
+        EXPECT_EQ(f.state.editing, 1);
+        EXPECT_EQ(f.state.replace, r.replace);
+        EXPECT_EQ(f.host.entry_side, 1);
+        EXPECT_EQ(f.rec.calls.back(), "SetCaretPos(0)");
+        EXPECT_TRUE(f.settled.empty());
+        // Saved again: the re-import gets the same flag.
+        f.key(13);
+        ASSERT_EQ(f.reimports.size(), 2u);
+        EXPECT_EQ(f.reimports[1].replace, r.replace);
+        // Ended unchanged: M0269 again; Yes opens it once more.
+        f.rec.modified = false;
+        f.answer_yes = true;
+        f.key(13);
+        EXPECT_EQ(f.rec.count("M0269"), 1);
+        EXPECT_EQ(f.state.editing, 1);
+        // Escape from the control asks too; No lets the formula go and ends.
+        f.answer_yes = false;
+        f.key(27);
+        EXPECT_EQ(f.rec.count("M0269"), 1);
+        EXPECT_EQ(f.deleted, r.deleted);
+        EXPECT_EQ(f.state.editing, 0);
+        EXPECT_EQ(f.state.placement_settled, 1);
+    }
 }
 
 TEST(FormulaHost, KeysGoToTheControlWithTheirModifiersOnlyWhileEditing) {

@@ -48,4 +48,30 @@ TEST(FormulaRestyle, SizesGoIntoTheNamedObjectsOnly) {
     }
 }
 
+// In a table cell an object is narrowed to its column, as the re-import
+// narrows an edited one (an 83-pt column holds 29 mm, 82 whole points);
+// one that fits its column and one outside tables keep their sizes.
+TEST(FormulaRestyle, AnObjectInATableCellIsNarrowedToItsColumn) {
+    const auto cell = [](const char* column, const char* id) {
+        return std::string("<entry colname=\"") + column + "\"><para><mobj id=\"" + id +
+               "\" fw=\"1\" fh=\"1\"/></para></entry>";
+    };
+    const std::string doc = "<fctext><table><tgroup cols=\"2\"><colspec colname=\"c1\" colwidth=\"83pt\"/>"
+                            "<colspec colname=\"c2\" colwidth=\"30pt\"/><tbody><row>" +
+                            cell("c1", "01000030_frm001") + cell("c2", "01000030_frm002") +
+                            "</row></tbody></tgroup></table><para><mobj id=\"01000030_frm003\" fw=\"1\" fh=\"1\"/>"
+                            "</para></fctext>";
+    std::string text = doc;
+    const std::map<std::string, object_part_size> sizes{
+        {"01000030_frm001", {15000, 5025}}, {"01000030_frm002", {2000, 1000}}, {"01000030_frm003", {15000, 5025}}};
+    EXPECT_EQ(WriteObjectSizesInPlace(text, sizes), 6);
+    const auto size_of = [&](const char* id) {
+        const std::size_t at = text.find(id);
+        return at == std::string::npos ? std::string() : text.substr(at + 17, text.find("/>", at) - at - 17);
+    };
+    EXPECT_EQ(size_of("01000030_frm001"), "fw=\"8200\" fh=\"2700\"");
+    EXPECT_EQ(size_of("01000030_frm002"), "fw=\"2000\" fh=\"1000\"");
+    EXPECT_EQ(size_of("01000030_frm003"), "fw=\"15000\" fh=\"5025\"");
+}
+
 }  // namespace

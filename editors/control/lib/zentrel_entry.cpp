@@ -7,8 +7,18 @@
 #include "editors/control/boundary/zentrel_boundary.h"
 #include "editors/control/boundary/zentrel_calls.h"
 #include "editors/control/ui/zentrel_ctrl.h"
+#include "editors/figure/figure_store.h"
+#include "editors/formula/formula_store.h"
 
 namespace {
+
+// Loading the library registers the classes its archives create by name:
+// the formula's parts and constructs and the figure model's core.
+[[maybe_unused]] const bool classes_registered = [] {
+    (void)formula_registry();
+    zm_register_core_classes();
+    return true;
+}();
 
 struct control_record {
     zentrel_control c{};

@@ -1,22 +1,28 @@
 #include "editors/control/ui/control_frame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimerEvent>
 #include <cmath>
+#include <cstdio>
 
+#include "editors/control/control_rules.h"
 #include "editors/figure/figure_database.h"
 #include "editors/figureui/button_layout.h"
 #include "editors/figureui/tool_tips.h"
 #include "editors/formula/formula_root.h"
+#include "editors/formula/input/settings_folder.h"
 #include "editors/formula/ui/formula_windows.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/editor_strings.h"
 #include "editors/tools/core/window_port.h"
+#include "platform/profile/profile.h"
 
 double CMainFrame::screen_scale = 1.0;
 
@@ -68,6 +74,17 @@ bool CMainFrame::Create() {
         add_palettes(*property_bar_);
     property_bar_->OnInitDialogBar(*ZcControllerManager::GetInstance());
     edit_bar_->OnInitDialogBar();
+    // The property bar's own buttons follow the host's command line, parsed
+    // here into a record of the bar's own (the module's stays empty).
+    std::vector<std::string> arguments = command_line;
+    if (arguments.empty())
+        for (const QString& a : QCoreApplication::arguments())
+            arguments.push_back(a.toStdString());
+    std::vector<std::string> refused;
+    const zentrel_bar_buttons buttons = ControlBarButtons(ParseCommandLine(arguments, refused));
+    for (const std::string& text : refused)
+        QMessageBox::warning(this, QStringLiteral("ERROR"), QString::fromStdString(text));
+    property_bar_->SetButtonsShown(buttons.paste, buttons.back);
     // Hidden at the start: the status bar, the standard toolbar, the edit bar.
     status_->hide();
     standard_->hide();
@@ -160,7 +177,29 @@ void CMainFrame::OnInitMenu(QMenu& menu) {
     }
 }
 
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    OnClose();
+    QMainWindow::closeEvent(event);
+}
+
 void CMainFrame::OnClose() {
+    // The bars' state goes into the module's profile (nothing reads it back).
+    static const char* digits = "0123456789ABCDEF";
+    const QByteArray state = saveState();
+    std::string hex;
+    hex.reserve(size_t(state.size()) * 2);
+    for (const char c : state) {
+        hex.push_back(digits[(unsigned char)c >> 4]);
+        hex.push_back(digits[(unsigned char)c & 15]);
+    }
+    const std::filesystem::path profile = zs_module_profile();
+    std::string msg;
+    std::error_code ec;
+    if (!profile.empty()) {
+        std::filesystem::create_directories(profile.parent_path(), ec);
+        if (profile_write_string(profile, "Window", "ZentrelBars", hex, msg) != 0)
+            fprintf(stderr, "Zentrel: %s\n", msg.c_str());
+    }
     ZmModelManager::GetInstance()->DeleteAllObjects();
     ZcControllerManager::GetInstance()->ClearControllers();
     ZcControllerManager::GetInstance()->GetSelection()->Clear();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/control/formula_control_document.h"
 #include "editors/control/ui/format_toolbar.h"
@@ -55,7 +56,8 @@ class CMainFrame : public QMainWindow, public ZvFrameSink {
     // Before a menu shows: the properties item checked, and a top-level
     // "公式集" given the formula sets of the current school type.
     void OnInitMenu(QMenu& menu);
-    // The close: the models, the tools and the selection cleared.
+    // The close: the bars' state saved under "ZentrelBars" in the module's
+    // profile; the models, the tools and the selection cleared.
     void OnClose();
 
     CFormatToolBar* FormatBar() const { return format_; }
@@ -69,9 +71,15 @@ class CMainFrame : public QMainWindow, public ZvFrameSink {
     // The palettes the property bar lists as its controller pages, given
     // before Create by whoever builds them (none: an empty bar).
     std::function<void(ZvPropertyDialogBar&)> add_palettes;
+    // The host's command line for the property bar's buttons (empty: the
+    // application's own arguments).
+    std::vector<std::string> command_line;
     // The document of the frame (the import command is its).
     ZmControlDocument* document = nullptr;
     static constexpr int kImportCommand = 57601;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     QStatusBar* status_ = nullptr;

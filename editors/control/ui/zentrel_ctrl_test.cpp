@@ -16,8 +16,10 @@
 #include "editors/formula/formula_root.h"
 #include "editors/formula/input/edit_window_test_support.h"
 #include "editors/formula/input/numeric_string_controller.h"
+#include "editors/formula/input/settings_folder.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
+#include "platform/profile/profile.h"
 
 namespace {
 
@@ -318,6 +320,39 @@ TEST_F(ZentrelCtrl, TheFrameHoldsItsBarsAndFitsTheControl) {
         EXPECT_EQ(menu.actions()[1]->text().toStdString(), "公式集");
         EXPECT_TRUE(menu.actions()[0]->isChecked());
     }
+}
+
+// The property bar's own buttons follow the host's command line: this
+// host's (the test's) has neither mode, so both are hidden and the
+// palettes stand at (2, 8); a frame of a host started to work with the
+// editor offers the way back, one started to convert the paste.
+TEST_F(ZentrelCtrl, ThePropertyBarsButtonsFollowTheHostsCommandLine) {
+    ZvPropertyDialogBar* own = ctrl->Frame()->PropertyBar();
+    EXPECT_TRUE(own->Button(ZvPropertyDialogBar::kPasteButton)->isHidden());
+    EXPECT_TRUE(own->Button(ZvPropertyDialogBar::kBackButton)->isHidden());
+    struct row {
+        std::vector<std::string> args;
+        bool paste, back;
+    } rows[] = {{{"host", "/Collabo"}, false, true}, {{"host", "-Convert"}, true, false}, {{"host", "x"}, false, false}};
+    for (const row& r : rows) {
+        CMainFrame frame(host.get());
+        frame.command_line = r.args;
+        ASSERT_TRUE(frame.Create());
+        ZvPropertyDialogBar* bar = frame.PropertyBar();
+        EXPECT_EQ(!bar->Button(ZvPropertyDialogBar::kPasteButton)->isHidden(), r.paste) << r.args[1];
+        EXPECT_EQ(!bar->Button(ZvPropertyDialogBar::kBackButton)->isHidden(), r.back) << r.args[1];
+    }
+}
+
+// Closing the frame keeps its bars' state under "ZentrelBars" in the
+// module's profile.
+TEST_F(ZentrelCtrl, ClosingTheFrameSavesTheBarsState) {
+    const std::filesystem::path profile = zs_module_profile();
+    ASSERT_FALSE(profile.empty());
+    ctrl->Frame()->close();
+    const std::string hex = profile_get_string(profile, "Window", "ZentrelBars", "", 1 << 16);
+    EXPECT_GT(hex.size(), 16u);
+    EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 }
 
 TEST_F(ZentrelCtrl, TheFormatToolbarSetsTheFormulaAndTheColourMenuDrawsItsSwatches) {

@@ -42,6 +42,15 @@ bool ZmGrid::SetGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, i
     return true;
 }
 
+bool ZmGrid::SetSpacing(int32_t spacing) {
+    if (spacing < 1 || cells_of(rect_.left, rect_.right, spacing) >= kMaxLines ||
+        cells_of(rect_.top, rect_.bottom, spacing) >= kMaxLines)
+        return false;
+    spacing_ = spacing;
+    Update();
+    return true;
+}
+
 std::vector<std::pair<gdi_point, gdi_point>> ZmGrid::Lines() const {
     std::vector<std::pair<gdi_point, gdi_point>> out;
     int32_t nx = CellsAcross(), ny = CellsDown();

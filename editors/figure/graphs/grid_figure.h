@@ -25,6 +25,9 @@ class ZmGrid : public ZmFigure {
     // translation to its integer centre. A spacing below 1, or one that gives
     // more than kMaxLines lines, is refused: false and nothing changes.
     bool SetGrid(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t spacing);
+    // Another spacing over the same rectangle, where the grid stands;
+    // refused as SetGrid refuses it.
+    bool SetSpacing(int32_t spacing);
     gdi_rect LocalRect() const { return rect_; }
     gdi_point Centre() const { return centre_; }
     int32_t Spacing() const { return spacing_; }

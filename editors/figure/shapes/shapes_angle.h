@@ -87,6 +87,7 @@ class ZmMark : public ZmAngle {
     gdi_point TickEnd(int i) const { return i == 0 ? tick1_ : tick2_; }
     gdi_point SegmentPoint(int i) const { return i == 0 ? seg1_ : seg2_; }
     int32_t MarkKind() const { return mark_kind_; }
+    int32_t MarkSize() const { return mark_size_; }
 
     void Serialize(arc_archive& ar) override;
     void Flip(const gdi_point& a, const gdi_point& b) override;

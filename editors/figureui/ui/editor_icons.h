@@ -3,6 +3,7 @@
 // bar among them).
 #pragma once
 
+#include <QCursor>
 #include <QIcon>
 #include <cstddef>
 
@@ -19,3 +20,8 @@ QIcon zv_load_icon(int id);
 // A further table a program adds (the figure editor's palette icons),
 // looked up after the editors' own; adding a table again changes nothing.
 void zv_add_icon_table(const zv_icon_entry* table, int size);
+
+// The program's own cursors by resource id (32 by 32, the hot spot in the
+// middle), from the tables a program adds; the arrow for an id without one.
+void zv_add_cursor_table(const zv_icon_entry* table, int size);
+QCursor zv_load_cursor(int id);

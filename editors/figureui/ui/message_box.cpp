@@ -18,6 +18,10 @@ int zv_qt_message_answerer::answer(const zv_message& m) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case ZV_MB_YESNOCANCEL:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
         case ZV_MB_OKCANCEL:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Ok);
@@ -28,7 +32,7 @@ int zv_qt_message_answerer::answer(const zv_message& m) {
         case QMessageBox::Yes: return ZV_ID_YES;
         case QMessageBox::No: return ZV_ID_NO;
         case QMessageBox::Cancel: return ZV_ID_CANCEL;
-        default: return m.buttons == ZV_MB_YESNO ? ZV_ID_NO : ZV_ID_OK;
+        default: return m.buttons == ZV_MB_YESNO ? ZV_ID_NO : m.buttons == ZV_MB_YESNOCANCEL ? ZV_ID_CANCEL : ZV_ID_OK;
     }
 }
 

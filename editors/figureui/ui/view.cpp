@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editors/figureui/ui/editor_icons.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_strings.h"
 #include "platform/gdi/gdi_dc.h"
@@ -65,6 +66,7 @@ ZvView::ZvView(ZvViewManager& manager, ZvViewModel* model, QWidget* parent)
     SetViewScale(IsControl() ? kZvControlZoom : kFigureZoom);
     manager_.SetActiveView(this);
     manager_.cursor_hook = [this](zv_cursor c) { SetCursorShape(c); };
+    manager_.resource_cursor_hook = [this](int id) { viewport()->setCursor(zv_load_cursor(id)); };
     if (model_) model_->SetListener(this);
 }
 
@@ -74,6 +76,7 @@ ZvView::~ZvView() {
     if (manager_.GetActiveView() == this) {
         manager_.SetActiveView(nullptr);
         manager_.cursor_hook = nullptr;
+        manager_.resource_cursor_hook = nullptr;
     }
 }
 
@@ -195,6 +198,10 @@ void ZvView::InvalidateDeviceRect(const gdi_rect& a) {
     viewport()->update(q);
 }
 
+void ZvView::UpdateNow() {
+    viewport()->repaint();
+}
+
 void ZvView::OnAreasChanged(const gdi_rect& previous, const gdi_rect& current) {
     InvalidateModelRect(previous);
     InvalidateModelRect(current);
@@ -216,6 +223,10 @@ void ZvView::OnDraw(gdi_dc& dc) {
     manager_.FireDrawBackground(&dc);
     manager_.FireDrawBeforeGrid(&dc);
     if (model_) model_->Draw(&dc, kZvDrawScreen);
+    // The selection handles stand over the figures (the drawing's view
+    // only, not a formula box's).
+    if (!IsChildView())
+        if (ZvTrackerManager* trackers = manager_.GetTrackerManager()) trackers->Draw(&dc);
     manager_.FireDrawForeground(&dc);
     manager_.FireDrawLast(&dc);
 }
@@ -405,6 +416,11 @@ void ZvView::SetCursorShape(zv_cursor c) {
         case zv_cursor::ibeam: shape = Qt::IBeamCursor; break;
         case zv_cursor::cross: shape = Qt::CrossCursor; break;
         case zv_cursor::wait: shape = Qt::WaitCursor; break;
+        case zv_cursor::size_nwse: shape = Qt::SizeFDiagCursor; break;
+        case zv_cursor::size_nesw: shape = Qt::SizeBDiagCursor; break;
+        case zv_cursor::size_ns: shape = Qt::SizeVerCursor; break;
+        case zv_cursor::size_we: shape = Qt::SizeHorCursor; break;
+        case zv_cursor::size_all: shape = Qt::SizeAllCursor; break;
     }
     viewport()->setCursor(shape);
 }

@@ -75,7 +75,8 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     void InvalidateAll();
     // Whether a figure's top-left corner lies off the page.
     bool IsOutsidePage(const gdi_rect& bounds) const;
-    int32_t PageWidth() const { return page_width_; }
+    int32_t PageWidth() const override { return page_width_; }
+    void UpdateNow() override;
     void SetPageWidth(int32_t width);
 
     // Written by the control: the control it sits in, the application

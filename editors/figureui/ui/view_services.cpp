@@ -7,6 +7,7 @@
 zv_view_services::zv_view_services(ZvView& view) : view_(view) {}
 
 zv_view_services::~zv_view_services() {
+    stop_repeating();
     Uninstall();
     while (waits_ > 0)
         wait_cursor(false);
@@ -72,4 +73,17 @@ void zv_view_services::wait_cursor(bool on) {
         QGuiApplication::restoreOverrideCursor();
         --waits_;
     }
+}
+
+bool zv_view_services::start_repeating(int period_ms, std::function<void()> tick) {
+    stop_repeating();
+    repeat_ = std::make_unique<QTimer>();
+    QObject::connect(repeat_.get(), &QTimer::timeout, [tick = std::move(tick)] { tick(); });
+    repeat_->start(period_ms);
+    return true;
+}
+
+void zv_view_services::stop_repeating() {
+    if (repeat_) repeat_->stop();
+    repeat_.reset();
 }

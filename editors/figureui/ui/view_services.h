@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ class zv_view_services : public zm_view_services, public zc_window_port {
     bool bar_visible(int bar) override;
     void toggle_bar(int bar) override;
     void wait_cursor(bool on) override;
+    bool start_repeating(int period_ms, std::function<void()> tick) override;
+    void stop_repeating() override;
 
   private:
     ZvView& view_;
@@ -53,4 +56,5 @@ class zv_view_services : public zm_view_services, public zc_window_port {
     std::unique_ptr<gdi_dc> device_;
     std::map<int, QPointer<QWidget>> bars_;
     int waits_ = 0;
+    std::unique_ptr<QTimer> repeat_;
 };

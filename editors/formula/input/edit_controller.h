@@ -42,6 +42,7 @@ class ZcEditController : public ZcGeneralController,
     void Deactivate() override;
     int OnCommand(uint32_t id) override;
     int HandlesRightButton() override { return 1; }
+    int EditsText() override { return 1; }
 
     // ---- the edit operations ----
     int CanCopy() override { return HasSelection(); }

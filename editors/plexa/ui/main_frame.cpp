@@ -27,6 +27,7 @@
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
+#include "editors/plexa/ui/grid_setting_dialog.h"
 #include "editors/plexa/ui/guidance_bar.h"
 #include "editors/plexa/ui/palette_icons.h"
 #include "editors/plexa/ui/paste_template_dialog.h"
@@ -154,6 +155,22 @@ bool CKorrinWindowPort::choose_clip_art(std::filesystem::path& out) {
     return frame_.ChooseClipArt(out);
 }
 
+bool CKorrinWindowPort::grid_visible() {
+    return frame_.Drawing().Grid().IsVisible();
+}
+
+void CKorrinWindowPort::set_grid_visible(bool on) {
+    frame_.Drawing().Grid().SetVisible(on);
+    invalidate_view();
+}
+
+bool CKorrinWindowPort::run_grid_dialog() {
+    ZvDialogGridSetting dialog(&frame_);
+    dialog.SetGrid(&frame_.Drawing().Grid());
+    if (dialog.DoModal() == 1) invalidate_view();
+    return true;
+}
+
 void CKorrinWindowPort::quit_without_saving() {
     frame_.CloseWithoutHandOff(kPlexaExitDiscarded);
 }
@@ -175,6 +192,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     // The pages' captions and tips are the figure editor's strings.
     ZvUncloseableDialog::strings = [](int id) { return std::string(plexa_string(id)); };
     zv_add_icon_table(plexa_palette_icon_table, plexa_palette_icon_table_size);
+    zv_add_cursor_table(plexa_cursor_table, plexa_cursor_table_size);
     sink_ = std::make_unique<CKorrinFrameSink>(*this);
     zv_set_frame(sink_.get());
     view_->status_prompt = [this](int) { UpdateCommands(); };
@@ -184,6 +202,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     BuildBars();
     RestorePlacement();
     view_->OnInitialUpdate();
+    if (CKorrinApp* app = CKorrinApp::Get(); app && !app->Profile().empty())
+        ReadGridSettings(app->Profile(), drawing_.Grid());
+    // Alt snaps the mouse's points onto the grid while it is shown.
+    ZvViewManager::GetInstance()->snap_state = [this] {
+        const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+        return zv_snap_state{(keys & Qt::AltModifier) != 0, (keys & Qt::ControlModifier) != 0,
+                             drawing_.Grid().IsVisible(), drawing_.Grid().Spacing()};
+    };
     // The command line's zoom, once, when the frame starts.
     if (CKorrinApp* app = CKorrinApp::Get(); app && app->CommandLine().info.HasZoom())
         view_->SetViewScale(app->CommandLine().info.GetZoom());
@@ -197,6 +223,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 void CMainFrame::OnIdle() {
     ZvViewManager::GetInstance()->FireIdle();
+    // The menus' and keys' states follow the tool and the selection at
+    // every idle pass, not only when a menu opens: a greyed command's keys
+    // do nothing.
+    UpdateCommands();
     if (select_bar_) select_bar_->UpdateCommandStates();
     if (shortcut_bar_) shortcut_bar_->UpdateCommandStates();
 }
@@ -218,6 +248,7 @@ CMainFrame::~CMainFrame() {
     delete select_bar_;
     select_bar_ = nullptr;
     zv_set_frame(nullptr);
+    ZvViewManager::GetInstance()->snap_state = nullptr;
     ZvViewManager::GetInstance()->SetActiveView(nullptr);
     ZvViewManager::GetInstance()->SetModel(nullptr);
     drawing_.SetListener(nullptr);
@@ -286,6 +317,9 @@ void CMainFrame::BuildMenus() {
     AddCommand(area, 33056, qs("A4 縦2段(&B)"))->setCheckable(true);
     AddCommand(area, 33057, qs("B5 縦1段(&C)"))->setCheckable(true);
     AddCommand(area, 33058, qs("B5 縦2段(&D)"))->setCheckable(true);
+    view->addSeparator();
+    AddCommand(view, 33004, qs("グリッド表示(&H)"))->setCheckable(true);
+    AddCommand(view, 33005, qs("グリッド設定(&I)"));
     view->addSeparator();
     QMenu* face = view->addMenu(qs("数式書体(&A)"));
     AddCommand(face, 33028, qs("中学(&J)"))->setCheckable(true);
@@ -486,7 +520,8 @@ void CMainFrame::SavePlacement() {
     std::error_code ec;
     std::filesystem::create_directories(app->Profile().parent_path(), ec);
     if (WriteBarLayout(app->Profile(), std::string(state.constData(), size_t(state.size())), msg) != 0 ||
-        WriteWindowRect(app->Profile(), {g.left(), g.top(), g.right() + 1, g.bottom() + 1}, msg) != 0)
+        WriteWindowRect(app->Profile(), {g.left(), g.top(), g.right() + 1, g.bottom() + 1}, msg) != 0 ||
+        WriteGridSettings(app->Profile(), drawing_.Grid(), msg) != 0)
         fprintf(stderr, "Plexa: %s\n", msg.c_str());
 }
 

@@ -72,6 +72,12 @@ class CKorrinWindowPort : public zv_view_services {
     void quit_without_saving() override;
     bool choose_parts_file(bool open, std::filesystem::path& out) override;
     bool choose_clip_art(std::filesystem::path& out) override;
+    // The drawing's background grid: shown or hidden, and its settings
+    // dialog.
+    bool has_grid() override { return true; }
+    bool grid_visible() override;
+    void set_grid_visible(bool on) override;
+    bool run_grid_dialog() override;
 
   private:
     CMainFrame& frame_;

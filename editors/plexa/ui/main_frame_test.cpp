@@ -13,10 +13,13 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/figure/shapes/shapes_line.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
@@ -444,3 +447,156 @@ TEST_F(PlexaFrame, TheChangeBarFollowsTheToolsGuidanceAndCancelsTheDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line from the line tool at 100 %, left selected by the selection tool.
+ZmLine* draw_line(ZvView& view, gdi_point from, gdi_point to) {
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    tools->OnCommand(32775);
+    band_drag drag{view};
+    drag.step(&ZvViewManager::FireLButtonDown, from);
+    drag.step(&ZvViewManager::FireBeginDrag, from);
+    drag.step(&ZvViewManager::FireDrag, to);
+    drag.step(&ZvViewManager::FireEndDrag, to);
+    drag.step(&ZvViewManager::FireLButtonUp, to);
+    tools->SetNeutral();
+    return dynamic_cast<ZmLine*>(tools->GetSelection()->GetFirst());
+}
+
+// The mouse through the view's window: pressed, moved in steps past the
+// drag threshold, released.
+void mouse_drag(ZvView& view, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
+    QWidget* w = view.viewport();
+    QTest::mousePress(w, Qt::LeftButton, keys, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(w, from + (to - from) * i / 4);
+    QTest::mouseRelease(w, Qt::LeftButton, keys, to);
+    QApplication::processEvents();
+}
+
+QPoint device(ZvView& view, gdi_point p) {
+    return view.ToDevice(p);
+}
+
+// The event loop runs until it waits for more: an idle pass.
+void run_until_idle() {
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+TEST_F(PlexaFrame, ALinesHandlesShowAndItIsResizedMovedAndCopiedByThemWithTheMouse) {
+    Start({"/ZOOM:100"});
+    ZvView& view = frame->View();
+    ZmLine* line = draw_line(view, {2000, 2000}, {6000, 4000});
+    ASSERT_NE(line, nullptr);
+    band_drag shot{view};
+    const QImage handles = shot.repainted();
+    ZcSelection* selection = ZcControllerManager::GetInstance()->GetSelection();
+    selection->Clear();
+    const QImage plain = shot.repainted();
+    // Eight squares of 8 pixels: their outlines differ.
+    EXPECT_GT(differing_pixels(handles, plain), 8 * 20);
+    selection->Add(line);
+    shot.repainted();
+
+    // The bottom-right handle pulled 40 pixels right: the line grows about
+    // its top-left corner.
+    const gdi_rect before = line->BoundingRect();
+    const QPoint corner = device(view, {before.right, before.bottom});
+    // Over the handle the cursor tells a diagonal resize, over the line a
+    // move, away from it the arrow.
+    QTest::mouseMove(view.viewport(), corner);
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::SizeFDiagCursor);
+    QTest::mouseMove(view.viewport(), device(view, {(before.left + before.right) / 2, (before.top + before.bottom) / 2}));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(view.viewport(), corner + QPoint(100, 100));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+    mouse_drag(view, corner, corner + QPoint(40, 0));
+    const gdi_rect resized = line->BoundingRect();
+    EXPECT_NEAR(resized.left, before.left, 30);
+    EXPECT_NEAR(resized.top, before.top, 30);
+    EXPECT_NEAR(resized.width(), before.width() + 40 * 2540 / 96, 80);
+    EXPECT_EQ(ZmModelManager::GetObjectDatabase()->CanUndo(), 1);
+
+    // Its middle dragged: it moves, the drawing keeps one line.
+    const gdi_point middle{(resized.left + resized.right) / 2, (resized.top + resized.bottom) / 2};
+    mouse_drag(view, device(view, middle), device(view, middle) + QPoint(0, 50));
+    EXPECT_NEAR(line->BoundingRect().top, resized.top + 50 * 2540 / 96, 40);
+    std::vector<ZmObject*> all;
+    ZmModelManager::GetObjectDatabase()->GetObjects(all);
+    EXPECT_EQ(all.size(), 1u);
+
+    // With Ctrl the drag leaves the line and selects a copy where it ended.
+    const gdi_rect moved = line->BoundingRect();
+    const gdi_point now{(moved.left + moved.right) / 2, (moved.top + moved.bottom) / 2};
+    mouse_drag(view, device(view, now), device(view, now) + QPoint(60, 0), Qt::ControlModifier);
+    all.clear();
+    ZmModelManager::GetObjectDatabase()->GetObjects(all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(line->BoundingRect(), moved);
+    ASSERT_EQ(selection->GetCount(), 1);
+    EXPECT_NE(selection->GetFirst(), line);
+    EXPECT_NEAR(selection->GetFirst()->BoundingRect().left, moved.left + 60 * 2540 / 96, 40);
+    // Nothing of the previews is left on the screen.
+    const QImage after = shot.shown();
+    EXPECT_EQ(differing_pixels(after, shot.repainted()), 0);
+}
+
+TEST_F(PlexaFrame, TheEditCommandsFollowTheSelectionAtIdleWithoutAMenuOpening) {
+    Start({});
+    run_until_idle();
+    // Nothing selected, nothing copied: cut, copy and delete are greyed
+    // from the start, so their keys do nothing.
+    for (uint32_t id : {57635u, 57634u, 32772u})
+        EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
+    auto* line = new ZmLine;
+    line->SetLine(1000, 1000, 3000, 1000);
+    ZmModelManager::GetObjectDatabase()->AddObject(line, 0);
+    ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(line);
+    run_until_idle();
+    for (uint32_t id : {57635u, 57634u, 32772u})
+        EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
+}
+
+TEST_F(PlexaFrame, ARepaintDuringABoxOrAHandleDragKeepsWhatTheDragShows) {
+    Start({"/ZOOM:100"});
+    ZvView& view = frame->View();
+    ZmLine* line = draw_line(view, {2000, 2000}, {6000, 4000});
+    ASSERT_NE(line, nullptr);
+    band_drag drag{view};
+    const gdi_rect b = line->BoundingRect();
+    struct {
+        const char* name;
+        gdi_point from, to;
+    } cases[] = {
+        {"the selection box", {9000, 9000}, {12000, 11000}},
+        {"a resize by the bottom-right handle", {b.right, b.bottom}, {b.right + 2000, b.bottom + 1000}},
+        {"a move", {(b.left + b.right) / 2, (b.top + b.bottom) / 2}, {(b.left + b.right) / 2, b.bottom + 3000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(line);
+        drag.repainted();
+        const size_t steps = ZmModelManager::GetObjectDatabase()->SnapshotCount();
+        drag.step(&ZvViewManager::FireLButtonDown, c.from);
+        drag.step(&ZvViewManager::FireBeginDrag, c.from);
+        drag.step(&ZvViewManager::FireDrag, c.to);
+        const QImage shown = drag.shown();
+        EXPECT_EQ(differing_pixels(shown, drag.repainted()), 0);
+        drag.step(&ZvViewManager::FireEndDrag, c.to);
+        drag.step(&ZvViewManager::FireLButtonUp, c.to);
+        const QImage done = drag.shown();
+        EXPECT_EQ(differing_pixels(done, drag.repainted()), 0);
+        ZcControllerManager::GetInstance()->GetSelection()->Clear();
+        if (ZmModelManager::GetObjectDatabase()->SnapshotCount() > steps) ZmModelManager::GetObjectDatabase()->Undo();
+        std::vector<ZmObject*> all;
+        ZmModelManager::GetObjectDatabase()->GetObjects(all);
+        ASSERT_EQ(all.size(), 1u);
+        line = dynamic_cast<ZmLine*>(all[0]);
+        ASSERT_NE(line, nullptr);
+    }
+}

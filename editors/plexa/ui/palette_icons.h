@@ -6,3 +6,6 @@
 
 extern const zv_icon_entry plexa_palette_icon_table[];
 extern const int plexa_palette_icon_table_size;
+// The figure editor's own cursors (508, the rotation handles').
+extern const zv_icon_entry plexa_cursor_table[];
+extern const int plexa_cursor_table_size;

@@ -10,15 +10,19 @@
 #include "editors/plexa/ui/formula_menu.h"
 #include "editors/plexa/ui/graph_host.h"
 #include "editors/plexa/ui/graph_page_registry.h"
+#include "editors/plexa/ui/statistics_pages.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/formula/formula_root.h"
+#include "editors/plexa/edit_tool_links.h"
 #include "editors/plexa/plexa_batch.h"
 #include "editors/plexa/plexa_strings.h"
 #include "editors/plexa/ui/batch_view.h"
 #include "editors/plexa/ui/figure_property_page.h"
+#include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
+#include "editors/tools/draw_controller.h"
 #include "editors/tools/figure_tools.h"
 #include "editors/figureui/view_manager.h"
 #include "platform/files/user_folders.h"
@@ -74,7 +78,10 @@ void CKorrinApp::StartManagers() {
     ZvViewManager::GetInstance();
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
     zc_register_figure_tools(*tools->GetControllerTable());
+    zv_connect_edit_tools();
     tools->Initialize();
+    // The selection handles hear the selection and the drawing from now on.
+    ZvViewManager::GetInstance()->AttachTrackerManager();
 
     mode_ = ReadApplicationMode(program_folder_ / "science.int");
     const int school = line_.info.HasSchoolType() ? line_.info.GetSchoolType()
@@ -91,6 +98,7 @@ void CKorrinApp::StopManagers() {
         if (WriteProfileSchoolType(profile_, GetCurrentSchoolType(), msg) != 0)
             std::cerr << "Plexa: " << msg << "\n";
     }
+    ZvViewManager::GetInstance()->DetachTrackerManager();
     ZcControllerManager::GetInstance()->Finalize();
     ZmModelManager::GetInstance()->Shutdown();
     ZpSingleton<ZcControllerManager>::Destroy();
@@ -98,6 +106,7 @@ void CKorrinApp::StopManagers() {
     ZmModelManager::GetInstance()->DeleteAllObjects();
     ZpSingleton<ZmModelManager>::Destroy();
     zv_set_program_strings(nullptr, 0);
+    zc_set_guidance_strings(nullptr, 0);
     RemoveGraphHost();
 }
 
@@ -133,7 +142,9 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     // pages and dialog come with every frame.
     zc_set_formula_tools_profile(profile_);
     zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+    zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
     RegisterGraphPages();
+    RegisterStatisticsPages();
     InstallGraphHost();
     InstallFormulaWindows();
     StartManagers();
@@ -156,6 +167,7 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
         }
         doc.SetModifiedFlag(false);
         zv_register_plexa_property_pages();
+        zv_register_tool_pages();
         CMainFrame frame;
         frame.show();
         QApplication::exec();

@@ -1,7 +1,9 @@
 // The figure editor's costs over a drawing of 300 figures at 150 %: a frame
 // of the line tool's drag (the band erased and drawn again on the view's
-// device), the redraw after a commit, the picture the export writes, and
-// the main frame from its creation to its first paint.
+// device), a frame of a resize of 100 selected figures by one handle (their
+// group's preview erased and drawn again), the redraw after a commit, the
+// picture the export writes, the main frame from its creation to its first
+// paint, and the frame's idle update of its command states.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -77,6 +79,38 @@ void BM_DragFrameOver300Figures(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrameOver300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+void BM_ResizeFrameOf100SelectedFigures(benchmark::State& state) {
+    app();
+    test_polygon::Register();
+    fill_drawing();
+    gdi_bitmap client(1200, 900);
+    gdi_qt_dc dc(client);
+    zm_set_model_mapping(dc, kZoom);
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    zc_register_figure_tools(*tools->GetControllerTable());
+    tools->Initialize();
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    views->AttachTrackerManager();
+    std::vector<ZmObject*> all;
+    ZmModelManager::GetObjectDatabase()->GetObjects(all);
+    for (int i = 0; i < 100; ++i)
+        tools->GetSelection()->Add(all[size_t(i) * 3]);
+    views->GetTrackerManager()->Draw(&dc);
+    const gdi_rect b = all[0]->BoundingRect();
+    views->FireBeginDrag(b.right, b.bottom, 0, &dc);
+    int32_t x = b.right;
+    for (auto _ : state) {
+        x = x >= b.right + 4000 ? b.right : x + 37;
+        views->FireDrag(x, b.bottom + 500, 0, &dc);
+    }
+    views->FireEndDrag(x, b.bottom + 500, 0, &dc);
+    views->DetachTrackerManager();
+    tools->Finalize();
+    ZpSingleton<ZcControllerManager>::Destroy();
+    ZpSingleton<ZvViewManager>::Destroy();
+}
+BENCHMARK(BM_ResizeFrameOf100SelectedFigures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_RedrawAfterCommit(benchmark::State& state) {
     app();
     test_polygon::Register();
@@ -124,5 +158,25 @@ void BM_FrameToFirstPaint(benchmark::State& state) {
     korrin.StopManagers();
 }
 BENCHMARK(BM_FrameToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The frame's idle pass brings every command's state up to date; with the
+// whole drawing selected the copy and delete states look at all of it.
+void BM_IdleCommandStatesWith300Selected(benchmark::State& state) {
+    app();
+    CKorrinApp korrin;
+    korrin.StartManagers();
+    ZmDocument doc;
+    doc.OnNewDocument();
+    test_polygon::Register();
+    fill_drawing();
+    {
+        CMainFrame frame;
+        ZcControllerManager::GetInstance()->OnCommand(57642);  // select all
+        for (auto _ : state)
+            frame.UpdateCommands();
+    }
+    korrin.StopManagers();
+}
+BENCHMARK(BM_IdleCommandStatesWith300Selected)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

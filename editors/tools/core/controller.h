@@ -44,6 +44,9 @@ class ZcController {
     // without steps): past its first step the drawing view opens no context
     // menu.
     virtual int CurrentGuidanceStep() { return 0; }
+    // 1 for the tools that edit a text in place: while one is current the
+    // selection handles are not drawn.
+    virtual int EditsText() { return 0; }
 
     // Binds the command to a tool unless it is bound already (the first
     // binding stays); a tool that does not exist binds nothing.

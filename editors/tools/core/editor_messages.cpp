@@ -10,7 +10,7 @@ zv_message_answerer* g_answerer = nullptr;
 std::string g_caption = "Zentrel";
 
 int first_button(int buttons) {
-    return buttons == ZV_MB_YESNO ? ZV_ID_YES : ZV_ID_OK;
+    return buttons == ZV_MB_YESNO || buttons == ZV_MB_YESNOCANCEL ? ZV_ID_YES : ZV_ID_OK;
 }
 
 }  // namespace

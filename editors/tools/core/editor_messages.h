@@ -12,7 +12,7 @@
 
 // Buttons and answers (the values of the original message-box flags and
 // results).
-enum : int { ZV_MB_OK = 0, ZV_MB_OKCANCEL = 1, ZV_MB_YESNO = 4 };
+enum : int { ZV_MB_OK = 0, ZV_MB_OKCANCEL = 1, ZV_MB_YESNOCANCEL = 3, ZV_MB_YESNO = 4 };
 enum : int { ZV_MB_ICONNONE = 0, ZV_MB_ICONERROR = 0x10, ZV_MB_ICONQUESTION = 0x20, ZV_MB_ICONWARNING = 0x30 };
 enum : int { ZV_ID_OK = 1, ZV_ID_CANCEL = 2, ZV_ID_YES = 6, ZV_ID_NO = 7 };
 

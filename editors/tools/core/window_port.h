@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 // The control bars the view commands show and hide.
 enum : int {
@@ -69,6 +70,15 @@ class zc_window_port {
     // Leaves without saving: the document's modified flag cleared, the
     // hand-off files not written, the program asked to end.
     virtual void quit_without_saving() {}
+    // Calls the function on the user-interface thread every period (in
+    // milliseconds) until stop_repeating: what a worker made is shown as
+    // it comes (the spray tool's dots). False without windows.
+    virtual bool start_repeating(int period_ms, std::function<void()> tick) {
+        (void)period_ms;
+        (void)tick;
+        return false;
+    }
+    virtual void stop_repeating() {}
 };
 
 zc_window_port& zc_window();

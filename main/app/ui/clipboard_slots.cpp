@@ -38,7 +38,9 @@ struct view_command {
         };
         access.internal_text = [&doc] { return std::string_view(doc.m_internalXml); };
         access.set_xml_text = [&doc](std::string_view t) { return doc.SetXmlText(t); };
-        access.recompose = [this] { return edit.commands().Compose(); };
+        // Paste and cut name a failed composition themselves (M0372 or
+        // M0092, cut nothing): the view shows no message of its own.
+        access.recompose = [this] { return edit.compose_for_command(); };
         access.show_message = [](int n) { ShowMessage(n); };
         access.undo = &edit.commands();
         env.doc = &access;

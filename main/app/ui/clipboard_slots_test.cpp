@@ -40,6 +40,10 @@ std::string two_problem_sheet(bool objects = true) {
     return built.out;
 }
 
+// The size in points of a narrow letter whose line a page's body holds, but
+// not below the print head (A4 with the sample sheet's empty print head).
+constexpr int kTallCharacter = 710;
+
 int find_text(const fcmini_ctx& ctx, std::u16string_view text) {
     for (int i = 0; i + int(text.size()) <= ctx.seg_count; ++i) {
         bool match = true;
@@ -145,4 +149,46 @@ TEST(ClipboardSlots, TrialSheets) {
     std::ofstream(fs::path(dir) / "objects.xml", std::ios::binary) << two_problem_sheet(true);
     std::ofstream(fs::path(dir) / "plain.xml", std::ios::binary) << two_problem_sheet(false);
     std::ofstream(fs::path(dir) / "frm001.txt", std::ios::binary) << sample_placement_text();
+}
+
+// A letter so large that its line fits only at the top of a page,
+// pasted into the first line under the print head: the composer fails with
+// its code 12, the paste says so with M0372 alone (the view shows no
+// message of its own), and the worksheet stays as it was.
+TEST(ClipboardSlots, APasteThatLeavesNoRoomUnderThePrintHeadShowsM0372) {
+    started s;
+    ASSERT_EQ(s.app.InitInstance(), 1) << testing::PrintToString(s.rec.numbers());
+    CMainFrame& f = s.frame();
+    DummyView& v = s.view();
+    sheet built;
+    part_set p1;
+    p1.problem = {para("一番の問題文です。")};
+    set_problem_text(built.add("90000001"), p1);
+    part_set p2;
+    p2.problem = {para("二番。"),
+                  para("<font name=\"Kelda Roman\" size=\"" + std::to_string(kTallCharacter) + "pt\" />l")};
+    set_problem_text(built.add("90000002"), p2);
+    ASSERT_EQ(built.build(), 0) << built.msg;
+
+    f.session().settings.CurrentView = 2;
+    v.work_mode = WORK_MODE_PRINT_EDIT;
+    v.m_bEditEnabled = 1;
+    v.m_bRebuildNeeded = 0;
+    ASSERT_EQ(v.StoreDocument(built.out), 0) << v.compose_message;
+    v.RefreshView();
+    fcmini_ctx& ctx = v.context();
+    ctx.anchor_rec = before(ctx, find_text(ctx, u"l"));
+    ctx.caret_rec = before(ctx, find_text(ctx, u"l") + 1);
+    ASSERT_TRUE(f.commands().execute(CMD_EDIT_COPY));
+    const std::string stored = *v.document_text();
+    const std::size_t shown = s.rec.numbers().size();
+
+    ctx.anchor_rec = caret_pos{};
+    ctx.caret_rec = before(ctx, find_text(ctx, u"一番"));
+    ASSERT_TRUE(f.commands().query(CMD_EDIT_PASTE).enabled);
+    f.commands().execute(CMD_EDIT_PASTE);
+    const std::vector<int> numbers = s.rec.numbers();
+    EXPECT_EQ(std::vector<int>(numbers.begin() + std::ptrdiff_t(shown), numbers.end()), std::vector<int>{372});
+    EXPECT_EQ(*v.document_text(), stored);
+    EXPECT_NE(dump_chars(v.context()).find("一番の問題文"), std::string::npos);
 }

@@ -66,8 +66,19 @@ edit_wiring::~edit_wiring() = default;
 // The view composes the stored text (and shows it); the commands then read
 // the internal form of that composition.
 int edit_wiring::compose() {
+    return compose_through_view(true);
+}
+
+int edit_wiring::compose_for_command() {
+    return compose_through_view(false);
+}
+
+int edit_wiring::compose_through_view(bool report) {
     tree_restored_ = false;
-    if (!doc_.m_xmlText || view_.StoreDocument(*doc_.m_xmlText) != 0) return -1;
+    if (!doc_.m_xmlText) return -1;
+    if (const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
+        r != 0)
+        return r;
     doc_.m_internalXml = view_.internal_form();
     return 0;
 }

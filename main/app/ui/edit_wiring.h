@@ -47,6 +47,10 @@ class edit_wiring {
     // Undo and redo reached a state with another tree: the search window's
     // tree and the problem array follow it.
     std::function<void(const CTreeRec& tree)> restore_tree;
+    // The stored text composed through the view for a command that names a
+    // failure itself (paste, cut): 0, or the composer's error code (-1 when
+    // none), and no message of the view's.
+    int compose_for_command();
     // Typed text at the view's selection in the typing format: 1 stored.
     int type_text(const std::string& text);
     // The format state the typed text takes (the formatting bars'); unset:
@@ -65,6 +69,7 @@ class edit_wiring {
   private:
     void sync();
     int compose();
+    int compose_through_view(bool report);
     void take_text(std::string& text);
 
     DummyView& view_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMoveEvent>
+#include <QTest>
 #include <QResizeEvent>
 #include <fstream>
 
@@ -268,4 +269,70 @@ TEST(FormulaEditWindow, MovingOrResizingTheWindowEndsAnOpenEditWithSaving) {
         QApplication::sendEvent(&window, &other);
         EXPECT_EQ(ended, c.ended) << c.state;
     }
+}
+
+// Two formulas of the selection, the second typed in through the formula
+// edit mode: the size rewrites both parts and both objects in one undo step.
+TEST_F(FormulaReimport, ASizeGivenToASelectionRestylesEachOfItsFormulas) {
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    view().m_bEditEnabled = 1;
+    view().repaint();
+    fcmini_ctx& ctx = view().context();
+    const auto formulas = [&] {
+        std::vector<int> at;
+        for (int i = 0; i < ctx.seg_count; ++i)
+            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at.push_back(i);
+        return at;
+    };
+    ASSERT_EQ(formulas().size(), 1u);
+    ctx.anchor_rec = caret_pos{};
+    caret_place(ctx.caret_rec, ctx, formulas()[0] + 2, 1);
+    s->rec.clear();
+    ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+    ASSERT_TRUE(view().formula_editing());
+    QTest::keyClicks(&view(), "y");
+    QTest::keyClick(&view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+    ASSERT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    const std::vector<int> at = formulas();
+    ASSERT_EQ(at.size(), 2u);
+
+    // The parts' pictures where the issuing and the new part put them.
+    const auto part_picture = [&](const std::string& name) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(process_work_folder(frame().session().work_root), ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == name && it->path().parent_path().filename().string().starts_with("01000030"))
+                return it->path();
+        return fs::path();
+    };
+    const auto element_of = [&](const std::string& id) {
+        const std::string& text = *view().document_text();
+        const std::size_t p = text.find("<mobj id=\"" + id + "\"");
+        return p == npos ? std::string() : text.substr(p, text.find("/>", p) + 2 - p);
+    };
+    const auto width = [](const std::string& e) {
+        const std::size_t p = e.find(" fw=\"");
+        return p == npos ? -1 : std::stoi(e.substr(p + 5));
+    };
+    const std::vector<std::string> ids{"01000030_frm001", "01000030_frm002"};
+    std::vector<std::string> before, pictures;
+    for (const std::string& id : ids) {
+        before.push_back(element_of(id));
+        pictures.push_back(read_whole(part_picture(id.substr(9) + ".emf")));
+        ASSERT_FALSE(pictures.back().empty()) << id;
+        ASSERT_FALSE(before.back().empty()) << id;
+    }
+    caret_place(ctx.anchor_rec, ctx, at[0] - 1, 1);
+    caret_place(ctx.caret_rec, ctx, at[1] + 1, 2);
+    s->rec.clear();
+    frame().format().format().size = 24.0f;
+    ASSERT_EQ(frame().format().state().ApplyFontAttribute(3), 1) << frame().format().state().lastError;
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        EXPECT_NE(read_whole(part_picture(ids[k].substr(9) + ".emf")), pictures[k]) << ids[k];
+        EXPECT_GT(width(element_of(ids[k])), width(before[k])) << element_of(ids[k]);
+    }
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    for (std::size_t k = 0; k < ids.size(); ++k) EXPECT_EQ(element_of(ids[k]), before[k]);
 }

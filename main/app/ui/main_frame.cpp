@@ -421,6 +421,10 @@ void CMainFrame::wire_worksheet_page(search_pane_env& env) {
         if (view_) {
             s.work_mode = view_->work_mode;
             s.display_state = view_->display_state();
+            // An own problem under edit is the document's one problem, as
+            // an opened package's are its own: the tree's other problems
+            // are not brought back into it.
+            s.package_source = view_->IsMyDbEditState();
         }
         return s;
     };

@@ -14,12 +14,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "editors/control/boundary/zentrel_boundary.h"
+#include "editors/control/boundary/zentrel_calls.h"
+#include "main/view/ui/zentrel.h"
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/control_rules.h"
@@ -30,6 +34,7 @@
 #include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/navi_space.h"
 #include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
 #include "main/document/records/scrambler.h"
@@ -40,6 +45,7 @@
 #include "main/search/ui/problem_page.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_ui_test_support.h"
+#include "main/view/selection_lookups.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/files/files_test_support.h"
 #include "tests/support/run_tool.h"
@@ -131,6 +137,22 @@ TEST(MydbRegistration, TheCommandsRules) {
     EXPECT_FALSE(w.enabled(CMD_REGISTER_MYDB));
     // Problems in the worksheet: no management mode.
     EXPECT_FALSE(w.enabled(CMD_MYDB_MANAGE));
+
+    // The print title is no problem; nor is a block the caret's frame makes
+    // a text block or an all-answers block.
+    ASSERT_TRUE(w.caret_into(-1, FRAME_PTHEADER));
+    EXPECT_FALSE(w.enabled(CMD_REGISTER_MYDB));
+    ASSERT_TRUE(w.caret_into(1000011));
+    const int owner = FindOwnerFrameSegment(ctx, ctx.caret_rec.seg);
+    ASSERT_GE(owner, 0);
+    fseg* frame = &ctx.segs[std::size_t(owner)];
+    const int32_t kind = frame->frame.frame_type;
+    for (const int32_t type : {FRAME_TEXT, FRAME_ZENKAITO}) {
+        frame->frame.frame_type = type;
+        EXPECT_FALSE(w.enabled(CMD_REGISTER_MYDB)) << type;
+    }
+    frame->frame.frame_type = kind;
+    EXPECT_TRUE(w.enabled(CMD_REGISTER_MYDB));
 }
 
 namespace {
@@ -185,6 +207,13 @@ TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
     // The second problem: the first one's figure has no figure document.
     ASSERT_TRUE(w.caret_into(1000012));
     const fs::path folder = w.s.app.session.data_root / "UserCreate" / "Question" / "80100001";
+    // The output switches: the style's targets and the view's display.
+    const varno_style& style = w.s.view().document_style();
+    const auto switches = [&] {
+        return std::vector<int32_t>{style.show_mondai, style.show_kotae, style.show_kaisetsu,
+                                    w.s.view().m_bAnswersHidden, w.s.view().m_bExplanationsHidden};
+    };
+    const std::vector<int32_t> switches_before = switches();
 
     // Empty title: M0397, the sheet stays; a title and no key: M0398;
     // No to M0401 keeps the sheet as well.
@@ -193,6 +222,7 @@ TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
         [&](CMydbQuestProperty& sheet) {
             EXPECT_EQ(sheet.basic_page()->title()->text(), QStringLiteral("前回の題"));
             EXPECT_EQ(sheet.basic_page()->author()->text(), QStringLiteral("山川"));
+            EXPECT_EQ(sheet.basic_page()->date()->date(), QDate::currentDate());
             sheet.basic_page()->title()->clear();
             sheet.OnOK();
             EXPECT_EQ(sheet.last_result, 1);
@@ -244,6 +274,7 @@ TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
     EXPECT_EQ(doc.find("mondai-id=\"01000012\""), std::string::npos);
     EXPECT_LT(doc.find("mondai-id=\"01000011\""), doc.find("mondai-id=\"80100001\""));
     EXPECT_FALSE(w.s.frame().edit().commands().CanUndo());
+    EXPECT_EQ(switches(), switches_before);
     EXPECT_EQ(w.s.app.session.mydb.last.QuestTitle, "連立方程式の文章題");
     EXPECT_EQ(w.s.app.session.settings.QuestTitle, "連立方程式の文章題");
     const worksheet_tree& tree = w.pane->quest_page()->problem_page()->model();
@@ -273,6 +304,36 @@ TEST(MydbRegistration, AFailedKeyStepLeavesNoRowAndNoFolder) {
     EXPECT_NE(doc.find("mondai-id=\"01000012\""), std::string::npos);
 }
 
+// A sub-question left unticked in the worksheet tree is asked about
+// (M0434): No keeps the sheet and writes nothing.
+TEST(MydbRegistration, AnUntickedSubQuestionIsAskedAbout) {
+    registering w;
+    w.s.app.session.mydb.last.QuestTitle = "題";
+    w.s.app.session.mydb.last.MydbKeyID[0] = kKey;
+    worksheet_tree& tree = w.pane->quest_page()->problem_page()->model();
+    tree_handle sub = kTreeNone;
+    for (tree_handle print = tree.GetChildItem(tree.GetRootItem()); print != kTreeNone && sub == kTreeNone;
+         print = tree.GetNextSiblingItem(print))
+        for (tree_handle item = tree.GetChildItem(print); item != kTreeNone; item = tree.GetNextSiblingItem(item)) {
+            const int32_t index = tree.GetItemData(item) / 1000;
+            if (index >= 0 && w.s.frame().problems().entries[std::size_t(index)].id == "01000012")
+                sub = tree.GetChildItem(item);
+        }
+    ASSERT_NE(sub, kTreeNone);
+    tree.SetCheck(sub, 0);
+    ASSERT_TRUE(w.caret_into(1000012));
+    w.s.rec.clear();
+    w.register_with([&](CMydbQuestProperty& sheet) {
+        w.s.rec.script({ANSWER_YES, ANSWER_NO});
+        sheet.OnOK();
+        EXPECT_EQ(sheet.last_result, 1);
+        EXPECT_TRUE(sheet.isVisible());
+    }, 0);
+    EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 434})) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuest;"), "0\n");
+    EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80100001"));
+}
+
 // A problem with a figure registers with the figure's document, picture
 // and text in its parts folder.
 TEST(MydbRegistration, AProblemWithAFigureTakesItsDocumentAlong) {
@@ -284,8 +345,12 @@ TEST(MydbRegistration, AProblemWithAFigureTakesItsDocumentAlong) {
     w.register_with([](CMydbQuestProperty&) {});
     EXPECT_EQ(w.s.rec.numbers(), (std::vector<int>{401, 406})) << testing::PrintToString(w.s.rec.numbers());
     const fs::path parts = w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "Parts" / "80100001_D";
-    for (const char* name : {"frm001.zqd", "frm001.emf", "frm001.txt"})
-        EXPECT_TRUE(fs::exists(parts / name)) << name;
+    // The parts the problem's frames name, and nothing else.
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(parts, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frm001.emf", "frm001.txt", "frm001.zqd"}));
 }
 
 // A figure whose figure document is missing: the problem's data are not
@@ -571,9 +636,8 @@ struct editing : managing {
     fs::path problem_file() const {
         return s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat";
     }
-    // Types a character before the first character of the own problem's
-    // question, as the teacher would.
-    void type_into_problem(char16_t c) {
+    // The caret before the first character of the own problem's question.
+    void caret_into_problem() {
         fcmini_ctx& ctx = s.frame().context();
         int32_t frame_problem = -1;
         for (int i = 1; i < ctx.seg_count; ++i) {
@@ -585,6 +649,10 @@ struct editing : managing {
                 break;
             }
         }
+    }
+    // Types a character there, as the teacher would.
+    void type_into_problem(char16_t c) {
+        caret_into_problem();
         s.view().OnChar(c);
         s.view().FlushTypedText();
     }
@@ -630,6 +698,7 @@ TEST(MydbEditing, EditShowsTheProblemAloneAndCancelPutsEverythingBack) {
     EXPECT_EQ(w.s.frame().context().page_width, v.mydb_line_width() + 8504) << "one column at the line width";
     EXPECT_EQ(w.s.frame().splitter()->column_count(), 1) << "no search column";
     EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_REGISTER));
+    EXPECT_EQ(v.document_text()->find("mondai-id=\"01000011\""), std::string::npos) << "alone after a paint too";
     EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_CANCEL));
     EXPECT_TRUE(w.shown(CMD_VIEW_MYDB_EDIT));
     EXPECT_FALSE(w.shown(CMD_VIEW_MYDB_EDIT_PROBLEM));
@@ -786,6 +855,94 @@ TEST(MydbEditing, AnElementWiderThanTheLineWidthWidensTheView) {
     EXPECT_TRUE(w.s.frame().edit().commands().CanUndo()) << "the edit stays";
 }
 
+// A formula in the own problem under edit, through the real formula
+// control: the formula edit mode opens it at the caret, the keys typed go
+// to it and Enter puts it into the problem, its part written into the
+// working parts and their second copy; edited again it is replaced, not
+// doubled; 登録 stores its files with the problem, whose text names it.
+TEST(MydbEditing, AFormulaTypedIntoTheProblemIsRegisteredWithIt) {
+    editing w;
+    DummyView& v = w.s.view();
+    // Run on a display, the main window's pictures along the way go into
+    // the folder VARNO_TEST_SHOTS names.
+    const char* shots = std::getenv("VARNO_TEST_SHOTS");
+    const auto shot = [&](const char* name) {
+        if (!shots) return;
+        QApplication::processEvents();
+        w.s.frame().grab().save(QString::fromUtf8(shots) + "/" + name + ".png");
+    };
+    w.menu_edit();
+    ASSERT_EQ(v.IsMyDbEditState(), 1);
+    ASSERT_TRUE(fs::exists(kSearchBin / ZENTREL_LIBRARY_NAME));
+    // The edit shown, then the caret put into the problem.
+    v.repaint();
+    shot("0-edit");
+    ASSERT_EQ(v.document_text()->find("mondai-id=\"01000011\""), std::string::npos);
+    w.caret_into_problem();
+    w.s.rec.clear();
+    ASSERT_TRUE(w.s.frame().commands().query(CMD_FORMULA_EDIT_MODE).enabled);
+    ASSERT_TRUE(w.s.frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+    ASSERT_TRUE(v.formula_editing()) << testing::PrintToString(w.s.rec.numbers());
+    ASSERT_TRUE(v.formula_window() && v.formula_window()->isVisible());
+    QTest::keyClicks(&v, "x+1");
+    shot("1-typing");
+    QTest::keyClick(&v, Qt::Key_Return);
+    // The control's end of the edit arrives queued.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v.formula_editing(); }, 5000));
+    shot("2-entered");
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+
+    // The new object in the problem and its part in both working copies.
+    const auto objects = [&] {
+        std::vector<std::string> ids;
+        const std::string& doc = *v.document_text();
+        for (std::size_t at = doc.find("<mobj id=\""); at != std::string::npos; at = doc.find("<mobj id=\"", at + 1))
+            ids.push_back(doc.substr(at + 10, doc.find('"', at + 10) - at - 10));
+        return ids;
+    };
+    const std::vector<std::string> ids = objects();
+    ASSERT_EQ(ids.size(), 1u) << *v.document_text();
+    ASSERT_EQ(ids[0].substr(0, 12), "80100001_frm");
+    const std::string stem = ids[0].substr(9);
+    const fs::path second = process_work_folder(w.s.app.session.work_root) / "80000000" / "Parts2" / "80100001_D";
+    for (const char* ext : {".zqe", ".emf", ".txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(w.working_parts() / (stem + ext))) << ext;
+        EXPECT_TRUE(fs::is_regular_file(second / (stem + ext))) << ext;
+    }
+    const std::string first_picture = file_bytes(w.working_parts() / (stem + ".emf"));
+
+    // Edited again from the caret on it: replaced, one object still.
+    fcmini_ctx& ctx = w.s.frame().context();
+    int at = -1;
+    for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+    ASSERT_GE(at, 0);
+    ctx.anchor_rec = caret_pos{};
+    caret_place(ctx.caret_rec, ctx, at, 1);
+    v.hit_object_index = at;
+    ASSERT_EQ(v.EditFormulaAtCaret(), 1);
+    ASSERT_TRUE(v.formula_editing());
+    QTest::keyClick(&v, Qt::Key_End);
+    QTest::keyClicks(&v, "+2");
+    QTest::keyClick(&v, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v.formula_editing(); }, 5000));
+    EXPECT_EQ(objects(), ids);
+    EXPECT_NE(file_bytes(w.working_parts() / (stem + ".emf")), first_picture);
+    EXPECT_EQ(file_bytes(second / (stem + ".emf")), file_bytes(w.working_parts() / (stem + ".emf")));
+
+    // 登録: the stored problem names the formula and its parts hold it.
+    w.s.rec.clear();
+    QTest::mouseClick(v.button(CMD_VIEW_MYDB_REGISTER), Qt::LeftButton);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{425}) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(v.IsMyDbEditState(), 0);
+    shot("3-registered");
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(w.problem_file(), text), 0);
+    EXPECT_NE(text.find(stem), std::string::npos) << text;
+    for (const char* ext : {".zqe", ".emf", ".txt"})
+        EXPECT_EQ(file_bytes(w.stored_parts() / (stem + ext)), file_bytes(w.working_parts() / (stem + ext))) << ext;
+}
+
 // 全て削除 lets the registered problem's entry go from the worksheet; the
 // management screen's preview then reads the problem again, its large
 // problem's own question with it.
@@ -812,3 +969,5 @@ TEST(MydbManagement, AnOwnProblemOfAnEmptiedWorksheetPreviewsWhole) {
     EXPECT_NE(w.s.view().document_text()->find("次の数の絶対値を答えなさい。"), std::string::npos)
         << *w.s.view().document_text();
 }
+
+

@@ -197,6 +197,75 @@ TEST(PrintSettingsPane, StyleFiles) {
     EXPECT_EQ(w.view().saved_style().margin_left, 11);
 }
 
+// The view's style selector: a style that differs asks M0049; Cancel puts
+// the selector back and changes nothing, OK makes it the worksheet's style
+// (one undo step before it, the name kept in the settings); a damaged file
+// says M0050; the style in use again asks nothing.
+TEST(ViewStyleSelector, AChosenStyleBecomesTheWorksheetsStyle) {
+    settings_sheet w;
+    std::filesystem::create_directories(w.user_styles());
+    std::string msg;
+    varno_style other = w.view().document_style();
+    other.margin_top = 40;
+    ASSERT_EQ(write_varno_style(other, w.user_styles(), u"広い余白", false, {}, msg), 1) << msg;
+    {
+        std::ofstream junk(w.user_styles() / "壊れた.vnsty", std::ios::binary);
+        junk << std::string(30000, 'x');
+    }
+    w.settings().FillStyleSelector();
+    QComboBox* combo = w.view().style_combo();
+    const QString in_use = combo->currentText();
+    ASSERT_EQ(in_use, "[高校]");
+    const auto choose = [&](const QString& text) {
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    };
+    const int32_t top = w.view().document_style().margin_top;
+    ASSERT_NE(top, 40);
+    const std::size_t undo_before = w.undo_count();
+    const int32_t frame_top = w.first_frame_top();
+
+    struct row {
+        QString chosen;
+        int answer;
+        std::vector<int> numbers;
+        int32_t margin_top;
+        QString shown;
+    } rows[] = {
+        {"広い余白", ANSWER_CANCEL, {49}, top, in_use},
+        {"壊れた", ANSWER_OK, {50}, top, "壊れた"},
+        {"広い余白", ANSWER_OK, {49}, 40, "広い余白"},
+        {"広い余白", ANSWER_OK, {}, 40, "広い余白"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.chosen.toStdString());
+        w.s.rec.clear();
+        w.s.rec.script({r.answer});
+        choose(r.chosen);
+        EXPECT_EQ(w.s.rec.numbers(), r.numbers);
+        EXPECT_EQ(w.view().document_style().margin_top, r.margin_top);
+        EXPECT_EQ(combo->currentText(), r.shown);
+    }
+    EXPECT_EQ(w.view().saved_style().margin_top, 40);
+    EXPECT_EQ(w.view().edited_style().margin_top, 40);
+    EXPECT_EQ(w.s.app.session.settings.SetName, "広い余白");
+    EXPECT_GT(w.undo_count(), undo_before);
+    // The worksheet was built with it: the first frame stands lower.
+    w.view().repaint();
+    EXPECT_GT(w.first_frame_top(), frame_top + 3000);
+
+    // A style the worksheet cannot be laid out in says so (M0310).
+    other.margin_top = other.margin_bottom = 160;
+    ASSERT_EQ(write_varno_style(other, w.user_styles(), u"余白だけ", false, {}, msg), 1) << msg;
+    w.settings().FillStyleSelector();
+    w.s.rec.clear();
+    w.s.rec.script({ANSWER_OK});
+    choose("余白だけ");
+    EXPECT_TRUE(w.s.rec.shown(310)) << testing::PrintToString(w.s.rec.numbers());
+}
+
 TEST(PrintSettingsPane, TheSaveStyleDialog) {
     widgets_test_app();
     recording_answerer rec;

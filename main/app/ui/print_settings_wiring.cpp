@@ -190,6 +190,7 @@ void print_settings_wiring::attach(command_table& t) {
         if (PrintRecord* r = print_by_id(frame_.session().m_PrintTable, id)) bar_->print_set()->SetPrintSetting(r);
     };
     connect(v.print_name_combo(), qOverload<int>(&QComboBox::activated), this, [this] { OnPrintNameSelected(); });
+    connect(v.style_combo(), qOverload<int>(&QComboBox::activated), this, [this] { OnStyleSelected(); });
     // An edit of the answer sheet on screen stamps its print: the sheet now
     // differs from the one its layout gives.
     connect(&v, &DummyView::document_stored, this, [this] {
@@ -252,6 +253,64 @@ void print_settings_wiring::FillStyleSelector() {
     combo->clear();
     for (const style_list_entry& e : list.entries) combo->addItem(qtext(style_label(e)));
     combo->setCurrentIndex(SelectStyleByName(list, name));
+}
+
+int print_settings_wiring::OnStyleSelected() {
+    DummyView& v = *frame_.view();
+    if (DummyView::busy) return 0;
+    style_env_.push_undo();
+    QComboBox* combo = v.style_combo();
+    style_list list;
+    ::FillStyleList(list, style_env_.program_style_folder, style_env_.user_style_folder, u"");
+    // The entry whose label the selector shows.
+    const std::u16string label = combo->currentText().toStdU16String();
+    int index = -1;
+    for (std::size_t i = 0; i < list.entries.size() && index < 0; ++i)
+        if (style_label(list.entries[i]) == label) index = int(i);
+    if (combo->currentIndex() < 0 || index < 0) return 0;
+    const style_list_entry entry = list.entries[std::size_t(index)];
+    varno_style loaded;
+    std::string msg;
+    if (read_varno_style(loaded, style_folder_of(entry, style_env_.program_style_folder, style_env_.user_style_folder),
+                         entry.name, msg) != 1) {
+        style_env_.ui.show(50);
+        return 0;
+    }
+    loaded.name = entry.name;
+    if (compare_varno_style(loaded, v.document_style()) != 0 && !style_env_.ui.ask(49)) {
+        // The selector back at the style in use.
+        bool fallback = false;
+        const std::u16string set_name = utf8_to_ucs2(frame_.session().settings.SetName).value_or(u"");
+        const int back = ReselectAfterDecline(list, v.saved_style().name, set_name, fallback);
+        if (back >= 0) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(combo->findText(qtext(style_label(list.entries[std::size_t(back)]))));
+        }
+        return 0;
+    }
+    copy_varno_style(v.edited_style(), loaded, msg);
+    v.edited_style().name = entry.name;
+    frame_.session().settings.SetName = ucs2_to_utf8(entry.name);
+    // Another arrangement of questions and answers: the problems read again
+    // from the worksheet, none of them counting as changed.
+    if (v.edited_style().order != v.saved_style().order) style_env_.rebuild_from_document();
+    v.PrepareFormulaControl();
+    v.RebuildPrint("", "", v.display_state(), v.edited_style());
+    copy_varno_style(v.saved_style(), v.edited_style(), msg);
+    copy_varno_style(v.document_style(), v.edited_style(), msg);
+    v.document_style().name = entry.name;
+    if (!v.m_bSelectorOk) {
+        // The worksheet could not be built with the style.
+        v.m_bSelectorOk = 1;
+        style_env_.ui.show(310);
+    } else {
+        // Answers and explanations shown exactly when the new style prints them.
+        style_env_.show_answers(v.edited_style().show_kotae == 1);
+        style_env_.show_explanations(v.edited_style().show_kaisetsu == 1);
+    }
+    frame_.edit().flags().modified = 1;
+    if (!DummyView::busy) v.update();
+    return 1;
 }
 
 int print_settings_wiring::CancelPrintSettings() {

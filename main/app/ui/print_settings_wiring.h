@@ -45,6 +45,11 @@ class print_settings_wiring : public QObject {
     void ShowSettingPane(bool shown);
     // `CNaviSpace::FillStyleSelector`: the view's style selector refilled.
     void FillStyleSelector();
+    // `DummyView::OnStyleSelected`: the style chosen in the view's selector
+    // read from its folder and, when it differs and the teacher agrees
+    // (M0049), made the worksheet's style and the worksheet built with it
+    // (the document before it one undo step). 1 when the style was taken.
+    int OnStyleSelected();
     // `CancelPrintSettings`: 1 when the teacher confirmed and the document's
     // style came back.
     int CancelPrintSettings();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "main/app/ui/common/owner_drawn.h"
 #include "main/compose/fonts.h"
 #include "main/format/format_bars.h"
 #include "main/format/typing_format.h"
@@ -220,8 +221,8 @@ int CToolBarEdit::SetUp(const std::vector<installed_font>& jfonts, const std::ve
         connect(c, &QComboBox::activated, this, [this, id](int) { emit command(id); });
     }
     if (!colour_menu_) {
-        colour_menu_ = new QMenu(this);
-        underline_menu_ = new QMenu(this);
+        colour_menu_ = new CColorListMenu(this);
+        underline_menu_ = new CUnderlineListMenu(this);
         for (int i = 0; i < int(std::size(kColours)); ++i) {
             const QStringList rgb = QString::fromUtf8(kColours[i][1]).split(',');
             ColourEntry e;
@@ -234,7 +235,8 @@ int CToolBarEdit::SetUp(const std::vector<installed_font>& jfonts, const std::ve
             underlines.push_back({i, QString::fromUtf8(kUnderlines[i]).toStdU16String(), i == 0});
         fill_colour_menu();
         fill_underline_menu();
-        for (auto [id, menu] : {std::pair{CMD_FORMAT_COLOUR, colour_menu_}, std::pair{CMD_FORMAT_UNDERLINE, underline_menu_}})
+        for (auto [id, menu] : {std::pair<int, QMenu*>{CMD_FORMAT_COLOUR, colour_menu_},
+                                 std::pair<int, QMenu*>{CMD_FORMAT_UNDERLINE, underline_menu_}})
             if (auto* tb = qobject_cast<QToolButton*>(widgetForAction(button(id)))) {
                 tb->setMenu(menu);
                 tb->setPopupMode(QToolButton::MenuButtonPopup);
@@ -244,17 +246,27 @@ int CToolBarEdit::SetUp(const std::vector<installed_font>& jfonts, const std::ve
     return 1;
 }
 
+QMenu* CToolBarEdit::colour_menu() const {
+    return colour_menu_;
+}
+
+QMenu* CToolBarEdit::underline_menu() const {
+    return underline_menu_;
+}
+
 void CToolBarEdit::fill_colour_menu() {
-    colour_menu_->clear();
+    colour_menu_->clear_items();
+    colour_menu_->custom_colour = uint32_t(custom_colour);
     for (int i = 0; i < int(colours.size()); ++i) {
         const ColourEntry& e = colours[std::size_t(i)];
-        QAction* c = colour_menu_->addAction(QString::fromStdU16String(e.name));
+        _COLOR_SELECTION_INFO record;
+        record.colour = uint32_t(e.colour);
+        record.name = QString::fromStdU16String(e.name);
+        record.custom = e.custom;
+        record.selected = e.selected;
+        QAction* c = colour_menu_->add_item(record);
         c->setCheckable(true);
         c->setChecked(e.selected != 0);
-        QPixmap swatch(16, 12);
-        const int32_t rgb = e.colour;
-        swatch.fill(qcolor(rgb));
-        if (!e.custom) c->setIcon(QIcon(swatch));
         connect(c, &QAction::triggered, this, [this, i] {
             ColourEntry& chosen = colours[std::size_t(i)];
             if (chosen.custom) {
@@ -264,7 +276,10 @@ void CToolBarEdit::fill_colour_menu() {
                     if (q.isValid()) picked = q.red() | q.green() << 8 | q.blue() << 16;
                     return q.isValid();
                 }();
-                if (ok) custom_colour = chosen.colour = picked;
+                if (ok) {
+                    custom_colour = chosen.colour = picked;
+                    colour_menu_->custom_colour = uint32_t(picked);
+                }
             }
             ChooseColour(i);
             emit command(CMD_FORMAT_COLOUR);
@@ -273,15 +288,17 @@ void CToolBarEdit::fill_colour_menu() {
     colour_index = 0;
     for (int i = 0; i < int(colours.size()); ++i)
         if (colours[std::size_t(i)].selected) colour_index = i;
+    colour_menu_->current = colour_index;
 }
 
 void CToolBarEdit::fill_underline_menu() {
-    underline_menu_->clear();
+    underline_menu_->clear_items();
     for (int i = 0; i < int(underlines.size()); ++i) {
-        QAction* u = underline_menu_->addAction(QString::fromStdU16String(underlines[std::size_t(i)].name));
+        const BorderKindEntry& e = underlines[std::size_t(i)];
+        QAction* u = underline_menu_->add_item({e.kind, QString::fromStdU16String(e.name), e.is_default});
         u->setCheckable(true);
-        u->setChecked(underlines[std::size_t(i)].is_default != 0);
-        u->setData(underlines[std::size_t(i)].kind);
+        u->setChecked(e.is_default != 0);
+        u->setData(e.kind);
     }
 }
 
@@ -305,8 +322,17 @@ int CToolBarEdit::LoadMenus(const std::filesystem::path& options_file) {
 
 void CToolBarEdit::ChooseColour(int index) {
     for (int k = 0; k < int(colours.size()); ++k) colours[std::size_t(k)].selected = k == index;
-    if (colour_menu_)
-        for (int k = 0; k < colour_menu_->actions().size(); ++k) colour_menu_->actions()[k]->setChecked(k == index);
+    if (colour_menu_) {
+        for (int k = 0; k < colour_menu_->actions().size(); ++k) {
+            colour_menu_->actions()[k]->setChecked(k == index);
+            if (const _COLOR_SELECTION_INFO* r = colour_menu_->record(k)) {
+                _COLOR_SELECTION_INFO marked = *r;
+                marked.selected = k == index;
+                colour_menu_->SetItemInfo(k, marked);
+            }
+        }
+        if (index >= 0) colour_menu_->current = index;
+    }
     if (index >= 0) {
         colour_index = index;
         UpdateColorButton(entry_colour(index));
@@ -340,8 +366,10 @@ void CToolBarEdit::UpdateColorButton(int32_t colour) {
 
 void CToolBarEdit::ChooseUnderline(int index) {
     for (int k = 0; k < int(underlines.size()); ++k) underlines[std::size_t(k)].is_default = k == index;
-    if (underline_menu_)
+    if (underline_menu_) {
         for (int k = 0; k < underline_menu_->actions().size(); ++k) underline_menu_->actions()[k]->setChecked(k == index);
+        underline_menu_->set_selected(index);
+    }
 }
 
 int32_t CToolBarEdit::chosen_underline_kind() const {

@@ -19,6 +19,8 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class CColorListMenu;
+class CUnderlineListMenu;
 struct installed_font;
 struct TypingFormat;
 
@@ -71,8 +73,8 @@ class CToolBarEdit : public QToolBar {
     QComboBox* size_list() const { return size_; }
     QLabel* japanese_label() const { return jlabel_; }
     QLabel* western_label() const { return llabel_; }
-    QMenu* colour_menu() const { return colour_menu_; }
-    QMenu* underline_menu() const { return underline_menu_; }
+    QMenu* colour_menu() const;
+    QMenu* underline_menu() const;
     // The Western list's position of "Kelda Roman" (0 when absent).
     int western_default = 0;
     // The colour menu's checked entry.
@@ -97,8 +99,10 @@ class CToolBarEdit : public QToolBar {
     QComboBox* size_ = nullptr;
     QLabel* jlabel_ = nullptr;
     QLabel* llabel_ = nullptr;
-    QMenu* colour_menu_ = nullptr;
-    QMenu* underline_menu_ = nullptr;
+    // The drop-downs draw their items themselves: a swatch before each
+    // colour's name, a sample line after each underline's.
+    CColorListMenu* colour_menu_ = nullptr;
+    CUnderlineListMenu* underline_menu_ = nullptr;
     QFont combo_font_, label_font_;
     bool set_up_ = false;
 };

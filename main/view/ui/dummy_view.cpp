@@ -320,6 +320,14 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
 }
 
 int DummyView::StoreDocument(const std::string& text) {
+    return store_document(text, true);
+}
+
+int DummyView::StoreDocumentForCommand(const std::string& text) {
+    return store_document(text, false);
+}
+
+int DummyView::store_document(const std::string& text, bool report) {
     if (text.size() > kDocumentLimit) {
         ShowMessage(179);
         return -1;
@@ -339,12 +347,15 @@ int DummyView::StoreDocument(const std::string& text) {
     else
         m_ctx.full_recompose = 1;
     const varno_style& style = kind == 3 ? m_answerStyle : m_style;
+    m_ctx.last_error = 0;
     if (compose_current(kind, style) < 0) {
+        // The composer's code, before the previous text composes again.
+        const int code = m_ctx.last_error > 0 ? m_ctx.last_error : -1;
         m_storedContentsOnly = false;
-        ShowMessage(115, MSG_OK, {}, -1, true);
+        if (report) ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
         if (previous) compose_current(kind, style);
-        return -1;
+        return report ? -1 : code;
     }
     m_shownKind = kind;
     emit document_stored();

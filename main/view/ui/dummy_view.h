@@ -69,6 +69,10 @@ class DummyView : public BaseView {
     // Stores a worksheet document and composes it as the display state's
     // kind. 0, or -1 after the message of a failed composition.
     int StoreDocument(const std::string& text);
+    // The same for a command that names a failed composition itself: no
+    // message of the view's; 0, or the composer's error code (-1 when the
+    // text could not be composed at all).
+    int StoreDocumentForCommand(const std::string& text);
     const std::optional<std::string>& document_text() const { return m_xmlText; }
     // The internal form the last composition composed (of document_text()).
     const std::string& internal_form() const { return m_internalXml; }
@@ -469,6 +473,7 @@ class DummyView : public BaseView {
     // width: -1 the view's own (the own problem's line width while it is
     // edited, else the page's), any other value the body width (1/100 pt).
     int compose_current(int kind, const varno_style& style, int32_t width = -1);
+    int store_document(const std::string& text, bool report);
     // The widest element of the shown document composed as one problem at
     // the width (1/100 pt): what the width cannot hold, else 0. The shown
     // composition is made again afterwards.

@@ -29,7 +29,13 @@ class drawn_item : public QWidget {
         QPainter p(this);
         draw_(p, rect(), underMouse());
     }
-    void mouseReleaseEvent(QMouseEvent*) override { action_->trigger(); }
+    // A click closes the menu, as a plain item's does, before the action
+    // runs (which may open a dialog).
+    void mouseReleaseEvent(QMouseEvent*) override {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* menu = qobject_cast<QMenu*>(w)) menu->close();
+        action_->trigger();
+    }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
 
@@ -91,6 +97,12 @@ const _COLOR_SELECTION_INFO* CColorListMenu::record(int position) const {
     return it == records_.end() ? nullptr : it->second.get();
 }
 
+void CColorListMenu::clear_items() {
+    clear();
+    records_.clear();
+    current = -1;
+}
+
 CUnderlineListMenu::CUnderlineListMenu(QWidget* parent) : QMenu(parent) {}
 
 QAction* CUnderlineListMenu::add_item(const _LINE_SELECTION_INFO& record) {
@@ -132,6 +144,22 @@ QAction* CUnderlineListMenu::add_item(const _LINE_SELECTION_INFO& record) {
     });
     a->setText(rec->name);
     return a;
+}
+
+const _LINE_SELECTION_INFO* CUnderlineListMenu::record(int position) const {
+    return position >= 0 && std::size_t(position) < records_.size() ? records_[std::size_t(position)].get() : nullptr;
+}
+
+void CUnderlineListMenu::set_selected(int position) {
+    for (std::size_t i = 0; i < records_.size(); ++i) records_[i]->selected = int(i) == position;
+    for (QAction* a : actions())
+        if (auto* w = qobject_cast<QWidgetAction*>(a); w && w->defaultWidget()) w->defaultWidget()->update();
+}
+
+void CUnderlineListMenu::clear_items() {
+    clear();
+    records_.clear();
+    widest = 0;
 }
 
 CBorderlineListMenu::CBorderlineListMenu(QWidget* parent) : QMenu(parent) {}

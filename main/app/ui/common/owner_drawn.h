@@ -47,6 +47,8 @@ class CColorListMenu : public QMenu {
     // the new one's fields, or stored when there is none.
     void SetItemInfo(int position, const _COLOR_SELECTION_INFO& record);
     const _COLOR_SELECTION_INFO* record(int position) const;
+    // Removes every item and its record.
+    void clear_items();
     uint32_t custom_colour = 0;
     int current = -1;
 
@@ -59,6 +61,10 @@ class CUnderlineListMenu : public QMenu {
   public:
     explicit CUnderlineListMenu(QWidget* parent = nullptr);
     QAction* add_item(const _LINE_SELECTION_INFO& record);
+    const _LINE_SELECTION_INFO* record(int position) const;
+    // Marks the item at the position as the chosen one (-1 none).
+    void set_selected(int position);
+    void clear_items();
     int widest = 0;
 
   private:
