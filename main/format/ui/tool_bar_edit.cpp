@@ -343,6 +343,11 @@ void CToolBarEdit::ChooseColour(int index) {
 void CToolBarEdit::UpdateColorButton(int32_t colour) {
     QAction* a = button(CMD_FORMAT_COLOUR);
     if (!a) return;
+    // The bars follow the caret at every keystroke: a colour the button
+    // already shows leaves it as it is (a new icon would lay its bar out
+    // again).
+    if (const QVariant shown = a->property("colour"); shown.isValid() && shown.toInt() == int(colour) && !a->icon().isNull())
+        return;
     const QColor c(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     QPixmap p(16, 16);
     p.fill(Qt::transparent);

@@ -137,6 +137,15 @@ TEST(CToolBarEdit, MenusFromTheOptionsFileAndTheColourButton) {
     bar.ChooseColour(1);
     const QImage image = bar.button(CMD_FORMAT_COLOUR)->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(image.pixelColor(8, 14), QColor(255, 0, 0));
+    // The same colour again (the caret moved on in red text) leaves the
+    // button as it is; another colour shows.
+    int changes = 0;
+    QObject::connect(bar.button(CMD_FORMAT_COLOUR), &QAction::changed, [&] { ++changes; });
+    bar.ChooseColour(1);
+    EXPECT_EQ(changes, 0);
+    bar.ChooseColour(0);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(bar.button(CMD_FORMAT_COLOUR)->icon().pixmap(16, 16).toImage().pixelColor(8, 14), QColor(0, 0, 0));
     // A list missing: its bit, the menu as it was.
     ASSERT_EQ(write_scrambled_text("font_color\t0\t#000000|黒\r\n", options.path), 0);
     EXPECT_EQ(bar.LoadMenus(options.path), 2);

@@ -13,7 +13,10 @@
 namespace {
 
 standalone_view& sheet() {
-    static std::unique_ptr<standalone_view> s;
+    // Kept to the end of the process, as the application it belongs to is
+    // (a benchmark program ends without tearing it down).
+    static auto* held = new std::unique_ptr<standalone_view>;
+    std::unique_ptr<standalone_view>& s = *held;
     if (!s) {
         set_program_folder(std::filesystem::path(VARNO_BINARY_DIR) / "bin");
         s = std::make_unique<standalone_view>();

@@ -13,8 +13,11 @@
 namespace {
 
 standalone_view& sheet_of(int pages) {
-    static std::map<int, std::unique_ptr<standalone_view>> sheets;
-    auto& s = sheets[pages];
+    // Kept to the end of the process, as the application they belong to is
+    // (a benchmark program ends without tearing it down): views destroyed
+    // among the exit handlers would reach Qt after its own state is gone.
+    static auto* sheets = new std::map<int, std::unique_ptr<standalone_view>>;
+    auto& s = (*sheets)[pages];
     if (!s) {
         s = std::make_unique<standalone_view>();
         s->view->show();
