@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "editors/formula/formula_matrix.h"
+#include "editors/plexa/plexa_strings.h"
+#include "editors/tools/core/editor_strings.h"
+#include "editors/tools/draw_controller.h"
 #include "editors/tools/figure_view_test_support.h"
 #include "platform/profile/profile.h"
 
@@ -61,6 +64,20 @@ TEST_F(FormulaEditTool, TypedSymbolsPaletteLettersAndMatrices) {
         EXPECT_EQ(text_of(s), r.formula);
         tools().SetNeutral();
     }
+}
+
+TEST_F(FormulaEditTool, ItsGuidanceIsOneStepOfFormulaMaking) {
+    zv_set_program_strings(plexa_string_table, plexa_string_table_size);
+    zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
+    EditNewFormula();
+    auto* guidance = dynamic_cast<ZcDrawGuidanceAttribute*>(current());
+    ASSERT_NE(guidance, nullptr);
+    EXPECT_EQ(guidance->GetToolName(), "数式作成");
+    EXPECT_EQ(guidance->declared_steps, 1);
+    EXPECT_EQ(guidance->CurrentStep(), 1);
+    EXPECT_EQ(guidance->GetStepText(0).rfind("①数式を作成します", 0), 0u) << guidance->GetStepText(0);
+    zv_set_program_strings(nullptr, 0);
+    zc_set_guidance_strings(nullptr, 0);
 }
 
 TEST_F(FormulaEditTool, Command700IsAMatrixOrWithTableModeATable) {

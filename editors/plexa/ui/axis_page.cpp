@@ -1,5 +1,7 @@
 #include "editors/plexa/ui/axis_page.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -348,7 +350,11 @@ void ZvDrawAxisDialog::OnFieldEdited(axis_field f) {
         guards_[size_t(f)] = 1;
         e->setText(QString::fromStdString(*fixed));
         guards_[size_t(f)] = 0;
-        e->setCursorPosition(int(e->text().size()));
+        // The corrected text is selected from its end (at most 129
+        // characters) back to the start, the caret at the start, so the
+        // next key replaces the whole correction.
+        const int anchor = std::min(129, int(e->text().size()));
+        e->setSelection(anchor, -anchor);
     }
 }
 

@@ -40,6 +40,16 @@ void CKorrinFormulaWindows::FormulaContextMenu(gdi_point screen) {
         ZcControllerManager::GetInstance()->OnCommand(uint32_t(chosen->data().toInt()));
 }
 
+bool CKorrinFormulaWindows::BlankFrameFormat(zs_blank_frame_format& format) {
+    const std::function<bool(zs_blank_frame_format&)>& dialog = BlankFrameDialog();
+    return dialog && dialog(format);
+}
+
+std::function<bool(zs_blank_frame_format&)>& CKorrinFormulaWindows::BlankFrameDialog() {
+    static std::function<bool(zs_blank_frame_format&)> dialog;
+    return dialog;
+}
+
 void InstallFormulaWindows() {
     static CKorrinFormulaWindows windows;
     zs_set_windows(&windows);

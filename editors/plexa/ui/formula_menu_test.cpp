@@ -38,4 +38,36 @@ TEST_F(FormulaMenu, ItsCommandsFollowTheToolAndTheChoiceIsCarriedOut) {
     zs_set_windows(nullptr);
 }
 
+TEST_F(FormulaMenu, FormatOfABlankFrameOpensTheProgramsDialogAndIsWrittenBack) {
+    EditNewFormula();
+    type("abc");
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    CKorrinFormulaWindows windows;
+    zs_set_windows(&windows);
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    ZcCmdUI ui;
+    std::vector<zs_blank_frame_format> shown;
+    CKorrinFormulaWindows::BlankFrameDialog() = [&](zs_blank_frame_format& f) {
+        shown.push_back(f);
+        f.name = "A" + std::to_string(shown.size());
+        f.display_type = 12;
+        f.top = 40;
+        return true;
+    };
+    tools->OnCommand(32977);  // the selection into a frame, the caret inside
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(tools->OnUpdateCmdUI(32982, &ui));
+    EXPECT_EQ(ui.enabled, 1);
+    tools->OnCommand(32982);
+    tools->OnCommand(32982);
+    ASSERT_EQ(shown.size(), 3u);
+    // Each dialog shows what the one before wrote into the frame.
+    EXPECT_EQ(shown[1].name, "A1");
+    EXPECT_EQ(shown[2].name, "A2");
+    EXPECT_EQ(shown[2].display_type, 12);
+    EXPECT_EQ(shown[2].top, 40);
+    CKorrinFormulaWindows::BlankFrameDialog() = nullptr;
+    zs_set_windows(nullptr);
+}
+
 }  // namespace

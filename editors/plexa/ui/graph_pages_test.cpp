@@ -92,6 +92,13 @@ TEST_F(GraphPages, TheAxisPageCorrectsTheFieldsAndStoresWhatTheyMean) {
     unit->selectAll();
     QTest::keyClicks(unit, "0.55");
     EXPECT_EQ(unit->text().toStdString(), "0.6");
+    // A corrected field is selected whole, the caret at its start: the next
+    // key replaces the correction.
+    Type(max, "150");
+    EXPECT_EQ(max->selectedText().toStdString(), "100");
+    EXPECT_EQ(max->cursorPosition(), 0);
+    QTest::keyClicks(max, "8");
+    EXPECT_EQ(max->text().toStdString(), "8");
     // 90° is π/2 with the degrees flag.
     page->TickX()->setCurrentIndex(11);
     page->Apply();
