@@ -231,7 +231,10 @@ bool ZmObjectDatabase::Undo() {
     if (snapshots_.empty()) return false;
     std::unique_ptr<ZmGroup> snapshot = std::move(snapshots_.back());
     snapshots_.pop_back();
-    bool restored = snapshot->RestoreInto(&root_);
+    // The drawing's objects go back to the factory: the receivers (the
+    // selection among them) let go of them while they are still alive.
+    bool restored = snapshot->RestoreInto(
+        &root_, [this] { Notify([](ZmModelEventReceiver& r) { r.OnDrawingReplacing(); }); });
     snapshot->DeleteAll();
     if (!restored) return false;
     std::vector<ZmObject*> figures;

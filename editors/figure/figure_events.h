@@ -58,4 +58,7 @@ class ZmModelEventReceiver : public ZpEventReceiver {
     virtual void OnObjectAdded(ZmObject* object) { (void)object; }
     virtual void OnObjectRemoved(ZmObject* object) { (void)object; }
     virtual void OnObjectChanged(ZmObject* object) { (void)object; }
+    // Every object now in the drawing is about to be deleted and replaced
+    // (an undo reloading a snapshot); receivers drop what they hold of them.
+    virtual void OnDrawingReplacing() {}
 };

@@ -22,6 +22,7 @@
 // given to it; it stores as, and reads back as, a ZmGroup.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "editors/figure/figure_base.h"
@@ -68,7 +69,9 @@ class ZmGroup : public ZmObject, public ZmFigureAttribute {
     // Makes a target group a copy of this group (undo: a snapshot restored
     // into the root): both areas repainted, the document marked modified.
     // The target is replaced only when the reload succeeds; false otherwise.
-    bool RestoreInto(ZmObject* target);
+    // The hook runs once the reload succeeded, just before the target's old
+    // objects are released, while they are still alive.
+    bool RestoreInto(ZmObject* target, const std::function<void()>& before_release = {});
 
     // Each direct numeric string takes the school type and lays out again;
     // then every direct child applies the school type; each one updates.

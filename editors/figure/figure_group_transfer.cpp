@@ -37,7 +37,7 @@ bool ZmGroup::CopyFrom(ZmObject* source) {
     return true;
 }
 
-bool ZmGroup::RestoreInto(ZmObject* target) {
+bool ZmGroup::RestoreInto(ZmObject* target, const std::function<void()>& before_release) {
     auto* into = dynamic_cast<ZmGroup*>(target);
     if (!into) return false;
     zm_wait_cursor cursor;
@@ -48,6 +48,7 @@ bool ZmGroup::RestoreInto(ZmObject* target) {
     invalidate_model_rect(into->bounds_);
     ZmGroup scratch;
     if (!zm_load_object(scratch, bytes, ctx)) return false;
+    if (before_release) before_release();
     into->DeleteAll();
     into->TakeChildren(scratch);
     if (ZmDocument* doc = ZmDocument::GetCurrent()) doc->SetModifiedFlag(true);

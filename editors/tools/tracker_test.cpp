@@ -508,3 +508,24 @@ TEST_F(Trackers, ACornerTurnedInRotationModeTurnsTheFigureAboutItsCentre) {
 }
 
 }  // namespace
+
+// The drawing tools undo straight through the database, without emptying the
+// selection first as the selection tool does: the figures the undo replaces
+// leave the selection, and their handles with them, before the factory
+// deletes them.
+TEST_F(Trackers, AnUndoOfAnotherToolTakesTheReplacedFiguresOutOfTheSelectionAndTheirHandles) {
+    test_polygon* a = Box(1000, 1000, 2000, 2000);
+    ASSERT_TRUE(db().SaveUndoSnapshot());
+    Box(5000, 1000, 2000, 2000);
+    ASSERT_EQ(trackers().Trackers().size(), 2u);
+    const gdi_point grab = OnTop(a);
+    ASSERT_TRUE(db().Undo());
+    zm_factory().OnIdle();
+    EXPECT_EQ(selection().GetCount(), 0);
+    EXPECT_TRUE(trackers().Trackers().empty());
+    trackers().Draw(&dc);
+    Drag(grab, {grab.x + 500, grab.y});
+    std::vector<ZmObject*> all;
+    db().GetObjects(all);
+    EXPECT_EQ(all.size(), 1u);
+}

@@ -57,6 +57,8 @@ class ZcSelection : public ZmModelEventReceiver {
 
     // A figure that leaves the drawing leaves the selection.
     void OnObjectRemoved(ZmObject* figure) override;
+    // An undo replacing the whole drawing empties the selection.
+    void OnDrawingReplacing() override { Clear(); }
 
   private:
     void Refresh();
