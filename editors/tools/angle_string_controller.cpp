@@ -9,6 +9,7 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/draw_tool_support.h"
 
 namespace {
 
@@ -45,22 +46,11 @@ void ZcDrawAngleStringController::Deactivate() {
 }
 
 int ZcDrawAngleStringController::OnCommand(uint32_t id) {
-    if (id == kCommand) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, kCommand, id);
 }
 
 int ZcDrawAngleStringController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kCommand) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, kCommand, id, ui);
 }
 
 bool ZcDrawAngleStringController::GetTextRecord(zc_text_record& out) {

@@ -3,6 +3,7 @@
 #include "editors/figure/figure_database.h"
 #include "editors/figure/graphs/number_line.h"
 #include "editors/tools/core/controller_manager.h"
+#include "editors/tools/draw_tool_support.h"
 
 namespace {
 
@@ -40,20 +41,9 @@ void ZcDrawDomainController::Deactivate() {
 }
 
 int ZcDrawDomainController::OnCommand(uint32_t id) {
-    if (id == kCommand) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, kCommand, id);
 }
 
 int ZcDrawDomainController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kCommand) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, kCommand, id, ui);
 }

@@ -8,6 +8,7 @@
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_strings.h"
+#include "editors/tools/draw_tool_support.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -101,28 +102,13 @@ void ZcDrawController::Activate() {
     ZcGeneralController::Activate();
     SetStep(1);
     declared_steps = 1;
-    if (!registered_) {
-        ZvViewManager* views = ZvViewManager::GetInstance();
-        views->AddViewReceiver(this);
-        views->AddMouseReceiver(this);
-        views->AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_add_receivers(this, this, this, registered_);
 }
 
 void ZcDrawController::Deactivate() {
     DrawFeedbackXor(nullptr);
-    if (registered_) {
-        ZvViewManager* views = ZvViewManager::GetInstance();
-        views->RemoveViewReceiver(this);
-        views->RemoveMouseReceiver(this);
-        views->RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
-    // The figure drawn last becomes the selection.
-    std::vector<ZmObject*> objects;
-    ZmModelManager::GetObjectDatabase()->GetObjects(objects);
-    if (!objects.empty()) ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(objects.back());
+    zc_remove_receivers(this, this, this, registered_);
+    zc_select_last_drawn();
 }
 
 int ZcDrawController::CanUndo() {

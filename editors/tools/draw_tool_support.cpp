@@ -52,15 +52,23 @@ ZcSelection* zc_selection() {
 }
 
 int zc_own_command(ZcGeneralController* tool, uint32_t own, uint32_t id) {
-    if (id == own) {
+    return zc_own_command(tool, own, own, id);
+}
+
+int zc_own_update(ZcGeneralController* tool, uint32_t own, uint32_t id, ZcCmdUI* ui) {
+    return zc_own_update(tool, own, own, id, ui);
+}
+
+int zc_own_command(ZcGeneralController* tool, uint32_t own, uint32_t alias, uint32_t id) {
+    if (id == own || id == alias) {
         ZcControllerManager::GetInstance()->SetNeutral();
         return 1;
     }
     return tool->ZcGeneralController::OnCommand(id);
 }
 
-int zc_own_update(ZcGeneralController* tool, uint32_t own, uint32_t id, ZcCmdUI* ui) {
-    if (id == own) {
+int zc_own_update(ZcGeneralController* tool, uint32_t own, uint32_t alias, uint32_t id, ZcCmdUI* ui) {
+    if (id == own || id == alias) {
         if (ui) {
             ui->Enable(true);
             ui->SetCheck(1);
@@ -68,6 +76,32 @@ int zc_own_update(ZcGeneralController* tool, uint32_t own, uint32_t id, ZcCmdUI*
         return 1;
     }
     return tool->ZcGeneralController::OnUpdateCommand(id, ui);
+}
+
+void zc_add_receivers(ZvViewEventReceiver* view, ZvMouseEventReceiver* mouse, ZvGuidanceStepDlgEventReceiver* step,
+                      bool& registered) {
+    if (registered) return;
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    views->AddViewReceiver(view);
+    views->AddMouseReceiver(mouse);
+    views->AddGuidanceStepReceiver(step);
+    registered = true;
+}
+
+void zc_remove_receivers(ZvViewEventReceiver* view, ZvMouseEventReceiver* mouse,
+                         ZvGuidanceStepDlgEventReceiver* step, bool& registered) {
+    if (!registered) return;
+    ZvViewManager* views = ZvViewManager::GetInstance();
+    views->RemoveViewReceiver(view);
+    views->RemoveMouseReceiver(mouse);
+    views->RemoveGuidanceStepReceiver(step);
+    registered = false;
+}
+
+void zc_select_last_drawn() {
+    std::vector<ZmObject*> objects;
+    zc_db()->GetObjects(objects);
+    if (!objects.empty()) zc_selection()->SelectOnly(objects.back());
 }
 
 std::unique_ptr<gdi_dc> zc_client_dc() {

@@ -22,6 +22,9 @@ class ZcSelection;
 struct ZcCmdUI;
 class ZcGeneralController;
 class gdi_dc;
+class ZvViewEventReceiver;
+class ZvMouseEventReceiver;
+class ZvGuidanceStepDlgEventReceiver;
 
 class zc_pending_figure {
   public:
@@ -58,6 +61,17 @@ bool zc_still_drawn(const ZmObject* figure);
 int zc_own_command(ZcGeneralController* tool, uint32_t own, uint32_t id);
 // The own command is enabled and checked.
 int zc_own_update(ZcGeneralController* tool, uint32_t own, uint32_t id, ZcCmdUI* ui);
+// The same for a tool with a second command of its own (an alias).
+int zc_own_command(ZcGeneralController* tool, uint32_t own, uint32_t alias, uint32_t id);
+int zc_own_update(ZcGeneralController* tool, uint32_t own, uint32_t alias, uint32_t id, ZcCmdUI* ui);
+// A tool's view, mouse and step receivers, added to the view manager once
+// while it is current and removed when it is left.
+void zc_add_receivers(ZvViewEventReceiver* view, ZvMouseEventReceiver* mouse, ZvGuidanceStepDlgEventReceiver* step,
+                      bool& registered);
+void zc_remove_receivers(ZvViewEventReceiver* view, ZvMouseEventReceiver* mouse,
+                         ZvGuidanceStepDlgEventReceiver* step, bool& registered);
+// The figure drawn last becomes the selection, as on leaving a drawing tool.
+void zc_select_last_drawn();
 // A device of the active view's client area; none without a view.
 std::unique_ptr<gdi_dc> zc_client_dc();
 // Announces a change of the in-progress state of the tool's guidance.

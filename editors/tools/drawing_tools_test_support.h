@@ -6,35 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/figure/figure_test_support.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
-#include "editors/figureui/view_manager.h"
-#include "editors/tools/core/controller_manager.h"
-#include "editors/tools/core/tools_core_test_support.h"
-#include "editors/tools/figure_tools.h"
-#include "platform/gdi/gdi_trace_dc.h"
+#include "editors/tools/figure_tools_test_support.h"
 
-class DrawingTools : public ToolsTest {
+class DrawingTools : public FigureToolsTest {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        figure_test_app();
-        figure_register_all();
-        zm_register_core_classes();
-        ZpSingleton<ZvViewManager>::Destroy();
-        zm_set_view(&view);
-        zc_register_figure_tools(*manager().GetControllerTable());
-        manager().Initialize();
-    }
-    void TearDown() override {
-        manager().Finalize();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ToolsTest::TearDown();
-        zm_set_view(nullptr);
-    }
-    static ZvViewManager& views() { return *ZvViewManager::GetInstance(); }
-    static ZmObjectDatabase& db() { return *ZmModelManager::GetObjectDatabase(); }
     static ZmObjectFactory& factory() { return *ZmModelManager::GetInstance()->GetFactory(); }
     template <class Tool>
     Tool* Choose(uint32_t command) {
@@ -60,21 +37,8 @@ class DrawingTools : public ToolsTest {
         o->GetWorldVertices(out);
         return out;
     }
-    template <class Figure>
-    std::vector<Figure*> All() {
-        std::vector<ZmObject*> all;
-        db().GetObjects(all);
-        std::vector<Figure*> out;
-        for (ZmObject* o : all)
-            if (auto* f = dynamic_cast<Figure*>(o)) out.push_back(f);
-        return out;
-    }
     void Drag(gdi_point from, gdi_point to, uint32_t flags = 0) {
-        views().FireLButtonDown(from.x, from.y, flags, &dc);
-        views().FireBeginDrag(from.x, from.y, flags, &dc);
-        views().FireDrag((from.x + to.x) / 2, (from.y + to.y) / 2, flags, &dc);
-        views().FireDrag(to.x, to.y, flags, &dc);
-        views().FireEndDrag(to.x, to.y, flags, &dc);
+        PressAndDrag(from, to, flags);
         views().FireLButtonUp(to.x, to.y, flags, &dc);
     }
     void Click(gdi_point p, uint32_t flags = 0) {
@@ -94,15 +58,6 @@ class DrawingTools : public ToolsTest {
         views().FireLButtonDblClk(p.x, p.y, flags, &dc);
         views().FireLButtonUp(p.x, p.y, flags, &dc);
     }
-    // Lines the device drew that contain the text.
-    int Traced(const std::string& what) const {
-        int n = 0;
-        for (const std::string& l : dc.lines)
-            n += l.find(what) != std::string::npos;
-        return n;
-    }
-    gdi_trace_dc dc;
-    figure_test_view view;
 };
 
 // Whether two points lie within a unit of each other.

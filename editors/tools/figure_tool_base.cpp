@@ -3,6 +3,7 @@
 #include "editors/figure/figure_database.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/draw_tool_support.h"
 
 zc_figure_tool::zc_figure_tool(uint32_t command, int guidance, int steps, int figure_type)
     : command_(command), guidance_(guidance), steps_(steps), figure_type_(figure_type) {}
@@ -39,22 +40,11 @@ void zc_figure_tool::Deactivate() {
 }
 
 int zc_figure_tool::OnCommand(uint32_t id) {
-    if (id == command_) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, command_, id);
 }
 
 int zc_figure_tool::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == command_) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, command_, id, ui);
 }
 
 void zc_figure_tool::CommitPending() {

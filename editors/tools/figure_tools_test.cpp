@@ -7,15 +7,10 @@
 // it once each in one undo step.
 #include <gtest/gtest.h>
 
-#include "editors/figure/figure_test_support.h"
 #include "editors/figure/shapes/shapes_line.h"
-#include "editors/figureui/view_manager.h"
-#include "editors/tools/core/controller_manager.h"
-#include "editors/tools/core/tools_core_test_support.h"
-#include "editors/tools/figure_tools.h"
+#include "editors/tools/figure_tools_test_support.h"
 #include "editors/tools/line_controller.h"
 #include "editors/tools/neutral_controller.h"
-#include "platform/gdi/gdi_trace_dc.h"
 
 namespace {
 
@@ -40,47 +35,15 @@ struct area_reader : ZmModelEventReceiver {
     }
 };
 
-class FigureTools : public ToolsTest {
+class FigureTools : public FigureToolsTest {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        figure_test_app();
-        figure_register_all();
-        zm_register_core_classes();
-        test_polygon::Register();
-        ZpSingleton<ZvViewManager>::Destroy();
-        // The hit tests draw on the view's device.
-        zm_set_view(&view);
-        zc_register_figure_tools(*manager().GetControllerTable());
-        manager().Initialize();
-    }
-    void TearDown() override {
-        manager().Finalize();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ToolsTest::TearDown();
-        zm_set_view(nullptr);
-    }
-    static ZvViewManager& views() { return *ZvViewManager::GetInstance(); }
-    static ZmObjectDatabase& db() { return *ZmModelManager::GetObjectDatabase(); }
+    void Prepare() override { test_polygon::Register(); }
     ZcDrawLineController* LineTool() {
         manager().OnCommand(ZcDrawLineController::kCommand);
         return dynamic_cast<ZcDrawLineController*>(manager().GetCurrentController());
     }
-    void Drag(gdi_point from, gdi_point to, uint32_t flags = 0) {
-        views().FireLButtonDown(from.x, from.y, flags, &dc);
-        views().FireBeginDrag(from.x, from.y, flags, &dc);
-        views().FireDrag((from.x + to.x) / 2, (from.y + to.y) / 2, flags, &dc);
-        views().FireDrag(to.x, to.y, flags, &dc);
-        views().FireEndDrag(to.x, to.y, flags, &dc);
-    }
-    std::vector<ZmLine*> Lines() {
-        std::vector<ZmObject*> all;
-        db().GetObjects(all);
-        std::vector<ZmLine*> lines;
-        for (ZmObject* o : all)
-            if (auto* l = dynamic_cast<ZmLine*>(o)) lines.push_back(l);
-        return lines;
-    }
+    void Drag(gdi_point from, gdi_point to, uint32_t flags = 0) { PressAndDrag(from, to, flags); }
+    std::vector<ZmLine*> Lines() { return All<ZmLine>(); }
     // A line's two ends on the page.
     static std::pair<gdi_point, gdi_point> Ends(ZmLine* l) {
         const gdi_point o = l->Origin();
@@ -91,8 +54,6 @@ class FigureTools : public ToolsTest {
         manager().OnUpdateCmdUI(id, &ui);
         return ui;
     }
-    gdi_trace_dc dc;
-    figure_test_view view;
 };
 
 TEST_F(FigureTools, ALineIsDraggedWithItsBandAndCommittedWithAnUndoStep) {

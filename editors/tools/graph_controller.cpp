@@ -3,6 +3,7 @@
 #include "editors/figureui/view_manager.h"
 #include "editors/formula/input/edit_controller.h"
 #include "editors/tools/core/controller_manager.h"
+#include "editors/tools/draw_tool_support.h"
 
 namespace {
 
@@ -81,12 +82,7 @@ void ZcGraphController::Begin(uint32_t command, int guidance) {
 
 void ZcGraphController::Activate() {
     ZcGeneralController::Activate();
-    if (!registered_) {
-        views().AddViewReceiver(this);
-        views().AddMouseReceiver(this);
-        views().AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_add_receivers(this, this, this, registered_);
 }
 
 void ZcGraphController::Deactivate() {
@@ -95,12 +91,7 @@ void ZcGraphController::Deactivate() {
     ZcController* next = ZcControllerManager::GetInstance()->GetIncomingController();
     if (!dynamic_cast<ZcGraphController*>(next) && !dynamic_cast<ZcEditController*>(next))
         ZcControllerManager::GetInstance()->GetSelection()->Clear();
-    if (registered_) {
-        views().RemoveViewReceiver(this);
-        views().RemoveMouseReceiver(this);
-        views().RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
+    zc_remove_receivers(this, this, this, registered_);
 }
 
 int ZcGraphController::OnCommand(uint32_t id) {
@@ -126,19 +117,9 @@ void ZcEditGraphController::Activate() {
     guidance_id = kGuidance;
     declared_steps = 1;
     SetStep(1);
-    if (!registered_) {
-        views().AddViewReceiver(this);
-        views().AddMouseReceiver(this);
-        views().AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_add_receivers(this, this, this, registered_);
 }
 
 void ZcEditGraphController::Deactivate() {
-    if (registered_) {
-        views().RemoveViewReceiver(this);
-        views().RemoveMouseReceiver(this);
-        views().RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
+    zc_remove_receivers(this, this, this, registered_);
 }

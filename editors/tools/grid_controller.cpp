@@ -6,6 +6,7 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/general_controller.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/draw_tool_support.h"
 
 ZcDrawGridController::~ZcDrawGridController() {
     if (pending_ && ZpSingleton<ZmModelManager>::Exists())
@@ -44,22 +45,11 @@ void ZcDrawGridController::Reset() {
 }
 
 int ZcDrawGridController::OnCommand(uint32_t id) {
-    if (id == kCommand) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, kCommand, id);
 }
 
 int ZcDrawGridController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kCommand) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, kCommand, id, ui);
 }
 
 // The outline and the lines of the whole cells that fit.

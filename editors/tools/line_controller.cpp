@@ -6,6 +6,7 @@
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/draw_tool_support.h"
 
 ZcDrawLineController::~ZcDrawLineController() {
     if (pending_ && ZpSingleton<ZmModelManager>::Exists())
@@ -45,22 +46,11 @@ void ZcDrawLineController::Reset() {
 }
 
 int ZcDrawLineController::OnCommand(uint32_t id) {
-    if (id == kCommand) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, kCommand, id);
 }
 
 int ZcDrawLineController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kCommand) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, kCommand, id, ui);
 }
 
 // The band and its length caption: a repaint during the drag draws both

@@ -28,29 +28,13 @@ void ZcPointController::Activate() {
     ZcGeneralController::Activate();
     SetStep(1);
     declared_steps = 1;
-    if (!registered_) {
-        ZvViewManager* views = ZvViewManager::GetInstance();
-        views->AddViewReceiver(this);
-        views->AddMouseReceiver(this);
-        views->AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_add_receivers(this, this, this, registered_);
 }
 
 void ZcPointController::Deactivate() {
     DrawFeedbackXor(nullptr);
-    if (registered_) {
-        ZvViewManager* views = ZvViewManager::GetInstance();
-        views->RemoveViewReceiver(this);
-        views->RemoveMouseReceiver(this);
-        views->RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
-    // As on leaving a drawing tool, the figure drawn last becomes the
-    // selection.
-    std::vector<ZmObject*> objects;
-    zc_db()->GetObjects(objects);
-    if (!objects.empty()) zc_selection()->SelectOnly(objects.back());
+    zc_remove_receivers(this, this, this, registered_);
+    zc_select_last_drawn();
 }
 
 void ZcPointController::OnDrawForeground(gdi_dc* dc) {

@@ -5,6 +5,7 @@
 #include "editors/figure/statistics/histogram.h"
 #include "editors/figure/statistics/scatter_diagram.h"
 #include "editors/tools/core/controller_table.h"
+#include "editors/tools/draw_tool_support.h"
 #include "editors/tools/graph_controller.h"
 #include "editors/tools/place_tool_support.h"
 
@@ -44,21 +45,11 @@ void ZcStatisticsClickController::Begin(uint32_t command, int guidance) {
 
 void ZcStatisticsClickController::Activate() {
     ZcGeneralController::Activate();
-    if (!registered_) {
-        views().AddViewReceiver(this);
-        views().AddMouseReceiver(this);
-        views().AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_add_receivers(this, this, this, registered_);
 }
 
 void ZcStatisticsClickController::Deactivate() {
-    if (registered_) {
-        views().RemoveViewReceiver(this);
-        views().RemoveMouseReceiver(this);
-        views().RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
+    zc_remove_receivers(this, this, this, registered_);
 }
 
 int ZcStatisticsClickController::OnCommand(uint32_t id) {

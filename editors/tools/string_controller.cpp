@@ -5,6 +5,7 @@
 #include "editors/figure/shapes/shapes_string.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/draw_tool_support.h"
 #include "editors/tools/edit_string_controller.h"
 
 ZcDrawStringController::~ZcDrawStringController() {
@@ -32,22 +33,11 @@ void ZcDrawStringController::Deactivate() {
 }
 
 int ZcDrawStringController::OnCommand(uint32_t id) {
-    if (id == kCommand || id == kCommandAlias) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, kCommand, kCommandAlias, id);
 }
 
 int ZcDrawStringController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == kCommand || id == kCommandAlias) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, kCommand, kCommandAlias, id, ui);
 }
 
 void ZcDrawStringController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {

@@ -17,9 +17,9 @@
 #include "editors/tools/angle_string_controller.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
-#include "editors/tools/core/tools_core_test_support.h"
 #include "editors/tools/domain_controller.h"
 #include "editors/tools/figure_tools.h"
+#include "editors/tools/figure_tools_test_support.h"
 #include "editors/tools/grid_controller.h"
 #include "editors/tools/neutral_controller.h"
 #include "editors/tools/string_controller.h"
@@ -27,43 +27,10 @@
 
 namespace {
 
-class TextTools : public ToolsTest {
+class TextTools : public FigureToolsTest {
   protected:
-    void SetUp() override {
-        ToolsTest::SetUp();
-        figure_test_app();
-        figure_register_all();
-        zm_register_core_classes();
-        ZpSingleton<ZvViewManager>::Destroy();
-        zm_set_view(&view);
-        zc_register_figure_tools(*manager().GetControllerTable());
-        manager().Initialize();
-    }
-    void TearDown() override {
-        manager().Finalize();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ToolsTest::TearDown();
-        zm_set_view(nullptr);
-    }
-    static ZvViewManager& views() { return *ZvViewManager::GetInstance(); }
-    static ZmObjectDatabase& db() { return *ZmModelManager::GetObjectDatabase(); }
     static ZcController* current() { return manager().GetCurrentController(); }
-    template <class T>
-    static std::vector<T*> All() {
-        std::vector<ZmObject*> all;
-        db().GetObjects(all);
-        std::vector<T*> out;
-        for (ZmObject* o : all)
-            if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
-        return out;
-    }
-    void Drag(gdi_point from, gdi_point to) {
-        views().FireLButtonDown(from.x, from.y, 0, &dc);
-        views().FireBeginDrag(from.x, from.y, 0, &dc);
-        views().FireDrag((from.x + to.x) / 2, (from.y + to.y) / 2, 0, &dc);
-        views().FireDrag(to.x, to.y, 0, &dc);
-        views().FireEndDrag(to.x, to.y, 0, &dc);
-    }
+    void Drag(gdi_point from, gdi_point to) { PressAndDrag(from, to, 0); }
     static ZmPolygon* Polygon(const std::vector<gdi_point>& points) {
         auto* p = new ZmPolygon;
         p->SetVertices(points);
@@ -77,8 +44,6 @@ class TextTools : public ToolsTest {
         if (tool) tool->SetText(text);
         return tool;
     }
-    gdi_trace_dc dc;
-    figure_test_view view;
     zv_recording_answerer messages;
 };
 

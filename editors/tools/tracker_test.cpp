@@ -11,14 +11,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "editors/figure/figure_test_support.h"
 #include "editors/figure/shapes/shapes_string.h"
-#include "editors/figureui/view_manager.h"
-#include "editors/tools/core/controller_manager.h"
-#include "editors/tools/core/tools_core_test_support.h"
-#include "editors/tools/figure_tools.h"
+#include "editors/tools/figure_tools_test_support.h"
 #include "editors/tools/neutral_controller.h"
-#include "platform/gdi/gdi_trace_dc.h"
 
 namespace {
 
@@ -50,32 +45,20 @@ struct track_log : ZvTrackerEventReceiver {
     }
 };
 
-class Trackers : public ToolsTest {
+class Trackers : public FigureToolsTest {
   protected:
+    void Prepare() override { test_polygon::Register(); }
     void SetUp() override {
-        ToolsTest::SetUp();
-        figure_test_app();
-        figure_register_all();
-        zm_register_core_classes();
-        test_polygon::Register();
-        ZpSingleton<ZvViewManager>::Destroy();
-        zm_set_view(&view);
-        zc_register_figure_tools(*manager().GetControllerTable());
-        manager().Initialize();
+        FigureToolsTest::SetUp();
         views().AttachTrackerManager();
         views().cursor_hook = [this](zv_cursor c) { cursor = int(c); };
         views().resource_cursor_hook = [this](int id) { cursor = id; };
     }
     void TearDown() override {
         views().DetachTrackerManager();
-        manager().Finalize();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ToolsTest::TearDown();
-        zm_set_view(nullptr);
+        FigureToolsTest::TearDown();
     }
-    static ZvViewManager& views() { return *ZvViewManager::GetInstance(); }
     static ZvTrackerManager& trackers() { return *views().GetTrackerManager(); }
-    static ZmObjectDatabase& db() { return *ZmModelManager::GetObjectDatabase(); }
     static ZcSelection& selection() { return *manager().GetSelection(); }
     // A rectangle in the drawing, selected with the ones before it; its
     // handles placed as the view's paint places them.
@@ -115,8 +98,6 @@ class Trackers : public ToolsTest {
         const gdi_rect b = o->BoundingRect();
         return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
     }
-    gdi_trace_dc dc;
-    figure_test_view view;
     track_log log;
     int cursor = -1;
 };

@@ -12,6 +12,7 @@
 #include "editors/tools/core/controller_table.h"
 #include "editors/tools/core/window_port.h"
 #include "editors/tools/curve_tool.h"
+#include "editors/tools/draw_tool_support.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -205,22 +206,11 @@ void ZcEditVertex::Deactivate() {
 }
 
 int ZcEditVertex::OnCommand(uint32_t id) {
-    if (id == command_) {
-        ZcControllerManager::GetInstance()->SetNeutral();
-        return 1;
-    }
-    return ZcGeneralController::OnCommand(id);
+    return zc_own_command(this, command_, id);
 }
 
 int ZcEditVertex::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
-    if (id == command_) {
-        if (ui) {
-            ui->Enable(true);
-            ui->SetCheck(1);
-        }
-        return 1;
-    }
-    return ZcGeneralController::OnUpdateCommand(id, ui);
+    return zc_own_update(this, command_, id, ui);
 }
 
 void ZcEditVertex::OnDrawForeground(gdi_dc* dc) {
