@@ -25,6 +25,21 @@ int zc_run_graph_dialog(ZmFunctionGroup* group, int retry) {
     return runner() ? runner()(group, retry) : 2;
 }
 
+void zc_hook_views(ZvViewEventReceiver* view, ZvMouseEventReceiver* mouse, ZvGuidanceStepDlgEventReceiver* steps,
+                   bool& hooked, bool on) {
+    if (hooked == on) return;
+    if (on) {
+        views().AddViewReceiver(view);
+        views().AddMouseReceiver(mouse);
+        views().AddGuidanceStepReceiver(steps);
+    } else {
+        views().RemoveViewReceiver(view);
+        views().RemoveMouseReceiver(mouse);
+        views().RemoveGuidanceStepReceiver(steps);
+    }
+    hooked = on;
+}
+
 ZmAxis* zc_selected_axis() {
     ZcSelection* selection = ZcControllerManager::GetInstance()->GetSelection();
     return selection->GetCount() ? dynamic_cast<ZmAxis*>(selection->GetAt(0)) : nullptr;
@@ -81,12 +96,7 @@ void ZcGraphController::Begin(uint32_t command, int guidance) {
 
 void ZcGraphController::Activate() {
     ZcGeneralController::Activate();
-    if (!registered_) {
-        views().AddViewReceiver(this);
-        views().AddMouseReceiver(this);
-        views().AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_hook_views(this, registered_, true);
 }
 
 void ZcGraphController::Deactivate() {
@@ -95,12 +105,7 @@ void ZcGraphController::Deactivate() {
     ZcController* next = ZcControllerManager::GetInstance()->GetIncomingController();
     if (!dynamic_cast<ZcGraphController*>(next) && !dynamic_cast<ZcEditController*>(next))
         ZcControllerManager::GetInstance()->GetSelection()->Clear();
-    if (registered_) {
-        views().RemoveViewReceiver(this);
-        views().RemoveMouseReceiver(this);
-        views().RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
+    zc_hook_views(this, registered_, false);
 }
 
 int ZcGraphController::OnCommand(uint32_t id) {
@@ -126,19 +131,9 @@ void ZcEditGraphController::Activate() {
     guidance_id = kGuidance;
     declared_steps = 1;
     SetStep(1);
-    if (!registered_) {
-        views().AddViewReceiver(this);
-        views().AddMouseReceiver(this);
-        views().AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_hook_views(this, registered_, true);
 }
 
 void ZcEditGraphController::Deactivate() {
-    if (registered_) {
-        views().RemoveViewReceiver(this);
-        views().RemoveMouseReceiver(this);
-        views().RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
+    zc_hook_views(this, registered_, false);
 }

@@ -45,6 +45,14 @@ ZmAxis* zc_selected_axis();
 // tool (1 when it was the command), and it shows enabled and checked.
 int zc_own_command(uint32_t id, uint32_t own);
 int zc_own_command_state(uint32_t id, uint32_t own, ZcCmdUI* ui);
+// Hooks a tool to the views' view, mouse and guidance-step events, or
+// unhooks it; hooked tells whether it is, so each happens once.
+void zc_hook_views(ZvViewEventReceiver* view, ZvMouseEventReceiver* mouse, ZvGuidanceStepDlgEventReceiver* steps,
+                   bool& hooked, bool on);
+template <class Tool>
+void zc_hook_views(Tool* tool, bool& hooked, bool on) {
+    zc_hook_views(tool, tool, tool, hooked, on);
+}
 
 class ZcGraphController : public ZcGeneralController,
                           public ZvViewEventReceiver,

@@ -44,21 +44,11 @@ void ZcStatisticsClickController::Begin(uint32_t command, int guidance) {
 
 void ZcStatisticsClickController::Activate() {
     ZcGeneralController::Activate();
-    if (!registered_) {
-        views().AddViewReceiver(this);
-        views().AddMouseReceiver(this);
-        views().AddGuidanceStepReceiver(this);
-        registered_ = true;
-    }
+    zc_hook_views(this, registered_, true);
 }
 
 void ZcStatisticsClickController::Deactivate() {
-    if (registered_) {
-        views().RemoveViewReceiver(this);
-        views().RemoveMouseReceiver(this);
-        views().RemoveGuidanceStepReceiver(this);
-        registered_ = false;
-    }
+    zc_hook_views(this, registered_, false);
 }
 
 int ZcStatisticsClickController::OnCommand(uint32_t id) {
