@@ -57,14 +57,7 @@ bool ZvDrawBoxAndWhiskerPlotDialog::OnInitDialog() {
     top->setContentsMargins(2, 2, 2, 2);
     auto* refs = new QGroupBox(qs("参照"), this);
     auto* rl = new QVBoxLayout(refs);
-    list_ = new QListWidget(this);
-    Remember(list_, 2941);
-    list_->setMinimumHeight(80);
-    rl->addWidget(list_);
-    auto* row = new QHBoxLayout;
-    AddButton(row, 2980, "追加");
-    AddButton(row, 2981, "削除");
-    rl->addLayout(row);
+    list_ = AddSeriesList(rl, 80, 2980, 2981);
     top->addWidget(refs);
     auto* scale = new QGroupBox(qs("目盛り"), this);
     auto* sl = new QFormLayout(scale);

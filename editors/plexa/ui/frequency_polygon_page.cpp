@@ -53,14 +53,7 @@ bool ZvDrawFrequencyLineDialog::OnInitDialog() {
     top->setContentsMargins(2, 2, 2, 2);
     auto* box = new QGroupBox(qs("度数折れ線"), this);
     auto* bl = new QVBoxLayout(box);
-    list_ = new QListWidget(this);
-    Remember(list_, 2941);
-    list_->setMinimumHeight(100);
-    bl->addWidget(list_);
-    auto* row = new QHBoxLayout;
-    AddButton(row, 2980, "追加");
-    AddButton(row, 2981, "削除");
-    bl->addLayout(row);
+    list_ = AddSeriesList(bl, 100, 2980, 2981);
     auto* form = new QFormLayout;
     colour_ = new ZvComboBox(this);
     width_ = width_combo(this);

@@ -50,16 +50,7 @@ bool ZvDrawHistgramDialog::OnInitDialog() {
     form->addRow(qs("開始値"), start);
     form->addRow(qs("階級の幅"), width);
     cl->addLayout(form);
-    AddButton(cl, 2947, "下の表を更新");
-    grid_ = new ZvClassIntervalGrid(this);
-    Remember(grid_, 2948);
-    grid_->setMinimumHeight(140);
-    cl->addWidget(grid_);
-    auto* rows = new QHBoxLayout;
-    AddButton(rows, 2949, "追加");
-    AddButton(rows, 2950, "削除");
-    AddButton(rows, 3000, "別窓");
-    cl->addLayout(rows);
+    grid_ = AddClassGrid(cl);
     top->addWidget(classes);
     auto* bars = new QGroupBox(qs("ｸﾞﾗﾌ"), this);
     auto* bl = new QFormLayout(bars);

@@ -155,6 +155,32 @@ QPushButton* ZvStatisticsPage::AddButton(QLayout* layout, int id, const char* te
     return b;
 }
 
+QListWidget* ZvStatisticsPage::AddSeriesList(QBoxLayout* layout, int height, int add_id, int remove_id) {
+    auto* list = new QListWidget(this);
+    Remember(list, 2941);
+    list->setMinimumHeight(height);
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    AddButton(row, add_id, "追加");
+    AddButton(row, remove_id, "削除");
+    layout->addLayout(row);
+    return list;
+}
+
+ZvClassIntervalGrid* ZvStatisticsPage::AddClassGrid(QBoxLayout* layout) {
+    AddButton(layout, 2947, "下の表を更新");
+    auto* grid = new ZvClassIntervalGrid(this);
+    Remember(grid, 2948);
+    grid->setMinimumHeight(140);
+    layout->addWidget(grid);
+    auto* rows = new QHBoxLayout;
+    AddButton(rows, 2949, "追加");
+    AddButton(rows, 2950, "削除");
+    AddButton(rows, 3000, "別窓");
+    layout->addLayout(rows);
+    return grid;
+}
+
 void ZvStatisticsPage::Place(ZmObject* figure, gdi_point offset) {
     if (!figure) return;
     figure->Move(offset.x, offset.y);

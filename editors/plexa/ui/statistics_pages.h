@@ -23,6 +23,7 @@
 #include "editors/figure/statistics/statistics_axis_graph.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
 
+class QBoxLayout;
 class ZmBoxAndWhiskerPlot;
 class ZmFrequencyTable;
 class ZmHistogram;
@@ -54,6 +55,12 @@ class ZvStatisticsPage : public ZvPropertyDialog {
     ZmObject* Target(int type) const;
     QPushButton* AddButton(QLayout* layout, int id, const char* text);
     void Remember(QWidget* w, int id);
+    // The list of the charts' series (2941) of the height, with its 追加 and
+    // 削除 buttons under it.
+    QListWidget* AddSeriesList(QBoxLayout* layout, int height, int add_id, int remove_id);
+    // 下の表を更新, the class grid (2948) and its 追加, 削除 and 別窓 rows
+    // buttons.
+    ZvClassIntervalGrid* AddClassGrid(QBoxLayout* layout);
     // Adds a figure made from the chart, moved by the offset, with undo.
     static void Place(ZmObject* figure, gdi_point offset);
     // A tool change: shown for the page's own tool, else as the selection
