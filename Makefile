@@ -1,6 +1,6 @@
 # make run   set up, build the release programs and start varno
 # make test  set up, build with sanitizers and run every test
-# make bench set up, build the release programs, install the outside programs
+# make bench set up, build the release programs with the benchmarks, install the outside programs
 #            the benchmarks compare with (scripts/setup-bench) and run them
 # make install  build the release programs and install them under PREFIX
 #            (default ~/.local) with the desktop entry and the ".vnus" file type
@@ -40,7 +40,9 @@ install: build
 	@if command -v update-mime-database >/dev/null; then update-mime-database "$(PREFIX)/share/mime"; fi
 	@if command -v update-desktop-database >/dev/null; then update-desktop-database "$(PREFIX)/share/applications"; fi
 
-bench: build
+bench: setup
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench
 	@scripts/setup-bench
 	@for b in build/release/bench/*_bench; do [ -x "$$b" ] && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} "$$b"; done
 

@@ -9,9 +9,24 @@
 # The compile options of the test programs: the test preset gives -O0. The
 # test code itself needs no optimising (the libraries it calls keep theirs),
 # and under the sanitizers its compilation at -O1 takes about twice as long.
+#
+# With VARNO_TEST_UNITY each test program compiles as unity sources of
+# VARNO_TEST_UNITY_BATCH files each (0: one source a program): the test
+# files of a folder include the same test framework, Qt and project headers,
+# and parsing those once instead of once a file is most of what a test
+# build costs.
 set(VARNO_TEST_OPTIONS "" CACHE STRING "Extra compile options of the test programs")
+option(VARNO_TEST_UNITY "Compile the test programs as unity sources" OFF)
+set(VARNO_TEST_UNITY_BATCH 0 CACHE STRING "Test files a unity source of a test program holds (0: all)")
 function(varno_test_target target)
   target_compile_options(${target} PRIVATE ${VARNO_TEST_OPTIONS})
+  if(VARNO_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARNO_TEST_UNITY_BATCH})
+    # In a unity source each test file is an included file, and g++ warns of
+    # a test class whose fixture lives in that file's anonymous namespace:
+    # the classes stay in the one source, as they do in a file of their own.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 function(varno_module)

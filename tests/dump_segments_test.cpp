@@ -4,13 +4,13 @@
 
 #include <sstream>
 
+#include "tests/support/tool_paths.h"
+
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
 #include "tools/sheet_tool.h"
 
 namespace {
-
-const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "dump-segments";
 
 std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
@@ -30,8 +30,8 @@ TEST(DumpSegments, PrintsEverySegmentOfTheComposedWorksheet) {
     sheet_files files("dump_segments", two_column_blocks(), two_column_style_text());
     files.add_placement(3);
     tool_run run = run_tool(
-        kTool, {"--style", files.style.string(), "--parts", files.parts.string(), files.doc.string()},
-        files.root);
+        kDumpSegmentsTool,
+        {"--style", files.style.string(), "--parts", files.parts.string(), files.doc.string()}, files.root);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
@@ -97,17 +97,17 @@ TEST(DumpSegments, NestedLayoutsBelongToThePageOfTheirOwner) {
 
 TEST(DumpSegments, ErrorsGoToTheStandardError) {
     sheet_files files("dump_segments_errors", {"<note />"}, one_column_style_text());
-    tool_run run = run_tool(kTool, {files.doc.string()}, files.root);
+    tool_run run = run_tool(kDumpSegmentsTool, {files.doc.string()}, files.root);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "dump-segments: root直下にframe/nombre以外の要素が出現しました\n");
 
-    run =
-        run_tool(kTool, {"--style", (files.root / "missing.vnsty").string(), files.doc.string()}, files.root);
+    run = run_tool(kDumpSegmentsTool,
+                   {"--style", (files.root / "missing.vnsty").string(), files.doc.string()}, files.root);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.ends_with("dump-segments: スタイルファイルの読み込みに失敗しました\n")) << run.err;
 
-    run = run_tool(kTool, {"--colour", "red", files.doc.string()}, files.root);
+    run = run_tool(kDumpSegmentsTool, {"--colour", "red", files.doc.string()}, files.root);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage: dump-segments"), std::string::npos);
 }
@@ -119,7 +119,8 @@ TEST(DumpSegments, AWorksheetCutAtThePageLimitIsReported) {
         blocks.push_back(sample_question(k, {"問"}));
     }
     sheet_files files("dump_segments_limit", blocks, one_column_style_text());
-    tool_run run = run_tool(kTool, {"--style", files.style.string(), files.doc.string()}, files.root);
+    tool_run run =
+        run_tool(kDumpSegmentsTool, {"--style", files.style.string(), files.doc.string()}, files.root);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
               "dump-segments: ページ数が100ページを超えたため、101ページ目以降は組版されていません。\n");

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/tool_paths.h"
+
 #include "main/database/install_test_support.h"
 #include "main/document/files/data_root.h"
 #include "tests/support/run_tool.h"
@@ -18,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBin = VARNO_BIN_DIR;
 const fs::path kInstallBook = kBin / "install-book";
 const fs::path kMakeVnpkg = kBin / "make-vnpkg";
 // The user the tool runs as where the tests run as root.

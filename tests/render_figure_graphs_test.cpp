@@ -7,6 +7,8 @@
 #include <QImage>
 #include <cmath>
 
+#include "tests/support/tool_paths.h"
+
 #include "editors/figure/figure_document.h"
 #include "editors/figure/graphs/graphs_gallery_test_support.h"
 #include "editors/figure/graphs/graphs_test_support.h"
@@ -20,9 +22,7 @@
 
 namespace {
 
-const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-figure";
-
-std::filesystem::path scratch() {
+std::filesystem::path graphs_scratch() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_figure_graphs";
     std::filesystem::create_directories(dir);
     return dir;
@@ -72,7 +72,7 @@ void write_gallery(const std::filesystem::path& path, std::vector<uint8_t>& firs
 }  // namespace
 
 TEST(RenderFigure, DrawsTheGraphsGallery) {
-    auto dir = scratch();
+    auto dir = graphs_scratch();
     std::vector<uint8_t> first, second;
     std::vector<std::string> messages;
     QImage as_picture;
@@ -81,7 +81,8 @@ TEST(RenderFigure, DrawsTheGraphsGallery) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(messages, (std::vector<std::string>{"直線の式ではありません。"}));
 
-    tool_run png = run_tool(kTool, {(dir / "graphs.zqd").string(), (dir / "graphs.png").string()}, dir);
+    tool_run png =
+        run_tool(kRenderFigureTool, {(dir / "graphs.zqd").string(), (dir / "graphs.png").string()}, dir);
     ASSERT_EQ(png.status, 0) << png.err;
     QImage image(QString::fromStdString((dir / "graphs.png").string()));
     ASSERT_FALSE(image.isNull());
@@ -101,7 +102,8 @@ TEST(RenderFigure, DrawsTheGraphsGallery) {
     EXPECT_TRUE(has(qRgb(0xFF, 0, 0)));
     EXPECT_TRUE(has(qRgb(0, 0, 0xC0)));
 
-    tool_run emf = run_tool(kTool, {(dir / "graphs.zqd").string(), (dir / "graphs.emf").string()}, dir);
+    tool_run emf =
+        run_tool(kRenderFigureTool, {(dir / "graphs.zqd").string(), (dir / "graphs.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
     gdi_bitmap played(1, 1);
     std::string msg;

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <cmath>
 
+#include "tests/support/tool_paths.h"
+
 #include "editors/figure/figure_document.h"
 #include "editors/figure/graphs/graphs_test_support.h"
 #include "editors/figure/statistics/statistics_gallery_test_support.h"
@@ -20,9 +22,7 @@
 
 namespace {
 
-const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-figure";
-
-std::filesystem::path scratch() {
+std::filesystem::path statistics_scratch() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_figure_statistics";
     std::filesystem::create_directories(dir);
     return dir;
@@ -31,7 +31,7 @@ std::filesystem::path scratch() {
 }  // namespace
 
 TEST(RenderFigure, DrawsTheStatisticsSheet) {
-    auto dir = scratch();
+    auto dir = statistics_scratch();
     figure_register_fonts();
     gdi_qt_test_app();
     figure_register_all();
@@ -80,7 +80,8 @@ TEST(RenderFigure, DrawsTheStatisticsSheet) {
     EXPECT_GT(ink_at(on_screen, 0, 0, 32, 32), 500);
     EXPECT_EQ(ink_at(as_picture, 0, 0, 32, 32), 0);
 
-    tool_run png = run_tool(kTool, {(dir / "statistics.zqd").string(), (dir / "statistics.png").string()}, dir);
+    tool_run png = run_tool(kRenderFigureTool,
+                            {(dir / "statistics.zqd").string(), (dir / "statistics.png").string()}, dir);
     ASSERT_EQ(png.status, 0) << png.err;
     QImage image(QString::fromStdString((dir / "statistics.png").string()));
     ASSERT_FALSE(image.isNull());
@@ -96,7 +97,8 @@ TEST(RenderFigure, DrawsTheStatisticsSheet) {
     EXPECT_TRUE(has(qRgb(0xC0, 0, 0)));  // the two polygons
     EXPECT_TRUE(has(qRgb(0, 0, 0xC0)));
 
-    tool_run emf = run_tool(kTool, {(dir / "statistics.zqd").string(), (dir / "statistics.emf").string()}, dir);
+    tool_run emf = run_tool(kRenderFigureTool,
+                            {(dir / "statistics.zqd").string(), (dir / "statistics.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
     gdi_bitmap played(1, 1);
     std::string msg;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 
+#include "tests/support/tool_paths.h"
+
 #include "editors/figure/figure_document.h"
 #include "editors/figure/graphs/grid_figure.h"
 #include "editors/figure/figure_shapes_test_support.h"
@@ -23,9 +25,7 @@
 
 namespace {
 
-const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-figure";
-
-std::filesystem::path scratch() {
+std::filesystem::path figure_scratch() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_figure" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
@@ -66,9 +66,10 @@ gdi_rect write_sample(const std::filesystem::path& path) {
 }  // namespace
 
 TEST(RenderFigure, DrawsTheDocumentAndRecordsItsPicture) {
-    auto dir = scratch();
+    auto dir = figure_scratch();
     gdi_rect bounds = write_sample(dir / "frm001.zqd");
-    tool_run png = run_tool(kTool, {(dir / "frm001.zqd").string(), (dir / "frm001.png").string()}, dir);
+    tool_run png =
+        run_tool(kRenderFigureTool, {(dir / "frm001.zqd").string(), (dir / "frm001.png").string()}, dir);
     ASSERT_EQ(png.status, 0) << png.err;
     QImage image(QString::fromStdString((dir / "frm001.png").string()));
     ASSERT_FALSE(image.isNull());
@@ -86,7 +87,8 @@ TEST(RenderFigure, DrawsTheDocumentAndRecordsItsPicture) {
     EXPECT_GT(ink, 20);
     EXPECT_GT(fill, 100);
 
-    tool_run emf = run_tool(kTool, {(dir / "frm001.zqd").string(), (dir / "frm001.emf").string()}, dir);
+    tool_run emf =
+        run_tool(kRenderFigureTool, {(dir / "frm001.zqd").string(), (dir / "frm001.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
     emf_file file;
     std::string msg;
@@ -105,7 +107,7 @@ TEST(RenderFigure, DrawsTheDocumentAndRecordsItsPicture) {
 }
 
 TEST(RenderFigure, ReportsWhatItCannotDo) {
-    auto dir = scratch();
+    auto dir = figure_scratch();
     write_sample(dir / "a.zqd");
     std::filesystem::copy_file(dir / "a.zqd", dir / "a.ZQD", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / "bad.txt") << "line 0 0 10 10\narc 1 2 3\n";
@@ -139,13 +141,14 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
         {{(dir / "a.ZQD").string(), (dir / "a.png").string()}, 1, "このﾌｧｲﾙはﾌｫｰﾏｯﾄが異なります"},
     };
     for (const auto& c : cases) {
-        tool_run r = run_tool(kTool, c.args, dir);
+        tool_run r = run_tool(kRenderFigureTool, c.args, dir);
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     for (const auto& f : faulty) {
         const auto out = dir / (std::string(f.name) + ".zqd");
-        tool_run r = run_tool(kTool, {(dir / (std::string(f.name) + ".txt")).string(), out.string()}, dir);
+        tool_run r =
+            run_tool(kRenderFigureTool, {(dir / (std::string(f.name) + ".txt")).string(), out.string()}, dir);
         EXPECT_EQ(r.status, 1) << f.name;
         EXPECT_NE(r.err.find(f.err), std::string::npos) << f.name << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << f.name;
@@ -155,11 +158,12 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
 }
 
 TEST(RenderFigure, APartsDescriptionBecomesTheFigureModelsDocument) {
-    auto dir = scratch();
+    auto dir = figure_scratch();
     std::ofstream(dir / "part.txt") << "# a number line\r\nline 10 20 150 20\r\nline 30 16 30 24\r\n"
                                        "rect 60 10 80 18\ncircle 100 14 4\nellipse 110 10 130 18\n"
                                        "polyline 10 30 20 35 30 30\ndot 50 20\ntext 27 26 -3\ntext 47 6 Aあ\n";
-    tool_run made = run_tool(kTool, {(dir / "part.txt").string(), (dir / "frm001.zqd").string()}, dir);
+    tool_run made =
+        run_tool(kRenderFigureTool, {(dir / "part.txt").string(), (dir / "frm001.zqd").string()}, dir);
     ASSERT_EQ(made.status, 0) << made.err;
     // The document, the picture and the text an edit's close hands back.
     tool_run listed = run_tool("/usr/bin/gsf", {"list", (dir / "frm001.zqd").string()}, dir);
@@ -189,7 +193,8 @@ TEST(RenderFigure, APartsDescriptionBecomesTheFigureModelsDocument) {
     EXPECT_EQ(classes, (std::vector<std::string>{"ZmLine", "ZmLine", "ZmRectangle", "ZmEllipse", "ZmEllipse",
                                                  "ZmPolyline", "ZmBlackPoint", "ZmString", "ZmString"}));
     // Opened again, the document records that very picture.
-    tool_run again = run_tool(kTool, {(dir / "frm001.zqd").string(), (dir / "again.emf").string()}, dir);
+    tool_run again =
+        run_tool(kRenderFigureTool, {(dir / "frm001.zqd").string(), (dir / "again.emf").string()}, dir);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(read_whole(dir / "again.emf"), read_whole(dir / "frm001.emf"));
     // The frame starts where the line and the polyline start, less the
@@ -224,12 +229,12 @@ void write_gallery(const std::filesystem::path& path, const std::function<std::v
 // inked pixels.
 int check_gallery_pictures(const std::filesystem::path& dir, const std::string& name, emf_file& file) {
     auto doc = (dir / (name + ".zqd")).string();
-    tool_run png = run_tool(kTool, {doc, (dir / (name + ".png")).string()}, dir);
+    tool_run png = run_tool(kRenderFigureTool, {doc, (dir / (name + ".png")).string()}, dir);
     EXPECT_EQ(png.status, 0) << png.err;
     QImage image(QString::fromStdString((dir / (name + ".png")).string()));
     EXPECT_FALSE(image.isNull());
     if (image.isNull()) return 0;
-    tool_run emf = run_tool(kTool, {doc, (dir / (name + ".emf")).string()}, dir);
+    tool_run emf = run_tool(kRenderFigureTool, {doc, (dir / (name + ".emf")).string()}, dir);
     EXPECT_EQ(emf.status, 0) << emf.err;
     std::string msg;
     EXPECT_EQ(emf_read_file(dir / (name + ".emf"), file, msg), 0) << msg;
@@ -249,7 +254,7 @@ int check_gallery_pictures(const std::filesystem::path& dir, const std::string& 
 }  // namespace
 
 TEST(RenderFigure, DrawsTheShapesGallery) {
-    auto dir = scratch();
+    auto dir = figure_scratch();
     std::vector<uint8_t> first, second;
     write_gallery(dir / "gallery.zqd", [] { return shapes_gallery::make(); }, first, second);
     ASSERT_FALSE(first.empty());
@@ -262,7 +267,7 @@ TEST(RenderFigure, DrawsTheShapesGallery) {
 }
 
 TEST(RenderFigure, DrawsTheSecondShapesGalleryWithAGrid) {
-    auto dir = scratch();
+    auto dir = figure_scratch();
     std::vector<uint8_t> first, second;
     write_gallery(
         dir / "gallery2.zqd",

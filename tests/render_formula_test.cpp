@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "tests/support/tool_paths.h"
+
 #include "editors/formula/formula_mathml.h"
 #include "editors/control/formula_picture.h"
 #include "editors/formula/formula_test_support.h"
@@ -14,10 +16,8 @@
 
 namespace {
 
-const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-formula";
-
 // Each test has a folder of its own: ctest runs them side by side.
-std::filesystem::path scratch() {
+std::filesystem::path formula_scratch() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "render_formula" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
@@ -28,12 +28,13 @@ std::filesystem::path scratch() {
 
 TEST(RenderFormula, DrawsTheFormulaAndRecordsItsPicture) {
     formula_test_app();
-    auto dir = scratch();
+    auto dir = formula_scratch();
     std::vector<gallery_formula> gallery = formula_gallery();
     auto& fraction = gallery[1];
     std::string msg;
     ASSERT_EQ(zqe_save(*fraction.doc, dir / "frm001.zqe", msg), 0) << msg;
-    tool_run png = run_tool(kTool, {(dir / "frm001.zqe").string(), (dir / "frm001.png").string()}, dir);
+    tool_run png =
+        run_tool(kRenderFormulaTool, {(dir / "frm001.zqe").string(), (dir / "frm001.png").string()}, dir);
     ASSERT_EQ(png.status, 0) << png.err;
     QImage image(QString::fromStdString((dir / "frm001.png").string()));
     ASSERT_FALSE(image.isNull());
@@ -49,7 +50,8 @@ TEST(RenderFormula, DrawsTheFormulaAndRecordsItsPicture) {
             ink = ink || qGray(image.pixel(x, y)) < 128;
     EXPECT_TRUE(ink);
 
-    tool_run emf = run_tool(kTool, {(dir / "frm001.zqe").string(), (dir / "frm001.emf").string()}, dir);
+    tool_run emf =
+        run_tool(kRenderFormulaTool, {(dir / "frm001.zqe").string(), (dir / "frm001.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
     tool_run svg = run_tool("/usr/bin/emf2svg-conv",
                             {"-i", (dir / "frm001.emf").string(), "-o", (dir / "frm001.svg").string()}, dir);
@@ -58,10 +60,10 @@ TEST(RenderFormula, DrawsTheFormulaAndRecordsItsPicture) {
 
 TEST(RenderFormula, ReadsAMathMLFileIntoANewFormula) {
     formula_test_app();
-    auto dir = scratch();
+    auto dir = formula_scratch();
     auto fixture = std::filesystem::path(VARNO_SOURCE_DIR) / "tests" / "fixtures" / "formulas" /
                    "brackets_and_grids.xml";
-    tool_run png = run_tool(kTool, {fixture.string(), (dir / "grids.png").string()}, dir);
+    tool_run png = run_tool(kRenderFormulaTool, {fixture.string(), (dir / "grids.png").string()}, dir);
     ASSERT_EQ(png.status, 0) << png.err;
     QImage image(QString::fromStdString((dir / "grids.png").string()));
     ASSERT_FALSE(image.isNull());
@@ -79,7 +81,7 @@ TEST(RenderFormula, ReadsAMathMLFileIntoANewFormula) {
     EXPECT_EQ(image.height(), px.cy);
     EXPECT_GT(image.width(), 150);
 
-    tool_run emf = run_tool(kTool, {fixture.string(), (dir / "grids.emf").string()}, dir);
+    tool_run emf = run_tool(kRenderFormulaTool, {fixture.string(), (dir / "grids.emf").string()}, dir);
     ASSERT_EQ(emf.status, 0) << emf.err;
     tool_run svg = run_tool("/usr/bin/emf2svg-conv",
                             {"-i", (dir / "grids.emf").string(), "-o", (dir / "grids.svg").string()}, dir);
@@ -90,7 +92,7 @@ TEST(RenderFormula, ReadsAMathMLFileIntoANewFormula) {
         std::ofstream bad(dir / "bad.mml", std::ios::binary);
         bad << "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:msqrt/></m:math>";
     }
-    tool_run r = run_tool(kTool, {(dir / "bad.mml").string(), (dir / "bad.png").string()}, dir);
+    tool_run r = run_tool(kRenderFormulaTool, {(dir / "bad.mml").string(), (dir / "bad.png").string()}, dir);
     EXPECT_EQ(r.status, 1);
     // (after what the window system may say on starting)
     EXPECT_TRUE(
@@ -100,7 +102,7 @@ TEST(RenderFormula, ReadsAMathMLFileIntoANewFormula) {
 }
 
 TEST(RenderFormula, ErrorsGoToStandardError) {
-    auto dir = scratch();
+    auto dir = formula_scratch();
     std::vector<uint8_t> newer = {6, 'Z', 'Q', 'E', '4', '0', '1', 1,  ' ',
                                   7, 'V', 'E', 'R', ' ', '1', '1', '0'};
     std::string msg;
@@ -122,7 +124,7 @@ TEST(RenderFormula, ErrorsGoToStandardError) {
         {{"only-one"}, 2, "usage: render-formula PART OUT.png|OUT.emf\n"},
     };
     for (const auto& c : cases) {
-        tool_run r = run_tool(kTool, c.args, dir);
+        tool_run r = run_tool(kRenderFormulaTool, c.args, dir);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
@@ -131,7 +133,7 @@ TEST(RenderFormula, ErrorsGoToStandardError) {
 
 TEST(RenderFormula, GalleryPicturesKeepTheSideMarginBesideTheFormula) {
     formula_test_app();
-    auto dir = scratch();
+    auto dir = formula_scratch();
     formula_canvas canvas;
     // Every formula of the gallery as a part file with no side space and
     // with a margin of half a character width (which the file carries); a
@@ -146,8 +148,8 @@ TEST(RenderFormula, GalleryPicturesKeepTheSideMarginBesideTheFormula) {
             std::string msg;
             ASSERT_EQ(zqe_save(*gallery[i].doc, dir / (name + ".zqe"), msg), 0) << msg;
             if (!drawn.count(gallery[i].name)) continue;
-            tool_run r =
-                run_tool(kTool, {(dir / (name + ".zqe")).string(), (dir / (name + ".png")).string()}, dir);
+            tool_run r = run_tool(kRenderFormulaTool,
+                                  {(dir / (name + ".zqe")).string(), (dir / (name + ".png")).string()}, dir);
             ASSERT_EQ(r.status, 0) << r.err;
             QImage image(QString::fromStdString((dir / (name + ".png")).string()));
             ASSERT_FALSE(image.isNull());

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include "tests/support/tool_paths.h"
+
 #include "main/compose/layout_access.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/gdi/qt/qt_test_support.h"
@@ -15,17 +17,15 @@
 
 namespace {
 
-const std::filesystem::path kTool = std::filesystem::path(VARNO_BIN_DIR) / "render-pages";
-
 // The borders of the table's five cells, one style each.
-const char* const kBorders[] = {"thin", "thick", "double", "dotted", "dashed"};
+const char* const kPageBorders[] = {"thin", "thick", "double", "dotted", "dashed"};
 
-std::string border_table() {
+std::string page_border_table() {
     std::string t = "<table><tgroup cols=\"5\">";
     for (int c = 1; c <= 5; ++c)
         t += "<colspec colnum=\"" + std::to_string(c) + "\" colwidth=\"60pt\" />";
     t += "<tbody><row>";
-    for (const char* b : kBorders) {
+    for (const char* b : kPageBorders) {
         const std::string s(b);
         t += "<entry frame=\"" + s + "," + s + "," + s + "," + s + "\">" + s + "</entry>";
     }
@@ -37,7 +37,7 @@ std::vector<std::string> fixture_blocks() {
     for (int k = 0; k < 6; ++k)
         long_box += "枠の中に収まらない長い文章";
     return {nombre_frame(), title_frame("数学 確認テスト"),
-            sample_question(1, {"【1】 次の表を見て答えなさい。", border_table(),
+            sample_question(1, {"【1】 次の表を見て答えなさい。", page_border_table(),
                                 "<kakomi frame=\"thin\">ア</kakomi>に入る語を答えなさい。",
                                 "<kakomi frame=\"thin\">" + long_box + "</kakomi>",
                                 "図 <figure src=\"pic.png\" width=\"40pt\" height=\"20pt\" /> と式 " +
@@ -145,7 +145,7 @@ TEST_F(RenderPages, EveryElementWhereItsSegmentsSay) {
     std::vector<int> cells = of_kind(FSEG_CELL);
     ASSERT_EQ(cells.size(), 5u);
     for (size_t k = 0; k < cells.size(); ++k) {
-        SCOPED_TRACE(kBorders[k]);
+        SCOPED_TRACE(kPageBorders[k]);
         const gdi_rect r = drawn(sheet, ctx.segs[size_t(cells[k])]);
         double best = 0;
         int rows = 0;
@@ -214,7 +214,7 @@ TEST_F(RenderPages, EveryElementWhereItsSegmentsSay) {
     EXPECT_NEAR((number.left + number.right) / 2, 793 / 2, 4);
 
     // The tool draws the same page.
-    tool_run run = run_tool(kTool,
+    tool_run run = run_tool(kRenderPagesTool,
                             {"--style", files.style.string(), "--parts", files.parts.string(),
                              files.doc.string(), (files.root / "tool").string()},
                             files.root);
@@ -227,15 +227,17 @@ TEST_F(RenderPages, EveryElementWhereItsSegmentsSay) {
 TEST_F(RenderPages, TheZoomScalesThePages) {
     sheet_files files("render_pages_zoom", {nombre_frame(), title_frame()}, one_column_style_text());
     tool_run run = run_tool(
-        kTool,
+        kRenderPagesTool,
         {"--zoom", "50", "--style", files.style.string(), files.doc.string(), (files.root / "out").string()},
         files.root);
     ASSERT_EQ(run.status, 0) << run.err;
     QImage page(QString::fromStdString((files.root / "out" / "page-001.png").string()));
     EXPECT_EQ(page.width(), 396);  // 59541 x 0.5 x 4 / 300
-    run = run_tool(kTool, {"--zoom", "5", files.doc.string(), (files.root / "out").string()}, files.root);
+    run = run_tool(kRenderPagesTool, {"--zoom", "5", files.doc.string(), (files.root / "out").string()},
+                   files.root);
     EXPECT_EQ(run.status, 2);
-    run = run_tool(kTool, {(files.root / "nothing.xml").string(), (files.root / "out").string()}, files.root);
+    run = run_tool(kRenderPagesTool, {(files.root / "nothing.xml").string(), (files.root / "out").string()},
+                   files.root);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("render-pages: "), std::string::npos) << run.err;
 }

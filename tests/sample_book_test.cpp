@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include "tests/support/tool_paths.h"
+
 #include "editors/control/formula_document.h"
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
@@ -30,7 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBin = VARNO_BIN_DIR;
 const fs::path kSamplePackage = kBin / "data" / "01000001.vnpkg";
 const fs::path kUpdatePackage = fs::path(VARNO_BINARY_DIR) / "tests" / "fixtures" / "packages" / "01000001_update.vnpkg";
 

@@ -13,14 +13,13 @@
 
 namespace {
 
-std::filesystem::path temp_dir() {
+std::filesystem::path document_dir() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" /
                ("formula_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
-
 
 // The text of a formula's tree, class by class with the codes of its
 // characters: what a load must give back.
@@ -72,7 +71,7 @@ std::unique_ptr<formula_document> sample() {
 }  // namespace
 
 TEST_F(FormulaDocument, GallerySavedLoadedAndSavedAgainGivesTheSameContents) {
-    auto dir = temp_dir();
+    auto dir = document_dir();
     std::vector<gallery_formula> gallery = formula_gallery();
     formula_canvas canvas;
     for (auto& g : gallery) {
@@ -107,7 +106,7 @@ TEST_F(FormulaDocument, ContentsBeginWithTheHeaderStrings) {
 }
 
 TEST_F(FormulaDocument, HeaderChecksOfTheOpen) {
-    auto dir = temp_dir();
+    auto dir = document_dir();
     auto doc = sample();
     std::vector<uint8_t> good = zqe_contents(*doc);
     auto with_tag = [&](const std::string& tag) {
@@ -550,7 +549,7 @@ TEST_F(FormulaDocument, BlankFrameMarginsOfADamagedFileAreHeldToTheDialogsRange)
         {{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}, {200, 0, 200, 0}},
         {{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, {0, 200, 0, 200}},
     };
-    auto dir = temp_dir();
+    auto dir = document_dir();
     formula_canvas canvas;
     for (bool in_fraction : {false, true})
         for (const auto& [stored, held] : cases) {

@@ -22,7 +22,7 @@ class FormulaHandBack : public ::testing::Test {
     void SetUp() override { formula_test_app(); }
 };
 
-std::filesystem::path temp_dir() {
+std::filesystem::path handback_dir() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" /
                ("handback_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
@@ -151,7 +151,7 @@ TEST(FormulaPlacementRecords, EachRecordKindWritesItsLines) {
 }
 
 TEST_F(FormulaHandBack, TheGalleryPairIsAcceptedAndPlacesEveryCharacterInsideThePicture) {
-    auto dir = temp_dir();
+    auto dir = handback_dir();
     formula_canvas canvas;
     int index = 0;
     for (auto& g : formula_gallery()) {
@@ -205,7 +205,7 @@ TEST_F(FormulaHandBack, TheGalleryPairIsAcceptedAndPlacesEveryCharacterInsideThe
 }
 
 TEST_F(FormulaHandBack, WithoutAFormulaOrADeviceOnlyTheFirstLinesAreWritten) {
-    auto dir = temp_dir();
+    auto dir = handback_dir();
     formula_canvas canvas;
     formula_document empty;
     empty.root.DestroyChildren();
@@ -220,7 +220,7 @@ TEST_F(FormulaHandBack, WithoutAFormulaOrADeviceOnlyTheFirstLinesAreWritten) {
 }
 
 TEST_F(FormulaHandBack, AFileThatCannotBeMadeLeavesBothOldFilesAndAnswersMinusOne) {
-    auto dir = temp_dir();
+    auto dir = handback_dir();
     formula_canvas canvas;
     formula_document doc;
     std::string msg;
@@ -243,7 +243,7 @@ TEST_F(FormulaHandBack, AFileThatCannotBeMadeLeavesBothOldFilesAndAnswersMinusOn
 }
 
 TEST_F(FormulaHandBack, TheRectLineIsTheFirstObjectsSize) {
-    auto dir = temp_dir();
+    auto dir = handback_dir();
     formula_canvas canvas;
     formula_document doc;
     doc.root.Add(ZmNumericString::New());

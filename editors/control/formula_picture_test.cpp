@@ -26,7 +26,7 @@ class FormulaPicture : public ::testing::Test {
     void SetUp() override { formula_test_app(); }
 };
 
-std::filesystem::path temp_dir() {
+std::filesystem::path picture_dir() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" /
                ("formula_picture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
@@ -93,7 +93,7 @@ bool beside(const gdi_bitmap& image, int32_t x, int32_t y, uint32_t colour) {
 }  // namespace
 
 TEST_F(FormulaPicture, PicturesAreAcceptedCarryTheTableFacesAndPlayToTheSamePixels) {
-    auto dir = temp_dir();
+    auto dir = picture_dir();
     std::vector<gallery_formula> gallery = formula_gallery();
     formula_canvas canvas;
     for (auto& g : gallery) {
@@ -318,7 +318,7 @@ TEST_F(FormulaPicture, TheHandBackPictureCarriesNoEditingBoxes) {
     // A fraction whose denominator is empty: on the screen a dotted box
     // marks it, also in the formula saved and opened again; the picture,
     // which is what prints, has no dotted pen at all.
-    auto dir = temp_dir();
+    auto dir = picture_dir();
     formula_canvas canvas;
     formula_document doc;
     auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());

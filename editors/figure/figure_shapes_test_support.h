@@ -112,6 +112,15 @@ class test_polygon : public ZmFigure {
 inline const arc_class test_polygon::klass{"ZmTestPolygon", 100, &ZmFigure::klass,
                                            []() -> arc_object* { return new test_polygon; }};
 
+// A polygon whose every hit is one point: a part that is no side.
+class one_point_figure : public test_polygon {
+  public:
+    int HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) override {
+        out.push_back({x, y});
+        return 1;
+    }
+};
+
 inline std::filesystem::path figure_fonts_dir() {
     return std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts";
 }

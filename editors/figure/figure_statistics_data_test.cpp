@@ -13,7 +13,7 @@
 
 namespace {
 
-std::filesystem::path scratch() {
+std::filesystem::path statistics_scratch() {
     auto dir = std::filesystem::path(VARNO_BINARY_DIR) / "test_tmp" / "figure_statistics" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir);
@@ -93,7 +93,7 @@ TEST(FigureStatistics, OrderStatisticsAndMoments) {
 
     // The moments of an uneven series against Python's statistics module.
     ZpStatisticsData marks = series_of({"52", "61.5", "70", "48", "90", "77.25", "66"});
-    auto dir = scratch();
+    auto dir = statistics_scratch();
     tool_run py = run_tool("/usr/bin/python3",
                            {"-c",
                             "import statistics as s; v=[52,61.5,70,48,90,77.25,66]; "
@@ -156,7 +156,7 @@ TEST(FigureStatistics, ClassesAndModes) {
 }
 
 TEST(FigureStatistics, SeriesFromCommaSeparatedFiles) {
-    auto dir = scratch();
+    auto dir = statistics_scratch();
     // A Shift-JIS file: a trimmed name, empty fields skipped, a trailing comma.
     std::string sjis_name = "\x8E\x8E\x8C\xB1";  // 試験
     const struct {

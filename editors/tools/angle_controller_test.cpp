@@ -117,14 +117,6 @@ TEST_F(AngleTools, TheSameSideTwiceAndParallelSidesAreRefused) {
 }
 
 // A figure whose part is a single point.
-class one_point_figure : public test_polygon {
-  public:
-    int HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) override {
-        out.push_back({x, y});
-        return 1;
-    }
-};
-
 TEST_F(AngleTools, APartOfOnePointIsNoSide) {
     auto* lone = new one_point_figure;
     lone->SetPoints({{1000, 1000}, {2000, 1000}, {2000, 2000}});

@@ -10,14 +10,6 @@
 namespace {
 
 // A figure whose part is a single point.
-class one_point_figure : public test_polygon {
-  public:
-    int HitPart(int32_t x, int32_t y, std::vector<gdi_point>& out) override {
-        out.push_back({x, y});
-        return 1;
-    }
-};
-
 class PointTools : public ShapeTools {
   protected:
     void AddLine(gdi_point a, gdi_point b) {

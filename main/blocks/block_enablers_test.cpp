@@ -6,13 +6,14 @@
 
 namespace {
 
-const std::vector<block_problem> kSheet = {{"00000001", 2}, {"00000002", 0}, {"91000001", -1}, {"00000003", 0}};
+const std::vector<block_problem> kEnablerSheet = {
+    {"00000001", 2}, {"00000002", 0}, {"91000001", -1}, {"00000003", 0}};
 
 }  // namespace
 
 // The block commands are offered only on shown frames of a problem.
 TEST(BlockEnablers, OutsideShownProblem) {
-    block_fixture f(2, kSheet);
+    block_fixture f(2, kEnablerSheet);
     f.build();
     struct row {
         const char* name;
@@ -57,11 +58,10 @@ TEST(BlockEnablers, CommandsByTheBlocksSelected) {
         {"the print head", {20, 0}, {20, 0}, 1, 0, 0},
     };
     for (const row& r : rows) {
-        block_fixture f(2, r.name == std::string("problems with a text block between") ? kSheet
-                                                                                      : std::vector<block_problem>{
-                                                                                            {"00000001", 2},
-                                                                                            {"00000002", 0},
-                                                                                            {"00000003", 0}});
+        block_fixture f(2,
+                        r.name == std::string("problems with a text block between")
+                            ? kEnablerSheet
+                            : std::vector<block_problem>{{"00000001", 2}, {"00000002", 0}, {"00000003", 0}});
         f.build();
         f.select(f.block(r.from.first, r.from.second), f.block(r.to.first, r.to.second));
         EXPECT_EQ(CanDeleteBlock(f.ops), r.del) << r.name;
@@ -70,7 +70,7 @@ TEST(BlockEnablers, CommandsByTheBlocksSelected) {
         EXPECT_EQ(merge, r.name == std::string("problems with a text block between") ? 0 : r.merge) << r.name;
     }
     // A selection inside one sub-problem greys the merge.
-    block_fixture f(2, kSheet);
+    block_fixture f(2, kEnablerSheet);
     f.build();
     const int32_t sub = f.block(FRAME_MONDAI, 1, 1);
     f.w.ctx.anchor_rec = f.w.ctx.caret_rec = caret_pos{};

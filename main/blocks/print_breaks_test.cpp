@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string id8(int n) {
+std::string eight_digit_id(int n) {
     char id[16];
     std::snprintf(id, sizeof id, "%08d", n);
     return id;
@@ -24,7 +24,10 @@ std::vector<int32_t> starts(const mondai_array& a) {
 }
 
 struct break_sheet : block_fixture {
-    explicit break_sheet(int order, std::vector<block_problem> problems = {{id8(1), 0}, {id8(2), 1}, {id8(3), 0}},
+    explicit break_sheet(int order,
+                         std::vector<block_problem> problems = {{eight_digit_id(1), 0},
+                                                                {eight_digit_id(2), 1},
+                                                                {eight_digit_id(3), 0}},
                          std::vector<std::u16string> titles = {u"第1回"})
         : block_fixture(order, problems, titles) {
         build();
@@ -65,7 +68,8 @@ TEST(PrintBreaks, WhereANewPrintMayStart) {
         EXPECT_EQ(CanInsertPrintBreak(s.ops), r.expect) << r.order << " " << r.type << " " << r.mondai;
     }
     // The first problem of a second print opens it.
-    break_sheet two(MONDAIONLY, {{id8(1), 0}, {id8(2), 0}, {id8(3), 0, 1}}, {u"第1回", u"第2回"});
+    break_sheet two(MONDAIONLY, {{eight_digit_id(1), 0}, {eight_digit_id(2), 0}, {eight_digit_id(3), 0, 1}},
+                    {u"第1回", u"第2回"});
     two.caret_in(two.block(FRAME_MONDAI, 3));
     EXPECT_EQ(CanInsertPrintBreak(two.ops), 0);
     two.caret_in(two.block(FRAME_MONDAI, 2));
@@ -88,7 +92,9 @@ TEST(PrintBreaks, TheTextOfABreakBeforeAProblem) {
 // problems have no answers and whose answer part is empty: M0436 when a
 // print follows, nothing written.
 TEST(PrintBreaks, NoAnswerPartToSplit) {
-    break_sheet s(MONDAITHENKAITO, {{id8(91000001), -1}, {id8(91000002), -1}, {id8(3), 0, 1}}, {u"第1回", u"第2回"});
+    break_sheet s(MONDAITHENKAITO,
+                  {{eight_digit_id(91000001), -1}, {eight_digit_id(91000002), -1}, {eight_digit_id(3), 0, 1}},
+                  {u"第1回", u"第2回"});
     EXPECT_EQ(s.broken_before(s.block(FRAME_TEXT, 91000002)), "refused") << layout(s.text());
     EXPECT_EQ(s.shown, std::vector<int>{436});
 }
@@ -96,7 +102,10 @@ TEST(PrintBreaks, NoAnswerPartToSplit) {
 // The new print's number from the problem list, the starts moved behind
 // it, and the header arrays by what the style shows.
 TEST(PrintBreaks, TheProblemListAndHeaders) {
-    break_sheet s(MONDAITHENKAITO, {{id8(1), 0}, {id8(2), 0}, {id8(3), 0}, {id8(4), 0, 1}}, {u"第1回", u"第2回"});
+    break_sheet s(
+        MONDAITHENKAITO,
+        {{eight_digit_id(1), 0}, {eight_digit_id(2), 0}, {eight_digit_id(3), 0}, {eight_digit_id(4), 0, 1}},
+        {u"第1回", u"第2回"});
     mondai_array& a = s.w.problems;
     ASSERT_EQ(starts(a), (std::vector<int32_t>{0, -1, -1, 1}));
     EXPECT_EQ(NewPrintNumber(nullptr, a, 3), 1);
@@ -130,7 +139,11 @@ TEST(PrintBreaks, TheProblemListAndHeaders) {
 // Releasing print 2 of three whose print 1 holds problems: its head and
 // break go, its first problem opens nothing, print 3's start moves down.
 TEST(PrintBreaks, ABreakReleased) {
-    break_sheet s(MONDAIONLY, {{id8(1), 0}, {id8(2), 0, 1}, {id8(3), 0}, {id8(4), 0, 2}},
+    break_sheet s(MONDAIONLY,
+                  {{eight_digit_id(1), 0},
+                   {eight_digit_id(2), 0, 1},
+                   {eight_digit_id(3), 0},
+                   {eight_digit_id(4), 0, 2}},
                   {u"第1回", u"第2回", u"第3回"});
     ASSERT_EQ(frames_layout(s.text()), "P m1 | P m2 m3 | P m4");
     std::string out;

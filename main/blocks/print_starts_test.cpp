@@ -35,7 +35,7 @@ const std::string kHead = "<frame type=\"ptheader\"><p>head</p></frame>\r\n";
 const std::string kBreak = "<ptbreak reset-page=\"false\" reset-daimon=\"false\" />\r\n";
 const std::string kHeading = "<frame type=\"zenkaito\"><p>答・解説</p></frame>\r\n";
 
-std::string sheet(const std::string& body) {
+std::string fctext_of(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<fctext>\r\n" + body + "</fctext>\r\n";
 }
 
@@ -73,7 +73,7 @@ TEST(RestorePrintStarts, TheFirstProblemBehindEachHeadOpensItsPrint) {
     };
     for (const row& r : rows) {
         mondai_array a = problems(r.before);
-        RestorePrintStarts(sheet(r.body), a);
+        RestorePrintStarts(fctext_of(r.body), a);
         std::vector<int32_t> got;
         for (const Mondai& m : a.entries) got.push_back(m.print_header_index);
         EXPECT_EQ(got, r.after) << r.name;

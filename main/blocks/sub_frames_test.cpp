@@ -8,8 +8,6 @@
 
 namespace {
 
-const table_cell_font kFont{"ＭＳ 明朝", "Kelda Roman", 10.5f, "0,0,0"};
-
 sub_frame_request request(int row, int column, int count) {
     sub_frame_request r;
     r.row = row, r.column = column, r.count = count;
@@ -41,7 +39,7 @@ std::pair<int, int> caret_cell(const TableModel& t) {
 // first piece; with 29 cells in the row 2 pieces still fit and 3 do not
 // (M0359, the table unchanged).
 TEST(SubFrames, SplittingACell) {
-    TableModel t(&kFont);
+    TableModel t(&kTestCellFont);
     ASSERT_TRUE(load_table(t, letters_table("A", 60)));
     ASSERT_EQ(SplitSubQuestionFrame(t, request(0, 0, 3)), 0);
     EXPECT_EQ(row_widths(t, 0), "20.00,20.00,20.00");
@@ -52,7 +50,7 @@ TEST(SubFrames, SplittingACell) {
         int count, message, cells;
     };
     for (const row& c : {row{2, 0, 30}, row{3, 359, 29}}) {
-        TableModel w(&kFont);
+        TableModel w(&kTestCellFont);
         ASSERT_TRUE(load_table(w, letters_table("ABCDEFGHIJKLMNOPQRSTUVWXYZabc")));
         ASSERT_EQ(VisibleCellCount(w, 0), 29);
         EXPECT_EQ(SplitSubQuestionFrame(w, request(0, 5, c.count)), c.message) << c.count;
@@ -65,7 +63,7 @@ TEST(SubFrames, SplittingACell) {
 // left: answer, number, answer; the last answer and the number get their
 // widths (A = (W - K) / 2), the new number cell is centred.
 TEST(SubFrames, SplittingBesideANumberCell) {
-    TableModel t(&kFont);
+    TableModel t(&kTestCellFont);
     ASSERT_TRUE(load_table(t, letters_table("NA", 40)));
     sub_frame_request r = request(0, 1, 2);
     r.left_is_cell = 1;
@@ -82,7 +80,7 @@ TEST(SubFrames, SplittingBesideANumberCell) {
 // table's width, the caret in the new row above and in the caret's row
 // below; 16 frames are 32 cells: M0359 at once.
 TEST(SubFrames, AddingARow) {
-    TableModel t(&kFont);
+    TableModel t(&kTestCellFont);
     ASSERT_TRUE(load_table(t, letters_table("AB|CD", 40)));
     ASSERT_EQ(AddSubQuestionFrameAbove(t, request(0, 0, 2)), 0);
     ASSERT_EQ(t.GetRowCount(), 3);
@@ -96,7 +94,7 @@ TEST(SubFrames, AddingARow) {
     EXPECT_EQ(VisibleCellCount(t, 1), 2);
     EXPECT_TRUE(valid(t));
 
-    TableModel b(&kFont);
+    TableModel b(&kTestCellFont);
     ASSERT_TRUE(load_table(b, letters_table("AB|CD", 40)));
     ASSERT_EQ(AddSubQuestionFrameBelow(b, request(0, 1, 3)), 0);
     ASSERT_EQ(b.GetRowCount(), 3);
@@ -105,7 +103,7 @@ TEST(SubFrames, AddingARow) {
     EXPECT_EQ(VisibleCellCount(b, 2), 2);
     EXPECT_TRUE(valid(b));
 
-    TableModel m(&kFont);
+    TableModel m(&kTestCellFont);
     ASSERT_TRUE(load_table(m, letters_table("AB|CD", 40)));
     const std::string before = table_shape(m);
     EXPECT_EQ(AddSubQuestionFrameBelow(m, request(0, 0, 16)), 359);
@@ -123,7 +121,7 @@ TEST(SubFrames, TheRowsAroundANewRowKeepTheirShape) {
     const char* kThin = "thin,thin,thin,thin,none,none,none";
     const char* kThick = "thick,thick,thick,thick,none,none,none";
     const char* kDotted = "dotted,dotted,dotted,dotted,none,none,none";
-    TableModel t(&kFont);
+    TableModel t(&kTestCellFont);
     ASSERT_TRUE(load_table(t, model_head(2, 40) + row_of("A", "B", kThin) + row_of("C", "D", kThick) +
                                   row_of("E", "F", kDotted) + kModelTail));
     ASSERT_EQ(AddSubQuestionFrameAbove(t, request(0, 0, 1)), 0);
@@ -136,7 +134,7 @@ TEST(SubFrames, TheRowsAroundANewRowKeepTheirShape) {
     EXPECT_TRUE(valid(t));
 
     // A spans rows 1 and 2 of column 1.
-    TableModel m(&kFont);
+    TableModel m(&kTestCellFont);
     ASSERT_TRUE(load_table(m, merged_table()));
     ASSERT_EQ(AddSubQuestionFrameBelow(m, request(0, 0, 2)), 0);
     ASSERT_EQ(m.GetRowCount(), 4);

@@ -21,7 +21,7 @@ void caret_in_first(command_sheet& s, int32_t type) {
     ADD_FAILURE() << "no frame of type " << type;
 }
 
-block_insert_env env_of(command_sheet& s) {
+block_insert_env insert_env_of(command_sheet& s) {
     block_insert_env e;
     e.doc = &s.doc;
     e.commands = &s.commands;
@@ -50,7 +50,7 @@ TEST(BlockInsert, AFailedCompositionKeepsTheEarlierEdit) {
     // The large and the small problem block.
     for (auto* body : {&InsertLargeProblemBlock, &InsertSmallProblemBlock}) {
         caret_in_first(s, FRAME_MONDAI);
-        block_insert_env env = env_of(s);
+        block_insert_env env = insert_env_of(s);
         edit_commands_env ce = s.commands.env();
         int calls = 0;
         ce.compose = [&] { return ++calls == 1 ? 2 : s.doc.Recompose(2, s.style, 0); };

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 struct insert_sheet {
     menu_sheet s;
     std::vector<int> messages;
@@ -91,8 +89,9 @@ TEST(InsertTextFile, LinesBecomeParagraphsAndOneUndoRestoresTheWorksheet) {
     ASSERT_EQ(InsertTextFile(f.env, file, TEXT_ENCODING_UTF8), 1) << f.last() << f.s.last_shown();
     const std::u16string chars = composed_chars(f.s);
     EXPECT_NE(chars.find(u"二つ一行目↲abc↲三行目目の段落です。"), std::u16string::npos) << to_utf8(chars);
-    EXPECT_NE(f.s.text().find("<font name=\"ＭＳ 明朝\" size=\"10.50pt\" />一行目"), npos) << f.s.text();
-    EXPECT_NE(f.s.text().find("<font name=\"Kelda Roman\" size=\"10.50pt\" />abc"), npos);
+    EXPECT_NE(f.s.text().find("<font name=\"ＭＳ 明朝\" size=\"10.50pt\" />一行目"), std::string::npos)
+        << f.s.text();
+    EXPECT_NE(f.s.text().find("<font name=\"Kelda Roman\" size=\"10.50pt\" />abc"), std::string::npos);
     expect_sound(f.s, "three lines");
     f.s.undo();
     EXPECT_EQ(f.s.text(), before) << where_they_differ(f.s.text(), before);
@@ -140,7 +139,7 @@ TEST(InsertTextFile, TheTextGoesInAsTypedAndTheChosenCodePageDecodes) {
     const std::u16string chars = composed_chars(f.s);
     EXPECT_NE(chars.find(u"a<b"), std::u16string::npos) << to_utf8(chars);
     EXPECT_NE(chars.find(u"&"), std::u16string::npos);
-    EXPECT_NE(f.s.text().find("a&lt;b &amp; c"), npos);
+    EXPECT_NE(f.s.text().find("a&lt;b &amp; c"), std::string::npos);
     expect_sound(f.s, "escaped");
     // Shift-JIS read as chosen.
     insert_sheet g;
@@ -180,13 +179,13 @@ TEST(InsertImage, APictureIsFittedCopiedAndNamedFree) {
     char want[128];
     std::snprintf(want, sizeof want, "<figure src=\"pic.png\" width=\"%.6fpt\" height=\"%.6fpt\" />", width / 100.0,
                   std::trunc(36000.0 * width / 72000.0) / 100.0);
-    EXPECT_NE(f.s.text().find(want), npos) << want << "\n" << f.s.text();
+    EXPECT_NE(f.s.text().find(want), std::string::npos) << want << "\n" << f.s.text();
     expect_sound(f.s, "picture");
     // The same file again gets the next free name.
     f.s.caret(f.s.at({u"段落"}), 1);
     ASSERT_EQ(InsertImage(f.env, png), 1) << f.last();
     EXPECT_TRUE(fs::exists(folder / "001_pic.png"));
-    EXPECT_NE(f.s.text().find("src=\"001_pic.png\""), npos);
+    EXPECT_NE(f.s.text().find("src=\"001_pic.png\""), std::string::npos);
 }
 
 TEST(InsertImage, UnreadableOrTinyPicturesChangeNothing) {
@@ -218,7 +217,7 @@ TEST(InsertImage, TheCopyIsMadeFirstUnderTheElementsName) {
     ASSERT_EQ(InsertImage(f.env, f.write("a&b\"c.png", grey_png(96, 48))), 1) << f.last();
     const fs::path folder = GetCaretPartsFolder(f.env.parts);
     EXPECT_TRUE(fs::exists(folder / "a_b_c.png"));
-    EXPECT_NE(f.s.text().find("<figure src=\"a_b_c.png\""), npos);
+    EXPECT_NE(f.s.text().find("<figure src=\"a_b_c.png\""), std::string::npos);
     expect_sound(f.s, "named copy");
 
     insert_sheet g;
@@ -241,7 +240,8 @@ TEST(InsertImage, AMetafileIsSizedByItsHeader) {
     const fs::path emf = f.files / "drawing.emf";
     ASSERT_EQ(rec.save(emf, msg), 0) << msg;
     ASSERT_EQ(InsertImage(f.env, emf), 1) << f.last();
-    EXPECT_NE(f.s.text().find("<figure src=\"drawing.emf\" width=\"72.000000pt\" height=\"36.000000pt\" />"), npos)
+    EXPECT_NE(f.s.text().find("<figure src=\"drawing.emf\" width=\"72.000000pt\" height=\"36.000000pt\" />"),
+              std::string::npos)
         << f.s.text();
 }
 
@@ -253,11 +253,11 @@ TEST(InsertTable, ColumnsShareTheFrameWidth) {
     ASSERT_EQ(InsertTable(f.env, "3", "2"), 1) << f.s.last_shown();
     char want[64];
     std::snprintf(want, sizeof want, "colwidth=\"%.5fpt\"", double(float(width) / 100.0f / 3.0f));
-    EXPECT_NE(f.s.text().find(want), npos) << want;
-    EXPECT_NE(f.s.text().find("cols=\"3\""), npos);
+    EXPECT_NE(f.s.text().find(want), std::string::npos) << want;
+    EXPECT_NE(f.s.text().find("cols=\"3\""), std::string::npos);
     expect_sound(f.s, "table");
     // Counts beyond the limits are held to them.
     f.s.caret(f.s.at({u"表の後"}), 1);
     ASSERT_EQ(InsertTable(f.env, "31", "21"), 1) << f.s.last_shown();
-    EXPECT_NE(f.s.text().find("cols=\"30\""), npos);
+    EXPECT_NE(f.s.text().find("cols=\"30\""), std::string::npos);
 }

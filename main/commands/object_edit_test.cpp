@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 struct object_sheet {
     menu_sheet s;
     ObjectEditState state;
@@ -59,7 +57,8 @@ struct object_sheet {
     }
     std::string tag(const char* start) {
         const std::size_t at = s.text().find(start);
-        return at == npos ? std::string() : s.text().substr(at, s.text().find("/>", at) + 2 - at);
+        return at == std::string::npos ? std::string()
+                                       : s.text().substr(at, s.text().find("/>", at) + 2 - at);
     }
     int last() const { return messages.empty() ? 0 : messages.back(); }
     void refuse_next_composition() { ::refuse_next_composition(s.commands, s.doc, s.style); }
@@ -96,11 +95,11 @@ TEST(ReimportEditedObject, SizesFromThePictureAndTheZoom) {
     write_metafile(f.part("frm001.emf"), int32_t(96 * EMF_UNITS_PER_PIXEL), int32_t(48 * EMF_UNITS_PER_PIXEL));
     ASSERT_EQ(ReimportEditedObject(f.env, f.part("frm001.emf"), "frm001", "frm001.emf", OBJECT_KIND_FORMULA, 1), 1)
         << f.last() << f.s.last_shown();
-    EXPECT_NE(f.tag("<mobj ").find("fw=\"7200\" fh=\"3600\""), npos) << f.tag("<mobj ");
+    EXPECT_NE(f.tag("<mobj ").find("fw=\"7200\" fh=\"3600\""), std::string::npos) << f.tag("<mobj ");
     EXPECT_EQ(f.state.fits, 1);
     EXPECT_EQ(f.recorded, OBJECT_KIND_FORMULA);
     // The caret stands behind the object.
-    EXPECT_NE(f.s.text().find("fh=\"3600\" cr-size"), npos);
+    EXPECT_NE(f.s.text().find("fh=\"3600\" cr-size"), std::string::npos);
     expect_sound(f.s, "formula");
 
     // A figure's frame of 100 x 50 mm at zoom 50: 141.73 x 70.87 points.
@@ -109,7 +108,7 @@ TEST(ReimportEditedObject, SizesFromThePictureAndTheZoom) {
     std::ofstream(f.part("frm002.txt"), std::ios::binary) << "zoom=50\r\nschool=1\r\n";
     ASSERT_EQ(ReimportEditedObject(f.env, f.part("frm002.emf"), "frm002", "frm002.emf", OBJECT_KIND_FIGURE, 1), 1)
         << f.last();
-    EXPECT_NE(f.tag("<dobj ").find("fw=\"14100\" fh=\"7000\""), npos) << f.tag("<dobj ");
+    EXPECT_NE(f.tag("<dobj ").find("fw=\"14100\" fh=\"7000\""), std::string::npos) << f.tag("<dobj ");
 }
 
 TEST(ReimportEditedObject, AUsedNameOrAnUnreadablePictureChangesNothing) {
@@ -140,8 +139,8 @@ TEST(ReimportEditedObject, AFormulaThatNoLongerFitsAsksAndNoDeletesIt) {
     f.answers = {SETTINGS_ANSWER_NO};
     EXPECT_EQ(ReimportEditedObject(f.env, f.part("frm001.emf"), "frm001", "frm001.emf", OBJECT_KIND_FORMULA, 1), 0);
     EXPECT_EQ(f.state.fits, 1);
-    EXPECT_EQ(f.s.text().find("<mobj "), npos);
-    EXPECT_NE(f.s.text().find("<dobj "), npos) << "only the formula goes";
+    EXPECT_EQ(f.s.text().find("<mobj "), std::string::npos);
+    EXPECT_NE(f.s.text().find("<dobj "), std::string::npos) << "only the formula goes";
     EXPECT_FALSE(f.s.commands.CanUndo());
     expect_sound(f.s, "formula deleted");
 }
@@ -171,8 +170,9 @@ TEST(OpenFigureInEditor, TheEditedPartComesBackUntilItFits) {
     int32_t fw = 0, fh = 0;
     ASSERT_TRUE(emf_frame_size(picture.header, fw, fh));
     const int w = int(float(fw) * 2.834645669f / 100.0f), h = int(float(fh) * 2.834645669f / 100.0f);
-    EXPECT_NE(f.tag("<dobj ").find("fw=\"" + std::to_string(w * 100) + "\" fh=\"" + std::to_string(h * 100) + "\""),
-              npos)
+    EXPECT_NE(
+        f.tag("<dobj ").find("fw=\"" + std::to_string(w * 100) + "\" fh=\"" + std::to_string(h * 100) + "\""),
+        std::string::npos)
         << f.tag("<dobj ") << " " << w << " " << h;
     EXPECT_EQ(f.state.fits, 1);
 
@@ -190,8 +190,8 @@ TEST(OpenFigureInEditor, TheEditedPartComesBackUntilItFits) {
     f.refuse_next_composition();
     f.answers = {SETTINGS_ANSWER_NO};
     ASSERT_EQ(OpenFigureInEditor(f.env, runner), 1);
-    EXPECT_EQ(f.s.text().find("<dobj "), npos);
-    EXPECT_NE(f.s.text().find("<mobj "), npos) << "only the figure goes";
+    EXPECT_EQ(f.s.text().find("<dobj "), std::string::npos);
+    EXPECT_NE(f.s.text().find("<mobj "), std::string::npos) << "only the figure goes";
     EXPECT_FALSE(f.s.commands.CanUndo());
     // A runner that fails leaves the worksheet alone.
     object_sheet g;
@@ -318,7 +318,7 @@ TEST(StartNewFigure, TheNextFreePartIsPlacedAtTheCaretUntilItFits) {
     EXPECT_EQ(run.documents[0], folder / "frm004.zqd");
     const std::string id = menu_object_problem_id() + "_frm004";
     const std::string tag = f.tag(("<dobj id=\"" + id + "\"").c_str());
-    EXPECT_NE(tag.find("fw=\"5800\" fh=\"2900\""), npos) << tag;
+    EXPECT_NE(tag.find("fw=\"5800\" fh=\"2900\""), std::string::npos) << tag;
     EXPECT_EQ(f.state.partNumber, 3);
     EXPECT_TRUE(f.s.commands.CanUndo());
     expect_sound(f.s, "new figure");
@@ -337,8 +337,8 @@ TEST(StartNewFigure, TheNextFreePartIsPlacedAtTheCaretUntilItFits) {
     EXPECT_EQ(f.messages, std::vector<int>{268});
     const std::string five = "<dobj id=\"" + menu_object_problem_id() + "_frm005\"";
     const std::size_t first = f.s.text().find(five);
-    EXPECT_NE(first, npos);
-    EXPECT_EQ(f.s.text().find(five, first + 1), npos) << "one object of the part";
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(f.s.text().find(five, first + 1), std::string::npos) << "one object of the part";
 
     // Not fitting, Yes, then the editor closed without a part: asked
     // again; No lets the figure go and the history stays.
@@ -352,7 +352,7 @@ TEST(StartNewFigure, TheNextFreePartIsPlacedAtTheCaretUntilItFits) {
     EXPECT_EQ(StartNewFigure(f.env, std::ref(given_up)), 1);
     EXPECT_EQ(given_up.runs, 2);
     EXPECT_EQ(f.messages, (std::vector<int>{268, 268}));
-    EXPECT_EQ(f.s.text().find("_frm006\""), npos);
+    EXPECT_EQ(f.s.text().find("_frm006\""), std::string::npos);
     EXPECT_EQ(f.s.text(), with_five);
     EXPECT_TRUE(f.s.commands.CanUndo());
     expect_sound(f.s, "given up");

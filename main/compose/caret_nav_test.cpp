@@ -17,11 +17,11 @@ const std::string kSource = "<source-s />（教科書 12ページ）<source-e />
 std::vector<std::string> column_blocks() {
     return {nombre_frame(),
             title_frame("二段組の確認"),
-            caret_frame("mondai", 1, {"左上の行", "左下の行"}),
+            caret_sheet_frame("mondai", 1, {"左上の行", "左下の行"}),
             "<cbreak />",
-            caret_frame("mondai", 2, {"右上の行", "右下の行"}),
+            caret_sheet_frame("mondai", 2, {"右上の行", "右下の行"}),
             "<pgbreak />",
-            caret_frame("mondai", 3, {"次頁の行"})};
+            caret_sheet_frame("mondai", 3, {"次頁の行"})};
 }
 
 std::vector<std::string> blocks_of(sheet_id id) {
@@ -29,11 +29,11 @@ std::vector<std::string> blocks_of(sheet_id id) {
         case COLUMNS:
             return column_blocks();
         case SOURCE_ONLY:
-            return {caret_frame("mondai", 1, {kSource + "問題文"}),
-                    caret_frame("mondai", 2, {kSource + "二番"})};
+            return {caret_sheet_frame("mondai", 1, {kSource + "問題文"}),
+                    caret_sheet_frame("mondai", 2, {kSource + "二番"})};
         case NUMBER_AND_SOURCE:
-            return {caret_frame("mondai", 1, {caret_number_run(1) + kSource + "問題文"}),
-                    caret_frame("mondai", 2, {kSource + "二番"})};
+            return {caret_sheet_frame("mondai", 1, {caret_number_run(1) + kSource + "問題文"}),
+                    caret_sheet_frame("mondai", 2, {kSource + "二番"})};
         default:
             return caret_sample_blocks();
     }

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 // Each test has a folder of its own: ctest runs the tests side by side.
 struct environment {
     fs::path root = fs::path(VARNO_BINARY_DIR) / "test_work" / "data_folders" /
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                    (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+                     std::to_string(::getpid()));
     std::string saved_vndb, saved_xdg;
     bool had_vndb = false, had_xdg = false;
     environment() {

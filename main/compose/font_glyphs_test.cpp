@@ -6,13 +6,13 @@
 #include <map>
 #include <sstream>
 
+#include "main/compose/font_test_support.h"
 #include "main/compose/fonts.h"
 #include "main/fontfile/font_file.h"
 
 namespace {
 
 const std::filesystem::path kResources = std::filesystem::path(VARNO_SOURCE_DIR) / "resources" / "fonts";
-const std::filesystem::path kPublisherFonts = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts";
 
 std::vector<std::vector<std::string>> read_tsv(const std::filesystem::path& path) {
     std::ifstream in(path);

@@ -2,12 +2,11 @@
 
 #include <fstream>
 
+#include "main/compose/font_test_support.h"
 #include "main/compose/fonts.h"
 #include "platform/fonts/font_config.h"
 
 namespace {
-
-const std::filesystem::path kPublisherFonts = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts";
 
 class InstallPublisherFonts : public ::testing::Test {
   protected:

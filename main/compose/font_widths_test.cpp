@@ -2,13 +2,13 @@
 
 #include <map>
 
+#include "main/compose/font_test_support.h"
 #include "main/compose/fonts.h"
 #include "main/fontfile/font_ptbl.h"
 #include "main/fontfile/font_test_support.h"
 
 namespace {
 
-const std::filesystem::path kPublisherFonts = std::filesystem::path(VARNO_BINARY_DIR) / "bin" / "fonts";
 const char* const kIpaMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

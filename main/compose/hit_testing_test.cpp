@@ -199,7 +199,8 @@ TEST_F(CaretHit, ContainersAndBlockFramesOfSegments) {
 
 TEST(CaretRuns, AClickOnASourceLineLandsBehindIt) {
     drawn_sheet s;
-    ASSERT_TRUE(s.build({caret_frame("mondai", 1, {"<source-s />（教科書 12ページ）<source-e />問題文"})}));
+    ASSERT_TRUE(
+        s.build({caret_sheet_frame("mondai", 1, {"<source-s />（教科書 12ページ）<source-e />問題文"})}));
     for (const char16_t* on : {u"（", u"12", u"）"}) {
         const fseg& g = s.seg(s.find(on));
         ASSERT_EQ(g.run_flag, 2);

@@ -11,13 +11,14 @@
 #include <sstream>
 
 #include "main/compose/part_paths.h"
-#include "main/document/records/doc_limits.h"
 #include "main/document/files/figure_zoom.h"
+#include "main/document/records/doc_limits.h"
 #include "main/editengine/format_env.h"
 #include "main/editengine/formula_rescale.h"
 #include "main/editengine/marked_text.h"
 #include "main/editengine/object_sizes.h"
 #include "platform/emf/emf_recorder.h"
+#include "platform/files/files_test_support.h"
 #include "tests/support/edit_sheets.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/worksheet_samples.h"
@@ -32,13 +33,6 @@ void write_picture(const std::filesystem::path& path, gdi_rect frame) {
     rec.line_to(10, 10);
     std::string msg;
     ASSERT_EQ(rec.save(path, msg), 0) << msg;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // What the conversion called out of the engine.
@@ -128,8 +122,8 @@ TEST(DocumentStyle, BulkConversionOfTheProblemSize) {
               npos);
     EXPECT_NE(out.find("<dobj id=\"00000001_frm003\" fw=\"7000\" fh=\"3500\" />"), npos);
     EXPECT_NE(out.find("<dobj id=\"00000001_frm004\" fw=\"14100\" fh=\"7000\" />"), npos);
-    EXPECT_EQ(read_file(parts / "frm004.txt"), "zoom=100\r\n");
-    EXPECT_EQ(read_file(parts / "frm003.txt"), "school=1\r\nzoom=50\r\n");
+    EXPECT_EQ(file_bytes(parts / "frm004.txt"), "zoom=100\r\n");
+    EXPECT_EQ(file_bytes(parts / "frm003.txt"), "school=1\r\nzoom=50\r\n");
     EXPECT_NE(out.find("<p id=\"14-0\">"), npos) << "line spacing dropped";
     EXPECT_NE(out.find("\r\n<frame "), npos);
     EXPECT_EQ(calls.restyled[STYLE_SIDE_PROBLEM], 1);

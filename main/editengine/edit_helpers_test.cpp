@@ -14,6 +14,7 @@
 #include "main/editengine/tag_edit.h"
 #include "main/editengine/typing.h"
 #include "main/editengine/visible_text.h"
+#include "platform/files/files_test_support.h"
 #include "tests/support/edit_sheets.h"
 
 namespace {
@@ -186,13 +187,6 @@ TEST(StyleContext, FontTagOfAComposedCharacter) {
     EXPECT_EQ(japanese, 0);
 }
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(EditEntry, DumpsOnlyWithTheDebugFlag) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varno_edit_dumps";
     std::filesystem::create_directories(folder);
@@ -206,8 +200,8 @@ TEST(EditEntry, DumpsOnlyWithTheDebugFlag) {
     ctx.text = "あ";
     std::string out, msg;
     ASSERT_EQ(fcmini_update_text(dumps.mid, s.w.internal, out, ctx, dumps.fin, msg, s.env()), 0) << msg;
-    EXPECT_NE(read_file(dumps.mid).find("次<rep-s />の"), std::string::npos);
-    EXPECT_EQ(read_file(dumps.fin), out);
+    EXPECT_NE(file_bytes(dumps.mid).find("次<rep-s />の"), std::string::npos);
+    EXPECT_EQ(file_bytes(dumps.fin), out);
     // An unwritable dump fails the edit before the body runs; the caller
     // keeps its document.
     const std::filesystem::path bad = folder / "missing" / "mid.xml";

@@ -107,12 +107,6 @@ void recompose_with(edit_sheet& s, std::string_view from, std::string_view to) {
 }
 
 // The text of a problem's frame in a document.
-std::string_view problem_frame(std::string_view doc, std::string_view id) {
-    const std::size_t at = doc.find("mondai-id=\"" + std::string(id) + "\"");
-    if (at == std::string_view::npos) return {};
-    return doc.substr(at, doc.find("</frame>", at) - at);
-}
-
 TEST(InsertTextFile, LinesBecomeParagraphsOfTheirKind) {
     struct row {
         const char* name;

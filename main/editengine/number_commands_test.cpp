@@ -108,12 +108,6 @@ struct document_sheet {
     }
 };
 
-std::string_view problem_frame(std::string_view doc, std::string_view id) {
-    const std::size_t at = doc.find("mondai-id=\"" + std::string(id) + "\"");
-    if (at == std::string_view::npos) return {};
-    return doc.substr(at, doc.find("</frame>", at) - at);
-}
-
 TEST(FrameTextApply, RestoreWithOneCaretAndFrameFlags) {
     edit_sheet s;
     std::string out, msg;

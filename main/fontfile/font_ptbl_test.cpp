@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "main/fontfile/font_test_support.h"
@@ -44,19 +43,29 @@ ttx_dump dump_with_ttx(const std::string& font, int index, bool vertical) {
     std::map<std::string, std::pair<int, int>> by_name;
     std::map<uint32_t, std::string> cmap;
     ttx_dump d;
-    const std::regex upem(R"re(<unitsPerEm value="(\d+)")re");
-    const std::regex map(R"re(<map code="0x([0-9a-f]+)" name="([^"]+)")re");
-    const std::regex mtx(R"re(<mtx name="([^"]+)" (?:width|height)="(\d+)" (?:lsb|tsb)="(-?\d+)")re");
+    // The dump has one element a line; its attributes are read by name (a
+    // plain scan: the dump of a Japanese font has tens of thousands of lines).
+    const auto attr = [&line](const char* name, std::string& value) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const size_t at = line.find(key);
+        if (at == std::string::npos) return false;
+        const size_t from = at + key.size(), to = line.find('"', from);
+        if (to == std::string::npos) return false;
+        value = line.substr(from, to - from);
+        return true;
+    };
     bool in_unicode_cmap = false;
-    std::smatch m;
+    std::string a, b, c;
     while (std::getline(in, line)) {
         if (line.find("<cmap_format_4 platformID=\"3\" platEncID=\"1\"") != std::string::npos)
             in_unicode_cmap = true;
         if (line.find("</cmap_format_4>") != std::string::npos) in_unicode_cmap = false;
-        if (std::regex_search(line, m, upem)) d.units_per_em = std::stoi(m[1]);
-        if (in_unicode_cmap && std::regex_search(line, m, map))
-            cmap[static_cast<uint32_t>(std::stoul(m[1], nullptr, 16))] = m[2];
-        if (std::regex_search(line, m, mtx)) by_name[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
+        if (line.find("<unitsPerEm ") != std::string::npos && attr("value", a)) d.units_per_em = std::stoi(a);
+        if (in_unicode_cmap && line.find("<map ") != std::string::npos && attr("code", a) && attr("name", b))
+            cmap[static_cast<uint32_t>(std::stoul(a, nullptr, 16))] = b;
+        if (line.find("<mtx ") != std::string::npos && attr("name", a) &&
+            (attr(vertical ? "height" : "width", b)) && attr(vertical ? "tsb" : "lsb", c))
+            by_name[a] = {std::stoi(b), std::stoi(c)};
     }
     for (const auto& [code, name] : cmap)
         d.metrics[code] = by_name.at(name);

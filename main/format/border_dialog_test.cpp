@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 // The line kinds in the order the option list gives them: 0 none, 1 thin,
 // 2 thick, 3 dotted, 4 double, 5 dashed, 6 nothing.
 std::vector<BorderKindEntry> all_kinds() {
@@ -23,7 +21,7 @@ border_apply_values values(int position, bool fitting, std::u16string count, std
 
 // The document without the caret the edit leaves in it.
 std::string plain(std::string text) {
-    for (std::size_t at; (at = text.find(kMarkCaret)) != npos;)
+    for (std::size_t at; (at = text.find(kMarkCaret)) != std::string::npos;)
         text.erase(at, kMarkCaret.size());
     return text;
 }
@@ -54,15 +52,17 @@ TEST(CharBorder, NewBorderOnTwoCharactersStartsPlainAndWrapsThem) {
 
     const std::size_t undo = f.s.commands.history().undo_count();
     ASSERT_EQ(f.state.ApplyCharBorder(values(1, false, u"2", u"1", u"1", u"1", u"1")), 1) << f.state.lastError;
-    EXPECT_NE(plain(f.s.text()).find("<kakomi frame=\"thin\" margin=\"1.00,1.00,1.00,1.00\">問題</kakomi>文"), npos)
+    EXPECT_NE(plain(f.s.text()).find("<kakomi frame=\"thin\" margin=\"1.00,1.00,1.00,1.00\">問題</kakomi>文"),
+              std::string::npos)
         << f.s.text();
     expect_sound(f.s.text(), "new border");
 
     // A second Apply starts from the text the command marked: the box is
     // replaced, not nested, and files a second undo step.
     ASSERT_EQ(f.state.ApplyCharBorder(values(2, false, u"2", u"0", u"0", u"0", u"0")), 1) << f.state.lastError;
-    EXPECT_NE(plain(f.s.text()).find("<kakomi frame=\"thick\">問題</kakomi>文"), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("frame=\"thin\" margin"), npos) << f.s.text();
+    EXPECT_NE(plain(f.s.text()).find("<kakomi frame=\"thick\">問題</kakomi>文"), std::string::npos)
+        << f.s.text();
+    EXPECT_EQ(f.s.text().find("frame=\"thin\" margin"), std::string::npos) << f.s.text();
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 2);
     EXPECT_TRUE(f.messages.empty());
 }
@@ -88,8 +88,8 @@ TEST(CharBorder, AppliedMarkupByValues) {
         border_sheet f;
         f.open_on(u"問題");
         ASSERT_EQ(f.state.ApplyCharBorder(r.v), 1) << r.name << ": " << f.state.lastError;
-        EXPECT_NE(plain(f.s.text()).find(r.expected), npos) << r.name << "\n" << f.s.text();
-        if (r.v.position == 0) EXPECT_EQ(f.s.text().find("問題</kakomi>"), npos) << r.name;
+        EXPECT_NE(plain(f.s.text()).find(r.expected), std::string::npos) << r.name << "\n" << f.s.text();
+        if (r.v.position == 0) EXPECT_EQ(f.s.text().find("問題</kakomi>"), std::string::npos) << r.name;
         expect_sound(f.s.text(), r.name);
     }
 }
@@ -149,7 +149,8 @@ TEST(CharBorder, ReopeningAnExistingBoxShowsItsValuesAndReplacesIt) {
     border_sheet f;
     f.open_on(u"問題");
     ASSERT_EQ(f.state.ApplyCharBorder(values(3, false, u"2", u"2", u"1", u"3", u"0")), 1) << f.state.lastError;
-    ASSERT_NE(plain(f.s.text()).find("<kakomi frame=\"dotted\" margin=\"2.00,0.00,3.00,1.00\">問題</kakomi>"), npos)
+    ASSERT_NE(plain(f.s.text()).find("<kakomi frame=\"dotted\" margin=\"2.00,0.00,3.00,1.00\">問題</kakomi>"),
+              std::string::npos)
         << f.s.text();
 
     f.caret_in(u"題");
@@ -162,8 +163,9 @@ TEST(CharBorder, ReopeningAnExistingBoxShowsItsValuesAndReplacesIt) {
     EXPECT_EQ(f.state.borderSource.find(u"dotted"), std::u16string::npos) << "the box's tags come out";
 
     ASSERT_EQ(f.state.ApplyCharBorder(values(1, false, u"2", u"0", u"0", u"0", u"0")), 1) << f.state.lastError;
-    EXPECT_NE(plain(f.s.text()).find("の<kakomi frame=\"thin\">問題</kakomi>文"), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("dotted"), npos) << f.s.text();
+    EXPECT_NE(plain(f.s.text()).find("の<kakomi frame=\"thin\">問題</kakomi>文"), std::string::npos)
+        << f.s.text();
+    EXPECT_EQ(f.s.text().find("dotted"), std::string::npos) << f.s.text();
     expect_sound(f.s.text(), "replaced box");
 }
 
@@ -175,7 +177,9 @@ TEST(CharBorder, ReopeningABoxWithFittingShowsTheCount) {
     EXPECT_EQ(f.state.border.count, 3);
     EXPECT_EQ(f.state.border.kind_position, 1);
     ASSERT_EQ(f.state.ApplyCharBorder(values(1, true, u"5", u"0", u"0", u"0", u"0")), 1) << f.state.lastError;
-    EXPECT_NE(plain(f.s.text()).find("<kakomi frame=\"thin\"><jidori width=\"5.0em\">かきく</jidori></kakomi>け"), npos)
+    EXPECT_NE(
+        plain(f.s.text()).find("<kakomi frame=\"thin\"><jidori width=\"5.0em\">かきく</jidori></kakomi>け"),
+        std::string::npos)
         << f.s.text();
     expect_sound(f.s.text(), "refitted box");
 }

@@ -5,12 +5,6 @@
 #include "main/format/format_test_support.h"
 #include "main/text/messages.h"
 
-namespace {
-
-constexpr std::size_t npos = std::string::npos;
-
-}  // namespace
-
 TEST(CharJustify, WidthsAndLabels) {
     struct row {
         int32_t extent, reference;
@@ -43,7 +37,9 @@ TEST(CharJustify, PlainSelectionIsMeasuredAndWrapped) {
 
     const std::size_t undo = f.s.commands.history().undo_count();
     ASSERT_EQ(f.state.ApplyCharJustify(4.0), 1) << f.state.lastError;
-    EXPECT_NE(without_caret(f.s.text()).find("二番の<jidori width=\"4.0em\">問題</jidori>"), npos) << f.s.text();
+    EXPECT_NE(without_caret(f.s.text()).find("二番の<jidori width=\"4.0em\">問題</jidori>"),
+              std::string::npos)
+        << f.s.text();
     expect_sound(f.s.text(), "new run");
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 1);
     // The new run is selected: before and behind its segment.
@@ -81,8 +77,9 @@ TEST(CharJustify, ExistingRunAtTheCaretIsChangedOrRemoved) {
         EXPECT_DOUBLE_EQ(j.natural_width, 2.0) << r.name;
         EXPECT_EQ(j.target, u"うえ") << r.name;
         ASSERT_EQ(f.state.ApplyCharJustify(r.width), 1) << r.name << ": " << f.state.lastError;
-        EXPECT_NE(without_caret(f.s.text()).find(r.expected), npos) << r.name << "\n" << f.s.text();
-        EXPECT_EQ(f.s.text().find("width=\"4em\">うえ"), npos) << r.name;
+        EXPECT_NE(without_caret(f.s.text()).find(r.expected), std::string::npos) << r.name << "\n"
+                                                                                 << f.s.text();
+        EXPECT_EQ(f.s.text().find("width=\"4em\">うえ"), std::string::npos) << r.name;
         expect_sound(f.s.text(), r.name);
     }
 }
@@ -115,7 +112,7 @@ TEST(CharJustify, RefusedCompositionRollsBack) {
     // A 10 mm table column cannot hold a run 30 characters wide.
     std::string text = f.s.text();
     const std::size_t at = text.find("colwidth=\"40pt\"");
-    ASSERT_NE(at, npos);
+    ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string("colwidth=\"40pt\"").size(), "colwidth=\"28.35pt\"");
     f.reload(text);
     const std::string before = f.s.text();

@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 // The sheet with half-width text in problem 2's first paragraph.
 struct enc_sheet : format_sheet {
     enc_sheet() {
         std::string t = s.text();
         const std::size_t at = t.find("二番の問題文です。");
-        EXPECT_NE(at, npos);
+        EXPECT_NE(at, std::string::npos);
         t.replace(at, std::string("二番の問題文です。").size(), "12番と3456の問題です。");
         // A text changed behind the composer's back composes whole.
         s.ctx().full_recompose = 1;
@@ -23,7 +21,8 @@ struct enc_sheet : format_sheet {
     }
     int occurrences(const std::string& what) const {
         int n = 0;
-        for (std::size_t at = s.text().find(what); at != npos; at = s.text().find(what, at + 1)) ++n;
+        for (std::size_t at = s.text().find(what); at != std::string::npos; at = s.text().find(what, at + 1))
+            ++n;
         return n;
     }
     int last_message() const { return messages.empty() ? 0 : messages.back().first; }
@@ -48,22 +47,22 @@ TEST(EnclosedChar, TwoDigitsGoIntoACircleAsOneCharacter) {
     const std::string want =
         "<font name=\"ＭＳ 明朝\" size=\"14.7pt\" color=\"0,0,0\" /><fscale x=\"100\" y=\"100\" />○<enc>"
         "<font name=\"Kelda Roman\" size=\"10.5pt\" color=\"0,0,0\" /><fscale x=\"100\" y=\"100\" />12</enc>";
-    EXPECT_NE(f.s.text().find(want), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("12番"), npos);
+    EXPECT_NE(f.s.text().find(want), std::string::npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("12番"), std::string::npos);
     expect_sound(f.s.text(), "two digits");
     // The frame before the change is flagged exactly once.
     const std::size_t frame = f.s.text().rfind("<frame ", f.s.text().find(want));
     const std::string tag = f.s.text().substr(frame, f.s.text().find('>', frame) - frame);
     EXPECT_EQ(tag.find("update-flg=\"1\""), tag.rfind("update-flg=")) << tag;
-    EXPECT_NE(tag.find("update-flg=\"1\""), npos) << tag;
+    EXPECT_NE(tag.find("update-flg=\"1\""), std::string::npos) << tag;
 
     // A second Apply edits the character it wrote: still one, two undo steps.
     f.state.enclosed.shape = u"□";
     f.state.enclosed.width = 150;
     EXPECT_EQ(f.state.ApplyEnclosedChar(u"12"), 1) << f.last_message();
     EXPECT_EQ(f.occurrences("<enc>"), 2);  // the sheet's own and the new one
-    EXPECT_NE(f.s.text().find("<fscale x=\"150\" y=\"100\" />□<enc>"), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("○<enc><font name=\"Kelda Roman\""), npos);
+    EXPECT_NE(f.s.text().find("<fscale x=\"150\" y=\"100\" />□<enc>"), std::string::npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("○<enc><font name=\"Kelda Roman\""), std::string::npos);
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 2);
     expect_sound(f.s.text(), "second apply");
 }
@@ -117,7 +116,7 @@ TEST(EnclosedChar, BlackShapesTakeWhiteTextAndTheStyleNoneLeavesPlainRuns) {
         f.state.enclosed.shape = c.shape;
         f.state.enclosed.style = c.style;
         ASSERT_EQ(f.state.ApplyEnclosedChar(u"12"), 1);
-        EXPECT_NE(f.s.text().find(std::string(c.run) + "<fscale"), npos) << f.s.text();
+        EXPECT_NE(f.s.text().find(std::string(c.run) + "<fscale"), std::string::npos) << f.s.text();
     }
 
     // なし over the sheet's own enclosed character: its text alone, as a run
@@ -132,7 +131,9 @@ TEST(EnclosedChar, BlackShapesTakeWhiteTextAndTheStyleNoneLeavesPlainRuns) {
     f.state.enclosed.style = ENCLOSED_STYLE_NONE;
     ASSERT_EQ(f.state.ApplyEnclosedChar(u"1"), 1) << f.last_message();
     EXPECT_EQ(f.occurrences("<enc>"), 0) << f.s.text();
-    EXPECT_NE(f.s.text().find("そ<font name=\"Kelda Roman\" size=\"10.5pt\" color=\"0,0,0\" />1"), npos) << f.s.text();
+    EXPECT_NE(f.s.text().find("そ<font name=\"Kelda Roman\" size=\"10.5pt\" color=\"0,0,0\" />1"),
+              std::string::npos)
+        << f.s.text();
     expect_sound(f.s.text(), "none");
 }
 

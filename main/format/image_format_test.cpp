@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 struct image_sheet {
     menu_sheet s;
     CImageFormatCmd cmd;
@@ -73,7 +71,8 @@ struct image_sheet {
     }
     std::string tag() {
         const std::size_t at = s.text().find("<figure src=\"photo.png\"");
-        return at == npos ? std::string() : s.text().substr(at, s.text().find("/>", at) + 2 - at);
+        return at == std::string::npos ? std::string()
+                                       : s.text().substr(at, s.text().find("/>", at) + 2 - at);
     }
     int last() const { return messages.empty() ? 0 : messages.back(); }
 };
@@ -98,12 +97,14 @@ TEST(ImageFormat, HalfThePercentageHalvesThePicture) {
     v.keep_aspect = 1;
     ASSERT_EQ(f.cmd.ApplyDialogValues(v, r.size), 1) << f.last() << f.s.last_shown();
     const std::string tag = f.tag();
-    EXPECT_NE(tag.find("width=\"150.000000pt\""), npos) << tag;
-    EXPECT_NE(tag.find("height=\"112.500000pt\""), npos) << tag;
-    EXPECT_NE(tag.find("aspect-ratio=\"true\""), npos) << tag;
-    EXPECT_NE(tag.find("float=\"none\" valign=\"center\" margin=\"0.00mm,0.00mm,0.00mm,0.00mm\""), npos) << tag;
+    EXPECT_NE(tag.find("width=\"150.000000pt\""), std::string::npos) << tag;
+    EXPECT_NE(tag.find("height=\"112.500000pt\""), std::string::npos) << tag;
+    EXPECT_NE(tag.find("aspect-ratio=\"true\""), std::string::npos) << tag;
+    EXPECT_NE(tag.find("float=\"none\" valign=\"center\" margin=\"0.00mm,0.00mm,0.00mm,0.00mm\""),
+              std::string::npos)
+        << tag;
     // The caret stands behind the picture.
-    EXPECT_NE(f.s.text().find("aspect-ratio=\"true\" /><caret />"), npos);
+    EXPECT_NE(f.s.text().find("aspect-ratio=\"true\" /><caret />"), std::string::npos);
     expect_sound(f.s, "image size");
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 struct paragraph_sheet : format_sheet {
     std::vector<ParagraphDialogState> opened;
     paragraph_command_env env;
@@ -18,7 +16,7 @@ struct paragraph_sheet : format_sheet {
         std::string t = s.text();
         const auto put = [&](const std::string& from, const std::string& to) {
             const std::size_t at = t.find(from);
-            ASSERT_NE(at, npos) << from;
+            ASSERT_NE(at, std::string::npos) << from;
             t.replace(at, from.size(), to);
         };
         put("<p id=\"6-0\">二つ目", "<p id=\"6-0\" margin-left=\"1.00em\">二つ目");
@@ -49,15 +47,15 @@ TEST(ParagraphProperties, DifferingMarginsOpenEmptyAndOneValueSetsBoth) {
     const std::size_t undo = f.s.commands.history().undo_count();
     paragraph_apply_values v = shown;
     ASSERT_EQ(ApplyParagraphValues(st, v, f.s.commands, f.state.env().ui), 1) << f.last();
-    EXPECT_NE(f.s.text().find("margin-left=\"1.00em\""), npos) << f.s.text();
-    EXPECT_NE(f.s.text().find("margin-left=\"2.00em\""), npos);
+    EXPECT_NE(f.s.text().find("margin-left=\"1.00em\""), std::string::npos) << f.s.text();
+    EXPECT_NE(f.s.text().find("margin-left=\"2.00em\""), std::string::npos);
     // 1.5 goes into both.
     v.left_indent = u"1.5";
     ASSERT_EQ(ApplyParagraphValues(st, v, f.s.commands, f.state.env().ui), 1) << f.last();
-    EXPECT_EQ(f.s.text().find("margin-left=\"1.00em\""), npos);
-    EXPECT_EQ(f.s.text().find("margin-left=\"2.00em\""), npos);
+    EXPECT_EQ(f.s.text().find("margin-left=\"1.00em\""), std::string::npos);
+    EXPECT_EQ(f.s.text().find("margin-left=\"2.00em\""), std::string::npos);
     std::size_t both = 0;
-    for (std::size_t at = f.s.text().find("margin-left=\"1.50em\""); at != npos;
+    for (std::size_t at = f.s.text().find("margin-left=\"1.50em\""); at != std::string::npos;
          at = f.s.text().find("margin-left=\"1.50em\"", at + 1))
         ++both;
     EXPECT_EQ(both, 2u);
@@ -99,8 +97,8 @@ TEST(ParagraphProperties, TheFirstLineIndentGoesIntoTheTags) {
     const std::size_t p = f.s.text().find("二つ目");
     const std::size_t tag = f.s.text().rfind("<p ", p);
     const std::string start = f.s.text().substr(tag, f.s.text().find('>', tag) - tag);
-    EXPECT_NE(start.find("indent=\"1.50em\""), npos) << start;
-    EXPECT_NE(start.find("indent2=\"0.00em\""), npos) << start;
+    EXPECT_NE(start.find("indent=\"1.50em\""), std::string::npos) << start;
+    EXPECT_NE(start.find("indent2=\"0.00em\""), std::string::npos) << start;
     // A width without a kind is refused.
     v.first_line.clear();
     EXPECT_EQ(ApplyParagraphValues(st, v, f.s.commands, f.state.env().ui), 0);

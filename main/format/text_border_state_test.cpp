@@ -11,11 +11,9 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 std::string paragraph_tag_before(const std::string& doc, const std::string& text) {
     const std::size_t at = doc.find(text);
-    if (at == npos) return {};
+    if (at == std::string::npos) return {};
     const std::size_t p = doc.rfind("<p", at);
     return doc.substr(p, doc.find('>', p) + 1 - p);
 }
@@ -29,8 +27,8 @@ TEST(FormatCommands, BoldOnUndoAndOff) {
     f.select(u"問題文");
     f.format.bold = 1;
     ASSERT_EQ(f.state.ToggleCharStyle(0, 0), 1) << f.state.lastError;
-    EXPECT_NE(f.s.text().find("二番の<bold-s />問題文<bold-e />"), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("<bold-s /><bold-e />"), npos);
+    EXPECT_NE(f.s.text().find("二番の<bold-s />問題文<bold-e />"), std::string::npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("<bold-s /><bold-e />"), std::string::npos);
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 1);
     EXPECT_GT(f.s.seg(f.s.at({u"問題文"})).chr.bold, 0) << "composed bold";
     EXPECT_EQ(f.format.current_format_command, -1);
@@ -43,8 +41,8 @@ TEST(FormatCommands, BoldOnUndoAndOff) {
     f.select(u"問題文");
     f.format.bold = 0;
     ASSERT_EQ(f.state.ToggleCharStyle(0, 0), 1);
-    EXPECT_EQ(f.s.text().find("<bold-s />問題文"), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("<bold-s /><bold-e />"), npos);
+    EXPECT_EQ(f.s.text().find("<bold-s />問題文"), std::string::npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("<bold-s /><bold-e />"), std::string::npos);
     EXPECT_EQ(f.s.seg(f.s.at({u"問題文"})).chr.bold, 0);
     expect_sound(f.s.text(), "bold off");
 }
@@ -64,13 +62,13 @@ TEST(FormatCommands, SuperscriptOverSubscriptTakesItOff) {
     f.select(u"問題文");
     f.format.subscript = 1;
     ASSERT_EQ(f.state.ToggleCharStyle(4, 0), 1);
-    ASSERT_NE(f.s.text().find("<subscript-s />問題文<subscript-e />"), npos) << f.s.text();
+    ASSERT_NE(f.s.text().find("<subscript-s />問題文<subscript-e />"), std::string::npos) << f.s.text();
     f.select(u"問題文");
     f.format.subscript = 0;
     f.format.superscript = 1;
     ASSERT_EQ(f.state.ToggleCharStyle(3, 0), 1);
-    EXPECT_EQ(f.s.text().find("subscript-s"), npos) << f.s.text();
-    EXPECT_EQ(f.s.text().find("superscript-s"), npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("subscript-s"), std::string::npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("superscript-s"), std::string::npos) << f.s.text();
     EXPECT_EQ(f.released, (std::vector<int>{32956, 32957}));
     expect_sound(f.s.text(), "script exchange");
 }
@@ -80,16 +78,18 @@ TEST(FormatCommands, CentreAndOffAndLeadingFormula) {
     f.caret_in(u"二つ目");
     f.format.align = 2;
     ASSERT_EQ(f.state.AlignParagraph(6), 1) << f.state.lastError;
-    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("text-align=\"center\""), npos) << f.s.text();
+    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("text-align=\"center\""), std::string::npos)
+        << f.s.text();
     f.caret_in(u"二つ目");
     f.format.align = 0;
     ASSERT_EQ(f.state.AlignParagraph(6), 1);
-    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("text-align=\"\""), npos) << f.s.text();
+    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("text-align=\"\""), std::string::npos)
+        << f.s.text();
 
     // A formula position before the range start in its paragraph.
     std::string text = f.s.text();
     const std::size_t at = text.find("表の下の文です。");
-    ASSERT_NE(at, npos);
+    ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string("表の下の文です。").size(), "表の<cpos moji=\"=\" />下の文です。");
     f.reload(text);
     const std::string before = f.s.text();
@@ -108,15 +108,16 @@ TEST(FormatCommands, AlignsAParaParagraph) {
     std::string text = f.s.text();
     const std::string plain = "<p id=\"6-0\">二つ目の段落です。</p>";
     const std::size_t at = text.find(plain);
-    ASSERT_NE(at, npos);
+    ASSERT_NE(at, std::string::npos);
     text.replace(at, plain.size(), "<para id=\"6-0\">二つ目の段落です。</para>");
     f.reload(text);
     f.caret_in(u"二つ目");
     f.format.align = 3;
     ASSERT_EQ(f.state.AlignParagraph(7), 1);
-    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("<para"), npos);
-    EXPECT_NE(f.s.text().find("text-align=\"right\""), npos) << f.s.text();
-    EXPECT_EQ(paragraph_tag_before(f.s.text(), "二番の").find("right"), npos) << "the paragraph before stays";
+    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find("<para"), std::string::npos);
+    EXPECT_NE(f.s.text().find("text-align=\"right\""), std::string::npos) << f.s.text();
+    EXPECT_EQ(paragraph_tag_before(f.s.text(), "二番の").find("right"), std::string::npos)
+        << "the paragraph before stays";
 }
 
 TEST(FormatCommands, SpaceBeforeSteps) {
@@ -128,7 +129,7 @@ TEST(FormatCommands, SpaceBeforeSteps) {
     const double height = FrameLineHeight(u"mondai", paragraph_context_of(f.s.ctx(), &f.s.style, 0));
     char want[32];
     std::snprintf(want, sizeof want, "space-before=\"%0.2fpt\"", height);
-    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find(want), npos) << f.s.text();
+    EXPECT_NE(paragraph_tag_before(f.s.text(), "二つ目").find(want), std::string::npos) << f.s.text();
     f.caret_in(u"二つ目");
     CParagraphAttr check;
     check.context = paragraph_context_of(f.s.ctx(), &f.s.style, 0);
@@ -148,15 +149,15 @@ TEST(FormatCommands, BorderOnInDefaultKindAndOffInsideABox) {
     f.select(u"問題文");
     f.format.border = 1;
     ASSERT_EQ(f.state.ToggleCharStyle(11, 0), 1) << f.state.lastError << testing::PrintToString(f.s.shown) << f.s.doc.m_composeMessage;
-    EXPECT_NE(f.s.text().find("<kakomi frame=\"thin\">"), npos) << f.s.text();
+    EXPECT_NE(f.s.text().find("<kakomi frame=\"thin\">"), std::string::npos) << f.s.text();
     expect_sound(f.s.text(), "border on");
 
     // Inside the sample's box: the box goes with its leading jidori run.
     f.caret_in(u"きく");
     f.format.border = 0;
     ASSERT_EQ(f.state.ToggleCharStyle(11, 0), 1) << f.state.lastError;
-    EXPECT_EQ(f.s.text().find("<jidori width=\"3em\">"), npos) << f.s.text();
-    EXPECT_NE(f.s.text().find("かきく"), npos) << f.s.text();
+    EXPECT_EQ(f.s.text().find("<jidori width=\"3em\">"), std::string::npos) << f.s.text();
+    EXPECT_NE(f.s.text().find("かきく"), std::string::npos) << f.s.text();
     expect_sound(f.s.text(), "border off");
 }
 
@@ -190,7 +191,7 @@ TEST(FormatCommands, SizeThenJapaneseFont) {
     f.select(u"問題文");
     f.format.size = 10.5f;
     ASSERT_EQ(f.state.ApplyFontAttribute(3), 1) << f.state.lastError;
-    EXPECT_NE(f.s.text().find("size=\"10.5pt\""), npos);
+    EXPECT_NE(f.s.text().find("size=\"10.5pt\""), std::string::npos);
     EXPECT_EQ(f.restyled, (std::vector<int>{3}));
     f.select(u"問題文");
     f.format.jfont = "ＭＳ ゴシック";
@@ -225,10 +226,10 @@ TEST(FormatCommands, RefusedCompositionRollsBack) {
     // fit in it.
     std::string text = f.s.text();
     const std::size_t at = text.find("colwidth=\"40pt\"");
-    ASSERT_NE(at, npos);
+    ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string("colwidth=\"40pt\"").size(), "colwidth=\"28.35pt\"");
     const std::size_t cell = text.find("<entry>甲</entry>");
-    ASSERT_NE(cell, npos);
+    ASSERT_NE(cell, std::string::npos);
     text.replace(cell, std::string("<entry>甲</entry>").size(), "<entry><kakomi frame=\"thin\">甲</kakomi></entry>");
     f.reload(text);
     f.defaults.question_size = 10.5f;

@@ -33,7 +33,7 @@ struct FontSubset : ::testing::Test {
 };
 
 TEST_F(FontSubset, TrueTypeWithoutHintingTablesKeepsGlyphIdsAndComponents) {
-    std::vector<uint8_t> src = file_bytes(fonts / "nohint.ttf"), out;
+    std::vector<uint8_t> src = file_byte_vector(fonts / "nohint.ttf"), out;
     pdf_font_use f = font_with(u"A\u00e9");
     std::string msg;
     ASSERT_EQ(make_ttf_subset(src, "nohint.ttf", 0, f, out, msg), 0) << msg;
@@ -63,7 +63,7 @@ TEST_F(FontSubset, TrueTypeWithoutHintingTablesKeepsGlyphIdsAndComponents) {
 }
 
 TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
-    std::vector<uint8_t> src = file_bytes(kIpaMinchoPath), out;
+    std::vector<uint8_t> src = file_byte_vector(kIpaMinchoPath), out;
     pdf_font_use f = font_with(u"あ、一A");
     f.language = 1041;
     std::string msg;
@@ -95,7 +95,7 @@ TEST_F(FontSubset, JapaneseTrueTypeKeepsItsGlyphsAndDropsTheCmap) {
 }
 
 TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {
-    std::vector<uint8_t> src = file_bytes(fonts / "nohint.ttf"), out;
+    std::vector<uint8_t> src = file_byte_vector(fonts / "nohint.ttf"), out;
     std::string msg;
     // Cut inside its tables, and with the glyph locations pointing past glyf.
     for (std::size_t cut : {std::size_t(40), std::size_t(300), src.size() - 200}) {
@@ -114,14 +114,14 @@ TEST_F(FontSubset, BrokenTrueTypeFontsAreRefused) {
     EXPECT_EQ(make_ttf_subset(bad, "bad.ttf", 0, f, out, msg), -1);
     EXPECT_EQ(msg, "Broken \"loca\" table");
     // A composite that names itself among its components.
-    std::vector<uint8_t> loop = file_bytes(fonts / "loop.ttf");
+    std::vector<uint8_t> loop = file_byte_vector(fonts / "loop.ttf");
     f = font_with(u"A\u00e9");
     EXPECT_EQ(make_ttf_subset(loop, "loop.ttf", 0, f, out, msg), -1);
     EXPECT_EQ(msg, "Broken \"glyf\" table");
 }
 
 TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
-    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf"), out;
+    std::vector<uint8_t> src = file_byte_vector(fonts / "cid.otf"), out;
     pdf_font_use f = font_with(u"Aあ一");
     std::string msg;
     ASSERT_EQ(enum_cff_font_glyphs(src, "cid.otf", f, 0, msg), 0) << msg;
@@ -164,7 +164,7 @@ TEST_F(FontSubset, CidKeyedCffKeepsUsedCidsAndTheirSubroutinesOnly) {
 }
 
 TEST_F(FontSubset, CidsSharedByTwoCharactersOrMissingFromTheFontStayShowable) {
-    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf"), out;
+    std::vector<uint8_t> src = file_byte_vector(fonts / "cid.otf"), out;
     // U+2212 and U+FF0D both have CID 693, which the font lacks.
     pdf_font_use f = font_with(u"\u2212\uff0d");
     f.chars[1].glyph = f.chars[2].glyph = 693;
@@ -204,7 +204,7 @@ TEST_F(FontSubset, CffCasesByTable) {
         {"nohint.ttf", 0, CFF_SUBSET_FAILED, "File \"nohint.ttf\" isn't a OpenType font"},
     };
     for (const row& r : rows) {
-        std::vector<uint8_t> src = file_bytes(fonts / r.file), out;
+        std::vector<uint8_t> src = file_byte_vector(fonts / r.file), out;
         pdf_font_use f = font_with(u"あ");
         f.chars[1].glyph = 843;
         std::string msg;
@@ -217,7 +217,7 @@ TEST_F(FontSubset, CffCasesByTable) {
         }
     }
     // A table cut anywhere fails with a message and no crash.
-    std::vector<uint8_t> src = file_bytes(fonts / "cid.otf");
+    std::vector<uint8_t> src = file_byte_vector(fonts / "cid.otf");
     for (std::size_t cut = 12; cut < src.size(); cut += 37) {
         std::vector<uint8_t> part(src.begin(), src.begin() + long(cut)), out;
         pdf_font_use f = font_with(u"あ");

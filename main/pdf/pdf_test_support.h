@@ -41,7 +41,7 @@ inline const std::filesystem::path& pdf_test_fonts() {
     return dir;
 }
 
-inline std::vector<uint8_t> file_bytes(const std::filesystem::path& p) {
+inline std::vector<uint8_t> file_byte_vector(const std::filesystem::path& p) {
     std::string s = read_whole(p);
     return {s.begin(), s.end()};
 }

@@ -9,7 +9,7 @@ namespace {
 
 struct format_sheet : drawn_sheet {
     explicit format_sheet(const std::vector<std::string>& paragraphs) {
-        EXPECT_TRUE(build({nombre_frame(), title_frame(), caret_frame("mondai", 1, paragraphs)}));
+        EXPECT_TRUE(build({nombre_frame(), title_frame(), caret_sheet_frame("mondai", 1, paragraphs)}));
     }
     // The caret before (side 1) or after (side 2) a character.
     caret_pos on(const char16_t* text, int side, int nth = 0) {
@@ -93,7 +93,7 @@ TEST(CaretFormat, SelectionFormFindsCommonValues) {
 
 TEST(CaretFormat, IndentAtItsMinimum) {
     drawn_sheet s;
-    ASSERT_TRUE(s.build({nombre_frame(), title_frame(), caret_frame("mondai", 1, {"あいう"})}));
+    ASSERT_TRUE(s.build({nombre_frame(), title_frame(), caret_sheet_frame("mondai", 1, {"あいう"})}));
     const int line = s.seg(s.find(u"い")).line_index;
     s.at(line).line.para_margin_left = -200;
     caret_pos r;

@@ -1,6 +1,9 @@
 // A scratch folder of a test below the build tree, and environment values
-// set for the length of a test.
+// set for the length of a test. The folder's name carries the process id:
+// two ctest runs in one build tree may run the same test at once.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +14,8 @@
 struct scratch_folder {
     std::filesystem::path root;
     explicit scratch_folder(const std::string& name)
-        : root(std::filesystem::path(VARNO_BINARY_DIR) / "test_work" / name) {
+        : root(std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
+               (name + "." + std::to_string(::getpid()))) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
     }

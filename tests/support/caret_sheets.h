@@ -30,8 +30,9 @@ inline std::string caret_table() {
            "<row><entry>丙</entry><entry>丁</entry></row></tbody></tgroup></table>";
 }
 
-inline std::string caret_frame(std::string_view type, int problem, const std::vector<std::string>& paragraphs,
-                               std::string_view show = "1") {
+inline std::string caret_sheet_frame(std::string_view type, int problem,
+                                     const std::vector<std::string>& paragraphs,
+                                     std::string_view show = "1") {
     return sheet_frame("type=\"" + std::string(type) + "\" mondai-id=\"" + sample_problem_id(problem) +
                            "\" show=\"" + std::string(show) + "\"",
                        paragraphs);
@@ -41,18 +42,18 @@ inline std::string caret_frame(std::string_view type, int problem, const std::ve
 // jidori run, a boxed text, a table), its explanation and answer, a hidden
 // problem, problem 2 and the all-answers heading.
 inline std::vector<std::string> caret_sample_blocks() {
-    return {
-        nombre_frame(),
-        sheet_frame("type=\"header\"", {"見出しの枠"}),
-        title_frame("数学 確認テスト"),
-        caret_frame("mondai", 1,
-                    {caret_number_run(1) + "次の計算をせよ。", "あい<jidori width=\"4em\">うえ</jidori>お",
-                     "<kakomi frame=\"thin\">かき</kakomi>く", caret_table(), "そたち"}),
-        caret_frame("kaito", 1, {"解説の文"}),
-        caret_frame("kotae", 1, {"答の文"}),
-        caret_frame("mondai", 3, {"隠れた問題"}, "0"),
-        caret_frame("mondai", 2, {caret_number_run(2) + "二番の問題", "最後の行"}),
-        sheet_frame("type=\"zenkaito\"", {"全解答の見出し"})};
+    return {nombre_frame(),
+            sheet_frame("type=\"header\"", {"見出しの枠"}),
+            title_frame("数学 確認テスト"),
+            caret_sheet_frame(
+                "mondai", 1,
+                {caret_number_run(1) + "次の計算をせよ。", "あい<jidori width=\"4em\">うえ</jidori>お",
+                 "<kakomi frame=\"thin\">かき</kakomi>く", caret_table(), "そたち"}),
+            caret_sheet_frame("kaito", 1, {"解説の文"}),
+            caret_sheet_frame("kotae", 1, {"答の文"}),
+            caret_sheet_frame("mondai", 3, {"隠れた問題"}, "0"),
+            caret_sheet_frame("mondai", 2, {caret_number_run(2) + "二番の問題", "最後の行"}),
+            sheet_frame("type=\"zenkaito\"", {"全解答の見出し"})};
 }
 
 // A segment named by a text: the first segment of the nth occurrence of the

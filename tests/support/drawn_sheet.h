@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "main/compose/layout_access.h"
+#include "main/view/page_cache.h"
 #include "main/view/page_test_support.h"
 #include "main/view/view_state.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/worksheet_fixture.h"
-
-// The gap between two pages of the page column, 1/100 pt.
-constexpr int32_t kPageGap = 300;
 
 struct drawn_sheet : composed_worksheet {
     page_view view;

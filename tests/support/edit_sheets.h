@@ -62,6 +62,13 @@ struct edit_sheet {
 // The context and the composer's records for a selection from one segment
 // (and side) to another, as the view fills them: the start at the anchor,
 // the end at the caret (the end that moved last).
+// The frame of a problem in a document, from its id to its end tag.
+inline std::string_view problem_frame(std::string_view doc, std::string_view id) {
+    const std::size_t at = doc.find("mondai-id=\"" + std::string(id) + "\"");
+    if (at == std::string_view::npos) return {};
+    return doc.substr(at, doc.find("</frame>", at) - at);
+}
+
 inline fcmini_edit_ctx select_segments(edit_sheet& s, int first, int first_side, int last, int last_side) {
     fcmini_edit_ctx ctx;
     if (first < 0 || last < 0 || first >= s.w.ctx.seg_count || last >= s.w.ctx.seg_count) {

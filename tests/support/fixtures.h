@@ -3,6 +3,8 @@
 // installed IPA Mincho font the tests draw and measure "ＭＳ 明朝" with.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,11 +13,13 @@
 
 constexpr const char* kIpaMinchoPath = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
-// A folder of the test's own, emptied when made and removed afterwards.
+// A folder of the test's own (its name carries the process id, as two ctest
+// runs may run one test at once), emptied when made and removed afterwards.
 struct test_folder {
     std::filesystem::path root;
     explicit test_folder(const char* name)
-        : root(std::filesystem::path(VARNO_BINARY_DIR) / "test_work" / name) {
+        : root(std::filesystem::path(VARNO_BINARY_DIR) / "test_work" /
+               (std::string(name) + "." + std::to_string(::getpid()))) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
     }

@@ -37,7 +37,7 @@ std::unique_ptr<ZmString> text(int32_t x, int32_t y, std::string_view utf8, cons
     return s;
 }
 
-std::vector<std::string> texts(const std::vector<std::string>& trace) {
+std::vector<std::string> string_texts(const std::vector<std::string>& trace) {
     std::vector<std::string> out;
     for (const std::string& l : trace)
         if (l.starts_with("text ")) out.push_back(l);
@@ -81,7 +81,7 @@ TEST_F(FigureStrings, TheFontHeightAndTheBoxFollowTheText) {
 
 TEST_F(FigureStrings, OneCallACharacterInTheTextColour) {
     auto s = text(1000, 2000, "xあ", "ＭＳ ゴシック", 12, 6);
-    std::vector<std::string> t = texts(trace(*s, kZmRenderScreen));
+    std::vector<std::string> t = string_texts(trace(*s, kZmRenderScreen));
     ASSERT_EQ(t.size(), 2u);
     // Colour 6 draws black; the second character starts where the first
     // one's width ends.
@@ -132,7 +132,7 @@ TEST_F(FigureStrings, FramedAndFilledFromTheAttributeWords) {
     ASSERT_GE(dc.lines.size(), 4u);
     EXPECT_TRUE(dc.lines[0].starts_with("polygon")) << dc.lines[0];
     EXPECT_NE(dc.lines[0].find("brush=0/ccffcc"), std::string::npos) << dc.lines[0];
-    EXPECT_EQ(texts(dc.lines).size(), 3u);
+    EXPECT_EQ(string_texts(dc.lines).size(), 3u);
     // The hit bitmap takes the whole box.
     EXPECT_EQ(framed->HitTest(1000 + framed->TextRect().right / 2, 2000 + framed->TextRect().bottom / 2), 1);
 }

@@ -27,17 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
-
 struct NewFigureCommand : ::testing::Test {
     scratch_folder out{"new_figure_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::unique_ptr<started> s;
     fs::path log = out.root / "args.log";
 
     void SetUp() override {
-        s = std::make_unique<started>(kBin);
-        set_program_folder(kBin);
+        s = std::make_unique<started>(kBuildBin);
+        set_program_folder(kBuildBin);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
         const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
@@ -83,7 +80,9 @@ TEST_F(NewFigureCommand, TheEditorRunsWhileTheWindowWaitsAndTheFigureIsPlaced) {
     EXPECT_TRUE(frame().commands().query(CMD_BAR_FIGURE).enabled);
     const std::size_t figures = [&] {
         std::size_t n = 0;
-        for (std::size_t at = text().find("<dobj "); at != npos; at = text().find("<dobj ", at + 1)) ++n;
+        for (std::size_t at = text().find("<dobj "); at != std::string::npos;
+             at = text().find("<dobj ", at + 1))
+            ++n;
         return n;
     }();
     // The window is disabled while the editor runs (its events still run).
@@ -93,17 +92,18 @@ TEST_F(NewFigureCommand, TheEditorRunsWhileTheWindowWaitsAndTheFigureIsPlaced) {
     EXPECT_EQ(during, 0);
     EXPECT_TRUE(frame().isEnabled());
     const std::string args = logged();
-    EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), npos) << args;
-    EXPECT_NE(args.find("/zoom:100\n"), npos) << args;
-    EXPECT_NE(args.find("mm\n/zoom:"), npos) << args;
+    EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), std::string::npos) << args;
+    EXPECT_NE(args.find("/zoom:100\n"), std::string::npos) << args;
+    EXPECT_NE(args.find("mm\n/zoom:"), std::string::npos) << args;
     // The stand-in's 20 x 10 mm figure, framed at its bounds plus 50.
     const std::size_t at = text().find("_frm002\" ");
-    ASSERT_NE(at, npos) << text();
+    ASSERT_NE(at, std::string::npos) << text();
     const std::string tag = text().substr(text().rfind('<', at), text().find("/>", at) + 2 - text().rfind('<', at));
     EXPECT_EQ(tag.rfind("<dobj ", 0), 0u) << tag;
-    EXPECT_NE(tag.find("fw=\"5800\" fh=\"2900\""), npos) << tag;
+    EXPECT_NE(tag.find("fw=\"5800\" fh=\"2900\""), std::string::npos) << tag;
     std::size_t now = 0;
-    for (std::size_t p = text().find("<dobj "); p != npos; p = text().find("<dobj ", p + 1)) ++now;
+    for (std::size_t p = text().find("<dobj "); p != std::string::npos; p = text().find("<dobj ", p + 1))
+        ++now;
     EXPECT_EQ(now, figures + 1);
 }
 
@@ -137,7 +137,7 @@ int first_segment_of(fcmini_ctx& ctx, int kind) {
 // The object element of a part id in the worksheet text.
 std::string object_tag(const std::string& text, const std::string& id) {
     const std::size_t at = text.find(id + "\" ");
-    if (at == npos) return {};
+    if (at == std::string::npos) return {};
     const std::size_t start = text.rfind('<', at);
     return text.substr(start, text.find("/>", at) + 2 - start);
 }
@@ -145,7 +145,7 @@ std::string object_tag(const std::string& text, const std::string& id) {
 // An integer attribute of an element, or -1.
 int attribute(const std::string& tag, const std::string& name) {
     const std::size_t at = tag.find(" " + name + "=\"");
-    return at == npos ? -1 : std::atoi(tag.c_str() + at + name.size() + 3);
+    return at == std::string::npos ? -1 : std::atoi(tag.c_str() + at + name.size() + 3);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep
     ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
     const std::string id = "_frm002";
     const std::string placed = object_tag(text(), id);
-    ASSERT_NE(placed.find("fw=\"5800\" fh=\"2900\""), npos) << placed;
+    ASSERT_NE(placed.find("fw=\"5800\" fh=\"2900\""), std::string::npos) << placed;
     if (frame().edit().host().sync) frame().edit().host().sync();
     fcmini_ctx& ctx = view().context();
     const int formula = first_segment_of(ctx, FSEG_FORMULA);
@@ -177,12 +177,12 @@ TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep
         scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
         ASSERT_TRUE(frame().commands().execute(CMD_OPEN_IN_FIGURE_EDITOR));
     }
-    EXPECT_NE(logged().find("frm002.zqd\n"), npos) << logged();
+    EXPECT_NE(logged().find("frm002.zqd\n"), std::string::npos) << logged();
     const std::string edited = object_tag(text(), id);
     EXPECT_GT(attribute(edited, "fw"), 5800) << edited;
     EXPECT_GT(attribute(edited, "fh"), 2900) << edited;
     // Still one figure of that part.
-    EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), npos);
+    EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), std::string::npos);
     frame().commands().execute(CMD_EDIT_UNDO);
     EXPECT_EQ(object_tag(text(), id), placed);
 }

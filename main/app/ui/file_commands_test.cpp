@@ -70,7 +70,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
 // How long a test waits for the other instance of a two-instance test: an
 // instance started under the sanitizers on a loaded machine takes its time.
 constexpr int kInstanceDeadlineMs = 180000;
@@ -116,9 +115,9 @@ struct FileCommands : ::testing::Test {
         PrintDialogHooks() = {};
     }
     void start() {
-        s = std::make_unique<started>(kBin);
+        s = std::make_unique<started>(kBuildBin);
         // The statement catalogue of the build's program folder.
-        set_program_folder(kBin);
+        set_program_folder(kBuildBin);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
     }
@@ -153,9 +152,9 @@ struct FileCommands : ::testing::Test {
     void install_sample_book() {
         sql_close_idle_connections();
         int status = -1;
-        shell((kBin / "install-book").string(),
-              {"--data-root", s->user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()}, out.root,
-              &status);
+        shell((kBuildBin / "install-book").string(),
+              {"--data-root", s->user.data_root().string(), (kBuildBin / "data" / "01000001.vnpkg").string()},
+              out.root, &status);
         ASSERT_EQ(status, 0);
     }
     std::string history_kinds() {
@@ -393,11 +392,11 @@ TEST(SecondInstance, ServesRequestsUntilItsWindowCloses) {
     widgets_test_app();
     recording_answerer rec;  // Yes to the save question
     CmarloApp app{{sheet}};
-    app.session.program_folder = kBin;
+    app.session.program_folder = kBuildBin;
     app.hooks.choose_school_level = [] { return std::string("高校"); };
     app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
     ASSERT_EQ(app.InitInstance(), 1);
-    set_program_folder(kBin);
+    set_program_folder(kBuildBin);
     set_sql_settings({});
     CMainFrame& f = *app.frame();
     f.edit().flags().modified = 1;
@@ -1189,7 +1188,7 @@ TEST_F(FileCommands, TheShortcutListOpensTheGuideOrSaysItCannot) {
     ASSERT_EQ(catcher.opened.size(), 1u);
     EXPECT_EQ(catcher.opened[0].toLocalFile().toStdString(), (program / "zentrel-guide.pdf").string());
     QDesktopServices::unsetUrlHandler("file");
-    frame().session().program_folder = kBin;
+    frame().session().program_folder = kBuildBin;
 }
 
 // The books' problems loaded after a worksheet was opened: the worksheet

@@ -32,22 +32,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
-
 struct FormulaReimport : ::testing::Test {
     scratch_folder out{"formula_reimport_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::unique_ptr<started> s;
 
     void SetUp() override {
-        s = std::make_unique<started>(kBin);
-        set_program_folder(kBin);
+        s = std::make_unique<started>(kBuildBin);
+        set_program_folder(kBuildBin);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
         // The third chapter's second problem: "2x + 3 = 7" as a formula part.
         const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
         ASSERT_TRUE(why.empty()) << why;
-        ASSERT_NE(element().find("fw="), npos) << *view().document_text();
+        ASSERT_NE(element().find("fw="), std::string::npos) << *view().document_text();
     }
     void TearDown() override {
         if (s) s->app.ExitInstance();
@@ -60,7 +57,7 @@ struct FormulaReimport : ::testing::Test {
     std::string element() {
         const std::string& text = *view().document_text();
         const std::size_t at = text.find("<mobj id=\"01000030_frm001\"");
-        return at == npos ? std::string() : text.substr(at, text.find("/>", at) + 2 - at);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("/>", at) + 2 - at);
     }
     // The formula's picture where the issuing put it.
     fs::path picture() {
@@ -130,8 +127,8 @@ TEST_F(FormulaReimport, TheEditedPictureGivesTheObjectItsSizeInOneUndoStep) {
     // The picture's frame of 70.56 x 23.52 mm is 200 x 67 pixels, 150 x
     // 50.25 points; the formula stands in a table cell, whose 82-point column
     // narrows it in proportion.
-    EXPECT_NE(now.find("fw=\"8200\" fh=\"2800\""), npos) << now;
-    EXPECT_NE(view().document_text()->find(now + "<caret />"), npos);
+    EXPECT_NE(now.find("fw=\"8200\" fh=\"2800\""), std::string::npos) << now;
+    EXPECT_NE(view().document_text()->find(now + "<caret />"), std::string::npos);
     EXPECT_EQ(frame().edit().flags().object_kind, FSEG_FORMULA);
 
     ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
@@ -204,17 +201,17 @@ TEST_F(FormulaReimport, ASizeGivenToASelectionRestylesItsFormulaInOneUndoStep) {
     const std::string now = element();
     const auto width = [](const std::string& e) {
         const std::size_t p = e.find("fw=\"");
-        return p == npos ? -1 : std::stoi(e.substr(p + 4));
+        return p == std::string::npos ? -1 : std::stoi(e.substr(p + 4));
     };
     EXPECT_GT(width(now), width(old_one)) << now;
-    EXPECT_NE(view().document_text()->find("size=\"24"), npos);
+    EXPECT_NE(view().document_text()->find("size=\"24"), std::string::npos);
 
     // One undo step takes back the characters' size and the object's.
     ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
-    EXPECT_EQ(view().document_text()->find("size=\"24"), npos);
+    EXPECT_EQ(view().document_text()->find("size=\"24"), std::string::npos);
     EXPECT_EQ(element(), old_one);
     ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
-    EXPECT_NE(view().document_text()->find("size=\"24"), npos);
+    EXPECT_NE(view().document_text()->find("size=\"24"), std::string::npos);
     EXPECT_EQ(element(), now);
 }
 
@@ -309,11 +306,11 @@ TEST_F(FormulaReimport, ASizeGivenToASelectionRestylesEachOfItsFormulas) {
     const auto element_of = [&](const std::string& id) {
         const std::string& text = *view().document_text();
         const std::size_t p = text.find("<mobj id=\"" + id + "\"");
-        return p == npos ? std::string() : text.substr(p, text.find("/>", p) + 2 - p);
+        return p == std::string::npos ? std::string() : text.substr(p, text.find("/>", p) + 2 - p);
     };
     const auto width = [](const std::string& e) {
         const std::size_t p = e.find(" fw=\"");
-        return p == npos ? -1 : std::stoi(e.substr(p + 5));
+        return p == std::string::npos ? -1 : std::stoi(e.substr(p + 5));
     };
     const std::vector<std::string> ids{"01000030_frm001", "01000030_frm002"};
     std::vector<std::string> before, pictures;

@@ -14,6 +14,9 @@
 #include "main/app/ui/marlo_app.h"
 #include "main/view/ui/dummy_view.h"
 
+// The build's program folder.
+inline const std::filesystem::path kBuildBin = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
+
 // A started program of a fresh user, with the school level answered.
 struct started {
     fresh_user user;

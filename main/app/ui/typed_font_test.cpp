@@ -32,19 +32,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
-
 struct sample_sheet {
     // One folder a test, so that the tests run side by side.
     scratch_folder out{"typed_font_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-    started s{kBin};
+    started s{kBuildBin};
     std::string pdf_path;
 
     sample_sheet() {
         // The program's own faces, which the program registers from beside
         // itself.
-        set_program_fonts_folder(kBin / "fonts");
-        set_program_folder(kBin);
+        set_program_fonts_folder(kBuildBin / "fonts");
+        set_program_folder(kBuildBin);
         set_sql_settings({});
         EXPECT_EQ(s.app.InitInstance(), 1);
         const std::string why = issue_sample_problems(frame(), s.user.data_root(), out.root, 2);

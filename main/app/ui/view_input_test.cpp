@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 // Dark pixels in a rectangle of a view image.
 int dark_pixels(const QImage& img, const QRect& r) {
     int n = 0;
@@ -181,7 +179,7 @@ TEST(ViewInput, TypingEnterAndBackspaceInOrder) {
     EXPECT_EQ(w.view().pending_text(), u"a&lt;b");
     w.view().FlushTypedText();
     EXPECT_TRUE(w.view().pending_text().empty());
-    EXPECT_NE(w.text().find("a&lt;b"), npos);
+    EXPECT_NE(w.text().find("a&lt;b"), std::string::npos);
     EXPECT_EQ(w.chars_from(lead, 11), ahead + u"a<b" + behind);
     EXPECT_EQ(w.seg(part).frame.page_index, kEditPage);
     // One undo step, back byte for byte.
@@ -202,7 +200,8 @@ TEST(ViewInput, TypingEnterAndBackspaceInOrder) {
     // Enter splits the paragraph at once.
     const auto paragraphs = [&] {
         std::size_t n = 0;
-        for (std::size_t p = w.text().find("<p"); p != npos; p = w.text().find("<p", p + 1)) n += w.text()[p + 2] == ' ' || w.text()[p + 2] == '>';
+        for (std::size_t p = w.text().find("<p"); p != std::string::npos; p = w.text().find("<p", p + 1))
+            n += w.text()[p + 2] == ' ' || w.text()[p + 2] == '>';
         return n;
     };
     const std::size_t count = paragraphs();
@@ -357,8 +356,8 @@ TEST(ViewInput, BoldFromTheFormatCommandsDrawsBoldAndUndoes) {
     };
     select_word_and_press_bold();
     EXPECT_EQ(w.frame().edit().commands().history().undo_count(), steps + 1);
-    EXPECT_NE(w.text().find("<bold-s />" + word + "<bold-e />"), npos) << word;
-    EXPECT_EQ(w.text().find("<bold-s /><bold-e />"), npos);
+    EXPECT_NE(w.text().find("<bold-s />" + word + "<bold-e />"), std::string::npos) << word;
+    EXPECT_EQ(w.text().find("<bold-s /><bold-e />"), std::string::npos);
     EXPECT_EQ(bold_count(), bold_before + int(run.size()));
     for (int i : run) EXPECT_GT(w.seg(i).chr.bold, 0);
     EXPECT_EQ(w.chars_from(run.front(), run.size()), chars);
@@ -373,10 +372,10 @@ TEST(ViewInput, BoldFromTheFormatCommandsDrawsBoldAndUndoes) {
     // Bold twice: on, and off again, drawn as before.
     w.frame().character_bar()->button(CMD_FORMAT_BOLD)->setChecked(false);
     select_word_and_press_bold();
-    EXPECT_NE(w.text().find("<bold-s />" + word + "<bold-e />"), npos);
+    EXPECT_NE(w.text().find("<bold-s />" + word + "<bold-e />"), std::string::npos);
     select_word_and_press_bold();
-    EXPECT_EQ(w.text().find("<bold-s />" + word), npos);
-    EXPECT_EQ(w.text().find("<bold-s /><bold-e />"), npos);
+    EXPECT_EQ(w.text().find("<bold-s />" + word), std::string::npos);
+    EXPECT_EQ(w.text().find("<bold-s /><bold-e />"), std::string::npos);
     EXPECT_EQ(bold_count(), bold_before);
     EXPECT_EQ(dark_pixels(shot_without_selection(), area), dark_pixels(plain, area));
 }
@@ -427,7 +426,8 @@ TEST(ViewInput, CentredParagraphDrawnCentred) {
     EXPECT_NEAR(plain.ink, plain.first, 4);
     const auto count = [&](std::string_view what) {
         std::size_t n = 0;
-        for (std::size_t p = w.text().find(what); p != npos; p = w.text().find(what, p + 1)) ++n;
+        for (std::size_t p = w.text().find(what); p != std::string::npos; p = w.text().find(what, p + 1))
+            ++n;
         return n;
     };
     const std::size_t centred = count("text-align=\"center\"");

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kEditPage = 10;
+constexpr int kRecomposedPage = 10;
 
 struct held_view {
     std::vector<std::vector<int32_t>> segments;
@@ -76,7 +76,7 @@ void select(opened_sheet& w, int from, int to) {
 
 // The first and second question frames that begin on the edit page.
 std::pair<int, int> parts_on_edit_page(opened_sheet& w) {
-    const int first = w.part_on_page(kEditPage);
+    const int first = w.part_on_page(kRecomposedPage);
     int second = -1;
     for (int i = first + 1; i > 0 && i < w.ctx().seg_count && second < 0; ++i)
         if (w.seg(i).kind == FSEG_FRAME && w.seg(i).frame.frame_type == FRAME_MONDAI &&
@@ -89,8 +89,8 @@ std::pair<int, int> parts_on_edit_page(opened_sheet& w) {
 
 TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
     opened_sheet w(kExtraProblems);
-    ASSERT_GT(w.view().page_count(), kEditPage);
-    w.view().scroll_to_page(kEditPage);
+    ASSERT_GT(w.view().page_count(), kRecomposedPage);
+    w.view().scroll_to_page(kRecomposedPage);
     w.view().repaint();
     format_wiring& fw = w.frame().format();
     const int frames = int(w.ctx().frames.size());
@@ -101,9 +101,9 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
         bool copies;  // the edit keeps the frames, so the others are copied
     };
     const auto caret_at = [&](int nth) {
-        const int at = w.char_of_part(w.part_on_page(kEditPage), nth);
+        const int at = w.char_of_part(w.part_on_page(kRecomposedPage), nth);
         ASSERT_GT(at, 0);
-        w.view().scroll_to_page(kEditPage);
+        w.view().scroll_to_page(kRecomposedPage);
         w.caret_before(at);
     };
     const edit_kind kinds[] = {
@@ -142,7 +142,7 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
          true},
         {"Bold",
          [&] {
-             const int part = w.part_on_page(kEditPage);
+             const int part = w.part_on_page(kRecomposedPage);
              select(w, w.char_of_part(part, 40), w.char_of_part(part, 43));
              if (w.frame().edit().host().sync) w.frame().edit().host().sync();
              fw.SyncFormatToolbar();
@@ -197,9 +197,9 @@ namespace {
 // composition to be whole, so the first keystroke composes every frame.
 // The question frame, or 0.
 int first_keystroke_on_the_edit_page(opened_sheet& w) {
-    w.view().scroll_to_page(kEditPage);
+    w.view().scroll_to_page(kRecomposedPage);
     w.view().repaint();
-    const int part = w.part_on_page(kEditPage);
+    const int part = w.part_on_page(kRecomposedPage);
     if (part <= 0) return 0;
     w.caret_before(w.char_of_part(part, 24));
     QTest::keyClick(&w.view(), Qt::Key_A);
@@ -223,13 +223,13 @@ TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) 
     // The edit's page and the title's page, placed; the shown page's bitmap
     // kept, with the changed part of it pending.
     EXPECT_LE(w.view().pages_placed, 2);
-    const gdi_rect pending = w.view().pending_redraw(kEditPage);
+    const gdi_rect pending = w.view().pending_redraw(kRecomposedPage);
     EXPECT_FALSE(pending.empty());
     EXPECT_LT(pending.height(), pt100_to_pixel(w.view().area_geometry().page_height, w.view().zoom()) / 4);
     w.view().repaint();
     EXPECT_EQ(w.view().pages_drawn, 0);
     EXPECT_EQ(w.view().regions_drawn, 1);
-    EXPECT_TRUE(w.view().pending_redraw(kEditPage).empty());
+    EXPECT_TRUE(w.view().pending_redraw(kRecomposedPage).empty());
 }
 
 namespace {

@@ -20,7 +20,7 @@ struct copy_info_env {
     scratch_folder dir;
     scoped_env run;
     explicit copy_info_env(const std::string& name)
-        : dir(name), run("XDG_RUNTIME_DIR", (fs::path(VARNO_BINARY_DIR) / "test_work" / name / "run").string()) {
+        : dir(name), run("XDG_RUNTIME_DIR", (dir.root / "run").string()) {
         fs::create_directories(dir.root / "run" / "varno");
         chmod((dir.root / "run").c_str(), 0700);
         chmod((dir.root / "run" / "varno").c_str(), 0700);

@@ -10,12 +10,6 @@
 #include "main/app/ui/common/widgets_test_support.h"
 #include "main/format/format_test_support.h"
 
-namespace {
-
-constexpr std::size_t npos = std::string::npos;
-
-}  // namespace
-
 // The dialog over the real worksheet and composer: a width above the
 // frame's is refused with M0226 and the dialog stays; Enter in the box does
 // nothing; OK writes the run.
@@ -43,18 +37,19 @@ TEST(CCharJustifyDlg, RefusesATooWideRunThenApplies) {
               (std::vector<std::string>{"新しい文字列の幅",
                                         char_justify_range_text(d.minimum_width(), f.state.justify.max_width)}));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(f.s.text().find("問題</jidori>"), npos);
+    EXPECT_EQ(f.s.text().find("問題</jidori>"), std::string::npos);
 
     d.width_box()->setText("4");
     d.width_box()->setFocus();
     QTest::keyClick(d.width_box(), Qt::Key_Return);
     EXPECT_TRUE(d.isVisible()) << "Enter in the box neither closes nor applies";
-    EXPECT_EQ(f.s.text().find("問題</jidori>"), npos);
+    EXPECT_EQ(f.s.text().find("問題</jidori>"), std::string::npos);
 
     QTest::mouseClick(d.ok_button(), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.changed(), 1);
-    EXPECT_NE(without_caret(f.s.text()).find("<jidori width=\"4.0em\">問題</jidori>"), npos) << f.s.text();
+    EXPECT_NE(without_caret(f.s.text()).find("<jidori width=\"4.0em\">問題</jidori>"), std::string::npos)
+        << f.s.text();
     EXPECT_EQ(f.s.commands.history().undo_count(), undo + 1);
 }
 
@@ -73,5 +68,5 @@ TEST(CCharJustifyDlg, RemoveTakesTheRunAway) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(d.changed(), 1);
-    EXPECT_NE(without_caret(f.s.text()).find("あいうえお"), npos) << f.s.text();
+    EXPECT_NE(without_caret(f.s.text()).find("あいうえお"), std::string::npos) << f.s.text();
 }

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 struct bar_sheet {
     started s;
     sheet built;
@@ -97,20 +95,21 @@ TEST(FormatWiring, BoldAndCentreFromTheBars) {
     w.select(u"問題文");
     chars->button(CMD_FORMAT_BOLD)->trigger();
     EXPECT_TRUE(chars->button(CMD_FORMAT_BOLD)->isChecked());
-    EXPECT_NE(w.text().find("<bold-s />問題文<bold-e />"), npos) << w.text();
+    EXPECT_NE(w.text().find("<bold-s />問題文<bold-e />"), std::string::npos) << w.text();
     EXPECT_GT(w.ctx().segs[std::size_t(w.find(u"問題文"))].chr.bold, 0);
     EXPECT_TRUE(w.frame().edit().commands().CanUndo());
 
     w.select(u"二つ目");
     para->button(CMD_ALIGN_CENTRE)->trigger();
     EXPECT_TRUE(para->button(CMD_ALIGN_CENTRE)->isChecked());
-    EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"center\"><caret />二つ目"), npos) << w.text();
+    EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"center\"><caret />二つ目"), std::string::npos)
+        << w.text();
     // The indent steps wait while the paragraph is centred.
     EXPECT_FALSE(w.frame().commands().query(CMD_INDENT_INCREASE).enabled);
     w.select(u"二つ目");
     para->button(CMD_ALIGN_CENTRE)->trigger();
     EXPECT_FALSE(para->button(CMD_ALIGN_CENTRE)->isChecked());
-    EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"\"><caret />二つ目"), npos) << w.text();
+    EXPECT_NE(w.text().find("<p id=\"6-0\" text-align=\"\"><caret />二つ目"), std::string::npos) << w.text();
 
     // The size list: 10.5 recorded as 10.5 and composed.
     w.select(u"問題文");
@@ -145,8 +144,8 @@ TEST(FormatWiring, BarsFollowTheCaretAndBoldWaitsForTyping) {
     chars->button(CMD_FORMAT_BOLD)->trigger();
     w.select(u"問題文");
     chars->button(CMD_FORMAT_UNDERLINE)->trigger();
-    ASSERT_NE(w.text().find("<bold-s />"), npos);
-    ASSERT_NE(w.text().find("dotted"), npos) << w.text();
+    ASSERT_NE(w.text().find("<bold-s />"), std::string::npos);
+    ASSERT_NE(w.text().find("dotted"), std::string::npos) << w.text();
     caret_place(w.ctx().caret_rec, w.ctx(), w.find_run(u"問題文").back(), 2);
     w.ctx().anchor_rec = caret_pos();
     chars->ChooseUnderline(0);
@@ -195,7 +194,7 @@ TEST(FormatWiring, BorderDialogAppliesAndStaysOpen) {
         d->top_box()->setText("31");
         QTest::mouseClick(d->apply_button(), Qt::LeftButton);
         EXPECT_TRUE(w.s.rec.shown(231));
-        EXPECT_EQ(w.text().find("問題</kakomi>"), npos);
+        EXPECT_EQ(w.text().find("問題</kakomi>"), std::string::npos);
 
         d->top_box()->setText("0");
         d->bottom_box()->setText("0");
@@ -203,17 +202,18 @@ TEST(FormatWiring, BorderDialogAppliesAndStaysOpen) {
         d->right_box()->setText("0");
         d->top_box()->setFocus();
         QTest::keyClick(d->top_box(), Qt::Key_Return);
-        EXPECT_EQ(w.text().find("問題</kakomi>"), npos) << "Enter in a box applies nothing";
+        EXPECT_EQ(w.text().find("問題</kakomi>"), std::string::npos) << "Enter in a box applies nothing";
         EXPECT_TRUE(d->isVisible());
 
         QTest::mouseClick(d->apply_button(), Qt::LeftButton);
-        EXPECT_NE(w.text().find("<kakomi frame=\"thin\">問題</kakomi>"), npos) << w.text();
+        EXPECT_NE(w.text().find("<kakomi frame=\"thin\">問題</kakomi>"), std::string::npos) << w.text();
         EXPECT_TRUE(d->isVisible());
         d->fitting_box()->click();
         EXPECT_TRUE(d->count_box()->isEnabled());
         d->count_box()->setText("4");
         QTest::mouseClick(d->apply_button(), Qt::LeftButton);
-        EXPECT_NE(w.text().find("<kakomi frame=\"thin\"><jidori width=\"4.0em\">問題</jidori></kakomi>"), npos)
+        EXPECT_NE(w.text().find("<kakomi frame=\"thin\"><jidori width=\"4.0em\">問題</jidori></kakomi>"),
+                  std::string::npos)
             << w.text();
         QTest::mouseClick(d->close_button(), Qt::LeftButton);
     });
@@ -250,10 +250,10 @@ TEST(FormatWiring, JustifyDialogWrapsTheShownWorksheetsCharacters) {
     w.frame().commands().execute(CMD_FORMAT_JUSTIFY);
     ASSERT_TRUE(seen);
     const std::string after = w.text();
-    EXPECT_NE(after.find("二つ目の<jidori width=\"4.0em\">段落</jidori>"), npos) << after;
+    EXPECT_NE(after.find("二つ目の<jidori width=\"4.0em\">段落</jidori>"), std::string::npos) << after;
     // The rest of the shown worksheet is kept: both problems' texts.
     for (const char* kept : {"次の", "計算", "二番の問題文です。", "中央の段落です。", "表の下の文です。"})
-        EXPECT_NE(after.find(kept), npos) << kept;
+        EXPECT_NE(after.find(kept), std::string::npos) << kept;
     EXPECT_GT(after.size(), before.size());
     EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 1);
 }
@@ -270,7 +270,8 @@ TEST(FormatWiring, EnclosedDialogWritesOneCharacterAndEditsIt) {
     const std::size_t undo = w.frame().edit().commands().history().undo_count();
     const auto count = [&](const std::string& what) {
         int n = 0;
-        for (std::size_t at = w.text().find(what); at != npos; at = w.text().find(what, at + 1)) ++n;
+        for (std::size_t at = w.text().find(what); at != std::string::npos; at = w.text().find(what, at + 1))
+            ++n;
         return n;
     };
     bool seen = false;
@@ -293,19 +294,20 @@ TEST(FormatWiring, EnclosedDialogWritesOneCharacterAndEditsIt) {
         d->shape_list()->setCurrentIndex(2);  // ●
         QTest::mouseClick(d->frame_size_button(), Qt::LeftButton);
         QTest::mouseClick(d->apply_button(), Qt::LeftButton);
-        EXPECT_NE(w.text().find("●<enc><font name=\"ＭＳ 明朝\" size=\"7.5pt\" color=\"255,255,255\" />"), npos)
+        EXPECT_NE(w.text().find("●<enc><font name=\"ＭＳ 明朝\" size=\"7.5pt\" color=\"255,255,255\" />"),
+                  std::string::npos)
             << w.text();
         d->shape_list()->setCurrentIndex(1);  // □
         QTest::mouseClick(d->apply_button(), Qt::LeftButton);
-        EXPECT_NE(w.text().find("□<enc>"), npos);
-        EXPECT_EQ(w.text().find("●<enc>"), npos);
+        EXPECT_NE(w.text().find("□<enc>"), std::string::npos);
+        EXPECT_EQ(w.text().find("●<enc>"), std::string::npos);
         QTest::mouseClick(d->close_button(), Qt::LeftButton);
     });
     w.frame().commands().execute(CMD_FORMAT_ENCLOSED);
     ASSERT_TRUE(seen);
     EXPECT_TRUE(w.s.rec.shown(327));
     EXPECT_EQ(count("<enc>"), 2);  // the sheet's own and the new one
-    EXPECT_NE(w.text().find("番の問題文"), npos);
+    EXPECT_NE(w.text().find("番の問題文"), std::string::npos);
     EXPECT_EQ(w.frame().edit().commands().history().undo_count(), undo + 2);
     EXPECT_TRUE(caret_anchor_empty(w.ctx().anchor_rec));
 }

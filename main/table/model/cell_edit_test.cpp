@@ -6,13 +6,13 @@
 
 namespace {
 
-const table_cell_font kFont{"ＭＳ ゴシック", "Kelda Roman", 12.0f, "0,0,0"};
+const table_cell_font kGothicFont{"ＭＳ ゴシック", "Kelda Roman", 12.0f, "0,0,0"};
 
 TEST(CellEdit, SetTextKeepsOnlyTheLeadingParagraphFormat) {
     struct row {
         std::u16string given, expected;
     };
-    const std::u16string empty_default = MakeDefaultCellText(kFont);
+    const std::u16string empty_default = MakeDefaultCellText(kGothicFont);
     const row rows[] = {
         {u"<para text-align=\"right\"><font name=\"a\" /><fscale x=\"90\" y=\"100\"/>あい<pend /></para>",
          u"<para text-align=\"right\"><font name=\"a\" /><fscale x=\"90\" y=\"100\"/><pend /></para>"},
@@ -23,7 +23,7 @@ TEST(CellEdit, SetTextKeepsOnlyTheLeadingParagraphFormat) {
         {u"あ<para>", empty_default},
     };
     for (const row& r : rows) {
-        CCellEdit c(&kFont);
+        CCellEdit c(&kGothicFont);
         c.SetText(r.given);
         EXPECT_EQ(c.GetText(), r.expected) << int(&r - rows);
     }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const table_cell_font kFont{"ＭＳ 明朝", "Kelda Roman", 10.5f, "0,0,0"};
-
 std::vector<std::string> seeds() {
     const std::string block = model_head(3) + "<row>" + model_entry("namest=\"1\" nameend=\"2\" morerows=\"1\" ", "X") +
                               model_entry("colname=\"3\" ", "C") + "</row><row>" + model_entry("colname=\"3\" ", "F") +
@@ -104,7 +102,7 @@ TEST(TableFuzz, MutatedMarkupNeverBreaksTheModel) {
         const std::vector<std::string> s = seeds();
         const std::string table = mutate(s[std::size_t(i) % s.size()], rng);
         const std::string text = mark_cell(table_frame(table), int(rng() % 4));
-        TableModel m(&kFont);
+        TableModel m(&kTestCellFont);
         if (m.Load(to_wide(text)) != 0) {
             ++refused;
             continue;
@@ -131,7 +129,7 @@ TEST(TableFuzz, MutatedMarkupNeverBreaksTheModel) {
         const std::size_t para = out.find(u"<para", at);
         if (para == std::u16string::npos) continue;
         out.insert(out.find(u'>', para) + 1, u"<rep-s />");
-        TableModel again(&kFont);
+        TableModel again(&kTestCellFont);
         ASSERT_EQ(again.Load(out), 0) << to_utf8(out);
         EXPECT_EQ(table_shape(again), table_shape(m)) << table;
     }

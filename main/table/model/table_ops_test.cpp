@@ -8,8 +8,6 @@
 
 namespace {
 
-const table_cell_font kFont{"ＭＳ 明朝", "Kelda Roman", 10.5f, "0,0,0"};
-
 struct op_case {
     const char* name;
     std::string table;
@@ -22,7 +20,7 @@ struct op_case {
 // model's invariants kept, and a table that reads back as the same cells.
 void run_cases(const std::vector<op_case>& cases) {
     for (const op_case& c : cases) {
-        TableModel m(&kFont);
+        TableModel m(&kTestCellFont);
         ASSERT_TRUE(load_table(m, c.table)) << c.name;
         c.op(m);
         EXPECT_EQ(table_shape(m), c.shape) << c.name;
@@ -32,7 +30,7 @@ void run_cases(const std::vector<op_case>& cases) {
         EXPECT_TRUE(valid(m)) << c.name;
         std::u16string out;
         m.Store(out);
-        TableModel again(&kFont);
+        TableModel again(&kTestCellFont);
         const std::size_t table = out.find(u"<table");
         if (table == std::u16string::npos) continue;
         out.insert(out.find(u'>', out.find(u"<para", table)) + 1, u"<rep-s />");
@@ -143,7 +141,7 @@ TEST(TableOperations, WidthsAndBoundaries) {
 }
 
 TEST(TableOperations, Borders) {
-    TableModel m(&kFont);
+    TableModel m(&kTestCellFont);
     ASSERT_TRUE(load_table(m, letters_table("abc|def|ghi")));
     m.SetOuterBorders(2, 3, 4, 6);
     EXPECT_EQ(m.cell(0, 0)->GetBorderText(), u"double,thin,thin,thick,none,none,none");

@@ -11,6 +11,9 @@
 #include "main/table/model/table_model.h"
 #include "main/table/model/table_test_support.h"
 
+// The cell font of the tables the tests build: 10.5 pt Mincho, black.
+inline const table_cell_font kTestCellFont{"ＭＳ 明朝", "Kelda Roman", 10.5f, "0,0,0"};
+
 // The characters outside the markup of a cell text.
 inline std::string shown_text(const std::u16string& text) {
     std::u16string out;
