@@ -33,6 +33,8 @@ void ZmFontAttribute::Serialize(arc_archive& ar) {
         c = char(b);
     }
     ar.i32(f.lfHeight);
+    if (ar.is_loading() && (f.lfHeight < -kZmLargestFontHeight || f.lfHeight > kZmLargestFontHeight))
+        ar.fail(arc_fault::bad_data, "Font height out of range");
     ar.u8(f.lfItalic);
     ar.i32(f.lfOrientation);
     ar.u8(f.lfOutPrecision);

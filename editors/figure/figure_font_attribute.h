@@ -21,6 +21,11 @@
 #include "platform/archive/archive.h"
 #include "platform/gdi/gdi_dc.h"
 
+// The largest font height a document may hold, either sign: far above any
+// size the font boxes offer (1,638 pt), and small enough that the figures
+// can scale it without leaving 32 bits.
+constexpr int32_t kZmLargestFontHeight = 16384;
+
 // The font record of the documents: the 60-byte single-byte form.
 struct zm_logfont {
     int32_t lfHeight = 0;

@@ -6,10 +6,15 @@
 
 int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects) {
     if (objects.empty() || !objects.front()) return 0;
-    // The bounds of the objects, without taking them over.
+    // The bounds of the objects that print, without taking them over: the
+    // picture holds what the page shows. A drawing of nothing that prints
+    // keeps the bounds of all.
     ZmGroup all;
     for (ZmObject* o : objects)
-        all.Add(o);
+        if (o && o->IsPrinted()) all.Add(o);
+    if (all.Children().empty())
+        for (ZmObject* o : objects)
+            if (o) all.Add(o);
     all.ComputeBoundingRect();
     gdi_rect frame = all.BoundingRect();
     all.RemoveAll();

@@ -58,6 +58,11 @@ bool is_equals(const CZExPart* p) {
     return dynamic_cast<const CZExEqual*>(p) != nullptr;
 }
 
+bool is_implied_sign(const CZExPart* p) {
+    auto* sign = dynamic_cast<const CZExSign*>(p);
+    return sign && sign->Implied();
+}
+
 bool is_degree(const CZExPart* p) {
     return dynamic_cast<const CZExDegree*>(p) != nullptr;
 }
@@ -150,6 +155,9 @@ int CZExContainer::CheckStructure(bool allow_equals) {
         if (i == 0) continue;
         const CZExPart* prev = children_[i - 1];
         if (c->SignOp() && prev->SignOp()) return 0;
+        // Degree signs are compared as they were typed: 30°° holds a "*"
+        // between them once the multiplications are in.
+        if (i >= 2 && is_implied_sign(prev)) prev = children_[i - 2];
         if (is_degree(c) && is_degree(prev)) return 0;
     }
     return 1;
@@ -506,7 +514,7 @@ int CZExTerm::InsertMultiplications() {
     if (!CZExContainer::InsertMultiplications()) return 0;
     for (size_t i = 0; i < children_.size(); ++i)
         if (i % 2 == 1 && !children_[i]->SignOp()) {
-            InsertBefore(i, new CZExSign('*'));
+            InsertBefore(i, new CZExSign('*', true));
             ++i;
         }
     return 1;

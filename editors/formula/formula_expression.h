@@ -146,11 +146,15 @@ class CZExSign : public CZExPart {
   public:
     static const arc_class klass;
     const arc_class& runtime_class() const override { return klass; }
-    explicit CZExSign(char op) : op_(op) { operator_ = 1; }
+    // `implied`: a "*" the restructuring put between two operands written
+    // side by side (2x), which the checks look through.
+    explicit CZExSign(char op, bool implied = false) : op_(op), implied_(implied) { operator_ = 1; }
     char SignOp() const override { return op_; }
+    bool Implied() const { return implied_; }
 
   private:
     char op_;
+    bool implied_;
 };
 
 class CZExEqual : public CZExPart {

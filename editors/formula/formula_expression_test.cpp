@@ -122,6 +122,21 @@ std::vector<expression_case> cases() {
              T::table_char(b, 106);
          },
          false, none, none, 0, 0, "30*3.141592/180"},
+        {"a second degree sign is refused",
+         [](CNfContainer* b) {
+             type(b, "30");
+             T::table_char(b, 106);
+             T::table_char(b, 106);
+         },
+         false, none, none, 0, 0, nullptr},
+        {"degrees times degrees",
+         [](CNfContainer* b) {
+             type(b, "30");
+             T::table_char(b, 106);
+             type(b, "2");
+             T::table_char(b, 106);
+         },
+         false, none, none, 0, 0, "30*3.141592/180*2*3.141592/180"},
         {"pi", [](CNfContainer* b) { T::table_char(b, 100); }, false, none, none, 0, 0, "3.141592"},
         {"absolute", [](CNfContainer* b) { type(T::inner(T::wrap<CNfAbsolute>(b)), "x-5"); }, false, 'x', none, 2, 0,
          "abs(2-5)"},

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "editors/figure/shapes/shapes_arrow.h"
@@ -42,6 +43,31 @@ constexpr double kZmGraphGap = 50000;
 constexpr double kZmMaxSweepSamples = 2000000;
 // A grid sweep takes at most this many cells.
 constexpr int64_t kZmMaxSweepCells = 16000000;
+
+// The grid of a zero-set sweep: nx by ny points from (x0, y0) in steps of
+// (sx, sy); the points of column i are x0 + i·sx, those of row j y0 + j·sy.
+struct zm_sweep_grid {
+    double x0 = 0, y0 = 0, sx = 0, sy = 0;
+    int64_t nx = 0, ny = 0;
+};
+
+enum class zm_sweep_end { done, aborted, too_many };
+
+// The points of the grid where f is 0 or changes sign against the point
+// before it in its column or in its row, as raw records in column order
+// (each at the one of the pair with the smaller |f|). f answers false where
+// it has no value. The grid is first read every `block` points; only the
+// blocks that the zero set can cross, and their neighbours, are read at
+// every point, so that a smooth curve costs evaluations along its length.
+// A block of 1 reads every point. `column` is told each column before it
+// is read and answers false to give up; more than `limit` records end the
+// sweep with too_many and no records.
+zm_sweep_end zm_sweep_sign_grid(const zm_sweep_grid& grid, int64_t block,
+                                const std::function<bool(double x, double y, double& f)>& f,
+                                const std::function<bool(int64_t column)>& column, uint64_t limit,
+                                std::vector<GraphRecord>& raw);
+// The block the graphs sweep with.
+constexpr int64_t kZmSweepBlock = 4;
 
 // The messages of the graphs.
 inline constexpr const char* kZmMsgFormulaError = "式に誤りがあります。";

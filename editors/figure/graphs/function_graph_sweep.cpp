@@ -5,6 +5,7 @@
 // or lower neighbour, is a hit at whichever of the two has the smaller |f|.
 // Only the previous column is kept: the neighbours of a cell are the cell
 // before it in its column and the cell beside it in the column before.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -22,7 +23,169 @@ double cell_count(double from, double to, double step) {
     return std::trunc(std::fabs((to - from) / step));
 }
 
+// One point of the grid as read: f, |f| and its sign (0 without a value).
+struct sweep_point {
+    double value = 0, abs = 0;
+    int8_t sign = 0;
+    bool valid = false;
+};
+
+// The grid lines a coarse reading takes: every block-th one and the last.
+std::vector<int64_t> coarse_lines(int64_t n, int64_t block) {
+    std::vector<int64_t> out;
+    for (int64_t i = 0; i < n; i += block)
+        out.push_back(i);
+    if (out.back() != n - 1) out.push_back(n - 1);
+    return out;
+}
+
+// One column of read points, each marked with the column it was read for.
+struct sweep_column {
+    explicit sweep_column(int64_t n) : points(size_t(n)), read_for(size_t(n), -1) {}
+    std::vector<sweep_point> points;
+    std::vector<int64_t> read_for;
+};
+
 }  // namespace
+
+zm_sweep_end zm_sweep_sign_grid(const zm_sweep_grid& g, int64_t block,
+                                const std::function<bool(double x, double y, double& f)>& f,
+                                const std::function<bool(int64_t column)>& column, uint64_t limit,
+                                std::vector<GraphRecord>& raw) {
+    const int64_t nx = g.nx, ny = g.ny;
+    if (nx <= 0 || ny <= 0) {
+        for (int64_t i = 0; i < nx; ++i)
+            if (!column(i)) return zm_sweep_end::aborted;
+        return zm_sweep_end::done;
+    }
+    auto read = [&](int64_t i, int64_t j) {
+        sweep_point p;
+        p.valid = f(g.x0 + double(i) * g.sx, g.y0 + double(j) * g.sy, p.value);
+        if (!p.valid) p.value = 0;
+        p.abs = std::fabs(p.value);
+        p.sign = !p.valid ? 0 : p.value > 0 ? 1 : p.value < 0 ? -1 : 0;
+        return p;
+    };
+
+    // 1. The coarse reading, and the blocks the zero set may cross.
+    const std::vector<int64_t> xs = coarse_lines(nx, std::max<int64_t>(1, block));
+    const std::vector<int64_t> ys = coarse_lines(ny, std::max<int64_t>(1, block));
+    const int64_t cx = int64_t(xs.size()), cy = int64_t(ys.size());
+    const int64_t bx = std::max<int64_t>(1, cx - 1), by = std::max<int64_t>(1, cy - 1);
+    std::vector<uint8_t> refined(size_t(bx * by), 1);
+    if (cx >= 2 && cy >= 2 && block > 1) {
+        std::vector<sweep_point> coarse(size_t(cx * cy));
+        for (int64_t a = 0; a < cx; ++a)
+            for (int64_t b = 0; b < cy; ++b)
+                coarse[size_t(a * cy + b)] = read(xs[size_t(a)], ys[size_t(b)]);
+        auto at = [&](int64_t a, int64_t b) -> const sweep_point& { return coarse[size_t(a * cy + b)]; };
+        // The largest change of f between neighbouring coarse points around
+        // a block: how far f may fall inside it.
+        auto reach = [&](int64_t a, int64_t b) {
+            double d = 0;
+            for (int64_t u = std::max<int64_t>(0, a - 1); u <= std::min(cx - 1, a + 2); ++u)
+                for (int64_t v = std::max<int64_t>(0, b - 1); v <= std::min(cy - 1, b + 2); ++v) {
+                    const sweep_point& p = at(u, v);
+                    if (!p.valid) continue;
+                    if (u + 1 < cx && u + 1 <= a + 2 && at(u + 1, v).valid)
+                        d = std::max(d, std::fabs(at(u + 1, v).value - p.value));
+                    if (v + 1 < cy && v + 1 <= b + 2 && at(u, v + 1).valid)
+                        d = std::max(d, std::fabs(at(u, v + 1).value - p.value));
+                }
+            return d;
+        };
+        std::vector<uint8_t> crossed(size_t(bx * by), 0);
+        for (int64_t a = 0; a < bx; ++a)
+            for (int64_t b = 0; b < by; ++b) {
+                const sweep_point* c[4] = {&at(a, b), &at(a + 1, b), &at(a, b + 1), &at(a + 1, b + 1)};
+                int valid = 0;
+                bool zero = false, mixed = false;
+                double low = c[0]->abs;
+                for (const sweep_point* p : c) {
+                    valid += p->valid;
+                    zero = zero || (p->valid && p->sign == 0);
+                    mixed = mixed || (p->valid && c[0]->valid && p->sign != c[0]->sign);
+                    low = std::min(low, p->abs);
+                }
+                bool cross = valid == 4 ? zero || mixed || low <= 2 * reach(a, b) : valid > 0;
+                crossed[size_t(a * by + b)] = cross;
+            }
+        // Every crossed block with its neighbours: a curve that leaves a
+        // block by the edge it came in through still shows in the next.
+        std::fill(refined.begin(), refined.end(), 0);
+        for (int64_t a = 0; a < bx; ++a)
+            for (int64_t b = 0; b < by; ++b) {
+                if (!crossed[size_t(a * by + b)]) continue;
+                for (int64_t u = std::max<int64_t>(0, a - 1); u <= std::min(bx - 1, a + 1); ++u)
+                    for (int64_t v = std::max<int64_t>(0, b - 1); v <= std::min(by - 1, b + 1); ++v)
+                        refined[size_t(u * by + v)] = 1;
+            }
+    }
+
+    // 2. The fine reading of the refined blocks, column by column, with the
+    // rule of the whole grid: a point is a hit when f is 0 there or when its
+    // sign is opposite to the point before it in its row or column.
+    sweep_column cur(ny), prev(ny);
+    auto point = [&](sweep_column& c, int64_t i, int64_t j) -> const sweep_point& {
+        if (c.read_for[size_t(j)] != i) {
+            c.points[size_t(j)] = read(i, j);
+            c.read_for[size_t(j)] = i;
+        }
+        return c.points[size_t(j)];
+    };
+    std::vector<std::pair<int64_t, int64_t>> rows;
+    int64_t block_x = 0;
+    for (int64_t i = 0; i < nx; ++i) {
+        if (!column(i)) return zm_sweep_end::aborted;
+        while (block_x + 1 < bx && i >= xs[size_t(block_x + 1)])
+            ++block_x;
+        // The rows of the refined blocks this column belongs to (a column
+        // on a block edge belongs to the blocks on both sides).
+        rows.clear();
+        const bool edge = block_x > 0 && xs.size() > size_t(block_x) && i == xs[size_t(block_x)];
+        for (int64_t b = 0; b < by; ++b) {
+            bool in = refined[size_t(block_x * by + b)] || (edge && refined[size_t((block_x - 1) * by + b)]);
+            if (!in) continue;
+            int64_t from = ys.size() > size_t(b) ? ys[size_t(b)] : 0;
+            int64_t to = ys.size() > size_t(b + 1) ? ys[size_t(b + 1)] : ny - 1;
+            if (!rows.empty() && from <= rows.back().second + 1) rows.back().second = std::max(rows.back().second, to);
+            else rows.push_back({from, to});
+        }
+        for (const auto& [from, to] : rows)
+            for (int64_t j = from; j <= to; ++j) {
+                const sweep_point& p = point(cur, i, j);
+                if (!p.valid) continue;
+                int64_t hi = -1, hj = -1;
+                if (p.value == 0) {
+                    hi = i, hj = j;
+                } else {
+                    if (i > 0) {
+                        const sweep_point& left = point(prev, i - 1, j);
+                        if (std::abs(p.sign - left.sign) == 2) {
+                            hi = left.abs > p.abs ? i : i - 1;
+                            hj = j;
+                        }
+                    }
+                    if (j > 0) {
+                        const sweep_point& below = point(cur, i, j - 1);
+                        if (std::abs(p.sign - below.sign) == 2) {
+                            hj = below.abs > p.abs ? j : j - 1;
+                            hi = i;
+                        }
+                    }
+                }
+                if (hi < 0) continue;
+                double hx = g.x0 + double(hi) * g.sx;
+                raw.push_back({hx, -(g.y0 + double(hj) * g.sy), hx, 0});
+                if (raw.size() > limit) {
+                    raw.clear();
+                    return zm_sweep_end::too_many;
+                }
+            }
+        std::swap(cur, prev);
+    }
+    return zm_sweep_end::done;
+}
 
 bool ZmFunction::BuildGraphData(std::vector<GraphRecord>& raw) {
     zm_graph_host& host = zm_graph_ui();
@@ -79,54 +242,26 @@ void ZmFunction::SweepSignGrid(zm_sweep_link& link, std::vector<GraphRecord>& ra
     if (!link.WaitShown()) return;
     const bool line = formula_->kind == 8;
     if (line) link.SetCaption(kZmCaptionLineEquation);
-    const double x0 = axis_->range.xFrom, y0 = axis_->range.yFrom;
+    const zm_sweep_grid grid{axis_->range.xFrom, axis_->range.yFrom, sx, sy, nx, ny};
+    // A dense or degenerate zero set fills no memory.
     const uint64_t limit = uint64_t(nx) * uint64_t(ny) / 2;
+    zm_sweep_end end = zm_sweep_end::done;
     try {
-        std::vector<double> prev_abs(static_cast<size_t>(ny)), cur_abs(static_cast<size_t>(ny));
-        std::vector<int8_t> prev_sign(static_cast<size_t>(ny)), cur_sign(static_cast<size_t>(ny));
-        for (int64_t i = 0; i < nx && !link.Aborted(); ++i) {
-            link.Progress(int(i));
-            for (int64_t j = 0; j < ny && !link.Aborted(); ++j) {
-                double f = 0;
-                const size_t k = size_t(j);
-                bool ok = formula_->EvaluateXY(x0 + double(i) * sx, y0 + double(j) * sy, f);
-                cur_abs[k] = std::fabs(f);
-                if (!ok) {
-                    cur_sign[k] = 0;
-                    continue;
-                }
-                int8_t sign = f > 0 ? 1 : f < 0 ? -1 : 0;
-                cur_sign[k] = sign;
-                int64_t hi = -1, hj = -1;
-                if (f == 0) {
-                    hi = i, hj = j;
-                } else {
-                    if (i > 0 && std::abs(sign - prev_sign[k]) == 2) {
-                        hi = prev_abs[k] > cur_abs[k] ? i : i - 1;
-                        hj = j;
-                    }
-                    if (j > 0 && std::abs(sign - cur_sign[k - 1]) == 2) {
-                        hj = cur_abs[k - 1] > cur_abs[k] ? j : j - 1;
-                        hi = i;
-                    }
-                }
-                if (hi < 0) continue;
-                double hx = x0 + double(hi) * sx;
-                raw.push_back({hx, -(y0 + double(hj) * sy), hx, 0});
-                if (raw.size() > limit) {
-                    // A dense or degenerate zero set fills no memory.
-                    raw.clear();
-                    link.Message(line ? kZmMsgNotLine : kZmMsgCannotDraw);
-                    link.End(2);
-                    return;
-                }
-            }
-            prev_abs.swap(cur_abs);
-            prev_sign.swap(cur_sign);
-        }
+        end = zm_sweep_sign_grid(
+            grid, kZmSweepBlock, [&](double x, double y, double& f) { return formula_->EvaluateXY(x, y, f); },
+            [&](int64_t column) {
+                link.Progress(int(column));
+                return !link.Aborted();
+            },
+            limit, raw);
     } catch (const std::bad_alloc&) {
         raw.clear();
         link.Message(kZmMsgNoMemory);
+        link.End(2);
+        return;
+    }
+    if (end == zm_sweep_end::too_many) {
+        link.Message(line ? kZmMsgNotLine : kZmMsgCannotDraw);
         link.End(2);
         return;
     }

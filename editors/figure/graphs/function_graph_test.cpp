@@ -352,3 +352,56 @@ TEST_F(FunctionGraph, PointsWithGuidesAndLabels) {
     EXPECT_TRUE(ZmFunctionPoint::GetPointStyleEntry(11).filled);
     EXPECT_FALSE(ZmFunctionPoint::GetPointStyleEntry(7).filled);
 }
+
+TEST_F(FunctionGraph, TheBlockSweepFindsWhatTheFullSweepFinds) {
+    // Read every 4th point first and then only where the zero set can be,
+    // the sweep gives the records of reading every point, in the same order,
+    // for curves large and small, open, crossing, and with a domain.
+    using fn = std::function<bool(double, double, double&)>;
+    const struct {
+        const char* name;
+        fn f;
+    } curves[] = {
+        {"circle", [](double x, double y, double& f) { return f = x * x + y * y - 4, true; }},
+        {"ellipse", [](double x, double y, double& f) { return f = x * x / 16 + y * y / 4 - 1, true; }},
+        {"circle inside a block",
+         [](double x, double y, double& f) { return f = (x - 0.313) * (x - 0.313) + (y + 1.047) * (y + 1.047) - 9e-4, true; }},
+        {"circle between grid lines",
+         [](double x, double y, double& f) { return f = (x - 2.01) * (x - 2.01) + (y - 0.99) * (y - 0.99) - 4e-4, true; }},
+        {"hyperbola", [](double x, double y, double& f) { return f = x * y - 1, true; }},
+        {"the axes", [](double x, double y, double& f) { return f = x * y, true; }},
+        {"sine", [](double x, double y, double& f) { return f = y - std::sin(3 * x), true; }},
+        {"steep sine", [](double x, double y, double& f) { return f = y - 4 * std::sin(20 * x), true; }},
+        {"half plane domain",
+         [](double x, double y, double& f) { return x < 0.5 ? false : (f = std::sqrt(x - 0.5) - y, true); }},
+        {"no zero", [](double x, double y, double& f) { return f = x * x + y * y + 1, true; }},
+    };
+    const zm_sweep_grid grid{-5, -5, 0.02, 0.02, 500, 500};
+    for (const auto& c : curves) {
+        SCOPED_TRACE(c.name);
+        int64_t reads = 0;
+        fn counted = [&](double x, double y, double& f) { return ++reads, c.f(x, y, f); };
+        auto every = [](int64_t) { return true; };
+        std::vector<GraphRecord> full, blocks;
+        ASSERT_EQ(zm_sweep_sign_grid(grid, 1, c.f, every, 500000, full), zm_sweep_end::done);
+        ASSERT_EQ(zm_sweep_sign_grid(grid, kZmSweepBlock, counted, every, 500000, blocks), zm_sweep_end::done);
+        ASSERT_EQ(blocks.size(), full.size());
+        for (size_t k = 0; k < full.size(); ++k) {
+            ASSERT_EQ(blocks[k].x, full[k].x) << k;
+            ASSERT_EQ(blocks[k].y, full[k].y) << k;
+            ASSERT_EQ(blocks[k].param, full[k].param) << k;
+        }
+        if (std::string_view(c.name) == "circle") EXPECT_LT(reads, 50000);  // of 250,000
+    }
+    // Too many records end the sweep with none; giving up keeps what was found.
+    fn everywhere = [](double, double, double& f) { return f = 0, true; };
+    std::vector<GraphRecord> raw;
+    EXPECT_EQ(zm_sweep_sign_grid(grid, kZmSweepBlock, everywhere, [](int64_t) { return true; }, 1000, raw),
+              zm_sweep_end::too_many);
+    EXPECT_TRUE(raw.empty());
+    EXPECT_EQ(zm_sweep_sign_grid(grid, kZmSweepBlock, curves[0].f, [](int64_t i) { return i < 175; }, 500000, raw),
+              zm_sweep_end::aborted);
+    ASSERT_FALSE(raw.empty());
+    for (const GraphRecord& r : raw)
+        ASSERT_LT(r.x, -1.5);
+}

@@ -1,7 +1,8 @@
 // The costly paths of the graph figures: the implicit curve x² + y² = 4 on
 // -5 to 5 at a resolution of 0.01 (a million cells) swept in the worker
-// thread, the graph of y = sin x sampled over 20 units, and an axis with
-// five graphs redrawn on a 96-dpi view after a drag moved it.
+// thread, the graph of y = sin x sampled over 20 units, an axis with five
+// graphs redrawn on a 96-dpi view after a drag moved it, and a number line
+// whose bounds reach far past the view drawn with its ticks.
 #include <benchmark/benchmark.h>
 
 #include "editors/figure/figure_shapes_test_support.h"
@@ -85,5 +86,18 @@ void BM_AxisWithFiveGraphsAfterADrag(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AxisWithFiveGraphsAfterADrag)->Unit(benchmark::kMillisecond);
+
+void BM_NumberLineWideBounds(benchmark::State& state) {
+    setting s;
+    ZmNumberLine line;
+    line.SetPosition(1000, 2000);
+    line.SetRange(-130000000, 130000000);
+    line.SetShowTicks(1);
+    for (auto _ : state) {
+        gdi_bitmap image = s.view->paint([&](gdi_dc& dc) { line.Draw(&dc); });
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+BENCHMARK(BM_NumberLineWideBounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editors/figure/graphs/number_line.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editors/figure/graphs/axis.h"
@@ -226,6 +227,100 @@ bool ZmNumberLine::TicksShown() const {
     return show_ticks_ && tick_interval_ >= 0.1 && std::isfinite(tick_interval_);
 }
 
+// ---- the ticks ----
+
+namespace {
+
+// How far a tick number may reach beyond its tick: half the widest "%g".
+constexpr int32_t kTickTextReach = 3000;
+
+// The whole steps of the interval from 0 up to a bound: the last one short
+// of it, or (`reaching`) the last one at or short of it; 0 for a bound at or
+// below 0. Counting steps, rather than adding the interval up, keeps ten
+// steps of 0.1 off the bound 1: the sum would be 0.9999999999999999, a tick
+// under the arrow head.
+int64_t steps_up_to(double bound, double interval, bool reaching) {
+    if (!(bound > 0)) return 0;
+    const double q = bound / interval;
+    if (!(q < 9e15)) return int64_t(9e15);
+    const double whole = std::round(q);
+    if (std::fabs(q - whole) <= 1e-9 * std::max(1.0, whole)) return int64_t(whole) - (reaching ? 0 : 1);
+    return int64_t(std::floor(q));
+}
+
+// The steps k of [first, last] whose x lies in [lo, hi], for an x that is
+// monotonic in k (either way); empty (first > last) when none does.
+std::pair<int64_t, int64_t> steps_within(int64_t first, int64_t last, int64_t lo, int64_t hi,
+                                         const std::function<int64_t(int64_t)>& x_of) {
+    if (first > last) return {1, 0};
+    const bool rising = x_of(last) >= x_of(first);
+    auto key = [&](int64_t k) { return rising ? x_of(k) : -x_of(k); };
+    const int64_t from = rising ? lo : -hi, to = rising ? hi : -lo;
+    // The first step at or past `from`, then the first one past `to`.
+    auto lower_bound = [&](auto before) {
+        int64_t a = first, b = last + 1;
+        while (a < b) {
+            int64_t m = a + (b - a) / 2;
+            if (before(key(m))) a = m + 1;
+            else b = m;
+        }
+        return a;
+    };
+    int64_t begin = lower_bound([&](int64_t x) { return x < from; });
+    int64_t end = lower_bound([&](int64_t x) { return x <= to; });
+    return {begin, end - 1};
+}
+
+}  // namespace
+
+void ZmNumberLine::ForEachTick(int mode, const geometry& g, const zm_render_args& r, gdi_dc* dc, bool with_zero,
+                               const std::function<void(double)>& each) const {
+    const double s = tick_interval_;
+    // One side of 0 at a time: the steps 1 ... n (0 too on the upper side).
+    auto side = [&](int sign, int64_t first, int64_t last) {
+        auto x_of = [&](int64_t k) { return int64_t(PointOf(double(sign) * double(k) * s, r).x); };
+        const int64_t lo = std::min(g.a.x, g.b.x), hi = std::max(g.a.x, g.b.x);
+        // Only the ticks on the line are drawn.
+        std::pair<int64_t, int64_t> ranges[2] = {steps_within(first, last, lo, hi, x_of), {1, 0}};
+        if (mode == kZmRenderBounds) {
+            // Ticks well inside the ends add nothing to the bounds that the
+            // ticks near them do not: the ones within a number's reach of
+            // each end stand for all.
+            ranges[0] = steps_within(first, last, lo - kTickTextReach, lo + kTickTextReach, x_of);
+            ranges[1] = steps_within(first, last, hi - kTickTextReach, hi + kTickTextReach, x_of);
+            auto& [p, q] = ranges;
+            const bool both = p.first <= p.second && q.first <= q.second;
+            if (both && std::max(p.first, q.first) <= std::min(p.second, q.second) + 1) {
+                // A short line: the two reaches meet.
+                p = {std::min(p.first, q.first), std::max(p.second, q.second)};
+                q = {1, 0};
+            }
+            if (p.first > p.second && q.first > q.second) {
+                // A line far longer than a number, with no tick near an end:
+                // one tick gives the height.
+                std::pair<int64_t, int64_t> inside = steps_within(first, last, lo, hi, x_of);
+                ranges[0] = {inside.first, std::min(inside.first, inside.second)};
+            }
+        } else if (mode != kZmRenderPicture) {
+            // On a device only the ticks within the clip box are seen.
+            gdi_rect c = zm_normalized(dc->clip_box());
+            ranges[0] = steps_within(first, last, std::max<int64_t>(lo, int64_t(c.left) - kTickTextReach),
+                                     std::min<int64_t>(hi, int64_t(c.right) + kTickTextReach), x_of);
+        }
+        int64_t drawn = 0;
+        for (const auto& [from, to] : ranges)
+            for (int64_t k = from; k <= to && drawn < kZmMaxAxisMarks; ++k, ++drawn)
+                each(double(sign) * double(k) * s);
+    };
+    // The ticks lie strictly between the bounds: a range that leaves out 0
+    // starts one step past its nearer bound.
+    const double lower = lower_, upper = upper_;
+    const int64_t up_from = lower >= 0 ? steps_up_to(lower, s, true) + 1 : with_zero ? 0 : 1;
+    const int64_t down_from = upper <= 0 ? steps_up_to(-upper, s, true) + 1 : 1;
+    if (upper > 0) side(1, up_from, steps_up_to(upper, s, false));
+    if (lower < 0) side(-1, down_from, steps_up_to(-lower, s, false));
+}
+
 // ---- drawing ----
 
 void ZmNumberLine::DrawDomain(int mode, int i, const geometry& g, const zm_render_args& r, gdi_dc* dc) {
@@ -324,12 +419,7 @@ void ZmNumberLine::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, in
                 dc->line_to(p.x, p.y + 100);
             }
         };
-        int n = 0;
-        for (double v = 0; v < upper_ && n < kZmMaxAxisMarks; v += tick_interval_, ++n)
-            tick(v);
-        n = 0;
-        for (double v = -tick_interval_; v > lower_ && n < kZmMaxAxisMarks; v -= tick_interval_, ++n)
-            tick(v);
+        ForEachTick(mode, g, r, dc, true, tick);
     }
     // The end circles of the domains, open for strict ends, filled for
     // inclusive ones.
@@ -379,12 +469,7 @@ void ZmNumberLine::DrawTexts(int mode, const geometry& g, const zm_render_args& 
             if (g.a.x <= p.x && p.x <= g.b.x)
                 centred(zex_format(v, 'g', 6, show_plus_signs_ && v != 0), p.x, p.y + 200);
         };
-        int n = 0;
-        for (double v = tick_interval_; v < upper_ && n < kZmMaxAxisMarks; v += tick_interval_, ++n)
-            number(v);
-        n = 0;
-        for (double v = -tick_interval_; v > lower_ && n < kZmMaxAxisMarks; v -= tick_interval_, ++n)
-            number(v);
+        ForEachTick(mode, g, r, dc, false, number);
         if (!origin_drawn && zero_inside) origin_label();
     }
     if (show_domain_numbers_) {

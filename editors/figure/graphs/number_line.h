@@ -13,6 +13,7 @@
 // the origin character (from 111).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "editors/figure/figure_font_attribute.h"
@@ -113,6 +114,10 @@ class ZmNumberLine : public ZmArrowHeadBase {
     void DrawDomain(int mode, int i, const geometry& g, const zm_render_args& r, gdi_dc* dc);
     void DrawTexts(int mode, const geometry& g, const zm_render_args& r, gdi_dc* dc);
     bool TicksShown() const;
+    // Calls `each` with the value of every tick strictly between the bounds
+    // that the drawing in `mode` can show (0 too when `with_zero`).
+    void ForEachTick(int mode, const geometry& g, const zm_render_args& r, gdi_dc* dc, bool with_zero,
+                     const std::function<void(double)>& each) const;
 
     gdi_point corner_{};
     int32_t lower_, upper_;

@@ -51,23 +51,66 @@ TEST_F(NumberLine, AtProgramStart) {
 TEST_F(NumberLine, TicksNumbersAndPlusSigns) {
     const struct {
         int32_t lower, upper, plus;
+        double interval;
         const char* shown;
         int ticks;
     } table[] = {
-        {-10, 10, 0, "x0123456789-1-2-3-4-5-6-7-8-9", 19},
-        {-10, 10, 1, "x0+1+2+3+4+5+6+7+8+9-1-2-3-4-5-6-7-8-9", 19},
-        // From 0 upwards the walk reaches the lower bound 2 itself.
-        {2, 10, 0, "x23456789", 8},
+        {-10, 10, 0, 1, "x0123456789-1-2-3-4-5-6-7-8-9", 19},
+        {-10, 10, 1, 1, "x0+1+2+3+4+5+6+7+8+9-1-2-3-4-5-6-7-8-9", 19},
+        // No tick stands on a bound, the lower one included.
+        {2, 10, 0, 1, "x3456789", 7},
+        {-10, -2, 0, 1, "x-3-4-5-6-7-8-9", 7},
+        // Steps of a tenth counted, not summed: ten of them end on the bound.
+        {0, 1, 0, 0.1, "x00.10.20.30.40.50.60.70.80.9", 9},
+        {0, 1, 0, 0.2, "x00.20.40.60.8", 4},
+        {-1, 1, 0, 0.1, "x00.10.20.30.40.50.60.70.80.9-0.1-0.2-0.3-0.4-0.5-0.6-0.7-0.8-0.9", 19},
+        {-1, 1, 0, 0.2, "x00.20.40.60.8-0.2-0.4-0.6-0.8", 9},
+        {0, 7, 0, 0.7, "x00.71.42.12.83.54.24.95.66.3", 9},
     };
     for (const auto& c : table) {
         std::unique_ptr<ZmNumberLine> l = line();
         l->SetRange(c.lower, c.upper);
         l->SetShowTicks(1);
         l->SetShowPlusSigns(c.plus);
-        EXPECT_EQ(shown(*l), c.shown);
-        EXPECT_EQ(count(*l, "^line [0-9]+,1900 [0-9]+,2100 "), c.ticks) << c.lower;
-        EXPECT_EQ(count(*l, "^line [0-9]+,1800 [0-9]+,2200 "), c.lower <= 0 ? 1 : 0);
+        l->SetTickInterval(c.interval);
+        EXPECT_EQ(shown(*l), c.shown) << c.lower << " " << c.interval;
+        EXPECT_EQ(count(*l, "^line [0-9]+,1900 [0-9]+,2100 "), c.ticks) << c.lower << " " << c.interval;
+        EXPECT_EQ(count(*l, "^line [0-9]+,1800 [0-9]+,2200 "), c.lower <= 0 && 0 <= c.upper ? 1 : 0);
     }
+}
+
+TEST_F(NumberLine, WideBoundsDrawTheTicksInView) {
+    // A line of a kilometre: the view shows 200 mm of it from 0 on, and only
+    // the ticks there (and within a number's reach) are drawn.
+    std::unique_ptr<ZmNumberLine> l = line();
+    l->SetRange(-100000, 100000);
+    l->SetShowTicks(1);
+    const int32_t zero = 1000 + 100000 * 500;
+    gdi_trace_dc dc;
+    dc.intersect_clip_rect(zero, 0, zero + 20000, 5000);
+    l->RenderPlain(kZmRenderScreen, &dc);
+    std::regex tick("^line ([0-9]+),1900 ");
+    int inside = 0, all = 0;
+    std::string numbers;
+    for (const std::string& s : dc.lines) {
+        std::smatch m;
+        if (std::regex_search(s, m, tick)) {
+            ++all;
+            int64_t x = std::stoll(m[1]);
+            inside += x >= zero && x <= zero + 20000;
+        }
+    }
+    EXPECT_EQ(inside, 41);  // 0 to 40
+    EXPECT_LT(all, 60);
+    for (const std::string& t : texts(dc.lines))
+        numbers += t + " ";
+    EXPECT_NE(numbers.find("4 0 "), std::string::npos) << numbers;
+    EXPECT_EQ(numbers.find("9 9 9 9 9"), std::string::npos);
+    // The bounds still reach both ends.
+    gdi_rect b;
+    l->GetBoundingRect(b);
+    EXPECT_LE(b.left, 1000);
+    EXPECT_GE(b.right, 1000 + 200000 * 500);
 }
 
 TEST_F(NumberLine, DomainsCirclesSlantsAndRays) {

@@ -30,8 +30,6 @@ text_defaults& defaults() {
 constexpr gdi_color kStoredBlack = 6;
 // The box of a text that measures nothing.
 constexpr int32_t kEmptyWidth = 200, kEmptyHeight = 400;
-// Sizes beyond this many points make no font.
-constexpr int64_t kLargestPoints = 16384;
 
 }  // namespace
 
@@ -102,7 +100,7 @@ bool ZmString::MakeTextFont(gdi_font& out) {
     gdi_color colour = 0;
     GetFont(lf, colour);
     int64_t points = std::llabs(int64_t(lf.lfHeight));
-    if (points > kLargestPoints) return false;
+    if (points > kZmLargestFontHeight) return false;
     // The size in whole pixels of the screen, those pixels in 0.01 mm.
     double dpi = zm_view().device().caps().dpi_y;
     if (!(dpi > 0)) dpi = 96;

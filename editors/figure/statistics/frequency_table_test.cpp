@@ -140,3 +140,30 @@ TEST_F(FrequencyTable, NothingShownDrawsOnlyItsRules) {
     EXPECT_TRUE(t->Classes().empty());
     delete t;
 }
+
+TEST_F(FrequencyTable, StoredFontHeightsOutsideTheirRangeAreRefused) {
+    // The table draws its small texts at six tenths of the stored height: a
+    // height a document may hold draws, one beyond the range refuses the load
+    // before any figure scales it.
+    ZmFrequencyTable* t = table({{"1", "2"}}, {{"0", "3"}});
+    zm_logfont font;
+    gdi_color colour = 0;
+    t->GetFont(font, colour);
+    for (int32_t height : {-kZmLargestFontHeight, kZmLargestFontHeight, int32_t(-10)}) {
+        font.lfHeight = height;
+        t->SetFont(font, colour);
+        std::vector<uint8_t> bytes = store({t->Data(), t});
+        loaded_group again;
+        std::string msg;
+        ASSERT_EQ(load(again, bytes, msg), 0) << height << " " << msg;
+        auto* back = dynamic_cast<ZmFrequencyTable*>(again.Children()[1]);
+        ASSERT_TRUE(back);
+        EXPECT_NE(drawn(*back).find("以上～未満"), std::string::npos) << height;
+    }
+    for (int32_t height : {INT32_MAX, INT32_MIN, -kZmLargestFontHeight - 1, kZmLargestFontHeight + 1}) {
+        font.lfHeight = height;
+        t->SetFont(font, colour);
+        SCOPED_TRACE(height);
+        expect_refused(store({t->Data(), t}));
+    }
+}

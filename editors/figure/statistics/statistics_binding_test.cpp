@@ -4,6 +4,7 @@
 // forms read back to the same bytes, and stored data a drawing must refuse.
 #include "editors/figure/statistics/frequency_table.h"
 #include "editors/figure/statistics/statistics_test_support.h"
+#include "editors/formula/formula_char_table.h"
 #include "editors/formula/formula_character.h"
 #include "platform/emf/emf_recorder.h"
 
@@ -267,12 +268,26 @@ TEST_F(StatisticsBinding, StatisticLabelCharacters) {
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetTypeId(), 26);
     label->SetValue({1000, 1000}, ZpObservedValue("-12.5"));
-    std::vector<int> ids;
+    // The characters of the table codes 181, 151, 152, 160, 155: the minus
+    // sign's glyph in the symbol face, the digits and the point as they are
+    // in the roman face, which has them (the screen showed "4□" for 45 when
+    // the digits took the symbol face's entries of those numbers).
+    std::vector<int> codes;
+    std::vector<std::string> faces, bytes;
     CEContainer* box = label->TopBox();
     ASSERT_TRUE(box);
     for (CEPart* p = box->FirstChild(); p; p = p->GetNext())
-        if (auto* c = dynamic_cast<CNfCharacter*>(p)) ids.push_back(c->TableId());
-    EXPECT_EQ(ids, (std::vector<int>{181, 151, 152, 160, 155}));
+        if (auto* c = dynamic_cast<CNfCharacter*>(p)) {
+            const formula_char* r = FindFormulaCharById(uint16_t(c->TableId()));
+            ASSERT_TRUE(r);
+            codes.push_back(r->code);
+            faces.push_back(c->Attribute()->Face());
+            bytes.push_back(c->Code());
+        }
+    EXPECT_EQ(codes, (std::vector<int>{181, 151, 152, 160, 155}));
+    const std::string k2(kFaceKigou2New), roman(kFaceRoman);
+    EXPECT_EQ(faces, (std::vector<std::string>{k2, roman, roman, roman, roman}));
+    EXPECT_EQ(bytes, (std::vector<std::string>{"P", "1", "2", ".", "5"}));
     const struct {
         char c;
         int id;

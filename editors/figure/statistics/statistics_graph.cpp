@@ -277,14 +277,19 @@ void ZmStatisticsNumericString::BuildText() {
     auto* box = TopBox();
     if (!before || !box) return;
     for (char ch : value_.GetText()) {
-        const formula_char* r = FindFormulaCharById(CharacterIdOf(ch));
+        // The entry of the character's table code: the digits and the point
+        // in the roman face, the signs in the symbol face with its glyph. The
+        // entry of the same number as an id would be a symbol of the symbol
+        // face, which has no digits: the screen showed empty boxes.
+        const formula_char* r = FindFormulaChar(CharacterIdOf(ch));
         if (!r) r = GetDefaultFormulaChar();
         if (!r) continue;
+        const char byte = r->code == 400 || r->glyph <= 0 || r->glyph > 255 ? ch : char(r->glyph);
         int italic = r->italic, bold = r->bold;
-        std::string face = ResolveFormulaFace(*r, uint8_t(ch), italic, bold);
+        std::string face = ResolveFormulaFace(*r, uint8_t(byte), italic, bold);
         CEAttributeRef a = CECharacterAttributeManager::GetInstance().MakeAttribute(face, 105, bold, italic);
-        auto* c = new CNfCharacter(r->id);
-        c->SetCharacter(std::string_view(&ch, 1), a);
+        auto* c = static_cast<CECharacter*>(CreateCharacterPart(r->code));
+        c->SetCharacter(std::string_view(&byte, 1), a);
         box->InsertBefore(before, c);
     }
 }

@@ -118,8 +118,9 @@ class ZmStatisticsNumericString : public ZmNumericString {
     // The value's text, laid out as a formula at the anchor.
     void SetValue(const gdi_point& anchor, const ZpObservedValue& value);
     const ZpObservedValue& Value() const { return value_; }
-    // One formula character per byte of the text: digits 150-159, '.' 160,
-    // '+' 180, '-' 181, any other byte 400.
+    // One formula character per byte of the text, of the table entry whose
+    // code CharacterIdOf gives: digits 150-159, '.' 160, '+' 180, '-' 181,
+    // any other byte 400.
     void BuildText() override;
     static uint16_t CharacterIdOf(char c);
 
