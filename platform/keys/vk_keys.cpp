@@ -63,3 +63,14 @@ int vk_of_qt_key(int key, bool keypad) {
         if (int(k.key) == key) return k.vk;
     return vk_of_qt_key(key);
 }
+
+bool vk_shift_of_qt_key(int key, bool keypad, bool shift) {
+    if (keypad) return shift;
+    // A punctuation character names its key and its Shift state: the ones
+    // a Japanese keyboard types unshifted, then the shifted ones.
+    for (const key_pair& k : kKeys)
+        if (int(k.key) == key && k.vk >= 0xBA && k.vk <= 0xDE) return false;
+    for (const key_pair& k : kShifted)
+        if (int(k.key) == key) return true;
+    return shift;
+}

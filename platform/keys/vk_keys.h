@@ -13,3 +13,8 @@ int vk_of_qt_key(int key);
 // The same for a key of the numeric keypad when keypad is set (its digits
 // 0x60-0x69, * + - . / 0x6A-0x6F).
 int vk_of_qt_key(int key, bool keypad);
+// The Shift state of a key as the shortcut tables read it: a punctuation
+// character typed stands for its key of a Japanese keyboard with the Shift
+// state that keyboard types it with, whatever the layout needed (Ctrl+^ is
+// Ctrl+Shift+6 on a US layout); other keys keep the Shift held.
+bool vk_shift_of_qt_key(int key, bool keypad, bool shift);

@@ -26,3 +26,24 @@ TEST(VirtualKeys, QtKeysAndTheirCodes) {
         EXPECT_EQ(vk_of_qt_key(int(qt_key_of_vk(vk))), vk) << vk;
     EXPECT_EQ(qt_key_of_vk(0xFF), Qt::Key_unknown);
 }
+
+// A punctuation character stands for its key of a Japanese keyboard with
+// that keyboard's Shift state, whatever the layout needed to type it.
+TEST(VirtualKeys, ThePunctuationOfAnyLayoutTakesTheJapaneseShiftState) {
+    struct row {
+        int key;
+        bool keypad, shift, read;
+    };
+    for (row r : {row{Qt::Key_AsciiCircum, false, true, false},  // Shift+6 on a US layout
+                  {Qt::Key_AsciiCircum, false, false, false},     // its own key on a Japanese one
+                  {Qt::Key_At, false, true, false},               // Shift+2 on a US layout
+                  {Qt::Key_Asterisk, false, true, true},          // Shift+8 on US, Shift+: on JIS
+                  {Qt::Key_Apostrophe, false, false, true},       // unshifted on US, Shift+7 on JIS
+                  {Qt::Key_Semicolon, false, false, false},
+                  {Qt::Key_Plus, true, false, false},             // the keypad's own key
+                  {Qt::Key_S, false, true, true},                 // letters keep the Shift held
+                  {Qt::Key_S, false, false, false},
+                  {Qt::Key_Left, false, true, true}}) {
+        EXPECT_EQ(vk_shift_of_qt_key(r.key, r.keypad, r.shift), r.read) << r.key << " " << r.shift;
+    }
+}
