@@ -1,7 +1,7 @@
 // The one path by which the main program shows a message box: a message of
 // the program's message table by its number (main/text/messages.h; the
 // string resource 10000 + n), or a text formed beforehand (a message whose
-// "@1" marks were filled, a text the spec gives without a number), with the
+// "@1" marks were filled, a text the program shows without a number), with the
 // buttons the caller names. The box itself is drawn by the installed
 // answerer: the Qt program installs one that shows a QMessageBox
 // (main/app/ui/common/qt_message_box.h); tests install a recording_answerer,

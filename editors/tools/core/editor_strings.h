@@ -1,4 +1,4 @@
-// The editors' string table: the text of a string id, as the Parts give
+// The editors' string table: the text of a string id, as the programs show
 // it. A command's string is "prompt\ntool tip": the status bar shows the
 // text before the first line break, a tool tip the text after it. The
 // table is generated at build time from resources/messages/editor_strings.tsv.
