@@ -124,8 +124,12 @@ bool ParseMydbInfoLine(std::string_view text, tagFcminiMydbQuestInfo& row) {
     for (std::string& slot : row.MydbKeyID) {
         if (keys.empty()) break;
         const std::size_t comma = keys.find(u',');
-        slot = cut_utf8(ucs2_to_utf8(keys.substr(0, comma)), mydb_quest_width::kKey);
+        slot = ucs2_to_utf8(keys.substr(0, comma));
+        // A key id the key columns cannot hold names no key of this
+        // installation: cutting it would bind the problem to another.
+        if (slot.size() > mydb_quest_width::kKey) return false;
         keys = comma == std::u16string_view::npos ? std::u16string_view() : keys.substr(comma + 1);
     }
-    return true;
+    // A line that yields no id or no title is no problem's line.
+    return !row.QuestID.empty() && !row.QuestTitle.empty();
 }

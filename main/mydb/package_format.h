@@ -45,7 +45,8 @@ int ParsePackageHeader(std::string_view bytes, uint64_t file_size, mydb_package_
 
 // The info line of a row with the kind in KindCode.
 std::string MakeMydbInfoLine(const tagFcminiMydbQuestInfo& row, int32_t kind);
-// Takes an info line (UTF-8) apart into the row; every value is cut to its
-// field's width at a character boundary. False when the text is not UTF-8
-// or its sub-question count lies outside 0 to 99.
+// Takes an info line (UTF-8) apart into the row; every text value is cut
+// to its field's width at a character boundary. False when the text is not
+// UTF-8, yields no id or no title, holds a key id longer than the key
+// columns hold, or its sub-question count lies outside 0 to 99.
 bool ParseMydbInfoLine(std::string_view text, tagFcminiMydbQuestInfo& row);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <tinyxml.h>
+
 #include "main/app/message_box.h"
 #include "main/database/mydb_import_access.h"
 #include "main/database/runner.h"
@@ -11,10 +13,12 @@
 #include "main/document/records/scrambler.h"
 #include "main/mydb/package_format.h"
 #include "main/mydb/quest_files.h"
+#include "main/mydb/quest_text.h"
 #include "main/text/messages.h"
 #include "main/text/text_helpers.h"
 #include "main/zip/zip_archive.h"
 #include "platform/files/file_io.h"
+#include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +54,26 @@ long long take_lowest(std::vector<std::string>& ids, long long first) {
     }
     ids.insert(ids.begin() + long(at), eight(candidate));
     return candidate;
+}
+
+// Every "mondai id=" attribute of the text names the new id, whatever id
+// the package gave it: a file that named another of the teacher's own
+// problems must not go on naming it.
+std::string renumber_mondai_ids(const std::string& text, const std::string& new_id) {
+    static constexpr std::string_view kAttribute = "mondai id=\"";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kAttribute); at != std::string::npos; at = text.find(kAttribute, from)) {
+        const std::size_t value = at + kAttribute.size();
+        const std::size_t close = text.find('"', value);
+        if (close == std::string::npos) break;
+        out.append(text, from, value - from);
+        out += new_id;
+        from = close;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
 }
 
 // The import folder, deleted at the end of every import that got so far.
@@ -98,6 +122,10 @@ int merge(const mydb_import_env& env, const fs::path& temp, int count, int schem
             continue;
         }
         fs::remove(folder / kInfoFileName, ec);
+        if (!IsImportableQuestFile(folder / (old_id + ".vndat"))) {
+            failed = true;
+            continue;
+        }
         if (scheme == 2) {
             std::string keys;
             for (const std::string& k : row.MydbKeyID)
@@ -216,6 +244,19 @@ bool PackageEntriesAllowed(const fs::path& archive) {
     return true;
 }
 
+bool IsImportableQuestFile(const fs::path& file) {
+    if (path_kind_nofollow(file) != PATH_FILE) return false;
+    std::string text;
+    if (read_scrambled_text(file, text) != 0 || text.size() > kMaxQuestFileBytes) return false;
+    const std::optional<std::u16string> wide = utf8_to_ucs2(text);
+    if (!wide || CountOccurrences(*wide, u"\r\n") > kMaxQuestFileLines) return false;
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error()) return false;
+    const TiXmlElement* root = doc.RootElement();
+    return root && std::string_view(root->Value()) == "mondai" && root->Attribute("id");
+}
+
 int RenumberQuestFiles(const fs::path& from, const fs::path& to, const std::string& old_id, const std::string& new_id) {
     if (!is_own_problem_id(old_id) || !is_own_problem_id(new_id)) return -1;
     std::error_code ec;
@@ -233,7 +274,7 @@ int RenumberQuestFiles(const fs::path& from, const fs::path& to, const std::stri
     if (path_kind_nofollow(folder / (old_id + ".vndat")) != PATH_FILE ||
         read_scrambled_text(folder / (old_id + ".vndat"), text) != 0)
         return -1;
-    text = replace_str_all(text, "mondai id=\"" + old_id + "\"", "mondai id=\"" + new_id + "\"");
+    text = renumber_mondai_ids(text, new_id);
     if (write_scrambled_text(text, folder / (new_id + ".vndat")) != 0) return -1;
     fs::remove(folder / (old_id + ".vndat"), ec);
     return 0;

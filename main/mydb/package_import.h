@@ -44,7 +44,13 @@ std::string NextBindingId(std::vector<std::string>& ids);
 // below vnmydb/Question/<own problem id>/ (or is that folder itself).
 bool PackageEntriesAllowed(const std::filesystem::path& archive);
 
+// True when the unpacked problem file is one a registration could have
+// written: within the problem file's limits (500,000 bytes, 5,120 line
+// breaks), UTF-8, and the problem document (a "mondai" root with its id).
+bool IsImportableQuestFile(const std::filesystem::path& file);
+
 // Moves the unpacked problem <from>/<old> to <to>/<new>, its parts folder
-// renamed and its problem file's id rewritten. 0, or -1.
+// renamed and every "mondai id=" of its problem file naming the new id.
+// 0, or -1.
 int RenumberQuestFiles(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& old_id,
                        const std::string& new_id);

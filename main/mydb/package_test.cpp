@@ -286,21 +286,72 @@ TEST_F(packages, HostilePackagesChangeNothing) {
         package_fixture p = one("80100001", info_line("80100001", "一", 100));
         cases.push_back({"a folder standing at the new id", p, {419}});
     }
+    // Damaged problems: the info line or the problem file is not what an
+    // export writes.
+    auto with_bytes = [&](package_fixture p, const std::string& file, const std::string& bytes) {
+        for (package_fixture_entry& e : p.entries)
+            if (e.name == "vnmydb/Question/80100001/" + file) e.bytes = bytes;
+        return p;
+    };
+    auto scrambled = [](const std::string& text) {
+        std::string bytes;
+        scramble_text(text, bytes);
+        return bytes;
+    };
+    std::string noise;
+    for (unsigned v = 12345; noise.size() < 600; v = v * 1103515245u + 12345u) noise += char(1 + (v >> 16) % 255);
+    cases.push_back({"an info file of random bytes", with_bytes(base, "MydbQuestInfo.vndat", noise), {419}});
+    cases.push_back({"an info line in Shift-JIS",
+                     with_bytes(base, "MydbQuestInfo.vndat", scrambled("QuestID:80100001,QuestTitle:\x96\xe2\x91\xe8")),
+                     {419}});
+    cases.push_back({"an info line without an id or a title",
+                     with_bytes(base, "MydbQuestInfo.vndat", scrambled("LevelCode:2,KindCode:100")), {419}});
+    cases.push_back({"a key id longer than the key columns",
+                     one("80100001", info_line("80100001", "一", 100, "10101011," + std::string(40, '7'))), {419}});
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"80100001\" type=\"normal\">\r\n";
+    cases.push_back({"a problem file over 500,000 bytes",
+                     with_bytes(base, "80100001.vndat",
+                                scrambled(head + "<body>" + std::string(kMaxQuestFileBytes, 'x') + "</body>\r\n</mondai>\r\n")),
+                     {419}});
+    cases.push_back({"a problem file that is no problem document",
+                     with_bytes(base, "80100001.vndat", scrambled("<?xml version=\"1.0\"?>\r\n<fctext></fctext>\r\n")),
+                     {419}});
+    cases.push_back({"a problem file that is no XML", with_bytes(base, "80100001.vndat", scrambled(head + "<body>")),
+                     {419}});
     for (hostile& c : cases) {
         const bool standing = std::string(c.name) == "a folder standing at the new id";
         if (standing) r->write_problem("80300002", "someone else's");
         rec.clear();
         const std::vector<std::string> before = state();
+        const std::string dump = run("sqlite3 '" + (r->data / kSystemDatabase).string() + "' .dump");
         mydb_import_env env = import_env();
         env.max_total_size = 1024 * 1024;
         CheckMydbPackage(env, c.package.write(r->dir.root / "hostile" / "p.vnmydb"));
         EXPECT_EQ(rec.numbers(), c.messages) << c.name;
         EXPECT_EQ(state(), before) << c.name;
+        EXPECT_TRUE(run("sqlite3 '" + (r->data / kSystemDatabase).string() + "' .dump") == dump) << c.name;
         EXPECT_FALSE(fs::exists(r->dir.root / "evil.txt")) << c.name;
         EXPECT_FALSE(fs::exists(r->work / "temp")) << c.name;
         EXPECT_EQ(r->rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"}) << c.name;
         if (standing) RemoveQuestFolder(r->root, "80300002");
     }
+}
+
+// A problem file that names one of the teacher's own problems (not the
+// folder's id) names the new id after the import, and nothing else.
+TEST_F(packages, TheImportedFileNamesTheNewIdOnly) {
+    r->store_problem("80100009", "先生の問題", {"10101011"});
+    package_fixture p;
+    p.add_problem("80100001", info_line("80100001", "持ち込み", 100),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"80100009\" type=\"normal\">\r\n"
+                  "<body>\r\n</body>\r\n</mondai>\r\n");
+    ASSERT_EQ(CheckMydbPackage(import_env(), p.write(r->dir.root / "in" / "p.vnmydb")), 1);
+    EXPECT_EQ(rec.numbers(), std::vector<int>{420});
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(r->root / "UserCreate/Question/80300001/80300001.vndat", text), 0);
+    EXPECT_NE(text.find("<mondai id=\"80300001\" type=\"normal\">"), std::string::npos) << text;
+    EXPECT_EQ(text.find("80100009"), std::string::npos) << text;
+    EXPECT_EQ(text.find("80100001"), std::string::npos) << text;
 }
 
 TEST_F(packages, AnExportImportsIntoAnotherDataRoot) {
