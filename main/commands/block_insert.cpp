@@ -612,6 +612,54 @@ void put_after(std::string& d, std::size_t end, const std::string& text, bool ke
     d.insert(end, text);
 }
 
+// The new small problem takes the number after the caret's small problem
+// (after the large problem's own frames: 1), and the problem's small
+// problems behind it move one number on: every start tag of the problem's
+// frames in the text gets its seq anew, the new frames (marked by "<ins>"
+// behind the start tag) seq after, the others one more than they had when
+// that was above after.
+void number_new_small_problem(std::string& text, const std::string& id_attr, int32_t after) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::size_t from = 0;
+    for (std::size_t at = text.find("<frame "); at != std::string::npos; at = text.find("<frame ", at + 1)) {
+        const std::size_t gt = text.find('>', at);
+        if (gt == std::string::npos) break;
+        std::string_view tag = std::string_view(text).substr(at, gt - at);
+        if (tag.find(id_attr) == std::string_view::npos) continue;
+        const bool fresh = std::string_view(text).substr(gt + 1).starts_with(kMarkNewShomon);
+        int32_t seq = 0;
+        std::size_t value = tag.find(" seq=\""), value_end = std::string_view::npos;
+        if (value != std::string_view::npos) {
+            value += 6;
+            value_end = tag.find('"', value);
+            if (value_end == std::string_view::npos) continue;
+            for (char c : tag.substr(value, value_end - value))
+                if (c >= '0' && c <= '9') seq = seq * 10 + (c - '0');
+        }
+        int32_t wanted = seq;
+        if (fresh) wanted = after + 1;
+        else if (seq > after) wanted = seq + 1;
+        if (wanted == seq) continue;
+        out.append(text, from, at - from);
+        if (value_end != std::string_view::npos) {
+            out.append(tag.substr(0, value));
+            out += std::to_string(wanted);
+            out.append(tag.substr(value_end));
+        } else {
+            // Behind the problem id, where the builder writes the number.
+            const std::size_t id_end = tag.find(id_attr) + id_attr.size();
+            out.append(tag.substr(0, id_end));
+            out += " seq=\"" + std::to_string(wanted) + "\"";
+            out.append(tag.substr(id_end));
+        }
+        from = gt;
+    }
+    if (from == 0) return;
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
+}
+
 }  // namespace
 
 int32_t GetFramePartAndMain(const fcmini_ctx& segs, int32_t frame, int32_t problem, int32_t& kind, int32_t& main) {
@@ -931,6 +979,10 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
     // when a part is hidden or the problem has no answer parts, else the
     // engine's places kept.
     RebuildProblemParts(env, P, text, {made.parts});
+    // Numbered after the caret's small problem, those behind it moved on.
+    const std::string id_attr = "mondai-id=\"" + id + "\"";
+    number_new_small_problem(text, id_attr, S);
+    for (std::string& part : made.parts) number_new_small_problem(part, id_attr, S);
     const int kinds = ClassifyProblemAnswers(*env.problems, id, order);
     pending_small_frames pending;
     pending.frames = made.parts;
@@ -951,11 +1003,6 @@ int InsertSmallProblemBlock(block_insert_env& env, block_insert_result& out) {
     }
     out.new_id = id;
     out.caret_frame = N + 1;
-    // The re-read of the worksheet gives the new small problem the number
-    // after the problem's last one.
-    int32_t last_seq = 0;
-    for (const frame_ref& f : frames)
-        if (f.mondai == P) last_seq = std::max(last_seq, f.seq);
-    out.caret_seq = last_seq + 1;
+    out.caret_seq = S + 1;
     return 1;
 }

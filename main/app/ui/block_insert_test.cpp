@@ -11,6 +11,7 @@
 #include "main/app/ui/block_slots.h"
 #include "main/app/ui/block_window_test_support.h"
 #include "main/commands/block_insert.h"
+#include "main/editengine/edit_validate.h"
 #include "main/format/ui/format_wiring.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
@@ -140,12 +141,49 @@ TEST(BlockInsert, SearchingAtTheSelection) {
     EXPECT_EQ(w.view().m_bEditEnabled, 0);
 }
 
+namespace {
+
+// The characters of the frames of one kind, problem and small problem
+// ("" when there is none, "?" when the text does not parse).
+std::string frame_chars(const std::string& doc, const char* type, int problem, int seq) {
+    tinyxml2::XMLDocument parsed;
+    if (parsed.Parse(doc.data(), doc.size()) != tinyxml2::XML_SUCCESS) return "?";
+    std::string out;
+    const tinyxml2::XMLElement* root = parsed.FirstChildElement("fctext");
+    for (const tinyxml2::XMLElement* e = root ? root->FirstChildElement("frame") : nullptr; e;
+         e = e->NextSiblingElement("frame")) {
+        const char* id = e->Attribute("mondai-id");
+        const char* t = e->Attribute("type");
+        if (!id || !t || std::string(id) != id8(problem) || std::string(t) != type || e->IntAttribute("seq") != seq)
+            continue;
+        struct chars : tinyxml2::XMLVisitor {
+            std::string& text;
+            explicit chars(std::string& t) : text(t) {}
+            bool Visit(const tinyxml2::XMLText& x) override {
+                text += x.Value();
+                return true;
+            }
+        };
+        std::string one;
+        chars walk(one);
+        e->Accept(&walk);
+        // Without the small problem's number, which follows its place.
+        if (one.starts_with("（") && one.find("）") != std::string::npos) one.erase(0, one.find("）") + 3);
+        out += one + "|";
+    }
+    return out;
+}
+
+}  // namespace
+
 // 小問ブロックを挿入 in the caret's small problem or the large problem's
 // own frame, in each answer order: the new question, answer and
-// explanation frames carry the problem's id and stand behind its small
-// problems, the caret in the new frame of its kind, no new-frame mark is
-// left, one undo takes them away; with 100 small problems M0263 and nothing
-// changes; not offered in a text block.
+// explanation frames carry the problem's id and stand behind the frames of
+// the caret's small problem (behind the large problem's own with the caret
+// there), numbered after it, the small problems behind it one number on;
+// the caret in the new frame of its kind, no new-frame mark is left, one
+// undo takes them away; with 100 small problems M0263 and nothing changes;
+// not offered in a text block.
 TEST(BlockInsert, ANewSmallProblem) {
     struct row {
         int order;
@@ -154,10 +192,13 @@ TEST(BlockInsert, ANewSmallProblem) {
     };
     const row rows[] = {
         {MONDAIONLY, FRAME_MONDAI, 2, {"m3.2 m3.3 m4"}},
-        {MONDAITHENKAITO, FRAME_MONDAI, 0, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
+        {MONDAIONLY, FRAME_MONDAI, 1, {"m3.2 m3.3 m4"}},
+        {MONDAITHENKAITO, FRAME_MONDAI, 0, {"m3 m3.1 m3.2 m3.3 m4", "o3 o3.1 o3.2 o3.3 o4", "k3 k3.1 k3.2 k3.3 k4"}},
+        {MONDAITHENKAITO, FRAME_MONDAI, 1, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
         {MONDAITHENKAITO, FRAME_KOTAE, 1, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
         {MONDAITHENKAITO, FRAME_KAITO, 2, {"m3.2 m3.3 m4", "o3.2 o3.3 o4", "k3.2 k3.3 k4"}},
         {ALTERNATE, FRAME_MONDAI, 1, {"m3.2 m3.3 o3", "o3.2 o3.3 k3", "k3.2 k3.3 m4"}},
+        {ALTERNATE, FRAME_MONDAI, 0, {"m3 m3.1 m3.2 m3.3 o3", "o3.2 o3.3 k3", "k3.2 k3.3 m4"}},
     };
     for (const row& r : rows) {
         sheet_window w(r.order, 4, 30);
@@ -171,7 +212,18 @@ TEST(BlockInsert, ANewSmallProblem) {
         EXPECT_EQ(w.text().find("mondai-id=\"90"), std::string::npos) << r.order;
         const std::string l = frames_layout(w.text());
         for (const std::string& stretch : r.stretches) EXPECT_NE(l.find(stretch), std::string::npos) << r.order << ": " << l;
-        EXPECT_EQ(w.caret_frame(), std::make_tuple(r.type, 3, 3)) << r.order;
+        EXPECT_EQ(w.caret_frame(), std::make_tuple(r.type, 3, r.seq + 1)) << r.order;
+        // The new small problem is empty; the ones behind it kept their texts
+        // under the next number.
+        for (const char* type : {"mondai", "kotae", "kaito"}) {
+            if (r.order == MONDAIONLY && std::string(type) != "mondai") continue;
+            EXPECT_EQ(frame_chars(w.text(), type, 3, r.seq + 1), "|") << r.order << " " << type << " " << r.seq;
+            for (int k = 1; k <= 2; ++k)
+                EXPECT_EQ(frame_chars(w.text(), type, 3, k <= r.seq ? k : k + 1), frame_chars(before, type, 3, k))
+                    << r.order << " " << type << " " << k;
+        }
+        std::string why;
+        EXPECT_EQ(validate_edited_document(w.text(), why, 1), 0) << r.order << ": " << why;
         w.run(CMD_EDIT_UNDO);
         EXPECT_EQ(w.text(), before) << r.order;
     }
