@@ -197,8 +197,13 @@ int64_t units(double count, double unit_length) {
 }  // namespace
 
 gdi_point ZmNumberLine::PointOf(double v, const zm_render_args& r) const {
-    int64_t x = int64_t(corner_.x) - units(lower_, unit_length_) + zp_trunc(unit_length_ * v * 100);
-    return zm_map(*this, {zp_trunc(double(x)), corner_.y}, r);
+    return zm_map(*this, {zp_trunc(ModelXOf(v)), corner_.y}, r);
+}
+
+double ZmNumberLine::ModelXOf(double v) const {
+    // Summed whole before the one limit: a bound far out must not pull the
+    // points near the other end to the limit with it.
+    return double(corner_.x) - std::trunc(double(lower_) * unit_length_ * 100) + std::trunc(unit_length_ * v * 100);
 }
 
 ZmNumberLine::geometry ZmNumberLine::GeometryFor(const zm_render_args& r) const {
@@ -278,7 +283,15 @@ void ZmNumberLine::ForEachTick(int mode, const geometry& g, const zm_render_args
     const double s = tick_interval_;
     // One side of 0 at a time: the steps 1 ... n (0 too on the upper side).
     auto side = [&](int sign, int64_t first, int64_t last) {
-        auto x_of = [&](int64_t k) { return int64_t(PointOf(double(sign) * double(k) * s, r).x); };
+        auto x_of = [&](int64_t k) -> int64_t {
+            const double v = double(sign) * double(k) * s;
+            // A tick whose place lies beyond the coordinate limit would stand
+            // at the limit, with every tick past it: it stays off the line.
+            const double exact = ModelXOf(v);
+            if (!(exact > -kZpCoordinateLimit)) return -(int64_t(1) << 40);
+            if (!(exact < kZpCoordinateLimit)) return int64_t(1) << 40;
+            return PointOf(v, r).x;
+        };
         const int64_t lo = std::min(g.a.x, g.b.x), hi = std::max(g.a.x, g.b.x);
         // Only the ticks on the line are drawn.
         std::pair<int64_t, int64_t> ranges[2] = {steps_within(first, last, lo, hi, x_of), {1, 0}};

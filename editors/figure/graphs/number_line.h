@@ -109,6 +109,8 @@ class ZmNumberLine : public ZmArrowHeadBase {
     };
     geometry GeometryFor(const zm_render_args& r) const;
     gdi_point PointOf(double v, const zm_render_args& r) const;
+    // The figure-local x of the value v, before any limit.
+    double ModelXOf(double v) const;
     // A domain's start (raised) and end (on the line).
     void DomainEnds(int i, const zm_render_args& r, gdi_point& start, gdi_point& end) const;
     void DrawDomain(int mode, int i, const geometry& g, const zm_render_args& r, gdi_dc* dc);

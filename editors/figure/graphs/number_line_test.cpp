@@ -2,6 +2,7 @@
 // plus signs, the origin character, the domains with their circles, slants
 // and rays, scaling along the line, the remembered settings, and intervals
 // that stored values may hold.
+#include <algorithm>
 #include <cstring>
 #include <regex>
 
@@ -111,6 +112,22 @@ TEST_F(NumberLine, WideBoundsDrawTheTicksInView) {
     l->GetBoundingRect(b);
     EXPECT_LE(b.left, 1000);
     EXPECT_GE(b.right, 1000 + 200000 * 500);
+
+    // Bounds whose far end lies past the coordinate limit: the ticks at the
+    // near end stand at their places, none piles up at the limit.
+    l->SetRange(-130000000, 130000000);
+    gdi_trace_dc near_end;
+    near_end.intersect_clip_rect(0, 0, 21000, 5000);
+    l->RenderPlain(kZmRenderScreen, &near_end);
+    std::vector<int64_t> xs;
+    for (const std::string& s : near_end.lines) {
+        std::smatch m;
+        if (std::regex_search(s, m, tick)) xs.push_back(std::stoll(m[1]));
+    }
+    ASSERT_GE(xs.size(), 40u);
+    EXPECT_LT(xs.size(), 60u);
+    EXPECT_EQ(std::count(xs.begin(), xs.end(), int64_t(1500)), 1);  // -129999999, a step from the bound
+    EXPECT_EQ(std::count(xs.begin(), xs.end(), int64_t(1000)), 0);  // none on the bound
 }
 
 TEST_F(NumberLine, DomainsCirclesSlantsAndRays) {
