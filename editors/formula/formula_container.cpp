@@ -550,6 +550,13 @@ void CEPartContainer::SetLine(CEContainerLine* line) {
 
 CEPart* CEPartContainer::HitTest(int32_t x, int32_t y) {
     if (CEPart* h = CEContainer::HitTest(x, y)) return h;
+    // An empty box holds only its end mark, narrower than the box it shows:
+    // a click anywhere in that box puts the caret in it.
+    if (CEPart* mark = FirstChild(); ChildCount() == 1 && mark->GetKind() == kPartKindEndMark && mark->GetStop() == 1) {
+        gdi_rect r;
+        GetRect(r);
+        if (formula_in_rect(r, x, y)) return mark;
+    }
     if (GetStop() == 1) return CEPart::HitTest(x, y);
     return nullptr;
 }
