@@ -507,7 +507,7 @@ void CEPartContainer::Measure(gdi_dc* dc, CECharacterAttribute** current) {
 }
 
 bool CEPartContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
-    if (ChildCount() == 1 && IsInTextFrame() != 1 && !formula_dc_is_printing(dc) && GetFrameFlag() == 0) {
+    if (ChildCount() == 1 && IsInTextFrame() != 1 && formula_dc_shows_editing_marks(dc) && GetFrameFlag() == 0) {
         gdi_rect r;
         GetRect(r);
         gdi_pen old = dc->select_pen({GDI_PS_DOT, 0, 0});
