@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     model_fonts fonts;
+    // The pictures show the formulas as they print: a square root's empty
+    // index box and other marks for editing are left out.
+    formula_set_editing_marks(false);
     std::error_code ec;
     fs::create_directories(argv[2], ec);
     std::vector<fs::path> descriptions;

@@ -11,7 +11,9 @@
 #include <memory>
 #include <set>
 
+#include "editors/control/formula_mathml_object.h"
 #include "editors/control/formula_picture.h"
+#include "editors/formula/formula_xml.h"
 #include "editors/formula/formula_test_support.h"
 #include "tests/support/run_tool.h"
 #include "platform/emf/emf_picture_size.h"
@@ -347,6 +349,25 @@ TEST_F(FormulaPicture, TheHandBackPictureCarriesNoEditingBoxes) {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         EXPECT_TRUE(svg_accepts(emf, dir / "editing.svg"));
     }
+}
+
+// The formula library's square root (an "m:msqurt") is a root with an
+// empty index: the editor marks the index box, the library's pictures and
+// paper do not, so that the root does not look like a cube root.
+TEST_F(FormulaPicture, ASquareRootsEmptyIndexIsNoMarkInPictures) {
+    formula_document doc;
+    const std::string text = zp_xml_to_mb(
+        "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:msqurt><m:mrow><m:mi>&mb;</m:mi>"
+        "</m:mrow></m:msqurt></m:math>");
+    gdi_trace_dc measure;
+    formula_set_mapping(measure);
+    formula_mathml_input in;
+    in.text = text;
+    ASSERT_EQ(formula_set_mathml(*doc.Formula(), in, &measure), 1);
+    EXPECT_EQ(dotted(doc), 1);  // the index box, for editing
+    formula_set_editing_marks(false);
+    EXPECT_EQ(dotted(doc), 0);
+    formula_set_editing_marks(true);
 }
 
 TEST_F(FormulaPicture, TheSideMarginStandsBesideTheFormulaInItsFrameAndPicture) {

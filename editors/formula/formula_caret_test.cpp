@@ -533,3 +533,59 @@ TEST_F(FormulaCaret, AClickBesideTheBoxesOfAConstructPlacesTheCaretBesideIt) {
             EXPECT_NE(out.text.find("&mz;"), std::string::npos) << out.text;
         }
 }
+
+TEST_F(FormulaCaret, AClickInAnEmptyBoxPutsTheCaretInIt) {
+    // New constructs, their boxes empty (a long division, a fraction, a
+    // root with its index, a script after x): a click anywhere in the box
+    // an empty box shows answers the box's end mark, where the caret then
+    // stands; the gallery's filled formulas answer as before.
+    using T = formula_typist;
+    std::vector<std::pair<std::string, std::unique_ptr<formula_document>>> docs;
+    auto add = [&](std::string name, const std::function<void(CNfContainer*)>& build) {
+        auto doc = std::make_unique<formula_document>();
+        build(static_cast<CNfContainer*>(doc->Formula()->TopBox()));
+        docs.emplace_back(std::move(name), std::move(doc));
+    };
+    add("long division", [](CNfContainer* top) {
+        auto* w = new CENumericalFormula;
+        ASSERT_EQ(w->WrapLongDivision(5, 1), 1);
+        top->InsertPart(w);
+    });
+    add("fraction", [](CNfContainer* top) { T::wrap<CNfFraction>(top); });
+    add("root", [](CNfContainer* top) { T::wrap<CNfRoot>(top); });
+    add("square", [](CNfContainer* top) {
+        T::type(top, "x");
+        T::wrap<CNfUpperFormula>(top);
+    });
+    int boxes = 0;
+    std::vector<std::string> missed;
+    for (auto& [name, doc] : docs) {
+        ZmNumericString& f = *doc->Formula();
+        f.Layout(dc());
+        std::vector<CEContainer*> empty;
+        std::function<void(CEPart*)> walk = [&](CEPart* p) {
+            auto* k = dynamic_cast<CEContainer*>(p);
+            if (!k) return;
+            if (k != f.TopBox() && dynamic_cast<CNfContainer*>(k) && k->ChildCount() == 1 &&
+                k->FirstChild()->GetKind() == kPartKindEndMark)
+                empty.push_back(k);
+            for (CEPart* q = k->FirstChild(); q; q = q->GetNext())
+                walk(q);
+        };
+        walk(f.TopBox());
+        for (CEContainer* k : empty) {
+            gdi_rect r;
+            k->GetRect(r);
+            if (r.width() < 4 || r.height() < 4) continue;
+            ++boxes;
+            for (const auto& [x, y] : {std::pair{r.left + r.width() / 2, r.top + r.height() / 2},
+                                       std::pair{r.left + r.width() / 4, r.top + r.height() / 4},
+                                       std::pair{r.right - r.width() / 4, r.bottom - r.height() / 4}})
+                if (f.Question()->HitTest(x, y) != k->FirstChild())
+                    missed.push_back(name + " " + formula_path_of(k) + " at " + std::to_string(x - r.left) + "," +
+                                     std::to_string(y - r.top) + ": " + formula_path_of(f.Question()->HitTest(x, y)));
+        }
+    }
+    EXPECT_GE(boxes, 8);
+    EXPECT_TRUE(missed.empty()) << testing::PrintToString(missed);
+}

@@ -507,7 +507,7 @@ void CEPartContainer::Measure(gdi_dc* dc, CECharacterAttribute** current) {
 }
 
 bool CEPartContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
-    if (ChildCount() == 1 && IsInTextFrame() != 1 && !formula_dc_is_printing(dc) && GetFrameFlag() == 0) {
+    if (ChildCount() == 1 && IsInTextFrame() != 1 && formula_dc_shows_editing_marks(dc) && GetFrameFlag() == 0) {
         gdi_rect r;
         GetRect(r);
         gdi_pen old = dc->select_pen({GDI_PS_DOT, 0, 0});
@@ -550,6 +550,13 @@ void CEPartContainer::SetLine(CEContainerLine* line) {
 
 CEPart* CEPartContainer::HitTest(int32_t x, int32_t y) {
     if (CEPart* h = CEContainer::HitTest(x, y)) return h;
+    // An empty box holds only its end mark, narrower than the box it shows:
+    // a click anywhere in that box puts the caret in it.
+    if (CEPart* mark = FirstChild(); ChildCount() == 1 && mark->GetKind() == kPartKindEndMark && mark->GetStop() == 1) {
+        gdi_rect r;
+        GetRect(r);
+        if (formula_in_rect(r, x, y)) return mark;
+    }
     if (GetStop() == 1) return CEPart::HitTest(x, y);
     return nullptr;
 }

@@ -25,6 +25,18 @@ bool formula_dc_is_printing(const gdi_dc* dc) {
     return dynamic_cast<const emf_recorder*>(dc) != nullptr;
 }
 
+namespace {
+bool g_editing_marks = true;
+}
+
+void formula_set_editing_marks(bool shown) {
+    g_editing_marks = shown;
+}
+
+bool formula_dc_shows_editing_marks(const gdi_dc* dc) {
+    return g_editing_marks && !formula_dc_is_printing(dc);
+}
+
 bool formula_face_resolver::resolve(std::string_view face, gdi_face_target& out) {
     if (face == "Symbol" || face == "EUDC" || face == "@EUDC") face = "ＭＳ 明朝";
     if (const face_alias* alias = find_face_alias(face)) {

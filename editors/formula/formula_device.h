@@ -18,6 +18,11 @@ void formula_set_mapping(gdi_dc& dc, double mm_per_pixel_x, double mm_per_pixel_
 // picture is what the worksheet prints) rather than a screen or an image
 // of it. Marks for editing (the boxes of empty boxes) are left out of it.
 bool formula_dc_is_printing(const gdi_dc* dc);
+// Whether a drawing shows the marks for editing: not on paper, and not in
+// pictures made to be read (the formula library's), which a program that
+// makes them switches off for the process (on by default).
+void formula_set_editing_marks(bool shown);
+bool formula_dc_shows_editing_marks(const gdi_dc* dc);
 
 // The formula faces on the installed fonts: the original system's Japanese
 // faces ("ＭＳ 明朝" …) through the font alias table; the publisher faces

@@ -121,14 +121,28 @@ int CZsUserAddFuncManager::IndexOf(int id, int small) const {
 
 void CZsUserAddFuncManager::Add(int id, const std::string& text, const std::string& font, int icon,
                                 int function_type, int small) {
-    Remove(id, small);
+    const int i = IndexOf(id, small);
+    if (i >= 0) items_.erase(items_.begin() + i);
     if (Count() < kCapacity)
         items_.push_back(std::make_unique<CZsUserAddFuncItem>(id, text, font, icon, function_type, small));
+    SaveChange();
 }
 
 void CZsUserAddFuncManager::Remove(int id, int small) {
     const int i = IndexOf(id, small);
-    if (i >= 0) items_.erase(items_.begin() + i);
+    if (i < 0) return;
+    items_.erase(items_.begin() + i);
+    SaveChange();
+}
+
+void CZsUserAddFuncManager::SaveChange() const {
+    // The program that hosts the control may end without unloading it: each
+    // change is written at once, the folder made first for a new user.
+    if (ini_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(ini_.parent_path(), ec);
+    std::string msg;
+    Save(msg);
 }
 
 const CZsUserAddFuncItem* CZsUserAddFuncManager::Find(int id, int small) const {

@@ -48,7 +48,8 @@ class CZsUserAddFuncItem {
 class CZsUserAddFuncManager {
   public:
     // The module's store in the settings folder, loaded on first use;
-    // DestroyInstance saves it (the module's unload; tests).
+    // DestroyInstance saves it and drops it (the control's end; tests), so
+    // that the next use reads the file again.
     static CZsUserAddFuncManager& GetInstance();
     static void DestroyInstance();
 
@@ -69,7 +70,7 @@ class CZsUserAddFuncManager {
     // temporary name); 0, or -1 with nothing written.
     int Save(std::string& msg) const;
     // Removes the same entry first, then appends while there is room:
-    // re-adding moves an entry to the end.
+    // re-adding moves an entry to the end. Add and Remove write the file.
     void Add(int id, const std::string& text, const std::string& font, int icon, int function_type, int small);
     // The first entry of the id (and, for letter entries, the case).
     void Remove(int id, int small);
@@ -80,6 +81,7 @@ class CZsUserAddFuncManager {
 
   private:
     int IndexOf(int id, int small) const;
+    void SaveChange() const;
     std::filesystem::path ini_;
     std::vector<std::unique_ptr<CZsUserAddFuncItem>> items_;
 };

@@ -88,3 +88,23 @@ TEST_F(UserFunctions, ALongFaceIsCutToThirtyOneBytesWhole) {
     m.Add(2400, "", "ＭＳ Ｐゴシック ＭＳ Ｐゴシック ＭＳ", 0, 0, 0);
     EXPECT_EQ(m.At(0).Font(), "ＭＳ Ｐゴシック ＭＳ Ｐゴシック");  // 31 bytes
 }
+
+// The program that hosts the control may end without the module's unload:
+// each addition and removal is in the file at once (its folder made for a
+// new user), where a store made again reads it.
+TEST_F(UserFunctions, EachChangeIsWrittenAtOnceForTheNextStore) {
+    const std::filesystem::path fresh = dir.root / "new user" / "UserAddFunction.ini";
+    auto m = std::make_unique<CZsUserAddFuncManager>(fresh);
+    m->Add(2704, "", "", 2704, 0, 0);
+    m->Add(1900, "A", "Kelda Roman", 0, 1, 1);
+    {
+        CZsUserAddFuncManager again(fresh);
+        ASSERT_EQ(again.Count(), 2);
+        EXPECT_EQ(again.At(0).ID(), 2704);
+        EXPECT_EQ(again.At(1).Small(), 1);
+    }
+    m->Remove(2704, 0);
+    CZsUserAddFuncManager after(fresh);
+    ASSERT_EQ(after.Count(), 1);
+    EXPECT_EQ(after.At(0).ID(), 1900);
+}
