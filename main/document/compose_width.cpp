@@ -101,13 +101,17 @@ int PrepareNumberMarks(std::string& text, CPrintDoc& doc) {
     return 1;
 }
 
+int32_t SingleProblemWidth(int32_t client_width, int32_t scroll_bar_width, float zoom) {
+    if (!(zoom > 0)) zoom = 1.0f;
+    const float w = static_cast<float>(client_width - scroll_bar_width) * 75 / zoom;
+    return w <= float(kWidth100mm) ? kWidth100mm : w >= float(kWidth180mm) ? kWidth180mm : static_cast<int32_t>(w);
+}
+
 void ChooseComposeWidth(int32_t& width, fcmini_ctx& ctx, CPrintDoc& doc, int mode) {
     const worksheet_view_state view = doc.env.view ? *doc.env.view : worksheet_view_state();
     if (width == 0) {
         if (single_problem(mode)) {
-            const float zoom = view.zoom > 0 ? view.zoom : 1.0f;
-            const int32_t w = static_cast<int32_t>(static_cast<float>(view.client_width - view.scroll_bar_width) * 75 / zoom);
-            width = std::clamp(w, kWidth100mm, kWidth180mm);
+            width = SingleProblemWidth(view.client_width, view.scroll_bar_width, view.zoom);
         } else if (in_mydb_print_view(view)) {
             width = GetSelectedWidthItem(doc);
             if (width == 0) width = ctx.column_width;

@@ -26,6 +26,10 @@ constexpr int32_t kWidth420mm = 119081;
 // the document. Returns 1.
 int PrepareNumberMarks(std::string& text, CPrintDoc& doc);
 
+// The single-problem view's column width: the view's client width less a
+// vertical scroll bar, in 1/100 pt at the zoom, within 100 mm and 180 mm.
+int32_t SingleProblemWidth(int32_t client_width, int32_t scroll_bar_width, float zoom);
+
 // Chooses a width when width is 0: in the single-problem view from the
 // view's client width and zoom, in the user-problem editor's print view
 // from its width selector or the last successful width. A change of the

@@ -81,6 +81,7 @@ void CPrintDoc::RebuildProblemOrder() {
     for (int32_t i = 0; i < count; ++i) {
         Mondai& m = problems.entries[static_cast<std::size_t>(i)];
         m.print_position = m.tree_order = -1;
+        m.doc_flag = 0;
         for (std::size_t k = 0; k < subs_of(m); ++k)
             m.subs[k].order = m.subs[k].committed_order = -1;
         m.frames_loaded = 0;
@@ -99,6 +100,8 @@ void CPrintDoc::RebuildProblemOrder() {
             m.frames_loaded = 1;
         }
         m.print_position = m.tree_order = order;
+        // The opened worksheet holds the problem: a search keeps its order.
+        m.doc_flag = m.id.starts_with("90") || m.id.starts_with("91") ? 0 : 1;
         m.shown = 1;
         m.edit_state = 0;
         for (std::size_t k = 0; k < subs_of(m); ++k) {

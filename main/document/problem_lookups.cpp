@@ -309,6 +309,8 @@ int LoadPackageProblemList(print_id_list& print_ids, const std::filesystem::path
             m->print_header_index = static_cast<int32_t>(print_ids.size()) - 1;
         }
         m->print_position = m->tree_order = index;
+        // The opened worksheet holds the problem: a search keeps its order.
+        m->doc_flag = m->id.starts_with("90") || m->id.starts_with("91") ? 0 : 1;
         m->own_question = m->own_process = m->own_conclusion = 1;
     }
     return 1;

@@ -140,6 +140,11 @@ void UpdateProblemTree(quest_state& q, worksheet_tree& worksheet) {
     for (std::size_t i = 0; i < a.entries.size(); ++i) {
         Mondai& m = a.entries[i];
         m.print_position = m.tree_order = position[i];
+        // The worksheet holds exactly the problems of its tree: the loaders
+        // of a search leave their orders alone, and take back the orders of
+        // a problem the worksheet let go.
+        const bool in_sheet_itself = m.id.starts_with("90") || m.id.starts_with("91");
+        m.doc_flag = position[i] >= 0 && !in_sheet_itself ? 1 : 0;
         if (position[i] < 0) continue;
         m.shown = 1;
         for (mondai_sub& s : m.subs) {

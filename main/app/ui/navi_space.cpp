@@ -21,7 +21,10 @@
 #include "main/document/print_at_caret.h"
 #include "main/document/print_doc.h"
 #include "main/settings/ui/setting_tab.h"
+#include "main/search/issue.h"
 #include "main/search/ui/book_sel_window.h"
+#include "main/search/ui/problem_page.h"
+#include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/view/selection_lookups.h"
 #include "main/view/ui/dummy_view.h"
@@ -39,9 +42,17 @@ CNaviSpace::CNaviSpace(CMainFrame& frame) : frame_(frame) {
         auto* pane = qobject_cast<CSearchMain*>(frame_.search_window());
         return pane && pane->book_page() && !pane->book_page()->engine().CollectCheckedBooks().empty();
     };
-    // Problems the search window only loaded have entries too: only those
-    // placed on the worksheet count.
-    env.problems_set = [this] { return HasProblemsInWorksheet(frame_.problems()) == 1; };
+    // Problems the search window only loaded have entries too: the problems
+    // of the worksheet tree (a problem under a print) count, and those
+    // placed on the built worksheet.
+    env.problems_set = [this] {
+        if (auto* pane = qobject_cast<CSearchMain*>(frame_.search_window())) {
+            int32_t large = 0;
+            worksheet_snapshot(pane->quest_page()->problem_page()->model(), large);
+            if (large > 0) return true;
+        }
+        return HasProblemsInWorksheet(frame_.problems()) == 1;
+    };
     // The number of live instances, this one included (the session's own
     // count only says whether others run).
     env.running_instances = [this] {

@@ -21,6 +21,7 @@
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_changes.h"
 #include "main/compose/hit_testing.h"
+#include "main/document/compose_width.h"
 #include "main/editengine/internal_form.h"
 #include "main/text/units.h"
 #include "main/view/ui/doc_space.h"
@@ -295,6 +296,10 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     const bool styled = !style.paper_size.empty();
     // An own problem being edited is composed at its line width.
     const bool own_width = width < 0 && kind == 2 && IsMyDbEditState();
+    // The single-problem view composes at the view's width, not at the
+    // narrow column of its built-in page.
+    if (width < 0 && kind == 1)
+        width = SingleProblemWidth(this->width(), m_vScroll ? m_vScroll->sizeHint().width() : 0, zoom());
     if (width < 0) width = own_width ? mydb_line_width() : 0;
     if (own_width) m_ctx.cell_error = 0;
     m_builderView.selected_width = IsMyDbEditState() ? mydb_line_width() : 0;

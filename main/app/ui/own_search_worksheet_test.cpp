@@ -1,0 +1,274 @@
+// The teacher's worksheet while she searches and looks at her own problems
+// (QTest, offscreen, the main window as the program builds it, the sample
+// book installed): two problems issued and edited, the second registered as
+// her own; then My D.B.検索, a click on the own problem, 問題ビューへ, the
+// refused ユーザー問題管理 and the mode switches around them leave the
+// worksheet byte for byte as it was.
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/mydb_wiring.h"
+#include "main/app/ui/navi_space.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/segments.h"
+#include "main/database/openers.h"
+#include "main/mydb/ui/property_sheet.h"
+#include "main/search/ui/mydb_page.h"
+#include "main/search/ui/problem_page.h"
+#include "main/search/ui/quest_main_window.h"
+#include "main/search/ui/search_ui_test_support.h"
+#include "main/view/ui/dummy_view.h"
+#include "tests/support/run_tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A key that the template rows give every problem database.
+constexpr const char* kOwnKey = "10101000";
+
+struct own_sheet {
+    started s{kSearchBin};
+    CSearchMain* pane = nullptr;
+
+    // The first two problems of the first chapter issued, or those of the
+    // chapter whose titles are given.
+    explicit own_sheet(int chapter = 0, const std::vector<QString>& titles = {}) {
+        EXPECT_EQ(s.app.InitInstance(), 1);
+        set_program_folder(kSearchBin);
+        set_sql_settings({});
+        sql_close_idle_connections();
+        const tool_run t = run_tool(kSearchBin / "install-book",
+                                    {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()},
+                                    s.user.root());
+        EXPECT_EQ(t.status, 0) << t.out << t.err;
+        sql_close_idle_connections();
+        pane = qobject_cast<CSearchMain*>(frame().search_window());
+        frame().resize(1200, 900);
+        frame().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        QApplication::setActiveWindow(&frame());
+        QCoreApplication::processEvents();
+        choose_textbook(*pane);
+        if (titles.empty()) {
+            pick_chapter_and_tick_two(*pane);
+        } else {
+            QListWidget* chapters = pane->quest_page()->list_page()->list(0);
+            EXPECT_GT(chapters->count(), chapter);
+            QTest::mouseClick(chapters->viewport(), Qt::LeftButton, {},
+                              chapters->visualItemRect(chapters->item(chapter)).center());
+            for (const QString& title : titles) {
+                QTreeWidgetItem* item = result_named(title);
+                EXPECT_TRUE(item) << title.toStdString();
+                if (item) item->setCheckState(0, Qt::Checked);
+            }
+        }
+        QTest::mouseClick(pane->quest_page()->result_page()->issue_button(), Qt::LeftButton);
+        view().repaint();
+        mode(CMD_MODE_PRINT_EDIT);
+        EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+    }
+    CMainFrame& frame() { return s.frame(); }
+    DummyView& view() { return s.view(); }
+    fcmini_ctx& ctx() { return frame().context(); }
+    // A mode button pressed, the view painted.
+    void mode(int id) {
+        frame().commands().execute(id);
+        view().repaint();
+        QCoreApplication::processEvents();
+    }
+    // The worksheet as the view holds it, the teacher's typing included.
+    std::string text() {
+        if (frame().edit().host().sync) frame().edit().host().sync();
+        return view().document_text().value_or(std::string());
+    }
+    // The worksheet's content: the print view and print editing write the
+    // same elements with their line breaks and empty-element spaces apart.
+    std::string content() {
+        std::string t = text(), out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t.compare(i, 2, "\r\n") == 0) {
+                ++i;
+                continue;
+            }
+            if (t.compare(i, 3, " />") == 0) {
+                out += "/>";
+                i += 2;
+                continue;
+            }
+            out += t[i];
+        }
+        return out;
+    }
+    // The caret into the first frame of the problem.
+    bool caret_into(int32_t mondai_id) {
+        for (int i = 0; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (fseg_base_kind(g.kind) != FSEG_FRAME || g.frame.mondai_id != mondai_id) continue;
+            for (int k = i + 1; k < ctx().seg_count; ++k)
+                if (ctx().segs[std::size_t(k)].kind == FSEG_CHAR) {
+                    caret_place(ctx().caret_rec, ctx(), k, 1);
+                    ctx().anchor_rec = caret_pos{};
+                    return true;
+                }
+        }
+        return false;
+    }
+    mydb_wiring* wiring() { return frame().findChild<mydb_wiring*>(); }
+    // ブロック操作 → My D.B.に問題を登録する for the problem, its sheet's OK.
+    void register_own(int32_t mondai_id, const char* title) {
+        s.app.session.mydb.last.QuestTitle = title;
+        s.app.session.mydb.last.MydbKeyID[0] = kOwnKey;
+        ASSERT_TRUE(caret_into(mondai_id));
+        QTimer::singleShot(0, [this] {
+            CMydbQuestProperty* sheet = wiring()->sheet();
+            ASSERT_TRUE(sheet);
+            sheet->OnOK();
+            if (wiring()->sheet() && sheet->isVisible()) sheet->done(0);
+        });
+        ASSERT_TRUE(frame().commands().execute(CMD_REGISTER_MYDB));
+        view().repaint();
+    }
+    // My D.B.検索 with the level condition only, 検索実行.
+    QTreeWidgetItem* search_own() {
+        pane->quest_page()->condition_tabs()->setCurrentWidget(pane->quest_page()->mydb_page());
+        CQuestMyDB* page = pane->quest_page()->mydb_page();
+        for (int n : {0, 1, 3})
+            if (page->check(n)->isChecked()) QTest::mouseClick(page->check(n), Qt::LeftButton);
+        if (!page->check(2)->isChecked()) QTest::mouseClick(page->check(2), Qt::LeftButton);
+        QTest::mouseClick(page->search_button(), Qt::LeftButton);
+        view().repaint();
+        return pane->quest_page()->result_page()->tree()->topLevelItem(0);
+    }
+    QTreeWidget* results() { return pane->quest_page()->result_page()->tree(); }
+    // The result row whose label holds the title.
+    QTreeWidgetItem* result_named(const QString& title) {
+        QTreeWidgetItem* root = results()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0).contains(title)) return root->child(i);
+        return nullptr;
+    }
+    void click(QTreeWidget* tree, QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        view().repaint();
+    }
+    // The view's own button (問題ビューへ, プリントビューへ).
+    void press(int id) {
+        QToolButton* b = view().button(id);
+        ASSERT_TRUE(b && b->isEnabled()) << id;
+        QTest::mouseClick(b, Qt::LeftButton);
+        view().repaint();
+    }
+};
+
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// The search of her own problems, then プリント設定 left every way: by
+// プリント編集 with nothing changed, by 問題選択 cancelled and then
+// 変更しない, and by applying a changed style. The worksheet keeps both
+// problems and the teacher's typing.
+TEST(OwnSearchWorksheet, ASearchThenPrintSettingsKeepTheWorksheet) {
+    own_sheet w;
+    w.register_own(1000012, "連立方程式");
+    ASSERT_TRUE(w.s.rec.shown(406)) << testing::PrintToString(w.s.rec.numbers());
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    const std::string before = w.content();
+    ASSERT_NE(before.find("mondai-id=\"01000011\""), std::string::npos);
+    ASSERT_NE(before.find("mondai-id=\"80100001\""), std::string::npos);
+
+    struct way {
+        const char* name;
+        std::vector<int> answers;  // to M0018, in order
+        bool change_style;
+        std::vector<int> modes;  // pressed after プリント設定
+    };
+    const way ways[] = {
+        {"back to print editing", {}, false, {CMD_MODE_PRINT_EDIT}},
+        {"cancelled, then not applied", {ANSWER_CANCEL, ANSWER_NO}, true,
+         {CMD_MODE_PROBLEM_SELECTION, CMD_MODE_PRINT_EDIT}},
+        {"applied", {ANSWER_YES}, true, {CMD_MODE_PRINT_EDIT}},
+    };
+    for (const way& c : ways) {
+        SCOPED_TRACE(c.name);
+        if (w.view().work_mode != WORK_MODE_PROBLEM_SELECTION) w.mode(CMD_MODE_PROBLEM_SELECTION);
+        QTreeWidgetItem* found = w.search_own();
+        ASSERT_TRUE(found && found->childCount() >= 1);
+        EXPECT_EQ(w.content(), before);
+        w.mode(CMD_MODE_PRINT_SETTINGS);
+        ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_SETTINGS);
+        EXPECT_GT(count_of(w.text(), "mondai-id=\"80100001\""), 0);
+        if (c.change_style) w.view().edited_style().show_kotae = w.view().edited_style().show_kotae ? 0 : 1;
+        w.s.rec.clear();
+        for (int a : c.answers) w.s.rec.script({a});
+        for (int id : c.modes) w.mode(id);
+        EXPECT_EQ(w.view().work_mode, WORK_MODE_PRINT_EDIT);
+        const std::string after = w.text();
+        EXPECT_NE(after.find("mondai-id=\"01000011\""), std::string::npos);
+        EXPECT_NE(after.find("mondai-id=\"80100001\""), std::string::npos);
+        if (!c.change_style || c.answers.back() != ANSWER_YES) {
+            w.mode(CMD_MODE_PROBLEM_SELECTION);
+            EXPECT_EQ(w.content(), before);
+        }
+    }
+}
+
+// The own problem found, clicked and shown by 問題ビューへ: ユーザー問題管理
+// refuses while the worksheet holds problems (M0393), and the way back to the
+// print view and print editing finds the worksheet with its head.
+TEST(OwnSearchWorksheet, APreviewAndARefusedModeKeepTheWorksheet) {
+    own_sheet w;
+    w.register_own(1000012, "連立方程式");
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    const std::string before = w.content();
+    ASSERT_NE(before.find("ptheader"), std::string::npos);
+    QTreeWidgetItem* found = w.search_own();
+    ASSERT_TRUE(found && found->childCount() == 1);
+    w.click(w.pane->quest_page()->result_page()->tree(), found->child(0));
+    if (w.view().display_state() != DISPLAY_PROBLEM) w.press(CMD_VIEW_SHOW_PROBLEM);
+    EXPECT_EQ(w.view().display_state(), DISPLAY_PROBLEM);
+    w.s.rec.clear();
+    w.mode(CMD_MODE_MYDB);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{393});
+    EXPECT_EQ(w.view().work_mode, WORK_MODE_PROBLEM_SELECTION);
+    w.press(CMD_VIEW_SHOW_PRINT);
+    EXPECT_EQ(w.view().display_state(), DISPLAY_PRINT);
+    EXPECT_EQ(w.content(), before);
+    w.mode(CMD_MODE_PRINT_EDIT);
+    EXPECT_EQ(w.view().work_mode, WORK_MODE_PRINT_EDIT);
+    EXPECT_EQ(w.content(), before);
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    EXPECT_EQ(w.content(), before);
+}
+
+// The problem view of a result is composed at the view's width, not at
+// the single-problem page's narrow column; the worksheet stays.
+TEST(OwnSearchWorksheet, AResultsProblemViewIsComposedAtTheViewsWidth) {
+    own_sheet w;
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    const std::string before = w.content();
+    w.click(w.results(), w.result_named(QStringLiteral("数の大小")));
+    ASSERT_EQ(w.view().display_state(), DISPLAY_PROBLEM);
+    EXPECT_GE(w.ctx().column_width_last, 28353) << "composed at 100 mm or more";
+    EXPECT_LE(w.ctx().column_width_last, 51037);
+    EXPECT_NE(w.text().find("mondai-id=\"01000013\""), std::string::npos);
+    w.press(CMD_VIEW_SHOW_PRINT);
+    EXPECT_EQ(w.content(), before);
+}
