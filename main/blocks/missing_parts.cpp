@@ -40,9 +40,11 @@ std::u16string BuildMissingParts(CBlockOperations& ops, const missing_parts_requ
     varno_style style = *env->style;
     number_frame_env numbers{*env->builder, style, problems};
     std::u16string out;
+    // Appends a frame; false when nothing was written.
     auto append = [&](std::u16string_view frame, int32_t sequence) {
         std::u16string f = request.rewrite ? request.rewrite(frame, sequence) : std::u16string(frame);
         out += f;
+        return !f.empty();
     };
     // The answer-part writer's piece for one frame, or an empty text.
     auto make_piece = [&](int entry, std::string_view tag, std::string_view kind, int mode, const line_range& range,
@@ -65,12 +67,16 @@ std::u16string BuildMissingParts(CBlockOperations& ops, const missing_parts_requ
         return wide(text);
     };
 
-    // A part counts as started once a large-problem frame of it is written
-    // (for any problem of the request).
+    // A part counts as started once a large-problem frame of it has been
+    // written: for each problem of a copy, which carries every problem with
+    // its own number; once for the one problem a merge makes. A large piece
+    // that came out empty starts nothing, so the first small problem brings
+    // the frame that carries the number.
     bool started[3] = {false, false, false};
     for (int32_t problem : request.problems) {
         const int32_t e = entry_of(&problems, problem);
         if (e < 0) continue;
+        if (request.large_of == 0) started[0] = started[1] = started[2] = false;
         Mondai& p = problems.entries[std::size_t(e)];
         if (p.frames_loaded == 0) {
             if (env->load_problem_frames) env->load_problem_frames(p.id);
@@ -81,18 +87,20 @@ std::u16string BuildMissingParts(CBlockOperations& ops, const missing_parts_requ
             if (!request.wanted[k]) continue;
             const part& pt = kParts[k];
             if (request.large_of == 0 || problem == request.large_of) {
-                if ((p.*pt.body).has_value()) {
+                if ((p.*pt.body).has_value() && !(p.*pt.body)->empty()) {
                     if ((p.*pt.header).has_value()) append(wide(*(p.*pt.header)), 0);
-                    append(wide(*(p.*pt.body)), 0);
+                    if (append(wide(*(p.*pt.body)), 0)) started[k] = true;
                     if ((p.*pt.footer).has_value()) append(wide(*(p.*pt.footer)), 0);
                 } else {
                     const std::u16string piece =
                         make_piece(e, pt.tag, pt.kind, PART_LARGE_TEXT, {p.first_line, p.last_line}, 0);
                     const std::u16string rewritten =
                         piece.empty() || !request.rewrite ? piece : request.rewrite(piece, 0);
-                    if (!rewritten.empty()) out += InsertNumberParagraph(numbers, p, rewritten, 1);
+                    if (!rewritten.empty()) {
+                        out += InsertNumberParagraph(numbers, p, rewritten, 1);
+                        started[k] = true;
+                    }
                 }
-                started[k] = true;
             }
             for (int position = 0; position < p.sub_count && position < int(positions.size()); ++position) {
                 const int j = positions[std::size_t(position)];
@@ -101,20 +109,14 @@ std::u16string BuildMissingParts(CBlockOperations& ops, const missing_parts_requ
                 const int32_t sequence = j + 1;
                 if ((s.*pt.sub_body).has_value()) {
                     if ((s.*pt.sub_header).has_value()) append(wide(*(s.*pt.sub_header)), sequence);
-                    if (!started[k]) {
-                        append(MakeNumberOnlyFrame(numbers, p, wide(*(s.*pt.sub_body))), 0);
-                        started[k] = true;
-                    }
+                    if (!started[k]) started[k] = append(MakeNumberOnlyFrame(numbers, p, wide(*(s.*pt.sub_body))), 0);
                     append(wide(*(s.*pt.sub_body)), sequence);
                     if ((s.*pt.sub_footer).has_value()) append(wide(*(s.*pt.sub_footer)), sequence);
                 } else {
                     const std::u16string piece =
                         make_piece(e, pt.tag, pt.kind, PART_ONE_SUB, {s.first_line, s.last_line}, position + 1);
                     if (piece.empty()) continue;
-                    if (!started[k]) {
-                        append(MakeNumberOnlyFrame(numbers, p, piece), 0);
-                        started[k] = true;
-                    }
+                    if (!started[k]) started[k] = append(MakeNumberOnlyFrame(numbers, p, piece), 0);
                     append(piece, sequence);
                 }
             }

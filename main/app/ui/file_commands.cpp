@@ -240,16 +240,26 @@ int file_commands::open_here(const fs::path& path) {
     const int timer = KillAutoBackupTimer();
     // The readers' own texts of a damaged package carry no number: the
     // teacher is shown the numbered message with the reader's text below it.
+    // What the opening has to say waits until it has ended: a box shown in
+    // the middle of it runs the event loop over a worksheet half taken over
+    // (a repaired or converted worksheet is announced over the worksheet
+    // itself, which the view then shows).
     const auto show = doc.env.show_message;
-    doc.env.show_message = [show](const std::string& text) {
-        if (!text.starts_with("[M")) ShowMessageText(std::string(message_text(249)) + "\n" + text, MSG_OK, 249);
-        else if (show) show(text);
+    std::vector<std::string> told;
+    doc.env.show_message = [&told](const std::string& text) { told.push_back(text); };
+    auto tell = [&] {
+        for (const std::string& text : told) {
+            if (!text.starts_with("[M")) ShowMessageText(std::string(message_text(249)) + "\n" + text, MSG_OK, 249);
+            else if (show) show(text);
+        }
+        told.clear();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int opened = doc.Open(path);
     QApplication::restoreOverrideCursor();
     doc.env.show_message = show;
     if (!opened) {
+        tell();
         if (timer == 0) SetAutoBackupTimer();
         return 0;
     }
@@ -286,6 +296,7 @@ int file_commands::open_here(const fs::path& path) {
     // The results shown take the marks of the opened worksheet.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
     SetAutoBackupTimer();
+    tell();
     return 1;
 }
 

@@ -1,0 +1,209 @@
+// Worksheets taken round the file commands in the main window of a new
+// user's program (offscreen, the window shown): a package that the opening
+// repairs or converts is announced in the program's own box over the opened
+// worksheet and saves under its own name; copied blocks keep every part
+// through paste, save and reopen.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "main/app/command_ids.h"
+#include "main/commands/core/clipboard.h"
+#include "main/commands/core/clipboard_block.h"
+#include "main/compose/frame_types.h"
+#include "main/app/ui/worksheet_round_trip_test_support.h"
+#include "main/text/messages.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& k : keys) out += k + ",";
+    return out;
+}
+
+// The text without its first frame that matches: "<frame " … "</frame>" and
+// the line end behind it.
+std::string without_first_frame(const std::string& text, const std::string& type, const std::string& id) {
+    for (std::size_t at = text.find("<frame "); at != std::string::npos; at = text.find("<frame ", at + 1)) {
+        const std::size_t gt = text.find('>', at);
+        const std::string tag = text.substr(at, gt - at);
+        if (tag.find(type) == std::string::npos || tag.find(id) == std::string::npos) continue;
+        if (tag.find(" seq=") != std::string::npos) continue;
+        std::size_t end = text.find("</frame>", at) + 8;
+        if (text.compare(end, 2, "\r\n") == 0) end += 2;
+        return text.substr(0, at) + text.substr(end);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A package whose opening repairs it (an answer frame gone) or converts it
+// (an older version): the notice comes over the opened worksheet, which
+// the window shows, under its own name; it saves, and the saved package
+// reopens without a notice.
+TEST(WorksheetRoundTrip, ARepairedOrConvertedWorksheetOpensShownAndSavable) {
+    scratch_folder out{"round_trip_repaired"};
+    program p(out);
+    p.start();
+    const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 2);
+    ASSERT_TRUE(why.empty()) << why;
+    // The package keeps every sheet, which the opened worksheet shows.
+    const fs::path saved = out.root / "saved.vnus";
+    ASSERT_EQ(p.save_as(saved), 1);
+    p.stop();
+    const std::map<std::string, std::string> entries = package_entries(saved);
+    ASSERT_TRUE(entries.count("vnxml/vnxmlmaster.vnus"));
+    ASSERT_TRUE(entries.count("vnxml/other.vnus"));
+    const std::vector<std::string> stored = frame_keys(package_document(saved));
+    ASSERT_NE(std::find(stored.begin(), stored.end(), "14 1000011:0"), stored.end()) << joined(stored);
+
+    struct variant {
+        const char* name;
+        int notice;
+        std::string entry, from, to;
+    };
+    const std::string document = unscrambled(entries.at("vnxml/vnxmlmaster.vnus"));
+    // The answer frame with the number of the problem with small problems
+    // gone: the opening repairs it.
+    const std::string damaged = without_first_frame(document, "type=\"kotae\"", "mondai-id=\"01000012\"");
+    ASSERT_NE(damaged, document);
+    const std::vector<variant> variants = {
+        {"repaired", 439, "vnxml/vnxmlmaster.vnus", document, damaged},
+        {"converted", 95, "vnxml/other.vnus", "VNXS:2.100", "VNXS:2.000"},
+    };
+    for (const variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        std::map<std::string, std::string> changed = entries;
+        std::string text = unscrambled(changed[v.entry]);
+        const std::size_t at = text.find(v.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, v.from.size(), v.to);
+        changed[v.entry] = scrambled(text);
+        const fs::path package = out.root / (std::string(v.name) + ".vnus");
+        ASSERT_NO_FATAL_FAILURE(write_entries(package, changed));
+
+        const fs::path again = out.root / (std::string(v.name) + "_again.vnus");
+        p.start();
+        ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+        {
+            timed_message_boxes boxes;
+            boxes.at_box = [&] {
+                const std::optional<std::string>& shown = p.view().document_text();
+                return (shown ? joined(frame_keys(*shown)) : std::string("none")) + " in " +
+                       p.frame().worksheet_path;
+            };
+            ASSERT_TRUE(p.files().OpenWorksheet(package));
+            ASSERT_EQ(boxes.numbers(), std::vector<int>{v.notice});
+            // Behind the box: the opened worksheet, under its name.
+            EXPECT_EQ(boxes.seen[0], joined(stored) + " in " + package.string());
+            EXPECT_EQ(frame_keys(p.text()), stored);
+            EXPECT_EQ(unsound(p.text()), "");
+            EXPECT_EQ(p.frame().worksheet_path, package.string());
+            EXPECT_EQ(p.save_as(again), 1);
+            EXPECT_EQ(boxes.numbers(), std::vector<int>{v.notice});
+            // The package holds the repaired worksheet whole.
+            std::vector<std::string> whole = frame_keys(package_document(again)), expected = stored;
+            std::sort(whole.begin(), whole.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(whole, expected);
+        }
+        p.stop();
+
+        p.start();
+        ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+        {
+            timed_message_boxes reopened;
+            ASSERT_TRUE(p.files().OpenWorksheet(again));
+            EXPECT_TRUE(reopened.numbers().empty()) << testing::PrintToString(reopened.numbers());
+            EXPECT_EQ(frame_keys(p.text()), stored);
+        }
+        p.stop();
+    }
+}
+
+namespace {
+
+// The kinds of frames of one problem in a text: for each kind that has
+// frames, whether its first frame is the large problem's own (seq 0) and how
+// many such frames it has, as "kind:first,count ".
+std::string large_frames_of(const std::string& text, int32_t problem) {
+    std::map<std::string, std::pair<int, int>> seen;  // kind → first seq, seq-0 frames
+    for (const std::string& key : frame_keys(text)) {
+        const std::size_t blank = key.find(' '), colon = key.find(':');
+        if (std::stoi(key.substr(blank + 1, colon - blank - 1)) != problem) continue;
+        const std::string kind = key.substr(0, blank);
+        const int seq = std::stoi(key.substr(colon + 1));
+        auto [it, fresh] = seen.emplace(kind, std::make_pair(seq, 0));
+        if (seq == 0) ++it->second.second;
+    }
+    std::string out;
+    for (const auto& [kind, v] : seen) out += kind + ":" + std::to_string(v.first) + "," + std::to_string(v.second) + " ";
+    return out;
+}
+
+// The block clipboard text's fragment on the system clipboard.
+std::string clipboard_fragment() {
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    if (!m || !m->hasFormat(kTextBlockMime)) return {};
+    const QByteArray b = m->data(kTextBlockMime);
+    text_clipboard_block block;
+    if (ReadClipboardBlock(std::string(b.constData(), std::size_t(b.size())), block) != 1) return {};
+    std::string text, msg;
+    UnscrambleBlockText(block.scrambled, text, msg);
+    return text;
+}
+
+}  // namespace
+
+// With the first start's settings, ブロックをコピー on a problem with small
+// problems whose answers and explanations the worksheet does not show
+// carries, for each part, the frame with the problem's number before the
+// first small problem; pasted, the problem keeps it in the worksheet, in the
+// saved package and after reopening, which needs no repair.
+TEST(WorksheetRoundTrip, ACopiedProblemKeepsTheNumberOfEachPart) {
+    scratch_folder out{"round_trip_copied"};
+    program p(out);
+    p.start();
+    const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 2);
+    ASSERT_TRUE(why.empty()) << why;
+    // The problem with small problems.
+    int32_t problem = 0;
+    for (const std::string& key : frame_keys(p.text()))
+        if (key.starts_with("2 ") && !key.ends_with(":0")) problem = std::stoi(key.substr(2, key.find(':') - 2));
+    ASSERT_GT(problem, 0) << joined(frame_keys(p.text()));
+    // Editing, as print editing entered from the menu leaves it.
+    p.view().m_bEditEnabled = 1;
+    ASSERT_TRUE(p.caret_in(FRAME_MONDAI, problem));
+    ASSERT_TRUE(p.enabled(CMD_BLOCK_COPY));
+    p.run(CMD_BLOCK_COPY);
+    const std::string fragment = clipboard_fragment();
+    ASSERT_FALSE(fragment.empty());
+    EXPECT_EQ(large_frames_of(fragment, problem), "14:0,1 2:0,1 3:0,1 ") << fragment;
+
+    ASSERT_TRUE(p.caret_in(FRAME_MONDAI, 1000011));
+    ASSERT_TRUE(p.enabled(CMD_BLOCK_PASTE));
+    p.run(CMD_BLOCK_PASTE);
+    EXPECT_EQ(unsound(p.text()), "");
+    const fs::path package = out.root / "pasted.vnus";
+    ASSERT_EQ(p.save_as(package), 1);
+    const std::string stored = package_document(package);
+    EXPECT_EQ(large_frames_of(stored, 90000001), "14:0,1 2:0,1 3:0,1 ") << stored;
+    const std::vector<std::string> keys = frame_keys(stored);
+    p.stop();
+
+    p.start();
+    ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+    {
+        timed_message_boxes boxes;
+        ASSERT_TRUE(p.files().OpenWorksheet(package));
+        EXPECT_TRUE(boxes.numbers().empty()) << testing::PrintToString(boxes.numbers());
+        EXPECT_EQ(large_frames_of(p.text(), 90000001), "14:0,1 2:0,1 3:0,1 ");
+    }
+    p.stop();
+}
