@@ -12,8 +12,8 @@
 // OUT.txt). Errors go to the standard error and the exit status is 1 (2 for
 // a wrong command line).
 #include <QGuiApplication>
-#include <cmath>
 #include <iostream>
+#include <string>
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
@@ -69,8 +69,11 @@ int draw_document(const std::filesystem::path& doc_path, const std::filesystem::
     db->GetDrawingBounds(frame);
     frame.right += 50;
     frame.bottom += 50;
-    auto px = [](int32_t units) { return std::max(1, int32_t(std::ceil(units * 96.0 / 2540.0))); };
-    gdi_bitmap image(px(frame.width()), px(frame.height()));
+    int32_t width = 0, height = 0;
+    if (!FigureBitmapSize(frame, width, height))
+        return fail("the drawing is too large for an image (at most " + std::to_string(kFigureBitmapMaxSide) +
+                    " pixels a side and " + std::to_string(kFigureBitmapMaxPixels) + " pixels)");
+    gdi_bitmap image(width, height);
     {
         gdi_qt_dc dc(image, &view.fonts());
         zm_set_model_mapping(dc, 1.0, {frame.left, frame.top});

@@ -147,7 +147,9 @@ void ZmFigure::Draw(gdi_dc* dc) {
     int mode = kZmRenderScreen;
     if (ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase()) db->GetDrawMode(mode);
     gdi_pen highlight{GDI_PS_SOLID, line_width_, line_colour_ == kZmHighlightRed ? gdi_color(0) : kZmHighlightRed};
-    if (highlight_ == 0) {
+    // The hover highlight is the screen's: the figure's picture (the hand-off
+    // and the exports) is always drawn plain.
+    if (highlight_ == 0 || mode == kZmRenderPicture) {
         RenderPlain(mode, dc);
     } else if (picked_ == gdi_point{}) {
         dc->select_pen(highlight);

@@ -1,5 +1,7 @@
 #include "editors/figure/figure_picture.h"
 
+#include <algorithm>
+
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_services.h"
 #include "platform/emf/emf_recorder.h"
@@ -68,4 +70,14 @@ void RenderBlankMetafile(std::vector<uint8_t>& out) {
     rec.text_out_bytes(frame.right, frame.bottom, " ");
     rec.set_bk_mode(bk);
     out = rec.finish();
+}
+
+bool FigureBitmapSize(const gdi_rect& frame, int32_t& width, int32_t& height) {
+    // Rounded up: a part of a pixel still shows.
+    const auto px = [](int64_t units) { return std::max<int64_t>(1, (units * 96 + 2539) / 2540); };
+    const int64_t w = px(int64_t(frame.right) - frame.left), h = px(int64_t(frame.bottom) - frame.top);
+    if (w > kFigureBitmapMaxSide || h > kFigureBitmapMaxSide || w * h > kFigureBitmapMaxPixels) return false;
+    width = int32_t(w);
+    height = int32_t(h);
+    return true;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/gdi_types.h"
+
 class ZmObject;
 
 // 1 and the metafile when one was made; 0 for no objects or no view. The
@@ -19,3 +21,12 @@ int ExportFigureMetafile(std::vector<uint8_t>& out);
 // The picture of an empty drawing: a frame of 50 x 50 with only the blank
 // at its corner.
 void RenderBlankMetafile(std::vector<uint8_t>& out);
+
+// The largest bitmap a figure is drawn into at the screen's 96 pixels per
+// inch: 10,000 pixels a side (about 2.6 m) and 25 million pixels in all
+// (100 MB at 32 bits). A drawing past it is refused, not allocated.
+inline constexpr int32_t kFigureBitmapMaxSide = 10000;
+inline constexpr int64_t kFigureBitmapMaxPixels = 25000000;
+// The pixel size of a frame in 0.01 mm at 96 pixels per inch (at least 1 a
+// side); false when it passes the limit above.
+bool FigureBitmapSize(const gdi_rect& frame, int32_t& width, int32_t& height);

@@ -13,6 +13,31 @@ void ZvViewManager::DetachTrackerManager() {
     tracker_ = nullptr;
 }
 
+void ZvViewManager::TakeViewHooks(ZvViewWindow* view, std::function<void(zv_cursor)> cursor,
+                                  std::function<void(int)> resource) {
+    active_view_ = view;
+    hooks_owner_ = view;
+    cursor_hook = std::move(cursor);
+    resource_cursor_hook = std::move(resource);
+}
+
+void ZvViewManager::RestoreViewHooks(view_hooks saved) {
+    active_view_ = saved.active_view;
+    hooks_owner_ = saved.owner;
+    cursor_hook = std::move(saved.cursor);
+    resource_cursor_hook = std::move(saved.resource_cursor);
+}
+
+void ZvViewManager::ReleaseViewHooks(const ZvViewWindow* view) {
+    if (!view) return;
+    if (active_view_ == view) active_view_ = nullptr;
+    if (hooks_owner_ == view) {
+        hooks_owner_ = nullptr;
+        cursor_hook = nullptr;
+        resource_cursor_hook = nullptr;
+    }
+}
+
 void ZvViewManager::Focus() {
     if (active_view_) active_view_->SetFocus();
 }

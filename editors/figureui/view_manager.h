@@ -38,6 +38,24 @@ class ZvViewManager {
     zv_variant Variant() const { return variant_; }
     bool IsControl() const { return variant_ == zv_variant::control; }
 
+    // What the drawing view that shows the cursor hands the manager: the
+    // active view and its two cursor hooks. The manager keeps them as one
+    // record with the view that owns the hooks, so that a view that goes
+    // takes every hook of its own with it, and a view made inside a dialog
+    // (a formula box) can give back exactly what it found.
+    struct view_hooks {
+        ZvViewWindow* active_view = nullptr;
+        const ZvViewWindow* owner = nullptr;
+        std::function<void(zv_cursor)> cursor;
+        std::function<void(int)> resource_cursor;
+    };
+    // The view becomes active and the cursors its own.
+    void TakeViewHooks(ZvViewWindow* view, std::function<void(zv_cursor)> cursor, std::function<void(int)> resource);
+    view_hooks SaveViewHooks() const { return {active_view_, hooks_owner_, cursor_hook, resource_cursor_hook}; }
+    void RestoreViewHooks(view_hooks saved);
+    // A view that goes: it is no longer active and no hook calls it.
+    void ReleaseViewHooks(const ZvViewWindow* view);
+
     // The cursor the receivers of the set-cursor pass ask for, and the
     // frame's status prompt (a string id); the drawing view fills both.
     std::function<void(zv_cursor)> cursor_hook;
@@ -148,6 +166,7 @@ class ZvViewManager {
 
     zv_variant variant_;
     ZvViewWindow* active_view_ = nullptr;
+    const ZvViewWindow* hooks_owner_ = nullptr;
     // Declared before the lists: it goes after them.
     ZvTrackerManager trackers_;
     ZvTrackerPort* tracker_ = nullptr;

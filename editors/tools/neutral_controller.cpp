@@ -53,6 +53,7 @@ void ZcNeutralController::Activate() {
         views->AddViewReceiver(this);
         if (ZvTrackerManager* trackers = views->GetTrackerManager()) trackers->AddTrackerReceiver(this);
         views->AddKeyReceiver(this);
+        views->AddWindowReceiver(this);
         registered_ = true;
     }
 }
@@ -64,6 +65,7 @@ void ZcNeutralController::Deactivate() {
     views->RemoveViewReceiver(this);
     if (ZvTrackerManager* trackers = views->GetTrackerManager()) trackers->RemoveTrackerReceiver(this);
     views->RemoveKeyReceiver(this);
+    views->RemoveWindowReceiver(this);
     registered_ = false;
     boxing_ = false;
 }
@@ -264,6 +266,14 @@ void ZcNeutralController::OnKeyDown(uint32_t key, uint32_t, uint32_t, gdi_dc* dc
 void ZcNeutralController::OnKeyUp(uint32_t key, uint32_t repeat, uint32_t flags, gdi_dc* dc) {
     if (transforming_ && key == kVkShift) OnKeyDown(key, repeat, flags, dc);
     arrow_repeats_ = 0;
+}
+
+void ZcNeutralController::OnHoverTimer(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
+    ZcGeneralController::OnHover({x, y}, flags, dc);
+}
+
+void ZcNeutralController::OnIdle() {
+    if (Highlighted() && !zc_window().pointer_in_view()) ZcGeneralController::OnHover({}, 0, nullptr);
 }
 
 void ZcNeutralController::OnSetCursor(gdi_point* point, gdi_dc*) {

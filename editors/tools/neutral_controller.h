@@ -31,7 +31,8 @@ class ZcNeutralController : public ZcGeneralController,
                             public ZvTrackerEventReceiver,
                             public ZvViewEventReceiver,
                             public ZcDrawGuidanceAttribute,
-                            public ZvKeyEventReceiver {
+                            public ZvKeyEventReceiver,
+                            public ZpWindowEventReceiver {
   public:
     static constexpr int kCode = 1;
     static constexpr int kPasteOffset = 400;
@@ -67,6 +68,11 @@ class ZcNeutralController : public ZcGeneralController,
     void OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags, gdi_dc* dc) override;
     void OnKeyUp(uint32_t key, uint32_t repeat, uint32_t flags, gdi_dc* dc) override;
     void OnSetCursor(gdi_point* point, gdi_dc* dc) override;
+    // The hover highlight follows the resting pointer, and goes when the
+    // pointer has left the drawing view: what another tool lit up does not
+    // stay lit under this one.
+    void OnHoverTimer(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;
+    void OnIdle() override;
     void OnDrawForeground(gdi_dc* dc) override;
 
     // ---- the handles ----

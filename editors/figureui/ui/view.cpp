@@ -64,20 +64,16 @@ ZvView::ZvView(ZvViewManager& manager, ZvViewModel* model, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     SetScaledScrollSizes(GDI_MM_HIMETRIC, page_width_, kPageHeight);
     SetViewScale(IsControl() ? kZvControlZoom : kFigureZoom);
-    manager_.SetActiveView(this);
-    manager_.cursor_hook = [this](zv_cursor c) { SetCursorShape(c); };
-    manager_.resource_cursor_hook = [this](int id) { viewport()->setCursor(zv_load_cursor(id)); };
+    manager_.TakeViewHooks(
+        this, [this](zv_cursor c) { SetCursorShape(c); },
+        [this](int id) { viewport()->setCursor(zv_load_cursor(id)); });
     if (model_) model_->SetListener(this);
 }
 
 ZvView::~ZvView() {
     if (on_destroy) on_destroy(*this);
     if (model_) model_->SetListener(nullptr);
-    if (manager_.GetActiveView() == this) {
-        manager_.SetActiveView(nullptr);
-        manager_.cursor_hook = nullptr;
-        manager_.resource_cursor_hook = nullptr;
-    }
+    manager_.ReleaseViewHooks(this);
 }
 
 void ZvView::SetModel(ZvViewModel* model) {

@@ -1,5 +1,6 @@
 #include "editors/figureui/ui/view_services.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 #include "platform/gdi/qt/qt_dc.h"
@@ -86,4 +87,9 @@ bool zv_view_services::start_repeating(int period_ms, std::function<void()> tick
 void zv_view_services::stop_repeating() {
     if (repeat_) repeat_->stop();
     repeat_.reset();
+}
+
+bool zv_view_services::pointer_in_view() {
+    QWidget* area = view_.viewport();
+    return area && area->isVisible() && area->rect().contains(area->mapFromGlobal(QCursor::pos()));
 }

@@ -40,6 +40,7 @@ class zv_view_services : public zm_view_services, public zc_window_port {
     // ---- zc_window_port ----
     void focus_view() override { view_.SetFocus(); }
     bool has_view() override { return true; }
+    bool pointer_in_view() override;
     float view_zoom() override { return view_.GetViewScale(); }
     void set_view_zoom(float factor) override { view_.SetViewScale(factor); }
     bool set_page_width(int32_t width) override;

@@ -47,15 +47,13 @@ class ZvChildView::model : public ZvViewModel {
     ZvChildView& box_;
 };
 
-ZvChildView::ZvChildView(QWidget* parent)
-    : ZvChildView(parent, ZvViewManager::GetInstance()->GetActiveView(), ZvViewManager::GetInstance()->cursor_hook) {}
+ZvChildView::ZvChildView(QWidget* parent) : ZvChildView(parent, ZvViewManager::GetInstance()->SaveViewHooks()) {}
 
-ZvChildView::ZvChildView(QWidget* parent, ZvViewWindow* previous_view, std::function<void(zv_cursor)> previous_cursor)
+ZvChildView::ZvChildView(QWidget* parent, ZvViewManager::view_hooks previous)
     : ZvView(*ZvViewManager::GetInstance(), nullptr, parent), model_(std::make_unique<model>(*this)) {
-    // A new box does not take over from the view that was active: it
-    // becomes active when it is clicked.
-    ZvViewManager::GetInstance()->SetActiveView(previous_view);
-    ZvViewManager::GetInstance()->cursor_hook = std::move(previous_cursor);
+    // A new box does not take over from the view that was active, nor its
+    // cursors: it becomes active when it is clicked.
+    ZvViewManager::GetInstance()->RestoreViewHooks(std::move(previous));
     SetModel(model_.get());
     SetFontEngine(&box_fonts());
     SetScaledScrollSizes(GDI_MM_HIMETRIC, kBoxWidth, kBoxHeight);

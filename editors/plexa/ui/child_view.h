@@ -47,7 +47,7 @@ class ZvChildView : public ZvView, public ZmModelEventReceiver {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
-    ZvChildView(QWidget* parent, ZvViewWindow* previous_view, std::function<void(zv_cursor)> previous_cursor);
+    ZvChildView(QWidget* parent, ZvViewManager::view_hooks previous);
     class model;
     std::unique_ptr<model> model_;
     ZmObject* object_ = nullptr;

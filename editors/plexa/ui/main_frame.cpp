@@ -635,7 +635,9 @@ bool CMainFrame::SaveAs() {
     std::string msg;
     ZmDocument* doc = ZmDocument::GetCurrent();
     if (doc && doc->OnSaveDocument(chosen_path(name), msg) != 1) {
-        ShowMessage(msg);
+        // The storage layer's text names its own routine: the teacher reads
+        // the program's message.
+        ShowMessage(kPlexaMsgExportFailed);
         return false;
     }
     return true;
@@ -660,12 +662,16 @@ bool CMainFrame::ExportImage(const std::filesystem::path& path) {
         ShowMessage(kPlexaMsgExportFailed);
         return false;
     }
-    // The picture at the screen's 96 pixels per inch, on white.
-    const gdi_rect frame = emf.header.frame;
-    auto px = [](int32_t units) { return std::max(1, int32_t((int64_t(units) * 96 + 2539) / 2540)); };
-    gdi_bitmap image(px(frame.width()), px(frame.height()));
+    // The picture at the screen's 96 pixels per inch, on white, its texts
+    // in the faces the screen shows them in.
+    int32_t width = 0, height = 0;
+    if (!FigureBitmapSize(emf.header.frame, width, height)) {
+        ShowMessage(kPlexaMsgImageTooLarge);
+        return false;
+    }
+    gdi_bitmap image(width, height);
     {
-        gdi_qt_dc dc(image);
+        gdi_qt_dc dc(image, &fonts_);
         if (emf_play(emf, dc, {0, 0, image.width, image.height}, msg) != 0) {
             ShowMessage(kPlexaMsgExportFailed);
             return false;
@@ -716,7 +722,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     ZmDocument* doc = ZmDocument::GetCurrent();
     zm_close_request request;
     if (app) {
-        request.zoom = view_->GetViewScale();
+        // The zoom the worksheet started the edit with: a zoom of the view
+        // is a way of looking and never changes the figure's size.
+        request.zoom = app->CommandLine().info.GetZoom();
         request.parent_gone = discarding_;
         if (app->CommandLine().run_mode == kPlexaEdit && !app->CommandLine().documents.empty())
             request.edit_path = app->CommandLine().documents.front();
@@ -735,7 +743,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     std::string msg;
     if (doc && doc->OnCloseDocument(request, msg) != 1) {
         closing_ = false;
-        ShowMessage(msg.empty() ? std::string(kPlexaMsgExportFailed) : msg);
+        // The figure stays open as it is; the storage layer's text is not
+        // the teacher's.
+        ShowMessage(kPlexaMsgExportFailed);
         event->ignore();
         return;
     }

@@ -46,6 +46,8 @@ enum : uint32_t {
 inline constexpr const char* kPlexaMsgParentGone = "単体起動できません。終了します。";
 inline constexpr const char* kPlexaMsgExportFailed = "エラー：出力に失敗しました。";
 inline constexpr const char* kPlexaMsgMetafileFailed = "エラー：メタファイル出力に失敗しました。";
+// A drawing too large for a bitmap (FigureBitmapSize) is refused.
+inline constexpr const char* kPlexaMsgImageTooLarge = "エラー：図が大きすぎるため画像ファイルに出力できません。";
 
 class CMainFrame;
 

@@ -139,6 +139,25 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     // Qt's own dialogs (the data file's open dialog, the colour dialog) in
     // Japanese, as in the main program.
     install_qt_translations(app);
+    PrepareWindowRun();
+    int code = kPlexaExitNormal;
+    {
+        ZmDocument doc;
+        if (const int refused = OpenCommandLineDocument(doc); refused != kPlexaExitNormal) {
+            StopManagers();
+            return refused;
+        }
+        CMainFrame frame;
+        frame.show();
+        QApplication::exec();
+        code = exit_code_;
+    }
+    zv_set_message_answerer(nullptr);
+    StopManagers();
+    return code;
+}
+
+void CKorrinApp::PrepareWindowRun() {
     if (profile_.empty()) profile_ = PlexaProfilePath();
     zv_set_message_caption(kPlexaCaption);
     zv_install_qt_message_box();
@@ -152,32 +171,24 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     InstallGraphHost();
     InstallFormulaWindows();
     StartManagers();
-    int code = kPlexaExitNormal;
-    {
-        ZmDocument doc;
-        doc.OnNewDocument();
-        if (line_.run_mode == kPlexaEdit && !line_.documents.empty()) {
-            const std::filesystem::path path = line_.documents.front();
-            std::error_code ec;
-            // A missing file is a new part; one that is there must read.
-            if (std::filesystem::exists(path, ec)) {
-                std::string msg;
-                if (doc.OnOpenDocument(path, msg) != 1) {
-                    ShowMessage(msg.empty() ? kZqdMsgCannotOpen : msg, ZV_MB_ICONERROR);
-                    StopManagers();
-                    return kPlexaExitDiscarded;
-                }
+    zv_register_plexa_property_pages();
+    zv_register_tool_pages();
+}
+
+int CKorrinApp::OpenCommandLineDocument(ZmDocument& doc) {
+    doc.OnNewDocument();
+    if (line_.run_mode == kPlexaEdit && !line_.documents.empty()) {
+        const std::filesystem::path path = line_.documents.front();
+        std::error_code ec;
+        // A missing file is a new part; one that is there must read.
+        if (std::filesystem::exists(path, ec)) {
+            std::string msg;
+            if (doc.OnOpenDocument(path, msg) != 1) {
+                ShowMessage(msg.empty() ? kZqdMsgCannotOpen : msg, ZV_MB_ICONERROR);
+                return kPlexaExitDiscarded;
             }
         }
-        doc.SetModifiedFlag(false);
-        zv_register_plexa_property_pages();
-        zv_register_tool_pages();
-        CMainFrame frame;
-        frame.show();
-        QApplication::exec();
-        code = exit_code_;
     }
-    zv_set_message_answerer(nullptr);
-    StopManagers();
-    return code;
+    doc.SetModifiedFlag(false);
+    return kPlexaExitNormal;
 }

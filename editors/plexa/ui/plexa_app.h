@@ -17,6 +17,8 @@
 #include "editors/plexa/plexa_command_line.h"
 #include "editors/plexa/plexa_settings.h"
 
+class ZmDocument;
+
 inline constexpr const char* kPlexaCaption = "Kelda 関数・図形エディタ";
 
 enum : int {
@@ -55,6 +57,14 @@ class CKorrinApp {
     // settings file; the school type of the command line or the profile.
     void StartManagers();
     void StopManagers();
+    // What the window run sets up before its frame: the profile, the
+    // messages, the texts, the pages, the dialogs' hosts and the managers.
+    // The frame is then made over the document of `OpenCommandLineDocument`.
+    void PrepareWindowRun();
+    // The document the command line names read into doc (a missing file is
+    // a new part): the normal exit code, or the discarding one after the
+    // message when it cannot be read.
+    int OpenCommandLineDocument(ZmDocument& doc);
 
   private:
     int RunBatch(int argc, char** argv);

@@ -27,6 +27,8 @@ class zc_window_port {
     // The keyboard focus to the active drawing view.
     virtual void focus_view() {}
     virtual bool has_view() { return false; }
+    // Whether the pointer stands inside the drawing view's client area.
+    virtual bool pointer_in_view() { return true; }
     virtual float view_zoom() { return 1.0f; }
     virtual void set_view_zoom(float factor) { (void)factor; }
     // The drawing area's page width in 0.01 mm; false when it cannot be set.
