@@ -150,6 +150,8 @@ TEST_F(Axis, NumbersOfTheHalfAxes) {
          }(),
          "1-2-3-4-1234"},
         {ticks_range(0, 0.35, 0.1), "0.10.20.3"},
+        // Interval 5: the numbers at its multiples inside the range; ±10 are the edges.
+        {ticks_range(-10, 10, 5), "5-5"},
         // π/2 in multiples of π: the fractions, π, 3 over 2 then π, ...
         {ticks_range(0, 19, kZmAxisPi / 2), "π2π32π2π52π3π72π4π92π5π112π6π"},
         {[] {
