@@ -116,6 +116,8 @@ void CMainFrame::ShowPropertyBar(bool show, int x, int y) {
         property_dock_->setFloating(true);
         property_dock_->move(x, y);
     }
+    if (show && property_bar_)
+        property_bar_->FitFloatingFrame();
     property_dock_->setVisible(show);
 }
 

@@ -1,7 +1,9 @@
 #include "editors/figureui/ui/property_dialog_bar.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -234,6 +236,7 @@ void ZvPropertyDialogBar::OnControllerChanged(ZcController* controller) {
     if (kind_ == zv_property_bar_kind::control) {
         content_height_ = h;
         PlaceClient();
+        FitFloatingFrame();
         return;
     }
     SetContentHeight(h);
@@ -259,7 +262,32 @@ QSize ZvPropertyDialogBar::sizeHint() const {
     for (const auto& page : owned_)
         if (page->Created())
             w = std::max(w, page->width() + 2 + scroll_bar_->sizeHint().width());
+    // The control's bar is as tall as the pages it shows.
+    if (kind_ == zv_property_bar_kind::control && content_height_ > 0)
+        return {w, ClientOrigin().y() + content_height_ + zv_scale_for_dpi(2, s)};
     return {w, zv_scale_for_dpi(kDefaultHeight, s)};
+}
+
+void ZvPropertyDialogBar::FitFloatingFrame() {
+    auto* dock = qobject_cast<QDockWidget*>(parentWidget());
+    if (kind_ != zv_property_bar_kind::control || !dock || !dock->isFloating())
+        return;
+    updateGeometry();
+    QSize want = dock->sizeHint();
+    // Within the screen the frame stands on: as tall as it may be, moved
+    // up so that its bottom shows.
+    const QScreen* screen = dock->screen() ? dock->screen() : QGuiApplication::primaryScreen();
+    QPoint at = dock->pos();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        want.setHeight(std::min(want.height(), room.height()));
+        if (at.y() + want.height() > room.bottom() + 1)
+            at.setY(std::max(room.top(), room.bottom() + 1 - want.height()));
+    }
+    if (at != dock->pos())
+        dock->move(at);
+    if (want != dock->size())
+        dock->resize(want);
 }
 
 void ZvPropertyDialogBar::SetContentHeight(int h) {
@@ -294,16 +322,20 @@ void ZvPropertyDialogBar::ScrollTo(int position) {
     PlaceClient();
 }
 
+QPoint ZvPropertyDialogBar::ClientOrigin() const {
+    if (kind_ == zv_property_bar_kind::control && paste_->isHidden() && back_->isHidden()) {
+        const double s = zv_screen_scale();
+        return QPoint(zv_scale_for_dpi(2, s), zv_scale_for_dpi(8, s));
+    }
+    return QPoint(1, zv_bar_header_height(logical_dpi()));
+}
+
 void ZvPropertyDialogBar::PlaceClient() {
-    const double s = zv_screen_scale();
     const bool bar_shown = !scroll_bar_->isHidden();
     const int bar_width = bar_shown ? scroll_bar_->sizeHint().width() : 0;
     if (bar_shown)
         scroll_bar_->setGeometry(width() - bar_width, 0, bar_width, height());
-    const int header = zv_bar_header_height(logical_dpi());
-    QPoint origin(1, header);
-    if (kind_ == zv_property_bar_kind::control && paste_->isHidden() && back_->isHidden())
-        origin = QPoint(zv_scale_for_dpi(2, s), zv_scale_for_dpi(8, s));
+    const QPoint origin = ClientOrigin();
     const int content = std::max(content_height_, height() - origin.y());
     if (bar_shown)
         container_->setGeometry(origin.x(), origin.y(), std::max(container_->width(), width() - bar_width - 1),

@@ -127,6 +127,9 @@ class ZvPropertyDialogBar : public QWidget, public ZcSelectionEventReceiver, pub
     // The room the bar has for its header and pages.
     int AvailableHeight() const;
     QSize sizeHint() const override;
+    // The control's bar floating: its frame takes the size of the shown
+    // pages (within the screen).
+    void FitFloatingFrame();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -136,6 +139,8 @@ class ZvPropertyDialogBar : public QWidget, public ZcSelectionEventReceiver, pub
     void SetContentHeight(int h);
     void ScrollTo(int position);
     void PlaceClient();
+    // Where the header's buttons leave the pages' container.
+    QPoint ClientOrigin() const;
     void RemoveCloseBoxOfFloatingFrame();
     void Unregister();
 

@@ -1,6 +1,8 @@
 #include "editors/figureui/ui/view.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -9,7 +11,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTextCharFormat>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -255,6 +259,11 @@ void ZvView::paintEvent(QPaintEvent* e) {
     }
     QPainter screen(viewport());
     screen.drawImage(e->rect().topLeft(), target, e->rect());
+    if (!preedit_.isEmpty()) {
+        // The text being converted stands at the caret, in place of it.
+        PaintPreedit(screen);
+        return;
+    }
     if (CaretShown() && blink_on_) {
         // The caret's bitmap, its colour, inverts what it covers.
         screen.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -537,8 +546,66 @@ gdi_point ZvView::ToScreen(gdi_point logical) {
 }
 
 void ZvView::inputMethodEvent(QInputMethodEvent* e) {
+    const QRect before = PreeditRect();
     if (!e->commitString().isEmpty()) FireChars(e->commitString(), 0);
+    // The text being converted, its cursor and the clause being converted
+    // (the input method marks it with a background or a heavier weight).
+    preedit_ = e->preeditString();
+    preedit_cursor_ = int(preedit_.size());
+    clause_start_ = clause_length_ = 0;
+    for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) preedit_cursor_ = std::clamp(a.start, 0, int(preedit_.size()));
+        if (a.type != QInputMethodEvent::TextFormat || a.length <= 0) continue;
+        const QTextCharFormat f = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+        if (f.background().style() != Qt::NoBrush || f.fontWeight() > QFont::Normal) {
+            clause_start_ = std::clamp(a.start, 0, int(preedit_.size()));
+            clause_length_ = std::clamp(a.length, 0, int(preedit_.size()) - clause_start_);
+        }
+    }
     e->accept();
+    viewport()->update(before.united(PreeditRect()));
+}
+
+QFont ZvView::PreeditFont() const {
+    // The composition window's face at the caret's height.
+    QFont f(QString::fromStdString(composition_font_.face));
+    const int h = composition_font_.height ? std::abs(composition_font_.height) : caret_size_.height();
+    f.setPixelSize(std::max(8, h));
+    return f;
+}
+
+QRect ZvView::PreeditRect() const {
+    if (preedit_.isEmpty()) return {};
+    const QFontMetrics fm(PreeditFont());
+    const QPoint at = composition_set_ ? composition_point_ : caret_rect_.topLeft();
+    return QRect(at, QSize(fm.horizontalAdvance(preedit_) + 2, std::max(fm.height(), caret_size_.height()) + 1));
+}
+
+void ZvView::PaintPreedit(QPainter& p) const {
+    const QRect box = PreeditRect();
+    if (box.isEmpty()) return;
+    const QFont f = PreeditFont();
+    const QFontMetrics fm(f);
+    const int x = box.left(), top = box.top(), h = box.height() - 1;
+    const auto span = [&](int from, int length) {
+        return QRect(x + fm.horizontalAdvance(preedit_.left(from)), top,
+                     fm.horizontalAdvance(preedit_.mid(from, length)), h);
+    };
+    p.save();
+    p.fillRect(box, Qt::white);
+    if (clause_length_ > 0) p.fillRect(span(clause_start_, clause_length_), QColor(200, 220, 255));
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(x, top, box.width(), h), Qt::AlignLeft | Qt::AlignVCenter, preedit_);
+    // Underlined as the input method's text, heavier under the clause, with
+    // its cursor.
+    p.fillRect(QRect(x, top + h - 1, box.width() - 2, 1), Qt::black);
+    if (clause_length_ > 0) {
+        const QRect c = span(clause_start_, clause_length_);
+        p.fillRect(QRect(c.left(), top + h - 2, c.width(), 2), Qt::black);
+    }
+    p.fillRect(QRect(x + fm.horizontalAdvance(preedit_.left(preedit_cursor_)), top, 1, h), Qt::black);
+    p.restore();
 }
 
 void ZvView::FireChars(const QString& text, uint32_t flags) {

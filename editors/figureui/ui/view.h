@@ -126,6 +126,10 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     bool CaretShown() const { return caret_shown_ > 0 && caret_made_; }
     QRect CompositionRect() const;
     const QImage& BackBuffer() const { return back_; }
+    // The input method's text being converted, drawn at the caret until it
+    // is committed, and where it stands (device pixels; empty without one).
+    const QString& Preedit() const { return preedit_; }
+    QRect PreeditRect() const;
     // The input method's questions: the composition window's place and font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -158,6 +162,8 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     void RightPress(QMouseEvent* e, gdi_point p, uint32_t flags, gdi_dc* dc);
     void EnsureBackBuffer();
     void UpdateCaretArea(const QRect& r);
+    QFont PreeditFont() const;
+    void PaintPreedit(QPainter& p) const;
 
     ZvViewManager& manager_;
     ZvViewModel* model_;
@@ -181,4 +187,6 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     QPoint composition_point_;
     gdi_font composition_font_;
     bool composition_set_ = false;
+    QString preedit_;
+    int preedit_cursor_ = 0, clause_start_ = 0, clause_length_ = 0;
 };

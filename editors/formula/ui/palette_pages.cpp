@@ -13,7 +13,9 @@
 #include "editors/figureui/ui/editor_icons.h"
 #include "editors/figureui/ui/tool_tab_page.h"
 #include "editors/figureui/view_manager.h"
+#include "editors/formula/formula_root.h"
 #include "editors/formula/input/numeric_string_controller.h"
+#include "editors/formula/input/shortcut_manager.h"
 #include "editors/tools/core/controller_manager.h"
 
 namespace {
@@ -58,7 +60,21 @@ QFont zv_fit_caption_font(QFont font, const QString& text, int width, int height
 }
 
 ZvNumPalettePage::ZvNumPalettePage(const char* class_name, int program, QWidget* parent)
-    : ZvEditTabPage(page_of(class_name, program).template_id, parent), page_(&page_of(class_name, program)) {}
+    : ZvEditTabPage(page_of(class_name, program).template_id, parent),
+      page_(&page_of(class_name, program)),
+      program_(program) {}
+
+bool ZvNumPalettePage::GetToolTipText(QWidget* control, std::string& tip) const {
+    if (!ZvEditTabPage::GetToolTipText(control, tip)) return false;
+    if (tip.empty() || program_ != 0) return true;
+    // The key of the shortcut list that runs the button under the current
+    // school type.
+    const CZsShortcutItem* item = CZsShortcutManager::GetInstance().FindById(ControlId(control));
+    const int school = GetCurrentSchoolType();
+    if (item && item->key && item->Match(item->key, item->shift, item->alt, item->ctrl, school))
+        tip += " (" + zs_shortcut_text(item->key, item->shift, item->alt, item->ctrl) + ")";
+    return true;
+}
 
 void ZvNumPalettePage::OnInitDialog() {
     const double s = zv_screen_scale();

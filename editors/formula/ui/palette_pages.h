@@ -44,6 +44,10 @@ class ZvNumPalettePage : public ZvEditTabPage {
     // Checks one size box and sends its text (the box rules).
     void CheckSizeBox(int id);
 
+    // The button's name, and the shortcut key that runs it where one is
+    // set (the control's pages).
+    bool GetToolTipText(QWidget* control, std::string& tip) const override;
+
   protected:
     void OnPageCommand(int id) override;
     void hideEvent(QHideEvent* event) override;
@@ -55,6 +59,7 @@ class ZvNumPalettePage : public ZvEditTabPage {
 
   private:
     const zv_palette_page* page_;
+    int program_ = 0;
     std::vector<ZvPropertyButton*> property_buttons_;
     std::map<int, QLineEdit*> boxes_;  // by id
     std::vector<int> box_order_;       // as the page lists them

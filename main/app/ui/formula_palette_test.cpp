@@ -1,0 +1,223 @@
+// The formula control in the main window (offscreen), as a teacher uses it:
+// the program started as its main starts it, a formula begun with the
+// formula edit mode, the real control library hosted by the view, its
+// floating palette clicked with the mouse and keys typed where the
+// keyboard is. What the edit made is read back from the placement file
+// the control leaves beside the part (its characters and their boxes).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <fstream>
+#include <sstream>
+
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
+#include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
+#include "main/database/catalogue.h"
+#include "main/database/openers.h"
+#include "main/view/ui/zentrel.h"
+#include "platform/files/files_test_support.h"
+#include "platform/files/user_folders.h"
+#include "tests/support/sample_book_db.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
+
+// A character of the placement file: its UTF-16 code and its box (pixels).
+struct placed_char {
+    int code = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<placed_char> read_placement(const fs::path& txt) {
+    std::vector<placed_char> out;
+    std::ifstream in(txt);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Char ", 0) != 0) continue;
+        placed_char c;
+        if (std::sscanf(line.c_str(), "Char %x %d,%d,%d,%d", &c.code, &c.left, &c.top, &c.right, &c.bottom) == 5)
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string codes(const std::vector<placed_char>& chars) {
+    std::string s;
+    for (const placed_char& c : chars)
+        s += c.code < 0x80 ? std::string(1, char(c.code)) : "<" + std::to_string(c.code) + ">";
+    return s;
+}
+
+// The visible widget of a control id under a window (a palette button,
+// a size box).
+QWidget* control_of(QWidget* under, int id) {
+    if (!under) return nullptr;
+    for (QWidget* w : under->findChildren<QWidget*>())
+        if (w->property("control_id").toInt() == id && w->isVisible()) return w;
+    return nullptr;
+}
+
+struct FormulaPalette : ::testing::Test {
+    scratch_folder out{"formula_palette_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    std::unique_ptr<started> s;
+
+    void SetUp() override {
+        s = std::make_unique<started>(kBin);
+        set_program_folder(kBin);
+        set_sql_settings({});
+        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
+        ASSERT_TRUE(why.empty()) << why;
+        ASSERT_EQ(view().CreateFormulaControl(), 1);
+        view().m_bEditEnabled = 1;
+        // A small window: the control at its least, 400 by 300 pixels.
+        frame().resize(1024, 700);
+        frame().show();
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+    }
+    void TearDown() override {
+        if (s) s->app.ExitInstance();
+        s.reset();
+    }
+    CMainFrame& frame() { return s->frame(); }
+    DummyView& view() { return s->view(); }
+
+    // A new formula after the sample's one, begun as the formula edit mode
+    // begins it: the control shown with its palette, the keyboard in it.
+    void begin() {
+        fcmini_ctx& ctx = view().context();
+        int at = -1;
+        for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+        ASSERT_GE(at, 0);
+        ctx.anchor_rec = caret_pos{};
+        caret_place(ctx.caret_rec, ctx, at + 2, 1);
+        ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+        ASSERT_TRUE(view().formula_editing());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return palette() != nullptr; }, 5000));
+    }
+    // The floating palette, while it shows.
+    QDockWidget* palette() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "property_bar" && w->isVisible()) return qobject_cast<QDockWidget*>(w);
+        return nullptr;
+    }
+    // The window manager makes a clicked window active: the palette, then
+    // the click on its button.
+    void click_palette(int id) {
+        QDockWidget* p = palette();
+        ASSERT_NE(p, nullptr);
+        QWidget* b = control_of(p, id);
+        ASSERT_NE(b, nullptr) << id;
+        p->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p; }, 5000));
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    // Keys typed where the keyboard is.
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QWidget* w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(w, *c);
+        }
+    }
+    // Enter ends the edit; the characters of the new formula's placement file.
+    std::vector<placed_char> finish() {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : static_cast<QWidget*>(&view()), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(process_work_folder(frame().session().work_root), ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == "frm002.txt" &&
+                it->path().parent_path().filename().string().starts_with("01000030"))
+                return read_placement(it->path());
+        ADD_FAILURE() << "no placement file of the new formula";
+        return {};
+    }
+};
+
+// The palette's buttons name what they insert and their shortcut key.
+TEST_F(FormulaPalette, TheButtonsToolTipsNameTheirCommandAndKey) {
+    begin();
+    struct row {
+        int id;
+        const char* tip;
+    } rows[] = {{2500, "右上付きを挿入 (Ctrl + ^)"}, {2501, "右下付きを挿入 (Ctrl + \\)"}, {2704, "分数を挿入 (Ctrl + /)"},
+                {2405, "ﾌﾟﾗｽ･ﾏｲﾅｽを挿入 (Ctrl + ;)"}};
+    for (const row& r : rows) {
+        QWidget* b = control_of(palette(), r.id);
+        ASSERT_NE(b, nullptr) << r.id;
+        QHelpEvent help(QEvent::ToolTip, b->rect().center(), b->mapToGlobal(b->rect().center()));
+        QApplication::sendEvent(b, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), r.tip) << r.id;
+        QToolTip::hideText();
+    }
+}
+
+// The palette is as tall as its pages, whatever the control's height (300
+// pixels in a small window), so that its lowest buttons show; every edit
+// shows it again.
+TEST_F(FormulaPalette, ThePaletteIsAsTallAsItsPagesOnEveryEdit) {
+    for (int edit = 0; edit < 3; ++edit) {
+        begin();
+        QDockWidget* p = palette();
+        ASSERT_NE(p, nullptr);
+        QWidget* bar = p->widget();
+        ASSERT_NE(bar, nullptr);
+        // The lowest button of the first page (3 boxes) inside the bar.
+        QWidget* lowest = control_of(p, 2516);
+        ASSERT_NE(lowest, nullptr);
+        const QRect in_bar(lowest->mapTo(bar, QPoint(0, 0)), lowest->size());
+        EXPECT_TRUE(bar->rect().contains(in_bar)) << in_bar.bottom() << " of " << bar->height() << " at edit " << edit;
+        view().CancelFormulaEdit();
+        ASSERT_FALSE(view().formula_editing());
+    }
+}
+
+// The pre-edit of the input method is drawn at the caret until it is
+// committed; the committed text goes into the formula.
+TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
+    begin();
+    QWidget* formula = QApplication::focusWidget();
+    ASSERT_NE(formula, nullptr);
+    const QImage before = formula->grab().toImage();
+    QInputMethodEvent preedit(QString::fromUtf8("すうしき"), {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 4, 1)});
+    QApplication::sendEvent(formula, &preedit);
+    formula->repaint();
+    const QImage shown = formula->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < std::min(before.height(), shown.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), shown.width()); ++x)
+            if (before.pixel(x, y) != shown.pixel(x, y)) ++changed;
+    EXPECT_GT(changed, 40);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("数式"));
+    QApplication::sendEvent(formula, &commit);
+    formula->repaint();
+    const QImage after = formula->grab().toImage();
+    EXPECT_NE(after, shown);
+    const std::vector<placed_char> chars = finish();
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].code, 0x6570);  // 数
+    EXPECT_EQ(chars[1].code, 0x5F0F);  // 式
+}
+
+}  // namespace
