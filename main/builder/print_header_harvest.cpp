@@ -248,7 +248,13 @@ std::u16string ElementToText(const tinyxml2::XMLElement* element) {
     if (!element) return {};
     tinyxml2::XMLPrinter printer(nullptr, true);
     element->Accept(&printer);
-    return to_wide(std::string_view(printer.CStr(), static_cast<std::size_t>(std::max(printer.CStrSize() - 1, 0))));
+    std::u16string text =
+        to_wide(std::string_view(printer.CStr(), static_cast<std::size_t>(std::max(printer.CStrSize() - 1, 0))));
+    // The caret an edit left in a head is no part of its text: a worksheet
+    // rebuilt from the heads would hold it beside the caret of the next
+    // edit, and the caret would come back to it after every keystroke.
+    wreplace_all(text, u"<caret/>", u"");
+    return text;
 }
 
 void BuildPrintHeaders(std::string_view document, const varno_style& doc_style, harvest_env& harvest,

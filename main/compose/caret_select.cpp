@@ -4,6 +4,7 @@
 // order in which the view applies them to one key.
 #include <algorithm>
 
+#include "main/compose/caret_line_keys.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/frame_types.h"
 
@@ -276,4 +277,59 @@ void caret_arrow_key(fcmini_ctx& ctx, int key, int shift) {
     if (sel_crosses_fixed_frame(ctx, anchor, caret)) caret = saved;
     select_table_cells(ctx);
     ctx.current_key = 0;
+}
+
+namespace {
+
+// The line segment of the line that holds the caret's segment, or -1.
+int line_of_caret(const fcmini_ctx& ctx, const caret_pos& r) {
+    if (r.seg < 1 || r.seg >= caret_seg_count(ctx)) return -1;
+    for (int k = r.seg; k > 0; --k) {
+        const int32_t kind = fseg_base_kind(caret_at(ctx, k).kind);
+        if (kind == FSEG_LINE) return k;
+        if (kind == FSEG_FRAME || kind == FSEG_END) return -1;
+    }
+    return -1;
+}
+
+// A stop of the line the edge keys may take: no marks of a problem number
+// or a source, nothing the caret skips, no float.
+bool line_edge_stop(const fcmini_ctx& ctx, int i) {
+    const fseg& s = caret_at(ctx, i);
+    if (!is_caret_stop_kind(s.kind) || s.no_caret == 1 || s.run_flag != 0 || s.line_obj_attr > 0) return false;
+    // The TAB, or "*" and TAB, behind the marks of a problem number.
+    const int32_t code = caret_code(s);
+    const auto marks_at = [&](int k) { return k > 0 && (caret_at(ctx, k).no_caret == 1 || caret_at(ctx, k).run_flag == 1); };
+    if (code == u'\t' && (marks_at(i - 1) || (caret_code_at(ctx, i - 1) == u'*' && marks_at(i - 2)))) return false;
+    if (code == u'*' && marks_at(i - 1) && caret_code_at(ctx, i + 1) == u'\t') return false;
+    return true;
+}
+
+}  // namespace
+
+int caret_line_edge_key(fcmini_ctx& ctx, int key, int shift) {
+    caret_pos& caret = ctx.caret_rec;
+    caret_pos& anchor = ctx.anchor_rec;
+    const caret_pos saved = caret, saved_anchor = anchor;
+    const int line = line_of_caret(ctx, caret);
+    if (line < 0) return 0;
+    const int end = line_scan_end(ctx, line);
+    int first = -1, last = -1;
+    for (int i = line + 1; i < end; ++i) {
+        if (!line_edge_stop(ctx, i)) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    if (first < 0) return 0;
+    if (!shift)
+        anchor = caret_pos{};
+    else if (caret_anchor_empty(anchor))
+        anchor = caret;
+    if (key == KEY_HOME)
+        caret_place(caret, ctx, first, 1);
+    else
+        caret_place(caret, ctx, last, caret_code_at(ctx, last) == kParaEndMark ? 1 : 2);
+    if (sel_crosses_fixed_frame(ctx, anchor, caret)) caret = saved;
+    select_table_cells(ctx);
+    return caret_same_place(caret, saved) && caret_same_place(anchor, saved_anchor) ? 0 : 1;
 }

@@ -16,11 +16,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/formula_guard.h"
 #include "main/app/main_menu.h"
 #include "main/app/message_box.h"
+#include "main/app/mode_buttons.h"
 #include "main/app/recent_files.h"
 #include "main/app/ui/dialog_focus.h"
 #include "main/app/status_layout.h"
@@ -635,7 +638,15 @@ void CMainFrame::LoadFormatMenus() {
 
 bool CMainFrame::OnCommand(int id) {
     if (!FormulaEditGuard(formula_edit)) return false;
-    return commands_.execute(id);
+    // What was typed just before goes in where it was typed, before the
+    // command moves the caret or changes the worksheet.
+    if (view_) view_->FlushTypedText();
+    const bool ran = commands_.execute(id);
+    // A work mode that edits the worksheet takes the keyboard to the view.
+    const std::vector<int>& modes = mode_buttons();
+    if (ran && view_ && view_->m_bEditEnabled && std::find(modes.begin(), modes.end(), id) != modes.end())
+        view_->setFocus();
+    return ran;
 }
 
 void CMainFrame::update_command_states() {

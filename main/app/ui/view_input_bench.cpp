@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -34,13 +35,16 @@ struct stages {
     double pages_drawn = 0, regions_drawn = 0;
 };
 
+// Plain problems behind the sample ones for about 9, 36 and 72 pages.
+constexpr int kNinePages = 15, kSeventyTwoPages = 142;
+
 struct timed_sheet {
-    opened_sheet w{kExtraProblems};
+    opened_sheet w;
     command_timers timers{w};
     double apply_ms = 0;
     stages total;
     int paints = 0;
-    timed_sheet() {
+    explicit timed_sheet(int extra = kExtraProblems) : w(extra) {
         QObject::connect(&w.view(), &DummyView::painted, [this] { ++paints; });
         const std::function<int(const std::string&)> apply = w.view().apply_typed_text;
         w.view().apply_typed_text = [this, apply](const std::string& text) {
@@ -50,12 +54,14 @@ struct timed_sheet {
             return r;
         };
     }
-    // The caret in the middle of a paragraph on page 10.
+    // The caret in the middle of a paragraph on page 10 (the middle page
+    // of a shorter worksheet).
     bool place_caret() {
-        const int part = w.part_on_page(10);
+        const int page = std::min(10, (w.view().page_count() + 1) / 2);
+        const int part = w.part_on_page(page);
         const int at = part < 0 ? -1 : w.char_of_part(part, 24);
         if (at < 0) return false;
-        w.view().scroll_to_page(10);
+        w.view().scroll_to_page(page);
         w.view().repaint();
         w.caret_before(at);
         QApplication::processEvents();
@@ -118,8 +124,11 @@ struct timed_sheet {
     }
 };
 
+// The worksheet's length by the plain problems behind the sample ones
+// (range 0): 15 for 9 pages, 70 for 36, 142 for 72; the keystroke costs the
+// same on each.
 void BM_KeystrokeToRepaint(benchmark::State& state) {
-    timed_sheet s;
+    timed_sheet s(int(state.range(0)));
     if (!s.place_caret()) {
         state.SkipWithError("no caret place");
         return;
@@ -132,7 +141,13 @@ void BM_KeystrokeToRepaint(benchmark::State& state) {
     for (auto _ : state) s.pass(key);
     s.report(state);
 }
-BENCHMARK(BM_KeystrokeToRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_KeystrokeToRepaint)
+    ->ArgName("extra")
+    ->Arg(kNinePages)
+    ->Arg(kExtraProblems)
+    ->Arg(kSeventyTwoPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     timed_sheet s;

@@ -159,14 +159,20 @@ struct command_timers {
     int drawn = 0;
     explicit command_timers(opened_sheet& w) {
         edit_commands_env env = w.frame().edit().commands().env();
-        const std::function<int()> compose = env.compose;
-        const std::function<void()> redraw = env.redraw;
-        env.compose = [this, compose] {
-            const auto t = std::chrono::steady_clock::now();
-            const int r = compose();
-            compose_ms += ms_since(t);
-            return r;
+        // The commands with a message of their own compose through the
+        // second entry; both are timed.
+        const auto timed = [this](std::function<int()>& compose) {
+            if (!compose) return;
+            compose = [this, inner = compose] {
+                const auto t = std::chrono::steady_clock::now();
+                const int r = inner();
+                compose_ms += ms_since(t);
+                return r;
+            };
         };
+        timed(env.compose);
+        timed(env.compose_for_command);
+        const std::function<void()> redraw = env.redraw;
         env.redraw = [this, redraw, &w] {
             const int before = w.view().pages_drawn;
             const auto t = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 
 #include "main/app/message_box.h"
 #include "main/app/ui/common/qt_keys.h"
+#include "main/compose/caret_line_keys.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
@@ -89,6 +90,9 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
     if (busy) return;
     const QPoint at = event->pos();
     if (at.y() < kTopStrip && at.x() < m_space->info_bar.right()) return;
+    // What was typed just before goes in where it was typed, before the
+    // click moves the caret.
+    FlushTypedText();
     int32_t px = 0, py = 0;
     const bool on_page = client_to_page(at, px, py);
     HitResult picture;
@@ -337,7 +341,9 @@ void DummyView::OnChar(char16_t c) {
 void DummyView::FlushTypedText() {
     if (m_bFlushing) return;
     DragScrollStep();
-    if (m_pending.empty()) return;
+    // While a long rebuild pumps messages the text waits for the next
+    // flush: the edit would refuse it and it would be lost.
+    if (m_pending.empty() || busy) return;
     m_bFlushing = 1;
     std::string text = ucs2_to_utf8(m_pending);
     m_pending.clear();
@@ -370,7 +376,11 @@ void DummyView::caret_moved() {
 void DummyView::arrow_key(int vk, bool shift) {
     const caret_pos before = m_ctx.caret_rec, anchor = m_ctx.anchor_rec;
     current_key = vk;
-    caret_arrow_key(m_ctx, vk, shift ? 1 : 0);
+    // Home and End move along the caret's line.
+    if (vk == KEY_HOME || vk == KEY_END)
+        caret_line_edge_key(m_ctx, vk, shift ? 1 : 0);
+    else
+        caret_arrow_key(m_ctx, vk, shift ? 1 : 0);
     current_key = 0;
     // A step onto a formula opens it: Left at its end, Right at its start.
     caret_pos formula;
@@ -430,6 +440,8 @@ void DummyView::OnKeyDown(int vk, bool shift) {
     case KEY_UP:
     case KEY_RIGHT:
     case KEY_DOWN:
+    case KEY_HOME:
+    case KEY_END:
         FlushTypedText();
         arrow_key(vk, shift);
         break;
