@@ -11,6 +11,7 @@
 #include "main/document/records/doc_limits.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/marking.h"
+#include "main/editengine/markup_split.h"
 #include "main/editengine/range_extenders.h"
 #include "main/editengine/style_context.h"
 #include "main/table/model/table_model.h"
@@ -249,6 +250,9 @@ int build_table(bool vertical, int first, std::string& marked, const varno_style
     replace_all(table, u"<rep-s />", u"");
 
     const std::u16string styles = CollectOpenStyleTags(vertical ? before : before_mark);
+    // The runs open at the field's place close in front of it (and open
+    // again behind it), so that no paragraph ends inside a run.
+    before.insert(before_mark.size(), wide(close_trailing_styles(ucs2_to_utf8(CollectOpenStyleTags(before_mark)))));
     replace_all(after, u"<caret />", u"");
     replace_all(before, u"<caret />", u"");
     const caret_pos& a = segs.anchor_rec;
