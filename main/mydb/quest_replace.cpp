@@ -5,6 +5,7 @@
 #include "main/search/problem_frames.h"
 #include "main/mydb/quest_files.h"
 #include "main/search/quest_marks.h"
+#include "main/view/view_parts.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -66,6 +67,12 @@ int32_t ReplaceWorksheetProblem(const quest_replace_env& env, int32_t old_number
         std::string load_msg;
         LoadProblemFrames(frames, new_id, load_msg);
         fresh = std::move(one.entries[0]);
+    }
+    // The worksheet is composed with the new problem's formulas and figures
+    // before any rebuild copies them: their parts go to the work folder now.
+    if (!env.process_folder.empty()) {
+        std::string parts_msg;
+        prepare_user_parts(env.data_root, env.process_folder, kOwnBookId, new_id, parts_msg);
     }
     for (mondai_sub& s : fresh.subs) s.committed_order = s.order;
     a.entries[std::size_t(index)] = std::move(fresh);

@@ -21,6 +21,9 @@ struct quest_replace_env {
     worksheet_tree* tree = nullptr;
     quest_state* search = nullptr;     // the favourite and issued marks (none: not refreshed)
     int32_t chosen_book = 0;           // the book chosen in the search window
+    // The process's work folder, where the composer finds the new problem's
+    // parts (none: they are not copied there).
+    std::filesystem::path process_folder;
 };
 
 // The new entry's index, or -1 when no entry could be made (nothing changed).

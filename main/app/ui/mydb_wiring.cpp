@@ -201,6 +201,7 @@ void mydb_wiring::put_into_worksheet(quest_register& reg) {
     env.problems = &frame_.problems();
     env.tree = page ? &page->model() : nullptr;
     env.search = pane ? &pane->state() : nullptr;
+    env.process_folder = process_work_folder(s.work_root);
     const int32_t index =
         ReplaceWorksheetProblem(env, reg.sheet.written.source_number, reg.sheet.written.new_number, record);
     if (index >= 0) CopyMydbQuestInfo(frame_.problems().entries[std::size_t(index)].mydb, record);

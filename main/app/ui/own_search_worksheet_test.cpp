@@ -272,3 +272,17 @@ TEST(OwnSearchWorksheet, AResultsProblemViewIsComposedAtTheViewsWidth) {
     w.press(CMD_VIEW_SHOW_PRINT);
     EXPECT_EQ(w.content(), before);
 }
+
+// A problem that holds a formula registers cleanly: no failed composition
+// after M0406, the worksheet composed with the own problem's formula.
+TEST(OwnSearchWorksheet, AProblemWithAFormulaRegistersCleanly) {
+    own_sheet w(2, {QStringLiteral("移項して解く")});
+    ASSERT_NE(w.text().find("mondai-id=\"01000030\""), std::string::npos);
+    w.s.rec.clear();
+    w.register_own(1000030, "移項して解く");
+    EXPECT_TRUE(w.s.rec.shown(406)) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_FALSE(w.s.rec.shown(115)) << testing::PrintToString(w.s.rec.numbers());
+    const std::string after = w.text();
+    EXPECT_NE(after.find("<mobj id=\"80100001_frm"), std::string::npos) << after;
+    EXPECT_GT(w.ctx().seg_count, 1);
+}
