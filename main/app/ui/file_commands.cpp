@@ -464,7 +464,10 @@ int file_commands::ExportPdf() {
     shown.hide_answers = view.m_bAnswersHidden;
     shown.display_state = view.display_state();
     shown.problems_output = view.document_style().show_mondai != 0;
-    shown.column_count = std::max(1, int(view.document_style().dansu));
+    // The answer sheet has its own columns: the rules between them are those
+    // the screen shows.
+    shown.column_count =
+        std::max(1, int(view.shown_kind() == 3 ? view.answer_style().dansu : view.document_style().dansu));
     pdf_export_settings settings = pdf_settings_of_view(shown);
     settings.font_folder =
         get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
