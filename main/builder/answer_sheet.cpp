@@ -134,32 +134,10 @@ void put_empty_row(grid_text& t, int64_t columns) {
     t.put("</row>");
 }
 
-// The width in points a number cell needs for its mark on one line: the
-// mark's characters (a full-width one an em, any other half an em) at the
-// small-problem size, the cell's padding (0.5 mm each side) and a point for
-// the rules.
-float number_mark_width(const varno_style& style, int64_t number, float size) {
-    std::string mark;
-    format_number_mark(style.shomon_num, style.shomon_jfont, mark, std::to_string(number), style.shomon_lfont,
-                       style.shomon_size);
-    const std::u16string text = to_wide(mark);
-    float ems = 0;
-    bool in_tag = false;
-    for (const char16_t c : text) {
-        if (c == u'<') in_tag = true;
-        if (!in_tag) ems += (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 0.5f : 1.0f;
-        if (c == u'>') in_tag = false;
-    }
-    return ems * size + 2.0f * 0.5f * 72.0f / 25.4f + 1.0f;
-}
-
 // One block: its label paragraph, its table and two empty paragraphs.
 bool put_block(std::string& out, const answer_row& block, const varno_style& style, grid_widths& w,
-               int32_t column_width, float mark_size) {
+               int32_t column_width) {
     const int64_t count = block.minor_number;
-    // The number cells hold their widest mark (the block's last number) on
-    // one line.
-    if (count >= 1) w.number_cell = std::max(w.number_cell, number_mark_width(style, count, mark_size));
     // The settings never give fewer than one answer per row; such a block
     // is set one to a row.
     const int64_t per_row = std::max<int32_t>(1, block.row_number);
@@ -175,8 +153,7 @@ bool put_block(std::string& out, const answer_row& block, const varno_style& sty
                        : static_cast<float>(column_width);
     } else {
         w.answer_cell = 1.0f;
-        w.number_cell = std::max(static_cast<float>((column_width - per_row) / per_row),
-                                 count >= 1 ? number_mark_width(style, count, mark_size) : 0.0f);
+        w.number_cell = static_cast<float>((column_width - per_row) / per_row);
     }
 
     std::string label;
@@ -220,8 +197,7 @@ int build_from_blocks(std::string& out, const PrintTable& table, PrintRecord& pr
         w.number_cell = env.effective_shomon_size * 10 * 8 * 3 / 100;
         const int32_t column_width = get_column_width_pt(env.doc, style);
         for (int32_t b = 0; b < blocks; ++b)
-            if (!put_block(out, print.answer_rows[static_cast<std::size_t>(b)], style, w, column_width,
-                           env.effective_shomon_size))
+            if (!put_block(out, print.answer_rows[static_cast<std::size_t>(b)], style, w, column_width))
                 return ANSWER_SHEET_FULL;
     } else if (output_str(out, kCaretParagraph) < 0) {
         return ANSWER_SHEET_FULL;

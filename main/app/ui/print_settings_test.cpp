@@ -688,10 +688,9 @@ int pdf_column_rules(const std::filesystem::path& pdf, const std::filesystem::pa
 
 }  // namespace
 
-// An answer sheet of three columns under a worksheet of two: the number
-// marks of its grids stay on one line, and the PDF of the sheet draws every
-// column rule its first page shows.
-TEST(AnswerPrintBar, ThreeColumnsKeepTheMarksOnOneLineAndThePdfDrawsEveryRule) {
+// An answer sheet of three columns under a worksheet of two: the PDF of the
+// sheet draws every column rule its first page shows.
+TEST(AnswerPrintBar, ThePdfOfAThreeColumnAnswerSheetDrawsEveryRule) {
     settings_sheet w;
     w.view().document_style().dansu = 2;
     w.view().RebuildPrint("", "", DISPLAY_PRINT, w.view().document_style());
@@ -715,22 +714,7 @@ TEST(AnswerPrintBar, ThreeColumnsKeepTheMarksOnOneLineAndThePdfDrawsEveryRule) {
     qobject_cast<QAbstractButton*>(set->item(1633))->click();
     w.view().repaint();
     ASSERT_EQ(w.view().shown_kind(), 3);
-
-    // Each mark "(n)" of the grids: its characters on one line.
     const fcmini_ctx& ctx = w.ctx();
-    int marks = 0;
-    for (int i = 0; i < ctx.seg_count; ++i) {
-        const fseg& open = ctx.segs[std::size_t(i)];
-        if (open.kind != FSEG_CHAR || (open.chr.codes[0] != u'(' && open.chr.codes[0] != u'（')) continue;
-        ++marks;
-        for (int k = i + 1; k < ctx.seg_count && k < i + 6; ++k) {
-            const fseg& c = ctx.segs[std::size_t(k)];
-            if (c.kind != FSEG_CHAR) continue;
-            EXPECT_EQ(c.y, open.y) << "segment " << k;
-            if (c.chr.codes[0] == u')' || c.chr.codes[0] == u'）') break;
-        }
-    }
-    EXPECT_GT(marks, 3);
 
     // The screen's column rules of the first page, and the PDF's.
     FCAccess access(&w.ctx());
