@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "main/app/startup.h"
+#include "main/document/package_files.h"
 #include "main/text/messages.h"
 #include "platform/files/file_io.h"
+#include "platform/files/temp_leftovers.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -99,4 +102,15 @@ int ReadSentWorksheetPath(std::string_view request, fs::path& path, std::string&
     }
     path = text;
     return 0;
+}
+
+void RemoveSaveLeftovers(const std::filesystem::path& package) {
+    if (package.empty()) return;
+    remove_stale_temps_beside(package);
+    remove_stale_temps_beside(BackupPathOf(package));
+}
+
+std::string MainWindowTitle(const std::filesystem::path& package) {
+    if (package.empty() || package.filename().empty()) return kMainWindowTitle;
+    return package.filename().string() + "[*] - " + kMainWindowTitle;
 }

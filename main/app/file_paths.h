@@ -45,3 +45,13 @@ int ReadSentWorksheetPath(std::string_view request, std::filesystem::path& path,
 // The answers this instance sends back to such a request.
 constexpr const char* kSentPathOpened = "1";
 constexpr const char* kSentPathRefused = "0";
+
+// Removes what saves of a worksheet killed mid-write left beside it and
+// beside its backup: their temporary files, when the process that wrote
+// them no longer runs.
+void RemoveSaveLeftovers(const std::filesystem::path& package);
+
+// The main window's title for the worksheet package shown: the package's
+// file name, the modified mark "[*]" and " - " before the program's title;
+// the program's title alone when the worksheet has no file yet.
+std::string MainWindowTitle(const std::filesystem::path& package);

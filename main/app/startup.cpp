@@ -14,6 +14,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kVersionPrefix = "VARNO Version ";
+// A settings file that reads as nothing is kept beside the new one under
+// this suffix, and the teacher is told that the settings start anew.
+constexpr const char* kDamagedSettingsSuffix = ".damaged";
+constexpr const char* kDamagedSettingsText =
+    "設定ファイルが壊れていたため，設定（自動保存の間隔，最近使用したファイルなど）を初期値に戻しました。\n"
+    "壊れたファイルは次の名前で残してあります。\n%s";
 constexpr std::size_t kVersionTextMax = 259;
 
 // Strips one leading "/" or "-" of a switch.
@@ -235,7 +241,18 @@ void app_session::setup_settings() {
         }
     } else {
         // No file, or nothing in it that reads as settings: the first start's
-        // defaults.
+        // defaults. A file that was there is kept aside and named, once: the
+        // defaults written below make the next start read them.
+        if (file) {
+            fs::path kept = varno_settings_path(data_root);
+            kept += kDamagedSettingsSuffix;
+            std::error_code copy_ec;
+            fs::copy_file(varno_settings_path(data_root), kept, fs::copy_options::overwrite_existing, copy_ec);
+            std::string text = kDamagedSettingsText;
+            if (copy_ec) text.erase(text.find("\n"));
+            else text.replace(text.find("%s"), 2, kept.string());
+            ShowMessageText(text, MSG_OK, 0, MSG_ICON_WARNING);
+        }
         s.CurrentView = s.RulerViewFlg = s.AnswerViewFlg = s.KotaeViewFlg = s.OptionDisplayFlg = 1;
         s.ViewSwitchModeFlg = s.EditStringDisplayFlg = 0;
         s.AutomaticSaveFlg = 1;

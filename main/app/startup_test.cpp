@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "main/app/app_folders.h"
@@ -285,6 +286,35 @@ TEST(Startup, SettingsOfRandomBytesStartWithTheDefaults) {
     EXPECT_EQ(app.settings.ScreenPositionX, -1);
     EXPECT_EQ(app.settings.SetName, "高校");
     app.exit_instance();
+}
+
+// A damaged settings file is not replaced without a word: the start says
+// that the settings begin anew and where the damaged file was kept; the
+// start after it reads the new file and says nothing.
+TEST(Startup, ADamagedSettingsFileIsKeptAsideAndNamedOnce) {
+    fresh_user user;
+    const fs::path file = user.data_root() / "Data" / "varno.ini";
+    fs::create_directories(file.parent_path());
+    const std::string bytes(700, '\x7f');
+    std::ofstream(file, std::ios::binary) << bytes;
+    for (const int round : {0, 1}) {
+        recording_answerer rec;
+        test_hooks h;
+        app_session app;
+        ASSERT_EQ(app.run_checks({}, h.hooks), 1) << round;
+        app.setup_settings();
+        EXPECT_EQ(app.settings.AutomaticSaveInterval, 10) << round;
+        if (round == 0) {
+            ASSERT_EQ(rec.messages.size(), 1u);
+            EXPECT_NE(rec.messages[0].text.find("設定ファイルが壊れていたため"), std::string::npos);
+            EXPECT_NE(rec.messages[0].text.find(file.string() + ".damaged"), std::string::npos) << rec.messages[0].text;
+            std::ifstream kept(file.string() + ".damaged", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+        } else {
+            EXPECT_TRUE(rec.messages.empty()) << rec.messages.front().text;
+        }
+        app.exit_instance();
+    }
 }
 
 TEST(Startup, DatabaseThatDoesNotMatchEndsTheStart) {

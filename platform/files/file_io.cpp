@@ -1,10 +1,13 @@
 #include "platform/files/file_io.h"
+#include "platform/files/temp_leftovers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <random>
 
@@ -49,6 +52,49 @@ std::filesystem::path temp_name_beside(const std::filesystem::path& path) {
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rd());
     return temp;
+}
+
+namespace {
+
+// The process id of a name `temp_name_beside` gave the path, 0 when the name
+// is not one: the path's name, ".tmp", digits, "-" and digits.
+pid_t temp_owner(const std::string& name, const std::string& base) {
+    const std::string head = base + ".tmp";
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return 0;
+    const char* at = name.data() + head.size();
+    const char* end = name.data() + name.size();
+    long pid = 0;
+    const auto [after, ec] = std::from_chars(at, end, pid);
+    if (ec != std::errc() || after == at || pid <= 0 || after == end || *after != '-') return 0;
+    const char* digits = after + 1;
+    if (digits == end) return 0;
+    for (const char* c = digits; c != end; ++c)
+        if (*c < '0' || *c > '9') return 0;
+    return pid_t(pid);
+}
+
+bool process_alive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int remove_stale_temps_beside(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string base = path.filename().string();
+    if (base.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t owner = temp_owner(name, base);
+        if (owner == 0 || process_alive(owner)) continue;
+        // Only plain files: never a link or a folder of the same name.
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 namespace {

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <charconv>
+#include <functional>
+#include <set>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <QUrl>
@@ -20,6 +24,7 @@
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/navi_space.h"
 #include "main/app/ui/print_job.h"
+#include "main/app/ui/window_title.h"
 #include "main/builder/worksheet_repair.h"
 #include "main/compose/fonts.h"
 #include "main/compose/layout_access.h"
@@ -59,20 +64,42 @@ QString qt_filter(const std::string& filter) {
 
 std::string ask_open(const std::string& filter) {
     if (FileDialogHooks().open_file) return FileDialogHooks().open_file(filter);
-    const QString path = QFileDialog::getOpenFileName(nullptr, {}, file_dialog_start_folder(), qt_filter(filter));
+    QFileDialog dlg(nullptr, {}, file_dialog_start_folder(), qt_filter(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    // The automatic backups are hidden files (".name.vnbk"): the dialog is
+    // the program's own, so that the backup filter can list hidden files.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    const QDir::Filters plain = dlg.filter() & ~QDir::Hidden;
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, plain](const QString& chosen) {
+        dlg.setFilter(chosen.contains("*.vnbk") ? plain | QDir::Hidden : plain);
+    });
+    QString path;
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) path = dlg.selectedFiles().front();
     remember_file_dialog_choice(path);
     return path.toStdString();
 }
 
-std::string ask_save(const std::string& filter, const std::string& suffix) {
+// The save and export dialogs start in the worksheet's folder with its own
+// name (a backup's name without its leading "."); a worksheet without a file
+// starts as 無題 where the last dialog was.
+std::string ask_save(const std::string& filter, const std::string& suffix, const fs::path& worksheet) {
     std::string path;
     if (FileDialogHooks().save_file) {
         path = FileDialogHooks().save_file(filter, suffix);
     } else {
-        QFileDialog dlg(nullptr, {}, file_dialog_start_folder(), qt_filter(filter));
+        QString folder = file_dialog_start_folder();
+        QString name = "無題";
+        if (!worksheet.empty() && path_kind_nofollow(worksheet.parent_path()) == PATH_FOLDER) {
+            folder = QString::fromStdString(worksheet.parent_path().string());
+            std::string title = WorksheetTitle(worksheet);
+            if (IsBackupPath(worksheet) && title.starts_with('.')) title.erase(0, 1);
+            if (!title.empty()) name = QString::fromStdString(title);
+        }
+        QFileDialog dlg(nullptr, {}, folder, qt_filter(filter));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QString::fromStdString(suffix));
-        dlg.selectFile("無題");
+        dlg.selectFile(name);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             path = dlg.selectedFiles().front().toStdString();
             remember_file_dialog_choice(dlg.selectedFiles().front());
@@ -80,6 +107,50 @@ std::string ask_save(const std::string& filter, const std::string& suffix) {
     }
     if (!path.empty() && fs::path(path).extension().empty()) path += "." + suffix;
     return path;
+}
+
+// The book selection's ticks on the books of the opened worksheet.
+void tick_worksheet_books(CSearchMain* pane, const CPrintDoc& doc) {
+    if (!pane || !pane->book_page()) return;
+    // The book list: book numbers separated by ",".
+    std::set<int32_t> books;
+    const std::string list = ucs2_to_utf8(doc.m_bookList);
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        int32_t code = 0;
+        const auto [p, ec] = std::from_chars(list.data() + at, list.data() + end, code);
+        if (ec == std::errc() && p == list.data() + end && code > 0) books.insert(code);
+        at = end + 1;
+    }
+    if (books.empty()) return;
+    CBookSel* page = pane->book_page();
+    book_selector& engine = page->engine();
+    // No books shown yet: those of the current category, as an opening
+    // without ticks has them.
+    if (engine.tree.GetRootItem() == kTreeNone && !page->TickFirstBook()) return;
+    // A book is ticked when the worksheet uses it; a group or subgroup when
+    // one of its books is.
+    // Books of another category than the one shown leave the ticks as they
+    // are.
+    bool apply = false;
+    std::function<bool(tree_handle)> tick = [&](tree_handle item) {
+        bool on = false;
+        if (const BookTreeKey* key = engine.key_of(item)) on = books.count((*key)[0]) > 0;
+        for (tree_handle c = engine.tree.GetChildItem(item); c != kTreeNone; c = engine.tree.GetNextSiblingItem(c))
+            on = tick(c) || on;
+        if (apply) engine.tree.SetCheck(item, on ? 1 : 0);
+        return on;
+    };
+    const auto each_top = [&] {
+        bool any = false;
+        for (tree_handle t = engine.tree.GetRootItem(); t != kTreeNone; t = engine.tree.GetNextSiblingItem(t))
+            any = tick(t) || any;
+        return any;
+    };
+    if (!each_top()) return;
+    apply = true;
+    each_top();
+    page->RefreshBookTree();
 }
 
 }  // namespace
@@ -275,6 +346,11 @@ int file_commands::open_here(const fs::path& path) {
         doc.m_treeRefreshPending = pending ? 1 : 0;
         pane->quest_page()->problem_page()->UpdateProblemTree();
     }
+    // The opened style carries the name of the style in use (設定名称), and
+    // the book selection ticks the worksheet's books.
+    const std::u16string style_name = utf8_to_ucs2(frame_.session().settings.SetName).value_or(u"");
+    doc.m_storedState.style.name = doc.m_workingState.style.name = style_name;
+    tick_worksheet_books(search(), doc);
     // A document that does not compose is damaged: the view keeps what it
     // showed.
     if (view.ShowOpenedDocument(doc.m_xmlText.value_or(std::string()), doc.m_workingState.style) != 0) {
@@ -296,6 +372,7 @@ int file_commands::open_here(const fs::path& path) {
     // The results shown take the marks of the opened worksheet.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
     SetAutoBackupTimer();
+    UpdateWindowTitle(frame_);
     tell();
     return 1;
 }
@@ -351,6 +428,7 @@ void file_commands::restore_after_save(std::string kept_text) {
 
 int file_commands::write_package(const fs::path& target, bool alternate_text) {
     prepare_document_env();
+    RemoveSaveLeftovers(target);
     std::string kept;
     if (!prepare_save_form(true, kept, alternate_text)) {
         restore_after_save(kept);
@@ -364,6 +442,7 @@ int file_commands::write_package(const fs::path& target, bool alternate_text) {
         frame_.worksheet_path = target.string();
         frame_.edit().flags().modified = 0;
         frame_.view()->worksheet_held = 1;
+        UpdateWindowTitle(frame_);
     }
     return r == 1 ? 1 : 0;
 }
@@ -396,7 +475,7 @@ int file_commands::SaveWorksheetAs() {
     };
     app_session& s = frame_.session();
     s.accelerators_suppressed = 1;
-    const std::string chosen = ask_save("VARNOファイル(*.vnus)|*.vnus||", "vnus");
+    const std::string chosen = ask_save("VARNOファイル(*.vnus)|*.vnus||", "vnus", previous);
     s.accelerators_suppressed = 0;
     if (chosen.empty()) return give_up();
     const fs::path path = chosen;
@@ -454,7 +533,7 @@ int file_commands::ExportPdf() {
         return 0;
     }
     if (CheckPrintedAnswerSheet(frame_) != 1) return 0;
-    const std::string chosen = ask_save("PDFファイル(*.pdf)|*.pdf||", "pdf");
+    const std::string chosen = ask_save("PDFファイル(*.pdf)|*.pdf||", "pdf", ucs2_to_utf8(document().m_packagePath));
     if (chosen.empty()) return 0;
     // The target must take a file: tried without emptying one that is there.
     const bool existed = path_kind_nofollow(chosen) != PATH_MISSING;
@@ -475,7 +554,10 @@ int file_commands::ExportPdf() {
     shown.hide_answers = view.m_bAnswersHidden;
     shown.display_state = view.display_state();
     shown.problems_output = view.document_style().show_mondai != 0;
-    shown.column_count = std::max(1, int(view.document_style().dansu));
+    // The answer sheet has its own columns: the rules between them are those
+    // the screen shows.
+    shown.column_count =
+        std::max(1, int(view.shown_kind() == 3 ? view.answer_style().dansu : view.document_style().dansu));
     pdf_export_settings settings = pdf_settings_of_view(shown);
     settings.font_folder =
         get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
@@ -505,7 +587,7 @@ int file_commands::ExportDocx() {
     auto restart = [&] {
         if (timer == 0) SetAutoBackupTimer();
     };
-    const std::string chosen = ask_save("docXファイル(*.docx)|*.docx||", "docx");
+    const std::string chosen = ask_save("docXファイル(*.docx)|*.docx||", "docx", ucs2_to_utf8(document().m_packagePath));
     if (chosen.empty()) {
         restart();
         return 0;
@@ -650,6 +732,7 @@ void file_commands::BackupTick() {
         return;
     }
     prepare_document_env();
+    RemoveSaveLeftovers(ucs2_to_utf8(doc.m_packagePath));
     std::string kept;
     if (prepare_save_form(true, kept, true)) {
         const int32_t modified = doc.m_modified;

@@ -768,9 +768,9 @@ TEST_F(FileCommands, AReopenedWorksheetKeepsEverySmallProblem) {
     ASSERT_TRUE(files().OpenWorksheet(package));
     ASSERT_TRUE(view().document_text());
     EXPECT_EQ(questions(*view().document_text()), issued);
-    // The window keeps the program's own title with a worksheet open: other
-    // instances find this one by it.
-    EXPECT_EQ(frame().windowTitle(), "VARNO Ver.2.1.1");
+    // The window's title names the opened worksheet beside the program's own
+    // title.
+    EXPECT_TRUE(frame().windowTitle().endsWith("[*] - VARNO Ver.2.1.1")) << frame().windowTitle().toStdString();
     // The tree holds the prints, problems and small problems it held, named
     // as they were before any search has read the book.
     auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };

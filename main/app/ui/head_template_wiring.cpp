@@ -23,6 +23,11 @@
 
 namespace {
 
+constexpr const char* kHeadTemplateOutsideHeadText =
+    "カーソルがプリントヘッドの中にないため，テンプレートを適用できませんでした。\n"
+    "プリントの先頭のタイトル部分（プリントヘッド）をクリックしてから，"
+    "もう一度［プリントヘッドのテンプレート］を開いて［適用］を押してください。";
+
 // The print the head belongs to: the print-name box's print in the
 // print-settings preview and in answer-sheet work, else the print at the
 // caret (the first print when none is found).
@@ -54,9 +59,16 @@ head_apply_env apply_env(CMainFrame& frame) {
 void open_dialog(CMainFrame& frame, int mode, const std::string& id) {
     print_head_dialog_env env;
     env.data_root = frame.session().data_root;
+    env.builtin_previews = frame.session().program_folder / "image" / "printhead";
     env.apply = [&frame](const tagPrinthead& t) {
         edit_wiring& e = frame.edit();
         if (e.host().sync) e.host().sync();
+        // A template goes on the head the caret is in: elsewhere the teacher
+        // is told where to put it (and the dialog closes, as after an apply).
+        if (!SelectionInHead(frame.view()->context())) {
+            ShowMessageText(kHeadTemplateOutsideHeadText, MSG_OK, 0, MSG_ICON_INFORMATION);
+            return int(HEAD_APPLY_DONE);
+        }
         head_apply_env a = apply_env(frame);
         const int r = ApplyTemplateToHead(a, t);
         if (r == HEAD_APPLY_DONE) {

@@ -95,3 +95,58 @@ TEST(HeadTemplateCommands, SaveThenApplyOnTheAllAnswersHeading) {
     EXPECT_EQ(heading.find("92100001"), std::string::npos) << heading;
     EXPECT_FALSE(w.s.rec.shown(315));
 }
+
+// The built-in templates show the pictures drawn with the program (copied
+// into their folders of the data root); 適用 with the caret in a question
+// says why nothing changes.
+TEST(HeadTemplateCommands, BuiltInTemplatesShowTheirPreviewsAndApplyOutsideAHeadSaysWhy) {
+    head_window w;
+    const fs::path root = w.frame().session().data_root, data = data_folder_of(root);
+    fs::create_directories(data);
+    {
+        // The system database as the books bring it: the schema and the
+        // shipped rows, the built-in templates among them.
+        sql_db db;
+        make_schema_database(db, data, kSystemDatabase);
+        std::ifstream rows(kProgramFolder / "etc" / "template_rows.sql");
+        exec_sql(db.get(), std::string(std::istreambuf_iterator<char>(rows), {}));
+    }
+    use_built_catalogue();
+    std::vector<tagPrinthead> list;
+    std::string msg;
+    ASSERT_GE(LoadPrintHeadTemplates(data, list, msg), 3) << msg;
+    // Each built-in picture is drawn: wider than high, with dark text on it.
+    for (int k = 0; k < 3; ++k) {
+        QImage drawn;
+        ASSERT_TRUE(drawn.load(QString::fromStdString((kProgramFolder / "image" / "printhead" / (list[k].id + ".bmp")).string()),
+                               "BMP"))
+            << list[k].id;
+        EXPECT_GT(drawn.width(), drawn.height()) << list[k].id;
+        int dark = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) dark += qGray(drawn.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100) << list[k].id;
+    }
+    w.caret_in(FRAME_MONDAI);
+    const std::string before = *w.view().document_text();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CPrintHeadTemplateDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        for (int k = 0; k < 3; ++k) {
+            d->list()->setCurrentItem(d->list()->topLevelItem(k));
+            EXPECT_TRUE(d->preview()->loaded()) << k;
+        }
+        d->list()->setCurrentItem(d->list()->topLevelItem(0));
+        d->apply_button()->click();
+    });
+    w.s.rec.clear();
+    w.frame().commands().execute(CMD_PRINT_HEAD_TEMPLATE);
+    ASSERT_TRUE(seen);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(fs::exists(root / "UserCreate/PrintheadTemplate" / list[k].id / (list[k].id + ".bmp"))) << k;
+    ASSERT_EQ(w.s.rec.messages.size(), 1u);
+    EXPECT_NE(w.s.rec.messages[0].text.find("プリントヘッドの中にないため"), std::string::npos);
+    EXPECT_EQ(*w.view().document_text(), before);
+}

@@ -20,6 +20,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/file_paths.h"
 #include "main/app/formula_guard.h"
 #include "main/app/main_menu.h"
 #include "main/app/message_box.h"
@@ -43,6 +44,7 @@
 #include "main/app/ui/formula_wiring.h"
 #include "main/app/ui/print_job.h"
 #include "main/app/ui/view_menus.h"
+#include "main/app/ui/window_title.h"
 #include "main/app/ui/help_window.h"
 #include "main/app/ui/menu_tips.h"
 #include "main/app/ui/navi_space.h"
@@ -683,6 +685,16 @@ void CMainFrame::update_bar_states() {
         const bool enabled = commands_.query(id).enabled;
         if (a->isEnabled() != enabled) a->setEnabled(enabled);
     }
+    if (files_) UpdateWindowTitle(*this);
+}
+
+void UpdateWindowTitle(CMainFrame& frame) {
+    file_commands& files = frame.files();
+    const QString title = QString::fromStdString(MainWindowTitle(ucs2_to_utf8(files.document().m_packagePath)));
+    if (frame.windowTitle() != title) frame.setWindowTitle(title);
+    if (!title.contains("[*]")) return;
+    const bool modified = files.worksheet_modified();
+    if (frame.isWindowModified() != modified) frame.setWindowModified(modified);
 }
 
 // --- Recent files.

@@ -9,6 +9,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
+#include "main/app/file_paths.h"
 #include "main/app/message_box.h"
 #include "main/app/status_layout.h"
 #include "main/app/ui/common/bar_controls.h"
@@ -103,6 +104,9 @@ int CmarloApp::InitInstance() {
     if (session.run_checks(args_, hooks) == 0 || data_area_deleted_) return 0;
     set_paste_work_folder(process_work_folder(session.work_root));
     session.setup_settings();
+    // Saves killed mid-write left their temporary files beside the recent
+    // worksheets.
+    for (const recent_file_entry& e : session.settings.history) RemoveSaveLeftovers(e.path);
     // Steps 12 to 14: the main window, placed as it was left.
     frame_ = std::make_unique<CMainFrame>(session);
     // Worksheets of the command line and of other programs of the user.

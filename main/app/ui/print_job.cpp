@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLineEdit>
 
 #include "main/app/command_ids.h"
 #include "main/app/issue_history.h"
@@ -33,9 +37,16 @@ QPageSize page_size_of(print_paper paper) {
     }
 }
 
+bool printer_available() {
+    if (PrintDialogHooks().has_printer) return PrintDialogHooks().has_printer();
+    if (PrintDialogHooks().choose) return true;
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
 bool choose_printer(QPrinter& printer, int page_count, QWidget* parent) {
     if (PrintDialogHooks().choose) return PrintDialogHooks().choose(printer, page_count);
     QPrintDialog dlg(&printer, parent);
+    CompletePrintDialogTexts(dlg);
     if (page_count > 0) {
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -63,6 +74,29 @@ void print_failed(QPrinter& printer) {
 }
 
 }  // namespace
+
+void CompletePrintDialogTexts(QPrintDialog& dialog) {
+    // The labels of this Qt's dialog that its Japanese catalogue does not
+    // carry (the page ranges and the double-sided choices).
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"Pages", "ページ指定"},
+        {"Double Sided Printing", "両面印刷"},
+        {"Off", "しない"},
+        {"Long side binding", "長辺綴じ"},
+        {"Short side binding", "短辺綴じ"},
+    };
+    const auto japanese = [](const QString& text) -> const char* {
+        for (const auto& [english, shown] : kTexts)
+            if (text == QLatin1String(english)) return shown;
+        return nullptr;
+    };
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (const char* shown = japanese(b->text())) b->setText(QString::fromUtf8(shown));
+    for (QGroupBox* g : dialog.findChildren<QGroupBox*>())
+        if (const char* shown = japanese(g->title())) g->setTitle(QString::fromUtf8(shown));
+    if (auto* pages = dialog.findChild<QLineEdit*>("pagesLineEdit"))
+        pages->setToolTip("印刷するページを「,」で区切って指定します。範囲は2つのページ番号を「-」でつなぎます。例: 3,5-7");
+}
 
 namespace {
 
@@ -125,6 +159,13 @@ int print_job::PrintAndRecord() {
 
 int print_job::PrintWorksheet() {
     DummyView& view = *frame_.view();
+    if (!printer_available()) {
+        // The PDF stands in for the print, recorded as a PDF.
+        if (ShowMessageText(kNoPrinterText, MSG_YES_NO, 0, MSG_ICON_QUESTION) == ANSWER_YES &&
+            frame_.files().ExportPdf() == 1)
+            frame_.files().RecordIssueHistory(ISSUE_PDF);
+        return 0;
+    }
     if (view.work_mode == WORK_MODE_PRINT_SETTINGS && compare_varno_style(view.edited_style(), view.document_style()) != 0 &&
         ShowMessage(67, MSG_OK_CANCEL, {}, MSG_ICON_QUESTION) != ANSWER_OK)
         return 0;
@@ -191,6 +232,10 @@ int print_job::PrintWorksheet() {
 int print_job::PrintAllProblems() {
     DummyView& view = *frame_.view();
     if (ShowMessageText(kPrintAllQuestion, MSG_YES_NO) != ANSWER_YES) return 0;
+    if (!printer_available()) {
+        ShowMessageText(kNoPrinterForAllText, MSG_OK, 0, MSG_ICON_WARNING);
+        return 0;
+    }
     QPrinter& p = printer();
     if (!choose_printer(p, 0, &frame_)) return 0;
     printer_configured_ = true;

@@ -23,6 +23,9 @@ class command_table;
 // offers no range (the print-every-problem job).
 struct print_dialog_hooks {
     std::function<bool(QPrinter& printer, int page_count)> choose;
+    // Whether a printer is set up; null: asked of the print system (a
+    // replaced dialog counts as one).
+    std::function<bool()> has_printer;
 };
 print_dialog_hooks& PrintDialogHooks();
 
@@ -31,6 +34,17 @@ print_dialog_hooks& PrintDialogHooks();
 // on, the sheet's time is stamped. 1 to go on, 0 when the teacher cancels.
 int CheckPrintedAnswerSheet(CMainFrame& frame);
 
+// 印刷 with no printer set up: said, and PDF書き出し offered.
+constexpr const char* kNoPrinterText =
+    "印刷できるプリンターが設定されていません。\n"
+    "プリンターを設定するまでは，［ファイル］→［PDF書き出し］でPDFファイルに書き出して印刷できます。\n"
+    "PDF書き出しを行いますか？";
+constexpr const char* kNoPrinterForAllText =
+    "印刷できるプリンターが設定されていません。プリンターを設定してから印刷してください。";
+// Gives the labels of Qt's print dialog that its Japanese catalogue lacks
+// their Japanese texts.
+class QPrintDialog;
+void CompletePrintDialogTexts(QPrintDialog& dialog);
 // A page could not be started or the job not ended.
 constexpr const char* kPrintFailedText = "印刷に失敗しました。プリンターの状態と出力先を確認してください。";
 // The print-every-problem job's question and its failure for one problem.

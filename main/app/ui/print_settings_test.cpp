@@ -24,6 +24,8 @@
 #include "main/search/ui/my_tree_ctrl.h"
 #include "main/text/units.h"
 #include "platform/text/encoding.h"
+#include "main/settings/ui/answer_column_grid.h"
+#include "tests/support/run_tool.h"
 
 namespace {
 
@@ -649,4 +651,84 @@ TEST(PrintSettingsPane, SavingExportingAndPrintingAskAboutTheEditedStyle) {
     EXPECT_TRUE(std::filesystem::exists(folder / "a.vnus"));
     FileDialogHooks() = {};
     PrintDialogHooks() = {};
+}
+
+namespace {
+
+// The vertical rules of the first page of a PDF that span at least half its
+// height, drawn with poppler at a low resolution: the column rules.
+int pdf_column_rules(const std::filesystem::path& pdf, const std::filesystem::path& scratch) {
+    const std::filesystem::path prefix = scratch / "rules";
+    const tool_run r = run_tool("/usr/bin/pdftoppm", {"-r", "40", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                                                     pdf.string(), prefix.string()},
+                                scratch);
+    if (r.status != 0) return -1;
+    std::ifstream in(prefix.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, top = 0;
+    in >> magic >> width >> height >> top;
+    in.get();
+    if (magic != "P5" || width <= 0 || height <= 0) return -1;
+    std::vector<unsigned char> px(std::size_t(width) * std::size_t(height));
+    in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    int rules = 0;
+    bool in_rule = false;
+    for (int x = 0; x < width; ++x) {
+        int longest = 0, run = 0;
+        for (int y = 0; y < height; ++y) {
+            run = px[std::size_t(y) * std::size_t(width) + std::size_t(x)] < 160 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        const bool rule = longest >= height / 2;
+        if (rule && !in_rule) ++rules;
+        in_rule = rule;
+    }
+    return rules;
+}
+
+}  // namespace
+
+// An answer sheet of three columns under a worksheet of two: the PDF of the
+// sheet draws every column rule its first page shows.
+TEST(AnswerPrintBar, ThePdfOfAThreeColumnAnswerSheetDrawsEveryRule) {
+    settings_sheet w;
+    w.view().document_style().dansu = 2;
+    w.view().RebuildPrint("", "", DISPLAY_PRINT, w.view().document_style());
+    w.enter_answer_sheet();
+    CSolutionBar* bar = w.settings().bar();
+    CSolutionPrintStyle* page = bar->print_style();
+    bar->tabs()->setCurrentIndex(1);
+    auto* columns = qobject_cast<QComboBox*>(page->item(1634));
+    ASSERT_TRUE(columns);
+    ASSERT_GE(columns->findText("3"), 0) << testing::PrintToString(items(columns));
+    columns->setCurrentIndex(columns->findText("3"));
+    qobject_cast<QPushButton*>(page->item(1258))->click();
+    ASSERT_EQ(w.prints().records[0].print_style.dansu, 3);
+    // Every large problem with three sub-questions, three a row.
+    bar->tabs()->setCurrentIndex(0);
+    CSolutionPrintSet* set = bar->print_set();
+    qobject_cast<QAbstractButton*>(set->item(1644))->click();
+    answer_column_grid& grid = set->grid()->grid();
+    for (auto& row : grid.rows)
+        if (!row.label.empty()) row.count = row.per_row = u"3";
+    qobject_cast<QAbstractButton*>(set->item(1633))->click();
+    w.view().repaint();
+    ASSERT_EQ(w.view().shown_kind(), 3);
+    const fcmini_ctx& ctx = w.ctx();
+
+    // The screen's column rules of the first page, and the PDF's.
+    FCAccess access(&w.ctx());
+    int shown = 0, steps = 0;
+    for (int i = access.GetPageStartIndex(1); i >= 0 && steps <= ctx.seg_count; i = access.NextSegment(i), ++steps)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_COLUMN_RULE) ++shown;
+    ASSERT_EQ(shown, 2);
+    const std::filesystem::path scratch = w.s.user.root() / "pdf";
+    std::filesystem::create_directories(scratch);
+    const std::filesystem::path pdf = scratch / "sheet.pdf";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return pdf.string(); };
+    w.s.rec.script({ANSWER_OK});
+    const int exported = w.frame().files().ExportPdf();
+    FileDialogHooks() = {};
+    ASSERT_EQ(exported, 1) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_EQ(pdf_column_rules(pdf, scratch), shown);
 }

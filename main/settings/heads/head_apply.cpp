@@ -235,6 +235,11 @@ bool CopyTemplatePartsToHead(std::string& head_text, const fs::path& template_pa
     return true;
 }
 
+bool SelectionInHead(const fcmini_ctx& ctx) {
+    const int32_t kind = HeadFrameKind(ctx, selected_block(ctx));
+    return kind == FRAME_PTHEADER || kind == FRAME_ZENKAITO;
+}
+
 int ApplyTemplateToHead(head_apply_env& env, const tagPrinthead& tmpl) {
     if (!env.commands || !env.ctx || !env.commands->env().doc) return HEAD_APPLY_FAILED;
     CPrintDoc& doc = *env.commands->env().doc;

@@ -76,6 +76,9 @@ enum : int { HEAD_APPLY_DONE = 0, HEAD_APPLY_DECLINED = 1, HEAD_APPLY_FAILED = 2
 // template names a path, or the worksheet refused it: M0315, the state
 // before, the copied files removed).
 int ApplyTemplateToHead(head_apply_env& env, const tagPrinthead& tmpl);
+// Whether the selection (the caret without one) starts in a print head: a
+// title frame or an all-answers heading, the heads a template goes on.
+bool SelectionInHead(const fcmini_ctx& ctx);
 
 // "テンプレートを保存する": the head under the caret stored as a new
 // template, its part files copied into the template's "Parts" folder and

@@ -208,7 +208,13 @@ void CPrintHeadTemplateDlg::ShowTemplatePreview(int index) {
     if (index < 0 || index >= int(templates_.size())) return;
     const std::string& id = templates_[std::size_t(index)].id;
     const std::filesystem::path folder = MakeTemplateFolder(env_.data_root, id, false);
-    if (folder.empty() || !preview_->Load(folder / (id + ".bmp"))) {
+    const std::filesystem::path picture = folder / (id + ".bmp");
+    if (!folder.empty() && IsTemplateId(id) && !IsUserTemplate(id) && !env_.builtin_previews.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(picture, ec))
+            std::filesystem::copy_file(env_.builtin_previews / (id + ".bmp"), picture, ec);
+    }
+    if (folder.empty() || !preview_->Load(picture)) {
         scroll_->hide();
         return;
     }

@@ -52,6 +52,10 @@ class CPrintHeadPicControl : public QWidget {
 // the template folders) and the apply step (0 done, 1 declined, 2 failed).
 struct print_head_dialog_env {
     std::filesystem::path data_root;
+    // The pictures of the built-in templates drawn with the program
+    // ("<id>.bmp"): a built-in template's folder without its picture takes
+    // a copy.
+    std::filesystem::path builtin_previews;
     std::function<int(const tagPrinthead&)> apply;
 };
 
