@@ -134,11 +134,7 @@ int CKorrinApp::RunBatch(int argc, char** argv) {
     return code;
 }
 
-int CKorrinApp::RunWindow(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Qt's own dialogs (the data file's open dialog, the colour dialog) in
-    // Japanese, as in the main program.
-    install_qt_translations(app);
+void CKorrinApp::StartWindowServices() {
     if (profile_.empty()) profile_ = PlexaProfilePath();
     zv_set_message_caption(kPlexaCaption);
     zv_install_qt_message_box();
@@ -152,6 +148,16 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
     InstallGraphHost();
     InstallFormulaWindows();
     StartManagers();
+    zv_register_plexa_property_pages();
+    zv_register_tool_pages();
+}
+
+int CKorrinApp::RunWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Qt's own dialogs (the data file's open dialog, the colour dialog) in
+    // Japanese, as in the main program.
+    install_qt_translations(app);
+    StartWindowServices();
     int code = kPlexaExitNormal;
     {
         ZmDocument doc;
@@ -170,8 +176,6 @@ int CKorrinApp::RunWindow(int argc, char** argv) {
             }
         }
         doc.SetModifiedFlag(false);
-        zv_register_plexa_property_pages();
-        zv_register_tool_pages();
         CMainFrame frame;
         frame.show();
         QApplication::exec();

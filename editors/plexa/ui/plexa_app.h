@@ -55,6 +55,12 @@ class CKorrinApp {
     // settings file; the school type of the command line or the profile.
     void StartManagers();
     void StopManagers();
+    // What the window run installs before its document and frame: the
+    // profile (Plexa.ini of the user's settings when none is set), the
+    // message box, the strings and guidance, the graph and statistics
+    // pages, the graph and formula windows, the managers and the property
+    // pages. The tests of the frame start it the same way.
+    void StartWindowServices();
 
   private:
     int RunBatch(int argc, char** argv);
