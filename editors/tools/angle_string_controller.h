@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editors/tools/edit_string_controller.h"
+#include "editors/tools/tool_steps.h"
 
 class ZmPolygon;
 
@@ -26,6 +27,9 @@ class ZcDrawAngleStringController : public ZcEditStringController {
     void Deactivate() override;
     int OnCommand(uint32_t id) override;
     int OnUpdateCommand(uint32_t id, ZcCmdUI* ui) override;
+    // Undo in any step, as the drawing tools.
+    int CanUndo() override { return zc_can_undo_in_tool(); }
+    int Undo() override { return zc_undo_in_tool(); }
     void OnClick(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;
     // Only a polygon under the resting pointer lights up.
     void Highlight(ZmObject* figure, gdi_point point, gdi_dc* dc) override;

@@ -11,6 +11,7 @@
 #include "editors/tools/core/window_port.h"
 #include "editors/tools/draw_captions.h"
 #include "platform/gdi/gdi_dc.h"
+#include "editors/tools/tool_steps.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void ZcDrawChartLineController::OnHover(int32_t x, int32_t y, uint32_t flags, gd
 }
 
 void ZcDrawChartLineController::OnLButtonDblClk(int32_t, int32_t, uint32_t, gdi_dc* dc) {
+    zc_end_at_double_click(points_);
     if (points_.size() < 2) return;
     Show(dc);
     if (auto* line = pending_.as<ZmPolyline>()) {

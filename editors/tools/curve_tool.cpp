@@ -2,6 +2,7 @@
 
 #include "editors/figure/shapes/shapes_polyline.h"
 #include "editors/tools/core/controller_table.h"
+#include "editors/tools/tool_steps.h"
 
 std::vector<gdi_point> zc_bezier_controls(const std::vector<gdi_point>& points) {
     std::vector<gdi_point> out = points;
@@ -84,6 +85,7 @@ void ZcDrawSplineCurveController::OnHover(int32_t x, int32_t y, uint32_t, gdi_dc
 }
 
 void ZcDrawSplineCurveController::OnLButtonDblClk(int32_t, int32_t, uint32_t, gdi_dc* dc) {
+    zc_end_at_double_click(clicked_);
     if (clicked_.size() < 2) return;
     Xor(dc);
     auto* curve = Pending<ZmSplineCurve>();

@@ -9,6 +9,7 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_strings.h"
 #include "editors/tools/draw_tool_support.h"
+#include "editors/tools/tool_steps.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -112,11 +113,11 @@ void ZcDrawController::Deactivate() {
 }
 
 int ZcDrawController::CanUndo() {
-    return CurrentStep() <= 1 && ZmModelManager::GetObjectDatabase()->CanUndo() ? 1 : 0;
+    return zc_can_undo_in_tool();
 }
 
 int ZcDrawController::Undo() {
-    return ZmModelManager::GetObjectDatabase()->Undo() ? 1 : 0;
+    return zc_undo_in_tool();
 }
 
 void ZcDrawController::OnDrawForeground(gdi_dc* dc) {

@@ -1,12 +1,15 @@
 #include "editors/tools/draw_tool_support.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editors/figure/figure_base.h"
 #include "editors/figure/figure_database.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/window_port.h"
 #include "editors/tools/draw_controller.h"
+#include "editors/tools/tool_steps.h"
 
 zc_pending_figure::~zc_pending_figure() {
     if (figure_ && ZpSingleton<ZmModelManager>::Exists())
@@ -120,6 +123,42 @@ float zc_view_zoom() {
     ZvViewWindow* view = ZvViewManager::GetInstance()->GetActiveView();
     const float zoom = view ? view->ZoomFactor() : 1.0f;
     return zoom > 0 ? zoom : 1.0f;
+}
+
+int zc_can_undo_in_tool() {
+    ZmObjectDatabase* db = zc_db();
+    return db && db->CanUndo() ? 1 : 0;
+}
+
+int zc_undo_in_tool() {
+    ZmObjectDatabase* db = zc_db();
+    if (!db || !db->CanUndo()) return 0;
+    ZcControllerManager* tools = ZcControllerManager::GetInstance();
+    ZcController* tool = tools->GetCurrentController();
+    if (!tool) return db->Undo() ? 1 : 0;
+    tool->Deactivate();
+    db->Undo();
+    tool->Activate();
+    // The pages and bars hear the tool leave and start again.
+    tools->RenotifyController();
+    zc_window().invalidate_view();
+    return 1;
+}
+
+double zc_pixels_in_model(int pixels) {
+    // 0.01 mm at 96 pixels per inch, at the view's zoom.
+    return pixels * (2540.0 / 96.0) / zc_view_zoom();
+}
+
+void zc_end_at_double_click(std::vector<gdi_point>& vertices) {
+    // A double click lets the pointer move a few pixels between its clicks.
+    constexpr int kReachPixels = 6;
+    const double reach = zc_pixels_in_model(kReachPixels);
+    while (vertices.size() >= 2) {
+        const gdi_point a = vertices[vertices.size() - 2], b = vertices.back();
+        if (std::abs(double(a.x) - b.x) > reach || std::abs(double(a.y) - b.y) > reach) break;
+        vertices.pop_back();
+    }
 }
 
 void zc_xor_line(gdi_dc* dc, gdi_point a, gdi_point b) {

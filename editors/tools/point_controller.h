@@ -12,6 +12,7 @@
 
 #include "editors/tools/draw_controller.h"
 #include "editors/tools/draw_tool_support.h"
+#include "editors/tools/tool_steps.h"
 
 class ZcPointController : public ZcGeneralController,
                           public ZvViewEventReceiver,
@@ -22,6 +23,9 @@ class ZcPointController : public ZcGeneralController,
     ZcPointController();
     void Activate() override;
     void Deactivate() override;
+    // Undo in any step, as the drawing tools.
+    int CanUndo() override { return zc_can_undo_in_tool(); }
+    int Undo() override { return zc_undo_in_tool(); }
     int CurrentGuidanceStep() override { return CurrentStep(); }
     // The rubber band stands again after every repaint.
     void OnDrawForeground(gdi_dc* dc) override;

@@ -6,6 +6,7 @@
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/tools/core/window_port.h"
 #include "platform/gdi/gdi_dc.h"
+#include "editors/tools/tool_steps.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void ZcDrawPolygonController::OnHover(int32_t x, int32_t y, uint32_t flags, gdi_
 }
 
 void ZcDrawPolygonController::OnLButtonDblClk(int32_t, int32_t, uint32_t, gdi_dc* dc) {
+    zc_end_at_double_click(vertices_);
     // A polygon has three vertices at least; the ones clicked stay.
     if (vertices_.size() < 3) return;
     Show(dc);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editors/tools/guided_tool.h"
+#include "editors/tools/tool_steps.h"
 
 class ZmString;
 
@@ -23,6 +24,9 @@ class ZcDrawStringController : public zc_guided_tool {
     void Deactivate() override;
     int OnCommand(uint32_t id) override;
     int OnUpdateCommand(uint32_t id, ZcCmdUI* ui) override;
+    // Undo in any step, as the drawing tools.
+    int CanUndo() override { return zc_can_undo_in_tool(); }
+    int Undo() override { return zc_undo_in_tool(); }
     void OnClick(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) override;
 
     ZmString* Prepared() const { return prepared_; }

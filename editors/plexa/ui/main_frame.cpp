@@ -71,6 +71,28 @@ const std::vector<tool_menu> kDrawMenus = {
     {"統計ｸﾞﾗﾌ(&O)", {33035, 33043, 33044, 33045, 33046}},
 };
 
+// The 加工 menu: its commands are the neutral tool's (the selection's
+// rotations, order and group, flips) and the vertex tools', labelled as
+// their command tables give them.
+struct labelled_command {
+    uint32_t command;
+    const char* label;
+};
+struct command_menu {
+    const char* label;
+    std::vector<labelled_command> items;
+};
+const std::vector<command_menu> kProcessMenus = {
+    {"回転(&R)",
+     {{32802, "左90度(&L)"}, {32803, "右90度(&R)"}, {32800, "自由回転(&F)"}, {32994, "垂直回転(&V)"},
+      {32995, "水平回転(&H)"}}},
+    {"順序ほか(&G)",
+     {{32798, "ｸﾞﾙｰﾌﾟ化(&G)"}, {32799, "ｸﾞﾙｰﾌﾟ解除(&E)"}, {32804, "最前面(&F)"}, {32806, "最背面(&B)"},
+      {32807, "前面(&R)"}, {32808, "背面(&A)"}}},
+    {"頂点編集(&V)", {{32850, "頂点編集(&E)"}, {32851, "頂点削除(&D)"}, {32852, "頂点追加(&A)"}}},
+    {"対称移動(&M)", {{32853, "左右反転(&L)"}, {32854, "上下反転(&T)"}, {32855, "線対称(&L)"}, {32856, "点対称(&P)"}}},
+};
+
 struct zoom_item {
     uint32_t command;
     const char* label;
@@ -335,11 +357,25 @@ void CMainFrame::BuildMenus() {
             if (!row || !*row->menu) continue;
             // A command standing in two menus is one action.
             if (QAction* known = Action(id)) sub->addAction(known);
-            else AddCommand(sub, id, qs(row->menu))->setCheckable(true);
+            else AddCommand(sub, id, qs(row->menu));
         }
     }
     draw->addSeparator();
     AddCommand(draw, 32777, qs("解除(&C)"));
+
+    QMenu* process = bar->addMenu(qs("加工(&P)"));
+    menus.push_back(process);
+    for (const command_menu& m : kProcessMenus) {
+        QMenu* sub = process->addMenu(qs(m.label));
+        menus.push_back(sub);
+        for (const labelled_command& c : m.items)
+            AddCommand(sub, c.command, qs(c.label));
+    }
+
+    // The menus' own switches keep their check box; a tool's item shows
+    // its mark only while the tool checks it.
+    for (const auto& [id, action] : actions_)
+        if (action->isCheckable()) switches_.insert(id);
 
     for (QMenu* m : menus)
         connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
@@ -538,7 +574,7 @@ void CMainFrame::UpdateCommands() {
         if (tools->OnUpdateCmdUI(id, &ui)) {
             if (ui.enabled >= 0) action->setEnabled(ui.enabled == 1);
             if (ui.check >= 0) {
-                action->setCheckable(true);
+                if (!switches_.count(id)) action->setCheckable(ui.check == 1);
                 action->setChecked(ui.check == 1);
             }
             continue;

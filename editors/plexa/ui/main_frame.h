@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "editors/figureui/ui/view.h"
@@ -159,6 +160,8 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<ZvView> view_;
     std::unique_ptr<CKorrinWindowPort> port_;
     std::map<uint32_t, QAction*> actions_;
+    // The commands whose items are switches with a check box of their own.
+    std::set<uint32_t> switches_;
     QToolBar* tool_bar_ = nullptr;
     QComboBox* zoom_box_ = nullptr;
     ZvDrawToolDialogBar* draw_bar_ = nullptr;

@@ -83,7 +83,7 @@ class PlexaFrame : public ::testing::Test {
 
 TEST_F(PlexaFrame, MenusAndAcceleratorsCarryTheirCommands) {
     Start({});
-    EXPECT_EQ(MenuTitles(), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "描画(&D)"}));
+    EXPECT_EQ(MenuTitles(), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "描画(&D)", "加工(&P)"}));
     struct key_case {
         uint32_t id;
         QList<QKeySequence> keys;

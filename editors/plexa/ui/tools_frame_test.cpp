@@ -1,0 +1,353 @@
+// The drawing tools in the figure editor's main frame, started as the
+// program starts its window (the same services, pages and managers): the
+// circumcircle of the 五心 menu through all three vertices, the 加工 menu
+// with its pop-ups, the polygon ended by a double click on its last vertex,
+// 元に戻す while a tool is half-way, its pages staying, and the menu items
+// that show a check box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <cmath>
+
+#include "editors/figure/figure_document.h"
+#include "editors/figure/figure_test_support.h"
+#include "editors/figure/shapes/shapes_line.h"
+#include "editors/figure/shapes/shapes_polygon.h"
+#include "editors/figure/shapes/shapes_polyline.h"
+#include "editors/figure/shapes/shapes_tangent.h"
+#include "editors/figureui/ui/property_dialog_bar.h"
+#include "editors/plexa/ui/main_frame.h"
+#include "editors/plexa/ui/plexa_app.h"
+#include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/selection.h"
+#include "editors/tools/core/tool_table.h"
+#include "editors/tools/draw_controller.h"
+#include "editors/tools/neutral_controller.h"
+#include "main/app/ui/common/widgets_test_support.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/files/files_test_support.h"
+
+namespace {
+
+class ToolsFrame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        widgets_test_app();
+        figure_register_fonts();
+        ZpSingleton<ZcControllerManager>::Destroy();
+        ZpSingleton<ZvViewManager>::Destroy();
+        ZpSingleton<ZmModelManager>::Destroy();
+        dir = std::make_unique<scratch_folder>(std::string("tools_frame_") +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        app.SetProfile(dir->root / "Plexa.ini");
+        app.SetProgramFolder(dir->root);
+        app.PrepareWindowRun();
+        doc = std::make_unique<ZmDocument>();
+        doc->OnNewDocument();
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    void TearDown() override {
+        frame.reset();
+        doc.reset();
+        zv_set_message_answerer(nullptr);
+        app.StopManagers();
+    }
+    static ZcControllerManager* tools() { return ZcControllerManager::GetInstance(); }
+    static ZvViewManager* views() { return ZvViewManager::GetInstance(); }
+    static std::vector<ZmObject*> drawn() {
+        std::vector<ZmObject*> all;
+        ZmModelManager::GetObjectDatabase()->GetObjects(all);
+        return all;
+    }
+    template <class T>
+    static std::vector<T*> drawn_of() {
+        std::vector<T*> out;
+        for (ZmObject* o : drawn())
+            if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+        return out;
+    }
+    // The menu bar's pop-up of a title.
+    QMenu* Menu(QMenu* in, const QString& title) {
+        const QList<QAction*> actions = in ? in->actions() : frame->menuBar()->actions();
+        for (QAction* a : actions)
+            if (a->menu() && a->text() == title) return a->menu();
+        return nullptr;
+    }
+    // The item of a command under a path of pop-ups, as the teacher opens
+    // them.
+    QAction* Item(const QStringList& path, uint32_t command) {
+        QMenu* m = nullptr;
+        for (const QString& title : path) {
+            m = Menu(m, title);
+            if (!m) return nullptr;
+        }
+        for (QAction* a : m->actions())
+            if (a->data().toUInt() == command) return a;
+        return nullptr;
+    }
+    void Click(gdi_point p) {
+        views()->FireLButtonDown(p.x, p.y, 0, nullptr);
+        views()->FireLButtonUp(p.x, p.y, 0, nullptr);
+        views()->FireClick(p.x, p.y, 0, nullptr);
+    }
+    // The view's double click: its first click, then the second press.
+    void DoubleClick(gdi_point p) {
+        Click(p);
+        views()->FireLButtonDown(p.x, p.y, 0, nullptr);
+        views()->FireLButtonDblClk(p.x, p.y, 0, nullptr);
+        views()->FireLButtonUp(p.x, p.y, 0, nullptr);
+    }
+    void Drag(gdi_point from, gdi_point to) {
+        views()->FireLButtonDown(from.x, from.y, 0, nullptr);
+        views()->FireBeginDrag(from.x, from.y, 0, nullptr);
+        views()->FireDrag(to.x, to.y, 0, nullptr);
+        views()->FireEndDrag(to.x, to.y, 0, nullptr);
+        views()->FireLButtonUp(to.x, to.y, 0, nullptr);
+    }
+    // The property bar's pages on show.
+    std::vector<ZvPropertyDialog*> ShownPages() {
+        std::vector<ZvPropertyDialog*> shown;
+        ZvPropertyDialogBar* bar = frame->PropertyBar();
+        for (const auto* list : {&bar->SelectionPages(), &bar->ControllerPages()})
+            for (ZvPropertyDialog* p : *list)
+                if (p->Created() && !p->isHidden() && std::find(shown.begin(), shown.end(), p) == shown.end())
+                    shown.push_back(p);
+        return shown;
+    }
+    void Idle() {
+        QApplication::processEvents();
+        frame->OnIdle();
+    }
+
+    CKorrinApp app;
+    std::unique_ptr<scratch_folder> dir;
+    std::unique_ptr<ZmDocument> doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+double distance(gdi_point a, gdi_point b) {
+    return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+}
+
+TEST_F(ToolsFrame, TheCircumcircleOfTheCentresMenuPassesThroughTheThreeVertices) {
+    const QStringList path = {"描画(&D)", "五心など(&T)"};
+    QAction* item = Item(path, 32788);
+    ASSERT_NE(item, nullptr);
+    // Triangles of every lie: a level side first, a level side last, a
+    // vertical side, none level, clicked either way round.
+    const std::vector<std::array<gdi_point, 3>> triangles = {
+        {{{3000, 2000}, {1000, 6000}, {6000, 6000}}},
+        {{{1000, 6000}, {6000, 6000}, {3000, 2000}}},
+        {{{2000, 2000}, {2000, 7000}, {6500, 5000}}},
+        {{{1500, 2500}, {7000, 3500}, {3500, 8000}}},
+        {{{3500, 8000}, {7000, 3500}, {1500, 2500}}},
+    };
+    for (const auto& t : triangles) {
+        const size_t before = drawn_of<ZmTangent>().size();
+        item->trigger();
+        ASSERT_NE(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(1));
+        for (gdi_point p : t)
+            Click(p);
+        Idle();
+        const std::vector<ZmTangent*> circles = drawn_of<ZmTangent>();
+        ASSERT_EQ(circles.size(), before + 1);
+        ZmTangent* c = circles.back();
+        EXPECT_EQ(c->CircleKind(), ZmTangent::kCircumscribed);
+        // The circle drawn: its outline stays as far from each vertex as
+        // the drawing's resolution allows.
+        std::vector<gdi_point> outline;
+        c->AppendMappedOutline(outline);
+        ASSERT_FALSE(outline.empty());
+        const gdi_point centre = c->GetMappedCenter();
+        for (gdi_point v : t) {
+            EXPECT_NEAR(distance(centre, v), c->RadiusX(), 3) << v.x << "," << v.y;
+            double nearest = 1e9;
+            for (gdi_point o : outline)
+                nearest = std::min(nearest, distance(o, v));
+            // One degree of outline apart at most.
+            EXPECT_LT(nearest, c->RadiusX() * 0.02 + 3) << v.x << "," << v.y;
+        }
+        item->trigger();
+    }
+}
+
+TEST_F(ToolsFrame, TheProcessMenuHoldsItsPopUpsAndFollowsTheSelection) {
+    QStringList titles;
+    for (QAction* a : frame->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "描画(&D)", "加工(&P)"}));
+    struct pop_up {
+        QString title;
+        std::vector<std::pair<uint32_t, QString>> items;
+    };
+    const std::vector<pop_up> expected = {
+        {"回転(&R)",
+         {{32802, "左90度(&L)"}, {32803, "右90度(&R)"}, {32800, "自由回転(&F)"}, {32994, "垂直回転(&V)"},
+          {32995, "水平回転(&H)"}}},
+        {"順序ほか(&G)",
+         {{32798, "ｸﾞﾙｰﾌﾟ化(&G)"}, {32799, "ｸﾞﾙｰﾌﾟ解除(&E)"}, {32804, "最前面(&F)"}, {32806, "最背面(&B)"},
+          {32807, "前面(&R)"}, {32808, "背面(&A)"}}},
+        {"頂点編集(&V)", {{32850, "頂点編集(&E)"}, {32851, "頂点削除(&D)"}, {32852, "頂点追加(&A)"}}},
+        {"対称移動(&M)",
+         {{32853, "左右反転(&L)"}, {32854, "上下反転(&T)"}, {32855, "線対称(&L)"}, {32856, "点対称(&P)"}}},
+    };
+    QMenu* process = Menu(nullptr, "加工(&P)");
+    ASSERT_NE(process, nullptr);
+    QStringList pop_ups;
+    for (QAction* a : process->actions())
+        pop_ups << a->text();
+    EXPECT_EQ(pop_ups, (QStringList{"回転(&R)", "順序ほか(&G)", "頂点編集(&V)", "対称移動(&M)"}));
+    for (const pop_up& p : expected) {
+        QMenu* m = Menu(process, p.title);
+        ASSERT_NE(m, nullptr) << p.title.toStdString();
+        ASSERT_EQ(m->actions().size(), qsizetype(p.items.size())) << p.title.toStdString();
+        for (size_t i = 0; i < p.items.size(); ++i) {
+            EXPECT_EQ(m->actions()[qsizetype(i)]->data().toUInt(), p.items[i].first);
+            EXPECT_EQ(m->actions()[qsizetype(i)]->text(), p.items[i].second);
+            EXPECT_EQ(m->actions()[qsizetype(i)], frame->Action(p.items[i].first));
+        }
+    }
+    // Nothing selected: the selection's commands are greyed.
+    Idle();
+    EXPECT_FALSE(frame->Action(32802)->isEnabled());
+    EXPECT_FALSE(frame->Action(32853)->isEnabled());
+    EXPECT_FALSE(frame->Action(32850)->isEnabled());
+    // A polygon drawn and left selected: the rotations, flips and the
+    // vertex tools are there; grouping wants two figures.
+    frame->Action(32801)->trigger();
+    Click({1000, 1000});
+    Click({5000, 1000});
+    DoubleClick({3000, 4000});
+    frame->Action(32801)->trigger();
+    Idle();
+    ASSERT_EQ(drawn_of<ZmPolygon>().size(), 1u);
+    for (uint32_t id : {32802u, 32803u, 32800u, 32853u, 32854u, 32855u, 32804u, 32850u, 32851u, 32852u})
+        EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
+    EXPECT_FALSE(frame->Action(32798)->isEnabled());
+    // 左90度 turns it, one undo step.
+    std::vector<gdi_point> before, after;
+    drawn_of<ZmPolygon>()[0]->GetWorldVertices(before);
+    frame->Action(32802)->trigger();
+    drawn_of<ZmPolygon>()[0]->GetWorldVertices(after);
+    EXPECT_NE(before, after);
+    // 頂点編集 is a tool: its item checks while it is current, and the
+    // neutral tool's commands grey.
+    frame->Action(32850)->trigger();
+    Idle();
+    EXPECT_TRUE(frame->Action(32850)->isChecked());
+    EXPECT_FALSE(frame->Action(32802)->isEnabled());
+    frame->Action(32850)->trigger();
+    Idle();
+    EXPECT_FALSE(frame->Action(32850)->isChecked());
+}
+
+TEST_F(ToolsFrame, OnlyAToolsCurrentItemShowsACheckMarkAndTheSwitchesKeepTheirBox) {
+    Idle();
+    // The tools' items are no check boxes while their tool rests.
+    for (uint32_t id : {32775u, 32801u, 32788u, 32850u, 32802u})
+        EXPECT_FALSE(frame->Action(id)->isCheckable()) << id;
+    frame->Action(32775)->trigger();
+    Idle();
+    EXPECT_TRUE(frame->Action(32775)->isCheckable());
+    EXPECT_TRUE(frame->Action(32775)->isChecked());
+    EXPECT_FALSE(frame->Action(32801)->isCheckable());
+    frame->Action(32775)->trigger();
+    Idle();
+    EXPECT_FALSE(frame->Action(32775)->isCheckable());
+    // The palettes, the zoom and the grid are switches with their box.
+    for (uint32_t id : {32812u, 32813u, 32815u, 33014u, 33004u, 33028u})
+        EXPECT_TRUE(frame->Action(id)->isCheckable()) << id;
+}
+
+TEST_F(ToolsFrame, ADoubleClickOnTheLastVertexEndsTheFigureThere) {
+    struct double_click_case {
+        const char* what;
+        uint32_t command;
+        std::vector<gdi_point> clicks;  // single clicks before the double click
+        gdi_point double_click;
+        size_t vertices;
+    };
+    const std::vector<double_click_case> cases = {
+        // The last vertex clicked once, then double-clicked a pixel away.
+        {"polygon, last vertex clicked then double-clicked", 32801, {{1000, 1000}, {6000, 1000}, {4000, 5000}},
+         {4020, 5010}, 3},
+        {"polygon, ended by the double click alone", 32801, {{1000, 1000}, {6000, 1000}}, {4000, 5000}, 3},
+        {"broken line, last point clicked then double-clicked", 32828, {{1000, 1000}, {6000, 1000}, {4000, 5000}},
+         {4000, 5000}, 3},
+        {"spline, last point clicked then double-clicked", 32857, {{1000, 1000}, {6000, 1000}, {4000, 5000}},
+         {3990, 4985}, 3},
+    };
+    for (const double_click_case& c : cases) {
+        const size_t before = drawn().size();
+        frame->Action(c.command)->trigger();
+        for (gdi_point p : c.clicks)
+            Click(p);
+        DoubleClick(c.double_click);
+        ASSERT_EQ(drawn().size(), before + 1) << c.what;
+        std::vector<gdi_point> points;
+        static_cast<ZmFigure*>(drawn().back())->GetWorldVertices(points);
+        EXPECT_EQ(points.size(), c.vertices) << c.what;
+        for (size_t i = 1; i < points.size(); ++i)
+            EXPECT_GT(distance(points[i - 1], points[i]), 100) << c.what << " vertex " << i;
+        // The tool is ready for the next figure.
+        auto* tool = dynamic_cast<ZcDrawGuidanceAttribute*>(tools()->GetCurrentController());
+        ASSERT_NE(tool, nullptr) << c.what;
+        EXPECT_EQ(tool->CurrentStep(), 1) << c.what;
+        EXPECT_EQ(tool->InProgress(), 0) << c.what;
+        frame->Action(c.command)->trigger();
+    }
+}
+
+TEST_F(ToolsFrame, UndoWorksWhileAToolIsHalfWayAndItsPagesStay) {
+    frame->Action(32775)->trigger();
+    Drag({1000, 1000}, {5000, 3000});
+    Drag({1000, 4000}, {5000, 6000});
+    Idle();
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 2u);
+    const std::vector<ZvPropertyDialog*> pages = ShownPages();
+    ASSERT_FALSE(pages.empty());
+    // Ctrl+Z on the drawing with the line tool current.
+    frame->View().setFocus();
+    Idle();
+    EXPECT_TRUE(frame->Action(57643)->isEnabled());
+    QTest::keyClick(&frame->View(), Qt::Key_Z, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(drawn_of<ZmLine>().size(), 1u);
+    EXPECT_EQ(ShownPages(), pages);
+    auto* line_tool = tools()->GetCurrentController();
+    EXPECT_EQ(tools()->GetControllerTable()->CodeOf(line_tool), 25);
+    // The polygon tool half-way: 元に戻す gives up the polygon and takes
+    // the last line back; the tool starts again from its first step.
+    frame->Action(32801)->trigger();
+    Click({1000, 7000});
+    Click({4000, 7000});
+    Idle();
+    const std::vector<ZvPropertyDialog*> polygon_pages = ShownPages();
+    auto* polygon_tool = dynamic_cast<ZcDrawController*>(tools()->GetCurrentController());
+    ASSERT_NE(polygon_tool, nullptr);
+    ASSERT_EQ(polygon_tool->CurrentStep(), 2);
+    EXPECT_TRUE(frame->Action(57643)->isEnabled());
+    frame->Action(57643)->trigger();
+    Idle();
+    EXPECT_TRUE(drawn().empty());
+    EXPECT_EQ(tools()->GetCurrentController(), polygon_tool);
+    EXPECT_EQ(polygon_tool->CurrentStep(), 1);
+    EXPECT_EQ(polygon_tool->InProgress(), 0);
+    EXPECT_EQ(ShownPages(), polygon_pages);
+    // Nothing left to undo: greyed. The next polygon is drawn whole.
+    EXPECT_FALSE(frame->Action(57643)->isEnabled());
+    Click({1000, 7000});
+    Click({4000, 7000});
+    DoubleClick({2000, 9000});
+    ASSERT_EQ(drawn_of<ZmPolygon>().size(), 1u);
+}
+
+}  // namespace
