@@ -57,13 +57,21 @@ void RegisterFigureCommands(CMainFrame& frame) {
     // The figure the mouse chose, run through the editor again and taken
     // back; it runs also while the view rebuilds, as the other object edit
     // command of the context menus does.
+    const auto open_chosen = [&frame, objects] {
+        if (!frame.view()) return;
+        const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
+        OpenFigureInEditor(env, FigureEditorRunner(frame));
+    };
+    // A double click on a figure part opens it as the context menu's item
+    // does: the part under the pointer is the chosen object.
+    if (DummyView* v = frame.view())
+        v->open_part = [&frame, open_chosen](int kind, int index, const CaretInfo&) {
+            if (kind != FSEG_FIGURE) return;
+            frame.edit().flags().selected_object = index;
+            open_chosen();
+        };
     frame.commands().add(
-        CMD_OPEN_IN_FIGURE_EDITOR, ROUTE_FRAME,
-        [&frame, objects](int) {
-            if (!frame.view()) return;
-            const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
-            OpenFigureInEditor(env, FigureEditorRunner(frame));
-        },
+        CMD_OPEN_IN_FIGURE_EDITOR, ROUTE_FRAME, [open_chosen](int) { open_chosen(); },
         [&frame](int, command_state& s) {
             DummyView* v = frame.view();
             s.enabled = v && OpenInFigureEditorEnabled(v->context(), frame.edit().flags().selected_object);

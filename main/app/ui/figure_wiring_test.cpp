@@ -4,6 +4,8 @@
 // caret, the window disabled while the editor runs, the figure placed.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QTimer>
 
 #include <unistd.h>
@@ -16,11 +18,13 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/database/catalogue.h"
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/view/ui/math_dialog.h"
 #include "main/view/ui/zentrel.h"
 
 namespace fs = std::filesystem;
@@ -87,10 +91,18 @@ TEST_F(NewFigureCommand, TheEditorRunsWhileTheWindowWaitsAndTheFigureIsPlaced) {
     }();
     // The window is disabled while the editor runs (its events still run).
     int during = -1;
-    QTimer::singleShot(0, &frame(), [&] { during = frame().isEnabled() ? 1 : 0; });
+    bool veiled = false;
+    QTimer::singleShot(0, &frame(), [&] {
+        during = frame().isEnabled() ? 1 : 0;
+        // Greyed by a veil over the whole window.
+        const QWidget* veil = frame().findChild<QWidget*>(kFigureEditorWaitVeil);
+        veiled = veil && veil->isVisibleTo(&frame()) && veil->geometry() == frame().rect();
+    });
     ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
     EXPECT_EQ(during, 0);
+    EXPECT_TRUE(veiled);
     EXPECT_TRUE(frame().isEnabled());
+    EXPECT_EQ(frame().findChild<QWidget*>(kFigureEditorWaitVeil), nullptr);
     const std::string args = logged();
     EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), std::string::npos) << args;
     EXPECT_NE(args.find("/zoom:100\n"), std::string::npos) << args;
@@ -210,4 +222,75 @@ TEST_F(NewFigureCommand, TheFormulaEditModeOpensANewFormulaPartInTheControl) {
     view().CancelFormulaEdit();
     EXPECT_FALSE(view().formula_editing());
     EXPECT_EQ(text(), before);
+}
+
+namespace {
+
+// The segment of the figure of a part number (zero-based), or -1.
+int figure_of_part(fcmini_ctx& ctx, int32_t part) {
+    for (int i = 0; i < ctx.seg_count; ++i)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_FIGURE && ctx.segs[std::size_t(i)].figure.part_index == part) return i;
+    return -1;
+}
+
+}  // namespace
+
+// The figure placed by the editor opens again from the worksheet: a double
+// click on it, and the context menu's "関数・図形エディタで開く", start the
+// editor on the part's own document with the worksheet's command line, and
+// what it leaves replaces the figure; the menu's object items act on it.
+TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    const std::string id = "_frm002";
+    ASSERT_NE(object_tag(text(), id).find("fw=\"5800\" fh=\"2900\""), npos) << object_tag(text(), id);
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    fs::remove(log);
+
+    // A double click on the figure.
+    int at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
+        QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+    }
+    const std::string args = logged();
+    EXPECT_NE(args.find("/e:"), npos) << args;
+    EXPECT_NE(args.find("frm002.zqd\n/area:"), npos) << args;
+    EXPECT_NE(args.find("mm\n/zoom:100\n/school:"), npos) << args;
+    EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), npos) << args;
+    std::string edited = object_tag(text(), id);
+    EXPECT_GT(attribute(edited, "fw"), 5800) << edited;
+    EXPECT_TRUE(frame().isEnabled());
+
+    // The context menu of the figure: its items are live and open it.
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    const QPoint centre = view_centre_of(view(), view().context().segs[std::size_t(at)]);
+    QTest::mouseClick(&view(), Qt::RightButton, {}, centre);
+    QMenu* menu = nullptr;
+    for (QMenu* m : view().findChildren<QMenu*>())
+        if (m->objectName() == "540" && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* open = menu->findChild<QAction*>("33104");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isEnabled());
+    fs::remove(log);
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "4000,2000");
+        open->trigger();
+    }
+    menu->close();
+    EXPECT_NE(logged().find("frm002.zqd\n"), npos) << logged();
+    const std::string again = object_tag(text(), id);
+    EXPECT_GT(attribute(again, "fw"), attribute(edited, "fw")) << again;
+    // Still one figure of that part.
+    EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), npos);
 }

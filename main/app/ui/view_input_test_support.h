@@ -35,6 +35,24 @@ constexpr int kExtraProblems = 70;
 // The program folder the build fills (the built-in styles and options).
 inline const std::filesystem::path kViewProgramFolder = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
 
+// The client point of a page-column point of the view, after scrolling it
+// into view.
+inline QPoint view_client_of(DummyView& view, int32_t x, int32_t y) {
+    const page_area_geometry& g = view.area_geometry();
+    const int shift = page_display_shift(view.display_state(), view.zoom());
+    const int py = pt100_to_pixel(y, view.zoom()) + shift;
+    if (py < g.scroll_y + 40 || py > g.scroll_y + view.page_area().height() - 150) {
+        view.set_scroll(QPoint(g.scroll_x, std::max(0, py - 200)));
+        view.repaint();
+    }
+    return QPoint(g.page_left - g.scroll_x + pt100_to_pixel(x, view.zoom()), g.page_top - g.scroll_y + py);
+}
+
+// The middle of a segment's drawn rectangle in the view.
+inline QPoint view_centre_of(DummyView& view, const fseg& g) {
+    return view_client_of(view, g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2);
+}
+
 struct opened_sheet {
     started s{kViewProgramFolder};
     sheet built;
@@ -119,22 +137,9 @@ struct opened_sheet {
         return run.empty() ? -1 : run.front();
     }
     // The client point of a page-column point, after scrolling it into view.
-    QPoint client_of(int32_t x, int32_t y) {
-        const page_area_geometry& g = view().area_geometry();
-        const int shift = page_display_shift(view().display_state(), view().zoom());
-        const int py = pt100_to_pixel(y, view().zoom()) + shift;
-        if (py < g.scroll_y + 40 || py > g.scroll_y + view().page_area().height() - 150) {
-            view().set_scroll(QPoint(g.scroll_x, std::max(0, py - 200)));
-            view().repaint();
-        }
-        return QPoint(g.page_left - g.scroll_x + pt100_to_pixel(x, view().zoom()),
-                      g.page_top - g.scroll_y + py);
-    }
+    QPoint client_of(int32_t x, int32_t y) { return view_client_of(view(), x, y); }
     // The middle of a segment's drawn rectangle.
-    QPoint centre_of(int i) {
-        const fseg& g = seg(i);
-        return client_of(g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2);
-    }
+    QPoint centre_of(int i) { return view_centre_of(view(), seg(i)); }
     QImage shot() {
         view().repaint();
         return view().grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -7,7 +7,9 @@
 
 #include "main/app/clipboard_commands.h"
 #include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
+#include "main/commands/edit_commands.h"
 #include "main/compose/caret_stops.h"
 #include "main/view/caret_model.h"
 #include "main/view/ui/dummy_view.h"
@@ -106,6 +108,9 @@ context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
     in.block_at_point = hit.border_frame_type > 0 ? hit.border_frame_type
                         : hit.inside_frame       ? BLOCK_INSIDE_FRAME
                                                  : BLOCK_OUTSIDE;
+    // The object the right click chose: the menu's object commands (open in
+    // the figure editor, cut, copy, delete) act on it.
+    frame.edit().flags().selected_object = seg_at(ctx, hit.segment) ? hit.segment : -1;
     const selection_range r = NormalizeSelection(ctx.anchor_rec, ctx.caret_rec, ctx);
     const bool keep = selection_holds(ctx, r, hit.segment);
     int object = hit.segment;

@@ -1,12 +1,16 @@
 // `MathDialog`: the wait while the figure editor runs. The dialog is never
-// shown: the main window is disabled for the wait (the teacher cannot work
-// in the worksheet meanwhile) and its events keep running, so it repaints;
+// shown: the main window is disabled and greyed by a veil for the wait (the
+// teacher cannot work in the worksheet meanwhile) and its events keep
+// running, so it repaints;
 // when the editor has ended the window comes back to the front.
 #pragma once
 
 #include <QDialog>
 
 #include "platform/instance/child_process.h"
+
+// The object name of the veil over the waiting window.
+inline constexpr const char* kFigureEditorWaitVeil = "FigureEditorWait";
 
 class MathDialog : public QDialog {
   public:
