@@ -23,8 +23,6 @@
 
 namespace {
 
-const std::filesystem::path kProgramFolder = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
-
 // Problem 1 with two small problems, problems 2 and 3 in the first print
 // (and a text block after them when asked), problem 4 alone in the second.
 struct block_window {

@@ -35,8 +35,6 @@ namespace block_window_support {
 
 namespace fs = std::filesystem;
 
-inline const std::filesystem::path kProgramFolder = fs::path(VARNO_BINARY_DIR) / "bin";
-
 inline std::string id8(int n) {
     char id[16];
     std::snprintf(id, sizeof id, "%08d", n);

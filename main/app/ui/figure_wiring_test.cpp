@@ -37,8 +37,8 @@ struct NewFigureCommand : ::testing::Test {
     fs::path log = out.root / "args.log";
 
     void SetUp() override {
-        s = std::make_unique<started>(kBuildBin);
-        set_program_folder(kBuildBin);
+        s = std::make_unique<started>(kProgramFolder);
+        set_program_folder(kProgramFolder);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
         const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
@@ -247,7 +247,7 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     caret_in_problem();
     ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
     const std::string id = "_frm002";
-    ASSERT_NE(object_tag(text(), id).find("fw=\"5800\" fh=\"2900\""), npos) << object_tag(text(), id);
+    ASSERT_NE(object_tag(text(), id).find("fw=\"5800\" fh=\"2900\""), std::string::npos) << object_tag(text(), id);
     if (frame().edit().host().sync) frame().edit().host().sync();
     view().repaint();
     fs::remove(log);
@@ -260,10 +260,10 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
         QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
     }
     const std::string args = logged();
-    EXPECT_NE(args.find("/e:"), npos) << args;
-    EXPECT_NE(args.find("frm002.zqd\n/area:"), npos) << args;
-    EXPECT_NE(args.find("mm\n/zoom:100\n/school:"), npos) << args;
-    EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), npos) << args;
+    EXPECT_NE(args.find("/e:"), std::string::npos) << args;
+    EXPECT_NE(args.find("frm002.zqd\n/area:"), std::string::npos) << args;
+    EXPECT_NE(args.find("mm\n/zoom:100\n/school:"), std::string::npos) << args;
+    EXPECT_NE(args.find("/Collabo:" + std::to_string(getpid()) + "\n"), std::string::npos) << args;
     std::string edited = object_tag(text(), id);
     EXPECT_GT(attribute(edited, "fw"), 5800) << edited;
     EXPECT_TRUE(frame().isEnabled());
@@ -288,9 +288,9 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
         open->trigger();
     }
     menu->close();
-    EXPECT_NE(logged().find("frm002.zqd\n"), npos) << logged();
+    EXPECT_NE(logged().find("frm002.zqd\n"), std::string::npos) << logged();
     const std::string again = object_tag(text(), id);
     EXPECT_GT(attribute(again, "fw"), attribute(edited, "fw")) << again;
     // Still one figure of that part.
-    EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), npos);
+    EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), std::string::npos);
 }

@@ -115,9 +115,9 @@ struct FileCommands : ::testing::Test {
         PrintDialogHooks() = {};
     }
     void start() {
-        s = std::make_unique<started>(kBuildBin);
+        s = std::make_unique<started>(kProgramFolder);
         // The statement catalogue of the build's program folder.
-        set_program_folder(kBuildBin);
+        set_program_folder(kProgramFolder);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
     }
@@ -152,8 +152,8 @@ struct FileCommands : ::testing::Test {
     void install_sample_book() {
         sql_close_idle_connections();
         int status = -1;
-        shell((kBuildBin / "install-book").string(),
-              {"--data-root", s->user.data_root().string(), (kBuildBin / "data" / "01000001.vnpkg").string()},
+        shell((kProgramFolder / "install-book").string(),
+              {"--data-root", s->user.data_root().string(), (kProgramFolder / "data" / "01000001.vnpkg").string()},
               out.root, &status);
         ASSERT_EQ(status, 0);
     }
@@ -392,11 +392,11 @@ TEST(SecondInstance, ServesRequestsUntilItsWindowCloses) {
     widgets_test_app();
     recording_answerer rec;  // Yes to the save question
     CmarloApp app{{sheet}};
-    app.session.program_folder = kBuildBin;
+    app.session.program_folder = kProgramFolder;
     app.hooks.choose_school_level = [] { return std::string("高校"); };
     app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
     ASSERT_EQ(app.InitInstance(), 1);
-    set_program_folder(kBuildBin);
+    set_program_folder(kProgramFolder);
     set_sql_settings({});
     CMainFrame& f = *app.frame();
     f.edit().flags().modified = 1;
@@ -1188,7 +1188,7 @@ TEST_F(FileCommands, TheShortcutListOpensTheGuideOrSaysItCannot) {
     ASSERT_EQ(catcher.opened.size(), 1u);
     EXPECT_EQ(catcher.opened[0].toLocalFile().toStdString(), (program / "zentrel-guide.pdf").string());
     QDesktopServices::unsetUrlHandler("file");
-    frame().session().program_folder = kBuildBin;
+    frame().session().program_folder = kProgramFolder;
 }
 
 // The books' problems loaded after a worksheet was opened: the worksheet

@@ -37,8 +37,8 @@ struct FormulaReimport : ::testing::Test {
     std::unique_ptr<started> s;
 
     void SetUp() override {
-        s = std::make_unique<started>(kBuildBin);
-        set_program_folder(kBuildBin);
+        s = std::make_unique<started>(kProgramFolder);
+        set_program_folder(kProgramFolder);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
         // The third chapter's second problem: "2x + 3 = 7" as a formula part.

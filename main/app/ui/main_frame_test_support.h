@@ -15,7 +15,7 @@
 #include "main/view/ui/dummy_view.h"
 
 // The build's program folder.
-inline const std::filesystem::path kBuildBin = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
+inline const std::filesystem::path kProgramFolder = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
 
 // A started program of a fresh user, with the school level answered.
 struct started {

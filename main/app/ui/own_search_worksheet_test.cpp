@@ -173,7 +173,7 @@ struct own_sheet {
     }
 };
 
-int count_of(const std::string& text, const std::string& what) {
+int times_in(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
@@ -214,7 +214,7 @@ TEST(OwnSearchWorksheet, ASearchThenPrintSettingsKeepTheWorksheet) {
         EXPECT_EQ(w.content(), before);
         w.mode(CMD_MODE_PRINT_SETTINGS);
         ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_SETTINGS);
-        EXPECT_GT(count_of(w.text(), "mondai-id=\"80100001\""), 0);
+        EXPECT_GT(times_in(w.text(), "mondai-id=\"80100001\""), 0);
         if (c.change_style) w.view().edited_style().show_kotae = w.view().edited_style().show_kotae ? 0 : 1;
         w.s.rec.clear();
         for (int a : c.answers) w.s.rec.script({a});

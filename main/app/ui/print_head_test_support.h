@@ -23,8 +23,6 @@ namespace print_head_test {
 
 namespace fs = std::filesystem;
 
-inline const fs::path kProgramFolder = fs::path(VARNO_BINARY_DIR) / "bin";
-
 inline std::string part(const std::string& prefix, int n) {
     char id[32];
     std::snprintf(id, sizeof id, " id=\"%s00001_frm%03d\"", prefix.c_str(), n);

@@ -35,14 +35,14 @@ namespace fs = std::filesystem;
 struct sample_sheet {
     // One folder a test, so that the tests run side by side.
     scratch_folder out{"typed_font_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-    started s{kBuildBin};
+    started s{kProgramFolder};
     std::string pdf_path;
 
     sample_sheet() {
         // The program's own faces, which the program registers from beside
         // itself.
-        set_program_fonts_folder(kBuildBin / "fonts");
-        set_program_folder(kBuildBin);
+        set_program_fonts_folder(kProgramFolder / "fonts");
+        set_program_folder(kProgramFolder);
         set_sql_settings({});
         EXPECT_EQ(s.app.InitInstance(), 1);
         const std::string why = issue_sample_problems(frame(), s.user.data_root(), out.root, 2);

@@ -69,7 +69,7 @@ std::u16string head_text(const std::string& doc) {
     return close == npos ? std::u16string() : read_text(doc.substr(open, close - open));
 }
 
-std::size_t count_of(const std::string& text, std::string_view what) {
+std::size_t occurrences_of(const std::string& text, std::string_view what) {
     std::size_t n = 0;
     for (std::size_t p = text.find(what); p != npos; p = text.find(what, p + 1)) ++n;
     return n;
@@ -77,7 +77,7 @@ std::size_t count_of(const std::string& text, std::string_view what) {
 
 // The worksheet's carets: the marks the edits leave for the composer.
 std::size_t carets(const std::string& doc) {
-    return count_of(doc, "<caret");
+    return occurrences_of(doc, "<caret");
 }
 
 // A click in the middle of the character segment at i.

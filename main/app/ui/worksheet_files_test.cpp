@@ -48,8 +48,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
-
 // Waits on the event loop until the condition holds; false after about
 // twenty seconds.
 bool wait_until(const std::function<bool()>& holds) {
@@ -92,8 +90,8 @@ struct WorksheetFiles : ::testing::Test {
         PrintDialogHooks() = {};
     }
     void start() {
-        s = std::make_unique<started>(kBin);
-        set_program_folder(kBin);
+        s = std::make_unique<started>(kProgramFolder);
+        set_program_folder(kProgramFolder);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
     }
@@ -103,9 +101,9 @@ struct WorksheetFiles : ::testing::Test {
     void restart() {
         s->app.ExitInstance();
         ended = std::move(s);
-        s = std::make_unique<started>(kBin);
+        s = std::make_unique<started>(kProgramFolder);
         s->user.set("VNdb", (ended->user.root() / ".local" / "share").string());
-        set_program_folder(kBin);
+        set_program_folder(kProgramFolder);
         set_sql_settings({});
         ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
         qobject_cast<CSearchMain*>(frame().search_window())->Start();
