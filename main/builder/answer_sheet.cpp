@@ -134,9 +134,33 @@ void put_empty_row(grid_text& t, int64_t columns) {
     t.put("</row>");
 }
 
+// A cell's padding of 0.5 mm each side, and the smallest cell the composer
+// lays out: its padding, more than six points of text and a point for its
+// rules.
+constexpr float kCellPadding = 2.0f * 0.5f * 72.0f / 25.4f;
+constexpr float kSmallestCell = kCellPadding + 7.0f;
+
+// The width in points a number cell needs to hold the mark of `number` on
+// one line: the mark's characters at the mark's size (a full-width one an
+// em, any other half an em), the cell's padding of 0.5 mm each side and a
+// point for its rules.
+float number_mark_width(const varno_style& style, int64_t number, float size) {
+    std::string mark;
+    format_number_mark(style.shomon_num, style.shomon_jfont, mark, std::to_string(number), style.shomon_lfont,
+                       style.shomon_size);
+    float ems = 0;
+    bool in_tag = false;
+    for (const char16_t c : to_wide(mark)) {
+        if (c == u'<') in_tag = true;
+        if (!in_tag) ems += (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 0.5f : 1.0f;
+        if (c == u'>') in_tag = false;
+    }
+    return ems * size + kCellPadding + 1.0f;
+}
+
 // One block: its label paragraph, its table and two empty paragraphs.
 bool put_block(std::string& out, const answer_row& block, const varno_style& style, grid_widths& w,
-               int32_t column_width) {
+               int32_t column_width, float mark_size) {
     const int64_t count = block.minor_number;
     // The settings never give fewer than one answer per row; such a block
     // is set one to a row.
@@ -146,7 +170,15 @@ bool put_block(std::string& out, const answer_row& block, const varno_style& sty
                    : 1;
     const int64_t columns = count >= 1 ? 2 * per_row : per_row;
 
-    if (count >= 1) w.number_total = static_cast<float>(per_row) * w.number_cell;
+    // The block's number cells widen to hold its widest mark (its last
+    // number's) on one line, as far as the row leaves every answer box the
+    // smallest width a cell can be laid out in.
+    float number_cell = w.number_cell;
+    if (count >= 1) {
+        const float room = static_cast<float>(column_width) / static_cast<float>(per_row) - kSmallestCell;
+        number_cell = std::max(number_cell, std::min(number_mark_width(style, count, mark_size), room));
+        w.number_total = static_cast<float>(per_row) * number_cell;
+    }
     if (static_cast<float>(column_width) > w.number_total) {
         w.answer_cell =
             count >= 1 ? (static_cast<float>(column_width) - w.number_total) / static_cast<float>(per_row)
@@ -154,6 +186,7 @@ bool put_block(std::string& out, const answer_row& block, const varno_style& sty
     } else {
         w.answer_cell = 1.0f;
         w.number_cell = static_cast<float>((column_width - per_row) / per_row);
+        number_cell = w.number_cell;
     }
 
     std::string label;
@@ -170,7 +203,7 @@ bool put_block(std::string& out, const answer_row& block, const varno_style& sty
     t.put("\">");
     for (int64_t c = 1; c <= columns && !t.full; ++c) {
         const float width = count < 1 ? w.answer_cell / static_cast<float>(columns)
-                                      : (c % 2 == 1 ? w.number_cell : w.answer_cell);
+                                      : (c % 2 == 1 ? number_cell : w.answer_cell);
         const std::string n = std::to_string(c);
         t.put("<colspec colname=\"" + n + "\" colnum=\"" + n + "\" colwidth=\"" + fixed_str(width, 2) +
               "pt\"/>");
@@ -197,7 +230,8 @@ int build_from_blocks(std::string& out, const PrintTable& table, PrintRecord& pr
         w.number_cell = env.effective_shomon_size * 10 * 8 * 3 / 100;
         const int32_t column_width = get_column_width_pt(env.doc, style);
         for (int32_t b = 0; b < blocks; ++b)
-            if (!put_block(out, print.answer_rows[static_cast<std::size_t>(b)], style, w, column_width))
+            if (!put_block(out, print.answer_rows[static_cast<std::size_t>(b)], style, w, column_width,
+                           style.shomon_size > 0 ? style.shomon_size : env.effective_shomon_size))
                 return ANSWER_SHEET_FULL;
     } else if (output_str(out, kCaretParagraph) < 0) {
         return ANSWER_SHEET_FULL;

@@ -122,6 +122,30 @@ std::vector<Grid> grids_of(const std::string& text, std::vector<std::vector<std:
     return grids;
 }
 
+// The grid frame of a built sheet.
+std::string grid_frame(const std::string& sheet) {
+    const std::size_t begin = sheet.find("<frame mondai-id=\"90000001\"");
+    const std::size_t end = sheet.find("</frame>", begin) + 8;
+    return sheet.substr(begin, end - begin);
+}
+
+// A composed cell's count of lines and the characters it holds, the line
+// ends left out.
+struct cell_content {
+    int lines = 0;
+    std::u16string chars;
+};
+
+cell_content content_of(const composed_frame& f, int cell) {
+    cell_content c;
+    for (int i = cell + 1; i < f.end && f.seg(i).kind != FSEG_END; ++i) {
+        if (f.seg(i).kind == FSEG_LINE) ++c.lines;
+        if (f.seg(i).kind == FSEG_CHAR && f.seg(i).chr.codes[0] != 0x21B2)
+            c.chars += static_cast<char16_t>(f.seg(i).chr.codes[0]);
+    }
+    return c;
+}
+
 }  // namespace
 
 TEST(AnswerSheet, FiveAnswersTwoPerRowMakeThreeRowsOfNumberedBoxes) {
@@ -134,8 +158,9 @@ TEST(AnswerSheet, FiveAnswersTwoPerRowMakeThreeRowsOfNumberedBoxes) {
     EXPECT_EQ(grids[0], (Grid{{"M FULL 1 #1", "T FULL 2", "M FULL 1 #2", "T FULL 2"},
                               {"M FULL 1 #3", "T FULL 2", "M FULL 1 #4", "T FULL 2"},
                               {"M FULL 1 #5", "T FULL 2", "M TL 1", "M T 2"}}));
-    // Number cells 2.4 times the number size, answer cells share the rest.
-    EXPECT_EQ(widths[0], (std::vector<std::string>{"25.20pt", "124.80pt", "25.20pt", "124.80pt"}));
+    // Number cells as wide as the mark "（5）" needs (two and a half ems of
+    // 10.5 points, the padding and a point), answer cells share the rest.
+    EXPECT_EQ(widths[0], (std::vector<std::string>{"30.08pt", "119.92pt", "30.08pt", "119.92pt"}));
     EXPECT_NE(
         s.out.find(
             "<row><entry colname=\"1\" align=\"center\" valign=\"middle\" colsep-l=\"1\" rowsep-t=\"1\" "
@@ -143,7 +168,7 @@ TEST(AnswerSheet, FiveAnswersTwoPerRowMakeThreeRowsOfNumberedBoxes) {
             "frame=\"thin,thin,thin,thin,none,none,none\"><para margin-left=\"0.0em\" "
             "text-align=\"center\"><font "),
         std::string::npos);
-    EXPECT_NE(s.out.find("<colspec colname=\"3\" colnum=\"3\" colwidth=\"25.20pt\"/>"), std::string::npos);
+    EXPECT_NE(s.out.find("<colspec colname=\"3\" colnum=\"3\" colwidth=\"30.08pt\"/>"), std::string::npos);
     EXPECT_EQ(s.print().answer_rebuild_flg, 0);
 }
 
@@ -172,11 +197,22 @@ TEST(AnswerSheet, CellWidthsFromTheColumnWidth) {
     ASSERT_EQ(wide.build(), ANSWER_SHEET_DONE);
     std::vector<std::vector<std::string>> widths;
     grids_of(wide.out, &widths);
+    EXPECT_EQ(widths[0], (std::vector<std::string>{"30.08pt", "44.92pt", "30.08pt", "44.92pt", "30.08pt",
+                                                   "44.92pt", "30.08pt", "44.92pt"}));
+    // A mark that fits 2.4 times the size keeps that width: "(1)" in
+    // half-width brackets.
+    answer_sheet half;
+    half.style.shomon_num = u"6";
+    half.add_block("1", 4, 4);
+    ASSERT_EQ(half.build(), ANSWER_SHEET_DONE);
+    widths.clear();
+    grids_of(half.out, &widths);
     EXPECT_EQ(widths[0], (std::vector<std::string>{"25.20pt", "49.80pt", "25.20pt", "49.80pt", "25.20pt",
                                                    "49.80pt", "25.20pt", "49.80pt"}));
 
     // Four numbers no longer fit 90 points: answer cells of 1 point, number
-    // cells of (90 - 4) / 4 = 21 points, for this block and the next.
+    // cells of (90 - 4) / 4 = 21 points; the next block's one number a row
+    // widens its cell again to hold "（2）".
     answer_sheet narrow(90);
     narrow.add_block("1", 4, 4);
     narrow.add_block("2", 2, 1);
@@ -185,7 +221,7 @@ TEST(AnswerSheet, CellWidthsFromTheColumnWidth) {
     grids_of(narrow.out, &widths);
     EXPECT_EQ(widths[0], (std::vector<std::string>{"21.00pt", "1.00pt", "21.00pt", "1.00pt", "21.00pt",
                                                    "1.00pt", "21.00pt", "1.00pt"}));
-    EXPECT_EQ(widths[1], (std::vector<std::string>{"21.00pt", "69.00pt"}));
+    EXPECT_EQ(widths[1], (std::vector<std::string>{"30.08pt", "59.92pt"}));
 }
 
 TEST(AnswerSheet, LabelsAndTheSheetAroundTheGrid) {
@@ -293,11 +329,9 @@ TEST(AnswerSheet, GridComposesIntoRowsOfNumberedBoxes) {
     answer_sheet s;
     s.add_block("1", 5, 2);
     ASSERT_EQ(s.build(), ANSWER_SHEET_DONE);
-    const std::size_t begin = s.out.find("<frame mondai-id=\"90000001\"");
-    const std::size_t end = s.out.find("</frame>", begin) + 8;
     composed_frame f;
     f.style.column_width = 30000;
-    ASSERT_GT(f.compose(s.out.substr(begin, end - begin)), 0) << f.msg;
+    ASSERT_GT(f.compose(grid_frame(s.out)), 0) << f.msg;
 
     // Per cell: row, column, x, width, its lines and the characters it
     // holds; the cells of the table come before the frame's own segments.
@@ -305,23 +339,18 @@ TEST(AnswerSheet, GridComposesIntoRowsOfNumberedBoxes) {
     const std::vector<int> list = f.of_kind(FSEG_CELL);
     for (std::size_t k = 0; k < list.size(); ++k) {
         const fseg& c = f.seg(list[k]);
-        int lines = 0;
-        std::u16string chars;
-        for (int i = list[k] + 1; i < f.end && f.seg(i).kind != FSEG_END; ++i) {
-            if (f.seg(i).kind == FSEG_LINE) ++lines;
-            if (f.seg(i).kind == FSEG_CHAR && f.seg(i).chr.codes[0] != 0x21B2)
-                chars += static_cast<char16_t>(f.seg(i).chr.codes[0]);
-        }
+        const cell_content content = content_of(f, list[k]);
         std::string cell = std::to_string(c.cell.row_no) + "," + std::to_string(c.cell.col_no) + " x" +
-                           std::to_string(c.x) + " w" + std::to_string(c.width) + " " + std::to_string(lines);
-        if (!chars.empty()) cell += " " + to_utf8(chars);
+                           std::to_string(c.x) + " w" + std::to_string(c.width) + " " +
+                           std::to_string(content.lines);
+        if (!content.chars.empty()) cell += " " + to_utf8(content.chars);
         cells.push_back(cell);
     }
     EXPECT_EQ(cells, (std::vector<std::string>{
-                         "1,1 x0 w2520 1 （1）", "1,2 x2520 w12480 2", "1,3 x15000 w2520 1 （2）",
-                         "1,4 x17520 w12480 2", "2,1 x0 w2520 1 （3）", "2,2 x2520 w12480 2",
-                         "2,3 x15000 w2520 1 （4）", "2,4 x17520 w12480 2", "3,1 x0 w2520 1 （5）",
-                         "3,2 x2520 w12480 2", "3,3 x15000 w2520 1", "3,4 x17520 w12480 2"}));
+                         "1,1 x0 w3008 1 （1）", "1,2 x3008 w11992 2", "1,3 x15000 w3008 1 （2）",
+                         "1,4 x18008 w11992 2", "2,1 x0 w3008 1 （3）", "2,2 x3008 w11992 2",
+                         "2,3 x15000 w3008 1 （4）", "2,4 x18008 w11992 2", "3,1 x0 w3008 1 （5）",
+                         "3,2 x3008 w11992 2", "3,3 x15000 w3008 1", "3,4 x18008 w11992 2"}));
     // Rows one under the other, each as high as a two-line box.
     EXPECT_EQ(f.seg(list[0]).y, 0);
     EXPECT_EQ(f.seg(list[4]).y, f.seg(list[0]).height);
@@ -355,4 +384,36 @@ TEST(AnswerSheet, SheetComposesIntoAPage) {
         if (w.seg(w.seg(i).cell.table_index).table.row_count == 3) rows.push_back(w.seg(i).cell.row_no);
     EXPECT_EQ(rows, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
     EXPECT_EQ(w.of_kind(FSEG_TABLE).size(), 2u);
+}
+
+// On a sheet of two or three columns every number cell holds its mark on
+// one line: the composed cell of each number has one line with the whole
+// mark in it, two-digit numbers too.
+TEST(AnswerSheet, NumberMarksStayOnOneLineInNarrowColumns) {
+    const struct {
+        int columns, per_row;
+    } cases[] = {{2, 1}, {2, 2}, {2, 3}, {2, 4}, {3, 1}, {3, 2}, {3, 3}};
+    for (const auto& k : cases) {
+        answer_sheet s;
+        s.style.dansu = k.columns;
+        s.style.dankan = 5;
+        s.style.margin_left = s.style.margin_right = 15;
+        s.add_block("1", 12, k.per_row);
+        ASSERT_EQ(s.build(), ANSWER_SHEET_DONE);
+        worksheet_doc_fields probe;
+        const int column_width = get_column_width_pt(probe, s.style);
+        const std::string what = std::to_string(k.columns) + " columns of " + std::to_string(column_width) +
+                                 " pt, " + std::to_string(k.per_row) + " a row";
+        composed_frame f;
+        f.style.column_width = column_width * 100;
+        ASSERT_GT(f.compose(grid_frame(s.out)), 0) << f.msg << " " << what;
+        int numbers = 0;
+        for (const int c : f.of_kind(FSEG_CELL)) {
+            const cell_content content = content_of(f, c);
+            if (f.seg(c).cell.col_no % 2 == 0 || content.chars.empty()) continue;
+            ++numbers;
+            EXPECT_EQ(content.lines, 1) << what << ": " << to_utf8(content.chars) << " w" << f.seg(c).width;
+        }
+        EXPECT_EQ(numbers, 12) << what;
+    }
 }
