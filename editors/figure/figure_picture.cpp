@@ -8,15 +8,10 @@
 
 int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects) {
     if (objects.empty() || !objects.front()) return 0;
-    // The bounds of the objects that print, without taking them over: the
-    // picture holds what the page shows. A drawing of nothing that prints
-    // keeps the bounds of all.
+    // The bounds of the objects, without taking them over.
     ZmGroup all;
     for (ZmObject* o : objects)
-        if (o && o->IsPrinted()) all.Add(o);
-    if (all.Children().empty())
-        for (ZmObject* o : objects)
-            if (o) all.Add(o);
+        all.Add(o);
     all.ComputeBoundingRect();
     gdi_rect frame = all.BoundingRect();
     all.RemoveAll();
