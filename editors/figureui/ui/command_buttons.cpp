@@ -121,6 +121,16 @@ void ZvReplicableCommandButton::mouseReleaseEvent(QMouseEvent* e) {
     if (QAction* chosen = menu.exec(e->globalPosition().toPoint())) OnMenuCommand(chosen->data().toInt());
 }
 
+void ZvReplicableCommandButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The double click's second press is no press of its own: the release
+    // after it finds the button up and clicks nothing.
+    if (double_click_once_ && e->button() == Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    ZvImageButton::mouseDoubleClickEvent(e);
+}
+
 ZvPropertyButton::ZvPropertyButton(int control_id, QWidget* parent) : ZvImageButton(control_id, parent) {}
 
 void ZvPropertyButton::SetIcon(int icon_id) {

@@ -46,13 +46,18 @@ class ZvReplicableCommandButton : public ZvImageButton {
     QString MenuText() const;
     // The chosen item: the favourites receivers hear the command and icon.
     void OnMenuCommand(int command);
+    // A double click counts as one click: a tool's button, whose second
+    // click would put away the tool the first one chose.
+    void SetDoubleClickOnce(bool on) { double_click_once_ = on; }
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     int kind_;
     int icon_id_ = 0;
+    bool double_click_once_ = false;
 };
 
 class ZvPropertyButton : public ZvImageButton {

@@ -37,6 +37,9 @@ void ZvDrawToolTabPage::OnInitDialog() {
         const size_t cut = text.find('\n');
         if (cut != std::string::npos && cut != 0) b->setText(QString::fromStdString(text.substr(cut + 1)));
         b->SetFocusRect(true);
+        // The pages' buttons choose tools, which their own command puts
+        // away again: a double click chooses once.
+        b->SetDoubleClickOnce(true);
         const int command = e.command;
         connect(b, &QAbstractButton::clicked, this, [command] { zv_frame().SendCommand(command); });
         b->show();

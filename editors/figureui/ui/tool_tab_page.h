@@ -1,7 +1,7 @@
 // A tab page of the figure editor's palettes: a grid of palette buttons in
 // two columns, one per entry {command id, icon id}, each captioned with the
 // tool tip part of its command's string. A click sends the command to the
-// frame. The select bar and the favourites bar build their pages from it.
+// frame; a double click sends it once. The select bar and the favourites bar build their pages from it.
 #pragma once
 
 #include <vector>

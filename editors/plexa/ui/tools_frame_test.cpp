@@ -2,8 +2,9 @@
 // program starts its window (the same services, pages and managers): the
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
-// 元に戻す while a tool is half-way, its pages staying, and the menu items
-// that show a check box.
+// 元に戻す while a tool is half-way, its pages staying, the menu items
+// that show a check box, and a double click on a graph tool's palette
+// button.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,11 +15,13 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/figure/graphs/graphs_build_test_support.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_polyline.h"
 #include "editors/figure/shapes/shapes_tangent.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
+#include "editors/figureui/ui/tool_tab_page.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
@@ -26,6 +29,7 @@
 #include "editors/tools/core/selection.h"
 #include "editors/tools/core/tool_table.h"
 #include "editors/tools/draw_controller.h"
+#include "editors/tools/graph_tools.h"
 #include "editors/tools/neutral_controller.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/gdi/gdi_dc.h"
@@ -348,6 +352,39 @@ TEST_F(ToolsFrame, UndoWorksWhileAToolIsHalfWayAndItsPagesStay) {
     Click({4000, 7000});
     DoubleClick({2000, 9000});
     ASSERT_EQ(drawn_of<ZmPolygon>().size(), 1u);
+}
+
+TEST_F(ToolsFrame, ADoubleClickOnAGraphToolsPaletteButtonChoosesTheToolOnce) {
+    ZmAxis* axis = graphs_axis(graphs_range());
+    ZmModelManager::GetObjectDatabase()->AddObject(axis, 1);
+    axis->Update();
+    const uint32_t graph_tools[] = {32864, 32865, 32866, 33060};
+    // 点をとる, ｸﾞﾗﾌ一覧 and ｸﾞﾗﾌ削除 double-clicked on their palette page
+    // with the axis selected, as the system delivers it: press, release,
+    // the double click, release.
+    for (auto [command, code] : {std::pair{33060u, kZcGraphPointTool}, {32866u, kZcGraphListTool},
+                                 {32865u, kZcGraphDeleteTool}}) {
+        tools()->SetNeutral();
+        tools()->GetSelection()->SelectOnly(axis);
+        ZvReplicableCommandButton* button = nullptr;
+        for (QWidget* w : frame->SelectBar()->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<ZvReplicableCommandButton*>(w); b && b->ControlId() == int(command)) button = b;
+        ASSERT_NE(button, nullptr) << command;
+        views()->FirePaletteSelected(static_cast<ZvDrawToolTabPage*>(button->parentWidget())->PageId());
+        Idle();
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << command;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        Idle();
+        EXPECT_EQ(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(code)) << command;
+        EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis) << command;
+        for (uint32_t id : graph_tools)
+            EXPECT_TRUE(frame->Action(id)->isEnabled()) << command << " greys " << id;
+        // A click of its own later still puts the tool away.
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(1)) << command;
+    }
 }
 
 }  // namespace
