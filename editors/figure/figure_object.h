@@ -142,6 +142,9 @@ class ZmObject : public arc_object {
     virtual int CanCopy() { return 1; }
     virtual void OnDeselected() {}
     virtual int IsPersistent() { return 1; }
+    // 0 for an object that draws nothing on paper or into the picture handed
+    // back (the statistics data icon): the picture's frame leaves it out.
+    virtual int IsPrinted() { return 1; }
 
     // After a whole archive was read and found a tree: the links and checks
     // its stored form leaves to do (a numeric string's formula links, a

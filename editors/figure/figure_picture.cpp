@@ -6,15 +6,27 @@
 #include "editors/figure/figure_services.h"
 #include "platform/emf/emf_recorder.h"
 
-int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects) {
-    if (objects.empty() || !objects.front()) return 0;
-    // The bounds of the objects, without taking them over.
+gdi_rect FigurePictureFrame(const std::vector<ZmObject*>& objects) {
+    // The bounds of the objects that print, without taking them over: the
+    // picture holds what the page shows. A drawing of nothing that prints
+    // keeps the bounds of all.
     ZmGroup all;
     for (ZmObject* o : objects)
-        all.Add(o);
+        if (o && o->IsPrinted()) all.Add(o);
+    if (all.Children().empty())
+        for (ZmObject* o : objects)
+            if (o) all.Add(o);
     all.ComputeBoundingRect();
     gdi_rect frame = all.BoundingRect();
     all.RemoveAll();
+    frame.right += 50;
+    frame.bottom += 50;
+    return frame;
+}
+
+int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObject*>& objects) {
+    if (objects.empty() || !objects.front()) return 0;
+    const gdi_rect frame = FigurePictureFrame(objects);
 
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
     int mode = 1;
@@ -22,8 +34,6 @@ int RenderObjectsToMetafile(std::vector<uint8_t>& out, const std::vector<ZmObjec
     db->SetMetafileOutput(1);
     db->Draw(nullptr, 8);
     zm_tools().reset();
-    frame.right += 50;
-    frame.bottom += 50;
 
     int made = 0;
     zm_view_services& view = zm_view();

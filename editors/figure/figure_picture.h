@@ -1,8 +1,10 @@
 // The picture of a figure: its top-level objects recorded as an enhanced
 // metafile in draw mode 8, on the view's device as the reference, in the
-// drawing's mapping (0.01 mm, y down). The frame is the union of the
-// objects' bounds grown by 50 at the right and the bottom, where a blank
-// drawn with a transparent background keeps that corner in the picture.
+// drawing's mapping (0.01 mm, y down). The frame is the union of the bounds
+// of the objects that print (the statistics data icon does not; a drawing
+// of nothing else keeps the bounds of all) grown by 50 at the right and the
+// bottom, where a blank drawn with a transparent background keeps that
+// corner in the picture.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 
 class ZmObject;
 
+// The frame of the picture of these objects, as above.
+gdi_rect FigurePictureFrame(const std::vector<ZmObject*>& objects);
 // 1 and the metafile when one was made; 0 for no objects or no view. The
 // selection is emptied and the neutral tool made current first; the draw
 // mode and the metafile-output flag are put back afterwards.

@@ -3,9 +3,11 @@
 // stored values that must neither hang nor divide by zero.
 #include <cstdio>
 
+#include "editors/figure/figure_picture.h"
 #include "editors/figure/statistics/frequency_table.h"
 #include "editors/figure/statistics/histogram.h"
 #include "editors/figure/statistics/statistics_test_support.h"
+#include "platform/emf/emf_reader.h"
 
 namespace {
 
@@ -202,4 +204,32 @@ TEST_F(Histogram, StoredFormReadsBackToTheSameBytes) {
     // Cut short anywhere: refused.
     for (size_t cut : {first.size() / 3, first.size() - 30})
         expect_refused(std::vector<uint8_t>(first.begin(), first.begin() + long(cut)));
+}
+
+TEST_F(Histogram, ThePictureHandedBackHoldsWhatPrints) {
+    // The data icon stands above the chart on screen but never prints: the
+    // picture's frame is the chart's alone, with no blank band for the icon.
+    std::vector<std::unique_ptr<ZpStatisticsData>> list;
+    list.push_back(series("A", {"1", "12", "15", "25"}));
+    ZmStatisticsData* d = add_data(std::move(list), 1000, 1000);
+    ZmHistogram* h = histogram(d);
+    h->SetClassList(typed({0, 10, 20, 30}, {0, 0, 0}));
+    h->SetDataSeries({d->series[0]});
+    db().AddObject(h, 0);
+    h->Move(0, 6000);
+    gdi_rect chart{}, icon{};
+    h->GetBoundingRect(chart);
+    d->GetBoundingRect(icon);
+    ASSERT_LT(icon.bottom, chart.top);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(ExportFigureMetafile(bytes), 1);
+    emf_file picture;
+    std::string msg;
+    ASSERT_EQ(emf_read(bytes, picture, msg), 0) << msg;
+    EXPECT_EQ(picture.header.frame, (gdi_rect{chart.left, chart.top, chart.right + 50, chart.bottom + 50}));
+    // A drawing of the data alone keeps the icon's bounds.
+    db().RemoveObject(h, 0);
+    ASSERT_EQ(ExportFigureMetafile(bytes), 1);
+    ASSERT_EQ(emf_read(bytes, picture, msg), 0) << msg;
+    EXPECT_EQ(picture.header.frame, (gdi_rect{icon.left, icon.top, icon.right + 50, icon.bottom + 50}));
 }

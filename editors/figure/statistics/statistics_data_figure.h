@@ -71,6 +71,7 @@ class ZmStatisticsData : public ZmFigure {
     int CanRotate() override { return 0; }
     void Rotate(int32_t, int32_t, float) override {}
     int RenewIdentity() override;
+    int IsPrinted() override { return 0; }
     int CollectReferenced(std::vector<ZmObject*>& list) override;
     void Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,
                 int32_t rot_cx, int32_t rot_cy, float degrees, gdi_dc* dc) override;
