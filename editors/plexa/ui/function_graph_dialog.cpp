@@ -11,6 +11,8 @@
 #include "editors/figure/graphs/function_group.h"
 #include "editors/figure/graphs/function_string.h"
 #include "editors/figureui/view_manager.h"
+#include "editors/formula/input/shortcut_manager.h"
+#include "editors/formula/formula_root.h"
 #include "editors/plexa/function_dialog_rules.h"
 #include "editors/plexa/ui/child_view.h"
 #include "editors/tools/core/controller_manager.h"
@@ -41,6 +43,14 @@ ZvChildView* box_at(QWidget* parent, float s, QRect r, ZmObject* object) {
     box->SetObject(object);
     box->show();
     return box;
+}
+
+// The figure editor's shortcut keys, read from the user's file once a run.
+// Nothing here changes them, so they are never written back.
+const CZsShortcutManager& figure_shortcuts() {
+    static const CZsShortcutManager* keys =
+        new CZsShortcutManager(zs_shortcut_table::figure, zs_figure_shortcut_ini_path());
+    return *keys;
 }
 
 // The inverse function's copy is written as x in terms of y.
@@ -314,6 +324,13 @@ void ZvFunctionGraphDialogBar::Initialise() {
     int k = pages_[0]->kind;
     if (k == 0) k = 1;
     ApplyKind(k);
+    // Every formula box of the pages looks its keys up in the shortcut
+    // table before it types them.
+    for (QWidget* w : tabs_->findChildren<QWidget*>())
+        if (auto* box = dynamic_cast<ZvChildView*>(w))
+            box->pre_translate_key = [this](int vk, bool shift, bool ctrl, bool alt) {
+                return OnShortcutKey(vk, shift, ctrl, alt);
+            };
     saved_tool_ = ZcControllerManager::GetInstance()->GetCurrentController();
     if (ZvChildView* v = pages_[0]->FormulaView()) views().SetActiveView(v);
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
@@ -367,6 +384,16 @@ void ZvFunctionGraphDialogBar::OnButton(int id) {
     if (id < 3500 || id > 5499) return;
     if (ZvViewWindow* v = views().GetActiveView()) v->SetFocus();
     views().FireFunctionInputCode(id);
+}
+
+bool ZvFunctionGraphDialogBar::OnShortcutKey(int vk, bool shift, bool ctrl, bool alt) {
+    const int id = figure_shortcuts().FindFigureCommand(vk, shift ? 1 : 0, alt ? 1 : 0, ctrl ? 1 : 0,
+                                                        GetCurrentSchoolType());
+    if (id < 0) return false;
+    // A key of a greyed button does nothing, as the button does.
+    if (ZvPropertyButton* b = Button(id); b && (!b->isEnabled() || b->isHidden())) return true;
+    OnButton(id);
+    return true;
 }
 
 void ZvFunctionGraphDialogBar::OnOK() {

@@ -121,6 +121,10 @@ class ZvFunctionGraphDialogBar : public ZvUncloseableDialog {
     void OnCancel();
     // A formula button or key (3500 to 5499).
     void OnButton(int id);
+    // A key pressed in a formula box: true when the figure editor's
+    // shortcut table gives it a formula command, which then runs as its
+    // button does (nothing while that button is greyed or hidden).
+    bool OnShortcutKey(int vk, bool shift, bool ctrl, bool alt);
     // The chosen tab.
     void OnTabChanged(int index);
 

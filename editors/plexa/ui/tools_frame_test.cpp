@@ -3,14 +3,15 @@
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
 // 元に戻す while a tool is half-way, its pages staying, the menu items
-// that show a check box, and a double click on a graph tool's palette
-// button.
+// that show a check box, a double click on a graph tool's palette button,
+// and the shortcut keys in the graph dialog's formula boxes.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
@@ -22,6 +23,9 @@
 #include "editors/figure/shapes/shapes_tangent.h"
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/figureui/ui/tool_tab_page.h"
+#include "editors/plexa/function_dialog_rules.h"
+#include "editors/plexa/ui/function_graph_dialog.h"
+#include "editors/plexa/ui/graph_list_page.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/core/controller_manager.h"
@@ -385,6 +389,63 @@ TEST_F(ToolsFrame, ADoubleClickOnAGraphToolsPaletteButtonChoosesTheToolOnce) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(1)) << command;
     }
+}
+
+// The parts of a formula as their classes, nested.
+std::string shape_of(const CEPart* p) {
+    std::string out(p->runtime_class().name);
+    if (auto* k = dynamic_cast<const CEContainer*>(p)) {
+        out += "(";
+        for (const CEPart* q = k->FirstChild(); q; q = q->GetNext())
+            out += shape_of(q) + " ";
+        out += ")";
+    }
+    return out;
+}
+
+TEST_F(ToolsFrame, TheGraphDialogsFormulaBoxesRunTheShortcutKeys) {
+    function_last_tab() = {};
+    ZmAxis* axis = graphs_axis(graphs_range());
+    ZmModelManager::GetObjectDatabase()->AddObject(axis, 1);
+    axis->Update();
+    // ｸﾞﾗﾌ一覧 → 追加, twice: a fraction typed into the formula box by its
+    // key Ctrl+/, then by its button, and x; what the box holds, then
+    // ｷｬﾝｾﾙ.
+    std::vector<std::string> typed;
+    for (bool by_key : {true, false}) {
+        // ｷｬﾝｾﾙ leaves the list tool current.
+        if (tools()->GetCurrentController() != tools()->GetControllerTable()->GetController(kZcGraphListTool)) {
+            tools()->GetSelection()->SelectOnly(axis);
+            frame->Action(32866)->trigger();
+        }
+        Idle();
+        QPushButton* add = nullptr;
+        for (QWidget* w : frame->findChildren<QWidget*>())
+            if (auto* page = dynamic_cast<ZvDrawFunctionListDialog*>(w); page && page->isVisible()) add = page->Button(2555);
+        ASSERT_NE(add, nullptr);
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<ZvFunctionGraphDialogBar*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (QWidget* box = dialog->Pages()[size_t(dialog->Tabs()->currentIndex())]->FormulaView()) {
+                if (by_key)
+                    QTest::keyClick(box, Qt::Key_Slash, Qt::ControlModifier);
+                else
+                    dialog->Button(4704)->click();
+                QTest::keyClick(box, Qt::Key_X);
+                typed.push_back(shape_of(static_cast<ZmFunctionNumericString*>(dialog->Copy(0))->Body()));
+            }
+            dialog->OnCancel();
+        });
+        driver.start();
+        add->click();
+        driver.stop();
+    }
+    ASSERT_EQ(typed.size(), 2u);
+    EXPECT_EQ(typed[0], typed[1]);
+    EXPECT_NE(typed[0].find("CNfFraction"), std::string::npos) << typed[0];
+    EXPECT_TRUE(axis->GetFunctionGroups().empty());
 }
 
 }  // namespace
