@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
@@ -463,6 +464,7 @@ void CMainFrame::BuildBars() {
     // leaving without saving.
     for (int id : {ZvPropertyDialogBar::kBackButton, ZvPropertyDialogBar::kCancelButton})
         connect(property_bar_->Button(id), &QPushButton::clicked, this, [this, id] { OnCommand(uint32_t(id)); });
+    property_bar_->installEventFilter(this);
     property_dock_->setWidget(property_bar_);
     addDockWidget(Qt::RightDockWidgetArea, property_dock_);
     port_->SetBar(kZcBarProperty, property_dock_);
@@ -512,6 +514,19 @@ void CMainFrame::ShowViewZoom() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The wheel over the property bar, or over a part of its pages that
+    // does not take the wheel itself, scrolls the bar.
+    if (property_bar_ && watched == property_bar_ && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        wheel_rest_ += wheel->angleDelta().y();
+        const int notches = wheel_rest_ / 120;
+        wheel_rest_ -= notches * 120;
+        const int lines = notches * QApplication::wheelScrollLines();
+        if (lines != 0)
+            property_bar_->OnVScroll(zv_scroll_code::thumb_position,
+                                     property_bar_->ScrollPosition() - lines * property_bar_->fontMetrics().height());
+        return true;
+    }
     if (zoom_box_ && watched == zoom_box_->lineEdit() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         ShowViewZoom();

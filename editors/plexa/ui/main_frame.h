@@ -166,6 +166,8 @@ class CMainFrame : public QMainWindow {
     QComboBox* zoom_box_ = nullptr;
     ZvDrawToolDialogBar* draw_bar_ = nullptr;
     ZvPropertyDialogBar* property_bar_ = nullptr;
+    // The wheel's turn over the property bar not yet scrolled (1/8 degree).
+    int wheel_rest_ = 0;
     QDockWidget* property_dock_ = nullptr;
     ZvChangeBar* change_bar_ = nullptr;
     ZvSelectBar* select_bar_ = nullptr;

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QLabel>
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
@@ -446,6 +448,39 @@ TEST_F(ToolsFrame, TheGraphDialogsFormulaBoxesRunTheShortcutKeys) {
     EXPECT_EQ(typed[0], typed[1]);
     EXPECT_NE(typed[0].find("CNfFraction"), std::string::npos) << typed[0];
     EXPECT_TRUE(axis->GetFunctionGroups().empty());
+}
+
+TEST_F(ToolsFrame, TheWheelScrollsThePropertyBar) {
+    frame->resize(1024, 768);
+    // The axis tool's page is taller than the bar.
+    frame->Action(32863)->trigger();
+    Idle();
+    ZvPropertyDialogBar* bar = frame->PropertyBar();
+    QLabel* label = nullptr;
+    for (ZvPropertyDialog* p : ShownPages())
+        if (!label) label = p->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(bar->ScrollPosition(), 0);
+    // Over a label of the page: the system passes a wheel its widget does
+    // not take on to the bar (an event sent by hand goes to its receiver
+    // only, so it is sent to the bar).
+    auto turn = [&](int degrees_8) {
+        const QPointF at = bar->mapFromGlobal(label->mapToGlobal(label->rect().center()));
+        QWheelEvent wheel(at, bar->mapToGlobal(at), {}, {0, degrees_8}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    };
+    // A notch towards the teacher scrolls down, half a notch waits for its
+    // other half, a notch away scrolls back.
+    turn(-120);
+    const int one_notch = bar->ScrollPosition();
+    EXPECT_GT(one_notch, 0);
+    turn(-60);
+    EXPECT_EQ(bar->ScrollPosition(), one_notch);
+    turn(-60);
+    EXPECT_GT(bar->ScrollPosition(), one_notch);
+    turn(240);
+    EXPECT_EQ(bar->ScrollPosition(), 0);
+    frame->Action(32863)->trigger();
 }
 
 }  // namespace
