@@ -2,14 +2,16 @@
 // program starts its window (the same services, pages and managers): the
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
-// 元に戻す while a tool is half-way, its pages staying, and the menu items
-// that show a check box.
+// 元に戻す while a tool is half-way, its pages staying, the menu items
+// that show a check box, and the bisector refusing one side picked twice.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
@@ -32,6 +34,26 @@
 #include "platform/files/files_test_support.h"
 
 namespace {
+
+// While it lives, every message box the frame shows is read and closed
+// with OK once it is up, as the teacher would close it.
+class box_closer {
+  public:
+    box_closer() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            texts << box->text();
+            box->done(QMessageBox::Ok);
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+  private:
+    QTimer timer_;
+};
 
 class ToolsFrame : public ::testing::Test {
   protected:
@@ -348,6 +370,33 @@ TEST_F(ToolsFrame, UndoWorksWhileAToolIsHalfWayAndItsPagesStay) {
     Click({4000, 7000});
     DoubleClick({2000, 9000});
     ASSERT_EQ(drawn_of<ZmPolygon>().size(), 1u);
+}
+
+TEST_F(ToolsFrame, TheBisectorRefusesTheFirstSideAgainWithItsStepsInstruction) {
+    // Two sides whose extensions meet at (4666, 1000), apart on the page.
+    frame->Action(32775)->trigger();
+    Drag({1000, 1000}, {7000, 1000});
+    Drag({500, 6000}, {3000, 3000});
+    frame->Action(32775)->trigger();
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 2u);
+    frame->Action(32839)->trigger();
+    auto* tool = dynamic_cast<ZcDrawController*>(tools()->GetCurrentController());
+    ASSERT_NE(tool, nullptr);
+    Click({2000, 1000});
+    ASSERT_EQ(tool->CurrentStep(), 2);
+    Click({3000, 1500});
+    ASSERT_EQ(tool->CurrentStep(), 3);
+    box_closer boxes;
+    Click({6000, 1000});
+    EXPECT_EQ(boxes.texts, QStringList{"③もう一方の辺をクリックします"});
+    EXPECT_EQ(tool->CurrentStep(), 3);
+    EXPECT_EQ(drawn_of<ZmLine>().size(), 2u);
+    // The other side: the bisector is drawn at the next click.
+    Click({1750, 4500});
+    EXPECT_EQ(tool->CurrentStep(), 4);
+    Click({2000, 3000});
+    EXPECT_EQ(drawn_of<ZmLine>().size(), 3u);
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 }  // namespace
