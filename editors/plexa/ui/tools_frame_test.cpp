@@ -172,6 +172,21 @@ TEST_F(ToolsFrame, TheCircumcircleOfTheCentresMenuPassesThroughTheThreeVertices)
         {{{1500, 2500}, {7000, 3500}, {3500, 8000}}},
         {{{3500, 8000}, {7000, 3500}, {1500, 2500}}},
     };
+    // A third point on the line of the first two is refused with a box;
+    // the two points wait for another third one.
+    {
+        box_closer boxes;
+        item->trigger();
+        Click({1000, 1000});
+        Click({5000, 1000});
+        Click({9000, 1000});
+        EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8("指定した箇所には描画できません")});
+        EXPECT_TRUE(drawn_of<ZmTangent>().empty());
+        Click({1000, 4000});
+        ASSERT_EQ(drawn_of<ZmTangent>().size(), 1u);
+        EXPECT_NEAR(drawn_of<ZmTangent>()[0]->RadiusX(), 2500, 2);
+        item->trigger();
+    }
     for (const auto& t : triangles) {
         const size_t before = drawn_of<ZmTangent>().size();
         item->trigger();
