@@ -3,13 +3,15 @@
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
 // 元に戻す while a tool is half-way, its pages staying, the menu items
-// that show a check box, and the bisector refusing one side picked twice.
+// that show a check box, the bisector refusing one side picked twice, and
+// the drawing scrolling while a tool drags past the view's edge.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -412,6 +414,34 @@ TEST_F(ToolsFrame, TheBisectorRefusesTheFirstSideAgainWithItsStepsInstruction) {
     Click({2000, 3000});
     EXPECT_EQ(drawn_of<ZmLine>().size(), 3u);
     EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(ToolsFrame, ADragPastTheViewsEdgeScrollsTheDrawing) {
+    frame->Action(32775)->trigger();
+    ZvView& view = frame->View();
+    const QSize client = view.viewport()->size();
+    ASSERT_EQ(view.verticalScrollBar()->value(), 0);
+    ASSERT_GT(view.verticalScrollBar()->maximum(), 0);
+    const gdi_point inside = view.ToLogical({client.width() / 2, client.height() / 2});
+    const gdi_point below = view.ToLogical({client.width() / 2, client.height() + 40});
+    // The view's own device, as its mouse handlers make it.
+    std::unique_ptr<gdi_dc> dc = view.ClientDC();
+    views()->FireLButtonDown(inside.x, inside.y, 0, dc.get());
+    views()->FireBeginDrag(inside.x, inside.y, 0, dc.get());
+    views()->FireDrag(inside.x, inside.y + 100, 0, dc.get());
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    views()->FireDrag(below.x, below.y, 0, dc.get());
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    // The point dragged to has come into the view.
+    const QPoint shown = view.ToDevice(below);
+    EXPECT_GE(shown.y(), 0);
+    EXPECT_LT(shown.y(), client.height());
+    views()->FireEndDrag(below.x, below.y, 0, dc.get());
+    views()->FireLButtonUp(below.x, below.y, 0, dc.get());
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 1u);
+    const ZmLine* line = drawn_of<ZmLine>()[0];
+    const gdi_point end{line->End(1).x + line->Origin().x, line->End(1).y + line->Origin().y};
+    EXPECT_EQ(end, below);
 }
 
 }  // namespace
