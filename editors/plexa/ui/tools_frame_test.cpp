@@ -3,11 +3,13 @@
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
 // 元に戻す while a tool is half-way, its pages staying, the menu items
-// that show a check box, the bisector refusing one side picked twice, and
-// the drawing scrolling while a tool drags past the view's edge.
+// that show a check box, the bisector refusing one side picked twice, the
+// drawing scrolling while a tool drags past the view's edge, and the first
+// axes numbering their ticks.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/figure/graphs/axis.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_polyline.h"
@@ -33,6 +36,7 @@
 #include "editors/tools/neutral_controller.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_trace_dc.h"
 #include "platform/files/files_test_support.h"
 
 namespace {
@@ -442,6 +446,33 @@ TEST_F(ToolsFrame, ADragPastTheViewsEdgeScrollsTheDrawing) {
     const ZmLine* line = drawn_of<ZmLine>()[0];
     const gdi_point end{line->End(1).x + line->Origin().x, line->End(1).y + line->Origin().y};
     EXPECT_EQ(end, below);
+}
+
+TEST_F(ToolsFrame, TheFirstAxesNumberTheirTicks) {
+    frame->Action(32863)->trigger();
+    Idle();
+    QCheckBox* numbers = nullptr;
+    for (ZvPropertyDialog* page : ShownPages())
+        for (QCheckBox* box : page->findChildren<QCheckBox*>())
+            if (box->text() == QString::fromUtf8("数値")) numbers = box;
+    ASSERT_NE(numbers, nullptr);
+    numbers->click();
+    Click({3000, 3000});
+    ASSERT_EQ(drawn_of<ZmAxis>().size(), 1u);
+    ZmAxis* axis = drawn_of<ZmAxis>()[0];
+    EXPECT_EQ(axis->range.xTickStep, 1.0);
+    EXPECT_EQ(axis->range.yTickStep, 1.0);
+    // -5 to 5 each way: 1 to 4 on every half, the edges left to the arrow
+    // heads and the letters.
+    gdi_trace_dc dc;
+    axis->RenderPlain(kZmRenderScreen, &dc);
+    std::string shown;
+    for (const std::string& l : dc.lines)
+        if (l.starts_with("text ")) {
+            const size_t a = l.find('"'), b = l.find('"', a + 1);
+            shown += l.substr(a + 1, b - a - 1);
+        }
+    EXPECT_EQ(shown, "Oxy1-2-3-4-12341-2-3-4-1234");
 }
 
 }  // namespace
