@@ -126,6 +126,14 @@ struct own_sheet {
         }
         return false;
     }
+    // The problem of the frame that holds the caret; 0 outside a problem.
+    int32_t caret_problem() {
+        for (int i = std::min(ctx().caret_rec.seg, ctx().seg_count - 1); i >= 0; --i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (fseg_base_kind(g.kind) == FSEG_FRAME) return g.frame.mondai_id;
+        }
+        return 0;
+    }
     mydb_wiring* wiring() { return frame().findChild<mydb_wiring*>(); }
     // ブロック操作 → My D.B.に問題を登録する for the problem, its sheet's OK.
     void register_own(int32_t mondai_id, const char* title) {
@@ -275,7 +283,8 @@ TEST(OwnSearchWorksheet, AResultsProblemViewIsComposedAtTheViewsWidth) {
 }
 
 // A problem that holds a formula registers cleanly: no failed composition
-// after M0406, the worksheet composed with the own problem's formula.
+// after M0406, the worksheet composed with the own problem's formula, the
+// caret back in the registered problem.
 TEST(OwnSearchWorksheet, AProblemWithAFormulaRegistersCleanly) {
     own_sheet w(2, {QStringLiteral("移項して解く")});
     ASSERT_NE(w.text().find("mondai-id=\"01000030\""), std::string::npos);
@@ -286,6 +295,7 @@ TEST(OwnSearchWorksheet, AProblemWithAFormulaRegistersCleanly) {
     const std::string after = w.text();
     EXPECT_NE(after.find("<mobj id=\"80100001_frm"), std::string::npos) << after;
     EXPECT_GT(w.ctx().seg_count, 1);
+    EXPECT_EQ(w.caret_problem(), 80100001) << "caret at segment " << w.ctx().caret_rec.seg;
 }
 
 // An own problem with a formula, off the worksheet, found by My D.B.検索
