@@ -83,7 +83,11 @@ void CEditCommands::KeepPartFiles(const std::filesystem::path& part) {
         std::filesystem::path p = part;
         files.push_back(p.replace_extension(extension));
     }
-    keptParts_ = ReadPartFiles(files);
+    // An edit opened again on the same part (after a picture that did not
+    // fit) keeps the files the first opening found.
+    for (undo_part_file& f : ReadPartFiles(files))
+        if (std::none_of(keptParts_.begin(), keptParts_.end(), [&](const undo_part_file& g) { return g.path == f.path; }))
+            keptParts_.push_back(std::move(f));
 }
 
 void StripRangeMarkers(std::string& text) {
@@ -230,6 +234,9 @@ int CEditCommands::step(int mode, bool rollback) {
     take_seed();
     const bool back = mode == HISTORY_UNDO;
     if ((back ? history_.undo_count() : history_.redo_count()) == 0 || !env_.doc) return 0;
+    // Files kept by an object edit that was not applied belong to the
+    // state being left: an edit begun after this step keeps its own.
+    if (!rollback) keptParts_.clear();
     CPrintDoc& doc = *env_.doc;
     const undo_state_flags entered = back ? history_.undo_flags() : history_.redo_flags();
     const bool left_tree = history_.current_flags().tree_changed;
