@@ -216,6 +216,7 @@ void ZcNeutralController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc
 void ZcNeutralController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!boxing_) return;
     BoxXor(dc);
+    AutoScroll({x, y}, dc);
     box_.right = x;
     box_.bottom = y;
     BoxXor(dc);

@@ -246,6 +246,7 @@ void zc_square_solid_tool::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void zc_square_solid_tool::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     p1_ = {x, y};
     Xor(dc);
 }
@@ -501,6 +502,7 @@ void ZcDrawPitchConeController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_
 void ZcDrawPitchConeController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     corner_ = {x, y};
     Xor(dc);
 }
@@ -582,6 +584,7 @@ void ZcDrawColumnController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc*
 void ZcDrawColumnController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     corner_ = {x, y};
     Xor(dc);
 }

@@ -5,6 +5,7 @@
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_tangent.h"
+#include "editors/tools/core/editor_messages.h"
 #include "platform/gdi/gdi_dc.h"
 
 namespace {
@@ -162,12 +163,17 @@ void ZcThreeController::AddPoint(gdi_point p, gdi_dc* dc) {
     mode_ = 1;
 }
 
+void ZcThreeController::RefuseThird() {
+    zv_show_message(kZcMsgNoTriangle, ZV_MB_OK);
+}
+
 bool ZcThreeController::TakeThird(gdi_point p, gdi_dc* dc) {
     if (count_ != 2) return false;
     points_[2] = p;
     count_ = 3;
     if (!DrawCircleThroughPoints(dc)) {
         count_ = 2;
+        RefuseThird();
         return false;
     }
     // The two marks on the screen go.
@@ -335,7 +341,10 @@ void ZcDrawInCircleController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc* d
     gdi_point candidate[3] = {points_[0], points_[1], {x, y}};
     gdi_point in{};
     int32_t r = 0;
-    if (!zc_incircle(candidate, in, r)) return;
+    if (!zc_incircle(candidate, in, r)) {
+        RefuseThird();
+        return;
+    }
     if (!TakeThird({x, y}, dc)) return;
     if (show_triangle_default) {
         // The triangle's sides shown and taken away again.

@@ -183,6 +183,7 @@ void ZcLineMoveController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void ZcLineMoveController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!dragging_) return;
     DrawFeedbackXor(dc);
+    AutoScroll({x, y}, dc);
     end_ = {x, y};
     DrawFeedbackXor(dc);
 }

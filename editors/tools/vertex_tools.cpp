@@ -270,6 +270,7 @@ void ZcEditVertex::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (active_ < 0) return;
     DrawOutline(dc);
     squares_[size_t(active_)].Draw(dc);
+    AutoScroll({x, y}, dc);
     squares_[size_t(active_)].SetPosition({x, y});
     squares_[size_t(active_)].Draw(dc);
     DrawOutline(dc);
