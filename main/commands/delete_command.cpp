@@ -89,7 +89,7 @@ int CEditCommands::DeleteSelectedSection(int mode) {
     flags().modified = 1;
     if (mode == SECTION_COPY) return 1;
     std::string work = to_utf8(result);
-    return ApplyEdit(work, kSectionDeleteFailed);
+    return mode == SECTION_DELETE ? ApplyDeletion(work, kSectionDeleteFailed) : ApplyEdit(work, kSectionDeleteFailed);
 }
 
 int CEditCommands::DeleteSelectedObject() {
@@ -278,7 +278,7 @@ int CEditCommands::delete_within_frame(bool in_cell) {
     }
     flags().modified = 1;
     StripRangeMarkers(out);
-    return ApplyEdit(out, kComposeAfterDelete);
+    return ApplyDeletion(out, kComposeAfterDelete);
 }
 
 // The Delete command's break flags for a range that starts at the end of a
@@ -337,7 +337,7 @@ int CEditCommands::delete_across_frames(int by_command, int first, int last) {
     flags().modified = 1;
     // A text that does not compose is rolled back with the message, so that
     // the teacher learns the deletion did not happen.
-    if (ApplyEdit(work, kComposeAfterDelete) != 1) return 0;
+    if (ApplyDeletion(work, kComposeAfterDelete) != 1) return 0;
     // The selection collapses to its start.
     if (ctx.caret_rec.x < ctx.anchor_rec.x)
         ctx.anchor_rec = ctx.caret_rec;

@@ -159,6 +159,14 @@ class CEditCommands : public UndoRecorder {
     // The same with the message chosen by the failed composition's result.
     int ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message);
 
+    // A deletion's text applied as `ApplyEdit` does; a picture (an image
+    // element's file) the text no longer names leaves the caret's parts
+    // folder with it, and Undo brings the file back.
+    int ApplyDeletion(std::string& text, int fail_message);
+    // The parts folder of the caret's frame, as the main window finds it;
+    // unset: a deleted picture keeps its file.
+    std::function<std::filesystem::path()> caret_parts_folder;
+
     // The part files of objects (a formula's or figure's document, picture
     // and text) as they stand now: read before an edit changes them.
     static std::vector<undo_part_file> ReadPartFiles(const std::vector<std::filesystem::path>& files);

@@ -91,6 +91,16 @@ void copy_to_second_parts(const object_edit_env& env, int32_t owner, const fs::p
     }
 }
 
+// A formula whose placement text (beside its picture) places no
+// character: everything typed was deleted again before the edit ended.
+bool formula_left_empty(const fs::path& metafile) {
+    fs::path placement = metafile;
+    placement.replace_extension(".txt");
+    std::string text, msg;
+    if (path_kind_nofollow(placement) != PATH_FILE || read_file_nofollow(placement, text, msg) != 0) return false;
+    return !text.starts_with("Char ") && text.find("\nChar ") == std::string::npos;
+}
+
 // The size of the edited part in points.
 bool part_size(const fs::path& metafile, int32_t kind, float& width, float& height) {
     emf_file picture;
@@ -197,6 +207,17 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     if (!doc.env.ctx) return 0;
     fcmini_ctx& segs = *doc.env.ctx;
     ObjectEditState& st = *env.state;
+    // An emptied new formula is not placed: nothing would show of it. Its
+    // files go, as nothing names them.
+    if (kind == OBJECT_KIND_FORMULA && replace == 0 && formula_left_empty(metafile)) {
+        for (const char* extension : {".zqe", ".emf", ".txt"}) {
+            fs::path p = metafile;
+            std::error_code ec;
+            fs::remove(p.replace_extension(extension), ec);
+        }
+        st.fits = 1;
+        return 0;
+    }
     if (doc.m_xmlText && doc.m_xmlText->find(part_file) != std::string::npos) {
         env.ui.show(kDuplicateName);
         return 0;
@@ -314,7 +335,6 @@ int EditFormulaObject(const object_edit_env& env, const formula_edit_host& host)
     if (info.kind != OBJECT_KIND_FORMULA) return 0;
     env.state->replaceExisting = 1;
     env.state->fits = 1;
-    env.commands->KeepPartFiles(FigureEditJob(env.parts, info).GetPartPath());
     const int32_t side = segs.caret_rec.side;
     if (host.begin_edit) host.begin_edit(side, info);
     segs.caret_rec.side = side;
@@ -345,7 +365,6 @@ int StartFormulaEditMode(const object_edit_env& env, const formula_edit_host& ho
     info.part_location = head_kind;
     info.head_number = print_id;
     env.state->replaceExisting = 0;
-    commands.KeepPartFiles(job.GetPartPath());
     const int32_t side = segs.caret_rec.side;
     if (host.begin_edit) host.begin_edit(1, info);
     segs.caret_rec.side = side;

@@ -128,5 +128,5 @@ void CEditCommands::delete_object_by_key(int operation) {
     }
     view.modified = 1;
     StripRangeMarkers(out);
-    ApplyEdit(out, op.compose_failed);
+    ApplyDeletion(out, op.compose_failed);
 }

@@ -2,13 +2,18 @@
 // stand-in editor in the program folder's place (tests/figure_editor_stand_in):
 // the part files of the figure (its document, picture and text) come back
 // with the worksheet text, byte for byte, so that the picture, its size and
-// its editable document always belong together.
+// its editable document always belong together. A picture deleted from the
+// worksheet takes its file with it, and Undo brings the file back.
+#include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "main/app/command_ids.h"
+#include "main/app/ui/block_window_test_support.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/insert_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_stops.h"
@@ -115,4 +120,69 @@ TEST(ObjectUndo, TheFiguresFilesFollowUndoAndRedo) {
     EXPECT_EQ(stored_object_tag(text(), id), edited);
     EXPECT_EQ(figure_part_files(work, "frm002"), second);
     s.app.ExitInstance();
+}
+
+// Backspace behind a picture (in the line, or floating beside the text):
+// the picture's file leaves the parts folder with it unless the worksheet
+// names it once more; Undo brings it back byte for byte, Redo takes it again.
+TEST(ObjectUndo, ADeletedPicturesFileGoesWithItAndComesBackWithUndo) {
+    scratch_folder files{"deleted_picture"};
+    const fs::path dot = files.root / "dot.png";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(dot.string())));
+    struct row {
+        const char* how;
+        const char* attributes;  // given to the placed picture
+        bool twice;              // the worksheet names the file once more
+    };
+    for (const row r : {row{"inline", "", false}, row{"floating", " float=\"left\"", false},
+                        row{"named twice", " float=\"left\"", true}}) {
+        SCOPED_TRACE(r.how);
+        sheet_window w(MONDAITHENKAITO, 3, 30);
+        w.caret_in(FRAME_MONDAI, 2);
+        ASSERT_EQ(InsertImageAt(w.frame(), dot), 1);
+        std::string text = w.text();
+        const std::size_t at = text.find("<figure src=\"dot.png\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t end = text.find("/>", at) + 2;
+        const std::string element = text.substr(at, end - at - 2) + r.attributes + "/>";
+        text.replace(at, end - at, element);
+        if (r.twice) text.insert(text.find("説02"), element);
+        ASSERT_EQ(w.view().ShowOpenedDocument(text, w.built.style), 0) << w.view().compose_message;
+        ASSERT_EQ(w.view().host().enter_print_edit(), 1);
+        w.view().repaint();
+        if (w.frame().edit().host().sync) w.frame().edit().host().sync();
+        fs::path file;
+        for (auto it = fs::recursive_directory_iterator(w.work()); it != fs::recursive_directory_iterator(); ++it)
+            if (it->path().filename() == "dot.png") file = it->path();
+        ASSERT_FALSE(file.empty());
+        const std::string bytes = file_bytes(file);
+        // The caret behind the picture.
+        fcmini_ctx& ctx = w.ctx();
+        int picture = -1;
+        for (int i = 0; i < ctx.seg_count && picture < 0; ++i)
+            if (fseg_base_kind(ctx.segs[std::size_t(i)].kind) == FSEG_IMAGE) picture = i;
+        ASSERT_GE(picture, 0);
+        ctx.anchor_rec = caret_pos{};
+        caret_place(ctx.caret_rec, ctx, picture, 2);
+        const std::string before = w.text();
+        QTest::keyClick(&w.view(), Qt::Key_Backspace);
+        const std::string after = w.text();
+        ASSERT_NE(after, before);
+        const auto count = [](const std::string& t, const std::string& e) {
+            std::size_t n = 0;
+            for (std::size_t p = t.find(e); p != std::string::npos; p = t.find(e, p + 1)) ++n;
+            return n;
+        };
+        EXPECT_EQ(count(after, "src=\"dot.png\""), count(before, "src=\"dot.png\"") - 1) << before;
+        EXPECT_EQ(fs::exists(file), r.twice);
+        w.run(CMD_EDIT_UNDO);
+        EXPECT_EQ(w.text(), before);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(file_bytes(file), bytes);
+        w.run(CMD_EDIT_REDO);
+        EXPECT_EQ(w.text(), after);
+        EXPECT_EQ(fs::exists(file), r.twice);
+    }
 }
