@@ -165,6 +165,18 @@ TEST_F(FigureRoundTrip, AViewZoomIsAWayOfLookingTheHandOffKeepsTheStartedZoom) {
     EXPECT_EQ(file_bytes(dir->root / "frm001.txt").rfind("zoom=100\r\n", 0), 0u) << file_bytes(dir->root / "frm001.txt");
 }
 
+TEST_F(FigureRoundTrip, AZoomChangeDrawsTheWholeViewAgain) {
+    Triangle();
+    QWidget* area = frame->View().viewport();
+    const QImage at_100 = area->grab().toImage();
+    frame->Action(33011)->trigger();
+    const QImage at_50 = area->grab().toImage();
+    EXPECT_NE(at_50, at_100);
+    // What a full redraw at 50 % shows: nothing of the drawing at 100 % is left.
+    frame->View().InvalidateAll();
+    EXPECT_EQ(at_50, area->grab().toImage());
+}
+
 TEST_F(FigureRoundTrip, APolygonTheVertexNameToolLitIsHandedBackBlack) {
     modal_answerer boxes;
     ZmPolygon* triangle = Triangle();
