@@ -27,6 +27,8 @@
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/figureui/view_cursor.h"
 #include "editors/plexa/ui/graph_list_page.h"
+#include "editors/plexa/ui/figure_property_page.h"
+#include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/angle_string_controller.h"
@@ -78,8 +80,14 @@ class modal_answerer {
 class FigureRoundTrip : public ::testing::Test {
   protected:
     // The window run registers the program's property pages once for the
-    // process; the other suites find the list as it was.
-    static void SetUpTestSuite() { saved_pages() = FigurePropertyPages(); }
+    // process (a second registration adds nothing): they are registered
+    // before the list is kept, so the other suites find it as it was and
+    // with the pages a registration of theirs would give.
+    static void SetUpTestSuite() {
+        zv_register_plexa_property_pages();
+        zv_register_tool_pages();
+        saved_pages() = FigurePropertyPages();
+    }
     static void TearDownTestSuite() { FigurePropertyPages() = saved_pages(); }
     static std::vector<zv_figure_page_entry>& saved_pages() {
         static std::vector<zv_figure_page_entry> pages;
