@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDuplicateName = 145, kUnreadable = 85, kFigureTooLarge = 268, kFormulaTooLarge = 269;
-constexpr int kDeleteFailed = 297;
+constexpr int kDuplicateName = 145, kObjectEditUnreadable = 85, kFigureTooLarge = 268, kFormulaTooLarge = 269;
+constexpr int kObjectEditDeleteFailed = 297;
 constexpr double kPointsPerMm = 2.834645669;
 
 std::string three(int32_t n) {
@@ -217,7 +217,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     if (read_page_style(ps, commands.env().style, segs, segs.doc_mode == 1 ? 1 : 2, msg) < 0) return 0;
     float width = 0, height = 0;
     if (!part_size(metafile, kind, width, height)) {
-        env.ui.show(kUnreadable);
+        env.ui.show(kObjectEditUnreadable);
         return 0;
     }
     worksheet_view_state view = InsertViewState(commands, flags);
@@ -276,7 +276,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     std::string stored = doc.m_xmlText.value_or(std::string());
     // Only the object goes, also when the whole block was selected.
     if (without_object(stored, kind, ctx.text)) {
-        if (commands.ApplyEdit(stored, kDeleteFailed) != 1) return 0;
+        if (commands.ApplyEdit(stored, kObjectEditDeleteFailed) != 1) return 0;
         commands.ClearUndo();
     }
     st.fits = 1;
@@ -314,6 +314,7 @@ int EditFormulaObject(const object_edit_env& env, const formula_edit_host& host)
     if (info.kind != OBJECT_KIND_FORMULA) return 0;
     env.state->replaceExisting = 1;
     env.state->fits = 1;
+    env.commands->KeepPartFiles(FigureEditJob(env.parts, info).GetPartPath());
     const int32_t side = segs.caret_rec.side;
     if (host.begin_edit) host.begin_edit(side, info);
     segs.caret_rec.side = side;
@@ -344,6 +345,7 @@ int StartFormulaEditMode(const object_edit_env& env, const formula_edit_host& ho
     info.part_location = head_kind;
     info.head_number = print_id;
     env.state->replaceExisting = 0;
+    commands.KeepPartFiles(job.GetPartPath());
     const int32_t side = segs.caret_rec.side;
     if (host.begin_edit) host.begin_edit(1, info);
     segs.caret_rec.side = side;
@@ -366,6 +368,7 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
     st.ownerId = info.part_problem_id;
     st.partNumber = info.part_number;
     const std::string stem = "frm" + three(info.part_number + 1);
+    env.commands->KeepPartFiles(job.GetPartPath());
     for (;;) {
         if (job.Run(runner)) {
             ReimportEditedObject(env, job.GetMetafilePath(), stem, stem + ".emf", OBJECT_KIND_FIGURE, st.replaceExisting);
@@ -376,7 +379,7 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
         if (env.ui.ask_yes(kFigureTooLarge)) continue;
         std::string stored = env.commands->env().doc->m_xmlText.value_or(std::string());
         if (without_object(stored, OBJECT_KIND_FIGURE, ObjectPartId(st.ownerId, st.partNumber)) &&
-            env.commands->ApplyEdit(stored, kDeleteFailed) == 1)
+            env.commands->ApplyEdit(stored, kObjectEditDeleteFailed) == 1)
             env.commands->ClearUndo();
         st.fits = 1;
         return 1;
@@ -399,6 +402,8 @@ int StartNewFigure(const object_edit_env& env, const std::function<int(const Fig
     st.replaceExisting = 0;
     st.fits = 1;
     FigureEditJob job = FigureEditJob::InitNewPart(env.parts, owner, head_kind, print_id);
+    job.AssignPartNumber();
+    commands.KeepPartFiles(job.GetPartPath());
     if (!job.RunNewPart(runner)) return 0;
     st.ownerId = owner;
     st.partNumber = job.partNumber;
@@ -422,7 +427,7 @@ int StartNewFigure(const object_edit_env& env, const std::function<int(const Fig
             if (env.ui.ask_yes(kFigureTooLarge)) continue;
             // Only the new object goes; the history stays.
             std::string stored = commands.env().doc->m_xmlText.value_or(std::string());
-            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kDeleteFailed);
+            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kObjectEditDeleteFailed);
             st.fits = 1;
             return 1;
         }

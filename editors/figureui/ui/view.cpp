@@ -393,7 +393,11 @@ void ZvView::focusInEvent(QFocusEvent* e) {
 void ZvView::focusOutEvent(QFocusEvent* e) {
     ZvScaleView::focusOutEvent(e);
     std::unique_ptr<gdi_dc> dc = ClientDC();
-    manager_.FireDeactivateView(dc.get());
+    // A message box, a menu or another program taking the window's focus
+    // leaves the view as it was: a tool half-way through a figure keeps its
+    // steps (a tool's own message would otherwise start it over).
+    const bool window_only = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (!window_only) manager_.FireDeactivateView(dc.get());
     manager_.FireActivateView(0, nullptr, this, dc.get());
 }
 
