@@ -280,6 +280,11 @@ void ZvView::scrollContentsBy(int, int) {
     InvalidateAll();
 }
 
+// The back buffer holds the drawing at the old zoom.
+void ZvView::OnViewScaleChanged() {
+    InvalidateAll();
+}
+
 void ZvView::invalidate(bool) {
     InvalidateAll();
 }
