@@ -1,5 +1,9 @@
 #include "main/commands/edit_commands.h"
 
+#include <algorithm>
+
+#include "platform/files/file_io.h"
+
 #include "main/document/records/work_modes.h"
 #include "main/editengine/markup_tags.h"
 #include "main/text/messages.h"
@@ -27,7 +31,60 @@ bool print_heads_differ(std::string_view stored, std::string_view restored) {
     return false;
 }
 
+// Each part file back as the state has it: written, or removed when the
+// state has none. Failures leave the file as it is.
+void write_part_files(const std::vector<undo_part_file>& parts) {
+    std::string msg;
+    for (const undo_part_file& f : parts) {
+        if (f.present) {
+            write_file_atomic(f.path, f.bytes, msg);
+        } else {
+            std::error_code ec;
+            std::filesystem::remove(f.path, ec);
+        }
+    }
+}
+
+// The files of `more` replace those of `into` with the same path.
+void merge_part_files(std::vector<undo_part_file>& into, const std::vector<undo_part_file>& more) {
+    for (const undo_part_file& f : more) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const undo_part_file& g) { return g.path == f.path; });
+        if (it == into.end()) into.push_back(f);
+        else *it = f;
+    }
+}
+
 }  // namespace
+
+std::vector<undo_part_file> CEditCommands::ReadPartFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<undo_part_file> out;
+    std::string msg;
+    for (const std::filesystem::path& p : files) {
+        undo_part_file f;
+        f.path = p.string();
+        f.present = path_kind_nofollow(p) == PATH_FILE && read_file_nofollow(p, f.bytes, msg) == 0;
+        if (!f.present) f.bytes.clear();
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+void CEditCommands::FilePartFiles(const std::vector<undo_part_file>& before) {
+    if (before.empty()) return;
+    std::vector<std::filesystem::path> paths;
+    for (const undo_part_file& f : before) paths.emplace_back(f.path);
+    merge_part_files(history_.current_flags().parts, ReadPartFiles(paths));
+    if (history_.undo_count() > 0) merge_part_files(history_.undo_flags().parts, before);
+}
+
+void CEditCommands::KeepPartFiles(const std::filesystem::path& part) {
+    std::vector<std::filesystem::path> files;
+    for (const char* extension : {".zqe", ".zqd", ".emf", ".txt"}) {
+        std::filesystem::path p = part;
+        files.push_back(p.replace_extension(extension));
+    }
+    keptParts_ = ReadPartFiles(files);
+}
 
 void StripRangeMarkers(std::string& text) {
     for (std::string_view m : {kMarkPend, kMarkRepS, kMarkRepE}) {
@@ -142,6 +199,12 @@ int CEditCommands::ApplyEdit(std::string& text, const std::function<int(int resu
         step(HISTORY_UNDO, true);
         return 0;
     }
+    // An object edit's part files: the state before keeps them as the edit
+    // began, this one as the edit left them.
+    if (!keptParts_.empty()) {
+        FilePartFiles(keptParts_);
+        keptParts_.clear();
+    }
     if (env_.redraw) env_.redraw();
     return 1;
 }
@@ -179,6 +242,9 @@ int CEditCommands::step(int mode, bool rollback) {
     if (!answer_states && env_.update_number_runs) env_.update_number_runs(restored, mode, entered.marks);
     // The formula and figure objects are fitted on a copy: the document
     // stores and composes the fitted text, the history keeps the state.
+    // The part files of the state first: the objects are fitted to their
+    // pictures.
+    write_part_files(entered.parts);
     std::string stored = restored;
     const bool has_objects = restored.find("<mobj") != std::string::npos || restored.find("<dobj") != std::string::npos;
     if (env_.fit_objects && has_objects) env_.fit_objects(stored);
@@ -187,6 +253,7 @@ int CEditCommands::step(int mode, bool rollback) {
     const bool heads_changed = print_heads_differ(pressed, stored);
     const int failed = back ? kUndoFailed : kRedoFailed;
     if (doc.SetXmlText(stored) != 1) {
+        write_part_files(history_.current_flags().parts);
         ShowMessage(failed);
         return 0;
     }
@@ -199,6 +266,7 @@ int CEditCommands::step(int mode, bool rollback) {
     if (Compose() != 0) {
         if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
         if (!rollback) {
+            write_part_files(history_.current_flags().parts);
             doc.SetXmlText(pressed);
             Compose();
             ShowMessage(failed);

@@ -314,6 +314,7 @@ int EditFormulaObject(const object_edit_env& env, const formula_edit_host& host)
     if (info.kind != OBJECT_KIND_FORMULA) return 0;
     env.state->replaceExisting = 1;
     env.state->fits = 1;
+    env.commands->KeepPartFiles(FigureEditJob(env.parts, info).GetPartPath());
     const int32_t side = segs.caret_rec.side;
     if (host.begin_edit) host.begin_edit(side, info);
     segs.caret_rec.side = side;
@@ -344,6 +345,7 @@ int StartFormulaEditMode(const object_edit_env& env, const formula_edit_host& ho
     info.part_location = head_kind;
     info.head_number = print_id;
     env.state->replaceExisting = 0;
+    commands.KeepPartFiles(job.GetPartPath());
     const int32_t side = segs.caret_rec.side;
     if (host.begin_edit) host.begin_edit(1, info);
     segs.caret_rec.side = side;
@@ -366,6 +368,7 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
     st.ownerId = info.part_problem_id;
     st.partNumber = info.part_number;
     const std::string stem = "frm" + three(info.part_number + 1);
+    env.commands->KeepPartFiles(job.GetPartPath());
     for (;;) {
         if (job.Run(runner)) {
             ReimportEditedObject(env, job.GetMetafilePath(), stem, stem + ".emf", OBJECT_KIND_FIGURE, st.replaceExisting);
@@ -399,6 +402,8 @@ int StartNewFigure(const object_edit_env& env, const std::function<int(const Fig
     st.replaceExisting = 0;
     st.fits = 1;
     FigureEditJob job = FigureEditJob::InitNewPart(env.parts, owner, head_kind, print_id);
+    job.AssignPartNumber();
+    commands.KeepPartFiles(job.GetPartPath());
     if (!job.RunNewPart(runner)) return 0;
     st.ownerId = owner;
     st.partNumber = job.partNumber;

@@ -197,6 +197,25 @@ TEST_F(FigureRoundTrip, APolygonTheVertexNameToolLitIsHandedBackBlack) {
     EXPECT_EQ(red_pixels(), 0);
 }
 
+TEST_F(FigureRoundTrip, AnAxisWithALitLabelIsHandedBackBlack) {
+    modal_answerer boxes;
+    ZmAxisRange r = graphs_range();
+    r.showLetters = 1;
+    ZmAxis* axis = graphs_axis(r);
+    db().AddObject(axis, 1);
+    axis->Update();
+    // The pointer over the x caption lights it red on the screen.
+    std::unique_ptr<gdi_dc> dc = frame->View().ClientDC();
+    const gdi_rect caption = axis->GetXCaptionBox(kZmRenderScreen, {}, dc.get());
+    dc.reset();
+    axis->UpdateLabelHighlight(caption.left + 1, caption.top + 1);
+    ASSERT_EQ(axis->HighlightedLabel(), 1);
+    // Handed back while lit: every label of the picture is black.
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(red_pixels(), 0);
+}
+
 TEST_F(FigureRoundTrip, AfterTheGraphDialogTheRotationHandlesCursorIsTheDrawingViews) {
     modal_answerer boxes;
     ZmPolygon* triangle = Triangle();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
+#include "main/app/app_folders.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/mydb_wiring.h"
@@ -285,4 +286,33 @@ TEST(OwnSearchWorksheet, AProblemWithAFormulaRegistersCleanly) {
     const std::string after = w.text();
     EXPECT_NE(after.find("<mobj id=\"80100001_frm"), std::string::npos) << after;
     EXPECT_GT(w.ctx().seg_count, 1);
+}
+
+// An own problem with a formula, off the worksheet, found by My D.B.検索
+// in a later session (the work folder of the process has none of its parts)
+// and clicked: the problem view shows it with its formula, its parts copied
+// into the work folder's two part folders.
+TEST(OwnSearchWorksheet, AnOwnProblemOfALaterSessionShowsWithItsFormula) {
+    own_sheet w(2, {QStringLiteral("移項して解く")});
+    w.register_own(1000030, "移項して解く");
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    const fs::path own = process_work_folder(w.s.app.session.work_root) / "80000000";
+    fs::remove_all(own);
+    QTreeWidgetItem* found = w.search_own();
+    ASSERT_TRUE(found && found->childCount() == 1);
+    w.s.rec.clear();
+    w.click(w.results(), found->child(0));
+    ASSERT_EQ(w.view().display_state(), DISPLAY_PROBLEM);
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    const std::string shown = w.text();
+    const std::string object = "<mobj id=\"80100001_";
+    const std::size_t formula = shown.find(object + "frm");
+    ASSERT_NE(formula, std::string::npos) << shown;
+    const std::size_t name = formula + object.size();
+    const std::string part = shown.substr(name, shown.find('"', name) - name);
+    for (const char* folder : {"Parts", "Parts2"})
+        EXPECT_TRUE(fs::exists(own / folder / "80100001_D" / (part + ".emf"))) << folder << " " << part;
 }

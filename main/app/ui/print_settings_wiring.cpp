@@ -150,7 +150,7 @@ void print_settings_wiring::bind_answer_env() {
         worksheet_view_state view;
         PrintHeaderSet headers;
         worksheet_doc_fields fields;
-        answer_sheet_env env{view, headers, fields, style.shomon_size, nullptr};
+        answer_sheet_env env{view, headers, fields, style.shomon_size, nullptr, &frame_.view()->print_headers().titles};
         std::string msg;
         return make_answer_sheet_xml(out, table, style, id, env, msg) == ANSWER_SHEET_DONE ? 0 : 1;
     };
