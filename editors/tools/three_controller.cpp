@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kGuidanceCircle = 32913;
-constexpr int kGuidanceSector = 32914;
-constexpr int kGuidanceArc = 32916;
+constexpr int kThreeControllerGuidanceCircle = 32913;
+constexpr int kThreeControllerGuidanceSector = 32914;
+constexpr int kThreeControllerGuidanceArc = 32916;
 constexpr int kGuidanceTriangle = 32945;
 
 }  // namespace
@@ -190,7 +190,7 @@ bool ZcThreeController::TakeThird(gdi_point p, gdi_dc* dc) {
 // ---- circle, arc and sector through three points ----
 
 ZcDrawThreeCircleController::ZcDrawThreeCircleController()
-    : ZcDrawThreeCircleController(ZmEllipse::kTypeId, kCommand, kGuidanceCircle, 1) {}
+    : ZcDrawThreeCircleController(ZmEllipse::kTypeId, kCommand, kThreeControllerGuidanceCircle, 1) {}
 
 ZcDrawThreeCircleController::ZcDrawThreeCircleController(int type, uint32_t command, int guidance, int steps)
     : pending_(type), command_(command), guidance_(guidance), steps_(steps) {}
@@ -230,7 +230,7 @@ void ZcDrawThreeCircleController::Shape() {
 }
 
 ZcDrawThreeArcController::ZcDrawThreeArcController()
-    : ZcDrawThreeArcController(ZmArc::kTypeId, kCommand, kGuidanceArc) {}
+    : ZcDrawThreeArcController(ZmArc::kTypeId, kCommand, kThreeControllerGuidanceArc) {}
 
 ZcDrawThreeArcController::ZcDrawThreeArcController(int type, uint32_t command, int guidance)
     : ZcDrawThreeCircleController(type, command, guidance, 3) {}
@@ -242,7 +242,7 @@ void ZcDrawThreeArcController::Shape() {
 }
 
 ZcDrawThreeSectorController::ZcDrawThreeSectorController()
-    : ZcDrawThreeArcController(ZmSector::kTypeId, kCommand, kGuidanceSector) {}
+    : ZcDrawThreeArcController(ZmSector::kTypeId, kCommand, kThreeControllerGuidanceSector) {}
 
 void ZcDrawThreeSectorController::Shape() {
     zc_three_arc_ends(centre_, points_, arc_start_, arc_end_);

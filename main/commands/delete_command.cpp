@@ -25,7 +25,7 @@ constexpr int kComposeAfterDelete = 297;
 constexpr int kSectionDeleteFailed = 298;
 constexpr int32_t kParaEndCode = 0x21B2;
 
-bool is_text_kind(int32_t kind) {
+bool delete_command_is_text_kind(int32_t kind) {
     return kind == FSEG_CHAR || kind == FSEG_IMAGE || kind == FSEG_BOX || kind == FSEG_TABLE ||
            kind == FSEG_FORMULA || kind == FSEG_FIGURE || kind == FSEG_JIDORI;
 }
@@ -156,7 +156,7 @@ int CEditCommands::DeleteSelection(int by_command) {
     } else if (seg(last).kind == FSEG_IMAGE && seg(last).line_obj_attr > 0 && last != first) {
         for (int i = last; i < ctx.seg_count; ++i) {
             const fseg& s = seg(i);
-            if (is_text_kind(s.kind) && s.moji_id > 0 && s.no_caret == 0 && s.line_obj_attr == 0) {
+            if (delete_command_is_text_kind(s.kind) && s.moji_id > 0 && s.no_caret == 0 && s.line_obj_attr == 0) {
                 if (i > 0) last = i;
                 break;
             }
@@ -166,7 +166,7 @@ int CEditCommands::DeleteSelection(int by_command) {
                !in_nested) {
         int found = -1;
         for (int i = last - 1; i >= 0 && found < 0; --i)
-            if (is_text_kind(seg(i).kind) && seg(i).moji_id > 0) found = i;
+            if (delete_command_is_text_kind(seg(i).kind) && seg(i).moji_id > 0) found = i;
         if (found >= 0) {
             last = found;
             end = ref_of(seg(last), last_side);

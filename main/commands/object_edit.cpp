@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDuplicateName = 145, kUnreadable = 85, kFigureTooLarge = 268, kFormulaTooLarge = 269;
-constexpr int kDeleteFailed = 297;
+constexpr int kDuplicateName = 145, kObjectEditUnreadable = 85, kFigureTooLarge = 268, kFormulaTooLarge = 269;
+constexpr int kObjectEditDeleteFailed = 297;
 constexpr double kPointsPerMm = 2.834645669;
 
 std::string three(int32_t n) {
@@ -217,7 +217,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     if (read_page_style(ps, commands.env().style, segs, segs.doc_mode == 1 ? 1 : 2, msg) < 0) return 0;
     float width = 0, height = 0;
     if (!part_size(metafile, kind, width, height)) {
-        env.ui.show(kUnreadable);
+        env.ui.show(kObjectEditUnreadable);
         return 0;
     }
     worksheet_view_state view = InsertViewState(commands, flags);
@@ -276,7 +276,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     std::string stored = doc.m_xmlText.value_or(std::string());
     // Only the object goes, also when the whole block was selected.
     if (without_object(stored, kind, ctx.text)) {
-        if (commands.ApplyEdit(stored, kDeleteFailed) != 1) return 0;
+        if (commands.ApplyEdit(stored, kObjectEditDeleteFailed) != 1) return 0;
         commands.ClearUndo();
     }
     st.fits = 1;
@@ -379,7 +379,7 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
         if (env.ui.ask_yes(kFigureTooLarge)) continue;
         std::string stored = env.commands->env().doc->m_xmlText.value_or(std::string());
         if (without_object(stored, OBJECT_KIND_FIGURE, ObjectPartId(st.ownerId, st.partNumber)) &&
-            env.commands->ApplyEdit(stored, kDeleteFailed) == 1)
+            env.commands->ApplyEdit(stored, kObjectEditDeleteFailed) == 1)
             env.commands->ClearUndo();
         st.fits = 1;
         return 1;
@@ -427,7 +427,7 @@ int StartNewFigure(const object_edit_env& env, const std::function<int(const Fig
             if (env.ui.ask_yes(kFigureTooLarge)) continue;
             // Only the new object goes; the history stays.
             std::string stored = commands.env().doc->m_xmlText.value_or(std::string());
-            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kDeleteFailed);
+            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kObjectEditDeleteFailed);
             st.fits = 1;
             return 1;
         }

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBadExtension = 159, kTooLarge = 160, kBinary = 161, kMismatch = 176, kUnsupported = 177;
-constexpr int kWorksheetFull = 179, kRangeHoldsFrame = 185, kTooManyLines = 251, kInsertFailed = 311;
+constexpr int kWorksheetFull = 179, kTextFileInsertRangeHoldsFrame = 185, kTooManyLines = 251, kTextFileInsertInsertFailed = 311;
 
-std::string lower(std::string s) {
+std::string text_file_insert_lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
@@ -57,7 +57,7 @@ int ReadTextFileForInsert(const fs::path& path, int encoding, const settings_ui&
     text.clear();
     const std::string name = path.filename().string();
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || lower(name.substr(dot)) != ".txt") return kBadExtension;
+    if (dot == std::string::npos || text_file_insert_lower(name.substr(dot)) != ".txt") return kBadExtension;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) return kBinary;
@@ -198,12 +198,12 @@ int InsertTextFile(const insert_command_env& env, const fs::path& path, int enco
     std::string out, msg;
     if (fcmini_update_text_file(ctx, doc.m_internalXml, out, msg, edit) != 0) return 0;
     if (ctx.markers_reversed == 1) {
-        env.ui.show(kRangeHoldsFrame);
+        env.ui.show(kTextFileInsertRangeHoldsFrame);
         return 0;
     }
     if (commands.env().flags) commands.env().flags->modified = 1;
     StripRangeMarkers(out);
-    if (commands.ApplyEdit(out, [](int result) { return result == 1 ? kTooManyLines : kInsertFailed; }) != 1)
+    if (commands.ApplyEdit(out, [](int result) { return result == 1 ? kTooManyLines : kTextFileInsertInsertFailed; }) != 1)
         return 0;
     return 1;
 }

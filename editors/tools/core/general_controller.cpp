@@ -38,7 +38,7 @@ enum : uint32_t {
     kCmdClipArt = 32972,
 };
 
-constexpr int kAxisType = 28;
+constexpr int kGeneralControllerAxisType = 28;
 
 // The figure editor's tool commands, bound in this order on every
 // activation.
@@ -395,7 +395,7 @@ void ZcGeneralController::OnHover(gdi_point point, uint32_t, gdi_dc* dc) {
         static_cast<ZmGroup*>(top)->GetAllFigures(figures);
         for (ZmObject* f : figures)
             if (f->HitTest(point.x, point.y) && f->HighlightsOnHover()) Highlight(f, point, dc);
-    } else if (top->HighlightsOnHover() && top->GetTypeId() != kAxisType) {
+    } else if (top->HighlightsOnHover() && top->GetTypeId() != kGeneralControllerAxisType) {
         Highlight(top, point, dc);
     }
 }
