@@ -6,6 +6,7 @@
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_tangent.h"
 #include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/selection.h"
 #include "platform/gdi/gdi_dc.h"
 
 namespace {
@@ -85,6 +86,10 @@ void zc_three_arc_ends(gdi_point c, const gdi_point p[3], gdi_point& start, gdi_
         start = p[0];
         end = p[2];
     }
+}
+
+void zc_select_prepared(ZmFigure* figure) {
+    if (figure) zc_selection()->SelectOnly(figure);
 }
 
 // ---- the point mark ----
@@ -260,6 +265,7 @@ void ZcDrawTriangleController::Prepare() {
     t->SetCentroidVisible(kind_ == 0 ? 1 : 0);
     t->SetCenterPointVisible(kind_ == 0 ? 0 : 1);
     t->SetCenterLabel(kLabels[kind_]);
+    zc_select_prepared(t);
 }
 
 void ZcDrawTriangleController::Activate() {
@@ -315,6 +321,7 @@ void ZcDrawInCircleController::Prepare() {
     if (!t) return;
     t->SetCircleKind(ZmTangent::kInscribed);
     t->SetTriangleVisible(show_triangle_default);
+    zc_select_prepared(t);
 }
 
 void ZcDrawInCircleController::Activate() {

@@ -37,6 +37,11 @@ bool zc_incircle(const gdi_point p[3], gdi_point& centre, int32_t& r);
 // the arc runs counter-clockwise on the screen from start through p1 to end.
 void zc_three_arc_ends(gdi_point centre, const gdi_point p[3], gdi_point& start, gdi_point& end);
 
+// A circle-of-a-triangle figure prepared for the next triangle, selected
+// again once its kind and flags are set: the page of the selection then
+// shows the figure that will be drawn, not the one the factory made.
+void zc_select_prepared(ZmFigure* figure);
+
 class ZcThreeController : public ZcDrawController {
   public:
     void Reset() override;

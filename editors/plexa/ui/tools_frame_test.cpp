@@ -4,8 +4,9 @@
 // with its pop-ups, the polygon ended by a double click on its last vertex,
 // 元に戻す while a tool is half-way, its pages staying, the menu items
 // that show a check box, the bisector refusing one side picked twice, the
-// drawing scrolling while a tool drags past the view's edge, and the first
-// axes numbering their ticks.
+// drawing scrolling while a tool drags past the view's edge, the first axes
+// numbering their ticks, and the triangle page showing what the next circle
+// of a triangle draws.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
@@ -149,6 +151,13 @@ class ToolsFrame : public ::testing::Test {
                 if (p->Created() && !p->isHidden() && std::find(shown.begin(), shown.end(), p) == shown.end())
                     shown.push_back(p);
         return shown;
+    }
+    // A check box of the pages on show, by its text.
+    QCheckBox* PageCheckBox(const char* text) {
+        for (ZvPropertyDialog* page : ShownPages())
+            for (QCheckBox* box : page->findChildren<QCheckBox*>())
+                if (box->text() == QString::fromUtf8(text)) return box;
+        return nullptr;
     }
     void Idle() {
         QApplication::processEvents();
@@ -451,10 +460,7 @@ TEST_F(ToolsFrame, ADragPastTheViewsEdgeScrollsTheDrawing) {
 TEST_F(ToolsFrame, TheFirstAxesNumberTheirTicks) {
     frame->Action(32863)->trigger();
     Idle();
-    QCheckBox* numbers = nullptr;
-    for (ZvPropertyDialog* page : ShownPages())
-        for (QCheckBox* box : page->findChildren<QCheckBox*>())
-            if (box->text() == QString::fromUtf8("数値")) numbers = box;
+    QCheckBox* numbers = PageCheckBox("数値");
     ASSERT_NE(numbers, nullptr);
     numbers->click();
     Click({3000, 3000});
@@ -473,6 +479,31 @@ TEST_F(ToolsFrame, TheFirstAxesNumberTheirTicks) {
             shown += l.substr(a + 1, b - a - 1);
         }
     EXPECT_EQ(shown, "Oxy1-2-3-4-12341-2-3-4-1234");
+}
+
+TEST_F(ToolsFrame, TheTrianglePageShowsWhatTheNextCircleDraws) {
+    frame->Action(32788)->trigger();
+    Idle();
+    QCheckBox* triangle = PageCheckBox("三角形を表示");
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_FALSE(triangle->isChecked());
+    const std::array<gdi_point, 3> corners = {{{1000, 1000}, {5000, 1000}, {1000, 4000}}};
+    for (gdi_point p : corners)
+        Click(p);
+    Idle();
+    ASSERT_EQ(drawn_of<ZmTangent>().size(), 1u);
+    EXPECT_EQ(drawn_of<ZmTangent>()[0]->IsTriangleVisible(), 0);
+    EXPECT_FALSE(triangle->isChecked());
+    // Ticked, the next circle comes with its triangle, and the page stays
+    // ticked for the one after.
+    triangle->click();
+    for (gdi_point p : corners)
+        Click({p.x + 6000, p.y});
+    Idle();
+    ASSERT_EQ(drawn_of<ZmTangent>().size(), 2u);
+    EXPECT_EQ(drawn_of<ZmTangent>()[1]->IsTriangleVisible(), 1);
+    EXPECT_TRUE(triangle->isChecked());
+    triangle->click();
 }
 
 }  // namespace
