@@ -378,6 +378,13 @@ void ZvView::focus_lost(bool need_save, int direction) {
 
 // ---- activation ----
 
+void ZvView::SetFocus() {
+    QWidget* own = window();
+    QWidget* active = QApplication::activeWindow();
+    if (own && active && active != own) own->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
 void ZvView::focusInEvent(QFocusEvent* e) {
     ZvScaleView::focusInEvent(e);
     manager_.SetActiveView(this);
