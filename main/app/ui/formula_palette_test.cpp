@@ -105,6 +105,9 @@ struct FormulaPalette : ::testing::Test {
     // A new formula after the sample's one, begun as the formula edit mode
     // begins it: the control shown with its palette, the keyboard in it.
     void begin() {
+        // The teacher works in the worksheet: its window is the active one.
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
         fcmini_ctx& ctx = view().context();
         int at = -1;
         for (int i = 0; i < ctx.seg_count && at < 0; ++i)
@@ -178,19 +181,33 @@ TEST_F(FormulaPalette, TheButtonsToolTipsNameTheirCommandAndKey) {
     }
 }
 
-// x, then 右上付き on the palette, then 2: the 2 stands raised and smaller
-// beside the x.
-TEST_F(FormulaPalette, TheSuperscriptButtonWritesXSquared) {
-    begin();
-    type("x");
-    click_palette(2500);
-    type("2");
-    const std::vector<placed_char> chars = finish();
-    ASSERT_EQ(codes(chars), "x2");
-    const placed_char &x = chars[0], &two = chars[1];
-    EXPECT_LT(two.bottom, x.bottom - 3);
-    EXPECT_LT(two.bottom - two.top, x.bottom - x.top);
-    EXPECT_GE(two.left, x.right - 1);
+// x, then 右上付き on the palette or Ctrl+^, then 2: the 2 stands raised and
+// smaller beside the x. Ctrl+^ comes as the window system gives it: Ctrl+
+// Shift+6 on a US layout, the ^ key of its own on a Japanese one.
+TEST_F(FormulaPalette, TheSuperscriptButtonAndCtrlCaretWriteXSquared) {
+    const struct way {
+        const char* name;
+        Qt::KeyboardModifiers key;  // none: the palette button
+    } ways[] = {{"右上付き", {}},
+                {"Ctrl+Shift+6 (US)", Qt::ControlModifier | Qt::ShiftModifier},
+                {"Ctrl+^ (JIS)", Qt::ControlModifier}};
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.name);
+        begin();
+        type("x");
+        if (w.key)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_AsciiCircum, QString(QChar(0x1E)),
+                                w.key);
+        else
+            click_palette(2500);
+        type("2");
+        const std::vector<placed_char> chars = finish();
+        ASSERT_EQ(codes(chars), "x2");
+        const placed_char &x = chars[0], &two = chars[1];
+        EXPECT_LT(two.bottom, x.bottom - 3);
+        EXPECT_LT(two.bottom - two.top, x.bottom - x.top);
+        EXPECT_GE(two.left, x.right - 1);
+    }
 }
 
 // After a click on the palette the keys go to the formula, and the caret
