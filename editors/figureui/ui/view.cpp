@@ -383,6 +383,13 @@ void ZvView::focus_lost(bool need_save, int direction) {
 
 // ---- activation ----
 
+void ZvView::SetFocus() {
+    QWidget* own = window();
+    QWidget* active = QApplication::activeWindow();
+    if (own && active && active != own) own->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
 void ZvView::focusInEvent(QFocusEvent* e) {
     ZvScaleView::focusInEvent(e);
     manager_.SetActiveView(this);
@@ -527,10 +534,14 @@ uint32_t key_flags_of(Qt::KeyboardModifiers m) {
 }  // namespace
 
 void ZvView::keyPressEvent(QKeyEvent* e) {
-    const int vk = vk_of_qt_key(e->key(), e->modifiers() & Qt::KeypadModifier);
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    const int vk = vk_of_qt_key(e->key(), keypad);
     const Qt::KeyboardModifiers m = e->modifiers();
+    // The shortcut list reads a punctuation key with the Shift state of its
+    // character on a Japanese keyboard, whatever the layout needed.
     if (pre_translate_key && vk &&
-        pre_translate_key(vk, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier))
+        pre_translate_key(vk, vk_shift_of_qt_key(e->key(), keypad, m & Qt::ShiftModifier), m & Qt::ControlModifier,
+                          m & Qt::AltModifier))
         return;
     const uint32_t flags = key_flags_of(m);
     std::unique_ptr<gdi_dc> dc = ClientDC();
