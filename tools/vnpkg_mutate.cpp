@@ -36,7 +36,7 @@ int split_package(const std::string& bytes, package_parts& out, std::string& msg
     return 0;
 }
 
-std::string digits(uint64_t v, int width) {
+std::string mutate_digits(uint64_t v, int width) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*llu", width, static_cast<unsigned long long>(v));
     return buf;
@@ -187,5 +187,5 @@ int write_vnpkg_mutation(const fs::path& package, std::size_t index, const fs::p
         header[std::size_t(c.at)] = char(uint8_t(header[std::size_t(c.at)]) ^ 0xA5);
     if (c.kind == CHANGE_HEADER_LENGTH) n = uint64_t(int64_t(n) + c.at);
     if (c.kind == CHANGE_ARCHIVE_LENGTH) m = uint64_t(int64_t(m) + c.at);
-    return write_file_atomic(out, digits(n, 4) + header + digits(m, 16) + archive, msg);
+    return write_file_atomic(out, mutate_digits(n, 4) + header + mutate_digits(m, 16) + archive, msg);
 }

@@ -590,3 +590,47 @@ TEST_F(FormulaDocument, BlankFrameMarginsOfADamagedFileAreHeldToTheDialogsRange)
             EXPECT_EQ(again.Formula()->BoundingRect(), opened.Formula()->BoundingRect());
         }
 }
+
+// A damaged file, one stored value of it (a count, a size, a place, a
+// flag) changed to -1: the file is refused, or it opens with the value held
+// to what the editor gives, lays out within the layout's bounds, and what
+// it saves reads again. The sample's formula and a tall bracket, every
+// place that holds a small positive value.
+TEST_F(FormulaDocument, AStoredValueOfADamagedFileIsRefusedOrHeldSoThatItsSaveReadsAgain) {
+    std::vector<std::unique_ptr<formula_document>> docs;
+    docs.push_back(sample());
+    {
+        auto doc = std::make_unique<formula_document>();
+        auto* top = static_cast<CNfContainer*>(doc->Formula()->TopBox());
+        auto* b = formula_typist::wrap<CNfParentheses>(top);
+        formula_typist::fraction(formula_typist::inner(b), "1", "2");
+        docs.push_back(std::move(doc));
+    }
+    formula_canvas canvas;
+    int opened = 0;
+    for (const auto& doc : docs) {
+        const std::vector<uint8_t> good = zqe_contents(*doc);
+        for (size_t i = 21; i + 4 <= good.size(); ++i) {
+            int32_t v = 0;
+            std::memcpy(&v, &good[i], 4);
+            if (v < 1 || v > 100000) continue;
+            std::vector<uint8_t> b = good;
+            const int32_t damaged = -1;
+            std::memcpy(&b[i], &damaged, 4);
+            SCOPED_TRACE("byte " + std::to_string(i) + " value " + std::to_string(v));
+            formula_document d;
+            std::string msg;
+            if (zqe_read_contents(d, b, true, msg) != 0 || !d.Formula()) continue;
+            ++opened;
+            d.Formula()->Layout(canvas.dc.get());
+            const gdi_rect box = d.Formula()->BoundingRect();
+            EXPECT_LT(std::abs(box.top), 1000000);
+            EXPECT_LT(std::abs(box.bottom), 1000000);
+            EXPECT_LT(box.width(), 1000000);
+            const std::vector<uint8_t> saved = zqe_contents(d);
+            formula_document again;
+            EXPECT_EQ(zqe_read_contents(again, saved, true, msg), 0) << msg;
+        }
+    }
+    EXPECT_GT(opened, 0);
+}

@@ -16,10 +16,18 @@ ZmNumericString::ZmNumericString() {
     fill_pattern_ = 0;
 }
 
+namespace {
+
+// Where the formula control places its formula; nothing in the control
+// moves it.
+constexpr gdi_point kControlFormulaOrigin = {10, 10};
+
+}  // namespace
+
 ZmNumericString* ZmNumericString::New() {
     auto* f = new ZmNumericString;
     f->control_margin_ = true;
-    f->anchor_ = {10, 10};
+    f->anchor_ = kControlFormulaOrigin;
     f->BuildContent();
     f->BuildText();
     return f;
@@ -162,7 +170,14 @@ void ZmNumericString::Draw(gdi_dc* dc) {
 void ZmNumericString::Serialize(arc_archive& ar) {
     ZmBaseString::Serialize(ar);
     const zm_store_context& ctx = zm_context(ar);
-    if (ctx.control_form) return;
+    if (ctx.control_form) {
+        // A part file's formula stands where the control places it; another
+        // place (a damaged file) would lay it out at the edge of the
+        // coordinates a part file can hold, and what it saved would not
+        // read again.
+        if (ar.is_loading()) anchor_ = kControlFormulaOrigin;
+        return;
+    }
     if (ar.is_storing()) {
         if (ctx.version >= 111) {
             ar.put_u32(fill_colour_);

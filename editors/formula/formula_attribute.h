@@ -124,3 +124,8 @@ class CECharacterAttributeManager {
     int sizes_[7] = {};
     int direction_ = 0;
 };
+
+// The one manager of the character attributes.
+inline CECharacterAttributeManager& char_attributes() {
+    return CECharacterAttributeManager::GetInstance();
+}

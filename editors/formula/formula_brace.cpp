@@ -12,10 +12,6 @@ FORMULA_CLASS_RECORD(CNfHorizonParenthesis, &CNfContainer::klass, 100);
 
 namespace {
 
-gdi_rect placed(int32_t left, int32_t top, gdi_size s) {
-    return {left, top, formula_clamp(int64_t(left) + s.cx), formula_clamp(int64_t(top) + s.cy)};
-}
-
 // The width a side box takes: 80 while it holds nothing but its end mark.
 int32_t side_width(const CNfContainer* box) {
     return box->ChildCount() <= 1 ? 80 : box->GetSize().cx;
@@ -58,7 +54,7 @@ void CNf3Box::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     int32_t q = (3 * m.cy) / 4;
     int32_t dl = std::max(0, hl - q), dr = std::max(0, hr - q);
     gdi_rect lr{0, m.cy + dl - hl, al, m.cy + dl};
-    gdi_rect mr = placed(al, 0, m);
+    gdi_rect mr = placed_rect(al, 0, m);
     gdi_rect rr{mr.right, m.cy + dr - hr, formula_clamp(int64_t(mr.right) + ar), m.cy + dr};
     left_->SetRect(lr);
     middle_->SetRect(mr);
@@ -185,8 +181,8 @@ void CNfHorizonParenthesis::ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute**
         label_at_.x = 0;
     }
     for (int i = 0; i < 3; ++i)
-        parts_[i]->SetRect(placed(part_at_[i].x, part_at_[i].y, s[i]));
-    label_->SetRect(placed(label_at_.x, label_at_.y, ls));
+        parts_[i]->SetRect(placed_rect(part_at_[i].x, part_at_[i].y, s[i]));
+    label_->SetRect(placed_rect(label_at_.x, label_at_.y, ls));
     size_ = {std::max(formula_clamp(int64_t(label_at_.x) + ls.cx),
                       formula_clamp(int64_t(part_at_[2].x) + s[2].cx)),
              formula_clamp(int64_t(ls.cy) + band + bottom)};

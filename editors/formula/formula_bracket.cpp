@@ -31,12 +31,6 @@ std::string glyph(uint8_t b) {
     return b ? std::string(1, char(b)) : std::string();
 }
 
-gdi_rect rect_of(CEPart* p) {
-    gdi_rect r;
-    p->GetRect(r);
-    return r;
-}
-
 template <class F>
 void with_pen(gdi_dc* dc, CEPart* part, F draw) {
     gdi_pen old = dc->select_pen({GDI_PS_SOLID, 12, part->GetColour()});
@@ -174,13 +168,13 @@ bool CNfParentheses::Draw(gdi_dc* dc, CECharacterAttribute** current) {
 }
 
 void CNfParentheses::DrawGlyphs(gdi_dc* dc) {
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     if (!left_.empty()) dc->text_out_bytes(r.left + left_cell_.left, r.top + left_cell_.top, left_);
     if (!right_.empty()) dc->text_out_bytes(r.left + right_cell_.left, r.top + right_cell_.top, right_);
 }
 
 void CNfParentheses::DrawBar(gdi_dc* dc, const gdi_rect& cell) {
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     int32_t x = r.left + cell.left + cell.width() / 2;
     int32_t y = r.top + cell.top;
     with_pen(dc, this, [&] {
@@ -273,7 +267,7 @@ void CNfAbsolute::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
 
 bool CNfAbsolute::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     // The bars stop short of the bottom by a little more than a tenth of
     // the height, as a handwritten absolute value does.
     int32_t e = (4 * ((r.bottom - r.top) / 15) + 160) / 5;

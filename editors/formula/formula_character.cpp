@@ -33,10 +33,6 @@ bool formula_is_lead_byte(uint8_t b) {
 
 namespace {
 
-CECharacterAttributeManager& manager() {
-    return CECharacterAttributeManager::GetInstance();
-}
-
 std::string read_face(const std::string& face) {
     return face == kFaceRomanItalicJ ? std::string(kFaceRomanItalic) : face;
 }
@@ -55,7 +51,7 @@ void CECharacter::serialize(arc_archive& ar) {
     code_[2] = 0;
     auto* loaded = ar.get<CECharacterAttribute>(CECharacterAttribute::klass);
     if (!loaded) ar.fail(arc_fault::bad_data, "Character without attribute");
-    attribute_ = manager().Intern(loaded);
+    attribute_ = char_attributes().Intern(loaded);
     if (const formula_input_settings* input = formula_input()) SetTwoByteFontType(input->two_byte_font_type);
     const std::string& face = attribute_->Face();
     if (face == kFaceKigou1 || face == kFaceKigou2)
@@ -69,8 +65,8 @@ std::string CECharacter::Code() const {
 }
 
 void CECharacter::ReplaceAttribute(std::string_view face, int size, int bold, int italic) {
-    CEAttributeRef next = manager().MakeAttribute(face, size, bold, italic);
-    manager().ReleaseAttribute(attribute_);
+    CEAttributeRef next = char_attributes().MakeAttribute(face, size, bold, italic);
+    char_attributes().ReleaseAttribute(attribute_);
     attribute_ = next;
 }
 
@@ -154,7 +150,7 @@ void CECharacter::CopyLook(CEPart* snapshot) {
 
 void CECharacter::RescaleFontSize(int new_base, int old_base) {
     if (!attribute_) return;
-    ReplaceAttribute(attribute_->Face(), manager().MapSize(new_base, old_base, attribute_->Size()),
+    ReplaceAttribute(attribute_->Face(), char_attributes().MapSize(new_base, old_base, attribute_->Size()),
                      attribute_->Bold(), attribute_->Italic());
 }
 

@@ -16,12 +16,6 @@ FORMULA_CLASS_RECORD(CNfLongDivision, &CNfContainer::klass, 100);
 
 namespace {
 
-gdi_rect rect_of(CEPart* p) {
-    gdi_rect r;
-    p->GetRect(r);
-    return r;
-}
-
 template <class F>
 void with_pen(gdi_dc* dc, gdi_pen pen, F draw) {
     gdi_pen old = dc->select_pen(pen);
@@ -89,7 +83,7 @@ int CNfColumnConstruct::Index(const CEPart* box) const {
 }
 
 gdi_rect CNfColumnConstruct::Rect(int i) const {
-    return rect_of(boxes_[size_t(i)]);
+    return part_rect(boxes_[size_t(i)]);
 }
 
 CEPart* CNfColumnConstruct::PartLeftOf(CEPart*) {
@@ -141,7 +135,7 @@ void CNfStackedColumns::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
 }
 
 void CNfStackedColumns::DrawRule(gdi_dc* dc, int row) {
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     int32_t y = Rect(row).bottom;
     with_pen(dc, {GDI_PS_SOLID, 12, GetColour()}, [&] {
         dc->move_to(r.left, y);
@@ -356,7 +350,7 @@ void CNfLongCordMultiplication::ArrangeHorizontal(gdi_dc*, CECharacterAttribute*
 bool CNfLongCordMultiplication::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     CEPartContainer::Draw(dc, current);
     if (Count() != kCordBoxes) return true;
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     gdi_color colour = GetColour();
     auto mid = [&](int i) {
         gdi_rect b = Rect(i);

@@ -15,14 +15,6 @@ FORMULA_CLASS_RECORD(CNfBottomContainer, &CNfContainer::klass, 100);
 FORMULA_CLASS_RECORD(CNfNumericalFormula, &CNfContainer::klass, 100);
 FORMULA_CLASS_RECORD(CNfSymbol, &CNfContainer::klass, 100);
 
-namespace {
-
-CECharacterAttributeManager& manager() {
-    return CECharacterAttributeManager::GetInstance();
-}
-
-}  // namespace
-
 // ---- routing targets ----
 
 CEPart* formula_before_construct(CNfContainer* construct) {
@@ -71,7 +63,7 @@ int CNfContainer::InsertPart(CEPart* part) {
 
 int CNfContainer::Init(int level) {
     level_ = level;
-    CEAttributeRef a = manager().ClassAttribute(4, level);
+    CEAttributeRef a = char_attributes().ClassAttribute(4, level);
     if (!a) return 0;
     return AppendEndMark(a) ? 1 : 0;
 }
@@ -236,7 +228,7 @@ int CNfSymbol::InitWithText(std::string_view text, int level, int cls, int large
     int l = level;
     if (cls != 3 && cls != 11) l = level == 1 ? (large ? 6 : 4) : (large ? 7 : 5);
     SetLevel(l);
-    CEAttributeRef a = manager().ClassAttribute(cls, l);
+    CEAttributeRef a = char_attributes().ClassAttribute(cls, l);
     if (!a) return 0;
     return SetText(text, a);
 }

@@ -18,16 +18,6 @@ FORMULA_CLASS_RECORD(CNfRetio, &CNfCharacter::klass, 101);
 
 namespace {
 
-gdi_rect rect_of(CEPart* p) {
-    gdi_rect r;
-    p->GetRect(r);
-    return r;
-}
-
-gdi_rect placed(int32_t left, int32_t top, gdi_size s) {
-    return {left, top, formula_clamp(int64_t(left) + s.cx), formula_clamp(int64_t(top) + s.cy)};
-}
-
 gdi_size nominal_of(const CNfContainer* c) {
     gdi_size n{};
     if (auto* eoc = dynamic_cast<CEEoc*>(c->EndMark())) eoc->GetNominalCharSize(n);
@@ -60,7 +50,7 @@ bool single_capital(std::string_view text) {
 // the content and the band higher.
 void under_band(CEPart* inner, int32_t band, gdi_size& size, gdi_point& origin) {
     gdi_size s = inner->GetSize();
-    inner->SetRect(placed(0, band, s));
+    inner->SetRect(placed_rect(0, band, s));
     size = {s.cx, formula_clamp(int64_t(s.cy) + band)};
     origin = {inner->GetOrigin().x, formula_clamp(int64_t(inner->GetOrigin().y) + band)};
 }
@@ -141,7 +131,7 @@ void CNfRemainderSetContainer::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**
 bool CNfRemainderSetContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
     if (!inner_) return ok;
-    gdi_rect r = rect_of(inner_);
+    gdi_rect r = part_rect(inner_);
     with_pen(dc, 12, GetColour(), [&] {
         dc->move_to(r.left, r.top);
         dc->line_to(r.right, r.top);
@@ -156,7 +146,7 @@ void CNfArc::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
 
 bool CNfArc::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     // The upper half of a flat ellipse as wide as the construct.
     with_pen(dc, 12, GetColour(),
              [&] { dc->arc(r.left, r.top, r.right, r.top + 120, r.right, r.top + 10, r.left, r.top + 10); });
@@ -182,7 +172,7 @@ int CNfVector::GetCharClass(std::string_view text) {
 
 bool CNfVector::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     gdi_size n = nominal_of(this);
     int32_t d = formula_trunc(n.cy / 5.0) / 2, y = r.top + d, e = formula_trunc(n.cx * 0.5);
     gdi_color c = GetColour();

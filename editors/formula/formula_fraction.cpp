@@ -11,16 +11,6 @@ FORMULA_CLASS_RECORD(CNfRoot3, &CNfRoot2::klass, 100);
 
 namespace {
 
-gdi_rect rect_of(CEPart* p) {
-    gdi_rect r;
-    p->GetRect(r);
-    return r;
-}
-
-gdi_rect placed(int32_t left, int32_t top, const CEPart* p) {
-    return {left, top, left + p->GetSize().cx, top + p->GetSize().cy};
-}
-
 // Draws with a solid pen of a width in the formula colour, then restores.
 template <class F>
 void with_pen(gdi_dc* dc, CEPart* part, int32_t width, F draw) {
@@ -58,8 +48,8 @@ void CNfFraction::ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute**) {
     line_width_ = StrokeWidth(12, 22);
     gdi_size n = numerator_->GetSize(), d = denominator_->GetSize();
     int32_t w = std::max(n.cx, d.cx) + (h / 4) * 2;
-    gdi_rect nr = placed((w - n.cx) / 2, 0, numerator_);
-    gdi_rect dr = placed((w - d.cx) / 2, n.cy + line_width_ + 20, denominator_);
+    gdi_rect nr = part_placed_at((w - n.cx) / 2, 0, numerator_);
+    gdi_rect dr = part_placed_at((w - d.cx) / 2, n.cy + line_width_ + 20, denominator_);
     numerator_->SetRect(nr);
     denominator_->SetRect(dr);
     size_ = {w, dr.bottom};
@@ -69,7 +59,7 @@ void CNfFraction::ArrangeHorizontal(gdi_dc* dc, CECharacterAttribute**) {
 
 bool CNfFraction::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     with_pen(dc, this, line_width_, [&] {
         dc->move_to(r.left, r.top + line_pos_);
         dc->line_to(r.right, r.top + line_pos_);
@@ -150,8 +140,8 @@ int CNfDivision::Init(int level) {
 void CNfDivision::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
     CNfContainer *v = first_, *w = second_;
-    gdi_rect wr = placed(v->GetSize().cx + w->GetSize().cy / 3, 40, w);
-    gdi_rect vr = placed(0, (w->GetOrigin().y - v->GetOrigin().y) + 40, v);
+    gdi_rect wr = part_placed_at(v->GetSize().cx + w->GetSize().cy / 3, 40, w);
+    gdi_rect vr = part_placed_at(0, (w->GetOrigin().y - v->GetOrigin().y) + 40, v);
     ShiftDown({&vr, &wr});
     v->SetRect(vr);
     w->SetRect(wr);
@@ -162,7 +152,7 @@ void CNfDivision::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
 
 bool CNfDivision::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this), d = rect_of(second_);
+    gdi_rect r = part_rect(this), d = part_rect(second_);
     int32_t h = d.bottom - d.top;
     int32_t x_right = d.left - h / 9;
     int32_t x_left = d.left + (d.top - d.bottom) * 6 / 9;
@@ -228,7 +218,7 @@ void formula_draw_radical(gdi_dc* dc, CNfContainer* root, int32_t x0, const gdi_
 
 bool CNfRoot::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this), q = rect_of(second_), i = rect_of(first_);
+    gdi_rect r = part_rect(this), q = part_rect(second_), i = part_rect(first_);
     int32_t b = (4 * Unit()) / 10;
     r.top += 30;
     r.bottom -= 30;
@@ -241,7 +231,7 @@ bool CNfRoot::Draw(gdi_dc* dc, CECharacterAttribute** current) {
 void CNfRoot2::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
     int32_t a = (4 * Unit()) / 10;
-    gdi_rect q = placed(a * 55 / 10, a, inner_);
+    gdi_rect q = part_placed_at(a * 55 / 10, a, inner_);
     inner_->SetRect(q);
     gdi_rect u = UnionWithUnit({&q});
     size_ = {a + u.width(), u.height()};
@@ -250,7 +240,7 @@ void CNfRoot2::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
 
 bool CNfRoot2::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this), q = rect_of(inner_);
+    gdi_rect r = part_rect(this), q = part_rect(inner_);
     int32_t b = (4 * Unit()) / 10;
     formula_draw_radical(dc, this, SignStart(r, b), r, q);
     return ok;

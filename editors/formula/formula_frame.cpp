@@ -23,12 +23,6 @@ int32_t formula_trunc(double v) {
 
 namespace {
 
-gdi_rect rect_of(CEPart* p) {
-    gdi_rect r;
-    p->GetRect(r);
-    return r;
-}
-
 // Strokes with a solid pen of a width in the formula colour and a hollow
 // brush, then restores both.
 template <class F>
@@ -43,10 +37,6 @@ void stroke(gdi_dc* dc, CEPart* part, int32_t width, F draw) {
 void line(gdi_dc* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     dc->move_to(x0, y0);
     dc->line_to(x1, y1);
-}
-
-gdi_rect placed(int32_t left, int32_t top, gdi_size s) {
-    return {left, top, formula_clamp(int64_t(left) + s.cx), formula_clamp(int64_t(top) + s.cy)};
 }
 
 }  // namespace
@@ -66,7 +56,7 @@ void CNfFrameContainer::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     // 100 units above and below the content besides the margins.
     int32_t t = formula_trunc(top_ / 100.0 * n.cy + 100), b = formula_trunc(bottom_ / 100.0 * n.cy + 100);
     int32_t l = formula_trunc(left_ / 100.0 * n.cx), r = formula_trunc(right_ / 100.0 * n.cx);
-    inner_->SetRect(placed(l, t, s));
+    inner_->SetRect(placed_rect(l, t, s));
     size_ = {formula_clamp(int64_t(s.cx) + l + r), formula_clamp(int64_t(s.cy) + t + b)};
     origin_ = {inner_->GetOrigin().x, formula_clamp(int64_t(inner_->GetOrigin().y) + t)};
 }
@@ -74,7 +64,7 @@ void CNfFrameContainer::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
 bool CNfFrameContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
     if (!inner_) return ok;
-    gdi_rect r = rect_of(inner_);
+    gdi_rect r = part_rect(inner_);
     stroke(dc, this, 12, [&] { dc->rectangle(r.left, r.top, r.right, r.bottom); });
     return ok;
 }
@@ -138,7 +128,7 @@ bool CNfBlankFrameContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = true;
     if (shown_) ok = CEPartContainer::Draw(dc, current);
     if (!inner_) return ok;
-    gdi_rect r = rect_of(inner_);
+    gdi_rect r = part_rect(inner_);
     gdi_size n = Nominal();
     gdi_rect box{formula_trunc(r.left - left_ / 100.0 * n.cx), formula_trunc(r.top - top_ / 100.0 * n.cy),
                  formula_trunc(r.right + right_ / 100.0 * n.cx),
@@ -172,7 +162,7 @@ void CNfArrowFrameContainer::serialize(arc_archive& ar) {
 bool CNfArrowFrameContainer::Draw(gdi_dc* dc, CECharacterAttribute**) {
     // The content only sets the arrow's length: it is never drawn.
     if (!inner_) return true;
-    gdi_rect r = rect_of(inner_);
+    gdi_rect r = part_rect(inner_);
     int32_t y = r.top + (r.bottom - r.top) / 2;
     int32_t width = std::max(12, formula_trunc((r.bottom - r.top) * 0.04));
     gdi_color c = GetColour();
@@ -218,14 +208,14 @@ void CNfCircleContainer::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     int32_t radius = formula_trunc(std::ceil(side / (2 * std::sin(std::numbers::pi / 4))) + 2);
     int32_t d = formula_clamp(2 * int64_t(radius));
     int32_t x = (d - s.cx) / 2, y = (d - s.cy) / 2;
-    inner_->SetRect(placed(x, y, s));
+    inner_->SetRect(placed_rect(x, y, s));
     size_ = {d, d};
     origin_ = {inner_->GetOrigin().x, d / 2 + s.cy / 2};
 }
 
 bool CNfCircleContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     stroke(dc, this, 12, [&] { dc->ellipse(r.left, r.top, r.right, r.bottom); });
     return ok;
 }
@@ -237,12 +227,12 @@ void CNfCancelLineContainer::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) 
     if (!inner_) return;
     size_ = inner_->GetSize();
     origin_ = inner_->GetOrigin();
-    inner_->SetRect(placed(0, 0, size_));
+    inner_->SetRect(placed_rect(0, 0, size_));
 }
 
 bool CNfCancelLineContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
-    gdi_rect r = rect_of(this);
+    gdi_rect r = part_rect(this);
     stroke(dc, this, 12, [&] {
         if (direction_ == 0)
             line(dc, r.right, r.top, r.left, r.bottom);
@@ -257,14 +247,14 @@ void CNfUnderLineContainer::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     if (!inner_) return;
     gdi_size s = inner_->GetSize();
     origin_ = inner_->GetOrigin();
-    inner_->SetRect(placed(0, 0, s));
+    inner_->SetRect(placed_rect(0, 0, s));
     size_ = {s.cx, formula_clamp(int64_t(s.cy) + 100)};
 }
 
 bool CNfUnderLineContainer::Draw(gdi_dc* dc, CECharacterAttribute** current) {
     bool ok = CEPartContainer::Draw(dc, current);
     if (!inner_) return ok;
-    gdi_rect r = rect_of(inner_);
+    gdi_rect r = part_rect(inner_);
     stroke(dc, this, 12, [&] { line(dc, r.left, r.bottom, r.right, r.bottom); });
     return ok;
 }

@@ -16,10 +16,6 @@ FORMULA_CLASS_RECORD(CNfFunctionRange, &CNfContainer::klass, 100);
 
 namespace {
 
-gdi_rect placed(int32_t left, int32_t top, const CEPart* p) {
-    return {left, top, left + p->GetSize().cx, top + p->GetSize().cy};
-}
-
 int32_t index_width(const CNfContainer* box) {
     return box->ChildCount() <= 1 ? 80 : box->GetSize().cx;
 }
@@ -57,8 +53,8 @@ CEPart* CNfSin::LastCaretPart() {
 
 void CNfSin::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
-    gdi_rect nr = placed(0, 0, name_);
-    gdi_rect ar = placed(name_->GetSize().cx, name_->GetOrigin().y - argument_->GetOrigin().y, argument_);
+    gdi_rect nr = part_placed_at(0, 0, name_);
+    gdi_rect ar = part_placed_at(name_->GetSize().cx, name_->GetOrigin().y - argument_->GetOrigin().y, argument_);
     ShiftDown({&nr, &ar});
     name_->SetRect(nr);
     argument_->SetRect(ar);
@@ -114,9 +110,9 @@ CEPart* CNfSin2::PartBelow(CEPart* child) {
 
 void CNfSin2::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
-    gdi_rect nr = placed(0, 0, name_);
-    gdi_rect er = placed(name_->GetSize().cx, 0, exponent_);
-    gdi_rect ar = placed(name_->GetSize().cx + exponent_->GetSize().cx,
+    gdi_rect nr = part_placed_at(0, 0, name_);
+    gdi_rect er = part_placed_at(name_->GetSize().cx, 0, exponent_);
+    gdi_rect ar = part_placed_at(name_->GetSize().cx + exponent_->GetSize().cx,
                          name_->GetOrigin().y - argument_->GetOrigin().y, argument_);
     ShiftDown({&nr, &er, &ar});
     name_->SetRect(nr);
@@ -140,8 +136,8 @@ int CNfSin3::InitWithName(std::string_view text, int level) {
 
 void CNfSin3::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
-    gdi_rect nr = placed(0, 0, name_);
-    gdi_rect er = placed(name_->GetSize().cx, 0, argument_);
+    gdi_rect nr = part_placed_at(0, 0, name_);
+    gdi_rect er = part_placed_at(name_->GetSize().cx, 0, argument_);
     name_->SetRect(nr);
     argument_->SetRect(er);
     gdi_rect u = UnionWithUnit({&nr, &er});
@@ -194,9 +190,9 @@ CEPart* CNfLogarithm::LastCaretPart() {
 void CNfLogarithm::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
     gdi_size n = sign_->GetSize(), x = base_->GetSize();
-    gdi_rect nr = placed(0, 0, sign_);
-    gdi_rect xr = placed(n.cx, (3 * n.cy) / 4 - x.cy / 2, base_);
-    gdi_rect ar = placed(n.cx + n.cx / 10 + x.cx, sign_->GetOrigin().y - argument_->GetOrigin().y, argument_);
+    gdi_rect nr = part_placed_at(0, 0, sign_);
+    gdi_rect xr = part_placed_at(n.cx, (3 * n.cy) / 4 - x.cy / 2, base_);
+    gdi_rect ar = part_placed_at(n.cx + n.cx / 10 + x.cx, sign_->GetOrigin().y - argument_->GetOrigin().y, argument_);
     // Only the argument's top decides the shift.
     if (ar.top < 0) {
         int32_t d = -ar.top;
@@ -249,8 +245,8 @@ CEPart* CNfCommonLogarithm::LastCaretPart() {
 void CNfCommonLogarithm::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     GiveBoxesLine();
     gdi_size n = sign_->GetSize();
-    gdi_rect nr = placed(0, 0, sign_);
-    gdi_rect ar = placed(n.cx + n.cx / 10, sign_->GetOrigin().y - argument_->GetOrigin().y, argument_);
+    gdi_rect nr = part_placed_at(0, 0, sign_);
+    gdi_rect ar = part_placed_at(n.cx + n.cx / 10, sign_->GetOrigin().y - argument_->GetOrigin().y, argument_);
     ShiftDown({&nr, &ar});
     sign_->SetRect(nr);
     argument_->SetRect(ar);
@@ -508,7 +504,7 @@ void CNfFunctionRange::ArrangeHorizontal(gdi_dc*, CECharacterAttribute**) {
     gdi_rect u{};
     bool any = false;
     for (CEPart* b : boxes) {
-        gdi_rect r = placed(x, ascent - b->GetOrigin().y, b);
+        gdi_rect r = part_placed_at(x, ascent - b->GetOrigin().y, b);
         b->SetRect(r);
         x = r.right;
         u = any ? gdi_rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),

@@ -41,10 +41,6 @@ namespace {
 using node_t = CZpXMLNode;
 using list_t = CZpXMLNodeList;
 
-CECharacterAttributeManager& manager() {
-    return CECharacterAttributeManager::GetInstance();
-}
-
 // The child elements of a list from an index, with their places in it.
 struct element_at {
     long index;
@@ -200,7 +196,7 @@ struct maker {
     CEAttributeRef attribute(CEContainer* c, const formula_char& r, uint8_t first, int italic, int b) {
         int i = italic, bb = bold == 1 ? 1 : b;
         std::string face = ResolveFormulaFace(r, first, i, bb);
-        return manager().MakeAttribute(face, character_size(c, s.scratch, s.target), bb, i);
+        return char_attributes().MakeAttribute(face, character_size(c, s.scratch, s.target), bb, i);
     }
 
     int character(CEContainer* c, const formula_char& r, std::string_view text, int italic, int b) {

@@ -191,6 +191,24 @@ class CEPart : public arc_object {
     int id_ = 0;
 };
 
+// A part's laid-out rectangle.
+inline gdi_rect part_rect(CEPart* p) {
+    gdi_rect r;
+    p->GetRect(r);
+    return r;
+}
+
+// A rectangle of a size with its top left at a point, held to the layout
+// limit.
+inline gdi_rect placed_rect(int32_t left, int32_t top, gdi_size s) {
+    return {left, top, formula_clamp(int64_t(left) + s.cx), formula_clamp(int64_t(top) + s.cy)};
+}
+
+// A part's rectangle were its top left at a point.
+inline gdi_rect part_placed_at(int32_t left, int32_t top, const CEPart* p) {
+    return {left, top, left + p->GetSize().cx, top + p->GetSize().cy};
+}
+
 // The look snapshot of a part without a look of its own.
 class CEDummyPart : public CEPart {
     FORMULA_CLASS(CEDummyPart)

@@ -16,7 +16,10 @@ struct axis_page_controls {
     int axis_colour_index = 0, tick_colour_index = 0, grid_colour_index = 0, frame_colour_index = 0;
     gdi_color axis_colour = 0, tick_colour = 0, grid_colour = 0, frame_colour = 0;
     int grid_shown = 0, frame_shown = 0;  // 0 "表示", 1 "非表示"; -1 nothing chosen
-    int grid_x = 3, grid_y = 3, tick_x = 5, tick_y = 5;  // step list positions
+    // Step list positions. The ticks start at 1, as the grid does: with the
+    // first range of -5 to 5 the multiples of 5 lie only on the edges,
+    // where no tick or number is drawn, and the first axes would show none.
+    int grid_x = 3, grid_y = 3, tick_x = 3, tick_y = 3;
     std::string x_min = "-5", x_max = "5", y_min = "-5", y_max = "5", x_unit = "5", y_unit = "5";
     std::string x_caption = "x", y_caption = "y";
 };

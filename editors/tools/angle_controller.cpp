@@ -293,6 +293,15 @@ void ZcDrawAngleBisectorController::OnClick(int32_t x, int32_t y, uint32_t, gdi_
             ZmFigure* figure = nullptr;
             std::vector<gdi_point> points;
             if (!PickSide(x, y, points, figure)) return;
+            // The first side again makes no angle: the step asks for the
+            // other side, and the tool waits for it.
+            if (points.size() >= 2 && first_points_.size() >= 2 && points[0] == first_points_[0] &&
+                points[1] == first_points_[1]) {
+                std::string step = GetStepText(-1);
+                if (const size_t hint = step.find("\r\n\r\n【ヒント】"); hint != std::string::npos) step.resize(hint);
+                zv_show_message(step, ZV_MB_OK);
+                return;
+            }
             second_points_ = points;
             if (!FindAngleRays()) {
                 second_points_.clear();

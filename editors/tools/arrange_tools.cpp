@@ -10,11 +10,11 @@
 
 namespace {
 
-ZmObjectDatabase* database() {
+ZmObjectDatabase* arrange_database() {
     return ZmModelManager::GetObjectDatabase();
 }
 
-ZcSelection* selection() {
+ZcSelection* arrange_selection() {
     return ZcControllerManager::GetInstance()->GetSelection();
 }
 
@@ -23,7 +23,7 @@ ZmObjectFactory* factory() {
 }
 
 bool every_selected(int (ZmObject::*can)()) {
-    std::vector<ZmObject*> figures = selection()->GetFigures();
+    std::vector<ZmObject*> figures = arrange_selection()->GetFigures();
     if (figures.empty()) return false;
     for (ZmObject* o : figures)
         if (!o || !(o->*can)()) return false;
@@ -34,17 +34,17 @@ bool every_selected(int (ZmObject::*can)()) {
 
 std::vector<ZmObject*> zc_transform_targets() {
     std::vector<ZmObject*> out;
-    // The selection handles' figures, one per selected object standing
+    // The arrange_selection handles' figures, one per selected object standing
     // directly in the drawing; without the handles (no windows) the same
-    // objects from the selection.
+    // objects from the arrange_selection.
     ZvTrackerManager* trackers = ZvViewManager::GetInstance()->GetTrackerManager();
     if (trackers && trackers->IsAttached()) {
         for (ZvTracker* t : trackers->Trackers())
             if (t && t->GetFigure()) out.push_back(t->GetFigure());
         return out;
     }
-    for (ZmObject* o : selection()->GetFigures())
-        if (o && database()->Contains(o)) out.push_back(o);
+    for (ZmObject* o : arrange_selection()->GetFigures())
+        if (o && arrange_database()->Contains(o)) out.push_back(o);
     return out;
 }
 
@@ -62,19 +62,19 @@ gdi_point zc_figure_center(const ZmObject* object) {
 
 ZmObject* zc_keep_copy(ZmObject* object) {
     ZmObject* copy = factory()->CloneObject(object);
-    if (copy) database()->AddObject(copy, 0);
+    if (copy) arrange_database()->AddObject(copy, 0);
     return copy;
 }
 
 // ---- group and ungroup ----
 
 int ZcGroupController::IsAvailable() {
-    return selection()->GetCount() >= 2 ? 1 : 0;
+    return arrange_selection()->GetCount() >= 2 ? 1 : 0;
 }
 
 void ZcGroupController::Activate() {
-    std::vector<ZmObject*> taken = selection()->GetFigures();
-    selection()->Clear();
+    std::vector<ZmObject*> taken = arrange_selection()->GetFigures();
+    arrange_selection()->Clear();
     ZmGroup* group = factory()->CreateGroup(0);
     for (ZmObject* o : taken)
         group->Add(o);
@@ -82,27 +82,27 @@ void ZcGroupController::Activate() {
     group->GetAllFigures(inside);
     for (ZmObject* f : inside)
         f->SetHighlight(0);
-    // The database records the step, puts the group in front and moves the
+    // The arrange_database records the step, puts the group in front and moves the
     // members into it in their drawing order.
-    database()->GroupObjects(group);
-    selection()->SelectOnly(group);
+    arrange_database()->GroupObjects(group);
+    arrange_selection()->SelectOnly(group);
     ZcControllerManager::GetInstance()->SetNeutral();
 }
 
 int ZcUnGroupController::IsAvailable() {
-    for (ZmObject* o : selection()->GetFigures())
+    for (ZmObject* o : arrange_selection()->GetFigures())
         if (o && o->GetKind() == kZmKindGroup) return 1;
     return 0;
 }
 
 void ZcUnGroupController::Activate() {
-    for (ZmObject* o : selection()->GetFigures()) {
+    for (ZmObject* o : arrange_selection()->GetFigures()) {
         auto* group = dynamic_cast<ZmGroup*>(o);
         if (!group) continue;
-        selection()->Remove(group);
+        arrange_selection()->Remove(group);
         for (ZmObject* child : group->Children())
-            selection()->Add(child);
-        database()->Ungroup(group);
+            arrange_selection()->Add(child);
+        arrange_database()->Ungroup(group);
     }
     ZcControllerManager::GetInstance()->SetNeutral();
 }
@@ -110,12 +110,12 @@ void ZcUnGroupController::Activate() {
 // ---- the drawing order ----
 
 int ZcMoveController::IsAvailable() {
-    return selection()->GetCount() > 0 ? 1 : 0;
+    return arrange_selection()->GetCount() > 0 ? 1 : 0;
 }
 
 void ZcMoveController::Activate() {
     ZcNeutralController::Activate();
-    ZmObjectDatabase* db = database();
+    ZmObjectDatabase* db = arrange_database();
     // The step is taken before the move and kept only when the order
     // changed, so that undo after a reorder restores the order and a move
     // that changes nothing (the frontmost brought forward) leaves no step.
@@ -130,22 +130,22 @@ void ZcMoveController::Activate() {
 }
 
 void ZcMoveController::StepSelection(int direction) {
-    for (ZmObject* o : selection()->GetFigures()) {
-        database()->MoveStep(o, direction);
+    for (ZmObject* o : arrange_selection()->GetFigures()) {
+        arrange_database()->MoveStep(o, direction);
         o->Update();
     }
 }
 
 void ZcMoveController::BringSelectionToFront() {
-    for (ZmObject* o : selection()->GetFigures()) {
-        database()->BringToFront(o);
+    for (ZmObject* o : arrange_selection()->GetFigures()) {
+        arrange_database()->BringToFront(o);
         o->Update();
     }
 }
 
 void ZcMoveController::SendSelectionToBack() {
-    for (ZmObject* o : selection()->GetFigures()) {
-        database()->SendToBack(o);
+    for (ZmObject* o : arrange_selection()->GetFigures()) {
+        arrange_database()->SendToBack(o);
         o->Update();
     }
 }
@@ -153,15 +153,15 @@ void ZcMoveController::SendSelectionToBack() {
 // ---- scaling ----
 
 int ZcScalingController::IsAvailable() {
-    return selection()->GetCount() > 0 ? 1 : 0;
+    return arrange_selection()->GetCount() > 0 ? 1 : 0;
 }
 
 void ZcScalingController::Activate() {
     ZcNeutralController::Activate();
-    std::vector<ZmObject*> objects = selection()->GetFigures();
+    std::vector<ZmObject*> objects = arrange_selection()->GetFigures();
     std::vector<ZmObject*> targets = zc_transform_targets();
     if (objects.empty() || targets.empty()) return;
-    ZmObjectDatabase* db = database();
+    ZmObjectDatabase* db = arrange_database();
     db->SaveUndoSnapshot();
     if (keepOriginal == 1)
         for (ZmObject* o : objects)
@@ -202,7 +202,7 @@ int ZcBaseRotateController::IsAvailable() {
 
 void ZcBaseRotateController::RotateSelection(float degrees) {
     const std::vector<ZmObject*> targets = zc_transform_targets();
-    database()->SaveUndoSnapshot();
+    arrange_database()->SaveUndoSnapshot();
     for (ZmObject* o : targets) {
         if (g_keepOriginalOnRotate == 1) zc_keep_copy(o);
         const gdi_point c = zc_transform_centre(o);
@@ -234,8 +234,8 @@ void ZcBaseSymmetricMove::Deactivate() {
 
 void ZcFlipController::Activate() {
     ZcGeneralController::Activate();
-    database()->SaveUndoSnapshot();
-    for (ZmObject* o : selection()->GetFigures()) {
+    arrange_database()->SaveUndoSnapshot();
+    for (ZmObject* o : arrange_selection()->GetFigures()) {
         if (g_keepOriginalOnSymmetry == 1) zc_keep_copy(o);
         const gdi_rect r = o->BoundingRect();
         const gdi_point c = zc_figure_center(o);

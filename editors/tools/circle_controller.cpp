@@ -102,6 +102,7 @@ void ZcDrawCircleController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc*
 void ZcDrawCircleController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!dragging_) return;
     Show(dc);
+    AutoScroll({x, y}, dc);
     current_ = {x, y};
     Show(dc);
 }
@@ -227,6 +228,7 @@ void ZcDrawArcController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc
 void ZcDrawArcController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1 || !has_centre_) return;
     Show(dc);
+    AutoScroll({x, y}, dc);
     radius_ = {x, y};
     Show(dc);
 }
@@ -407,6 +409,7 @@ void ZcDrawEllipseArcController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi
 void ZcDrawEllipseArcController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (mode_ != 1 || !has_centre_) return;
     Show(dc);
+    AutoScroll({x, y}, dc);
     corner_ = {x, y};
     Show(dc);
 }

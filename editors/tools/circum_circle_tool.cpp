@@ -10,6 +10,7 @@ void ZcDrawCircumCircleController::Prepare() {
     if (!t) return;
     t->SetCircleKind(ZmTangent::kCircumscribed);
     t->SetTriangleVisible(show_triangle_default);
+    zc_select_prepared(t);
 }
 
 void ZcDrawCircumCircleController::Activate() {

@@ -1,9 +1,12 @@
 // The circum-circle tool: three clicks give the circle through them as a
 // circle-of-a-triangle figure of the circumscribed kind; three points on
-// one line build nothing and the tool waits for another third point; the
-// back button after two clicks leaves one.
+// one line build nothing, say so, and the tool waits for another third
+// point (so do the other three-point tools); the back button after two
+// clicks leaves one.
 #include "editors/figure/shapes/shapes_tangent.h"
 #include "editors/tools/circum_circle_tool.h"
+#include "editors/tools/core/editor_messages.h"
+#include "editors/tools/three_controller.h"
 #include "editors/tools/drawing_tools_test_support.h"
 
 namespace {
@@ -32,6 +35,40 @@ TEST_F(CircumCircleTool, ThreeClicksGiveTheCircleThroughThem) {
     EXPECT_EQ(tool->Count(), 0);
     EXPECT_EQ(tool->InProgress(), 0);
     EXPECT_EQ(db().SnapshotCount(), 1u);
+}
+
+TEST_F(CircumCircleTool, AThirdPointOnTheLineOfTheFirstTwoIsRefusedAndAnotherAwaited) {
+    struct row {
+        const char* what;
+        uint32_t command;
+        gdi_point third;
+    };
+    const row rows[] = {
+        {"circum-circle, on the line beyond", 32788, {9000, 1000}},
+        {"circum-circle, on the first point", 32788, {1000, 1000}},
+        {"in-circle, between the two", 32789, {3000, 1000}},
+        {"circumcentre, on the line beyond", 32992, {-3000, 1000}},
+        {"circle through three points", 32785, {9000, 1000}},
+    };
+    for (const row& r : rows) {
+        auto* tool = Choose<ZcThreeController>(r.command);
+        ASSERT_NE(tool, nullptr) << r.what;
+        const size_t before = db().SnapshotCount();
+        zv_recording_answerer answers;
+        Click({1000, 1000});
+        Click({5000, 1000});
+        Click(r.third);
+        EXPECT_EQ(answers.texts(), std::vector<std::string>{kZcMsgNoTriangle}) << r.what;
+        EXPECT_EQ(db().SnapshotCount(), before) << r.what;
+        EXPECT_EQ(tool->Count(), 2) << r.what;
+        EXPECT_EQ(tool->InProgress(), 1) << r.what;
+        // A point off the line completes the triangle.
+        Click({1000, 4000});
+        EXPECT_EQ(db().SnapshotCount(), before + 1) << r.what;
+        EXPECT_EQ(tool->Count(), 0) << r.what;
+        EXPECT_EQ(answers.texts().size(), 1u) << r.what;
+        manager().SetNeutral();
+    }
 }
 
 TEST_F(CircumCircleTool, BackAfterTwoClicksLeavesOne) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kGuidanceParallel = 32890;
 constexpr int kGuidancePerpendicular = 32957;
-constexpr int kGuidanceBisector = 32975;
+constexpr int kConstructionControllerGuidanceBisector = 32975;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ ZcDrawPerpendicularLineController::ZcDrawPerpendicularLineController()
     : ZcDrawParallelLineController(zc_construction::perpendicular, kCommand, kGuidancePerpendicular, 3) {}
 
 ZcDrawPerpendBisectorController::ZcDrawPerpendBisectorController()
-    : ZcDrawParallelLineController(zc_construction::bisector, kCommand, kGuidanceBisector, 2) {}
+    : ZcDrawParallelLineController(zc_construction::bisector, kCommand, kConstructionControllerGuidanceBisector, 2) {}
 
 void ZcDrawParallelLineController::Activate() {
     ZcDrawController::Activate();

@@ -189,7 +189,11 @@ void DrawXorText(gdi_dc* dc, const std::string& text, int32_t x, int32_t y) {
     gdi_point at{x, y};
     dc->lp_to_dp(std::span<gdi_point>(&at, 1));
     const int saved = dc->save_dc();
+    // Device units as they stand: the text mapping keeps the origins, and
+    // a scrolled view's origin would move the caption a second time.
     dc->set_map_mode(GDI_MM_TEXT);
+    dc->set_window_org(0, 0);
+    dc->set_viewport_org(0, 0);
     gdi_font font;
     font.face = "ＭＳ Ｐ明朝";
     font.height = -16;

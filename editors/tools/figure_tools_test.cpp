@@ -90,6 +90,25 @@ TEST_F(FigureTools, ALineIsDraggedWithItsBandAndCommittedWithAnUndoStep) {
     EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(FigureTools, TheLengthCaptionStandsAtTheBandsMiddleOnAScrolledView) {
+    // The view's mapping scrolled 50 pixels right and 300 down: a tenth of
+    // a pixel a unit.
+    dc.set_map_mode(GDI_MM_ANISOTROPIC);
+    dc.set_window_ext(1000, 1000);
+    dc.set_viewport_ext(100, 100);
+    dc.set_viewport_org(-50, -300);
+    ASSERT_NE(LineTool(), nullptr);
+    views().FireBeginDrag(1000, 2000, 0, &dc);
+    views().FireDrag(5000, 2000, 0, &dc);
+    // The band's middle (3000, 2000) is the device point (250, -100).
+    std::vector<std::string> captions;
+    for (const std::string& l : dc.lines)
+        if (l.rfind("blt", 0) == 0) captions.push_back(l);
+    // Drawn at the press, erased and drawn again at the drag.
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions.back().rfind("blt 250,-100 ", 0), 0u) << captions.back();
+}
+
 TEST_F(FigureTools, ADragFromTheOriginIsALineToo) {
     ZcDrawLineController* line = LineTool();
     Drag({0, 0}, {0, 3000});

@@ -4,16 +4,15 @@
 #include "editors/formula/input/edit_controller.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/draw_tool_support.h"
+#include "editors/tools/place_tool_support.h"
+
+using zc_place_tool::views;
 
 namespace {
 
 zc_graph_dialog_runner& runner() {
     static zc_graph_dialog_runner r;
     return r;
-}
-
-ZvViewManager& views() {
-    return *ZvViewManager::GetInstance();
 }
 
 }  // namespace

@@ -6,14 +6,9 @@
 #include "editors/figure/graphs/function_group.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/graph_tools.h"
+#include "editors/tools/place_tool_support.h"
 
-namespace {
-
-ZcControllerManager& manager() {
-    return *ZcControllerManager::GetInstance();
-}
-
-}  // namespace
+using zc_place_tool::manager;
 
 // ---- 92: the axis under edit ----
 

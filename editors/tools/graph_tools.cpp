@@ -12,22 +12,22 @@
 
 namespace {
 
-ZcControllerManager& manager() {
+ZcControllerManager& graph_tools_manager() {
     return *ZcControllerManager::GetInstance();
 }
 
 ZcController* tool(int code) {
-    return manager().GetControllerTable()->GetController(code);
+    return graph_tools_manager().GetControllerTable()->GetController(code);
 }
 
-ZmObjectDatabase& database() {
+ZmObjectDatabase& graph_tools_database() {
     return *ZmModelManager::GetObjectDatabase();
 }
 
 // Ends a graph tool: nothing selected, the selection tool current.
 void leave() {
-    manager().GetSelection()->SelectOnly(nullptr);
-    manager().SetNeutral();
+    graph_tools_manager().GetSelection()->SelectOnly(nullptr);
+    graph_tools_manager().SetNeutral();
 }
 
 ZmFunctionGroup* new_group(ZmAxis* axis) {
@@ -46,12 +46,12 @@ ZmFunctionGroup* zc_graph_at(ZmAxis* axis, int32_t x, int32_t y) {
 }
 
 void zc_attach_graph(ZmAxis* axis, ZmFunctionGroup* group) {
-    database().SaveUndoSnapshot();
+    graph_tools_database().SaveUndoSnapshot();
     axis->AddFunctionGroup(group);
 }
 
 void zc_detach_graph(ZmAxis* axis, ZmFunctionGroup* group) {
-    database().SaveUndoSnapshot();
+    graph_tools_database().SaveUndoSnapshot();
     axis->RemoveFunctionGroup(group);
 }
 
@@ -59,7 +59,7 @@ void zc_edit_graph(ZmFunctionGroup* group) {
     auto* edit = dynamic_cast<ZcEditGraphLineController*>(tool(kZcEditGraphLineTool));
     if (!edit) return;
     edit->SetTarget(group);
-    manager().SetController(edit);
+    graph_tools_manager().SetController(edit);
 }
 
 // ---- 91: the coordinate axes ----
@@ -73,7 +73,7 @@ void ZcGraphAxisController::Activate() {
     tool_name_id = int(kCommand);
     delete pending_;
     pending_ = static_cast<ZmAxis*>(zm_factory().CreateFigure(ZmAxis::kTypeId));
-    manager().GetSelection()->Clear();
+    graph_tools_manager().GetSelection()->Clear();
 }
 
 void ZcGraphAxisController::Deactivate() {
@@ -95,11 +95,11 @@ void ZcGraphAxisController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
     ZmAxis* axis = pending_;
     pending_ = nullptr;
     axis->SetPositionAndRange(x, y, range_);
-    database().AddObject(axis, 1);
+    graph_tools_database().AddObject(axis, 1);
     axis->Update();
-    manager().GetSelection()->SelectOnly(axis);
+    graph_tools_manager().GetSelection()->SelectOnly(axis);
     pending_ = static_cast<ZmAxis*>(zm_factory().CreateFigure(ZmAxis::kTypeId));
-    manager().SetController(tool(kZcGraphListTool));
+    graph_tools_manager().SetController(tool(kZcGraphListTool));
 }
 
 void ZcGraphAxisController::OnSetCursor(gdi_point*, gdi_dc*) {
@@ -122,7 +122,7 @@ void ZcGraphAddGraphController::AddGraph(ZmFunctionGroup* group, int retry) {
         if (!list) return;
         if (!group) group = new_group(zc_selected_axis());
         if (!group) return;
-        manager().SetController(list);
+        graph_tools_manager().SetController(list);
         if (list->ShowListDialog(group, retry) != 1) {
             zm_factory().ReleaseObject(group);
             return;
@@ -157,7 +157,7 @@ void ZcGraphDeleteGraphController::OnClick(int32_t x, int32_t y, uint32_t, gdi_d
     if (ZmFunctionGroup* g = zc_graph_at(axis, x, y))
         if (zv_show_message(kZcMsgDeleteGraph, ZV_MB_OKCANCEL, ZV_MB_ICONQUESTION) == ZV_ID_OK)
             zc_detach_graph(axis, g);
-    if (!database().Contains(axis) || !axis->HitTestBox(x, y)) leave();
+    if (!graph_tools_database().Contains(axis) || !axis->HitTestBox(x, y)) leave();
 }
 
 // ---- 96: the list of graphs ----
@@ -169,7 +169,7 @@ void ZcGraphListGraphController::Activate() {
 }
 
 void ZcGraphListGraphController::Deactivate() {
-    if (target_ && database().Contains(axis_)) {
+    if (target_ && graph_tools_database().Contains(axis_)) {
         target_->SetHighlight(0);
         target_->Update();
     }
@@ -178,7 +178,7 @@ void ZcGraphListGraphController::Deactivate() {
 }
 
 int ZcGraphListGraphController::ShowListDialog(ZmFunctionGroup* group, int retry) {
-    ZcSelection* selection = manager().GetSelection();
+    ZcSelection* selection = graph_tools_manager().GetSelection();
     selection->SetCurrentNumericString(group ? group->GetNumericString(group->kind) : nullptr);
     const int result = zc_run_graph_dialog(group, retry);
     selection->SetCurrentNumericString(nullptr);
@@ -196,17 +196,17 @@ void ZcGraphListGraphController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*
         zc_edit_graph(g);
         return;
     }
-    ZmFigure* top = database().FindFigureAt(x, y);
+    ZmFigure* top = graph_tools_database().FindFigureAt(x, y);
     if (axis_->HitTestBox(x, y)) {
         if (top && top->GetTypeId() == ZmNumericString::kTypeId) {
-            manager().SetNeutral();
-            manager().GetSelection()->SelectOnly(top);
+            graph_tools_manager().SetNeutral();
+            graph_tools_manager().GetSelection()->SelectOnly(top);
         }
         return;
     }
     if (top && top->GetTypeId() == ZmAxis::kTypeId) {
-        manager().GetSelection()->SelectOnly(top);
-        manager().OpenFigure(top->GetTypeId(), top, {x, y});
+        graph_tools_manager().GetSelection()->SelectOnly(top);
+        graph_tools_manager().OpenFigure(top->GetTypeId(), top, {x, y});
         return;
     }
     leave();

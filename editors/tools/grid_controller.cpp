@@ -87,6 +87,7 @@ void ZcDrawGridController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void ZcDrawGridController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!dragging_) return;
     Feedback(dc);
+    AutoScroll({x, y}, dc);
     rect_.right = x;
     rect_.bottom = y;
     Feedback(dc);

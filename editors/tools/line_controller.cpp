@@ -83,6 +83,7 @@ void ZcDrawLineController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void ZcDrawLineController::OnDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (!dragging_) return;
     Band(dc);
+    AutoScroll({x, y}, dc);
     end_ = EndOf({x, y}, flags);
     Band(dc);
 }

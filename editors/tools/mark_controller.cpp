@@ -134,6 +134,7 @@ void ZcDrawSideController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void ZcDrawSideController::OnDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (!dragging_) return;
     Band(dc);
+    AutoScroll({x, y}, dc);
     drag_end_ = (flags & ZV_MK_SHIFT) ? ZpMath::SnapToAngle(8, drag_start_, {x, y}) : gdi_point{x, y};
     Band(dc);
 }

@@ -17,11 +17,11 @@ constexpr uint32_t kModeScience = 32977;
 constexpr uint32_t kEditCommands[] = {32853, 32854, 32855, 32856, 32798, 32799, 32804, 32806, 32807, 32808,
                                       32809, 32802, 32803, 32800, 32994, 32995, 32973, 32974, 57856, 32849};
 
-ZmObjectDatabase* database() {
+ZmObjectDatabase* neutral_controller_database() {
     return ZmModelManager::GetObjectDatabase();
 }
 
-ZcSelection* selection() {
+ZcSelection* neutral_controller_selection() {
     return ZcControllerManager::GetInstance()->GetSelection();
 }
 
@@ -73,11 +73,11 @@ void ZcNeutralController::Deactivate() {
 // ---- the edit operations ----
 
 int ZcNeutralController::CanUndo() {
-    return database()->CanUndo();
+    return neutral_controller_database()->CanUndo();
 }
 
 int ZcNeutralController::CanDelete() {
-    return selection()->GetCount() > 0 ? 1 : 0;
+    return neutral_controller_selection()->GetCount() > 0 ? 1 : 0;
 }
 
 int ZcNeutralController::CanOpen() {
@@ -85,7 +85,7 @@ int ZcNeutralController::CanOpen() {
 }
 
 int ZcNeutralController::CanSelectAll() {
-    return database()->Root().GetChildCount() > 0 ? 1 : 0;
+    return neutral_controller_database()->Root().GetChildCount() > 0 ? 1 : 0;
 }
 
 int ZcNeutralController::CanSwitchMode() {
@@ -95,8 +95,8 @@ int ZcNeutralController::CanSwitchMode() {
 
 int ZcNeutralController::CollectForCopy(std::vector<ZmObject*>& list) {
     std::vector<std::pair<int, ZmObject*>> ordered;
-    for (ZmObject* o : selection()->GetFigures())
-        ordered.push_back({database()->IndexOf(o), o});
+    for (ZmObject* o : neutral_controller_selection()->GetFigures())
+        ordered.push_back({neutral_controller_database()->IndexOf(o), o});
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [index, o] : ordered)
@@ -106,35 +106,35 @@ int ZcNeutralController::CollectForCopy(std::vector<ZmObject*>& list) {
 
 int ZcNeutralController::InsertPasted(std::vector<ZmObject*>& list) {
     if (list.empty() || !list.front()) return 0;
-    ZmObjectDatabase* db = database();
+    ZmObjectDatabase* db = neutral_controller_database();
     db->SaveUndoSnapshot();
-    selection()->Clear();
+    neutral_controller_selection()->Clear();
     for (ZmObject* o : list) {
         if (!o) continue;
         db->AddObject(o, 0);
         o->Move(kPasteOffset, kPasteOffset);
-        selection()->Add(o);
+        neutral_controller_selection()->Add(o);
     }
     return 1;
 }
 
 int ZcNeutralController::Undo() {
-    selection()->Clear();
-    return database()->Undo() ? 1 : 0;
+    neutral_controller_selection()->Clear();
+    return neutral_controller_database()->Undo() ? 1 : 0;
 }
 
 int ZcNeutralController::Delete() {
-    std::vector<ZmObject*> doomed = selection()->GetFigures();
-    for (ZmObject* o : selection()->GetFigures())
+    std::vector<ZmObject*> doomed = neutral_controller_selection()->GetFigures();
+    for (ZmObject* o : neutral_controller_selection()->GetFigures())
         if (!o->CollectReferenced(doomed)) return 0;
     // A figure may be selected and depend on another selected one: each
     // goes once.
     std::vector<ZmObject*> once;
     for (ZmObject* o : doomed)
         if (o && std::find(once.begin(), once.end(), o) == once.end()) once.push_back(o);
-    selection()->Clear();
+    neutral_controller_selection()->Clear();
     ZcControllerManager::GetInstance()->SetNeutral();
-    ZmObjectDatabase* db = database();
+    ZmObjectDatabase* db = neutral_controller_database();
     bool first = true;
     for (ZmObject* o : once) {
         if (!db->Contains(o)) continue;
@@ -145,19 +145,19 @@ int ZcNeutralController::Delete() {
 }
 
 int ZcNeutralController::Open() {
-    ZmObject* first = selection()->GetFirst();
+    ZmObject* first = neutral_controller_selection()->GetFirst();
     if (!first) return 0;
     ZcControllerManager::GetInstance()->OpenFigure(first->GetTypeId(), first, {});
     return 1;
 }
 
 int ZcNeutralController::SelectAll() {
-    selection()->Clear();
+    neutral_controller_selection()->Clear();
     std::vector<ZmObject*> objects;
-    database()->GetObjects(objects);
+    neutral_controller_database()->GetObjects(objects);
     for (ZmObject* o : objects) {
         o->Update();
-        selection()->Add(o);
+        neutral_controller_selection()->Add(o);
     }
     return 1;
 }
@@ -175,23 +175,23 @@ void ZcNeutralController::OnLButtonDown(int32_t x, int32_t y, uint32_t flags, gd
     (void)y;
     // A press on a handle leaves the coming drag to the handles.
     if (ZvTrackerManager* trackers = Trackers(); trackers && trackers->HitAnyHandle(p.x, p.y)) return;
-    ZmObject* hit = database()->FindObjectAt(p.x, p.y);
+    ZmObject* hit = neutral_controller_database()->FindObjectAt(p.x, p.y);
     if (hit && hit->GetTypeId() == kAxisType) return;
     if (!(flags & ZV_MK_SHIFT)) {
-        if (!hit) selection()->Clear();
-        else if (!selection()->Contains(hit)) selection()->SelectOnly(hit);
+        if (!hit) neutral_controller_selection()->Clear();
+        else if (!neutral_controller_selection()->Contains(hit)) neutral_controller_selection()->SelectOnly(hit);
     } else if (hit) {
-        if (selection()->Contains(hit)) selection()->Remove(hit);
-        else selection()->Add(hit);
+        if (neutral_controller_selection()->Contains(hit)) neutral_controller_selection()->Remove(hit);
+        else neutral_controller_selection()->Add(hit);
     }
     OnSetCursor(&p, dc);
 }
 
 void ZcNeutralController::OnLButtonDblClk(int32_t x, int32_t y, uint32_t, gdi_dc*) {
-    ZmObject* hit = database()->FindObjectAt(x, y);
+    ZmObject* hit = neutral_controller_database()->FindObjectAt(x, y);
     if (!hit || dynamic_cast<ZmGroup*>(hit)) return;
-    if (ZmObject* figure = database()->FindFigureAt(x, y)) {
-        selection()->SelectOnly(figure);
+    if (ZmObject* figure = neutral_controller_database()->FindFigureAt(x, y)) {
+        neutral_controller_selection()->SelectOnly(figure);
         ZcControllerManager::GetInstance()->OpenFigure(figure->GetTypeId(), figure, {x, y});
     }
 }
@@ -216,6 +216,7 @@ void ZcNeutralController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc
 void ZcNeutralController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!boxing_) return;
     BoxXor(dc);
+    AutoScroll({x, y}, dc);
     box_.right = x;
     box_.bottom = y;
     BoxXor(dc);
@@ -230,9 +231,9 @@ void ZcNeutralController::OnEndDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) 
     const gdi_rect r{std::min(box_.left, box_.right), std::min(box_.top, box_.bottom),
                      std::max(box_.left, box_.right), std::max(box_.top, box_.bottom)};
     std::vector<ZmObject*> objects;
-    database()->GetObjects(objects);
+    neutral_controller_database()->GetObjects(objects);
     for (ZmObject* o : objects)
-        if (o->IsInsideRect(r) == 1) selection()->Add(o);
+        if (o->IsInsideRect(r) == 1) neutral_controller_selection()->Add(o);
 }
 
 void ZcNeutralController::OnKeyDown(uint32_t key, uint32_t, uint32_t, gdi_dc* dc) {
@@ -258,7 +259,7 @@ void ZcNeutralController::OnKeyDown(uint32_t key, uint32_t, uint32_t, gdi_dc* dc
         case kVkDown: dy = step; break;
         default: return;
     }
-    for (ZmObject* o : selection()->GetFigures())
+    for (ZmObject* o : neutral_controller_selection()->GetFigures())
         o->Move(dx, dy);
     ++arrow_repeats_;
 }
@@ -471,10 +472,10 @@ void ZcNeutralController::OnEndTrack(ZvTracker* t, gdi_dc* dc) {
             // tracker manager took the undo step of the whole drag.
             ZmObject* clone = zm_factory().CloneObject(figure);
             if (clone) {
-                database()->AddObject(clone, 0);
+                neutral_controller_database()->AddObject(clone, 0);
                 clone->Move(acting->GetOffset().x, acting->GetOffset().y);
-                selection()->Add(clone);
-                selection()->Remove(figure);
+                neutral_controller_selection()->Add(clone);
+                neutral_controller_selection()->Remove(figure);
             }
         } else if (mode == kZvTrackMove) {
             figure->Move(acting->GetOffset().x, acting->GetOffset().y);

@@ -182,6 +182,7 @@ void ZcDrawRectangleController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_
 void ZcDrawRectangleController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!dragging_) return;
     Show(dc);
+    AutoScroll({x, y}, dc);
     c2_ = SecondCorner({x, y});
     Show(dc);
 }
@@ -275,6 +276,7 @@ void ZcDrawParallelogramController::OnBeginDrag(int32_t x, int32_t y, uint32_t, 
 void ZcDrawParallelogramController::OnDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (CurrentStep() != 2) return;
     Show(dc);
+    AutoScroll({x, y}, dc);
     b_ = snapped(a_, {x, y}, flags);
     Show(dc);
 }
@@ -378,6 +380,7 @@ void ZcDrawRegularPolygonController::OnBeginDrag(int32_t x, int32_t y, uint32_t,
 void ZcDrawRegularPolygonController::OnDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (!has_centre_) return;
     Show(dc);
+    AutoScroll({x, y}, dc);
     v_ = Vertex({x, y}, flags);
     has_vertex_ = true;
     Show(dc);

@@ -65,6 +65,7 @@ void ZcDrawProtractorController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi
 void ZcDrawProtractorController::OnDrag(int32_t x, int32_t y, uint32_t flags, gdi_dc* dc) {
     if (!dragging_ || zc_is_zero(s_)) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     e_ = zc_snap8(s_, {x, y}, flags);
     Xor(dc);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSolidToolsPi = 3.14159265358979323846;
 
 void segment(gdi_dc* dc, gdi_point a, gdi_point b) {
     dc->move_to(a.x, a.y);
@@ -111,7 +111,7 @@ std::vector<gdi_point> zc_oblique_ellipse(gdi_point first, gdi_point second) {
     std::vector<gdi_point> out;
     out.reserve(360);
     for (int deg = 0; deg < 360; ++deg) {
-        const double t = deg * kPi / 180.0;
+        const double t = deg * kSolidToolsPi / 180.0;
         const int32_t px = zp_trunc(c.x + a * std::cos(t));
         const int32_t py = zp_trunc(c.y - b * std::sin(t));
         double rx = 0, ry = 0;
@@ -155,7 +155,7 @@ bool zc_cylinder_side_lines(const gdi_rect& base, const gdi_rect& top, gdi_point
     }
     const double phi = std::atan((double(T.y - B.y) / b) / (double(T.x - B.x) / a));
     int i = 0;
-    for (double theta : {phi + kPi / 2, phi - kPi / 2}) {
+    for (double theta : {phi + kSolidToolsPi / 2, phi - kSolidToolsPi / 2}) {
         const double ox = a * std::cos(theta), oy = b * std::sin(theta);
         from[i] = {zp_trunc(B.x + ox), zp_trunc(B.y + oy)};
         to[i] = {zp_trunc(T.x + ox), zp_trunc(T.y + oy)};
@@ -246,6 +246,7 @@ void zc_square_solid_tool::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void zc_square_solid_tool::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     p1_ = {x, y};
     Xor(dc);
 }
@@ -501,6 +502,7 @@ void ZcDrawPitchConeController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_
 void ZcDrawPitchConeController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     corner_ = {x, y};
     Xor(dc);
 }
@@ -582,6 +584,7 @@ void ZcDrawColumnController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc*
 void ZcDrawColumnController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (phase_ != 1) return;
     Xor(dc);
+    AutoScroll({x, y}, dc);
     corner_ = {x, y};
     Xor(dc);
 }

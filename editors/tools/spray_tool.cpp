@@ -99,9 +99,12 @@ void ZcDrawSprayController::OnLButtonDown(int32_t x, int32_t y, uint32_t, gdi_dc
     zc_window().start_repeating(kPeriodMs, [this] { DrawQueuedDots(); });
 }
 
-void ZcDrawSprayController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc*) {
-    std::lock_guard<std::mutex> hold(lock_);
-    position_ = {x, y};
+void ZcDrawSprayController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        position_ = {x, y};
+    }
+    AutoScroll({x, y}, dc);
 }
 
 void ZcDrawSprayController::Stop() {

@@ -5,13 +5,15 @@
 #include "editors/figure/shapes/shapes_arc.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
 #include "editors/figure/shapes/shapes_tangent.h"
+#include "editors/tools/core/editor_messages.h"
+#include "editors/tools/core/selection.h"
 #include "platform/gdi/gdi_dc.h"
 
 namespace {
 
-constexpr int kGuidanceCircle = 32913;
-constexpr int kGuidanceSector = 32914;
-constexpr int kGuidanceArc = 32916;
+constexpr int kThreeControllerGuidanceCircle = 32913;
+constexpr int kThreeControllerGuidanceSector = 32914;
+constexpr int kThreeControllerGuidanceArc = 32916;
 constexpr int kGuidanceTriangle = 32945;
 
 }  // namespace
@@ -84,6 +86,10 @@ void zc_three_arc_ends(gdi_point c, const gdi_point p[3], gdi_point& start, gdi_
         start = p[0];
         end = p[2];
     }
+}
+
+void zc_select_prepared(ZmFigure* figure) {
+    if (figure) zc_selection()->SelectOnly(figure);
 }
 
 // ---- the point mark ----
@@ -162,12 +168,17 @@ void ZcThreeController::AddPoint(gdi_point p, gdi_dc* dc) {
     mode_ = 1;
 }
 
+void ZcThreeController::RefuseThird() {
+    zv_show_message(kZcMsgNoTriangle, ZV_MB_OK);
+}
+
 bool ZcThreeController::TakeThird(gdi_point p, gdi_dc* dc) {
     if (count_ != 2) return false;
     points_[2] = p;
     count_ = 3;
     if (!DrawCircleThroughPoints(dc)) {
         count_ = 2;
+        RefuseThird();
         return false;
     }
     // The two marks on the screen go.
@@ -179,7 +190,7 @@ bool ZcThreeController::TakeThird(gdi_point p, gdi_dc* dc) {
 // ---- circle, arc and sector through three points ----
 
 ZcDrawThreeCircleController::ZcDrawThreeCircleController()
-    : ZcDrawThreeCircleController(ZmEllipse::kTypeId, kCommand, kGuidanceCircle, 1) {}
+    : ZcDrawThreeCircleController(ZmEllipse::kTypeId, kCommand, kThreeControllerGuidanceCircle, 1) {}
 
 ZcDrawThreeCircleController::ZcDrawThreeCircleController(int type, uint32_t command, int guidance, int steps)
     : pending_(type), command_(command), guidance_(guidance), steps_(steps) {}
@@ -219,7 +230,7 @@ void ZcDrawThreeCircleController::Shape() {
 }
 
 ZcDrawThreeArcController::ZcDrawThreeArcController()
-    : ZcDrawThreeArcController(ZmArc::kTypeId, kCommand, kGuidanceArc) {}
+    : ZcDrawThreeArcController(ZmArc::kTypeId, kCommand, kThreeControllerGuidanceArc) {}
 
 ZcDrawThreeArcController::ZcDrawThreeArcController(int type, uint32_t command, int guidance)
     : ZcDrawThreeCircleController(type, command, guidance, 3) {}
@@ -231,7 +242,7 @@ void ZcDrawThreeArcController::Shape() {
 }
 
 ZcDrawThreeSectorController::ZcDrawThreeSectorController()
-    : ZcDrawThreeArcController(ZmSector::kTypeId, kCommand, kGuidanceSector) {}
+    : ZcDrawThreeArcController(ZmSector::kTypeId, kCommand, kThreeControllerGuidanceSector) {}
 
 void ZcDrawThreeSectorController::Shape() {
     zc_three_arc_ends(centre_, points_, arc_start_, arc_end_);
@@ -254,6 +265,7 @@ void ZcDrawTriangleController::Prepare() {
     t->SetCentroidVisible(kind_ == 0 ? 1 : 0);
     t->SetCenterPointVisible(kind_ == 0 ? 0 : 1);
     t->SetCenterLabel(kLabels[kind_]);
+    zc_select_prepared(t);
 }
 
 void ZcDrawTriangleController::Activate() {
@@ -309,6 +321,7 @@ void ZcDrawInCircleController::Prepare() {
     if (!t) return;
     t->SetCircleKind(ZmTangent::kInscribed);
     t->SetTriangleVisible(show_triangle_default);
+    zc_select_prepared(t);
 }
 
 void ZcDrawInCircleController::Activate() {
@@ -335,7 +348,10 @@ void ZcDrawInCircleController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc* d
     gdi_point candidate[3] = {points_[0], points_[1], {x, y}};
     gdi_point in{};
     int32_t r = 0;
-    if (!zc_incircle(candidate, in, r)) return;
+    if (!zc_incircle(candidate, in, r)) {
+        RefuseThird();
+        return;
+    }
     if (!TakeThird({x, y}, dc)) return;
     if (show_triangle_default) {
         // The triangle's sides shown and taken away again.

@@ -6,11 +6,15 @@
 // ZcTangentController, by which their page knows them).
 //
 // Three points on one line, or two equal ones, have no circle: the third
-// click then builds nothing and the tool waits for another third point.
+// click then says so ("指定した箇所には描画できません"), builds nothing and
+// the tool waits for another third point.
 #pragma once
 
 #include "editors/tools/draw_controller.h"
 #include "editors/tools/draw_tool_support.h"
+
+// The refusal of a third point that makes no triangle with the first two.
+inline constexpr const char* kZcMsgNoTriangle = "指定した箇所には描画できません";
 
 // The circle through three points (model units, y down): its centre, the
 // corner (right, bottom) of its box and the box; not valid when the points
@@ -32,6 +36,11 @@ bool zc_incircle(const gdi_point p[3], gdi_point& centre, int32_t& r);
 // The direction of the arc through three points: start and end such that
 // the arc runs counter-clockwise on the screen from start through p1 to end.
 void zc_three_arc_ends(gdi_point centre, const gdi_point p[3], gdi_point& start, gdi_point& end);
+
+// A circle-of-a-triangle figure prepared for the next triangle, selected
+// again once its kind and flags are set: the page of the selection then
+// shows the figure that will be drawn, not the one the factory made.
+void zc_select_prepared(ZmFigure* figure);
 
 class ZcThreeController : public ZcDrawController {
   public:
@@ -57,8 +66,10 @@ class ZcThreeController : public ZcDrawController {
     void AddPoint(gdi_point p, gdi_dc* dc);
     // The third click: true when the three points have a circle (the marks
     // are then erased, the circle's centre and corner kept); false leaves
-    // the two points waiting.
+    // the two points waiting, and the teacher is told.
     bool TakeThird(gdi_point p, gdi_dc* dc);
+    // The teacher told that the third point makes no triangle.
+    static void RefuseThird();
 
     gdi_point points_[3]{};
     int count_ = 0;

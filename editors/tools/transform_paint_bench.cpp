@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr double kZoom = 1.5;
+constexpr double kTransformPaintBenchZoom = 1.5;
 
-QApplication& app() {
+QApplication& transform_paint_bench_app() {
     static int argc = 1;
     static char name[] = "tools-bench";
     static char* argv[] = {name, nullptr};
@@ -35,7 +35,7 @@ QApplication& app() {
 }
 
 // 300 lines and polygons over an A4 page.
-std::vector<ZmObject*> fill_drawing() {
+std::vector<ZmObject*> transform_paint_bench_fill_drawing() {
     figure_register_all();
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
     db->DeleteAll();
@@ -60,11 +60,11 @@ std::vector<ZmObject*> fill_drawing() {
 }
 
 void BM_GroupRotationPreviewFrame(benchmark::State& state) {
-    app();
-    const std::vector<ZmObject*> made = fill_drawing();
+    transform_paint_bench_app();
+    const std::vector<ZmObject*> made = transform_paint_bench_fill_drawing();
     gdi_bitmap client(1200, 900);
     gdi_qt_dc dc(client);
-    zm_set_model_mapping(dc, kZoom);
+    zm_set_model_mapping(dc, kTransformPaintBenchZoom);
     // The 100 selected figures carried by a scratch group, as the
     // selection handles turn them.
     ZmGroup* group = ZmModelManager::GetInstance()->GetFactory()->CreateGroup(0);
@@ -90,11 +90,11 @@ BENCHMARK(BM_GroupRotationPreviewFrame)->Unit(benchmark::kMillisecond)->MeasureP
 // The search rectangle: the whole page (range 0), or 6 cm square about a
 // junction of the figures (range 1).
 void BM_PaintOutlineOnHover(benchmark::State& state) {
-    app();
-    fill_drawing();
+    transform_paint_bench_app();
+    transform_paint_bench_fill_drawing();
     gdi_bitmap client(1200, 900);
     gdi_qt_dc dc(client);
-    zm_set_model_mapping(dc, kZoom);
+    zm_set_model_mapping(dc, kTransformPaintBenchZoom);
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
     zc_register_figure_tools(*tools->GetControllerTable());
     tools->Initialize();

@@ -8,7 +8,7 @@
 
 namespace {
 
-ZcSelection* selection() {
+ZcSelection* transform_tools_selection() {
     return ZcControllerManager::GetInstance()->GetSelection();
 }
 
@@ -33,7 +33,7 @@ bool own_update(uint32_t id, uint32_t own, ZcCmdUI* ui) {
 // ---- free rotation ----
 
 int ZcRotateController::IsAvailable() {
-    std::vector<ZmObject*> figures = selection()->GetFigures();
+    std::vector<ZmObject*> figures = transform_tools_selection()->GetFigures();
     if (figures.empty()) return 0;
     for (ZmObject* o : figures)
         if (!o || !o->CanRotate()) return 0;
@@ -124,14 +124,14 @@ void ZcRotateVHController::OnSetCursor(gdi_point*, gdi_dc*) {
 void ZcRotateVHController::OnHoverTimer(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     // Only the selected figures light up: they are what a click turns.
     ZmFigure* figure = ZmModelManager::GetObjectDatabase()->FindFigureAt(x, y);
-    Highlight(figure && selection()->Contains(figure) ? figure : nullptr, {x, y}, dc);
+    Highlight(figure && transform_tools_selection()->Contains(figure) ? figure : nullptr, {x, y}, dc);
 }
 
 void ZcRotateVHController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
     std::vector<gdi_point> ends;
     ZmFigure* figure = nullptr;
     if (!ZmModelManager::GetObjectDatabase()->PickFigure(x, y, ends, figure) || !figure) return;
-    if (!selection()->Contains(figure)) return;
+    if (!transform_tools_selection()->Contains(figure)) return;
     if (ends.size() >= 2) {
         const double d = ZpMath::AngleDegrees(ends[0].x, ends[0].y, ends[1].x, ends[1].y);
         RotateSelection(float(zc_upright_turn(d, mode_)));
@@ -147,7 +147,7 @@ void ZcLineMoveController::Activate() {
     guidance_id = 32937;
     SetStep(1);
     declared_steps = 2;
-    objects_ = selection()->GetFigures();
+    objects_ = transform_tools_selection()->GetFigures();
     dragging_ = false;
 }
 
@@ -183,6 +183,7 @@ void ZcLineMoveController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* d
 void ZcLineMoveController::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (!dragging_) return;
     DrawFeedbackXor(dc);
+    AutoScroll({x, y}, dc);
     end_ = {x, y};
     DrawFeedbackXor(dc);
 }
@@ -204,7 +205,7 @@ void ZcLineMoveController::OnEndDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc)
 // ---- point symmetry ----
 
 int ZcPointMoveController::IsAvailable() {
-    std::vector<ZmObject*> figures = selection()->GetFigures();
+    std::vector<ZmObject*> figures = transform_tools_selection()->GetFigures();
     if (figures.empty()) return 0;
     for (ZmObject* o : figures)
         if (!o || !o->CanRotate() || !o->CanPointReflect()) return 0;
@@ -217,7 +218,7 @@ void ZcPointMoveController::Activate() {
     guidance_id = 32938;
     SetStep(1);
     declared_steps = 1;
-    objects_ = selection()->GetFigures();
+    objects_ = transform_tools_selection()->GetFigures();
 }
 
 void ZcPointMoveController::Deactivate() {

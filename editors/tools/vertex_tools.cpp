@@ -25,7 +25,7 @@ constexpr int32_t kSquareHalf = 4;
 // Model units per device pixel at zoom 1 (0.01 mm at 96 pixels per inch).
 constexpr double kUnitsPerPixel = 2540.0 / 96.0;
 
-ZcSelection* selection() {
+ZcSelection* vertex_tools_selection() {
     return ZcControllerManager::GetInstance()->GetSelection();
 }
 
@@ -118,7 +118,7 @@ ZcEditVertex::ZcEditVertex(uint32_t command, int guidance, int steps)
 
 int ZcEditVertex::IsAvailable() {
     if (dynamic_cast<ZcDrawController*>(ZcControllerManager::GetInstance()->GetCurrentController())) return 0;
-    ZmObject* first = selection()->GetFirst();
+    ZmObject* first = vertex_tools_selection()->GetFirst();
     if (!first) return 0;
     const int type = first->GetTypeId();
     return type == kPolygonType || type == kPolylineType || type == kSplineType ? 1 : 0;
@@ -170,7 +170,7 @@ void ZcEditVertex::Activate() {
         registered_ = true;
     }
     active_ = -1;
-    figure_ = selection()->GetFirst();
+    figure_ = vertex_tools_selection()->GetFirst();
     std::vector<gdi_point> vertices;
     if (figure_) figure_->GetWorldVertices(vertices);
     if (vertices.empty()) {
@@ -270,6 +270,7 @@ void ZcEditVertex::OnDrag(int32_t x, int32_t y, uint32_t, gdi_dc* dc) {
     if (active_ < 0) return;
     DrawOutline(dc);
     squares_[size_t(active_)].Draw(dc);
+    AutoScroll({x, y}, dc);
     squares_[size_t(active_)].SetPosition({x, y});
     squares_[size_t(active_)].Draw(dc);
     DrawOutline(dc);

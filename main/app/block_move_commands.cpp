@@ -13,7 +13,7 @@
 
 namespace {
 
-struct frame_key {
+struct block_move_commands_frame_key {
     int32_t type = 0, mondai = 0, seq = 0;
 };
 
@@ -125,7 +125,7 @@ int run_move(block_command_host& host, bool down) {
     }
     doc->m_blockIndexDirty = 1;
     const fseg moved = doc->GetBlockSegment(result);
-    const frame_key key{moved.frame.frame_type, moved.frame.mondai_id, moved.frame.seq};
+    const block_move_commands_frame_key key{moved.frame.frame_type, moved.frame.mondai_id, moved.frame.seq};
     if (host.env.problems) follow_sub_order(*doc, *host.env.problems, key.mondai);
     if (host.apply_plan) host.apply_plan(ops.listPlan);
     if (host.rebuild_print) host.rebuild_print();

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool mydb_print_view(const block_command_host& host) {
+bool object_commands_mydb_print_view(const block_command_host& host) {
     return host.work_mode == WORK_MODE_MYDB && host.display_state == 2;
 }
 
@@ -179,7 +179,7 @@ insert_state OnUpdateInsertLargeProblemBlock(block_command_host& host) {
 }
 
 insert_state OnUpdateInsertTextBlock(block_command_host& host) {
-    if (mydb_print_view(host) || !host.commands || !host.commands->env().doc) return insert_state::disable;
+    if (object_commands_mydb_print_view(host) || !host.commands || !host.commands->env().doc) return insert_state::disable;
     host.env.doc = host.commands->env().doc;
     RefreshBlockIndexIfRecomposed(*host.env.doc);
     return CanInsertTextBlock(BlockInsertEnv(host));
@@ -203,7 +203,7 @@ int OnInsertBreak(block_command_host& host, int kind) {
 }
 
 insert_state OnUpdateInsertBreak(block_command_host& host, int kind) {
-    if (mydb_print_view(host) || !host.commands || !host.commands->env().doc || !host.ctx) return insert_state::disable;
+    if (object_commands_mydb_print_view(host) || !host.commands || !host.commands->env().doc || !host.ctx) return insert_state::disable;
     CPrintDoc* doc = host.commands->env().doc;
     RefreshBlockIndexIfRecomposed(*doc);
     const CBlockCheck check(*host.ctx, DocumentBlockLookup(*doc), host.env.problems, host.work_mode);
@@ -211,7 +211,7 @@ insert_state OnUpdateInsertBreak(block_command_host& host, int kind) {
 }
 
 insert_state OnUpdateInsertPrintBreak(block_command_host& host) {
-    if (mydb_print_view(host) || host.work_mode == WORK_MODE_ANSWER_SHEET || !host.commands || !host.ctx)
+    if (object_commands_mydb_print_view(host) || host.work_mode == WORK_MODE_ANSWER_SHEET || !host.commands || !host.ctx)
         return insert_state::disable;
     CPrintDoc* doc = host.commands->env().doc;
     if (!doc) return insert_state::disable;

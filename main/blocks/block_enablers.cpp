@@ -33,7 +33,7 @@ block_selection selection_of(CBlockOperations& ops) {
     return ctx ? SelectedBlocks(*ctx) : block_selection{};
 }
 
-bool one_of(int32_t t, std::initializer_list<int32_t> kinds) {
+bool block_enablers_one_of(int32_t t, std::initializer_list<int32_t> kinds) {
     return std::find(kinds.begin(), kinds.end(), t) != kinds.end();
 }
 
@@ -80,7 +80,7 @@ int IsOutsideShownProblem(CBlockOperations& ops) {
 int HasShownWholeProblem(CBlockOperations& ops) {
     const block_selection s = selection_of(ops);
     return all_blocks(ops.blocks(), s.anchor, s.caret, [](const block_info& x) {
-               return !(one_of(x.type, {FRAME_MONDAI, FRAME_KAITO, FRAME_KOTAE}) && x.mondai > 0 && x.hidden == 0 &&
+               return !(block_enablers_one_of(x.type, {FRAME_MONDAI, FRAME_KAITO, FRAME_KOTAE}) && x.mondai > 0 && x.hidden == 0 &&
                         x.seq == 0);
            })
                ? 0
@@ -95,7 +95,7 @@ int CanDeleteBlock(CBlockOperations& ops) {
         BlockRange r;
         if (ops.GetSelectedBlockRange(s.anchor, s.caret, r) == 1) {
             if (!all_blocks(w, s.anchor, s.caret, [](const block_info& x) {
-                    return !one_of(x.type, {FRAME_UNKNOWN, FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE});
+                    return !block_enablers_one_of(x.type, {FRAME_UNKNOWN, FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE});
                 }))
                 return 0;
             block = std::min(s.anchor, s.caret);
@@ -107,7 +107,7 @@ int CanDeleteBlock(CBlockOperations& ops) {
             FrameKindGroup(w.at(s.anchor).type) != FrameKindGroup(w.at(s.caret).type))
             return 0;
     }
-    return one_of(w.at(block).type, {FRAME_UNKNOWN, FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE}) ? 0 : 1;
+    return block_enablers_one_of(w.at(block).type, {FRAME_UNKNOWN, FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE}) ? 0 : 1;
 }
 
 int CanCopyBlock(CBlockOperations& ops) {
@@ -120,7 +120,7 @@ int CanCopyBlock(CBlockOperations& ops) {
             return 0;
     }
     return all_blocks(w, s.anchor, s.caret, [](const block_info& x) {
-               return !one_of(x.type,
+               return !block_enablers_one_of(x.type,
                               {FRAME_UNKNOWN, FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE, FRAME_PTHEADER});
            })
                ? 1
@@ -139,19 +139,19 @@ int CanMergeLargeProblems(CBlockOperations& ops) {
 int CanAddHeader(CBlockOperations& ops) {
     const block_info b = single_block(ops);
     const int32_t t = b.type;
-    if (t < FRAME_MONDAI || t > FRAME_S_KO_FOOTER || one_of(t, {FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE})) return 0;
-    if (!one_of(t, {FRAME_MONDAI, FRAME_KAITO, FRAME_KOTAE, FRAME_B_QU_FOOTER, FRAME_S_QU_FOOTER, FRAME_B_AN_FOOTER,
+    if (t < FRAME_MONDAI || t > FRAME_S_KO_FOOTER || block_enablers_one_of(t, {FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE})) return 0;
+    if (!block_enablers_one_of(t, {FRAME_MONDAI, FRAME_KAITO, FRAME_KOTAE, FRAME_B_QU_FOOTER, FRAME_S_QU_FOOTER, FRAME_B_AN_FOOTER,
                     FRAME_B_KO_FOOTER, FRAME_S_AN_FOOTER, FRAME_S_KO_FOOTER}))
         return 0;
     const block_index_walk w = ops.blocks();
     for (block_info x = w.first(); !x.none(); x = w.next(x)) {
         bool fails = false;
         switch (t) {
-            case FRAME_MONDAI: fails = x.parent == b.id && one_of(x.type, {FRAME_B_QU_HEADER, FRAME_S_QU_HEADER}); break;
+            case FRAME_MONDAI: fails = x.parent == b.id && block_enablers_one_of(x.type, {FRAME_B_QU_HEADER, FRAME_S_QU_HEADER}); break;
             case FRAME_KAITO:
             case FRAME_KOTAE:
                 fails = (x.parent == b.id &&
-                         one_of(x.type, {FRAME_B_AN_HEADER, FRAME_S_AN_HEADER, FRAME_B_KO_HEADER, FRAME_S_KO_HEADER})) ||
+                         block_enablers_one_of(x.type, {FRAME_B_AN_HEADER, FRAME_S_AN_HEADER, FRAME_B_KO_HEADER, FRAME_S_KO_HEADER})) ||
                         (b.whole == 1 && x.parent != b.id && x.mondai == b.mondai &&
                          x.type == (t == FRAME_KAITO ? FRAME_B_AN_HEADER : FRAME_B_KO_HEADER));
                 break;
@@ -163,7 +163,7 @@ int CanAddHeader(CBlockOperations& ops) {
                 break;
             case FRAME_S_AN_FOOTER:
             case FRAME_S_KO_FOOTER:
-                fails = x.parent == b.parent && one_of(x.type, {FRAME_S_AN_HEADER, FRAME_S_KO_HEADER});
+                fails = x.parent == b.parent && block_enablers_one_of(x.type, {FRAME_S_AN_HEADER, FRAME_S_KO_HEADER});
                 break;
             default: fails = true;
         }
@@ -175,25 +175,25 @@ int CanAddHeader(CBlockOperations& ops) {
 int CanAddFooter(CBlockOperations& ops) {
     const block_info b = single_block(ops);
     const int32_t t = b.type;
-    if (!one_of(t, {FRAME_MONDAI, FRAME_KAITO, FRAME_KOTAE, FRAME_B_QU_HEADER, FRAME_S_QU_HEADER, FRAME_B_AN_HEADER,
+    if (!block_enablers_one_of(t, {FRAME_MONDAI, FRAME_KAITO, FRAME_KOTAE, FRAME_B_QU_HEADER, FRAME_S_QU_HEADER, FRAME_B_AN_HEADER,
                     FRAME_B_KO_HEADER, FRAME_S_AN_HEADER, FRAME_S_KO_HEADER}))
         return 0;
     const block_index_walk w = ops.blocks();
     for (block_info x = w.first(); !x.none(); x = w.next(x)) {
         bool fails = false;
         switch (t) {
-            case FRAME_MONDAI: fails = x.parent == b.id && one_of(x.type, {FRAME_B_QU_FOOTER, FRAME_S_QU_FOOTER}); break;
+            case FRAME_MONDAI: fails = x.parent == b.id && block_enablers_one_of(x.type, {FRAME_B_QU_FOOTER, FRAME_S_QU_FOOTER}); break;
             case FRAME_KAITO:
             case FRAME_KOTAE:
                 fails = x.parent == b.id &&
-                        one_of(x.type, {FRAME_B_AN_FOOTER, FRAME_S_AN_FOOTER, FRAME_B_KO_FOOTER, FRAME_S_KO_FOOTER});
+                        block_enablers_one_of(x.type, {FRAME_B_AN_FOOTER, FRAME_S_AN_FOOTER, FRAME_B_KO_FOOTER, FRAME_S_KO_FOOTER});
                 break;
             case FRAME_B_QU_HEADER: fails = x.type == FRAME_B_QU_FOOTER && x.parent == b.parent; break;
             case FRAME_S_QU_HEADER: fails = x.type == FRAME_S_QU_FOOTER && x.parent == b.parent; break;
             case FRAME_B_AN_HEADER:
-            case FRAME_B_KO_HEADER: fails = x.parent == b.parent && one_of(x.type, {FRAME_B_AN_FOOTER, FRAME_B_KO_FOOTER}); break;
+            case FRAME_B_KO_HEADER: fails = x.parent == b.parent && block_enablers_one_of(x.type, {FRAME_B_AN_FOOTER, FRAME_B_KO_FOOTER}); break;
             case FRAME_S_AN_HEADER:
-            case FRAME_S_KO_HEADER: fails = x.parent == b.parent && one_of(x.type, {FRAME_S_AN_FOOTER, FRAME_S_KO_FOOTER}); break;
+            case FRAME_S_KO_HEADER: fails = x.parent == b.parent && block_enablers_one_of(x.type, {FRAME_S_AN_FOOTER, FRAME_S_KO_FOOTER}); break;
             default: fails = true;
         }
         if (fails) return 0;
@@ -292,7 +292,7 @@ int CanSearchSimilar(CBlockOperations& ops, const problem_category_fn& category,
             return 0;
         b = w.at(std::min(s.anchor, s.caret));
     }
-    if (one_of(b.type, {FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE, FRAME_TEXT}) || b.original == 1) return 0;
+    if (block_enablers_one_of(b.type, {FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE, FRAME_TEXT}) || b.original == 1) return 0;
     char id[16];
     std::snprintf(id, sizeof id, "%08d", int(b.mondai));
     if (id[0] == '8') return 0;
@@ -317,7 +317,7 @@ int CanSearchSimilar(CBlockOperations& ops, const problem_category_fn& category,
 
 int CanShowProblemProperty(CBlockOperations& ops, const problem_category_fn& category, int32_t current) {
     const block_info b = single_block(ops);
-    if (b.none() || one_of(b.type, {FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE})) return 0;
+    if (b.none() || block_enablers_one_of(b.type, {FRAME_HEADER, FRAME_ZENKAITO, FRAME_NOMBRE})) return 0;
     char id[16];
     std::snprintf(id, sizeof id, "%08d", int(b.mondai));
     if (id[0] == '8') return 1;

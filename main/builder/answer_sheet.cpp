@@ -218,12 +218,39 @@ bool put_block(std::string& out, const answer_row& block, const varno_style& sty
     return output_str(out, kEmptyParagraph) >= 0 && output_str(out, kEmptyParagraph) >= 0;
 }
 
+// The head of a sheet built anew: the print's question-sheet head marked as
+// the sheet's own, without the caret and pending marks of the worksheet it
+// was collected from; the empty head when there is none or it holds parts.
+std::string sheet_head(const PrintTable& table, const PrintRecord& print, const answer_sheet_env& env) {
+    if (!env.question_heads) return std::string(kTitleFrame);
+    const std::size_t index = static_cast<std::size_t>(&print - table.records.data());
+    if (index >= env.question_heads->size()) return std::string(kTitleFrame);
+    std::u16string head = (*env.question_heads)[index].frameXml;
+    const int start_end = wfind(head, u'>');
+    if (wfind(head, u"<frame") != 0 || start_end < 0 || wfind(head, u"ptheader") < 0 || wfind(head, u"</frame>") < 0 ||
+        wfind(head, u" id=\"921") >= 0)
+        return std::string(kTitleFrame);
+    for (std::u16string_view mark : {std::u16string_view(u"<caret />"), std::u16string_view(u"<pend />")})
+        for (int at = wfind(head, mark); at >= 0; at = wfind(head, mark))
+            head.erase(static_cast<std::size_t>(at), mark.size());
+    const std::u16string_view tag(head.data(), static_cast<std::size_t>(start_end));
+    if (tag.find(u"edit-flg") == std::u16string_view::npos) {
+        const std::size_t show = tag.find(u"show=\"");
+        if (show == std::u16string_view::npos)
+            head.insert(static_cast<std::size_t>(start_end), u" edit-flg=\"1\" show=\"1\"");
+        else
+            head.insert(show, u"edit-flg=\"1\" ");
+    }
+    return to_utf8(head) + "\r\n";
+}
+
 int build_from_blocks(std::string& out, const PrintTable& table, PrintRecord& print, const varno_style& style,
                       answer_sheet_env& env) {
     if (output_str(out, kXmlDeclaration) < 0 || output_str(out, kRootStart) < 0) return ANSWER_SHEET_FULL;
     if (table.count > 0 && print.print_style.show_nombre == 1 && output_nombre(style, out) < 0)
         return ANSWER_SHEET_FULL;
-    if (output_str(out, kTitleFrame) < 0 || output_str(out, kGridFrameStart) < 0) return ANSWER_SHEET_FULL;
+    if (output_str(out, sheet_head(table, print, env)) < 0 || output_str(out, kGridFrameStart) < 0)
+        return ANSWER_SHEET_FULL;
     const int32_t blocks = std::min(print.answer_row_count, kAnswerRowCapacity);
     if (table.count > 0 && blocks >= 1) {
         grid_widths w;

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class UndoRecorder;
+struct PrintHeader;
 struct PrintHeaderSet;
 struct PrintTable;
 struct varno_style;
@@ -27,6 +29,10 @@ struct answer_sheet_env {
     // base of the number cells' width.
     float effective_shomon_size = 0;
     UndoRecorder* undo = nullptr;  // the editing commands' history
+    // The worksheet's print heads in print order (the view's title entries):
+    // a sheet built anew starts with its print's question-sheet head, so that
+    // it carries the title and the name box. None: the empty head.
+    const std::vector<PrintHeader>* question_heads = nullptr;
 };
 
 // Results of make_answer_sheet_xml.
@@ -34,7 +40,10 @@ enum : int { ANSWER_SHEET_DONE = 0, ANSWER_SHEET_FULL = 1, ANSWER_SHEET_NO_PRINT
 
 // Writes the answer sheet of the first print in use that carries the id
 // into out (emptied first): built anew from the print's answer blocks when
-// its rebuild flag is set (which a completed build clears), else from its
+// its rebuild flag is set (which a completed build clears), under a copy of
+// the print's question-sheet head when the env gives the heads and that head
+// holds no formula, figure or picture (their files are the question head's;
+// 問題用紙のヘッドを複製する copies them), else under an empty head; or from its
 // stored sheet with a fresh page-number frame. Then, when the view asks for
 // it, the sheet is recorded as an undo snapshot and the request cleared.
 // ANSWER_SHEET_FULL when the document would pass its 8,388,608 bytes (the

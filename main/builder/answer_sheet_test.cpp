@@ -257,6 +257,45 @@ TEST(AnswerSheet, LabelsAndTheSheetAroundTheGrid) {
     EXPECT_EQ(s.out, "");
 }
 
+// A sheet built anew starts with its print's question-sheet head, marked as
+// the sheet's own; a head with parts (whose files are the question head's),
+// a missing or a malformed one leave the empty head.
+TEST(AnswerSheet, ASheetBuiltAnewCarriesItsPrintsQuestionHead) {
+    const std::string empty_head =
+        "<frame space-before=\"5pt\" space-after=\"20pt\" multicol=\"true\" type=\"ptheader\" edit-flg=\"1\" "
+        "show=\"1\">\r\n<p><font name=\"Kelda Roman\" size=\"10.50pt\"/></p>\r\n</frame>\r\n";
+    struct row {
+        const char16_t* question_head;  // nullptr: no entry for the print
+        std::string head;               // the sheet's head frame, up to the grid frame
+    };
+    const row rows[] = {
+        {u"<frame space-after=\"20pt\" type=\"ptheader\"><p>小テスト<caret /></p><p>名前<pend /></p></frame>",
+         "<frame space-after=\"20pt\" type=\"ptheader\" edit-flg=\"1\" show=\"1\"><p>小テスト</p><p>名前</p>"
+         "</frame>\r\n"},
+        {u"<frame type=\"ptheader\" show=\"1\"><p>第1回</p></frame>",
+         "<frame type=\"ptheader\" edit-flg=\"1\" show=\"1\"><p>第1回</p></frame>\r\n"},
+        {u"<frame type=\"ptheader\" edit-flg=\"1\" show=\"1\"><p>第2回</p></frame>",
+         "<frame type=\"ptheader\" edit-flg=\"1\" show=\"1\"><p>第2回</p></frame>\r\n"},
+        {u"<frame type=\"ptheader\"><p><mobj id=\"92100003_frm001\" fw=\"100\" fh=\"100\" /></p></frame>",
+         empty_head},
+        {u"", empty_head},
+        {u"<p>no frame</p>", empty_head},
+        {nullptr, empty_head},
+    };
+    for (const row& r : rows) {
+        answer_sheet s;
+        s.add_block("1", 2, 2);
+        std::vector<PrintHeader> heads;
+        if (r.question_head) heads.push_back({u"", r.question_head});
+        s.env.question_heads = &heads;
+        ASSERT_EQ(s.build(), ANSWER_SHEET_DONE);
+        const std::size_t head = s.out.find("</frame>\r\n") + 10;
+        EXPECT_EQ(s.out.substr(head, s.out.find("<frame mondai-id") - head), r.head) << s.out;
+        EXPECT_EQ(s.out.find("<caret />"), std::string::npos);
+        EXPECT_EQ(s.print().answer_rebuild_flg, 0);
+    }
+}
+
 TEST(AnswerSheet, StoredSheetIsEmittedAsEdited) {
     answer_sheet s;
     s.add_block("1", 5, 2);

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::string_view kMondaiId = "mondai-id=\"";
-constexpr std::string_view kFrameEnd = "</frame>";
+constexpr std::string_view kCapturedFrameEnd = "</frame>";
 
 bool contains(std::string_view text, std::string_view what) {
     return text.find(what) != std::string_view::npos;
@@ -28,11 +28,11 @@ bool special_id(std::string_view id) {
 // The end of the frame whose end tag search starts at from: behind a page
 // or column break written directly after the end tag; npos without one.
 std::size_t frame_end(std::string_view text, std::size_t from) {
-    const std::size_t e = text.find(kFrameEnd, from);
+    const std::size_t e = text.find(kCapturedFrameEnd, from);
     if (e == std::string_view::npos) return e;
     for (std::string_view tail : {"</frame><pgbreak />", "</frame><cbreak />"})
         if (text.compare(e, tail.size(), tail) == 0) return e + tail.size();
-    return e + kFrameEnd.size();
+    return e + kCapturedFrameEnd.size();
 }
 
 // The decimal value of the frame's seq attribute: -1 without one, -2 when

@@ -8,13 +8,13 @@ namespace {
 
 enum shape { BRACKET, DOUBLE_BOX, ENCLOSED };
 
-struct number_style_code {
+struct mark_style_code {
     int code = 1;
     shape form = BRACKET;
     std::u16string_view text;  // bracket marks: "1" stands for the number; enclosed: the symbol
 };
 
-number_style_code read_style_code(std::u16string_view code_text) {
+mark_style_code read_style_code(std::u16string_view code_text) {
     // Codes 1 to 11; 0 and every other code are written as code 1.
     static constexpr struct {
         shape form;
@@ -22,7 +22,7 @@ number_style_code read_style_code(std::u16string_view code_text) {
     } kCodes[] = {{BRACKET, u"【1】"}, {BRACKET, u"【1】"}, {BRACKET, u"［1］"}, {BRACKET, u"（1）"},
                   {BRACKET, u"〔1〕"}, {BRACKET, u"《1》"}, {BRACKET, u"(1)"},   {BRACKET, u"[1]"},
                   {ENCLOSED, u"□"},    {ENCLOSED, u"■"},    {DOUBLE_BOX, u""},   {ENCLOSED, u"○"}};
-    number_style_code s;
+    mark_style_code s;
     s.code = leading_int(code_text);
     const auto& entry = s.code >= 1 && s.code <= 11 ? kCodes[s.code] : kCodes[1];
     s.form = entry.form;
@@ -77,7 +77,7 @@ std::u16string ascii(const std::string& s) {
 // The mark for the number text n; with the run form (make_problem_number_mark)
 // the double box and the enclosed shapes end with the digit font again, the
 // asterisk and a blank.
-std::u16string assemble(const number_style_code& style, const mark_fonts& f, std::u16string_view n,
+std::u16string assemble(const mark_style_code& style, const mark_fonts& f, std::u16string_view n,
                         bool asterisk, bool run_form) {
     std::u16string m;
     int count = 0;
@@ -130,7 +130,7 @@ std::string& make_problem_number_mark(std::string_view asterisk, std::u16string_
                                       std::string& out, int32_t number, std::u16string_view bracket_font,
                                       std::u16string_view digit_font, float size, const run_flags& flags) {
     out.clear();
-    const number_style_code style = read_style_code(style_code);
+    const mark_style_code style = read_style_code(style_code);
     if (style.code >= 0) {
         const mark_fonts fonts = make_fonts(style.code, bracket_font, digit_font, size, false);
         const bool in_range = number >= 1 && number <= 999;
@@ -156,7 +156,7 @@ std::string& make_number_mark_xml(std::u16string_view style_code, std::u16string
                                   std::string& out, std::string_view number_text,
                                   std::u16string_view digit_font, float size) {
     out.clear();
-    const number_style_code style = read_style_code(style_code);
+    const mark_style_code style = read_style_code(style_code);
     if (style.code < 0) return out;
     std::u16string text = to_wide(number_text);
     wreplace_all(text, u"<", u"&lt;");

@@ -34,19 +34,19 @@ bool has_element(const Mondai& p, std::string_view tag, int32_t first, int32_t l
 }
 
 // What a part kind needs: its element, its stored body text and its two flags.
-struct part_kind {
+struct problem_parts_part_kind {
     std::string_view tag;
     frame_text Mondai::*body;
     int32_t Mondai::*flag_a;
     int32_t Mondai::*flag_b;
 };
 
-constexpr part_kind kProcess{"process", &Mondai::p_body_text, &Mondai::explanation_flag_a,
+constexpr problem_parts_part_kind kProcess{"process", &Mondai::p_body_text, &Mondai::explanation_flag_a,
                              &Mondai::explanation_flag_b};
-constexpr part_kind kConclusion{"conclusion", &Mondai::c_body_text, &Mondai::answer_flag_a,
+constexpr problem_parts_part_kind kConclusion{"conclusion", &Mondai::c_body_text, &Mondai::answer_flag_a,
                                 &Mondai::answer_flag_b};
 
-int gives_printed_part(const Mondai& p, const part_kind& kind) {
+int gives_printed_part(const Mondai& p, const problem_parts_part_kind& kind) {
     const bool text_block = p.id.starts_with("91");
     const std::vector<const mondai_sub*> subs = numbered_subs(p);
     if (!subs.empty()) {
@@ -65,7 +65,7 @@ int gives_printed_part(const Mondai& p, const part_kind& kind) {
 }
 
 int has_printed_part(const PrintHeaderSet& headers, const std::vector<int>& indexes,
-                     const mondai_array& problems, int count, int print, const part_kind& kind) {
+                     const mondai_array& problems, int count, int print, const problem_parts_part_kind& kind) {
     const bool by_print = !headers.titles.empty() && print >= 0;
     bool in_print = !by_print;
     const int n = std::min<int>(count, static_cast<int>(indexes.size()));

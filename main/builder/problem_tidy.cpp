@@ -12,7 +12,6 @@ namespace {
 
 using u16 = std::u16string;
 using u16v = std::u16string_view;
-constexpr std::size_t npos = u16::npos;
 
 // A conversion that runs past this many rounds (or tables, or explanation
 // frames) is taken to be caught in damaged text.
@@ -91,9 +90,9 @@ bool is_formula_part_id(u16v id) {
     for (char16_t c : id)
         if (!is_ascii_alnum(c) && c != u'_') return false;
     const std::size_t m = id.find(u'm');
-    if (m == npos || id.size() - m - 1 < 3) return false;
+    if (m == u16::npos || id.size() - m - 1 < 3) return false;
     const std::size_t us = id.find(u'_');
-    if (us == npos || id.substr(us + 1, 3) != u"frm") return false;
+    if (us == u16::npos || id.substr(us + 1, 3) != u"frm") return false;
     const u16v number = id.substr(us + 4);
     return !number.empty() &&
            std::all_of(number.begin(), number.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
@@ -110,19 +109,19 @@ struct anchored_attribute {
 bool parse_anchored(u16v tail, anchored_attribute& a) {
     const std::size_t eq = tail.find(u'=');
     const std::size_t end = tail.find(u"pt\"");
-    if (eq == npos || end == npos || end < eq + 2) return false;
+    if (eq == u16::npos || end == u16::npos || end < eq + 2) return false;
     const std::size_t behind = end + 3;
     const std::size_t lt = tail.find(u'<');
-    if (lt == npos || lt < behind) return false;
+    if (lt == u16::npos || lt < behind) return false;
     const u16v value = tail.substr(eq + 2, end - eq - 2);
     a.rest_of_tag = u16(tail.substr(behind, lt - behind));
     a.content = u16(tail.substr(lt));
 
     const std::size_t comma = value.find(u',');
-    if (comma == npos) return false;
+    if (comma == u16::npos) return false;
     const u16v lengths = value.substr(comma + 1);
     const std::size_t pt = lengths.find(u"pt,");
-    if (pt == npos) return false;
+    if (pt == u16::npos) return false;
     a.first = u16(value.substr(0, comma));
     a.width = u16(lengths.substr(0, pt));
     a.height = u16(lengths.substr(pt + 3));
@@ -139,7 +138,7 @@ u16 float_margin() {
 int place_object(u16& tail, const anchored_attribute& a, u16v object, int placement) {
     if (placement == 1) {
         const std::size_t end = a.content.find(u"</p>");
-        if (end == npos) return -1;
+        if (end == u16::npos) return -1;
         tail = a.rest_of_tag + a.content.substr(0, end) + u16(object) + a.content.substr(end);
     } else {
         tail = a.rest_of_tag + u16(object) + a.content;
@@ -151,22 +150,22 @@ int place_object(u16& tail, const anchored_attribute& a, u16v object, int placem
 // attribute there reads: through the first "</p>" behind the start tag.
 std::size_t anchored_piece_end(u16v text, std::size_t at) {
     const std::size_t lt = text.find(u'<', at);
-    if (lt == npos) return text.size();
+    if (lt == u16::npos) return text.size();
     const std::size_t end = text.find(u"</p>", lt);
-    return end == npos ? text.size() : end + 4;
+    return end == u16::npos ? text.size() : end + 4;
 }
 
 // The end of the part that converting a header frame at `at` reads: through
 // the start tag of the frame behind its "</frame>".
 std::size_t header_piece_end(u16v text, std::size_t at) {
     const std::size_t close = text.find(u"</frame>", at);
-    if (close == npos) return std::min(text.size(), at + kHeaderType.size());
+    if (close == u16::npos) return std::min(text.size(), at + kHeaderType.size());
     std::size_t next = close + 8;
     while (next < text.size() && is_white(text[next]))
         ++next;
     if (text.substr(next, 6) != u"<frame") return close + 8;
     const std::size_t gt = text.find(u'>', next);
-    return gt == npos ? close + 8 : gt + 1;
+    return gt == u16::npos ? close + 8 : gt + 1;
 }
 
 // A search position that stays at or before the first occurrence of a
@@ -200,13 +199,13 @@ bool convert_attribute_constructs(u16& text, int placement) {
     // end when there is none).
     auto next = [&](u16v pattern, std::size_t& from) {
         const std::size_t at = text.find(pattern, from);
-        from = at == npos ? text.size() : at;
+        from = at == u16::npos ? text.size() : at;
         return at;
     };
     // An anchored attribute drops the blank before it.
     auto convert_anchored = [&](u16v pattern, std::size_t& from, int (*convert)(u16&, int)) {
         const std::size_t at = next(pattern, from);
-        if (at == npos) return true;
+        if (at == u16::npos) return true;
         const std::size_t begin = at > 0 ? at - 1 : 0;
         if (!convert_construct(text, begin, at, anchored_piece_end(text, at),
                                [&](u16& t) { return convert(t, placement); }))
@@ -215,9 +214,9 @@ bool convert_attribute_constructs(u16& text, int placement) {
         return true;
     };
     for (int round = 0;; ++round) {
-        const bool any = next(kAnchoredFigure, figure_from) != npos ||
-                         next(kAnchoredFormula, formula_from) != npos ||
-                         next(kHeaderType, header_from) != npos;
+        const bool any = next(kAnchoredFigure, figure_from) != u16::npos ||
+                         next(kAnchoredFormula, formula_from) != u16::npos ||
+                         next(kHeaderType, header_from) != u16::npos;
         if (!any) return true;
         if (round > kRoundLimit) return false;
 
@@ -225,7 +224,7 @@ bool convert_attribute_constructs(u16& text, int placement) {
             !convert_anchored(kAnchoredFormula, formula_from, ConvertAnchoredFormula))
             return false;
         const std::size_t at = next(kHeaderType, header_from);
-        if (at != npos) {
+        if (at != u16::npos) {
             std::size_t begin = at > 0 ? at - 1 : 0;
             while (begin > 0 && is_white(text[begin - 1]))
                 --begin;
@@ -241,15 +240,15 @@ bool add_table_margins(u16& text) {
     u16 out;
     std::size_t copied = 0;
     int count = 0;
-    for (std::size_t at = text.find(kTableStart); at != npos; at = text.find(kTableStart, copied)) {
+    for (std::size_t at = text.find(kTableStart); at != u16::npos; at = text.find(kTableStart, copied)) {
         if (count > kRoundLimit) return false;
         const std::size_t group = text.find(u"<tgroup", at);
-        if (group == npos) return false;
+        if (group == u16::npos) return false;
         std::size_t end = group;
         while (end > at && is_white(text[end - 1]))
             --end;
         u16 tag = text.substr(at, end - at);
-        if (tag.find(u"margin") == npos) {
+        if (tag.find(u"margin") == u16::npos) {
             // Anything but the start tag before the group would be cut.
             if (tag.back() != u'>') return false;
             AddTableMargin(tag);
@@ -259,7 +258,7 @@ bool add_table_margins(u16& text) {
         copied = end;
         ++count;
     }
-    out.append(text, copied, npos);
+    out.append(text, copied, u16::npos);
     text.swap(out);
     return true;
 }
@@ -270,10 +269,10 @@ bool replace_explanation_headings(u16& text) {
     u16 out;
     std::size_t copied = 0;
     int count = 0;
-    for (std::size_t at = text.find(kKaitoFrameStart); at != npos; ++count) {
+    for (std::size_t at = text.find(kKaitoFrameStart); at != u16::npos; ++count) {
         if (count > kRoundLimit) return false;
         const std::size_t child = text.find(u'<', at + 1);
-        if (child == npos) break;
+        if (child == u16::npos) break;
         std::size_t behind = child + 1;
         if (u16v(text).substr(child, kExplanationHeading.size()) == kExplanationHeading) {
             u16 paragraph(kExplanationHeading);
@@ -284,7 +283,7 @@ bool replace_explanation_headings(u16& text) {
         }
         at = text.find(kKaitoFrameStart, behind);
     }
-    out.append(text, copied, npos);
+    out.append(text, copied, u16::npos);
     text.swap(out);
     return true;
 }
@@ -298,9 +297,9 @@ struct marker {
 
 std::vector<marker> find_markers(u16v text, const marker_kind& kind) {
     std::vector<marker> found;
-    for (std::size_t at = text.find(kind.start); at != npos; at = text.find(kind.start, at + 1))
+    for (std::size_t at = text.find(kind.start); at != u16::npos; at = text.find(kind.start, at + 1))
         found.push_back({at, true});
-    for (std::size_t at = text.find(kind.end); at != npos; at = text.find(kind.end, at + 1))
+    for (std::size_t at = text.find(kind.end); at != u16::npos; at = text.find(kind.end, at + 1))
         found.push_back({at, false});
     std::sort(found.begin(), found.end(), [](const marker& a, const marker& b) { return a.at < b.at; });
     return found;
@@ -338,21 +337,21 @@ void remove_unpaired_of_kind(u16& text, const marker_kind& kind) {
         out.append(text, copied, m.at - copied);
         copied = m.at + (m.start ? kind.start.size() : kind.end.size());
     }
-    out.append(text, copied, npos);
+    out.append(text, copied, u16::npos);
     text.swap(out);
 }
 
 // The end of the empty font tag that begins at `at` ("<font" and a blank,
-// "/" or ">", through the first "/>"), or npos when none begins there or the
+// "/" or ">", through the first "/>"), or u16::npos when none begins there or the
 // stretch holds further markup and so is not one tag.
 std::size_t font_tag_end(u16v text, std::size_t at) {
     const std::size_t behind = at + 5;
-    if (behind >= text.size()) return npos;
+    if (behind >= text.size()) return u16::npos;
     const char16_t c = text[behind];
-    if (c != u' ' && c != u'/' && c != u'>') return npos;
+    if (c != u' ' && c != u'/' && c != u'>') return u16::npos;
     const std::size_t close = text.find(u"/>", behind);
-    if (close == npos) return npos;
-    if (text.substr(at + 1, close - at - 1).find(u'<') != npos) return npos;
+    if (close == u16::npos) return u16::npos;
+    if (text.substr(at + 1, close - at - 1).find(u'<') != u16::npos) return u16::npos;
     return close + 2;
 }
 
@@ -380,9 +379,9 @@ int CompleteFontTags(std::u16string& text) {
         u16 name, size;
         bool replaced = false;
         std::size_t copied = 0;
-        for (std::size_t at = text.find(u"<font"); at != npos; at = text.find(u"<font", at + 1)) {
+        for (std::size_t at = text.find(u"<font"); at != u16::npos; at = text.find(u"<font", at + 1)) {
             const std::size_t end = font_tag_end(text, at);
-            if (end == npos) continue;
+            if (end == u16::npos) continue;
             const bool boxed = directly_behind(text, at, u"<kakomi>") || directly_behind(text, at, u"<enc>");
             CAttribute tag;
             tag.SetTag(u16v(text).substr(at, end - at));
@@ -406,7 +405,7 @@ int CompleteFontTags(std::u16string& text) {
             at = end - 1;
         }
         if (replaced) {
-            out.append(text, copied, npos);
+            out.append(text, copied, u16::npos);
             text.swap(out);
         }
         return 0;
@@ -442,12 +441,12 @@ int ConvertHeaderFrame(std::u16string& tail) {
     u16 rest = tail.substr(kType.size());
     // A second header frame right behind the first is joined into it.
     const std::size_t close = rest.find(u"</frame>");
-    if (close != npos && rest.find(kHeaderType) != npos) {
+    if (close != u16::npos && rest.find(kHeaderType) != u16::npos) {
         std::size_t next = close + 8;
         while (next < rest.size() && is_white(rest[next]))
             ++next;
         const std::size_t gt = rest.find(u'>', next);
-        if (u16v(rest).substr(next, 7) == u"<frame " && gt != npos && gt + 1 >= kSecondEnd.size() &&
+        if (u16v(rest).substr(next, 7) == u"<frame " && gt != u16::npos && gt + 1 >= kSecondEnd.size() &&
             u16v(rest).substr(gt + 1 - kSecondEnd.size(), kSecondEnd.size()) == kSecondEnd)
             rest = rest.substr(0, close) + rest.substr(gt + 1);
     }
@@ -457,7 +456,7 @@ int ConvertHeaderFrame(std::u16string& tail) {
 
 int AddTableMargin(std::u16string& tag) {
     const bool wrapped_right =
-        tag.find(u"align=\"right\"") != npos && tag.find(u"text-wrap=\"true\"") != npos;
+        tag.find(u"align=\"right\"") != u16::npos && tag.find(u"text-wrap=\"true\"") != u16::npos;
     const u16 suffix =
         wrapped_right ? u" margin=\"0mm,0mm,0mm," + FormatPointsAsMillimetres(kFloatMarginPoints) + u"mm\">"
                       : u16(u" margin=\"0mm,0mm,0mm,0mm\">");
@@ -481,14 +480,14 @@ std::u16string FormatPointsAsMillimetres(float points) {
 int ReverseFindString(std::u16string_view text, std::u16string_view sub) {
     if (sub.empty()) return -1;
     const std::size_t hit = text.rfind(sub);
-    return hit == npos ? -1 : static_cast<int>(hit);
+    return hit == u16::npos ? -1 : static_cast<int>(hit);
 }
 
 int PrepareProblemXml(std::u16string& text, int placement, int32_t order) {
     try {
         if (!convert_attribute_constructs(text, placement)) return 0;
         if (!add_table_margins(text)) return 0;
-        if (order == ALTERNATE && text.find(kExplanationHeading) != npos &&
+        if (order == ALTERNATE && text.find(kExplanationHeading) != u16::npos &&
             !replace_explanation_headings(text))
             return 0;
         return 1;
@@ -513,9 +512,9 @@ int tidy_text(std::string& text, int32_t order, tidy_caller caller, std::string&
         CompleteFontTags(wide);
         const bool worksheet = caller == tidy_caller::worksheet;
         if (worksheet) wreplace_all(wide, u"<caret />", u"");
-        bool older = wide.find(kAnchoredFigure) != npos || wide.find(kAnchoredFormula) != npos ||
-                     wide.find(kTableStart) != npos;
-        if (worksheet) older = older || wide.find(kHeaderType) != npos || order == ALTERNATE;
+        bool older = wide.find(kAnchoredFigure) != u16::npos || wide.find(kAnchoredFormula) != u16::npos ||
+                     wide.find(kTableStart) != u16::npos;
+        if (worksheet) older = older || wide.find(kHeaderType) != u16::npos || order == ALTERNATE;
         if (older && PrepareProblemXml(wide, worksheet ? 1 : 0, order) != 1) {
             msg = kConversionFailed;
             return -1;

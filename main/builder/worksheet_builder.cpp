@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::string_view kNoMemory = "[M0008] メモリ不足で実行できません。";
+constexpr std::string_view kWorksheetBuilderNoMemory = "[M0008] メモリ不足で実行できません。";
 constexpr std::string_view kTooMuchData =
     "[M0179] 1プリントに追加可能なデータ数を超過しました。データ数を減らして再度実行してください。";
 
@@ -231,6 +231,6 @@ int rebuild_worksheet_document(std::string& document, varno_style& style, mondai
         msg.clear();
         return BUILD_DONE;
     }
-    msg = result == BUILD_FULL ? kTooMuchData : kNoMemory;
+    msg = result == BUILD_FULL ? kTooMuchData : kWorksheetBuilderNoMemory;
     return result;
 }

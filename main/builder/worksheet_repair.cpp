@@ -137,7 +137,7 @@ TiXmlElement title_frame(TiXmlElement paragraph) {
     return frame;
 }
 
-TiXmlElement number_paragraph() {
+TiXmlElement worksheet_repair_number_paragraph() {
     return element("p", {{"indent", "-2.0em"}, {"indent2", "-1.0em"}, {"margin-left", "2em"}});
 }
 
@@ -159,7 +159,7 @@ TiXmlElement created_frame(FrameKind kind, const OriginalFrame& e) {
     auto font = [](const char* name) {
         return element("font", {{"size", "10.5pt"}, {"name", name}, {"color", "0,0,0"}});
     };
-    TiXmlElement p = number_paragraph();
+    TiXmlElement p = worksheet_repair_number_paragraph();
     p.InsertEndChild(element("number-s", {{"type", e.seq < 1 ? "major" : "minor"}, {"aster", "false"}}));
     p.InsertEndChild(font(kMinchoFont));
     p.InsertEndChild(TiXmlText("【"));
@@ -408,7 +408,7 @@ TiXmlElement* CConvertXml::anchor_for(std::size_t i, FrameKind kind, FrameList& 
         AllFrame keys;
         keys.show = 1;
         keys.frame_kind = FRAME_PTHEADER;
-        return insert_after(work[static_cast<std::size_t>(nombre)].node, title_frame(number_paragraph()),
+        return insert_after(work[static_cast<std::size_t>(nombre)].node, title_frame(worksheet_repair_number_paragraph()),
                             keys, work);
     }
     for (std::size_t p = i; p-- > 0;) {

@@ -25,7 +25,7 @@ constexpr int kComposeAfterDelete = 297;
 constexpr int kSectionDeleteFailed = 298;
 constexpr int32_t kParaEndCode = 0x21B2;
 
-bool is_text_kind(int32_t kind) {
+bool delete_command_is_text_kind(int32_t kind) {
     return kind == FSEG_CHAR || kind == FSEG_IMAGE || kind == FSEG_BOX || kind == FSEG_TABLE ||
            kind == FSEG_FORMULA || kind == FSEG_FIGURE || kind == FSEG_JIDORI;
 }
@@ -89,7 +89,7 @@ int CEditCommands::DeleteSelectedSection(int mode) {
     flags().modified = 1;
     if (mode == SECTION_COPY) return 1;
     std::string work = to_utf8(result);
-    return ApplyEdit(work, kSectionDeleteFailed);
+    return mode == SECTION_DELETE ? ApplyDeletion(work, kSectionDeleteFailed) : ApplyEdit(work, kSectionDeleteFailed);
 }
 
 int CEditCommands::DeleteSelectedObject() {
@@ -156,7 +156,7 @@ int CEditCommands::DeleteSelection(int by_command) {
     } else if (seg(last).kind == FSEG_IMAGE && seg(last).line_obj_attr > 0 && last != first) {
         for (int i = last; i < ctx.seg_count; ++i) {
             const fseg& s = seg(i);
-            if (is_text_kind(s.kind) && s.moji_id > 0 && s.no_caret == 0 && s.line_obj_attr == 0) {
+            if (delete_command_is_text_kind(s.kind) && s.moji_id > 0 && s.no_caret == 0 && s.line_obj_attr == 0) {
                 if (i > 0) last = i;
                 break;
             }
@@ -166,7 +166,7 @@ int CEditCommands::DeleteSelection(int by_command) {
                !in_nested) {
         int found = -1;
         for (int i = last - 1; i >= 0 && found < 0; --i)
-            if (is_text_kind(seg(i).kind) && seg(i).moji_id > 0) found = i;
+            if (delete_command_is_text_kind(seg(i).kind) && seg(i).moji_id > 0) found = i;
         if (found >= 0) {
             last = found;
             end = ref_of(seg(last), last_side);
@@ -278,7 +278,7 @@ int CEditCommands::delete_within_frame(bool in_cell) {
     }
     flags().modified = 1;
     StripRangeMarkers(out);
-    return ApplyEdit(out, kComposeAfterDelete);
+    return ApplyDeletion(out, kComposeAfterDelete);
 }
 
 // The Delete command's break flags for a range that starts at the end of a
@@ -337,7 +337,7 @@ int CEditCommands::delete_across_frames(int by_command, int first, int last) {
     flags().modified = 1;
     // A text that does not compose is rolled back with the message, so that
     // the teacher learns the deletion did not happen.
-    if (ApplyEdit(work, kComposeAfterDelete) != 1) return 0;
+    if (ApplyDeletion(work, kComposeAfterDelete) != 1) return 0;
     // The selection collapses to its start.
     if (ctx.caret_rec.x < ctx.anchor_rec.x)
         ctx.anchor_rec = ctx.caret_rec;

@@ -1,5 +1,9 @@
 #include "main/commands/edit_commands.h"
 
+#include <algorithm>
+
+#include "platform/files/file_io.h"
+
 #include "main/document/records/work_modes.h"
 #include "main/editengine/markup_tags.h"
 #include "main/text/messages.h"
@@ -27,7 +31,123 @@ bool print_heads_differ(std::string_view stored, std::string_view restored) {
     return false;
 }
 
+// Each part file back as the state has it: written, or removed when the
+// state has none. Failures leave the file as it is.
+void write_part_files(const std::vector<undo_part_file>& parts) {
+    std::string msg;
+    for (const undo_part_file& f : parts) {
+        if (f.present) {
+            write_file_atomic(f.path, f.bytes, msg);
+        } else {
+            std::error_code ec;
+            std::filesystem::remove(f.path, ec);
+        }
+    }
+}
+
+// The files of `more` replace those of `into` with the same path.
+void merge_part_files(std::vector<undo_part_file>& into, const std::vector<undo_part_file>& more) {
+    for (const undo_part_file& f : more) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const undo_part_file& g) { return g.path == f.path; });
+        if (it == into.end()) into.push_back(f);
+        else *it = f;
+    }
+}
+
+// The file names of the image elements ("<figure src=\"NAME\"") of a
+// piece of text, apart from the markers the composer finds elsewhere.
+std::vector<std::string> picture_names(std::string_view text) {
+    std::vector<std::string> names;
+    constexpr std::string_view element = "<figure ", src = "src=\"";
+    for (std::size_t at = text.find(element); at != std::string_view::npos; at = text.find(element, at + 1)) {
+        const std::size_t end = text.find('>', at);
+        const std::size_t name = text.find(src, at);
+        if (end == std::string_view::npos || name == std::string_view::npos || name > end) continue;
+        const std::size_t quote = text.find('"', name + src.size());
+        if (quote == std::string_view::npos || quote > end) continue;
+        std::string n(text.substr(name + src.size(), quote - name - src.size()));
+        if (n.empty() || n.find('/') != std::string::npos || n == "mondai.gif" || n == "kaito.gif" || n == "kotae.gif")
+            continue;
+        names.push_back(std::move(n));
+    }
+    return names;
+}
+
 }  // namespace
+
+int CEditCommands::ApplyDeletion(std::string& text, int fail_message) {
+    std::vector<undo_part_file> dropped;
+    if (caret_parts_folder && env_.doc && env_.doc->m_xmlText) {
+        // What the deletion took: the old text between the beginning and
+        // the end both texts share, widened to whole elements.
+        const std::string& old = *env_.doc->m_xmlText;
+        const std::size_t limit = std::min(old.size(), text.size());
+        std::size_t front = 0, back = 0;
+        while (front < limit && old[front] == text[front]) ++front;
+        while (back < limit - front && old[old.size() - 1 - back] == text[text.size() - 1 - back]) ++back;
+        std::size_t from = old.rfind('<', front);
+        if (from == std::string::npos) from = 0;
+        std::size_t to = old.find('>', old.size() - back);
+        to = to == std::string::npos ? old.size() : to + 1;
+        std::vector<std::filesystem::path> files;
+        std::filesystem::path folder;
+        for (const std::string& name : picture_names(std::string_view(old).substr(from, to - from))) {
+            if (text.find("src=\"" + name + "\"") != std::string::npos) continue;
+            if (folder.empty()) folder = caret_parts_folder();
+            if (folder.empty()) break;
+            files.push_back(folder / name);
+        }
+        dropped = ReadPartFiles(files);
+        for (const undo_part_file& f : dropped) {
+            if (!f.present) continue;
+            std::error_code ec;
+            std::filesystem::remove(f.path, ec);
+        }
+        merge_part_files(keptParts_, dropped);
+    }
+    const int applied = ApplyEdit(text, fail_message);
+    if (applied != 1 && !dropped.empty()) {
+        write_part_files(dropped);
+        std::erase_if(keptParts_, [&](const undo_part_file& k) {
+            return std::any_of(dropped.begin(), dropped.end(), [&](const undo_part_file& d) { return d.path == k.path; });
+        });
+    }
+    return applied;
+}
+
+std::vector<undo_part_file> CEditCommands::ReadPartFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<undo_part_file> out;
+    std::string msg;
+    for (const std::filesystem::path& p : files) {
+        undo_part_file f;
+        f.path = p.string();
+        f.present = path_kind_nofollow(p) == PATH_FILE && read_file_nofollow(p, f.bytes, msg) == 0;
+        if (!f.present) f.bytes.clear();
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+void CEditCommands::FilePartFiles(const std::vector<undo_part_file>& before) {
+    if (before.empty()) return;
+    std::vector<std::filesystem::path> paths;
+    for (const undo_part_file& f : before) paths.emplace_back(f.path);
+    merge_part_files(history_.current_flags().parts, ReadPartFiles(paths));
+    if (history_.undo_count() > 0) merge_part_files(history_.undo_flags().parts, before);
+}
+
+void CEditCommands::KeepPartFiles(const std::filesystem::path& part) {
+    std::vector<std::filesystem::path> files;
+    for (const char* extension : {".zqe", ".zqd", ".emf", ".txt"}) {
+        std::filesystem::path p = part;
+        files.push_back(p.replace_extension(extension));
+    }
+    // An edit opened again on the same part (after a picture that did not
+    // fit) keeps the files the first opening found.
+    for (undo_part_file& f : ReadPartFiles(files))
+        if (std::none_of(keptParts_.begin(), keptParts_.end(), [&](const undo_part_file& g) { return g.path == f.path; }))
+            keptParts_.push_back(std::move(f));
+}
 
 void StripRangeMarkers(std::string& text) {
     for (std::string_view m : {kMarkPend, kMarkRepS, kMarkRepE}) {
@@ -142,6 +262,12 @@ int CEditCommands::ApplyEdit(std::string& text, const std::function<int(int resu
         step(HISTORY_UNDO, true);
         return 0;
     }
+    // An object edit's part files: the state before keeps them as the edit
+    // began, this one as the edit left them.
+    if (!keptParts_.empty()) {
+        FilePartFiles(keptParts_);
+        keptParts_.clear();
+    }
     if (env_.redraw) env_.redraw();
     return 1;
 }
@@ -167,6 +293,9 @@ int CEditCommands::step(int mode, bool rollback) {
     take_seed();
     const bool back = mode == HISTORY_UNDO;
     if ((back ? history_.undo_count() : history_.redo_count()) == 0 || !env_.doc) return 0;
+    // Files kept by an object edit that was not applied belong to the
+    // state being left: an edit begun after this step keeps its own.
+    if (!rollback) keptParts_.clear();
     CPrintDoc& doc = *env_.doc;
     const undo_state_flags entered = back ? history_.undo_flags() : history_.redo_flags();
     const bool left_tree = history_.current_flags().tree_changed;
@@ -179,6 +308,9 @@ int CEditCommands::step(int mode, bool rollback) {
     if (!answer_states && env_.update_number_runs) env_.update_number_runs(restored, mode, entered.marks);
     // The formula and figure objects are fitted on a copy: the document
     // stores and composes the fitted text, the history keeps the state.
+    // The part files of the state first: the objects are fitted to their
+    // pictures.
+    write_part_files(entered.parts);
     std::string stored = restored;
     const bool has_objects = restored.find("<mobj") != std::string::npos || restored.find("<dobj") != std::string::npos;
     if (env_.fit_objects && has_objects) env_.fit_objects(stored);
@@ -187,6 +319,7 @@ int CEditCommands::step(int mode, bool rollback) {
     const bool heads_changed = print_heads_differ(pressed, stored);
     const int failed = back ? kUndoFailed : kRedoFailed;
     if (doc.SetXmlText(stored) != 1) {
+        write_part_files(history_.current_flags().parts);
         ShowMessage(failed);
         return 0;
     }
@@ -199,6 +332,7 @@ int CEditCommands::step(int mode, bool rollback) {
     if (Compose() != 0) {
         if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
         if (!rollback) {
+            write_part_files(history_.current_flags().parts);
             doc.SetXmlText(pressed);
             Compose();
             ShowMessage(failed);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +159,26 @@ class CEditCommands : public UndoRecorder {
     // The same with the message chosen by the failed composition's result.
     int ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message);
 
+    // A deletion's text applied as `ApplyEdit` does; a picture (an image
+    // element's file) the text no longer names leaves the caret's parts
+    // folder with it, and Undo brings the file back.
+    int ApplyDeletion(std::string& text, int fail_message);
+    // The parts folder of the caret's frame, as the main window finds it;
+    // unset: a deleted picture keeps its file.
+    std::function<std::filesystem::path()> caret_parts_folder;
+
+    // The part files of objects (a formula's or figure's document, picture
+    // and text) as they stand now: read before an edit changes them.
+    static std::vector<undo_part_file> ReadPartFiles(const std::vector<std::filesystem::path>& files);
+    // After an object edit was filed: the state before it keeps the part
+    // files as they were (before, read ahead of the edit), the state now as
+    // they are on disk; undo and redo write each state's files back.
+    void FilePartFiles(const std::vector<undo_part_file>& before);
+    // An object edit begins: the part files of the object's part (any of its
+    // files, the other extensions taken with it) as they stand now, filed
+    // with the next edit applied (the object's re-import).
+    void KeepPartFiles(const std::filesystem::path& part);
+
     // Recomposes the document as the view's state wants. 0 composed.
     int Compose();
     // Shows the message of the message list by number.
@@ -197,6 +218,8 @@ class CEditCommands : public UndoRecorder {
     range_break_flags breaks;
 
     const undo_history& history() const { return history_; }
+    // The part files an object edit began with, until the edit is applied.
+    const std::vector<undo_part_file>& kept_part_files() const { return keptParts_; }
     const CTreeRec* current_tree() const { return currentTree_ ? currentTree_.get() : nullptr; }
     std::size_t tree_undo_count() const { return treeUndo_.size(); }
     std::size_t tree_redo_count() const { return treeRedo_.size(); }
@@ -221,4 +244,5 @@ class CEditCommands : public UndoRecorder {
     std::vector<tree_item> treeUndo_, treeRedo_;
     tree_item currentTree_;
     edit_view_flags own_flags_;
+    std::vector<undo_part_file> keptParts_;
 };

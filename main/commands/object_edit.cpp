@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDuplicateName = 145, kUnreadable = 85, kFigureTooLarge = 268, kFormulaTooLarge = 269;
-constexpr int kDeleteFailed = 297;
+constexpr int kDuplicateName = 145, kObjectEditUnreadable = 85, kFigureTooLarge = 268, kFormulaTooLarge = 269;
+constexpr int kObjectEditDeleteFailed = 297;
 constexpr double kPointsPerMm = 2.834645669;
 
 std::string three(int32_t n) {
@@ -89,6 +89,16 @@ void copy_to_second_parts(const object_edit_env& env, int32_t owner, const fs::p
         if (path_kind_nofollow(from) != PATH_FILE || read_file_nofollow(from, bytes, msg) != 0) continue;
         write_file_atomic(target / from.filename(), bytes, msg);
     }
+}
+
+// A formula whose placement text (beside its picture) places no
+// character: everything typed was deleted again before the edit ended.
+bool formula_left_empty(const fs::path& metafile) {
+    fs::path placement = metafile;
+    placement.replace_extension(".txt");
+    std::string text, msg;
+    if (path_kind_nofollow(placement) != PATH_FILE || read_file_nofollow(placement, text, msg) != 0) return false;
+    return !text.starts_with("Char ") && text.find("\nChar ") == std::string::npos;
 }
 
 // The size of the edited part in points.
@@ -197,6 +207,17 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     if (!doc.env.ctx) return 0;
     fcmini_ctx& segs = *doc.env.ctx;
     ObjectEditState& st = *env.state;
+    // An emptied new formula is not placed: nothing would show of it. Its
+    // files go, as nothing names them.
+    if (kind == OBJECT_KIND_FORMULA && replace == 0 && formula_left_empty(metafile)) {
+        for (const char* extension : {".zqe", ".emf", ".txt"}) {
+            fs::path p = metafile;
+            std::error_code ec;
+            fs::remove(p.replace_extension(extension), ec);
+        }
+        st.fits = 1;
+        return 0;
+    }
     if (doc.m_xmlText && doc.m_xmlText->find(part_file) != std::string::npos) {
         env.ui.show(kDuplicateName);
         return 0;
@@ -217,7 +238,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     if (read_page_style(ps, commands.env().style, segs, segs.doc_mode == 1 ? 1 : 2, msg) < 0) return 0;
     float width = 0, height = 0;
     if (!part_size(metafile, kind, width, height)) {
-        env.ui.show(kUnreadable);
+        env.ui.show(kObjectEditUnreadable);
         return 0;
     }
     worksheet_view_state view = InsertViewState(commands, flags);
@@ -276,7 +297,7 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     std::string stored = doc.m_xmlText.value_or(std::string());
     // Only the object goes, also when the whole block was selected.
     if (without_object(stored, kind, ctx.text)) {
-        if (commands.ApplyEdit(stored, kDeleteFailed) != 1) return 0;
+        if (commands.ApplyEdit(stored, kObjectEditDeleteFailed) != 1) return 0;
         commands.ClearUndo();
     }
     st.fits = 1;
@@ -366,6 +387,7 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
     st.ownerId = info.part_problem_id;
     st.partNumber = info.part_number;
     const std::string stem = "frm" + three(info.part_number + 1);
+    env.commands->KeepPartFiles(job.GetPartPath());
     for (;;) {
         if (job.Run(runner)) {
             ReimportEditedObject(env, job.GetMetafilePath(), stem, stem + ".emf", OBJECT_KIND_FIGURE, st.replaceExisting);
@@ -376,7 +398,7 @@ int OpenFigureInEditor(const object_edit_env& env, const std::function<int(const
         if (env.ui.ask_yes(kFigureTooLarge)) continue;
         std::string stored = env.commands->env().doc->m_xmlText.value_or(std::string());
         if (without_object(stored, OBJECT_KIND_FIGURE, ObjectPartId(st.ownerId, st.partNumber)) &&
-            env.commands->ApplyEdit(stored, kDeleteFailed) == 1)
+            env.commands->ApplyEdit(stored, kObjectEditDeleteFailed) == 1)
             env.commands->ClearUndo();
         st.fits = 1;
         return 1;
@@ -399,6 +421,8 @@ int StartNewFigure(const object_edit_env& env, const std::function<int(const Fig
     st.replaceExisting = 0;
     st.fits = 1;
     FigureEditJob job = FigureEditJob::InitNewPart(env.parts, owner, head_kind, print_id);
+    job.AssignPartNumber();
+    commands.KeepPartFiles(job.GetPartPath());
     if (!job.RunNewPart(runner)) return 0;
     st.ownerId = owner;
     st.partNumber = job.partNumber;
@@ -422,7 +446,7 @@ int StartNewFigure(const object_edit_env& env, const std::function<int(const Fig
             if (env.ui.ask_yes(kFigureTooLarge)) continue;
             // Only the new object goes; the history stays.
             std::string stored = commands.env().doc->m_xmlText.value_or(std::string());
-            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kDeleteFailed);
+            if (without_object(stored, OBJECT_KIND_FIGURE, id)) commands.ApplyEdit(stored, kObjectEditDeleteFailed);
             st.fits = 1;
             return 1;
         }

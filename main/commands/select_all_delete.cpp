@@ -7,22 +7,22 @@
 namespace {
 
 constexpr std::u16string_view kFrameStart = u"<frame";
-constexpr std::u16string_view kFrameEnd = u"</frame>";
+constexpr std::u16string_view kSelectAllDeleteFrameEnd = u"</frame>";
 constexpr std::u16string_view kIconA = u"<font color=\"0,0,0\" name=\"Kelda icon\" size=\"10.5pt\" />A";
 constexpr std::u16string_view kIconB = u"<font color=\"0,0,0\" name=\"Kelda icon\" size=\"10.5pt\" />B";
 
-bool contains(std::u16string_view text, std::u16string_view what) {
+bool select_all_delete_contains(std::u16string_view text, std::u16string_view what) {
     return text.find(what) != std::u16string_view::npos;
 }
-bool ends_with(std::u16string_view text, std::u16string_view what) {
+bool select_all_delete_ends_with(std::u16string_view text, std::u16string_view what) {
     return text.size() >= what.size() && text.substr(text.size() - what.size()) == what;
 }
 
 bool is_header_or_text(std::u16string_view frame) {
     for (std::u16string_view side : {u"b-qu-", u"s-qu-", u"b-an-", u"s-an-", u"b-ko-", u"s-ko-"})
         for (std::u16string_view end : {u"header\"", u"footer\""})
-            if (contains(frame, u"type=\"" + std::u16string(side) + std::u16string(end))) return true;
-    return contains(frame, u"type=\"text\"");
+            if (select_all_delete_contains(frame, u"type=\"" + std::u16string(side) + std::u16string(end))) return true;
+    return select_all_delete_contains(frame, u"type=\"text\"");
 }
 
 struct section_parts {
@@ -30,7 +30,7 @@ struct section_parts {
 };
 
 void empty_frame(std::u16string_view fr, int n, int mode, int display_state, section_parts& p) {
-    if (contains(fr, u"<frame type=\"zenkaito\"")) {
+    if (select_all_delete_contains(fr, u"<frame type=\"zenkaito\"")) {
         p.kept += u"<pbreak />";
         p.kept += fr;
         return;
@@ -41,7 +41,7 @@ void empty_frame(std::u16string_view fr, int n, int mode, int display_state, sec
     const std::u16string ptag =
         p_gt == std::u16string_view::npos ? std::u16string() : std::u16string(fr.substr(p_at, p_gt + 1 - p_at));
     const std::size_t cont_from = x.size();
-    if (contains(x, u"<table ")) {
+    if (select_all_delete_contains(x, u"<table ")) {
         const std::size_t gt = fr.find(u'>');
         if (mode != SECTION_DELETE) p.copy += fr.substr(gt + 1, p_at - gt - 1);
         x = std::u16string(fr.substr(0, gt + 1)) + ptag;
@@ -76,7 +76,7 @@ void empty_frame(std::u16string_view fr, int n, int mode, int display_state, sec
     }
     if (mode != SECTION_DELETE) {
         std::u16string fc = cont.substr(std::size_t(e + 1));
-        if (ends_with(fc, u"</p>")) {
+        if (select_all_delete_ends_with(fc, u"</p>")) {
             if (!ptag.empty())
                 fc = ptag + fc;
             else if (display_state != 3)
@@ -103,7 +103,7 @@ int EmptySelectedSection(std::u16string_view text, int32_t first_frame, int32_t 
         at = doc.find(kFrameStart, at);
         if (at == std::u16string::npos) return 0;
         if (++number == first_frame) break;
-        const std::size_t close = doc.find(kFrameEnd, at);
+        const std::size_t close = doc.find(kSelectAllDeleteFrameEnd, at);
         if (close == std::u16string::npos) return 0;
         head_end = close + kFrameEnd.size();
         at = head_end;
@@ -114,7 +114,7 @@ int EmptySelectedSection(std::u16string_view text, int32_t first_frame, int32_t 
     for (int n = 1; number <= last_frame; ++n, ++number) {
         at = doc.find(kFrameStart, after);
         if (at == std::u16string::npos) break;
-        const std::size_t close = doc.find(kFrameEnd, at);
+        const std::size_t close = doc.find(kSelectAllDeleteFrameEnd, at);
         if (close == std::u16string::npos) break;
         after = close + kFrameEnd.size();
         empty_frame(std::u16string_view(doc).substr(at, after - at), n, mode, display_state, p);

@@ -25,7 +25,7 @@ constexpr key_operation kOperations[] = {
     {false, false, 305, 306},
 };
 
-bool text_bearing(int32_t kind) {
+bool table_image_delete_text_bearing(int32_t kind) {
     return kind == FSEG_CHAR || kind == FSEG_IMAGE || kind == FSEG_BOX || kind == FSEG_TABLE ||
            kind == FSEG_FORMULA || kind == FSEG_FIGURE || kind == FSEG_JIDORI;
 }
@@ -62,7 +62,7 @@ void CEditCommands::delete_object_by_key(int operation) {
         seg(first - 1).line_obj_attr > 0) {
         for (int j = first - 1; j >= 0; --j) {
             const fseg& s = seg(j);
-            if (text_bearing(s.kind) && s.moji_id > 0 && s.line_obj_attr == 0) {
+            if (table_image_delete_text_bearing(s.kind) && s.moji_id > 0 && s.line_obj_attr == 0) {
                 if (j > 0) first = j + 1;
                 break;
             }
@@ -128,5 +128,5 @@ void CEditCommands::delete_object_by_key(int operation) {
     }
     view.modified = 1;
     StripRangeMarkers(out);
-    ApplyEdit(out, op.compose_failed);
+    ApplyDeletion(out, op.compose_failed);
 }

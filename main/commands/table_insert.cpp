@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kZeroCount = 142, kRangeHoldsFrame = 187, kInsertFailed = 118;
+constexpr int kZeroCount = 142, kTableInsertRangeHoldsFrame = 187, kTableInsertInsertFailed = 118;
 
 }  // namespace
 
@@ -55,12 +55,12 @@ int InsertTable(const insert_command_env& env, const std::string& columns_text, 
     std::string out, msg;
     if (fcmini_update_text_table(font, ctx, out, doc.m_internalXml, msg, column_width, edit) != 0) return 0;
     if (ctx.markers_reversed == 1) {
-        env.ui.show(kRangeHoldsFrame);
+        env.ui.show(kTableInsertRangeHoldsFrame);
         return 0;
     }
     if (commands.env().flags) commands.env().flags->modified = 1;
     StripRangeMarkers(out);
-    if (commands.ApplyEdit(out, kInsertFailed) != 1) return 0;
+    if (commands.ApplyEdit(out, kTableInsertInsertFailed) != 1) return 0;
     SettleSelectionAfterInsert(segs, env.shift);
     return 1;
 }

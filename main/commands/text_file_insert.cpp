@@ -8,6 +8,7 @@
 #include "main/commands/edit_commands.h"
 #include "main/commands/text_encoding.h"
 #include "main/compose/fonts.h"
+#include "main/compose/frame_types.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/insert_text_file.h"
 #include "main/editengine/wide_text.h"
@@ -20,9 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBadExtension = 159, kTooLarge = 160, kBinary = 161, kMismatch = 176, kUnsupported = 177;
-constexpr int kWorksheetFull = 179, kRangeHoldsFrame = 185, kTooManyLines = 251, kInsertFailed = 311;
+constexpr int kWorksheetFull = 179, kTextFileInsertRangeHoldsFrame = 185, kTooManyLines = 251, kTextFileInsertInsertFailed = 311;
 
-std::string lower(std::string s) {
+std::string text_file_insert_lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
@@ -51,13 +52,30 @@ std::string size_text(float size) {
     return text;
 }
 
+// The caret, with nothing selected, behind the last character of the
+// all-answers heading: no character of the heading's frame follows it but
+// the paragraph's end.
+bool behind_heading_end(const fcmini_ctx& segs, const selection_range& r, int32_t frame_type) {
+    const bool selected = r.last_index >= 0 && (r.first_index != r.last_index || r.first_side != r.last_side);
+    if (frame_type != FRAME_ZENKAITO || selected) return false;
+    const int at = segs.caret_rec.seg;
+    if (at < 0 || at >= segs.seg_count) return false;
+    const int32_t owner = segs.segs[std::size_t(at)].owner_frame;
+    for (int j = segs.caret_rec.side == 2 ? at + 1 : at; j < segs.seg_count; ++j) {
+        const fseg& g = segs.segs[std::size_t(j)];
+        if (g.owner_frame != owner) break;
+        if (fseg_base_kind(g.kind) == FSEG_CHAR && g.chr.codes[0] != kParaEndMark) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int ReadTextFileForInsert(const fs::path& path, int encoding, const settings_ui& ui, std::string& text) {
     text.clear();
     const std::string name = path.filename().string();
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || lower(name.substr(dot)) != ".txt") return kBadExtension;
+    if (dot == std::string::npos || text_file_insert_lower(name.substr(dot)) != ".txt") return kBadExtension;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) return kBinary;
@@ -186,6 +204,9 @@ int InsertTextFile(const insert_command_env& env, const fs::path& path, int enco
     if (size.empty()) size = "10.5";
     ctx.paste_text = TagTextRuns(to_wide(escaped), EscapeInsertedText(jfont), EscapeInsertedText(lfont),
                                  EscapeInsertedText(size));
+    // Behind the all-answers heading the text goes into a paragraph after
+    // the heading's (a leading line feed ends the heading's paragraph).
+    if (behind_heading_end(segs, r, type) && !ctx.paste_text.starts_with('\n')) ctx.paste_text.insert(0, "\n");
     if (ctx.paste_text.size() > kPasteTextLimit) {
         env.ui.show(kWorksheetFull);
         return 0;
@@ -198,12 +219,12 @@ int InsertTextFile(const insert_command_env& env, const fs::path& path, int enco
     std::string out, msg;
     if (fcmini_update_text_file(ctx, doc.m_internalXml, out, msg, edit) != 0) return 0;
     if (ctx.markers_reversed == 1) {
-        env.ui.show(kRangeHoldsFrame);
+        env.ui.show(kTextFileInsertRangeHoldsFrame);
         return 0;
     }
     if (commands.env().flags) commands.env().flags->modified = 1;
     StripRangeMarkers(out);
-    if (commands.ApplyEdit(out, [](int result) { return result == 1 ? kTooManyLines : kInsertFailed; }) != 1)
+    if (commands.ApplyEdit(out, [](int result) { return result == 1 ? kTooManyLines : kTextFileInsertInsertFailed; }) != 1)
         return 0;
     return 1;
 }

@@ -15,10 +15,19 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/commands/core/undo_recorder.h"
 
 constexpr std::size_t kUndoLimit = 100;
+
+// A part file of a formula or figure as it stands in a state: its bytes,
+// or its absence.
+struct undo_part_file {
+    std::string path;
+    bool present = false;
+    std::string bytes;
+};
 
 // What a state carries besides its text.
 struct undo_state_flags {
@@ -29,6 +38,11 @@ struct undo_state_flags {
     // undo list on the undo side, the print redo list on the redo side).
     bool print_table_changed = false;
     undo_snapshot_marks marks;
+    // The part files an object edit changed, as they stand in this state:
+    // entering the state by undo or redo writes them back, so that the
+    // picture, its size in the text and its editable document belong
+    // together.
+    std::vector<undo_part_file> parts;
 };
 
 // A state as its difference to its neighbour: the neighbour's first `front`

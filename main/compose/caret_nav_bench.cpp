@@ -17,13 +17,13 @@ constexpr int kMoves = 10000;
 std::vector<std::string> long_worksheet(int problems) {
     std::vector<std::string> blocks = {nombre_frame(), title_frame()};
     for (int n = 1; n <= problems; ++n) {
-        blocks.push_back(caret_frame("mondai", n,
+        blocks.push_back(caret_sheet_frame("mondai", n,
                                      {caret_number_run(n) + sample_text(90, n),
                                       "あい<jidori width=\"4em\">うえ</jidori>お" + sample_text(30, n + 1),
                                       "<kakomi frame=\"thin\">かき</kakomi>く" + sample_text(40, n + 2),
                                       caret_table(), sample_text(120, n + 3)}));
-        blocks.push_back(caret_frame("kaito", n, {sample_text(60, n + 4)}));
-        blocks.push_back(caret_frame("kotae", n, {"答 " + std::to_string(n)}));
+        blocks.push_back(caret_sheet_frame("kaito", n, {sample_text(60, n + 4)}));
+        blocks.push_back(caret_sheet_frame("kotae", n, {"答 " + std::to_string(n)}));
     }
     return blocks;
 }

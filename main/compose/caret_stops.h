@@ -34,6 +34,10 @@ inline const fseg& caret_at(const fcmini_ctx& ctx, int i) {
 }
 // Whether i lies in the composed array and is a segment of the kind.
 bool caret_kind_is(const fcmini_ctx& ctx, int i, int32_t kind);
+// Whether the segment at i is a box rule, not the first segment.
+inline bool box_rule_at(const fcmini_ctx& segs, int i) {
+    return i > 0 && caret_kind_is(segs, i, FSEG_BOX);
+}
 // The first code unit of a character segment; 0 for every other kind.
 int32_t caret_code(const fseg& s);
 // The first code unit of the segment at i; 0 outside the composed array and

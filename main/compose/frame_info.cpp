@@ -24,10 +24,6 @@ int32_t frame_number(const xml_element* e) {
     return n;
 }
 
-bool is_text(const xml_element* e) {
-    return e->name == "#PCDATA";
-}
-
 }  // namespace
 
 int32_t problem_id_number(std::string_view id) {
@@ -69,7 +65,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
     frame_attrs a;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
     for (const xml_element* e = root->first_child; e; e = e->next_sibling) {
-        if (is_text(e)) continue;
+        if (xml_is_text(e)) continue;
         if (read_frame_attrs(e, a) == ROOT_OTHER) return false;
         frame_info_entry& f = table.emplace_back();
         const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;

@@ -24,10 +24,6 @@ bool has_attr(const xml_element* e, std::string_view name) {
     return find_attribute(e, name) != nullptr;
 }
 
-bool is_text(const xml_element* e) {
-    return e->name == "#PCDATA";
-}
-
 // The digits of a number as UTF-16.
 std::u16string digits16(int64_t n) {
     char buf[24];
@@ -93,7 +89,7 @@ class markup_reader {
 
     int read_element(char_style& style, const xml_element* e) {
         const std::string& n = e->name;
-        if (is_text(e)) return read_text(style, e);
+        if (xml_is_text(e)) return read_text(style, e);
         if (n == "br") return line_break(style, e);
         if (n == "tab") return single_char(style, e, u'\t');
         if (n == "dspc") return designated_space(style, e);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::string_view kOpen = "<fctext>", kClose = "</fctext>";
+constexpr std::string_view kTextOpen = "<fctext>", kTextClose = "</fctext>";
 
 int parse_whole(document_parse& cache, std::string_view document, std::string& msg) {
     cache.valid = false;
@@ -111,14 +111,14 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
     xml_element* after = at;  // the first child kept after the stretch
     if (!after != (last == kids.size())) return false;
     std::string piece;
-    piece.reserve(kOpen.size() + (to_now - from) + kClose.size());
-    piece.append(kOpen).append(now.substr(from, to_now - from)).append(kClose);
+    piece.reserve(kTextOpen.size() + (to_now - from) + kTextClose.size());
+    piece.append(kTextOpen).append(now.substr(from, to_now - from)).append(kTextClose);
     xml_document part;
     xml_outline part_outline;
     int encoding = cache.encoding;
     std::string msg;
     const bool read = loadDocument(part, parsed.epool, parsed.apool, piece, encoding, msg, &part_outline) == 0 &&
-                      part_outline.content_end == piece.size() - kClose.size();
+                      part_outline.content_end == piece.size() - kTextClose.size();
     const std::size_t count = kids.size() - (last - first) + part_outline.children.size();
     if (!read || count > std::size_t(kMaxChildren)) {
         // The kept tree is broken now: the caller parses the whole text.
@@ -154,8 +154,8 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
     const auto placed = out.erase(out.begin() + std::ptrdiff_t(first), out.begin() + std::ptrdiff_t(last));
     const auto moved = out.insert(placed, part_outline.children.begin(), part_outline.children.end());
     for (auto c = moved; c != moved + std::ptrdiff_t(part_outline.children.size()); ++c) {
-        c->start = c->start - kOpen.size() + from;
-        c->end = c->end - kOpen.size() + from;
+        c->start = c->start - kTextOpen.size() + from;
+        c->end = c->end - kTextOpen.size() + from;
     }
     for (auto c = moved + std::ptrdiff_t(part_outline.children.size()); c != out.end(); ++c) {
         c->start = std::size_t(std::ptrdiff_t(c->start) + shift);

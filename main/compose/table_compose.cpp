@@ -16,12 +16,8 @@ namespace {
 constexpr int kMaxTableColumns = 50;
 constexpr int kCellsPerColumn = 300;
 
-bool is_text(const xml_element* e) {
-    return e->name == "#PCDATA";
-}
-
 const xml_element* first_element(const xml_element* e) {
-    while (e && is_text(e))
+    while (e && xml_is_text(e))
         e = e->next_sibling;
     return e;
 }
@@ -77,7 +73,7 @@ class table_layout {
 int table_layout::columns(const xml_element* tgroup, int n) {
     cols_.assign(static_cast<std::size_t>(n), column{});
     for (const xml_element* c = tgroup->first_child; c; c = c->next_sibling) {
-        if (is_text(c)) continue;
+        if (xml_is_text(c)) continue;
         if (c->name == "tbody") continue;
         if (c->name != "colspec") {
             msg_ = "要素 " + c->name + " には未対応です(compose_table)";
@@ -330,14 +326,14 @@ int table_layout::run(const xml_element* table, int32_t& first_cell, int32_t& wi
     }
     int row = 0;
     for (const xml_element* r = tbody->first_child; r; r = r->next_sibling) {
-        if (is_text(r)) continue;
+        if (xml_is_text(r)) continue;
         if (r->name != "row") {
             msg_ = "Table structure error(7)";
             return -1;
         }
         int col = 0;
         for (const xml_element* e = r->first_child; e; e = e->next_sibling) {
-            if (is_text(e)) continue;
+            if (xml_is_text(e)) continue;
             if (e->name != "entry") {
                 msg_ = "Table structure error(8)";
                 return -1;

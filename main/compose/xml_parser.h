@@ -31,6 +31,11 @@ struct xml_element {
     int32_t empty = 0;     // the start tag ended with "/"
 };
 
+// Whether an element is a text node of the tree.
+inline bool xml_is_text(const xml_element* e) {
+    return e->name == "#PCDATA";
+}
+
 struct xml_document {
     xml_element* root = nullptr;
     std::string newline;  // "\r\n", "\n", "\r" or empty

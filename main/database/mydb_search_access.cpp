@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string eight(int v) {
+std::string mydb_search_access_eight(int v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08d", v);
     return buf;
@@ -22,7 +22,7 @@ int CMydbQuestSerchDBAccess::SelectKeyList(std::vector<mydbKeyInfo>& keys, std::
 }
 
 int CMydbQuestSerchDBAccess::SelectChildKeys(int parent_number, std::vector<mydbKeyInfo>& keys, std::string& msg) {
-    const std::string parent = eight(parent_number);
+    const std::string parent = mydb_search_access_eight(parent_number);
     const int r = mydb_key_list("M_MYDBKEYINFO_S006", {sql_text(parent)}, {}, keys, false, msg);
     for (mydbKeyInfo& k : keys)
         k.ParentKeyID = parent;
@@ -60,7 +60,7 @@ int CMydbQuestSerchDBAccess::SelectKeyNumberSet(int key_number, std::set<int32_t
         msg = std::string(message_text(79));
         return -1;
     }
-    const std::string key = eight(key_number);
+    const std::string key = mydb_search_access_eight(key_number);
     std::string why;
     sql_query(db.get(), named_statement("M_MYDBKEYINFO", "M_MYDBKEYINFO_S008"), {sql_text(key)},
               [&](const sql_row& r) {

@@ -20,9 +20,9 @@ bool full_disk(int e) {
     return e == ENOSPC || e == EDQUOT;
 }
 
-struct fd_closer {
+struct package_unpack_fd_closer {
     int fd;
-    ~fd_closer() {
+    ~package_unpack_fd_closer() {
         if (fd >= 0) ::close(fd);
     }
 };
@@ -30,12 +30,12 @@ struct fd_closer {
 // Copies the archive's bytes out of the package file.
 int copy_archive(const fs::path& package, const package_layout& at, const fs::path& zip, bool& disk_full,
                  std::string& msg) {
-    fd_closer in{::open(package.c_str(), O_RDONLY | O_CLOEXEC)};
+    package_unpack_fd_closer in{::open(package.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) {
         msg = errno_text("Can't open the package", package, errno);
         return -1;
     }
-    fd_closer out{::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    package_unpack_fd_closer out{::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (out.fd < 0) {
         disk_full = full_disk(errno);
         msg = errno_text("Can't write", zip, errno);

@@ -29,7 +29,7 @@ struct table_columns {
     std::vector<std::string> all, key;
 };
 
-table_columns columns_of(sqlite3* db, const std::string& table, std::string& msg) {
+table_columns teacher_tables_columns_of(sqlite3* db, const std::string& table, std::string& msg) {
     table_columns out;
     sql_query(
         db, "SELECT name, pk FROM pragma_table_xinfo(?) WHERE hidden = 0 ORDER BY cid", {sql_text(table)},
@@ -119,7 +119,7 @@ int keep_shipped_teacher_rows(const fs::path& staging, const fs::path& system, s
     for (db_table t : kTeacherTables) {
         const std::string name = table_spec_of(t).name, table = sql_name(name);
         if (!s.has("target", name)) continue;
-        const table_columns c = columns_of(s.get(), name, msg);
+        const table_columns c = teacher_tables_columns_of(s.get(), name, msg);
         // Only the rows the program ships stay ...
         sql += "DELETE FROM target." + table + " WHERE rowid NOT IN (SELECT s.rowid FROM target." + table +
                " s JOIN main." + table + " x ON " + same(c.all, "s", "x") + ");";
@@ -142,7 +142,7 @@ int add_shipped_teacher_rows(const fs::path& staging, std::string& msg) {
     std::string sql;
     for (db_table t : kTeacherTables) {
         const std::string name = table_spec_of(t).name;
-        const table_columns c = columns_of(s.get(), name, msg);
+        const table_columns c = teacher_tables_columns_of(s.get(), name, msg);
         if (c.all.empty() || !s.has("target", name)) continue;
         sql += "INSERT OR IGNORE INTO target." + sql_name(name) + " (" + list(c.all) + ") SELECT " +
                list(c.all) + " FROM main." + sql_name(name) + ";";

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kPathBytes = 1023;
+constexpr std::size_t kPackageOpenPathBytes = 1023;
 
 // Two styles differ when their style texts do.
 bool StyleDiffers(const varno_style& a, const varno_style& b) {
@@ -487,7 +487,7 @@ int CPrintDoc::Open(const fs::path& path) {
     staged.commit();
     if (!m_bookList.empty() && m_bookList.front() == u',') m_bookList.erase(0, 1);
     m_packagePath = utf8_to_ucs2(path.string()).value_or(u"");
-    m_packagePathUtf8 = cut_utf8(path.string(), kPathBytes);
+    m_packagePathUtf8 = cut_utf8(path.string(), kPackageOpenPathBytes);
     m_treeRefreshPending = 1;
     m_backupFile.close();
     HoldPackage(m_packageFile, path, msg);

@@ -30,9 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kStyleCapacity = 9997;
-constexpr std::size_t kPathBytes = 1023;
+constexpr std::size_t kPackageSavePathBytes = 1023;
 
-std::string three(int32_t n) {
+std::string package_save_three(int32_t n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%03d", static_cast<int>(n));
     return buf;
@@ -259,7 +259,7 @@ int CPrintDoc::WritePackageTree(bool silent) {
         PrintTable& table = *env.prints;
         for (int32_t i = 0; i < table.count && i < static_cast<int32_t>(table.records.size()); ++i) {
             PrintRecord& record = table.records[static_cast<std::size_t>(i)];
-            fs::create_directories(answers / three(record.print_id), ec);
+            fs::create_directories(answers / package_save_three(record.print_id), ec);
             std::string page_text;
             if (!write_varno_style_to_str(page_text, kStyleCapacity, record.print_style, false, msg)) continue;
             varno_style sheet_style;
@@ -275,11 +275,11 @@ int CPrintDoc::WritePackageTree(bool silent) {
                 return 0;
             }
             if (!record.answer_text) record.answer_text = sheet;
-            if (write_scrambled_text(sheet, answers / ("answer" + three(record.print_id) + ".vnus")) != 0) {
+            if (write_scrambled_text(sheet, answers / ("answer" + package_save_three(record.print_id) + ".vnus")) != 0) {
                 show(std::string(message_text(75)));
                 return 0;
             }
-            write_answer_print_text(answers / ("ansother" + three(record.print_id) + ".vnus"), page_text, record,
+            write_answer_print_text(answers / ("ansother" + package_save_three(record.print_id) + ".vnus"), page_text, record,
                                     msg);
         }
     }
@@ -348,7 +348,7 @@ int CPrintDoc::ZipPackageTree(const fs::path& target, bool silent) {
     if (!backup && env.add_recent_file)
         env.add_recent_file(utf8_to_ucs2(target.string()).value_or(u""),
                             utf8_to_ucs2(target.filename().string()).value_or(u""));
-    if (!silent) m_packagePathUtf8 = cut_utf8(target.string(), kPathBytes);
+    if (!silent) m_packagePathUtf8 = cut_utf8(target.string(), kPackageSavePathBytes);
     const fs::path backup_path = BackupPathOf(target);
     if (backup) {
         if (!lock.is_open()) show(std::string(message_text(255)));

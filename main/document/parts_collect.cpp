@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string three(int32_t n) {
+std::string parts_collect_three(int32_t n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%03d", static_cast<int>(n));
     return buf;
@@ -78,13 +78,13 @@ bool folders_of(const parts_collect_env& env, int mode, int kind, std::string_vi
     f.folderless = type == "nombre";
     if (mode == PARTS_TO_PACKAGE && kind == PARTS_OF_WORKSHEET) {
         if (type == "ptheader") {
-            f.source = env.work / "Printhead" / three(current_print) / "QuestHead";
-            f.destination = root / "Printhead" / three(current_print) / "QuestHead";
+            f.source = env.work / "Printhead" / parts_collect_three(current_print) / "QuestHead";
+            f.destination = root / "Printhead" / parts_collect_three(current_print) / "QuestHead";
             return true;
         }
         if (type == "zenkaito") {
-            f.source = env.work / "Printhead" / three(current_print) / "AnswerHead";
-            f.destination = root / "Printhead" / three(current_print) / "AnswerHead";
+            f.source = env.work / "Printhead" / parts_collect_three(current_print) / "AnswerHead";
+            f.destination = root / "Printhead" / parts_collect_three(current_print) / "AnswerHead";
             return true;
         }
         if (!problem_source()) return false;
@@ -94,12 +94,12 @@ bool folders_of(const parts_collect_env& env, int mode, int kind, std::string_vi
     if (mode == PARTS_TO_PACKAGE && kind == PARTS_OF_ANSWER_SHEET) {
         if (type == "zenkaito") return false;
         if (type == "ptheader") {
-            f.source = env.work / "Printhead" / three(caller_print) / "AnswerSheetHead";
-            f.destination = root / "Printhead" / three(caller_print) / "AnswerSheetHead";
+            f.source = env.work / "Printhead" / parts_collect_three(caller_print) / "AnswerSheetHead";
+            f.destination = root / "Printhead" / parts_collect_three(caller_print) / "AnswerSheetHead";
             return true;
         }
-        f.source = env.work / "AnswerPrint" / three(caller_print) / "Parts";
-        f.destination = root / "AnswerPrint" / three(caller_print) / "Parts";
+        f.source = env.work / "AnswerPrint" / parts_collect_three(caller_print) / "Parts";
+        f.destination = root / "AnswerPrint" / parts_collect_three(caller_print) / "Parts";
         return true;
     }
     if (env.user_root.empty() || head) return false;

@@ -20,10 +20,6 @@ namespace df = delete_format;
 
 namespace {
 
-bool box_rule_at(const fcmini_ctx& segs, int i) {
-    return i > 0 && caret_kind_is(segs, i, FSEG_BOX);
-}
-
 // A selection of a paragraph's end mark (its <pend /> between the markers)
 // is the range of the paragraph end itself.
 void take_paragraph_end(std::string& doc) {

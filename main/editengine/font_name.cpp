@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kEnclosureScale = 1.4;
-
 // A font name that can stand in an attribute as it is.
 bool name_text_ok(std::string_view name) {
     return name.find_first_of("\"<>&") == std::string_view::npos;

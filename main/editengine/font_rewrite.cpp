@@ -11,7 +11,6 @@ namespace {
 // A font declaration: an empty font element with a name, its attributes in
 // any order (the builder writes size first in number and source runs).
 constexpr std::string_view kFontTag = "<font ";
-constexpr double kEnclosureScale = 1.4;
 
 bool one_of(std::string_view type, std::initializer_list<std::string_view> names) {
     for (std::string_view n : names)

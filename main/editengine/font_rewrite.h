@@ -22,6 +22,9 @@
 
 #include "main/editengine/edit_context.h"
 
+// How much larger an enclosed character's font is than the text around it.
+constexpr double kEnclosureScale = 1.4;
+
 // One requested change of the bulk format conversion; the conversion takes
 // eight: 0 problem side Japanese font, 1 Latin font, 2 size, 3 line spacing,
 // 4 to 7 the same for the answer side.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::string_view kStyleNoMemory = "Insufficient memory to process(upd_FontStyle)";
+constexpr std::string_view kFontStyleNoMemory = "Insufficient memory to process(upd_FontStyle)";
 
 // The caret rule of the style toggles: a selection end right behind a
 // problem-number or source run.
@@ -198,7 +198,7 @@ int upd_FontStyle(std::string& msg, std::string_view marked, std::string& out, s
         out = std::move(result);
         return 0;
     } catch (const std::bad_alloc&) {
-        msg = kStyleNoMemory;
+        msg = kFontStyleNoMemory;
         return -1;
     }
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::string_view kEncMarks[] = {"○", "□", "●", "■"};
+constexpr std::string_view kEnclosureMarks[] = {"○", "□", "●", "■"};
 
 bool group_char_at(const fcmini_ctx& segs, int i) {
     const fseg* s = caret_seg(segs, i);
@@ -167,7 +167,7 @@ void normalise_enc_markers(const fcmini_edit_ctx& ctx, const fcmini_ctx& segs, c
     const int d = at.start, h = at.end;
     if (d == 0 && h == 0) return;
     if (d > 1 && (h < 1 || (d == h && ctx.end_side == ctx.start_side))) {
-        for (std::string_view mark : kEncMarks) {
+        for (std::string_view mark : kEnclosureMarks) {
             std::string pattern(kMarkRepS);
             pattern += mark;
             pattern += "<enc>";

@@ -22,7 +22,8 @@ constexpr int kDefaultZoom = 100;
 
 enum : int { FOLDER_ORDINARY = 0, FOLDER_PRINT_HEAD = 1, FOLDER_ANSWER_HEAD = 2 };
 
-bool all_digits(std::string_view text) {
+// Digits only, nine at the most.
+bool short_number(std::string_view text) {
     return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
@@ -163,7 +164,7 @@ std::filesystem::path object_part_picture(std::string_view id, int folder_kind, 
     if (bar == std::string_view::npos) return {};
     const std::string_view problem = id.substr(0, bar);
     const std::string_view name = id.substr(bar + 1);
-    if (!all_digits(problem) || !bare_part_name(name)) return {};
+    if (!short_number(problem) || !bare_part_name(name)) return {};
     static const part_path_view kNoView;
     const part_path_view& view = env.format ? env.format->parts : kNoView;
     const std::filesystem::path process = MakeProcessFolderPath(env.segs, view);

@@ -6,17 +6,15 @@
 
 namespace {
 
-constexpr std::size_t npos = std::u16string_view::npos;
-
 bool ends_name(std::u16string_view text, std::size_t at) {
     return at < text.size() && (text[at] == u' ' || text[at] == u'>' || text[at] == u'/');
 }
 
 // The next "<name" followed by a blank, ">" or "/" at or after from.
 std::size_t find_element(std::u16string_view text, std::u16string_view open, std::size_t from) {
-    for (std::size_t at = text.find(open, from); at != npos; at = text.find(open, at + 1))
+    for (std::size_t at = text.find(open, from); at != std::u16string_view::npos; at = text.find(open, at + 1))
         if (ends_name(text, at + open.size())) return at;
-    return npos;
+    return std::u16string_view::npos;
 }
 
 // Calls edit on the content of every "p" element inside every "frame"
@@ -27,21 +25,21 @@ bool edit_frame_paragraphs(std::u16string& text, const std::function<bool(std::u
     std::size_t copied = 0;
     bool changed = false;
     std::u16string content;
-    for (std::size_t f = find_element(text, u"<frame", 0); f != npos;) {
+    for (std::size_t f = find_element(text, u"<frame", 0); f != std::u16string_view::npos;) {
         const std::size_t f_gt = text.find(u'>', f);
-        if (f_gt == npos) break;
+        if (f_gt == std::u16string_view::npos) break;
         const std::size_t f_end = text.find(u"</frame>", f_gt + 1);
-        if (f_end == npos) break;
+        if (f_end == std::u16string_view::npos) break;
         std::size_t p = find_element(text, u"<p", f_gt + 1);
-        while (p != npos && p < f_end) {
+        while (p != std::u16string_view::npos && p < f_end) {
             const std::size_t p_gt = text.find(u'>', p);
-            if (p_gt == npos || p_gt > f_end) break;
+            if (p_gt == std::u16string_view::npos || p_gt > f_end) break;
             if (text[p_gt - 1] == u'/') {  // an empty paragraph
                 p = find_element(text, u"<p", p_gt + 1);
                 continue;
             }
             const std::size_t p_end = text.find(u"</p>", p_gt + 1);
-            if (p_end == npos || p_end > f_end) break;
+            if (p_end == std::u16string_view::npos || p_end > f_end) break;
             content.assign(text, p_gt + 1, p_end - p_gt - 1);
             if (edit(content)) {
                 if (!changed) out.reserve(text.size());
@@ -55,7 +53,7 @@ bool edit_frame_paragraphs(std::u16string& text, const std::function<bool(std::u
         f = find_element(text, u"<frame", f_end + 8);
     }
     if (changed) {
-        out.append(text, copied, npos);
+        out.append(text, copied, std::u16string_view::npos);
         text = std::move(out);
     }
     return changed;
@@ -66,9 +64,9 @@ bool edit_frame_paragraphs(std::u16string& text, const std::function<bool(std::u
 bool edit_font_tags(std::u16string& text, const std::function<bool(std::size_t at, std::u16string& tag)>& visit) {
     bool changed = false;
     std::u16string tag;
-    for (std::size_t at = text.find(u"<font ", 0); at != npos;) {
+    for (std::size_t at = text.find(u"<font ", 0); at != std::u16string_view::npos;) {
         const std::size_t gt = text.find(u'>', at);
-        if (gt == npos) break;
+        if (gt == std::u16string_view::npos) break;
         if (text[gt - 1] != u'/') {
             at = text.find(u"<font ", gt + 1);
             continue;
@@ -86,12 +84,12 @@ bool edit_font_tags(std::u16string& text, const std::function<bool(std::size_t a
 }
 
 // The attribute name="..." (from the word through its closing quote) of a
-// tag: its start and its length, or npos.
+// tag: its start and its length, or std::u16string_view::npos.
 std::size_t attribute_at(std::u16string_view tag, std::u16string_view key, std::size_t& length) {
     const std::size_t at = tag.find(key);
-    if (at == npos) return npos;
+    if (at == std::u16string_view::npos) return std::u16string_view::npos;
     const std::size_t close = tag.find(u'"', at + key.size());
-    if (close == npos) return npos;
+    if (close == std::u16string_view::npos) return std::u16string_view::npos;
     length = close + 1 - at;
     return at;
 }
@@ -103,7 +101,7 @@ int MoveFontNameBeforeSize(std::u16string& run) {
         if (tag.rfind(u"<font size=", 0) != 0) return false;
         std::size_t length = 0;
         const std::size_t name = attribute_at(tag, u"name=\"", length);
-        if (name == npos) return false;
+        if (name == std::u16string_view::npos) return false;
         const std::u16string attribute = tag.substr(name, length);
         // The attribute and the blank before it go; it comes back, with a
         // blank after it, where the size attribute begins.
@@ -122,17 +120,17 @@ int DissolveRunMarkers(std::u16string& out, std::u16string_view text, int mode) 
     out.assign(text);
     edit_frame_paragraphs(out, [&](std::u16string& x) {
         const std::size_t m = x.find(start);
-        if (m == npos) return false;
+        if (m == std::u16string_view::npos) return false;
         std::size_t t = x.find(end, m);
-        if (t == npos) t = x.size();
+        if (t == std::u16string_view::npos) t = x.size();
         std::u16string run = x.substr(m, t - m);
         MoveFontNameBeforeSize(run);
         std::u16string rewritten = x.substr(0, m);
         rewritten += run;
-        rewritten.append(x, t, npos);
+        rewritten.append(x, t, std::u16string_view::npos);
         // The start marker through its ">" goes; so does every end marker.
         const std::size_t gt = rewritten.find(u'>', m);
-        rewritten.erase(m, gt == npos ? npos : gt + 1 - m);
+        rewritten.erase(m, gt == std::u16string_view::npos ? std::u16string_view::npos : gt + 1 - m);
         wreplace_all(rewritten, end, u"");
         x = std::move(rewritten);
         return true;
@@ -153,10 +151,10 @@ int RewriteNumberOrSourceRuns(std::string& text, int mode) {
 int SwapFontNameAndSize(std::u16string& tag) {
     const std::size_t n = tag.find(u"name=\"");
     const std::size_t z = tag.find(u"size=\"");
-    if (n == npos || z == npos || z >= n) return 0;
+    if (n == std::u16string_view::npos || z == std::u16string_view::npos || z >= n) return 0;
     const std::size_t q = tag.find(u"\" ", n);
     const std::size_t r = tag.find(u"\" ", z);
-    if (q == npos || r == npos) return 0;
+    if (q == std::u16string_view::npos || r == std::u16string_view::npos) return 0;
     const std::u16string a = tag.substr(n, q + 1 - n);
     const std::u16string b = tag.substr(z, r + 1 - z);
     std::u16string before = tag.substr(0, n), rest = tag.substr(n);

@@ -12,12 +12,12 @@
 
 namespace {
 
-struct style_pair {
+struct context_pair {
     std::string_view start_prefix, end_prefix;
 };
 
 // The order in which a style context lists its open runs.
-constexpr style_pair kContextOrder[] = {{"<subscript-s ", "<subscript-e "},
+constexpr context_pair kContextOrder[] = {{"<subscript-s ", "<subscript-e "},
                                         {"<superscript-s ", "<superscript-e "},
                                         {"<ul-s ", "<ul-e "},
                                         {"<italic-s ", "<italic-e "},
@@ -72,7 +72,7 @@ std::string CollectOpenStyleTagsUtf8(std::string_view text) {
         context = next == npos ? std::string_view() : text.substr(next);
     }
     std::string out;
-    for (const style_pair& p : kContextOrder) {
+    for (const context_pair& p : kContextOrder) {
         const std::string tag = GetLastStyleMarkerTag(context, p.start_prefix, p.end_prefix);
         if (tag.starts_with(p.start_prefix)) out += tag;
     }
@@ -234,14 +234,14 @@ namespace {
 
 // The runs open behind `before` and behind `before` and the range: the
 // frame the range starts in is all that counts for either.
-struct open_runs {
+struct context_runs {
     std::string before, after;
 };
 
-open_runs open_runs_around(std::string_view before, std::string_view range) {
+context_runs open_runs_around(std::string_view before, std::string_view range) {
     const std::size_t frame = find_last(before, "<frame");
     std::string joined(frame == npos ? before : before.substr(frame));
-    open_runs o;
+    context_runs o;
     o.before = CollectOpenStyleTagsUtf8(joined);
     joined += range;
     o.after = CollectOpenStyleTagsUtf8(joined);
@@ -251,9 +251,9 @@ open_runs open_runs_around(std::string_view before, std::string_view range) {
 }  // namespace
 
 style_seam_markers style_seam(std::string_view before, std::string_view range) {
-    const open_runs o = open_runs_around(before, range);
+    const context_runs o = open_runs_around(before, range);
     style_seam_markers seam;
-    for (const style_pair& p : kContextOrder) {
+    for (const context_pair& p : kContextOrder) {
         const std::string was = GetLastStyleMarkerTag(o.before, p.start_prefix, p.end_prefix);
         const std::string now = GetLastStyleMarkerTag(o.after, p.start_prefix, p.end_prefix);
         if (!was.empty() && now.empty()) {
@@ -268,9 +268,9 @@ style_seam_markers style_seam(std::string_view before, std::string_view range) {
 }
 
 std::string seam_context(std::string_view before, std::string_view range) {
-    const open_runs o = open_runs_around(before, range);
+    const context_runs o = open_runs_around(before, range);
     std::string context;
-    for (const style_pair& p : kContextOrder) {
+    for (const context_pair& p : kContextOrder) {
         const std::string was = GetLastStyleMarkerTag(o.before, p.start_prefix, p.end_prefix);
         const std::string now = GetLastStyleMarkerTag(o.after, p.start_prefix, p.end_prefix);
         if (!was.empty() && !now.empty()) context += was;

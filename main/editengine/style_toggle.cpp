@@ -28,7 +28,7 @@ std::size_t first_start_marker(std::string_view text, const style_pair& pair, st
     return npos;
 }
 
-std::string_view tag_at(std::string_view text, std::size_t at) {
+std::string_view marker_tag_at(std::string_view text, std::size_t at) {
     const std::size_t gt = find_at(text, ">", at);
     return gt == npos ? text.substr(at) : text.substr(at, gt + 1 - at);
 }
@@ -38,7 +38,7 @@ std::string_view tag_at(std::string_view text, std::size_t at) {
 std::string open_behind(std::string_view range, const style_pair& pair, const std::string& open_at_start) {
     const std::size_t s = last_start_marker(range, pair);
     const std::size_t e = find_last(range, pair.end);
-    if (s != npos && (e == npos || e < s)) return std::string(tag_at(range, s));
+    if (s != npos && (e == npos || e < s)) return std::string(marker_tag_at(range, s));
     if (e != npos) return {};
     return open_at_start;
 }
@@ -108,7 +108,7 @@ std::string open_style_marker(std::string_view text, const style_pair& pair) {
     if (s == npos) return {};
     const std::size_t e = find_last(text, pair.end);
     if (e != npos && e > s) return {};
-    return std::string(tag_at(text, s));
+    return std::string(marker_tag_at(text, s));
 }
 
 std::string strip_style_markers(std::string_view text, const style_pair& pair) {
@@ -123,7 +123,7 @@ std::string strip_style_markers(std::string_view text, const style_pair& pair) {
             break;
         }
         out.append(text.substr(at, next - at));
-        at = next == e ? e + pair.end.size() : next + tag_at(text, next).size();
+        at = next == e ? e + pair.end.size() : next + marker_tag_at(text, next).size();
     }
     return out;
 }
@@ -155,7 +155,7 @@ void apply_style_run(std::string& before, std::string_view range, std::string& a
         }
     } else if (body.starts_with(pair.start) && before.ends_with(pair.end)) {
         const std::size_t s = last_start_marker(before, pair);
-        if (s != npos && tag_at(before, s) == pair.start) {
+        if (s != npos && marker_tag_at(before, s) == pair.start) {
             before.resize(before.size() - pair.end.size());
             body.erase(0, pair.start.size());
         }

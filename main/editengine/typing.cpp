@@ -13,10 +13,6 @@
 
 namespace {
 
-bool box_rule_at(const fcmini_ctx& segs, int i) {
-    return i > 0 && caret_kind_is(segs, i, FSEG_BOX);
-}
-
 // Step 2: range ends moved out of an enclosed character, a range start out
 // of a paragraph end, and a range start before an enclosed character's
 // "<enc>" behind it.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kColourTextLimit = 11;
+constexpr std::size_t kTypedColourLimit = 11;
 
 constexpr std::string_view kUnderlineKinds[] = {"thin", "double", "dotted", "dashed", "wavedash"};
 
@@ -179,7 +179,7 @@ void style_typed_text(std::string& before, std::string& text, const fcmini_edit_
 
 int wrap_typing_format(std::string& before, std::string& text, const fcmini_edit_ctx& ctx, const fcmini_ctx& segs,
                        std::string_view last_font_name, bool restore_after) {
-    if (ctx.font_color.size() > kColourTextLimit || ctx.font_color_after.size() > kColourTextLimit) return -76;
+    if (ctx.font_color.size() > kTypedColourLimit || ctx.font_color_after.size() > kTypedColourLimit) return -76;
     std::string prefix, suffix;
     font_tags_around(text, prefix, suffix, last_font_name, ctx, segs);
     style_typed_text(before, text, ctx, segs, true);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kJustifyFailed = 396;
-constexpr int32_t kCharWidth = 1050;  // a 10.5-point character
+constexpr int32_t kCharJustifyCharWidth = 1050;  // a 10.5-point character
 constexpr int32_t kWidthUnit = 100;   // jidori widths are 1/100 character
 
 std::u16string wide(const char* text) {
@@ -131,7 +131,7 @@ int TextBorderState::EditCharJustify() {
     }
 
     CharJustifyState j;
-    j.max_width = frame_width_of(s, from) / kCharWidth - 1;
+    j.max_width = frame_width_of(s, from) / kCharJustifyCharWidth - 1;
     int first = from, last = to - 1;
     if (run >= 0) {
         j.justified = 1;
@@ -157,7 +157,7 @@ int TextBorderState::EditCharJustify() {
     if (!measured || j.reference_width <= 0) return 0;
     j.natural_width = units * 0.5;
     if (j.new_width == 0.0) j.new_width = j.natural_width;
-    if (b.seg > 0) j.max_width = frame_width_of(s, b.seg) / kCharWidth;
+    if (b.seg > 0) j.max_width = frame_width_of(s, b.seg) / kCharJustifyCharWidth;
     justify = j;
     if (env_.open_justify_dialog) env_.open_justify_dialog();
     return 1;

@@ -25,14 +25,14 @@ constexpr int kFormulaFailed = 136;
 constexpr int kFigureFailed = 403;
 constexpr double kUnitsPerMm = 283.5;
 constexpr int kMarginMax = 100, kZoomMin = 1, kZoomMax = 500;
-constexpr std::u16string_view kCaret = u"<caret />";
+constexpr std::u16string_view kFormulaFormatCaret = u"<caret />";
 
 std::u16string wide(const std::string& s) {
     return to_wide(s);
 }
 
 void remove_carets(std::u16string& text) {
-    for (std::size_t at; (at = text.find(kCaret)) != std::u16string::npos;)
+    for (std::size_t at; (at = text.find(kFormulaFormatCaret)) != std::u16string::npos;)
         text.erase(at, kCaret.size());
 }
 
@@ -296,8 +296,8 @@ int CFormulaFormatCmd::commit(bool caret_behind) {
     std::u16string before = textBefore, after = textAfter.substr(gt + 1);
     remove_carets(before);
     remove_carets(after);
-    const std::u16string internal = caret_behind ? before + tag + std::u16string(kCaret) + after
-                                                 : before + std::u16string(kCaret) + tag + after;
+    const std::u16string internal = caret_behind ? before + tag + std::u16string(kFormulaFormatCaret) + after
+                                                 : before + std::u16string(kFormulaFormatCaret) + tag + after;
     CEditCommands& commands = *env_.commands;
     std::string out, msg;
     if (mark_and_restore(nullptr, nullptr, to_utf8(internal), out, msg) != 0) return 0;

@@ -17,20 +17,20 @@
 
 namespace {
 
-constexpr int kReadFailed = 228, kUnreadable = 85, kZero = 144, kTooLarge = 143, kWithMargins = 364;
+constexpr int kImageFormatReadFailed = 228, kUnreadable = 85, kZero = 144, kImageFormatTooLarge = 143, kWithMargins = 364;
 constexpr int kSizeFailed = 313, kStoreFailed = 314;
-constexpr double kUnitsPerMm = 283.5;
+constexpr double kImageFormatUnitsPerMm = 283.5;
 constexpr double kScreenDpi = 96.0;
-constexpr std::u16string_view kCaret = u"<caret />";
+constexpr std::u16string_view kImageFormatCaret = u"<caret />";
 
-std::u16string attribute(const std::u16string& head, const char16_t* name) {
+std::u16string image_format_attribute(const std::u16string& head, const char16_t* name) {
     std::u16string value, rest;
     RemoveTagAttribute(value, rest, head, name);
     return value;
 }
 
-void remove_carets(std::u16string& text) {
-    for (std::size_t at; (at = text.find(kCaret)) != std::u16string::npos;)
+void image_format_remove_carets(std::u16string& text) {
+    for (std::size_t at; (at = text.find(kImageFormatCaret)) != std::u16string::npos;)
         text.erase(at, kCaret.size());
 }
 
@@ -47,20 +47,20 @@ const fseg* segment(const fcmini_ctx* s, int i) {
 }  // namespace
 
 double ImagePercentToMm(int32_t pixels, double percent) {
-    return pixel_to_pt100_f(float(double(pixels) * percent / 100.0), 1.0f) / kUnitsPerMm;
+    return pixel_to_pt100_f(float(double(pixels) * percent / 100.0), 1.0f) / kImageFormatUnitsPerMm;
 }
 
 double ImageMmToPercent(int32_t pixels, double mm) {
     if (pixels <= 0) return 0;
-    return double(pt100_to_pixel_f(float(mm * kUnitsPerMm), 1.0f)) * 100.0 / pixels;
+    return double(pt100_to_pixel_f(float(mm * kImageFormatUnitsPerMm), 1.0f)) * 100.0 / pixels;
 }
 
 void InitImageSizePage(image_size_page& p) {
     p.shown_width_percent = std::min(int32_t(p.width_percent + 0.01), p.max_width_percent);
     p.shown_height_percent = std::min(int32_t(p.height_percent + 0.01), p.max_height_percent);
-    p.max_width_mm = pixel_to_pt100(int(double(p.max_width_percent) * p.pixel_width / 100.0 + 0.5), 1.0f) / kUnitsPerMm;
+    p.max_width_mm = pixel_to_pt100(int(double(p.max_width_percent) * p.pixel_width / 100.0 + 0.5), 1.0f) / kImageFormatUnitsPerMm;
     p.max_height_mm =
-        pixel_to_pt100(int(double(p.max_height_percent) * p.pixel_height / 100.0 + 0.5), 1.0f) / kUnitsPerMm;
+        pixel_to_pt100(int(double(p.max_height_percent) * p.pixel_height / 100.0 + 0.5), 1.0f) / kImageFormatUnitsPerMm;
     p.width_mm = ImagePercentToMm(p.pixel_width, p.shown_width_percent);
     p.height_mm = ImagePercentToMm(p.pixel_height, p.shown_height_percent);
     p.keep_checked = p.keep_aspect == 1 ? 1
@@ -167,21 +167,21 @@ void CImageFormatCmd::LoadImageMetrics(int32_t head_kind) {
 }
 
 void CImageFormatCmd::ReadMargin() {
-    marginText = attribute(tagHead, u"margin");
+    marginText = image_format_attribute(tagHead, u"margin");
 }
 
 void CImageFormatCmd::ReadFloat() {
-    const std::u16string v = attribute(tagHead, u"float");
+    const std::u16string v = image_format_attribute(tagHead, u"float");
     floatType = v == u"right" ? OBJECT_FLOAT_RIGHT : v == u"left" ? OBJECT_FLOAT_LEFT : OBJECT_FLOAT_NONE;
 }
 
 void CImageFormatCmd::ReadVerticalAlign() {
-    const std::u16string v = attribute(tagHead, u"valign");
+    const std::u16string v = image_format_attribute(tagHead, u"valign");
     verticalAlign = v == u"top" ? OBJECT_VALIGN_TOP : v == u"bottom" ? OBJECT_VALIGN_BOTTOM : OBJECT_VALIGN_CENTER;
 }
 
 void CImageFormatCmd::ReadAspectRatio() {
-    const std::u16string v = attribute(tagHead, u"aspect-ratio");
+    const std::u16string v = image_format_attribute(tagHead, u"aspect-ratio");
     keepAspect = v == u"true" ? 1 : v == u"false" ? 0 : -1;
 }
 
@@ -212,7 +212,7 @@ image_size_page CImageFormatCmd::size_page() const {
     } else {
         const varno_style* style = env_.commands->env().style;
         double avail = s->page_height;
-        if (style) avail -= (style->margin_top + style->margin_bottom) * kUnitsPerMm;
+        if (style) avail -= (style->margin_top + style->margin_bottom) * kImageFormatUnitsPerMm;
         // A print title on the image's page takes its height from the page.
         const int own_frame = FindOwnerFrameSegment(*s, object_segment_);
         const int32_t own_type = own_frame > 0 ? s->segs[std::size_t(own_frame)].frame.frame_type : 0;
@@ -252,12 +252,12 @@ void CImageFormatCmd::Run() {
         s->caret_rec = s->anchor_rec;
     Prepare();
     if (GetSelectedObjectPlacement(*s, 3) < 0) {
-        env_.ui.show(kReadFailed);
+        env_.ui.show(kImageFormatReadFailed);
         return;
     }
     if (ready != 1) {
         if (tagPosition < 0 && object_segment_ == object && segment(s, object) && s->segs[std::size_t(object)].kind == FSEG_IMAGE)
-            env_.ui.show(kReadFailed);
+            env_.ui.show(kImageFormatReadFailed);
         return;
     }
     image_format_request r;
@@ -289,8 +289,8 @@ int CImageFormatCmd::ApplySize(int32_t mm_edited, int32_t wp, int32_t hp, double
     }
     double w, h;
     if (mm_edited == 1) {
-        w = double(float(wmm * kUnitsPerMm)) / 100.0;
-        h = double(float(hmm * kUnitsPerMm)) / 100.0;
+        w = double(float(wmm * kImageFormatUnitsPerMm)) / 100.0;
+        h = double(float(hmm * kImageFormatUnitsPerMm)) / 100.0;
     } else {
         w = double(pixelWidth * 72 / 96) * wp / 100.0;
         h = double(pixelHeight * 72 / 96) * hp / 100.0;
@@ -316,10 +316,10 @@ int CImageFormatCmd::StoreImageTag() {
     if (gt == std::u16string::npos || gt < 1) return 0;
     const std::u16string tag = tagHead + u" " + textAfter.substr(0, gt + 1);
     std::u16string before = textBefore, after = textAfter.substr(gt + 1);
-    remove_carets(before);
-    remove_carets(after);
+    image_format_remove_carets(before);
+    image_format_remove_carets(after);
     std::string out, msg;
-    if (mark_and_restore(nullptr, nullptr, to_utf8(before + tag + std::u16string(kCaret) + after), out, msg) != 0)
+    if (mark_and_restore(nullptr, nullptr, to_utf8(before + tag + std::u16string(kImageFormatCaret) + after), out, msg) != 0)
         return 0;
     StripRangeMarkers(out);
     if (env_.commands->env().flags) env_.commands->env().flags->modified = 1;
@@ -333,7 +333,7 @@ int CImageFormatCmd::ApplyDialogValues(const image_apply_values& v, const image_
             ui.show(230, {"0", "100"});
             return 0;
         }
-    const double margins = (v.layout.right + v.layout.left) * kUnitsPerMm;
+    const double margins = (v.layout.right + v.layout.left) * kImageFormatUnitsPerMm;
     const auto units = [](int32_t percent, int32_t pixels) {
         return double(pixel_to_pt100(int(double(percent) * pixels / 100.0), 1.0f));
     };
@@ -343,11 +343,11 @@ int CImageFormatCmd::ApplyDialogValues(const image_apply_values& v, const image_
     const double room = new_w > size.frame_width ? 0 : size.frame_width - new_w;
     int refused = 0;
     if (v.width_percent <= 0) refused = kZero;
-    else if (new_w > max_w) refused = kTooLarge;
+    else if (new_w > max_w) refused = kImageFormatTooLarge;
     else if (new_w + margins > max_w) refused = kWithMargins;
-    else if (margins > room) refused = kTooLarge;
+    else if (margins > room) refused = kImageFormatTooLarge;
     else if (v.height_percent <= 0) refused = kZero;
-    else if (new_h > max_h) refused = kTooLarge;
+    else if (new_h > max_h) refused = kImageFormatTooLarge;
     if (refused) {
         ui.show(refused);
         return 0;

@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::u16string_view kManagedList =
     u",id,anchored-fig,space-before,space-after,text-align,indent,indent2,margin-left,gyokan,cbreak,text-valign,";
-constexpr std::u16string_view kRepS = u"<rep-s />";
-constexpr std::u16string_view kRepE = u"<rep-e />";
-constexpr std::u16string_view kCaret = u"<caret />";
+constexpr std::u16string_view kParagraphAttrRepS = u"<rep-s />";
+constexpr std::u16string_view kParagraphAttrRepE = u"<rep-e />";
+constexpr std::u16string_view kParagraphAttrCaret = u"<caret />";
 constexpr std::u16string_view kPend = u"<pend />";
 constexpr std::u16string_view kFontParagraph = u"<p><font";
 constexpr std::size_t npos = std::u16string::npos;
@@ -30,7 +30,7 @@ bool equal_folded(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-void remove_all(std::u16string& text, std::u16string_view what) {
+void paragraph_attr_remove_all(std::u16string& text, std::u16string_view what) {
     wreplace_all(text, what, u"");
 }
 
@@ -46,7 +46,7 @@ std::u16string frame_tag_type(std::u16string_view text, std::size_t at) {
 // The search limits of a range: the range start's paragraph, and the first
 // <rep-e /> (else the first ">" behind the start).
 std::size_t range_end(std::u16string_view text, std::size_t start) {
-    const std::size_t e = text.find(kRepE);
+    const std::size_t e = text.find(kParagraphAttrRepE);
     if (e != npos) return e;
     const std::size_t gt = text.find(u'>', start);
     return gt == npos ? text.size() : gt;
@@ -179,7 +179,7 @@ void CParagraphAttr::ParseSelectionUtf8(std::string_view marked) {
 // (not of any "frame" attribute, such as an underline's or a box's line
 // kind, which would make an answer frame read as a question frame).
 void CParagraphAttr::LocateParagraph() {
-    const std::size_t rep = text.find(kRepS);
+    const std::size_t rep = text.find(kParagraphAttrRepS);
     if (rep == npos) return;
     const std::u16string_view before(text.data(), rep);
     const std::size_t frame = before.rfind(u"<frame ");
@@ -281,7 +281,7 @@ double CParagraphAttr::GetCellSpaceAfter() const {
 }
 
 int CParagraphAttr::FindParagraphStart() const {
-    const std::size_t rep = text.find(kRepS);
+    const std::size_t rep = text.find(kParagraphAttrRepS);
     if (rep == npos || elementName.empty()) return -1;
     const std::u16string open = u"<" + elementName;
     std::size_t at = rep;
@@ -428,12 +428,12 @@ int CParagraphAttr::ApplyToSelection() {
 
 std::u16string CParagraphAttr::GetResultText(bool moveCaret) const {
     std::u16string result = text;
-    if (moveCaret && result.find(kRepS) != npos) {
-        remove_all(result, kCaret);
-        result.insert(result.find(kRepS), kCaret);
+    if (moveCaret && result.find(kParagraphAttrRepS) != npos) {
+        paragraph_attr_remove_all(result, kParagraphAttrCaret);
+        result.insert(result.find(kParagraphAttrRepS), kParagraphAttrCaret);
     }
-    remove_all(result, kRepS);
-    remove_all(result, kRepE);
-    remove_all(result, kPend);
+    paragraph_attr_remove_all(result, kParagraphAttrRepS);
+    paragraph_attr_remove_all(result, kParagraphAttrRepE);
+    paragraph_attr_remove_all(result, kPend);
     return result;
 }

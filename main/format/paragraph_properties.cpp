@@ -13,23 +13,23 @@
 namespace {
 
 constexpr int kOutOfRange = 225, kFirstLineNeeded = 333;
-constexpr int32_t kCharWidth = 1050;
+constexpr int32_t kParagraphPropertiesCharWidth = 1050;
 
-std::u16string wide(const std::string& s) {
+std::u16string paragraph_properties_wide(const std::string& s) {
     return to_wide(s);
 }
 
 std::u16string em(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%0.2fem", value);
-    return wide(text);
+    return paragraph_properties_wide(text);
 }
 
 double number_of(const std::u16string& text) {
     return c_strtod(to_utf8(text));
 }
 
-void remove_all(std::u16string& text, std::u16string_view what) {
+void paragraph_properties_remove_all(std::u16string& text, std::u16string_view what) {
     for (std::size_t at; (at = text.find(what)) != std::u16string::npos;)
         text.erase(at, what.size());
 }
@@ -102,9 +102,9 @@ int OpenParagraphProperties(const paragraph_command_env& env) {
     ctx.paragraph_align = env.text_align;
     ctx.select_all = env.select_all;
     // Markers left in the stored form do not reach the dialog.
-    std::u16string internal = wide(doc.m_internalXml);
-    remove_all(internal, u"<rep-s />");
-    remove_all(internal, u"<rep-e />");
+    std::u16string internal = paragraph_properties_wide(doc.m_internalXml);
+    paragraph_properties_remove_all(internal, u"<rep-s />");
+    paragraph_properties_remove_all(internal, u"<rep-e />");
     std::string marked, msg;
     if (mark_and_restore(&ctx, &s, to_utf8(internal), marked, msg) != 0) return 0;
     const worksheet_view_state* view = commands.env().view;
@@ -115,7 +115,7 @@ int OpenParagraphProperties(const paragraph_command_env& env) {
     // The indent ranges follow the width of the line that holds the first
     // selected segment.
     const int line = first.line_index;
-    const int32_t n = line >= 0 && line < s.seg_count ? s.segs[std::size_t(line)].width / kCharWidth - 1 : 5;
+    const int32_t n = line >= 0 && line < s.seg_count ? s.segs[std::size_t(line)].width / kParagraphPropertiesCharWidth - 1 : 5;
     if (n > 0) {
         state.indent_min = -2;
         state.indent_max = n;
@@ -168,7 +168,7 @@ paragraph_shown_values ShowParagraphValues(ParagraphDialogState& st) {
     const auto one = [](double v) {
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", v);
-        return wide(text);
+        return paragraph_properties_wide(text);
     };
     paragraph_shown_values shown;
     shown.alignment = ParagraphAlignmentText(st.alignment);

@@ -4,9 +4,8 @@
 
 namespace {
 
-constexpr std::u16string_view kRepS = u"<rep-s />";
-constexpr std::u16string_view kRepE = u"<rep-e />";
-constexpr std::size_t npos = std::u16string::npos;
+constexpr std::u16string_view kParagraphStepsRepS = u"<rep-s />";
+constexpr std::u16string_view kParagraphStepsRepE = u"<rep-e />";
 constexpr double kSlack = 1e-9;
 
 // The answer marks answer frames carry as paragraphs of their own.
@@ -29,12 +28,12 @@ bool paragraph_around(std::u16string_view text, std::size_t rep, std::size_t& op
     std::size_t lt = rep;
     while (lt > 0) {
         lt = text.rfind(u'<', lt - 1);
-        if (lt == npos) return false;
+        if (lt == std::u16string::npos) return false;
         if (is_paragraph_open(text, lt)) break;
         if (lt == 0) return false;
     }
     const std::size_t end = text.find(u"</p>", rep);
-    if (end == npos || !is_paragraph_open(text, lt)) return false;
+    if (end == std::u16string::npos || !is_paragraph_open(text, lt)) return false;
     open = lt;
     close = end + 4;
     return true;
@@ -44,16 +43,16 @@ bool paragraph_around(std::u16string_view text, std::size_t rep, std::size_t& op
 // or after `from`; an end that then stands before the start ends nothing.
 void move_start_into_next_paragraph(std::u16string& marked, std::size_t rep, std::size_t from) {
     std::size_t next = from;
-    while ((next = marked.find(u'<', next)) != npos && !is_paragraph_open(marked, next) &&
+    while ((next = marked.find(u'<', next)) != std::u16string::npos && !is_paragraph_open(marked, next) &&
            std::u16string_view(marked).substr(next, 6) != u"<para " && std::u16string_view(marked).substr(next, 6) != u"<para>")
         ++next;
-    if (next == npos) return;
+    if (next == std::u16string::npos) return;
     const std::size_t gt = marked.find(u'>', next);
-    if (gt == npos) return;
-    marked.insert(gt + 1, kRepS);
+    if (gt == std::u16string::npos) return;
+    marked.insert(gt + 1, kParagraphStepsRepS);
     marked.erase(rep, kRepS.size());
-    const std::size_t e = marked.find(kRepE), s = marked.find(kRepS);
-    if (e != npos && e < s) marked.erase(e, kRepE.size());
+    const std::size_t e = marked.find(kParagraphStepsRepE), s = marked.find(kParagraphStepsRepS);
+    if (e != std::u16string::npos && e < s) marked.erase(e, kRepE.size());
 }
 
 }  // namespace
@@ -63,13 +62,13 @@ double paragraph_step(int direction) {
 }
 
 std::u16string PrepareStepRange(std::u16string marked) {
-    const std::size_t rep = marked.find(kRepS);
-    if (rep == npos) return marked;
+    const std::size_t rep = marked.find(kParagraphStepsRepS);
+    if (rep == std::u16string::npos) return marked;
     // A table at the range start: the range begins in the paragraph behind
     // it (the paragraph around the table is not the teacher's choice).
     if (std::u16string_view(marked).substr(rep + kRepS.size()).starts_with(u"<tgroup")) {
         const std::size_t table_end = marked.find(u"</table>", rep);
-        if (table_end != npos) move_start_into_next_paragraph(marked, rep, table_end);
+        if (table_end != std::u16string::npos) move_start_into_next_paragraph(marked, rep, table_end);
         return marked;
     }
     // An answer placeholder at the range start: the next paragraph begins it.

@@ -21,7 +21,7 @@ constexpr int32_t kParaEnd = 0x21B2;
 constexpr int kAskBaseAlignment = 370;
 constexpr int kLeadingFormula = 184;
 
-bool selectable(int32_t kind) {
+bool text_border_state_selectable(int32_t kind) {
     return kind == FSEG_CHAR || kind == FSEG_IMAGE || kind == FSEG_BOX || kind == FSEG_TABLE ||
            kind == FSEG_FORMULA || kind == FSEG_FIGURE || kind == FSEG_JIDORI;
 }
@@ -131,7 +131,7 @@ void TextBorderState::take_end(int last, int last_side, bool in_nested) {
     if (in_nested && seg(end).moji_id == 0) {
         int found = -1;
         for (int i = end; i >= 0 && found < 0; --i)
-            if (selectable(seg(i).kind) && seg(i).moji_id > 0) found = i;
+            if (text_border_state_selectable(seg(i).kind) && seg(i).moji_id > 0) found = i;
         end = found;
     } else if (seg(end).kind == FSEG_BOX && seg(end).moji_id == 0 && end + 1 < s.seg_count) {
         end = end + 1;

@@ -32,7 +32,7 @@ std::string eight(long long v) {
     return buf;
 }
 
-long long number_of(const std::string& s) {
+long long package_import_number_of(const std::string& s) {
     long long v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return -1;
@@ -47,7 +47,7 @@ long long take_lowest(std::vector<std::string>& ids, long long first) {
     long long candidate = first;
     std::size_t at = 0;
     for (; at < ids.size(); ++at) {
-        const long long v = number_of(ids[at]);
+        const long long v = package_import_number_of(ids[at]);
         if (v < candidate) continue;
         if (v != candidate) break;
         ++candidate;

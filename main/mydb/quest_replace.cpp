@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string eight(int32_t v) {
+std::string quest_replace_eight(int32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08d", v);
     return buf;
@@ -40,7 +40,7 @@ int32_t ReplaceWorksheetProblem(const quest_replace_env& env, int32_t old_number
                                 const tagFcminiMydbQuestInfo& record) {
     if (!env.problems) return -1;
     mondai_array& a = *env.problems;
-    const std::string old_id = eight(old_number), new_id = eight(new_number);
+    const std::string old_id = quest_replace_eight(old_number), new_id = quest_replace_eight(new_number);
     const int32_t old_index = find_mondai(a, old_id);
     int32_t index = -1;
     std::string msg;

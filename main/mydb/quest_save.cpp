@@ -6,7 +6,7 @@
 
 namespace {
 
-std::u16string u16(std::string_view s) {
+std::u16string quest_save_u16(std::string_view s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
@@ -22,7 +22,7 @@ output_settings section_settings(int section) {
 }
 
 void replace_object_prefix(std::u16string& text, std::string_view old_id, std::string_view new_id) {
-    const std::u16string from = u16(old_id) + u"_", to = new_id.empty() ? u"" : u16(new_id) + u"_";
+    const std::u16string from = quest_save_u16(old_id) + u"_", to = new_id.empty() ? u"" : quest_save_u16(new_id) + u"_";
     for (const char16_t* element : {u"<mobj id=\"", u"<dobj id=\""}) {
         if (!contains_u16(text, std::u16string_view(element).substr(0, 9))) continue;
         replace_all_u16(text, std::u16string(element) + from, std::u16string(element) + to);
@@ -38,7 +38,7 @@ int BuildSheetDocument(quest_sheet& sheet, const quest_save_env& env, const outp
     std::string doc, msg;
     const int r = env.build ? env.build(settings, doc, msg) : -1;
     if (!msg.empty()) sheet.builder_message = msg;
-    document = u16(doc);
+    document = quest_save_u16(doc);
     if (r == 0) sheet.built[settings] = document;
     return r;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::size_t npos = std::u16string::npos;
-
 // The header and footer types of one part group and its body type, in the
 // order the collectors test them: large header, sub header, large footer,
 // sub footer, body.
@@ -36,9 +34,9 @@ constexpr std::array<const char16_t*, 4> kMarkers{u"<bhead>", u"<shead>", u"<bfo
 template <typename F>
 void walk_frames(std::u16string_view t, F&& each) {
     std::size_t p = t.find(u"<frame");
-    while (p != npos) {
+    while (p != std::u16string::npos) {
         const std::size_t e = t.find(u"</frame>", p);
-        if (e == npos) return;
+        if (e == std::u16string::npos) return;
         each(t.substr(p, e + 8 - p), e);
         p = t.find(u"<frame", e);
     }
@@ -67,9 +65,9 @@ int collect(std::vector<std::u16string>& list, const group_types& g, std::u16str
     return 0;
 }
 
-// The next ">" at or after from; npos when there is none.
+// The next ">" at or after from; std::u16string::npos when there is none.
 std::size_t next_gt(std::u16string_view s, std::size_t from) {
-    return from >= s.size() ? npos : s.find(u'>', from);
+    return from >= s.size() ? std::u16string::npos : s.find(u'>', from);
 }
 
 // Removes the source spans: the note with the end of its paragraph and the
@@ -77,16 +75,16 @@ std::size_t next_gt(std::u16string_view s, std::size_t from) {
 std::u16string remove_source_spans(std::u16string s) {
     for (;;) {
         const std::size_t t = s.find(u"<source-s />");
-        if (t == npos) return s;
+        if (t == std::u16string::npos) return s;
         const std::size_t o = s.find(u"<source-e />", t);
-        if (o == npos) {
+        if (o == std::u16string::npos) {
             // An unpaired start marker: only the marker goes.
             s.erase(t, 12);
             continue;
         }
         const std::size_t g = next_gt(s, o + 16);
-        std::u16string right = g == npos ? std::u16string() : s.substr(g + 1);
-        if (g == npos || right.starts_with(u"<tgroup ")) right = s.substr(o + 12);
+        std::u16string right = g == std::u16string::npos ? std::u16string() : s.substr(g + 1);
+        if (g == std::u16string::npos || right.starts_with(u"<tgroup ")) right = s.substr(o + 12);
         s = s.substr(0, t) + right;
     }
 }
@@ -127,7 +125,7 @@ std::u16string escape_markup(std::u16string_view s) {
     return out;
 }
 
-std::u16string u16(std::string_view utf8) {
+std::u16string quest_text_u16(std::string_view utf8) {
     return utf8_to_ucs2(utf8).value_or(std::u16string());
 }
 
@@ -136,25 +134,25 @@ std::u16string u16(std::string_view utf8) {
 void replace_all_u16(std::u16string& text, std::u16string_view from, std::u16string_view to) {
     if (from.empty()) return;
     std::size_t p = text.find(from);
-    if (p == npos) return;
+    if (p == std::u16string::npos) return;
     std::u16string out;
     std::size_t last = 0;
-    while (p != npos) {
+    while (p != std::u16string::npos) {
         out.append(text, last, p - last);
         out += to;
         last = p + from.size();
         p = text.find(from, last);
     }
-    out.append(text, last, npos);
+    out.append(text, last, std::u16string::npos);
     text = std::move(out);
 }
 
 bool contains_u16(std::u16string_view text, std::u16string_view part) {
-    return text.find(part) != npos;
+    return text.find(part) != std::u16string::npos;
 }
 
 std::u16string mondai_filter(std::string_view id) {
-    return u"mondai-id=\"" + u16(id) + u"\"";
+    return u"mondai-id=\"" + quest_text_u16(id) + u"\"";
 }
 
 int GetCaretProblemId(const fcmini_ctx& ctx, std::string& id) {
@@ -178,7 +176,7 @@ int GetCaretProblemId(const fcmini_ctx& ctx, std::string& id) {
 int CountOccurrences(std::u16string_view text, std::u16string_view pattern) {
     if (pattern.empty()) return 0;
     int n = 0;
-    for (std::size_t p = text.find(pattern); p != npos; p = text.find(pattern, p + 1)) ++n;
+    for (std::size_t p = text.find(pattern); p != std::u16string::npos; p = text.find(pattern, p + 1)) ++n;
     return n;
 }
 
@@ -202,12 +200,12 @@ int CollectExplanationFrames(quest_frame_lists& l, std::u16string_view text, std
 
 std::u16string NormalizeFrameText(std::u16string s) {
     // 1. Number spans go; one holding "*" marks the paragraphs before it.
-    for (std::size_t m = s.find(u"<number-s"); m != npos; m = s.find(u"<number-s")) {
+    for (std::size_t m = s.find(u"<number-s"); m != std::u16string::npos; m = s.find(u"<number-s")) {
         const std::size_t l = s.find(u"<number-e />", m);
-        if (l == npos) {
+        if (l == std::u16string::npos) {
             // An unpaired start marker: only its tag goes.
             const std::size_t g = next_gt(s, m);
-            s.erase(m, g == npos ? npos : g + 1 - m);
+            s.erase(m, g == std::u16string::npos ? std::u16string::npos : g + 1 - m);
             continue;
         }
         std::u16string left = s.substr(0, m);
@@ -219,9 +217,9 @@ std::u16string NormalizeFrameText(std::u16string s) {
     s = remove_source_spans(std::move(s));
     // 3. A leading icon paragraph A or B.
     const std::size_t k = s.find(u'>');
-    if (k != npos) {
+    if (k != std::u16string::npos) {
         const std::size_t u = s.find(u"</p>", k);
-        if (u != npos) {
+        if (u != std::u16string::npos) {
             std::u16string first = s.substr(k + 1, u + 4 - (k + 1));
             replace_all_u16(first, u"\r\n", u"");
             if (first == u"<p><font color=\"0,0,0\" name=\"Kelda icon\" size=\"10.5pt\" />A</p>" ||
@@ -233,9 +231,9 @@ std::u16string NormalizeFrameText(std::u16string s) {
     replace_all_u16(s, u"\r\n", u"");
     // 5. Indents: text-indent outside tables, indent inside.
     replace_all_u16(s, u" indent=\"", u" text-indent=\"");
-    for (std::size_t t = s.find(u"<table"); t != npos; t = s.find(u"<table", t + 1)) {
+    for (std::size_t t = s.find(u"<table"); t != std::u16string::npos; t = s.find(u"<table", t + 1)) {
         const std::size_t e = s.find(u"</table>", t);
-        if (e == npos) break;
+        if (e == std::u16string::npos) break;
         std::u16string table = s.substr(t, e + 8 - t);
         if (!contains_u16(table, u"text-indent=\"")) continue;
         replace_all_u16(table, u" text-indent=\"", u" indent=\"");
@@ -245,9 +243,9 @@ std::u16string NormalizeFrameText(std::u16string s) {
 }
 
 std::u16string StripFrameTags(std::u16string s) {
-    if (const std::size_t f = s.find(u"<frame"); f != npos) {
+    if (const std::size_t f = s.find(u"<frame"); f != std::u16string::npos) {
         const std::size_t g = s.find(u'>', f);
-        s = g == npos ? std::u16string() : s.substr(g + 1);
+        s = g == std::u16string::npos ? std::u16string() : s.substr(g + 1);
     }
     replace_all_u16(s, u"</frame>", u"");
     static constexpr std::pair<const char16_t*, const char16_t*> kRewrites[] = {
@@ -294,17 +292,17 @@ int BuildQuestFileText(const quest_frame_lists& l, const tagFcminiMydbQuestInfo&
     char head[160];
     std::snprintf(head, sizeof head, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"%08d\" type=\"normal\">\r\n",
                   leading_number(r.QuestID));
-    out += u16(head);
+    out += quest_text_u16(head);
     std::snprintf(head, sizeof head,
                   "<mname></mname>\r\n<mclass></mclass>\r\n<mpage></mpage>\r\n<mnumber></mnumber>\r\n<mlevel>%d</mlevel>\r\n",
                   leading_number(r.LevelCode));
-    out += u16(head);
+    out += quest_text_u16(head);
     out += u"<mlevel-supp></mlevel-supp>\r\n<mviewpoint></mviewpoint>\r\n<msource></msource>\r\n";
     // The names of the five keys (the last entry of an id wins).
     std::array<std::u16string, 5> names;
     for (std::size_t i = 0; i < 5; ++i)
         for (const mydbKeyInfo& k : keys)
-            if (!r.MydbKeyID[i].empty() && k.MydbKeyID == r.MydbKeyID[i]) names[i] = escape_markup(u16(k.MydbKeyName));
+            if (!r.MydbKeyID[i].empty() && k.MydbKeyID == r.MydbKeyID[i]) names[i] = escape_markup(quest_text_u16(k.MydbKeyName));
     out += u"<keys>\r\n<book>" + names[0] + u"</book>\r\n<chapter>" + names[1] + u"</chapter>\r\n<subsection>" +
            names[2] + u"</subsection>\r\n<section>" + names[3] + u"</section>\r\n<subitems>\r\n<subitem>" + names[4] +
            u"</subitem>\r\n</subitems>\r\n";

@@ -117,7 +117,7 @@ int make_codelist(std::vector<pdf_font_use>& fonts, const folioset_ctx& ctx, std
 
 namespace {
 
-bool cjk(uint16_t language) {
+bool pdf_file_cjk(uint16_t language) {
     return language == 1028 || language == 1041 || language == 1042 || language == 2052;
 }
 
@@ -144,9 +144,9 @@ void use_font_entry(pdf_font_use& font, const pdf_font_entry& e, const std::vect
     font.symbol_cmap = e.symbol;
     // A name found through an alias takes the language of the font's own
     // CJK name, so that the document's Japanese face stays a CID font.
-    if (!cjk(font.language))
+    if (!pdf_file_cjk(font.language))
         for (const pdf_font_entry& o : dir)
-            if (o.path == e.path && o.index == e.index && cjk(o.language) && find_face_alias(font.font_name)) {
+            if (o.path == e.path && o.index == e.index && pdf_file_cjk(o.language) && find_face_alias(font.font_name)) {
                 font.language = o.language;
                 break;
             }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double U = 47.037;
+constexpr double kRegionTraceU = 47.037;
 constexpr int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int kDy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
@@ -73,7 +73,7 @@ bool region_mask_first_border(const region_mask& m, int32_t& c, int32_t& r) {
 int trace_region_contour(region_mask& m, int32_t c, int32_t r, double sx, double sy, double ox, double oy,
                          std::string& out) {
     const double k = m.step;
-    out = "moveto\t" + cmd_num((m.left + c * k) / U * sx + ox) + "\t" + cmd_num((m.top + r * k) / U * sy + oy) + "\n";
+    out = "moveto\t" + cmd_num((m.left + c * k) / kRegionTraceU * sx + ox) + "\t" + cmd_num((m.top + r * k) / kRegionTraceU * sy + oy) + "\n";
     int d = next_direction(m, c, r, 0);
     if (d < 0) return 2;
     std::vector<std::pair<int32_t, int32_t>> walk;
@@ -101,7 +101,7 @@ int trace_region_contour(region_mask& m, int32_t c, int32_t r, double sx, double
             region_mask_thin(m);
             return double(walk.size()) * k < 100 ? 2 : 0;
         }
-        out += "rpathto\t" + cmd_num((c - vc) * k / U * sx) + "\t" + cmd_num((r - vr) * k / U * sy) + "\n";
+        out += "rpathto\t" + cmd_num((c - vc) * k / kRegionTraceU * sx) + "\t" + cmd_num((r - vr) * k / kRegionTraceU * sy) + "\n";
         vc = c;
         vr = r;
         d = e;

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::u16string wide(const std::string& s) {
+std::u16string favourite_issue_wide(const std::string& s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
@@ -26,9 +26,9 @@ std::u16string problem_label(int32_t number, const QuestSelectStyType& r, const 
     if (r.problem_id.starts_with("8")) {
         const auto own = std::find_if(fav.own.begin(), fav.own.end(),
                                       [&](const tagFcminiMydbQuestInfo& o) { return o.QuestID == r.problem_id; });
-        return own == fav.own.end() ? std::u16string() : wide(n + own->QuestTitle);
+        return own == fav.own.end() ? std::u16string() : favourite_issue_wide(n + own->QuestTitle);
     }
-    return wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.problem_number) + "][" + r.title +
+    return favourite_issue_wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.problem_number) + "][" + r.title +
                 "]");
 }
 
@@ -112,7 +112,7 @@ void finish_item(quest_state& q, worksheet_tree& t, tree_handle item, const Mond
     Mondai& m = q.env.problems->entries[std::size_t(index)];
     for (int32_t k = 1; k <= subs && k <= kMaxSubProblems; ++k) {
         const tree_handle s =
-            t.InsertItem(item, wide("(" + std::to_string(k) + ") 問題 " + std::to_string(k)), index * 1000 + k);
+            t.InsertItem(item, favourite_issue_wide("(" + std::to_string(k) + ") 問題 " + std::to_string(k)), index * 1000 + k);
         t.SetImage(s, TREE_IMAGE_PRINT);
         t.SetCheck(s, 1);
         if (m.sub_count > 0 && k <= int32_t(m.subs.size())) {

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string wide(const std::string& s) {
+std::u16string issue_wide(const std::string& s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
@@ -87,8 +87,8 @@ int trial_issue(quest_state& q, const worksheet_tree& result, const std::vector<
 
 std::u16string worksheet_label(int32_t number, const QuestSelectStyType& r) {
     const std::string n = "[" + std::to_string(number) + "] ";
-    if (r.problem_id.starts_with("8")) return wide(n + r.title);
-    return wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.level) + "][" + r.title + "]");
+    if (r.problem_id.starts_with("8")) return issue_wide(n + r.title);
+    return issue_wide(n + "[" + r.book_name + "][" + r.type_name + "][" + std::to_string(r.level) + "][" + r.title + "]");
 }
 
 std::vector<int32_t> worksheet_snapshot(const worksheet_tree& worksheet, int32_t& large_problems) {

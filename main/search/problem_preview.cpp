@@ -2,17 +2,27 @@
 
 #include <string>
 
+#include "main/app/message_box.h"
 #include "main/search/favourite_issue.h"
 #include "main/search/issue.h"
 #include "main/search/problem_frames.h"
+#include "main/view/view_parts.h"
 
 namespace {
 
-// The entry's frames and parts for the single-problem view, once: a problem
-// on the worksheet or shown before has them already.
+// The entry's parts in the work folder and its frames for the
+// single-problem view. An own problem's parts are copied from its folder
+// whenever the work folder lacks them (a later session starts with none);
+// a package problem's are unpacked and the frames read once: a problem on
+// the worksheet or shown before has them already.
 void ready_for_preview(quest_state& q, Mondai& m, const std::string& book, const problem_preview_env& env) {
-    if (m.frames_loaded) return;
     const bool own = m.id.starts_with("8");
+    if (own && !env.from_package && !env.process_folder.empty()) {
+        std::string parts_msg;
+        if (prepare_user_parts(q.env.data_root, env.process_folder, std::string(kOwnBookId), m.id, parts_msg) < 0)
+            ShowMessageText(parts_msg);
+    }
+    if (m.frames_loaded) return;
     if (!env.from_package && !own) ExtractProblemParts(q, env.process_folder, book, m.id);
     if (m.folder_name.empty() && !m.id.starts_with("90") && !m.id.starts_with("91"))
         m.folder_name = own ? std::string(kOwnBookId) : book;

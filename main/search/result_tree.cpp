@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string wide(const std::string& s) {
+std::u16string result_tree_wide(const std::string& s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
@@ -20,17 +20,17 @@ int32_t record_image(uint32_t flags) {
 }
 
 std::u16string result_label(const QuestSelectStyType& r, int32_t result_kind) {
-    if (result_kind == 5) return wide(r.title);
-    if (result_kind != 3 && r.category_code == "02") return wide("【" + r.book_name + "】" + r.title);
-    return wide("【" + r.book_name + "：" + r.type_name + "：" + std::to_string(r.level) + "】" + r.title);
+    if (result_kind == 5) return result_tree_wide(r.title);
+    if (result_kind != 3 && r.category_code == "02") return result_tree_wide("【" + r.book_name + "】" + r.title);
+    return result_tree_wide("【" + r.book_name + "：" + r.type_name + "：" + std::to_string(r.level) + "】" + r.title);
 }
 
 std::u16string all_problems_text(int32_t count) {
-    return u"全ての問題(" + wide(std::to_string(count)) + u"問)";
+    return u"全ての問題(" + result_tree_wide(std::to_string(count)) + u"問)";
 }
 
 std::u16string small_problem_label(int32_t j) {
-    return wide("(" + std::to_string(j) + ") 問題 " + std::to_string(j));
+    return result_tree_wide("(" + std::to_string(j) + ") 問題 " + std::to_string(j));
 }
 
 namespace {
@@ -91,7 +91,7 @@ int32_t FillResultTree(quest_state& q, worksheet_tree& tree, const result_fill_e
     } else if (q.result_kind == 5) {
         count = insert_listed(
             q, tree, root, q.own_results, [](const tagFcminiMydbQuestInfo& o) { return o.QuestID; },
-            [](const tagFcminiMydbQuestInfo& o) { return wide(o.QuestTitle); });
+            [](const tagFcminiMydbQuestInfo& o) { return result_tree_wide(o.QuestTitle); });
     }
     for (int32_t i = 0; q.result_kind != 4 && q.result_kind != 5 && i < int32_t(q.records.size()); ++i) {
         const QuestSelectStyType& r = q.records[std::size_t(i)];

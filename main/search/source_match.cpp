@@ -7,7 +7,7 @@
 
 namespace {
 
-int32_t as_int(const std::string& s) {
+int32_t source_match_as_int(const std::string& s) {
     return int32_t(std::atoi(s.c_str()));
 }
 
@@ -23,7 +23,7 @@ void source_condition::ResetSourceList() {
     for (int32_t i = 0; i < int32_t(q_.records.size()); ++i) {
         const QuestSelectStyType& r = q_.records[std::size_t(i)];
         if (r.book_id == kOwnBookId || int32_t(sources.size()) >= kMaxSourceEntries) continue;
-        if (seen.insert(as_int(r.book_id)).second) sources.emplace_back(r.book_name, i);
+        if (seen.insert(source_match_as_int(r.book_id)).second) sources.emplace_back(r.book_name, i);
         if (q_.env.step_progress) q_.env.step_progress(1);
     }
 }
@@ -56,9 +56,9 @@ int source_condition::OnSourceChange(int32_t position) {
 int source_condition::ApplySourceCondition() {
     for (QuestSelectStyType& r : q_.records) r.source_match = 0;
     if (source <= 0 || source > int32_t(sources.size())) return 36;
-    const int32_t book = as_int(q_.records[std::size_t(sources[std::size_t(source - 1)].second)].book_id);
+    const int32_t book = source_match_as_int(q_.records[std::size_t(sources[std::size_t(source - 1)].second)].book_id);
     for (QuestSelectStyType& r : q_.records)
-        if (as_int(r.book_id) == book) r.source_match = 1;
+        if (source_match_as_int(r.book_id) == book) r.source_match = 1;
     std::vector<number_range> pages, numbers;
     const int np = parse_number_ranges(pages, kMaxNumberItems, page_text);
     if (np < 0) {

@@ -6,12 +6,12 @@
 
 namespace {
 
-std::u16string wide(const std::string& s) {
+std::u16string worksheet_labels_wide(const std::string& s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
 std::u16string number(int32_t n) {
-    return wide(std::to_string(n));
+    return worksheet_labels_wide(std::to_string(n));
 }
 
 bool digit19(char16_t c) {

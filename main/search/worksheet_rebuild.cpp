@@ -23,7 +23,7 @@ int32_t id_number(std::string_view id) {
     return n;
 }
 
-std::u16string wide(const std::string& s) {
+std::u16string worksheet_rebuild_wide(const std::string& s) {
     return utf8_to_ucs2(s).value_or(std::u16string());
 }
 
@@ -294,10 +294,10 @@ class tree_builder {
     // A label for a problem the tree never showed (the numbering rewrites
     // the number in front).
     std::u16string fresh_label(const ProblemFrameRecord& r, const Mondai* m) const {
-        if (!r.label.empty() || !m) return wide(r.label);
+        if (!r.label.empty() || !m) return worksheet_rebuild_wide(r.label);
         // A problem with its book's record is named as issuing names it.
         if (!m->search.title.empty()) return worksheet_label(c_, m->search);
-        return u"[" + wide(std::to_string(c_)) + u"] " + wide(m->id);
+        return u"[" + worksheet_rebuild_wide(std::to_string(c_)) + u"] " + worksheet_rebuild_wide(m->id);
     }
 
     void place(ProblemFrameRecord& r) {
@@ -381,9 +381,9 @@ class tree_builder {
         }
         if (problem_item_ == kTreeNone) return;
         if (r.updateFlag == 1 && r.deleteFlag == 0 && r.originalFlag == 0) {
-            add(problem_item_, mark_sub_edited(wide(r.label)), TREE_IMAGE_PRINT, r.itemData, r.alive && r.shown);
+            add(problem_item_, mark_sub_edited(worksheet_rebuild_wide(r.label)), TREE_IMAGE_PRINT, r.itemData, r.alive && r.shown);
         } else if (r.alive) {
-            add(problem_item_, wide(r.label), TREE_IMAGE_PRINT, r.itemData, r.shown);
+            add(problem_item_, worksheet_rebuild_wide(r.label), TREE_IMAGE_PRINT, r.itemData, r.shown);
         } else {
             e.ticked = e.tick_state = 0;
             m->sub_states[std::size_t(sub_no)] = 0;
@@ -409,7 +409,7 @@ class tree_builder {
             ++c_;
             s_ = 0;
             if (r.alive || (r.updateFlag == 1 && r.deleteFlag != 1))
-                problem_item_ = add(print_, wide(r.label), mondai_image(m_), r.itemData, r.shown);
+                problem_item_ = add(print_, worksheet_rebuild_wide(r.label), mondai_image(m_), r.itemData, r.shown);
         } else if (r.deleteFlag != 1) {
             ++c_;
             ++o_;
@@ -418,9 +418,9 @@ class tree_builder {
             current_data_ = index * 1000;
             std::u16string label;
             if (r.kind == 3)
-                label = u"テキストブロック" + wide(std::to_string(++t_));
+                label = u"テキストブロック" + worksheet_rebuild_wide(std::to_string(++t_));
             else
-                label = u"[" + wide(std::to_string(o_)) + u"] オリジナル";
+                label = u"[" + worksheet_rebuild_wide(std::to_string(o_)) + u"] オリジナル";
             const Mondai* shown = found >= 0 && !written_in_sheet(r.mondaiId) ? &a_.entries[std::size_t(found)]
                                                                               : nullptr;
             problem_item_ = add(print_, label, mondai_image(shown), current_data_, r.shown);
@@ -469,7 +469,7 @@ class tree_builder {
             data = sub_no >= 0 ? r.itemData : current_data_ + r.seqAttr;
         }
         if (problem_item_ == kTreeNone) return;
-        add(problem_item_, u"(" + wide(std::to_string(m->sub_count)) + u") オリジナル", TREE_IMAGE_PRINT, data,
+        add(problem_item_, u"(" + worksheet_rebuild_wide(std::to_string(m->sub_count)) + u") オリジナル", TREE_IMAGE_PRINT, data,
             r.alive && r.shown);
     }
 

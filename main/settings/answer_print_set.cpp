@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int32_t kMaxBoxRows = 20;
-constexpr int32_t kMaxPerRow = 15;
+constexpr int32_t kAnswerPrintSetMaxPerRow = 15;
 
 const Mondai* problem_of(const answer_read_env& env, tree_handle item) {
     const int32_t data = env.tree->GetItemData(item);
@@ -77,7 +77,7 @@ int ReadLayoutFromPrint(PrintRecord& working, int32_t print_index, bool include_
             answer_row& e = working.answer_rows[std::size_t(count++)];
             e.major_issue = label_text(label);
             e.minor_number = subs;
-            e.row_number = subs == 0 ? 1 : std::min(subs, kMaxPerRow);
+            e.row_number = subs == 0 ? 1 : std::min(subs, kAnswerPrintSetMaxPerRow);
         }
     }
     for (int i = count; i < kAnswerRowCapacity; ++i) working.answer_rows[std::size_t(i)] = answer_row{};
@@ -123,7 +123,7 @@ int StoreCheckedLayout(const answer_column_grid& grid, const create_update_env& 
     const int n = written_rows(grid);
     for (int i = 0; i < n; ++i) {
         const answer_grid_row& r = grid.rows[std::size_t(i)];
-        if (box_rows(std::clamp(cell_value(r.count), 0, 100), std::clamp(cell_value(r.per_row), 1, kMaxPerRow)) >
+        if (box_rows(std::clamp(cell_value(r.count), 0, 100), std::clamp(cell_value(r.per_row), 1, kAnswerPrintSetMaxPerRow)) >
             kMaxBoxRows) {
             ui.show(270);
             return 0;

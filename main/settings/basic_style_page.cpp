@@ -10,9 +10,9 @@
 namespace {
 
 // Millimetres per 1/100 point.
-constexpr double kMillimetresPerUnit = 0.003527;
+constexpr double kBasicStylePageMillimetresPerUnit = 0.003527;
 // The text area a margin may leave at least, in millimetres.
-constexpr double kMinimumTextArea = 20.0;
+constexpr double kBasicStylePageMinimumTextArea = 20.0;
 // The largest body line gap the composer draws (points).
 constexpr float kMaximumLineGap = 100.0f;
 constexpr float kMaximumGapLines = 20.0f;
@@ -70,8 +70,8 @@ int targets_checked(const basic_page_values& v) {
 void paper_millimetres(const varno_style& style, double& width, double& height) {
     page_size size;
     get_paper_size(size, utf8(style.paper_size), style.orientation);
-    width = size.width * kMillimetresPerUnit;
-    height = size.height * kMillimetresPerUnit;
+    width = size.width * kBasicStylePageMillimetresPerUnit;
+    height = size.height * kBasicStylePageMillimetresPerUnit;
 }
 
 // The margin check of the reading (its step 11): true when the new margins
@@ -89,16 +89,16 @@ bool check_margins(basic_page_values& v, style_edit_shared& shared, varno_style&
         ui.show(57);
         return false;
     };
-    if ((edit == EDIT_TOP && W - (left + right) < kMinimumTextArea) || H - (fresh[MARGIN_TOP] + bottom) < kMinimumTextArea)
+    if ((edit == EDIT_TOP && W - (left + right) < kBasicStylePageMinimumTextArea) || H - (fresh[MARGIN_TOP] + bottom) < kBasicStylePageMinimumTextArea)
         return refuse(MARGIN_TOP);
-    if ((edit == EDIT_BOTTOM && W - (left + right) < kMinimumTextArea) ||
-        H - (top + fresh[MARGIN_BOTTOM]) < kMinimumTextArea)
+    if ((edit == EDIT_BOTTOM && W - (left + right) < kBasicStylePageMinimumTextArea) ||
+        H - (top + fresh[MARGIN_BOTTOM]) < kBasicStylePageMinimumTextArea)
         return refuse(MARGIN_BOTTOM);
-    if ((edit == EDIT_LEFT && W - (fresh[MARGIN_LEFT] + right) < kMinimumTextArea) || H - (top + bottom) < kMinimumTextArea)
+    if ((edit == EDIT_LEFT && W - (fresh[MARGIN_LEFT] + right) < kBasicStylePageMinimumTextArea) || H - (top + bottom) < kBasicStylePageMinimumTextArea)
         return refuse(MARGIN_LEFT);
-    if (edit == EDIT_RIGHT && W - (left + fresh[MARGIN_RIGHT]) < kMinimumTextArea) return refuse(MARGIN_RIGHT);
-    if (W - (fresh[MARGIN_LEFT] + fresh[MARGIN_RIGHT]) < kMinimumTextArea ||
-        H - (fresh[MARGIN_TOP] + fresh[MARGIN_BOTTOM]) < kMinimumTextArea) {
+    if (edit == EDIT_RIGHT && W - (left + fresh[MARGIN_RIGHT]) < kBasicStylePageMinimumTextArea) return refuse(MARGIN_RIGHT);
+    if (W - (fresh[MARGIN_LEFT] + fresh[MARGIN_RIGHT]) < kBasicStylePageMinimumTextArea ||
+        H - (fresh[MARGIN_TOP] + fresh[MARGIN_BOTTOM]) < kBasicStylePageMinimumTextArea) {
         shared.margin_under_edit = EDIT_NONE;
         return false;
     }

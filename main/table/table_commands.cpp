@@ -13,7 +13,7 @@
 
 namespace {
 
-void remove_all(std::u16string& text, std::u16string_view what) {
+void table_commands_remove_all(std::u16string& text, std::u16string_view what) {
     wreplace_all(text, what, u"");
 }
 
@@ -263,9 +263,9 @@ int TableCommands::FinishTableCommand(TableModel& model, int fail_message, bool 
     if (model.Validate(msg) != 0) return 0;
     std::u16string out;
     if (model.Store(out) != 0) return 0;
-    remove_all(out, u"<rep-s />");
-    remove_all(out, u"<rep-e />");
-    remove_all(out, u"<pend />");
+    table_commands_remove_all(out, u"<rep-s />");
+    table_commands_remove_all(out, u"<rep-e />");
+    table_commands_remove_all(out, u"<pend />");
     std::string text = to_utf8(out);
     return commit_text(text, fail_message, selection_rule);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPt100PerMm = 283.5;
+constexpr double kTablePagesPt100PerMm = 283.5;
 
 enum : int {
     MSG_COMPOSE_TABLE = 118,
@@ -74,7 +74,7 @@ int store_page_table(TableModel& m, const table_page_env& env, int fail_message)
 
 // The cell text with its paragraphs marked as one range; false for a text
 // without a tag.
-bool mark_paragraphs(std::u16string text, std::u16string& marked) {
+bool table_pages_mark_paragraphs(std::u16string text, std::u16string& marked) {
     wreplace_all(text, u"<rep-s />", u"");
     const std::size_t gt = text.find(u'>');
     if (gt == std::u16string::npos) return false;
@@ -164,7 +164,7 @@ int ApplyTablePage(table_page_state& page, const table_page_env& env) {
         if (!in_range(value, 0, 30, label, "0以上30以下", env)) return 0;
     if (page.table) {
         TableModel& m = *page.table;
-        const int free = int(double(page.frame_width) * 100.0 / kPt100PerMm - m.GetTotalWidth());
+        const int free = int(double(page.frame_width) * 100.0 / kTablePagesPt100PerMm - m.GetTotalWidth());
         const double need = page.leftMargin + page.rightMargin + (page.placement == PLACE_LEFT ? page.indent : 0.0);
         if (free < 0) {
             message(env, MSG_LINE_LENGTH);
@@ -247,7 +247,7 @@ int ApplyRowPage(row_page_state& page, const table_page_env& env) {
 
 double MinimumColumnWidth(const table_page_env& env) {
     if (env.base_char_size < 0) return 3.7;
-    return std::floor(100.0 * env.base_char_size * 100.0 / kPt100PerMm + 0.5) / 100.0;
+    return std::floor(100.0 * env.base_char_size * 100.0 / kTablePagesPt100PerMm + 0.5) / 100.0;
 }
 
 bool ColumnPageSidesEnabled(const column_page_state& page) {
@@ -270,7 +270,7 @@ void LoadColumnPage(column_page_state& page, const table_page_env& env) {
     const double w = cut2(m.GetCellWidth(page.row(), page.column()));
     const double total = m.GetTotalWidth();
     const double available =
-        double(page.frame_width) * 100.0 / kPt100PerMm - (total - w + m.indent + m.margin[1] + m.margin[3]);
+        double(page.frame_width) * 100.0 / kTablePagesPt100PerMm - (total - w + m.indent + m.margin[1] + m.margin[3]);
     page.low = minimum;
     page.high = available <= 0 ? 100.0 : available;
     if (available > 0 && w == 3.70) page.low = page.high = w;
@@ -312,7 +312,7 @@ int ApplyColumnPage(column_page_state& page, const table_page_env& env) {
         return 0;
     }
     const double total = m.GetTotalWidth();
-    const bool fits = g == w || int(double(page.frame_width) * 100.0 / kPt100PerMm) >=
+    const bool fits = g == w || int(double(page.frame_width) * 100.0 / kTablePagesPt100PerMm) >=
                                     int(m.margin[3] + m.margin[1] + m.indent + total - w + g);
     if (g > double(page.frame_width) || !fits) {
         message(env, MSG_TOO_LARGE);
@@ -379,7 +379,7 @@ namespace {
 bool read_paragraphs(cell_page_state& page) {
     const CCellEdit* x = caret_cell(page);
     std::u16string marked;
-    if (!x || !mark_paragraphs(x->text, marked)) return false;
+    if (!x || !table_pages_mark_paragraphs(x->text, marked)) return false;
     page.paragraph.Reset();
     page.paragraph.ParseSelection(marked);
     page.paragraph.SplitParagraphs();

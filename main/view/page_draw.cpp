@@ -17,7 +17,7 @@
 namespace {
 
 constexpr gdi_color kMarkGrey = gdi_rgb(152, 152, 152);
-constexpr gdi_color kBlack = 0;
+constexpr gdi_color kPageDrawBlack = 0;
 
 // Box styles (the rule value of a box segment).
 enum : int32_t { BOX_NONE = 0, BOX_THICK = 2, BOX_DOUBLE = 3, BOX_DOTTED = 4, BOX_DASHED = 6, BOX_NULL = 7 };
@@ -425,7 +425,7 @@ class page_pass {
                              : style == BOX_NULL   ? GDI_PS_NULL
                                                    : GDI_PS_SOLID;
         int32_t width = view_.line_unit * (style == BOX_THICK ? 3 : 1);
-        gdi_pen old = dc_.select_pen({pen_style, width, kBlack});
+        gdi_pen old = dc_.select_pen({pen_style, width, kPageDrawBlack});
         gdi_rect p = pixels(r);
         closed_outline(p);
         if (style == BOX_DOUBLE) {
@@ -479,7 +479,7 @@ class page_pass {
         if (vertical || !hide_horizontal) ink_ = ink_of(s, r, FSEG_PEN);
         if ((vertical || !hide_horizontal) && !view_.places_only &&
             !(view_.redraw_clip && !overlaps(ink_, *view_.redraw_clip))) {
-            gdi_pen old = target->select_pen({GDI_PS_SOLID, view_.line_unit, kBlack});
+            gdi_pen old = target->select_pen({GDI_PS_SOLID, view_.line_unit, kPageDrawBlack});
             DrawRuleLine(*target, access_, view_, s.pen.pen_style, r.left, r.top, r.left + s.width,
                          r.top + s.height);
             target->select_pen(old);
@@ -528,7 +528,7 @@ class page_pass {
     // table.
     gdi_color key_colour(int32_t index) const {
         const fcmini_ctx* ctx = access_.context();
-        if (index >= 2000 || !ctx || size_t(index) >= ctx->style_keys.size()) return kBlack;
+        if (index >= 2000 || !ctx || size_t(index) >= ctx->style_keys.size()) return kPageDrawBlack;
         int32_t v[5] = {};
         parse_style_key(v, ctx->style_keys[size_t(index)].key);
         return gdi_rgb(v[1], v[2], v[3]);

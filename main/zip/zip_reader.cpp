@@ -39,7 +39,7 @@ struct fd_handle {
 };
 
 constexpr uint32_t kUnixHost = 3;
-constexpr uint32_t kLinkMode = 0120000, kFileMode = 0100000, kFolderMode = 0040000, kModeMask = 0170000;
+constexpr uint32_t kLinkType = 0120000, kFileType = 0100000, kFolderType = 0040000, kTypeMask = 0170000;
 
 // An archive of nothing but its end record (no entries), which minizip does
 // not open.
@@ -70,9 +70,9 @@ int current_entry(unzFile f, zip_entry_info& e, uLong& flag) {
     e.crc = uint32_t(info.crc);
     e.method = int(info.compression_method);
     e.folder = !e.name.empty() && e.name.back() == '/';
-    const uint32_t type = (info.version >> 8) == kUnixHost ? ((info.external_fa >> 16) & kModeMask) : 0;
-    e.link = type == kLinkMode;
-    e.special = type != 0 && type != kLinkMode && type != kFileMode && type != kFolderMode;
+    const uint32_t type = (info.version >> 8) == kUnixHost ? ((info.external_fa >> 16) & kTypeMask) : 0;
+    e.link = type == kLinkType;
+    e.special = type != 0 && type != kLinkType && type != kFileType && type != kFolderType;
     flag = info.flag;
     return 0;
 }

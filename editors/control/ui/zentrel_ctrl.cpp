@@ -26,7 +26,7 @@
 
 namespace {
 
-ZcEditNumericStringController* current_edit_tool() {
+ZcEditNumericStringController* zentrel_ctrl_current_edit_tool() {
     return dynamic_cast<ZcEditNumericStringController*>(ZcControllerManager::GetInstance()->GetCurrentController());
 }
 
@@ -143,7 +143,7 @@ bool CZentrelCtrl::SetZqeFile(const std::string& path) {
     m_bNewDocument = 0;
     std::string msg;
     if (doc->OnOpenDocument(p.zqe, msg)) {
-        if (ZcEditNumericStringController* tool = current_edit_tool()) {
+        if (ZcEditNumericStringController* tool = zentrel_ctrl_current_edit_tool()) {
             m_pFrameWnd->FormatBar()->SelectSchoolType(tool->SchoolType());
             m_pFrameWnd->FormatBar()->SelectFontType(tool->TwoByteFace());
         }
@@ -161,7 +161,7 @@ int CZentrelCtrl::PutAllFiles() {
     ZmControlDocument* doc = Document();
     if (!doc || !doc->IsModified() || m_strZqePath.empty())
         return 0;
-    if (ZcEditNumericStringController* tool = current_edit_tool())
+    if (ZcEditNumericStringController* tool = zentrel_ctrl_current_edit_tool())
         if (tool->Caret())
             tool->Caret()->HideEditCaret();
     std::string msg;
@@ -228,7 +228,7 @@ void CZentrelCtrl::SetSchoolType(int type) {
 
 void CZentrelCtrl::SetFontColorEx(uint32_t colour) {
     KeepNewDocumentClean([&] {
-        if (!current_edit_tool() || !Document())
+        if (!zentrel_ctrl_current_edit_tool() || !Document())
             return;
         Document()->SetFontColor(colour);
         m_pFrameWnd->FormatBar()->SetColorButton(colour);

@@ -166,18 +166,23 @@ void ZmAxis::DrawAxisLines(int mode, const zm_render_args& a, gdi_dc* dc) {
             DrawHead(dc, 3, {g.x0, r.bottom}, {g.x0, r.top});
         }
         int old_bk = dc->set_bk_mode(GDI_TRANSPARENT);
+        // The lit label is the screen's: the picture (the hand-off and the
+        // exports) draws every label plain.
+        auto label_colour = [&](int label) {
+            return mode == kZmRenderScreen && highlighted_label_ == label ? kRed : kBlack;
+        };
         if (range.showLetters == 1) {
             gdi_rect o = GetOriginLabelBox(mode, a, dc);
             gdi_font old_font = dc->select_font(zm_axis_origin_font());
-            dc->set_text_color(highlighted_label_ == 3 ? kRed : kBlack);
+            dc->set_text_color(label_colour(3));
             dc->ext_text_out(o.left, o.top, 0, nullptr, u"O");
             dc->select_font(old_font);
             drawn_origin_ = {g.x0, g.y0};
             gdi_rect xb = GetXCaptionBox(mode, a, dc), yb = GetYCaptionBox(mode, a, dc);
             const uint32_t caption = kZmRuleLetters | kZmRuleFirstOnly;
-            dc->set_text_color(highlighted_label_ == 1 ? kRed : kBlack);
+            dc->set_text_color(label_colour(1));
             label_text_->DrawWithRule(mode, dc, xb.left, xb.top, xb.right, xb.bottom, range.xCaption, caption);
-            dc->set_text_color(highlighted_label_ == 2 ? kRed : kBlack);
+            dc->set_text_color(label_colour(2));
             label_text_->DrawWithRule(mode, dc, yb.left, yb.top, yb.right, yb.bottom, range.yCaption, caption);
         }
         dc->set_bk_mode(old_bk);

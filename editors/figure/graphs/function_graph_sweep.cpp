@@ -245,9 +245,10 @@ void ZmFunction::SweepSignGrid(zm_sweep_link& link, std::vector<GraphRecord>& ra
     const zm_sweep_grid grid{axis_->range.xFrom, axis_->range.yFrom, sx, sy, nx, ny};
     // A dense or degenerate zero set fills no memory.
     const uint64_t limit = uint64_t(nx) * uint64_t(ny) / 2;
-    // The bar moves a hundredth at a time (and at the last column): each
-    // report waits for the dialog, a thread's round trip.
-    const int64_t stride = std::max<int64_t>(1, nx / 100);
+    // The bar moves a twenty-fifth at a time (and at the last column): each
+    // report waits for the dialog, a round trip between threads that costs
+    // more than the columns between two reports on a busy machine.
+    const int64_t stride = std::max<int64_t>(1, nx / 25);
     zm_sweep_end end = zm_sweep_end::done;
     try {
         end = zm_sweep_sign_grid(

@@ -14,7 +14,7 @@ namespace {
 constexpr zm_point_style kStyles[] = {{1, 100, true},  {2, 150, true},  {3, 200, true},  {4, 250, true},
                                       {5, 300, true},  {6, 100, false}, {7, 150, false}, {8, 200, false},
                                       {9, 250, false}, {10, 300, false}, {0, 0, false}};
-constexpr gdi_color kWhite = 0xFFFFFF;
+constexpr gdi_color kPointWhite = 0xFFFFFF;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void ZmFunctionPoint::DrawRun(int mode, gdi_dc* dc, const gdi_point* points, int
     if (show_x_guide_ || show_y_guide_) {
         gdi_pen pen = line_colour_ == kZmNoColour
                           ? gdi_pen{GDI_PS_NULL, 0, 0}
-                          : gdi_pen{GDI_PS_SOLID, line_width_, white ? kWhite : line_colour_};
+                          : gdi_pen{GDI_PS_SOLID, line_width_, white ? kPointWhite : line_colour_};
         gdi_pen old_pen = dc->select_pen(pen);
         gdi_brush old_brush = dc->select_brush(zm_solid_brush(fill_colour_));
         if (show_x_guide_) DrawStyledLine(dc, P.x, P.y, R.x, R.y, line_style_, line_width_);
@@ -105,9 +105,9 @@ void ZmFunctionPoint::DrawRun(int mode, gdi_dc* dc, const gdi_point* points, int
     }
     // The marker.
     zm_point_style style = GetPointStyleEntry(point_style_);
-    gdi_pen old_pen = dc->select_pen(gdi_pen{GDI_PS_SOLID, 0, white ? kWhite : point_colour_});
+    gdi_pen old_pen = dc->select_pen(gdi_pen{GDI_PS_SOLID, 0, white ? kPointWhite : point_colour_});
     gdi_brush old_brush =
-        dc->select_brush(white || !style.filled ? zm_solid_brush(kWhite) : zm_solid_brush(point_colour_));
+        dc->select_brush(white || !style.filled ? zm_solid_brush(kPointWhite) : zm_solid_brush(point_colour_));
     int32_t d = style.diameter;
     dc->ellipse(P.x - d / 2, P.y - d / 2, P.x + d / 2, P.y + d / 2);
     dc->select_brush(old_brush);

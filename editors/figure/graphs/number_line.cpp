@@ -14,7 +14,7 @@ const arc_class ZmNumberLine::klass{"ZmNumberLine", 101, &ZmArrowHeadBase::klass
 
 namespace {
 
-constexpr gdi_color kWhite = 0xFFFFFF;
+constexpr gdi_color kNumberLineWhite = 0xFFFFFF;
 constexpr int32_t kArrowKinds[2] = {0, ZmArrowHead::TriangleSmall};
 
 // The settings the next number line starts with.
@@ -443,7 +443,7 @@ void ZmNumberLine::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, in
         gdi_point S, E;
         DomainEnds(i, r, S, E);
         auto circle = [&](int32_t x, int32_t kind) {
-            if (pens) dc->select_brush(zm_solid_brush(kind == 0 ? kWhite : domain_colour_));
+            if (pens) dc->select_brush(zm_solid_brush(kind == 0 ? kNumberLineWhite : domain_colour_));
             dc->ellipse(x - 100, E.y - 100, x + 100, E.y + 100);
         };
         if (d.fromKind != 2 && g.a.x <= S.x && S.x <= g.b.x) circle(S.x, d.fromKind);

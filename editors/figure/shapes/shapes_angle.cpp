@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "editors/figure/figure_font_attribute.h"
 #include "editors/figure/figure_services.h"
@@ -11,8 +12,6 @@ const arc_class ZmAngle::klass{"ZmAngle", 100, &ZmFigure::klass, []() -> arc_obj
 const arc_class ZmMark::klass{"ZmMark", 100, &ZmAngle::klass, []() -> arc_object* { return new ZmMark; }};
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A point turned about a centre by radians (toward +y), truncated.
 gdi_point turned(gdi_point c, double radians, double x, double y) {
@@ -106,7 +105,7 @@ gdi_point ZmAngle::MoveOntoParallel(gdi_point t, gdi_point p, gdi_point a, gdi_p
 
 void ZmAngle::MarkTick(gdi_point p1, gdi_point p2, int32_t h, gdi_point& t1, gdi_point& t2) {
     gdi_point m = DividePoint(p1, p2, 1, 1);
-    double theta = AngleDegreesCeil(p1.x, p1.y, p2.x, p2.y) * kPi / 180.0;
+    double theta = AngleDegreesCeil(p1.x, p1.y, p2.x, p2.y) * std::numbers::pi / 180.0;
     double mx = 0, my = 0;
     RotatePoint(p1.x, p1.y, theta, m.x, m.y, mx, my);
     mx = zp_trunc(mx);
@@ -157,7 +156,7 @@ void ZmAngle::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t
     if (k == 4 || k == 5) {
         gdi_point p = k == 5 ? pts.front() : pts.back();
         gdi_point ray = zm_map(*this, k == 5 ? ray1_ : ray2_, args);
-        double theta = DirectionAngle(vertex.x, vertex.y, ray.x, ray.y) + (k == 5 ? kPi : 0.0);
+        double theta = DirectionAngle(vertex.x, vertex.y, ray.x, ray.y) + (k == 5 ? std::numbers::pi : 0.0);
         std::vector<gdi_point> tri = {p, turned(p, theta, p.x - 50.0, p.y + 100.0),
                                       turned(p, theta, p.x + 50.0, p.y + 100.0)};
         filled(dc, line_colour_, tri, false, line_style_, line_width_);
@@ -312,7 +311,7 @@ void ZmMark::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t 
         dc->line_to(t2.x, t2.y);
     }
     if (k == 2 || k == 4) {
-        double theta = AngleDegreesCeil(s1.x, s1.y, s2.x, s2.y) * kPi / 180.0;
+        double theta = AngleDegreesCeil(s1.x, s1.y, s2.x, s2.y) * std::numbers::pi / 180.0;
         gdi_point a1 = turned(s1, theta, t1.x, t1.y), a2 = turned(s1, theta, t2.x, t2.y);
         int32_t rise = k == 4 ? 70 : 0;
         for (int32_t off : {-20, 40}) {
@@ -323,7 +322,7 @@ void ZmMark::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t 
         }
     }
     if (k == 3 || k == 4) {
-        double theta = DirectionAngle(t1.x, t1.y, t2.x, t2.y) - kPi / 2;
+        double theta = DirectionAngle(t1.x, t1.y, t2.x, t2.y) - std::numbers::pi / 2;
         std::vector<gdi_point> tri = {t1, turned(t1, theta, t1.x - 60.0, t1.y + 100.0),
                                       turned(t1, theta, t1.x + 60.0, t1.y + 100.0)};
         filled(dc, line_colour_, tri, styled_mode(mode), line_style_, line_width_);

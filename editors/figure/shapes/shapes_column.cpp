@@ -1,6 +1,7 @@
 #include "editors/figure/shapes/shapes_column.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "editors/figure/figure_store.h"
 
@@ -8,8 +9,6 @@ const arc_class ZmColumn::klass{"ZmColumn", 100, &ZmFigure::klass,
                                 []() -> arc_object* { return new ZmColumn; }};
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 zp_dpoint on_ellipse(zp_dpoint c, double a, double b, double t) {
     return {c.x + a * std::cos(t), c.y + b * std::sin(t)};
@@ -31,7 +30,7 @@ bool ComputeCylinderTangents(zp_dpoint c, double a, double b, zp_dpoint p, zm_ou
     }
     if (c.x == p.x && c.y == p.y) return false;
     double t = std::atan(((p.y - c.y) / b) / ((p.x - c.x) / a));
-    double t1 = t + kPi / 2, t2 = t - kPi / 2;
+    double t1 = t + std::numbers::pi / 2, t2 = t - std::numbers::pi / 2;
     zp_dpoint d1 = on_ellipse({0, 0}, a, b, t1), d2 = on_ellipse({0, 0}, a, b, t2);
     out = {{c.x + d1.x, c.y + d1.y},
            {p.x + d1.x, p.y + d1.y},
@@ -45,9 +44,9 @@ bool ComputeConeTangents(zp_dpoint c, double a, double b, zp_dpoint p, zm_outlin
     double g = (p.y - c.y) / b, h = (p.x - c.x) / a;
     double l = std::sqrt(g * g + h * h);
     if (!(l > 1)) return false;
-    double m = h == 0  ? (p.y - c.y > 0 ? kPi / 2 : 3 * kPi / 2)
+    double m = h == 0  ? (p.y - c.y > 0 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2)
                : h > 0 ? std::atan(g / h)
-                       : std::atan(g / h) + kPi;
+                       : std::atan(g / h) + std::numbers::pi;
     double o = std::acos(1 / l);
     out = {on_ellipse(c, a, b, m + o), p, on_ellipse(c, a, b, m - o), p};
     return true;

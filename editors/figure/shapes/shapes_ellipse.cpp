@@ -1,6 +1,7 @@
 #include "editors/figure/shapes/shapes_ellipse.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "editors/figure/figure_services.h"
 #include "editors/figure/shapes/shapes_common.h"
@@ -8,8 +9,6 @@
 const arc_class ZmEllipse::klass{"ZmEllipse", 100, &ZmFigure::klass, []() -> arc_object* { return new ZmEllipse; }};
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The face of the centre label and of the degree sign.
 constexpr const char* kRomanFace = "Kelda Roman";
@@ -24,7 +23,7 @@ gdi_point ZmBaseEllipse::PointAt(double cx, double cy, int32_t rx, int32_t ry, i
     // A flat ellipse has no point at other angles: its outline stays at the
     // centre rather than reach undefined arithmetic.
     if (rx == 0 || ry == 0) return {zp_trunc(cx), zp_trunc(cy)};
-    double t = std::tan(a * kPi / 180.0);
+    double t = std::tan(a * std::numbers::pi / 180.0);
     double r2x = double(rx) * rx, r2y = double(ry) * ry;
     double dx = double(rx) * ry / std::sqrt(r2x * t * t + r2y);
     if (a >= 91 && a <= 269) dx = -dx;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "editors/figure/shapes/shapes_common.h"
 #include "editors/figure/shapes/shapes_ellipse.h"
@@ -11,7 +12,6 @@ const arc_class ZmRotationAxis::klass{"ZmRotationAxis", 100, &ZmArrowHeadBase::k
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The arc drawn runs from this point to as many before the end, leaving the
 // gap about degree 0; the heads point from 30 points further in.
 constexpr size_t kGap = 20, kHeadFrom = 50;
@@ -34,7 +34,7 @@ void ZmRotationAxis::SetAxis(int32_t cx, int32_t cy, int32_t px, int32_t py) {
     for (int a = 0; a < kArcPoints; ++a) {
         if (flat) {
             // The ellipse seen edge on: the segment along the other axis.
-            double r = a * kPi / 180.0;
+            double r = a * std::numbers::pi / 180.0;
             arc_.push_back({zp_trunc(half_width_ * std::cos(r)), zp_trunc(-half_height_ * std::sin(r))});
             continue;
         }

@@ -10,7 +10,7 @@ struct hidden_defaults {
     int32_t style = 2;
 };
 
-hidden_defaults& defaults() {
+hidden_defaults& hidden_line_defaults() {
     static hidden_defaults d;
     return d;
 }
@@ -18,19 +18,19 @@ hidden_defaults& defaults() {
 }  // namespace
 
 Zm3DAttribute::Zm3DAttribute()
-    : hidden_width_(defaults().width), hidden_colour_(defaults().colour), hidden_style_(defaults().style) {}
+    : hidden_width_(hidden_line_defaults().width), hidden_colour_(hidden_line_defaults().colour), hidden_style_(hidden_line_defaults().style) {}
 
 void Zm3DAttribute::SetDefaultHiddenLineWidth(int32_t w) {
-    defaults().width = w;
+    hidden_line_defaults().width = w;
 }
 void Zm3DAttribute::SetDefaultHiddenLineColour(gdi_color c) {
-    defaults().colour = c;
+    hidden_line_defaults().colour = c;
 }
 void Zm3DAttribute::SetDefaultHiddenLineStyle(int32_t s) {
-    defaults().style = s;
+    hidden_line_defaults().style = s;
 }
 void Zm3DAttribute::ResetDefaults() {
-    defaults() = hidden_defaults{};
+    hidden_line_defaults() = hidden_defaults{};
 }
 
 void Zm3DAttribute::Serialize(arc_archive& ar, int32_t fallback_width) {

@@ -9,7 +9,7 @@ const arc_class ZmSpray::klass{"ZmSpray", 50, &ZmFigure::klass, []() -> arc_obje
 
 namespace {
 
-gdi_color& default_fill() {
+gdi_color& default_spray_fill() {
     static gdi_color c = 0;
     return c;
 }
@@ -18,20 +18,20 @@ gdi_color& default_fill() {
 
 ZmSpray::ZmSpray() {
     type_id_ = kTypeId;
-    fill_colour_ = default_fill();
+    fill_colour_ = default_spray_fill();
 }
 
 void ZmSpray::ResetSprayDefaults() {
-    default_fill() = 0;
+    default_spray_fill() = 0;
 }
 
 int ZmSpray::SetDefaultFillColor(gdi_color c) {
-    default_fill() = c;
+    default_spray_fill() = c;
     return 1;
 }
 
 gdi_color ZmSpray::GetDefaultFillColor() {
-    return default_fill();
+    return default_spray_fill();
 }
 
 void ZmSpray::Widen(gdi_point p) {

@@ -32,7 +32,11 @@ void ZvScaleView::SetScaledScrollSizes(int mode, int32_t width, int32_t height, 
 void ZvScaleView::SetViewScale(float factor) {
     const bool changed = zv_set_view_scale(sizes_, factor);
     UpdateBars();
-    if (changed) viewport()->update();
+    if (changed) OnViewScaleChanged();
+}
+
+void ZvScaleView::OnViewScaleChanged() {
+    viewport()->update();
 }
 
 void ZvScaleView::UpdateBars() {

@@ -40,6 +40,8 @@ class ZvScaleView : public QAbstractScrollArea {
 
   protected:
     virtual void OnDraw(gdi_dc& dc) = 0;
+    // The zoom changed: everything shown is drawn again.
+    virtual void OnViewScaleChanged();
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -280,6 +280,11 @@ void ZvView::scrollContentsBy(int, int) {
     InvalidateAll();
 }
 
+// The back buffer holds the drawing at the old zoom.
+void ZvView::OnViewScaleChanged() {
+    InvalidateAll();
+}
+
 void ZvView::invalidate(bool) {
     InvalidateAll();
 }
@@ -378,6 +383,13 @@ void ZvView::focus_lost(bool need_save, int direction) {
 
 // ---- activation ----
 
+void ZvView::SetFocus() {
+    QWidget* own = window();
+    QWidget* active = QApplication::activeWindow();
+    if (own && active && active != own) own->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
 void ZvView::focusInEvent(QFocusEvent* e) {
     ZvScaleView::focusInEvent(e);
     manager_.SetActiveView(this);
@@ -388,7 +400,11 @@ void ZvView::focusInEvent(QFocusEvent* e) {
 void ZvView::focusOutEvent(QFocusEvent* e) {
     ZvScaleView::focusOutEvent(e);
     std::unique_ptr<gdi_dc> dc = ClientDC();
-    manager_.FireDeactivateView(dc.get());
+    // A message box, a menu or another program taking the window's focus
+    // leaves the view as it was: a tool half-way through a figure keeps its
+    // steps (a tool's own message would otherwise start it over).
+    const bool window_only = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (!window_only) manager_.FireDeactivateView(dc.get());
     manager_.FireActivateView(0, nullptr, this, dc.get());
 }
 
@@ -518,10 +534,14 @@ uint32_t key_flags_of(Qt::KeyboardModifiers m) {
 }  // namespace
 
 void ZvView::keyPressEvent(QKeyEvent* e) {
-    const int vk = vk_of_qt_key(e->key(), e->modifiers() & Qt::KeypadModifier);
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    const int vk = vk_of_qt_key(e->key(), keypad);
     const Qt::KeyboardModifiers m = e->modifiers();
+    // The shortcut list reads a punctuation key with the Shift state of its
+    // character on a Japanese keyboard, whatever the layout needed.
     if (pre_translate_key && vk &&
-        pre_translate_key(vk, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier))
+        pre_translate_key(vk, vk_shift_of_qt_key(e->key(), keypad, m & Qt::ShiftModifier), m & Qt::ControlModifier,
+                          m & Qt::AltModifier))
         return;
     const uint32_t flags = key_flags_of(m);
     std::unique_ptr<gdi_dc> dc = ClientDC();

@@ -55,7 +55,10 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     // A device point of the view as a logical point (not limited), and back.
     gdi_point ToLogical(QPoint device) const;
     QPoint ToDevice(gdi_point logical) const;
-    void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    // The keyboard to the view: its window is made active again when
+    // another window of the program has it (a palette of a window of its
+    // own that was clicked).
+    void SetFocus() override;
     formula_caret_view* CaretWindow() override { return this; }
     float ZoomFactor() const override { return GetViewScale(); }
     bool CtrlHeld() const override { return ctrl_held; }
@@ -141,6 +144,7 @@ class ZvView : public ZvScaleView, public ZvViewWindow, public formula_caret_vie
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void OnViewScaleChanged() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

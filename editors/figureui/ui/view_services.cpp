@@ -2,6 +2,8 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/gdi/qt/qt_dc.h"
 
@@ -48,6 +50,19 @@ void zv_view_services::invalidate(const gdi_rect* device_rect, bool) {
 
 bool zv_view_services::alt_down() {
     return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+}
+
+bool zv_view_services::scroll_geometry(gdi_dc& dc, gdi_rect& client, gdi_size& line, gdi_size& line_device) {
+    const gdi_rect d = view_.client_rect();
+    line_device = view_.line_scroll_size();
+    gdi_point corners[2] = {{d.left, d.top}, {d.right, d.bottom}};
+    dc.dp_to_lp(corners);
+    client = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+              std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+    gdi_point step[2] = {{0, 0}, {std::max(1, line_device.cx), std::max(1, line_device.cy)}};
+    dc.dp_to_lp(step);
+    line = {std::max(1, std::abs(step[1].x - step[0].x)), std::max(1, std::abs(step[1].y - step[0].y))};
+    return true;
 }
 
 bool zv_view_services::set_page_width(int32_t width) {

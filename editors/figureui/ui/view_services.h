@@ -45,6 +45,9 @@ class zv_view_services : public zm_view_services, public zc_window_port {
     void set_view_zoom(float factor) override { view_.SetViewScale(factor); }
     bool set_page_width(int32_t width) override;
     void invalidate_view() override { view_.InvalidateAll(); }
+    bool scroll_geometry(gdi_dc& dc, gdi_rect& client, gdi_size& line, gdi_size& line_device) override;
+    void scroll_view(bool horizontal, int32_t device_position) override { view_.scroll(horizontal, device_position); }
+    void prepare_view_dc(gdi_dc& dc) override { view_.prepare_dc(dc); }
     bool bar_visible(int bar) override;
     void toggle_bar(int bar) override;
     void wait_cursor(bool on) override;

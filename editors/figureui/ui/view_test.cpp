@@ -15,6 +15,7 @@
 #include "editors/figureui/ui/view.h"
 #include "editors/formula/formula_test_support.h"
 #include "main/app/ui/common/widgets_test_support.h"
+#include "platform/keys/layout_keys_test_support.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -119,6 +120,27 @@ TEST_F(ControlView, InputMethodCommitsArriveAsCodePage932Bytes) {
     // "x", "あ" as its lead and trail bytes; the emoji has no code and goes
     // nowhere; "∑" is 0x8794 in code page 932.
     EXPECT_EQ(log.text, "78 82 A0 87 94 ");
+}
+
+// Every key of the shortcut list, typed on a US and on a Japanese layout,
+// reaches the view's shortcut translation as the list stores it.
+TEST_F(ControlView, EveryShortcutOfTheListIsTranslatedAsTheListStoresItOnBothLayouts) {
+    std::vector<std::vector<int>> keys;
+    view->pre_translate_key = [&keys](int vk, bool shift, bool ctrl, bool alt) {
+        keys.push_back({vk, shift, ctrl, alt});
+        return true;
+    };
+    const std::vector<shortcut_list_row> rows = shortcut_list_rows();
+    ASSERT_GT(rows.size(), 50u);
+    for (const shortcut_list_row& r : rows)
+        for (bool us : {true, false}) {
+            const layout_key k = key_typed_for(r, us);
+            keys.clear();
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+            QApplication::sendEvent(view.get(), &press);
+            const std::vector<std::vector<int>> stored = {{r.key, r.shift, r.ctrl, r.alt}};
+            EXPECT_EQ(keys, stored) << r.table << " " << r.command << (us ? " US" : " JIS");
+        }
 }
 
 TEST_F(ControlView, APrintAtFiveHundredPercentIsAsLargeAsAtOneHundred) {

@@ -32,7 +32,7 @@ enum : int {
     VK_INSERT = 0x2D,
 };
 
-bool is_question(const CEPart* p) {
+bool edit_controller_is_question(const CEPart* p) {
     return p && p->GetSubKind() == kSubKindQuestion;
 }
 
@@ -51,7 +51,7 @@ bool zc_is_space_part(const CEPart* p) {
 }
 
 bool zc_inside_arrow_frame(const CEPart* p) {
-    for (const CEPart* c = p ? p->GetParent() : nullptr; c && !is_question(c); c = c->GetParent())
+    for (const CEPart* c = p ? p->GetParent() : nullptr; c && !edit_controller_is_question(c); c = c->GetParent())
         if (dynamic_cast<const CNfArrowFrameContainer*>(c)) return true;
     return false;
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 CZsFormulaOriginalManager* g_instance = nullptr;
 
 // The value buffers of the ini reads hold 259 bytes and a terminator.
-constexpr size_t kValueBuffer = 260;
+constexpr size_t kFormulaOriginalValueBuffer = 260;
 
 std::string template_name(int i) {
     char buf[32];
@@ -30,8 +30,8 @@ bool file_there(const fs::path& p) {
 
 void CZsFormulaOriginalItem::Load(const profile_file& ini, const std::string& section) {
     const std::string path =
-        ini.get_string(section, "Path", utf8_to_sjis(path_.string()).value_or(""), kValueBuffer);
-    const std::string title = ini.get_string(section, "Title", utf8_to_sjis(title_).value_or(""), kValueBuffer);
+        ini.get_string(section, "Path", utf8_to_sjis(path_.string()).value_or(""), kFormulaOriginalValueBuffer);
+    const std::string title = ini.get_string(section, "Title", utf8_to_sjis(title_).value_or(""), kFormulaOriginalValueBuffer);
     path_ = fs::path(sjis_to_utf8(path));
     title_ = sjis_to_utf8(title);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-ZvViewManager& views() {
+ZvViewManager& function_controller_views() {
     return *ZvViewManager::GetInstance();
 }
 
@@ -30,12 +30,12 @@ ZmNumericString* ZcEditFunctionController::ObjectToEdit() {
 
 void ZcEditFunctionController::AddReceivers() {
     ZcEditController::AddReceivers();
-    views().AddFunctionDlgReceiver(this);
+    function_controller_views().AddFunctionDlgReceiver(this);
 }
 
 void ZcEditFunctionController::RemoveReceivers() {
     ZcEditController::RemoveReceivers();
-    views().RemoveFunctionDlgReceiver(this);
+    function_controller_views().RemoveFunctionDlgReceiver(this);
 }
 
 void ZcEditFunctionController::Activate() {

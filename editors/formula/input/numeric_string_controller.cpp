@@ -19,7 +19,7 @@
 
 namespace {
 
-ZvViewManager& views() {
+ZvViewManager& numeric_string_controller_views() {
     return *ZvViewManager::GetInstance();
 }
 
@@ -82,12 +82,12 @@ ZcEditNumericStringController::~ZcEditNumericStringController() {
 
 void ZcEditNumericStringController::AddReceivers() {
     ZcEditController::AddReceivers();
-    views().AddNumStringReceiver(this);
+    numeric_string_controller_views().AddNumStringReceiver(this);
 }
 
 void ZcEditNumericStringController::RemoveReceivers() {
     ZcEditController::RemoveReceivers();
-    views().RemoveNumStringReceiver(this);
+    numeric_string_controller_views().RemoveNumStringReceiver(this);
 }
 
 void ZcEditNumericStringController::Activate() {

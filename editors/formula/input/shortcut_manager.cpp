@@ -9,7 +9,7 @@
 
 namespace {
 
-CZsShortcutManager* g_instance = nullptr;
+CZsShortcutManager* g_shortcut_manager = nullptr;
 
 std::string section_of(int command) {
     return std::to_string(command);
@@ -99,13 +99,13 @@ void CZsShortcutItem::Save(profile_file& ini) const {
 // ---- the manager ----
 
 CZsShortcutManager& CZsShortcutManager::GetInstance() {
-    if (!g_instance) g_instance = new CZsShortcutManager(zs_shortcut_table::formula, zs_shortcut_ini_path());
-    return *g_instance;
+    if (!g_shortcut_manager) g_shortcut_manager = new CZsShortcutManager(zs_shortcut_table::formula, zs_shortcut_ini_path());
+    return *g_shortcut_manager;
 }
 
 void CZsShortcutManager::DestroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_shortcut_manager;
+    g_shortcut_manager = nullptr;
 }
 
 CZsShortcutManager::CZsShortcutManager(zs_shortcut_table table, std::filesystem::path ini)

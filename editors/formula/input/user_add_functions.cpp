@@ -6,10 +6,10 @@
 
 namespace {
 
-CZsUserAddFuncManager* g_instance = nullptr;
+CZsUserAddFuncManager* g_user_add_functions = nullptr;
 
 // The value buffers of the ini reads hold 259 bytes and a terminator.
-constexpr size_t kValueBuffer = 260;
+constexpr size_t kUserAddFunctionsValueBuffer = 260;
 // A face name of a logical font: 31 bytes and its terminator.
 constexpr size_t kFaceBytes = 31;
 
@@ -52,8 +52,8 @@ CZsUserAddFuncItem::CZsUserAddFuncItem(int id, std::string text, std::string fon
 
 void CZsUserAddFuncItem::Load(const profile_file& ini, const std::string& section) {
     id_ = ini.get_int(section, "ID", id_);
-    text_ = sjis_to_utf8(ini.get_string(section, "Text", sjis(text_), kValueBuffer));
-    font_ = cut_face(sjis_to_utf8(ini.get_string(section, "Font", "", kValueBuffer)));
+    text_ = sjis_to_utf8(ini.get_string(section, "Text", sjis(text_), kUserAddFunctionsValueBuffer));
+    font_ = cut_face(sjis_to_utf8(ini.get_string(section, "Font", "", kUserAddFunctionsValueBuffer)));
     icon_ = ini.get_int(section, "Icon", icon_);
     function_type_ = ini.get_int(section, "FunctionType", function_type_);
     small_ = ini.get_int(section, "Small", small_) ? 1 : 0;
@@ -69,13 +69,13 @@ void CZsUserAddFuncItem::Save(profile_file& ini, const std::string& section) con
 }
 
 CZsUserAddFuncManager& CZsUserAddFuncManager::GetInstance() {
-    if (!g_instance) g_instance = new CZsUserAddFuncManager(zs_user_add_function_ini_path());
-    return *g_instance;
+    if (!g_user_add_functions) g_user_add_functions = new CZsUserAddFuncManager(zs_user_add_function_ini_path());
+    return *g_user_add_functions;
 }
 
 void CZsUserAddFuncManager::DestroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_user_add_functions;
+    g_user_add_functions = nullptr;
 }
 
 CZsUserAddFuncManager::CZsUserAddFuncManager(std::filesystem::path ini) : ini_(std::move(ini)) {

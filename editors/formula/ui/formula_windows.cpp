@@ -24,7 +24,7 @@
 
 namespace {
 
-QColor qt_colour(gdi_color c) {
+QColor formula_windows_qt_colour(gdi_color c) {
     return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
 }
 
@@ -105,7 +105,7 @@ void zs_update_menu_states(QMenu& menu) {
 }
 
 bool ZvFormulaWindows::ChooseColour(gdi_color initial, gdi_color& chosen) {
-    const QColor c = QColorDialog::getColor(qt_colour(initial), owner());
+    const QColor c = QColorDialog::getColor(formula_windows_qt_colour(initial), owner());
     if (!c.isValid()) return false;
     chosen = gdi_rgb(c.red(), c.green(), c.blue());
     return true;

@@ -17,7 +17,7 @@
 
 namespace {
 
-int scaled(int px) {
+int palette_bars_scaled(int px) {
     return zv_scale_for_dpi(px, zv_screen_scale());
 }
 
@@ -56,7 +56,7 @@ ZvNumUserAddFunction::ZvNumUserAddFunction(QWidget* parent) : ZvEditTabPage(556,
 
 void ZvNumUserAddFunction::OnInitDialog() {
     // The empty template is as large as the other pages: 77 by 251 units.
-    setFixedSize(scaled(zv_dialog_x(77)), scaled(zv_dialog_y(251)));
+    setFixedSize(palette_bars_scaled(zv_dialog_x(77)), palette_bars_scaled(zv_dialog_y(251)));
     BuildButtons();
 }
 
@@ -65,7 +65,7 @@ void ZvNumUserAddFunction::BuildButtons() {
         delete b;
     buttons_.clear();
     const CZsUserAddFuncManager& store = CZsUserAddFuncManager::GetInstance();
-    const int size = scaled(23);
+    const int size = palette_bars_scaled(23);
     for (int i = 0; i < store.Count(); ++i) {
         const CZsUserAddFuncItem& e = store.At(i);
         auto* b = new ZvUserAddFuncButton(3400 + i, e.ID(), this);
@@ -78,7 +78,7 @@ void ZvNumUserAddFunction::BuildButtons() {
             f.setPixelSize(15);
             if (!e.Font().empty()) b->setFont(f);
         }
-        b->setGeometry(scaled(2) + (i % 5) * (size + scaled(3)), scaled(5) + (i / 5) * (size + scaled(2)), size,
+        b->setGeometry(palette_bars_scaled(2) + (i % 5) * (size + palette_bars_scaled(3)), palette_bars_scaled(5) + (i / 5) * (size + palette_bars_scaled(2)), size,
                        size);
         b->show();
         buttons_.push_back(b);
@@ -151,7 +151,7 @@ bool ZvNumPaletteBar::OnInitDialog() {
     // Tabs of 66 by 18 pixels, at least 68 wide (scaled on the high-school
     // palette, as they are on the others too when asked), in as many rows
     // as the palette's width needs.
-    const int tab_w = std::max(scale_minimum_width_ ? scaled(68) : 68, scaled(66)), tab_h = scaled(18);
+    const int tab_w = std::max(scale_minimum_width_ ? palette_bars_scaled(68) : 68, palette_bars_scaled(66)), tab_h = palette_bars_scaled(18);
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
     int widest_page = 0, tallest_page = 0;
@@ -166,7 +166,7 @@ bool ZvNumPaletteBar::OnInitDialog() {
     }
     // The palettes' templates: 105, 99 and 111 dialog units wide.
     const int bar_units = TemplateId() == 537 ? 99 : TemplateId() == 33067 ? 111 : 105;
-    const int bar_width = scaled(zv_dialog_x(bar_units));
+    const int bar_width = palette_bars_scaled(zv_dialog_x(bar_units));
     const int columns = std::max(1, bar_width / tab_w);
     for (int i = 0; i < TabCount(); ++i) {
         auto* b = new palette_tab_button(TabCaption(i), tab_w, this);
@@ -175,11 +175,11 @@ bool ZvNumPaletteBar::OnInitDialog() {
         tab_buttons_.push_back(b);
     }
     const int rows = (TabCount() + columns - 1) / columns;
-    const int top = rows * tab_h + scaled(2);
+    const int top = rows * tab_h + palette_bars_scaled(2);
     for (auto& page : pages_)
-        page->move(scaled(2), top);
+        page->move(palette_bars_scaled(2), top);
     connect(group_, &QButtonGroup::idClicked, this, [this](int i) { SelectTab(i); });
-    setFixedSize(std::max({columns * tab_w, bar_width, widest_page + scaled(4)}), top + tallest_page + scaled(2));
+    setFixedSize(std::max({columns * tab_w, bar_width, widest_page + palette_bars_scaled(4)}), top + tallest_page + palette_bars_scaled(2));
     if (!pages_.empty()) SelectTab(std::min(opening_tab_, TabCount() - 1));
     return true;
 }

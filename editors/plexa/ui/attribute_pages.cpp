@@ -20,12 +20,9 @@
 #include "editors/tools/core/window_port.h"
 #include "editors/tools/graph_edit_tools.h"
 #include "editors/tools/graph_tools.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 std::vector<ZmObject*> figures_of(ZmGroup* selection) {
     std::vector<ZmObject*> out;

@@ -18,12 +18,9 @@
 #include "editors/tools/graph_edit_tools.h"
 #include "editors/tools/graph_tools.h"
 #include "editors/tools/neutral_controller.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 ZcController* tool_of(int code) {
     return ZcControllerManager::GetInstance()->GetControllerTable()->GetController(code);

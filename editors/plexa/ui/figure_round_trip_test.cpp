@@ -27,6 +27,8 @@
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/figureui/view_cursor.h"
 #include "editors/plexa/ui/graph_list_page.h"
+#include "editors/plexa/ui/figure_property_page.h"
+#include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/tools/angle_string_controller.h"
@@ -78,8 +80,14 @@ class modal_answerer {
 class FigureRoundTrip : public ::testing::Test {
   protected:
     // The window run registers the program's property pages once for the
-    // process; the other suites find the list as it was.
-    static void SetUpTestSuite() { saved_pages() = FigurePropertyPages(); }
+    // process (a second registration adds nothing): they are registered
+    // before the list is kept, so the other suites find it as it was and
+    // with the pages a registration of theirs would give.
+    static void SetUpTestSuite() {
+        zv_register_plexa_property_pages();
+        zv_register_tool_pages();
+        saved_pages() = FigurePropertyPages();
+    }
     static void TearDownTestSuite() { FigurePropertyPages() = saved_pages(); }
     static std::vector<zv_figure_page_entry>& saved_pages() {
         static std::vector<zv_figure_page_entry> pages;
@@ -165,6 +173,18 @@ TEST_F(FigureRoundTrip, AViewZoomIsAWayOfLookingTheHandOffKeepsTheStartedZoom) {
     EXPECT_EQ(file_bytes(dir->root / "frm001.txt").rfind("zoom=100\r\n", 0), 0u) << file_bytes(dir->root / "frm001.txt");
 }
 
+TEST_F(FigureRoundTrip, AZoomChangeDrawsTheWholeViewAgain) {
+    Triangle();
+    QWidget* area = frame->View().viewport();
+    const QImage at_100 = area->grab().toImage();
+    frame->Action(33011)->trigger();
+    const QImage at_50 = area->grab().toImage();
+    EXPECT_NE(at_50, at_100);
+    // What a full redraw at 50 % shows: nothing of the drawing at 100 % is left.
+    frame->View().InvalidateAll();
+    EXPECT_EQ(at_50, area->grab().toImage());
+}
+
 TEST_F(FigureRoundTrip, APolygonTheVertexNameToolLitIsHandedBackBlack) {
     modal_answerer boxes;
     ZmPolygon* triangle = Triangle();
@@ -192,6 +212,25 @@ TEST_F(FigureRoundTrip, APolygonTheVertexNameToolLitIsHandedBackBlack) {
     ASSERT_EQ(triangle->GetHighlight(), 1);
     // Handed back while lit: the picture is drawn plain.
     dc.reset();
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(red_pixels(), 0);
+}
+
+TEST_F(FigureRoundTrip, AnAxisWithALitLabelIsHandedBackBlack) {
+    modal_answerer boxes;
+    ZmAxisRange r = graphs_range();
+    r.showLetters = 1;
+    ZmAxis* axis = graphs_axis(r);
+    db().AddObject(axis, 1);
+    axis->Update();
+    // The pointer over the x caption lights it red on the screen.
+    std::unique_ptr<gdi_dc> dc = frame->View().ClientDC();
+    const gdi_rect caption = axis->GetXCaptionBox(kZmRenderScreen, {}, dc.get());
+    dc.reset();
+    axis->UpdateLabelHighlight(caption.left + 1, caption.top + 1);
+    ASSERT_EQ(axis->HighlightedLabel(), 1);
+    // Handed back while lit: every label of the picture is black.
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(red_pixels(), 0);

@@ -19,15 +19,12 @@
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/formula_edit_tools.h"
 #include "editors/tools/graph_controller.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
 
 ZvViewManager& views() {
     return *ZvViewManager::GetInstance();
-}
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
 }
 
 QRect scaled(float s, int left, int top, int right, int bottom) {

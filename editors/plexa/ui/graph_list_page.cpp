@@ -19,12 +19,9 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/graph_tools.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 constexpr int kMinColumn = 159;
 

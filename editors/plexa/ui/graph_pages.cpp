@@ -16,14 +16,11 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/graph_edit_tools.h"
 #include "editors/tools/graph_tools.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
 
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-QComboBox* list_of(QWidget* parent, int id, const std::vector<const char*>& items) {
+QComboBox* graph_list_of(QWidget* parent, int id, const std::vector<const char*>& items) {
     auto* c = new QComboBox(parent);
     ZvUncloseableDialog::SetControlId(c, id);
     for (const char* i : items)
@@ -87,8 +84,8 @@ bool ZvDrawGraphDialog::OnInitDialog() {
         }
         colour = new ZvComboBox(box);
         SetControlId(colour, colour_id);
-        style = list_of(box, style_id, graph_style_items());
-        width = list_of(box, width_id, graph_width_items());
+        style = graph_list_of(box, style_id, graph_style_items());
+        width = graph_list_of(box, width_id, graph_width_items());
         g->addWidget(new QLabel(qs("色"), box), row, 0);
         g->addWidget(colour, row++, 1);
         g->addWidget(new QLabel(qs("実線/点線"), box), row, 0);
@@ -201,8 +198,8 @@ bool ZvDrawGraphPointDialog::OnInitDialog() {
     SetControlId(point_colour_, 3008);
     line_colour_ = new ZvComboBox(this);
     SetControlId(line_colour_, 1002);
-    line_style_ = list_of(this, 1006, graph_style_items());
-    line_width_ = list_of(this, 1003, graph_width_items());
+    line_style_ = graph_list_of(this, 1006, graph_style_items());
+    line_width_ = graph_list_of(this, 1003, graph_width_items());
     int row = 0;
     for (auto [label, w] : {std::pair<const char*, QWidget*>{"点の種類", point_style_}, {"点の色", point_colour_},
                             {"色", line_colour_}, {"実線/点線", line_style_}, {"太さ", line_width_}}) {

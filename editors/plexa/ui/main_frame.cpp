@@ -37,6 +37,7 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/tool_table.h"
+#include "editors/plexa/ui/ui_text.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/file_io.h"
@@ -102,10 +103,6 @@ constexpr zoom_item kZoomItems[] = {
     {33012, "30%(&A)"},  {33011, "50%(&B)"},  {32815, "100%(&C)"}, {33013, "150%(&D)"},
     {33014, "200%(&E)"}, {33015, "300%(&F)"}, {33016, "400%(&G)"}, {33017, "500%(&H)"},
 };
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The figure documents' filter of the file dialogs.
 QString DocumentFilter() {

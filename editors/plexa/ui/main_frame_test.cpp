@@ -286,13 +286,16 @@ struct line_tool_page : ZvControllerPropertyDialog {
 };
 
 TEST_F(PlexaFrame, ThePropertyBarShowsItsPagesHearsEveryCommandAndKeepsItsPlace) {
-    FigurePropertyPages().push_back({[]() -> std::unique_ptr<ZvPropertyDialog> {
-                                         return std::make_unique<line_tool_page>();
-                                     },
-                                     false, true, false});
+    // The bar of this frame shows the one page; the program's pages other
+    // suites registered come back after.
+    const std::vector<zv_figure_page_entry> kept = FigurePropertyPages();
+    FigurePropertyPages() = {{[]() -> std::unique_ptr<ZvPropertyDialog> {
+                                  return std::make_unique<line_tool_page>();
+                              },
+                              false, true, false}};
     line_tool_page::offered.clear();
     Start({});
-    FigurePropertyPages().clear();
+    FigurePropertyPages() = kept;
     QDockWidget* dock = frame->PropertyDock();
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->objectName(), "PropertyBar1");

@@ -20,12 +20,9 @@
 #include "editors/tools/angle_controller.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/mark_controller.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
-
-QString qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 ZcController* table_tool(int code) {
     return ZcControllerManager::GetInstance()->GetControllerTable()->GetController(code);

@@ -6,7 +6,7 @@
 
 namespace {
 
-QColor colour_of(gdi_color c) {
+QColor msflex_grid_colour_of(gdi_color c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
@@ -301,12 +301,12 @@ void ZvMsFlexGrid::SetFixedAlignment(int col, int code) {
 
 void ZvMsFlexGrid::SetForeColor(gdi_color colour) {
     QPalette pal = palette();
-    pal.setColor(QPalette::Text, colour_of(colour));
+    pal.setColor(QPalette::Text, msflex_grid_colour_of(colour));
     setPalette(pal);
 }
 
 void ZvMsFlexGrid::SetForeColorFixed(gdi_color colour) {
-    fixed_colour_ = colour_of(colour);
+    fixed_colour_ = msflex_grid_colour_of(colour);
     for (int c = 0; c < columnCount(); ++c)
         if (QTableWidgetItem* it = horizontalHeaderItem(c)) ApplyFixedColour(it);
     for (int r = 0; r < rowCount(); ++r)

@@ -21,13 +21,10 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/domain_controller.h"
+#include "editors/plexa/ui/ui_text.h"
 #include "platform/text/encoding.h"
 
 namespace {
-
-QString qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // An up-down beside its edit: it steps the edit's integer.
 QSpinBox* up_down(QLineEdit* buddy, int low, int high, QWidget* parent) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kZoom = 1.5;
 
-QApplication& app() {
+QApplication& plexa_bench_app() {
     static int argc = 1;
     static char name[] = "plexa-bench";
     static char* argv[] = {name, nullptr};
@@ -55,7 +55,7 @@ void fill_drawing() {
 }
 
 void BM_DragFrameOver300Figures(benchmark::State& state) {
-    app();
+    plexa_bench_app();
     test_polygon::Register();
     fill_drawing();
     gdi_bitmap client(1200, 900);
@@ -80,7 +80,7 @@ void BM_DragFrameOver300Figures(benchmark::State& state) {
 BENCHMARK(BM_DragFrameOver300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ResizeFrameOf100SelectedFigures(benchmark::State& state) {
-    app();
+    plexa_bench_app();
     test_polygon::Register();
     fill_drawing();
     gdi_bitmap client(1200, 900);
@@ -112,7 +112,7 @@ void BM_ResizeFrameOf100SelectedFigures(benchmark::State& state) {
 BENCHMARK(BM_ResizeFrameOf100SelectedFigures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RedrawAfterCommit(benchmark::State& state) {
-    app();
+    plexa_bench_app();
     test_polygon::Register();
     fill_drawing();
     gdi_bitmap client(1200, 900);
@@ -125,7 +125,7 @@ void BM_RedrawAfterCommit(benchmark::State& state) {
 BENCHMARK(BM_RedrawAfterCommit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ExportPictureOf300Figures(benchmark::State& state) {
-    app();
+    plexa_bench_app();
     test_polygon::Register();
     fill_drawing();
     figure_test_view view(1200, 900, kZoom);
@@ -141,7 +141,7 @@ void BM_ExportPictureOf300Figures(benchmark::State& state) {
 BENCHMARK(BM_ExportPictureOf300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FrameToFirstPaint(benchmark::State& state) {
-    app();
+    plexa_bench_app();
     CKorrinApp korrin;
     korrin.StartManagers();
     ZmDocument doc;
@@ -162,7 +162,7 @@ BENCHMARK(BM_FrameToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 // The frame's idle pass brings every command's state up to date; with the
 // whole drawing selected the copy and delete states look at all of it.
 void BM_IdleCommandStatesWith300Selected(benchmark::State& state) {
-    app();
+    plexa_bench_app();
     CKorrinApp korrin;
     korrin.StartManagers();
     ZmDocument doc;

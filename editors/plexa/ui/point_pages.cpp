@@ -15,12 +15,9 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/point_controller.h"
 #include "editors/tools/spray_tool.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
-
-QString qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 std::vector<int> size_buttons() {
     std::vector<int> ids;

@@ -16,14 +16,11 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/polygon_controller.h"
 #include "editors/tools/three_controller.h"
+#include "editors/plexa/ui/ui_text.h"
 
 namespace {
 
-QString qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-QGroupBox* page_box(QWidget* page, const char* caption) {
+QGroupBox* shape_pages_page_box(QWidget* page, const char* caption) {
     auto* group = new QGroupBox(qs(caption), page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(2, 2, 2, 2);
@@ -38,7 +35,7 @@ QGroupBox* page_box(QWidget* page, const char* caption) {
 ZvDrawRegularPolygonDialog::ZvDrawRegularPolygonDialog(QWidget* parent) : ZvPropertyDialog(kTemplateId, parent) {}
 
 bool ZvDrawRegularPolygonDialog::OnInitDialog() {
-    QGroupBox* group = page_box(this, "設定");
+    QGroupBox* group = shape_pages_page_box(this, "設定");
     auto* row = new QHBoxLayout(group);
     edit_ = new QLineEdit(group);
     edit_->setReadOnly(true);
@@ -87,7 +84,7 @@ ZvDrawRightAngledTriangleDialog::ZvDrawRightAngledTriangleDialog(QWidget* parent
     : ZvPropertyDialog(kTemplateId, parent) {}
 
 bool ZvDrawRightAngledTriangleDialog::OnInitDialog() {
-    buttons_.Make(page_box(this, "直角三角形の比"), {2920, 2921, 2922, 2923}, 2);
+    buttons_.Make(shape_pages_page_box(this, "直角三角形の比"), {2920, 2921, 2922, 2923}, 2);
     buttons_.SetIcons({610, 611, 612, 613});
     const char* tips[] = {"1:1:√2", "1:√3:2", "3:4:5", "5:12:13"};
     for (int i = 0; i < 4; ++i) {
@@ -118,7 +115,7 @@ void ZvDrawRightAngledTriangleDialog::OnChoice(int value) {
 ZvDrawTangentDialog::ZvDrawTangentDialog(QWidget* parent) : ZvPropertyDialog(kTemplateId, parent) {}
 
 bool ZvDrawTangentDialog::OnInitDialog() {
-    QGroupBox* group = page_box(this, "表示設定");
+    QGroupBox* group = shape_pages_page_box(this, "表示設定");
     auto* column = new QVBoxLayout(group);
     triangle_ = new QCheckBox(qs("三角形を表示"), group);
     symbol_ = new QCheckBox(qs("記号表示"), group);

@@ -42,10 +42,6 @@ const char* const kWidthItems[] = {"0.25 mm", "0.5 mm", "1.0 mm", "1.5 mm", "2.0
 
 namespace zv_statistics_page {
 
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QComboBox* width_combo(QWidget* parent) {
     auto* c = new QComboBox(parent);
     for (const char* t : kWidthItems)

@@ -9,13 +9,13 @@
 
 #include "editors/figure/figure_font_attribute.h"
 #include "editors/figure/figure_statistics_data.h"
+#include "editors/plexa/ui/ui_text.h"
 
 class ZcControllerManager;
 class ZmStatisticsData;
 
 namespace zv_statistics_page {
 
-QString qs(const char* text);
 // The five line widths 0.25 mm to 2.0 mm.
 QComboBox* width_combo(QWidget* parent);
 // A number field of at most max characters, the input method off.

@@ -35,7 +35,7 @@ void start_app() {
 }
 
 // 100 texts and 200 lines over an A4 page; the texts.
-std::vector<ZmString*> fill_drawing() {
+std::vector<ZmString*> tool_pages_bench_fill_drawing() {
     figure_register_all();
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
     db->DeleteAll();
@@ -61,7 +61,7 @@ void BM_TextPageApplyTo100Of300ToTheRepaint(benchmark::State& state) {
     start_app();
     figure_test_view view(1200, 900, 1.5);
     zm_set_view(&view);
-    std::vector<ZmString*> texts = fill_drawing();
+    std::vector<ZmString*> texts = tool_pages_bench_fill_drawing();
     ZmGroup selection;
     for (ZmString* s : texts)
         selection.Add(s);
@@ -84,7 +84,7 @@ BENCHMARK(BM_TextPageApplyTo100Of300ToTheRepaint)->Unit(benchmark::kMillisecond)
 
 void BM_PropertyBarRestackOnASelectionOf100(benchmark::State& state) {
     start_app();
-    std::vector<ZmString*> texts = fill_drawing();
+    std::vector<ZmString*> texts = tool_pages_bench_fill_drawing();
     ZcControllerManager* tools = ZcControllerManager::GetInstance();
     zc_register_figure_tools(*tools->GetControllerTable());
     tools->Initialize();

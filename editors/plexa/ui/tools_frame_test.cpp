@@ -3,22 +3,31 @@
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
 // 元に戻す while a tool is half-way, its pages staying, the menu items
-// that show a check box, a double click on a graph tool's palette button,
-// and the shortcut keys in the graph dialog's formula boxes.
+// that show a check box, the bisector refusing one side picked twice, the
+// drawing scrolling while a tool drags past the view's edge, the first axes
+// numbering their ticks, the triangle page showing what the next circle of a
+// triangle draws, a double click on a graph tool's palette button, the
+// shortcut keys in the graph dialog's formula boxes and the wheel on the
+// property bar.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QLabel>
+#include <array>
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
+#include "editors/figure/graphs/axis.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/shapes/shapes_polyline.h"
@@ -39,9 +48,30 @@
 #include "editors/tools/neutral_controller.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_trace_dc.h"
 #include "platform/files/files_test_support.h"
 
 namespace {
+
+// While it lives, every message box the frame shows is read and closed
+// with OK once it is up, as the teacher would close it.
+class box_closer {
+  public:
+    box_closer() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            texts << box->text();
+            box->done(QMessageBox::Ok);
+        });
+        timer_.start();
+    }
+    QStringList texts;
+
+  private:
+    QTimer timer_;
+};
 
 class ToolsFrame : public ::testing::Test {
   protected:
@@ -132,6 +162,13 @@ class ToolsFrame : public ::testing::Test {
                     shown.push_back(p);
         return shown;
     }
+    // A check box of the pages on show, by its text.
+    QCheckBox* PageCheckBox(const char* text) {
+        for (ZvPropertyDialog* page : ShownPages())
+            for (QCheckBox* box : page->findChildren<QCheckBox*>())
+                if (box->text() == QString::fromUtf8(text)) return box;
+        return nullptr;
+    }
     void Idle() {
         QApplication::processEvents();
         frame->OnIdle();
@@ -160,6 +197,21 @@ TEST_F(ToolsFrame, TheCircumcircleOfTheCentresMenuPassesThroughTheThreeVertices)
         {{{1500, 2500}, {7000, 3500}, {3500, 8000}}},
         {{{3500, 8000}, {7000, 3500}, {1500, 2500}}},
     };
+    // A third point on the line of the first two is refused with a box;
+    // the two points wait for another third one.
+    {
+        box_closer boxes;
+        item->trigger();
+        Click({1000, 1000});
+        Click({5000, 1000});
+        Click({9000, 1000});
+        EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8("指定した箇所には描画できません")});
+        EXPECT_TRUE(drawn_of<ZmTangent>().empty());
+        Click({1000, 4000});
+        ASSERT_EQ(drawn_of<ZmTangent>().size(), 1u);
+        EXPECT_NEAR(drawn_of<ZmTangent>()[0]->RadiusX(), 2500, 2);
+        item->trigger();
+    }
     for (const auto& t : triangles) {
         const size_t before = drawn_of<ZmTangent>().size();
         item->trigger();
@@ -481,6 +533,110 @@ TEST_F(ToolsFrame, TheWheelScrollsThePropertyBar) {
     turn(240);
     EXPECT_EQ(bar->ScrollPosition(), 0);
     frame->Action(32863)->trigger();
+}
+
+TEST_F(ToolsFrame, TheBisectorRefusesTheFirstSideAgainWithItsStepsInstruction) {
+    // Two sides whose extensions meet at (4666, 1000), apart on the page.
+    frame->Action(32775)->trigger();
+    Drag({1000, 1000}, {7000, 1000});
+    Drag({500, 6000}, {3000, 3000});
+    frame->Action(32775)->trigger();
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 2u);
+    frame->Action(32839)->trigger();
+    auto* tool = dynamic_cast<ZcDrawController*>(tools()->GetCurrentController());
+    ASSERT_NE(tool, nullptr);
+    Click({2000, 1000});
+    ASSERT_EQ(tool->CurrentStep(), 2);
+    Click({3000, 1500});
+    ASSERT_EQ(tool->CurrentStep(), 3);
+    box_closer boxes;
+    Click({6000, 1000});
+    EXPECT_EQ(boxes.texts, QStringList{"③もう一方の辺をクリックします"});
+    EXPECT_EQ(tool->CurrentStep(), 3);
+    EXPECT_EQ(drawn_of<ZmLine>().size(), 2u);
+    // The other side: the bisector is drawn at the next click.
+    Click({1750, 4500});
+    EXPECT_EQ(tool->CurrentStep(), 4);
+    Click({2000, 3000});
+    EXPECT_EQ(drawn_of<ZmLine>().size(), 3u);
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(ToolsFrame, ADragPastTheViewsEdgeScrollsTheDrawing) {
+    frame->Action(32775)->trigger();
+    ZvView& view = frame->View();
+    const QSize client = view.viewport()->size();
+    ASSERT_EQ(view.verticalScrollBar()->value(), 0);
+    ASSERT_GT(view.verticalScrollBar()->maximum(), 0);
+    const gdi_point inside = view.ToLogical({client.width() / 2, client.height() / 2});
+    const gdi_point below = view.ToLogical({client.width() / 2, client.height() + 40});
+    // The view's own device, as its mouse handlers make it.
+    std::unique_ptr<gdi_dc> dc = view.ClientDC();
+    views()->FireLButtonDown(inside.x, inside.y, 0, dc.get());
+    views()->FireBeginDrag(inside.x, inside.y, 0, dc.get());
+    views()->FireDrag(inside.x, inside.y + 100, 0, dc.get());
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    views()->FireDrag(below.x, below.y, 0, dc.get());
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    // The point dragged to has come into the view.
+    const QPoint shown = view.ToDevice(below);
+    EXPECT_GE(shown.y(), 0);
+    EXPECT_LT(shown.y(), client.height());
+    views()->FireEndDrag(below.x, below.y, 0, dc.get());
+    views()->FireLButtonUp(below.x, below.y, 0, dc.get());
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 1u);
+    const ZmLine* line = drawn_of<ZmLine>()[0];
+    const gdi_point end{line->End(1).x + line->Origin().x, line->End(1).y + line->Origin().y};
+    EXPECT_EQ(end, below);
+}
+
+TEST_F(ToolsFrame, TheFirstAxesNumberTheirTicks) {
+    frame->Action(32863)->trigger();
+    Idle();
+    QCheckBox* numbers = PageCheckBox("数値");
+    ASSERT_NE(numbers, nullptr);
+    numbers->click();
+    Click({3000, 3000});
+    ASSERT_EQ(drawn_of<ZmAxis>().size(), 1u);
+    ZmAxis* axis = drawn_of<ZmAxis>()[0];
+    EXPECT_EQ(axis->range.xTickStep, 1.0);
+    EXPECT_EQ(axis->range.yTickStep, 1.0);
+    // -5 to 5 each way: 1 to 4 on every half, the edges left to the arrow
+    // heads and the letters.
+    gdi_trace_dc dc;
+    axis->RenderPlain(kZmRenderScreen, &dc);
+    std::string shown;
+    for (const std::string& l : dc.lines)
+        if (l.starts_with("text ")) {
+            const size_t a = l.find('"'), b = l.find('"', a + 1);
+            shown += l.substr(a + 1, b - a - 1);
+        }
+    EXPECT_EQ(shown, "Oxy1-2-3-4-12341-2-3-4-1234");
+}
+
+TEST_F(ToolsFrame, TheTrianglePageShowsWhatTheNextCircleDraws) {
+    frame->Action(32788)->trigger();
+    Idle();
+    QCheckBox* triangle = PageCheckBox("三角形を表示");
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_FALSE(triangle->isChecked());
+    const std::array<gdi_point, 3> corners = {{{1000, 1000}, {5000, 1000}, {1000, 4000}}};
+    for (gdi_point p : corners)
+        Click(p);
+    Idle();
+    ASSERT_EQ(drawn_of<ZmTangent>().size(), 1u);
+    EXPECT_EQ(drawn_of<ZmTangent>()[0]->IsTriangleVisible(), 0);
+    EXPECT_FALSE(triangle->isChecked());
+    // Ticked, the next circle comes with its triangle, and the page stays
+    // ticked for the one after.
+    triangle->click();
+    for (gdi_point p : corners)
+        Click({p.x + 6000, p.y});
+    Idle();
+    ASSERT_EQ(drawn_of<ZmTangent>().size(), 2u);
+    EXPECT_EQ(drawn_of<ZmTangent>()[1]->IsTriangleVisible(), 1);
+    EXPECT_TRUE(triangle->isChecked());
+    triangle->click();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editors/tools/core/general_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editors/figure/figure_database.h"
@@ -37,7 +38,7 @@ enum : uint32_t {
     kCmdClipArt = 32972,
 };
 
-constexpr int kAxisType = 28;
+constexpr int kGeneralControllerAxisType = 28;
 
 // The figure editor's tool commands, bound in this order on every
 // activation.
@@ -335,6 +336,46 @@ void ZcGeneralController::Highlight(ZmObject* figure, gdi_point, gdi_dc*) {
     if (figure) figure->SetHighlight(1);
 }
 
+// ---- scrolling while dragging ----
+
+namespace {
+
+// The scroll position, in lines, that brings a coordinate outside [lo, hi]
+// into view with five lines to spare; false for one inside.
+bool zc_auto_scroll_lines(int32_t v, int32_t lo, int32_t hi, int32_t step, int32_t& lines) {
+    if (v < lo) {
+        lines = int32_t(int64_t(v) / step - 5);
+        return true;
+    }
+    if (v > hi) {
+        lines = int32_t((int64_t(v) - hi + lo + step - 1) / step + 5);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ZcGeneralController::AutoScroll(gdi_point point, gdi_dc* dc) {
+    if (!dc) return false;
+    zc_window_port& w = zc_window();
+    gdi_rect client{};
+    gdi_size line{}, line_device{};
+    if (!w.scroll_geometry(*dc, client, line, line_device)) return false;
+    bool scrolled = false;
+    int32_t lines = 0;
+    if (zc_auto_scroll_lines(point.x, client.left, client.right, std::max(1, line.cx), lines)) {
+        w.scroll_view(true, int32_t(int64_t(lines) * std::max(1, line_device.cx)));
+        scrolled = true;
+    }
+    if (zc_auto_scroll_lines(point.y, client.top, client.bottom, std::max(1, line.cy), lines)) {
+        w.scroll_view(false, int32_t(int64_t(lines) * std::max(1, line_device.cy)));
+        scrolled = true;
+    }
+    if (scrolled) w.prepare_view_dc(*dc);
+    return scrolled;
+}
+
 void ZcGeneralController::OnHover(gdi_point point, uint32_t, gdi_dc* dc) {
     ZmObjectDatabase* db = database();
     if (!db) return;
@@ -354,7 +395,7 @@ void ZcGeneralController::OnHover(gdi_point point, uint32_t, gdi_dc* dc) {
         static_cast<ZmGroup*>(top)->GetAllFigures(figures);
         for (ZmObject* f : figures)
             if (f->HitTest(point.x, point.y) && f->HighlightsOnHover()) Highlight(f, point, dc);
-    } else if (top->HighlightsOnHover() && top->GetTypeId() != kAxisType) {
+    } else if (top->HighlightsOnHover() && top->GetTypeId() != kGeneralControllerAxisType) {
         Highlight(top, point, dc);
     }
 }

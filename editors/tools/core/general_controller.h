@@ -128,6 +128,11 @@ class ZcGeneralController : public ZcController, public ZcEditOperation, public 
     virtual void OnHover(gdi_point point, uint32_t flags, gdi_dc* dc);
     virtual void Highlight(ZmObject* figure, gdi_point point, gdi_dc* dc);
     virtual void DrawFeedback(gdi_dc*) {}
+    // A drag past the view's edge scrolls the drawing five lines beyond
+    // the point; when it scrolled, the device is prepared again for the
+    // new position and the answer is true. Drawing tools call it from
+    // their drag handlers before they draw their new feedback.
+    bool AutoScroll(gdi_point point, gdi_dc* dc);
     // The program-wide highlighted object forgotten (its document went).
     static void ForgetHighlight();
     static ZmObject* Highlighted();

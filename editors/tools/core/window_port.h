@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <functional>
 
+class gdi_dc;
+struct gdi_rect;
+struct gdi_size;
+
 // The control bars the view commands show and hide.
 enum : int {
     kZcBarProperty = 1,
@@ -38,6 +42,14 @@ class zc_window_port {
         return false;
     }
     virtual void invalidate_view() {}
+    // Scrolling while a tool drags past the view's edge: the view's client
+    // area and its line-scroll step in the drawing's units as the device
+    // maps them, with the step in device pixels (false without a view);
+    // the view scrolled to a device position; a device prepared again for
+    // the view's new position.
+    virtual bool scroll_geometry(gdi_dc&, gdi_rect&, gdi_size&, gdi_size&) { return false; }
+    virtual void scroll_view(bool, int32_t) {}
+    virtual void prepare_view_dc(gdi_dc&) {}
     // The background grid of the drawing view.
     virtual bool has_grid() { return false; }
     virtual bool grid_visible() { return false; }

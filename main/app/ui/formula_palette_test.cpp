@@ -91,6 +91,9 @@ struct FormulaPalette : ::testing::Test {
         frame().show();
         frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        // The window system's answer to the resize, which would end the
+        // first edit as a move of the window does.
+        QCoreApplication::processEvents();
     }
     void TearDown() override {
         if (s) s->app.ExitInstance();
@@ -102,6 +105,9 @@ struct FormulaPalette : ::testing::Test {
     // A new formula after the sample's one, begun as the formula edit mode
     // begins it: the control shown with its palette, the keyboard in it.
     void begin() {
+        // The teacher works in the worksheet: its window is the active one.
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
         fcmini_ctx& ctx = view().context();
         int at = -1;
         for (int i = 0; i < ctx.seg_count && at < 0; ++i)
@@ -120,15 +126,18 @@ struct FormulaPalette : ::testing::Test {
         return nullptr;
     }
     // The window manager makes a clicked window active: the palette, then
-    // the click on its button.
+    // the click on its button, after which the main window has the keyboard
+    // again.
     void click_palette(int id) {
         QDockWidget* p = palette();
         ASSERT_NE(p, nullptr);
         QWidget* b = control_of(p, id);
         ASSERT_NE(b, nullptr) << id;
+        ASSERT_TRUE(b->isEnabled()) << id;
         p->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p; }, 5000));
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000)) << id;
     }
     // Keys typed where the keyboard is.
     void type(const char* text) {
@@ -170,6 +179,54 @@ TEST_F(FormulaPalette, TheButtonsToolTipsNameTheirCommandAndKey) {
         EXPECT_EQ(QToolTip::text().toStdString(), r.tip) << r.id;
         QToolTip::hideText();
     }
+}
+
+// x, then 右上付き on the palette or Ctrl+^, then 2: the 2 stands raised and
+// smaller beside the x. Ctrl+^ comes as the window system gives it: Ctrl+
+// Shift+6 on a US layout, the ^ key of its own on a Japanese one.
+TEST_F(FormulaPalette, TheSuperscriptButtonAndCtrlCaretWriteXSquared) {
+    const struct way {
+        const char* name;
+        Qt::KeyboardModifiers key;  // none: the palette button
+    } ways[] = {{"右上付き", {}},
+                {"Ctrl+Shift+6 (US)", Qt::ControlModifier | Qt::ShiftModifier},
+                {"Ctrl+^ (JIS)", Qt::ControlModifier}};
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.name);
+        begin();
+        type("x");
+        if (w.key)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_AsciiCircum, QString(QChar(0x1E)),
+                                w.key);
+        else
+            click_palette(2500);
+        type("2");
+        const std::vector<placed_char> chars = finish();
+        ASSERT_EQ(codes(chars), "x2");
+        const placed_char &x = chars[0], &two = chars[1];
+        EXPECT_LT(two.bottom, x.bottom - 3);
+        EXPECT_LT(two.bottom - two.top, x.bottom - x.top);
+        EXPECT_GE(two.left, x.right - 1);
+    }
+}
+
+// After a click on the palette the keys go to the formula, and the caret
+// stands where the command left it: in the fraction's last box.
+TEST_F(FormulaPalette, AfterAPaletteClickTheKeysGoIntoTheFormula) {
+    begin();
+    QWidget* formula = QApplication::focusWidget();
+    ASSERT_NE(formula, nullptr);
+    ASSERT_TRUE(view().formula_window()->isAncestorOf(formula));
+    click_palette(2704);
+    EXPECT_EQ(QApplication::focusWidget(), formula);
+    type("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    type("1");
+    const std::vector<placed_char> chars = finish();
+    ASSERT_EQ(codes(chars), "12");
+    EXPECT_LE(chars[0].bottom, chars[1].top + 2);  // 1 over 2
+    EXPECT_LT(chars[0].left, chars[1].right);
+    EXPECT_LT(chars[1].left, chars[0].right);
 }
 
 // The palette is as tall as its pages, whatever the control's height (300

@@ -59,6 +59,7 @@ void AttachFormulaHost(CMainFrame& frame) {
     // takes its size (one undo step), or the teacher is asked whether to
     // edit a formula that no longer fits again. The host edits again while
     // the flag it gets back is 0.
+    v.formula_edit_begins = [&edit](const std::filesystem::path& part) { edit.commands().KeepPartFiles(part); };
     auto objects = std::make_shared<ObjectEditState>();
     v.reimport_formula = [&frame, objects](const formula_reimport_request& r) -> int32_t {
         const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QResizeEvent>
 #include <fstream>
+#include <map>
 
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
@@ -287,6 +288,7 @@ TEST_F(FormulaReimport, ASizeGivenToASelectionRestylesEachOfItsFormulas) {
     s->rec.clear();
     ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
     ASSERT_TRUE(view().formula_editing());
+    const fs::path part = view().formula_control()->state.part_folder / "frm002.emf";
     QTest::keyClicks(&view(), "y");
     QTest::keyClick(&view(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
@@ -332,4 +334,78 @@ TEST_F(FormulaReimport, ASizeGivenToASelectionRestylesEachOfItsFormulas) {
     }
     ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
     for (std::size_t k = 0; k < ids.size(); ++k) EXPECT_EQ(element_of(ids[k]), before[k]);
+}
+
+namespace {
+
+// The files of a formula part beside its picture, by name.
+std::map<std::string, std::string> formula_part_files(const fs::path& picture) {
+    std::map<std::string, std::string> found;
+    for (const char* extension : {".zqe", ".emf", ".txt"}) {
+        fs::path p = picture;
+        p.replace_extension(extension);
+        if (fs::exists(p)) found[p.filename().string()] = read_whole(p);
+    }
+    return found;
+}
+
+}  // namespace
+
+// A formula edited in the control and ended with Enter: Undo brings back
+// the part's document, picture and text as they were with the old size,
+// Redo the edited ones with the new size.
+TEST_F(FormulaReimport, AnEditedFormulasFilesFollowUndoAndRedo) {
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    view().m_bEditEnabled = 1;
+    view().repaint();
+    const std::string old_element = element();
+    caret_at_formula();
+    fcmini_ctx& ctx = view().context();
+    view().hit_object_index = ctx.caret_rec.seg;
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_FORMULA));
+    ASSERT_TRUE(view().formula_editing());
+    // The part the control edits.
+    const fs::path part = view().formula_control()->state.part_folder / "frm001.emf";
+    const std::map<std::string, std::string> old_files = formula_part_files(part);
+    ASSERT_EQ(old_files.size(), 3u);
+    QTest::keyClicks(&view(), "yy");
+    QTest::keyClick(&view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+    const std::map<std::string, std::string> new_files = formula_part_files(part);
+    const std::string new_element = element();
+    ASSERT_NE(new_files, old_files);
+    ASSERT_NE(new_element, old_element);
+
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_EQ(element(), old_element);
+    EXPECT_EQ(formula_part_files(part), old_files);
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    EXPECT_EQ(element(), new_element);
+    EXPECT_EQ(formula_part_files(part), new_files);
+}
+
+// A new formula whose contents were deleted again before Enter is not
+// placed: the worksheet stays as it was and no part files are left.
+TEST_F(FormulaReimport, AnEmptiedNewFormulaIsNotPlaced) {
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    view().m_bEditEnabled = 1;
+    view().repaint();
+    fcmini_ctx& ctx = view().context();
+    int at = -1;
+    for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+    ASSERT_GE(at, 0);
+    ctx.anchor_rec = caret_pos{};
+    caret_place(ctx.caret_rec, ctx, at + 2, 1);
+    const std::string before = *view().document_text();
+    ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+    ASSERT_TRUE(view().formula_editing());
+    const fs::path part = view().formula_control()->state.part_folder / "frm002.emf";
+    QTest::keyClicks(&view(), "y");
+    QTest::keyClick(&view(), Qt::Key_Backspace);
+    QTest::keyClick(&view(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+    EXPECT_EQ(view().document_text()->find("_frm002"), std::string::npos);
+    EXPECT_EQ(*view().document_text(), before);
+    EXPECT_TRUE(formula_part_files(part).empty());
 }

@@ -1,18 +1,26 @@
 // Insertions at the edge of a style run in the main window (QTest,
 // offscreen) of a new user's program holding a built worksheet:
 // 大問解答欄を追加 with the caret just before a bold run closes the run with
-// the paragraph in front of the field. The stored text keeps its runs whole,
+// the paragraph in front of the field; a table, a picture or a text file
+// inserted just behind the underlined all-answers heading goes behind the
+// heading's paragraph. The stored text keeps its runs whole,
 // composes, and one undo takes the insertion away.
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "main/app/command_ids.h"
 #include "main/app/ui/block_window_test_support.h"
+#include "main/app/ui/common/num_controls.h"
 #include "main/blocks/ui/add_new_daimon.h"
 #include "main/editengine/edit_validate.h"
+#include "platform/files/files_test_support.h"
 
 namespace {
 
@@ -78,6 +86,67 @@ TEST(InsertAtRuns, AnAnswerFieldJustBeforeABoldRun) {
         const std::size_t table_end = after.find("</table>");
         ASSERT_NE(table_end, std::string::npos);
         EXPECT_NE(after.find("<bold-s />02<bold-e />", table_end), std::string::npos) << after.substr(table_end, 400);
+        w.run(CMD_EDIT_UNDO);
+        EXPECT_EQ(w.text(), before);
+    }
+}
+
+// 挿入 → 表, 画像 and テキスト with the caret just behind the underlined
+// all-answers heading 答・解説, each through its own dialog: the heading's
+// paragraph stays whole and underlined up to its end, what was inserted
+// follows it, the worksheet is sound, and one undo takes it away.
+TEST(InsertAtRuns, BehindTheAllAnswersHeading) {
+    scratch_folder files{"insert_behind_heading"};
+    const fs::path picture = files.root / "dot.png";
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(QString::fromStdString(picture.string())));
+    const fs::path lines = files.root / "lines.txt";
+    std::ofstream(lines, std::ios::binary) << "\xE4\xB8\x80\xE8\xA1\x8C\xE7\x9B\xAE\n2\n";  // 一行目, 2
+    struct row {
+        int command;
+        const char* inserted;  // what the stored text holds behind the heading
+        std::function<void(QWidget*)> answer;
+    };
+    const auto choose = [](const fs::path& file) {
+        return [file](QWidget* d) {
+            auto* f = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(f, nullptr);
+            f->selectFile(QString::fromStdString(file.string()));
+            QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+        };
+    };
+    const row rows[] = {
+        {CMD_INSERT_TABLE, "<table", [](QWidget* d) {
+             auto* spin = qobject_cast<CSpinDlg*>(d);
+             ASSERT_NE(spin, nullptr);
+             spin->accept();
+         }},
+        {CMD_INSERT_IMAGE, "<figure", choose(picture)},
+        {CMD_INSERT_TEXT, "一行目", choose(lines)},
+    };
+    const std::string heading = "答・解説<ul-e /></p>";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.command);
+        sheet_window w(MONDAITHENKAITO, 3, 30);
+        const std::string before = w.text();
+        ASSERT_NE(before.find(heading), std::string::npos);
+        ASSERT_TRUE(caret_on_char(w, w.block(FRAME_ZENKAITO, 0), u'説', 2));
+        ASSERT_TRUE(w.enabled(r.command));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            seen = true;
+            r.answer(QApplication::activeModalWidget());
+        });
+        w.run(r.command);
+        ASSERT_TRUE(seen);
+        const std::string after = w.text();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(sound(after), "") << after.substr(after.find("zenkaito"), 1200);
+        const std::size_t end = after.find(heading);
+        ASSERT_NE(end, std::string::npos) << after.substr(after.find("zenkaito"), 1200);
+        const std::size_t inserted = after.find(r.inserted, after.find("zenkaito"));
+        EXPECT_GT(inserted, end) << after.substr(after.find("zenkaito"), 1200);
         w.run(CMD_EDIT_UNDO);
         EXPECT_EQ(w.text(), before);
     }

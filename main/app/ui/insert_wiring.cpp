@@ -9,6 +9,7 @@
 
 #include "main/app/clipboard_commands.h"
 #include "main/commands/block_check.h"
+#include "main/commands/clipboard_parts.h"
 #include "main/app/command_ids.h"
 #include "main/app/insert_commands.h"
 #include "main/app/settings_message_ui.h"
@@ -50,18 +51,25 @@ insert_command_env MainWindowInsertEnv(CMainFrame& frame) {
     env.shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
     env.caret_frame_check = CheckCaretFrameForInsert(view.context(), DocumentBlockLookup(edit.document()),
                                                      view.problems(), view.work_mode);
-    env.parts.segs = &view.context();
-    env.parts.paths.work_mode = view.work_mode;
-    env.parts.paths.problems = &view.problems();
-    env.parts.display_state = view.display_state();
-    const PrintTable& prints = frame.session().m_PrintTable;
-    for (int32_t i = 0; i < prints.count; ++i)
-        env.parts.paths.prints.push_back({prints.records[std::size_t(i)].print_id, 1});
-    int32_t index = 0;
-    if (FindPrintAtCaret(edit.document(), index) && index >= 0 && index < prints.count)
-        env.parts.caret_print_id = prints.records[std::size_t(index)].print_id;
+    env.parts = MainWindowPartPlace(frame);
     env.ui = program_settings_ui();
     return env;
+}
+
+part_folder_place MainWindowPartPlace(CMainFrame& frame) {
+    DummyView& view = *frame.view();
+    part_folder_place place;
+    place.segs = &view.context();
+    place.paths.work_mode = view.work_mode;
+    place.paths.problems = &view.problems();
+    place.display_state = view.display_state();
+    const PrintTable& prints = frame.session().m_PrintTable;
+    for (int32_t i = 0; i < prints.count; ++i)
+        place.paths.prints.push_back({prints.records[std::size_t(i)].print_id, 1});
+    int32_t index = 0;
+    if (FindPrintAtCaret(frame.edit().document(), index) && index >= 0 && index < prints.count)
+        place.caret_print_id = prints.records[std::size_t(index)].print_id;
+    return place;
 }
 
 object_edit_env MainWindowObjectEditEnv(CMainFrame& frame, ObjectEditState& state) {
@@ -116,6 +124,9 @@ void UpdateInsertCommand(CMainFrame& frame, int id, insert_rule_fn rule, command
 
 void RegisterInsertCommands(CMainFrame& frame) {
     command_table& t = frame.commands();
+    // A deleted picture's file leaves the parts folder the insertion put it
+    // in: the caret's frame's.
+    frame.edit().commands().caret_parts_folder = [&frame] { return GetCaretPartsFolder(MainWindowPartPlace(frame)); };
     const command_updater text_rule = [&frame](int id, command_state& s) {
         UpdateInsertCommand(frame, id, InsertTextFileState, s);
     };

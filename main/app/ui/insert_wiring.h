@@ -18,6 +18,9 @@ class CMainFrame;
 // The insert commands' environment as the main window fills it from the
 // view, the bars and the editing commands.
 insert_command_env MainWindowInsertEnv(CMainFrame& frame);
+// The part folders as the main window's view places them (the caret's
+// print among the print table's).
+part_folder_place MainWindowPartPlace(CMainFrame& frame);
 // The object editors' environment (the formula re-import, the new figure)
 // over one edit loop's state.
 object_edit_env MainWindowObjectEditEnv(CMainFrame& frame, ObjectEditState& state);

@@ -183,10 +183,23 @@ mydb_sheet_env mydb_wiring::sheet_env(int32_t mode) {
 
 void mydb_wiring::OnRegisterToMydb() {
     DummyView& view = *frame_.view();
+    // The block at the caret, where the caret goes back after the
+    // registration rewrote the worksheet.
+    const fcmini_ctx& ctx = frame_.context();
+    const int32_t at = ctx.caret_rec.seg;
+    registered_block_ = at >= 0 && at < ctx.seg_count ? ctx.segs[std::size_t(at)].owner_frame : 0;
+    block_placement_due_ = false;
     CMydbQuestProperty sheet(sheet_env(2), &frame_);
     sheet_ = &sheet;
     sheet.exec();
     sheet_ = nullptr;
+    // The registered problem's frames carry their new ids, which the caret's
+    // own restoration cannot find: the rebuild puts it into the block again.
+    if (block_placement_due_) {
+        view.restore_state.placement_block = registered_block_;
+        view.restore_state.placement_pending = 1;
+        block_placement_due_ = false;
+    }
     view.m_bRebuildNeeded = 1;
     view.update();
 }
@@ -217,6 +230,7 @@ void mydb_wiring::put_into_worksheet(quest_register& reg) {
     // A fresh history starting from the worksheet with the own problem.
     edit.commands().ClearUndo();
     frame_.view()->OnShowPrintView();
+    block_placement_due_ = registered_block_ > 0;
 }
 
 void mydb_wiring::OnMydbManage() {

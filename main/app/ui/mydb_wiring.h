@@ -70,4 +70,6 @@ class mydb_wiring : public QObject {
     CMainFrame& frame_;
     CMydbQuestProperty* sheet_ = nullptr;
     CMydbQuestManage* manage_ = nullptr;
+    int32_t registered_block_ = 0;  // the caret's block when the registration began
+    bool block_placement_due_ = false;  // the registration put the own problem in its place
 };

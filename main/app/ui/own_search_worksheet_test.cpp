@@ -6,6 +6,7 @@
 // worksheet byte for byte as it was.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,13 +17,17 @@
 #include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
+#include "main/app/app_folders.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/navi_space.h"
+#include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
+#include "main/format/format_bars.h"
+#include "main/format/ui/tool_bar_edit.h"
 #include "main/mydb/ui/property_sheet.h"
 #include "main/search/ui/mydb_page.h"
 #include "main/search/ui/problem_page.h"
@@ -94,7 +99,8 @@ struct own_sheet {
         return view().document_text().value_or(std::string());
     }
     // The worksheet's content: the print view and print editing write the
-    // same elements with their line breaks and empty-element spaces apart.
+    // same elements with their line breaks and the spaces before a tag's
+    // end apart.
     std::string content() {
         std::string t = text(), out;
         for (std::size_t i = 0; i < t.size(); ++i) {
@@ -107,23 +113,54 @@ struct own_sheet {
                 i += 2;
                 continue;
             }
+            if (t.compare(i, 2, " >") == 0) continue;
             out += t[i];
         }
         return out;
     }
-    // The caret into the first frame of the problem.
-    bool caret_into(int32_t mondai_id) {
+    // The first character of the problem's first frame; -1 for none.
+    int first_char_of(int32_t mondai_id) {
         for (int i = 0; i < ctx().seg_count; ++i) {
             const fseg& g = ctx().segs[std::size_t(i)];
             if (fseg_base_kind(g.kind) != FSEG_FRAME || g.frame.mondai_id != mondai_id) continue;
             for (int k = i + 1; k < ctx().seg_count; ++k)
-                if (ctx().segs[std::size_t(k)].kind == FSEG_CHAR) {
-                    caret_place(ctx().caret_rec, ctx(), k, 1);
-                    ctx().anchor_rec = caret_pos{};
-                    return true;
-                }
+                if (ctx().segs[std::size_t(k)].kind == FSEG_CHAR) return k;
         }
-        return false;
+        return -1;
+    }
+    // The caret into the first frame of the problem.
+    bool caret_into(int32_t mondai_id) {
+        const int first = first_char_of(mondai_id);
+        if (first < 0) return false;
+        caret_place(ctx().caret_rec, ctx(), first, 1);
+        ctx().anchor_rec = caret_pos{};
+        return true;
+    }
+    // The teacher's edits of the problem's first line as she makes them: a
+    // click into it, ⑤ typed at the keyboard, the line selected by Home and
+    // Shift+End, set in 12 pt from the size list and indented.
+    void edit_problem(int32_t mondai_id) {
+        const int first = first_char_of(mondai_id);
+        ASSERT_GE(first, 0);
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), ctx().segs[std::size_t(first)]));
+        QTest::sendKeyEvent(QTest::Click, &view(), Qt::Key_unknown, QStringLiteral("⑤"), Qt::NoModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text().find("⑤") != std::string::npos; }, 5000)) << text();
+        QTest::keyClick(&view(), Qt::Key_Home);
+        QTest::keyClick(&view(), Qt::Key_End, Qt::ShiftModifier);
+        QComboBox* sizes = frame().character_bar()->size_list();
+        ASSERT_NE(sizes, nullptr);
+        sizes->setCurrentIndex(sizes->findText("12"));
+        ASSERT_TRUE(frame().commands().execute(CMD_FORMAT_SIZE));
+        ASSERT_TRUE(frame().commands().execute(CMD_INDENT_INCREASE));
+        view().repaint();
+    }
+    // The problem of the frame that holds the caret; 0 outside a problem.
+    int32_t caret_problem() {
+        for (int i = std::min(ctx().caret_rec.seg, ctx().seg_count - 1); i >= 0; --i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (fseg_base_kind(g.kind) == FSEG_FRAME) return g.frame.mondai_id;
+        }
+        return 0;
     }
     mydb_wiring* wiring() { return frame().findChild<mydb_wiring*>(); }
     // ブロック操作 → My D.B.に問題を登録する for the problem, its sheet's OK.
@@ -184,13 +221,18 @@ int times_in(const std::string& text, const std::string& what) {
 // The search of her own problems, then プリント設定 left every way: by
 // プリント編集 with nothing changed, by 問題選択 cancelled and then
 // 変更しない, and by applying a changed style. The worksheet keeps both
-// problems and the teacher's typing.
+// problems and the teacher's edits (a ⑤ typed, 12 pt, an indent).
 TEST(OwnSearchWorksheet, ASearchThenPrintSettingsKeepTheWorksheet) {
     own_sheet w;
     w.register_own(1000012, "連立方程式");
     ASSERT_TRUE(w.s.rec.shown(406)) << testing::PrintToString(w.s.rec.numbers());
+    const std::string unedited = w.content();
+    w.edit_problem(1000011);
     w.mode(CMD_MODE_PROBLEM_SELECTION);
     const std::string before = w.content();
+    ASSERT_NE(before, unedited);
+    ASSERT_NE(before.find("⑤"), std::string::npos);
+    ASSERT_NE(before.find("size=\"12.0pt\""), std::string::npos);
     ASSERT_NE(before.find("mondai-id=\"01000011\""), std::string::npos);
     ASSERT_NE(before.find("mondai-id=\"80100001\""), std::string::npos);
 
@@ -274,7 +316,8 @@ TEST(OwnSearchWorksheet, AResultsProblemViewIsComposedAtTheViewsWidth) {
 }
 
 // A problem that holds a formula registers cleanly: no failed composition
-// after M0406, the worksheet composed with the own problem's formula.
+// after M0406, the worksheet composed with the own problem's formula, the
+// caret back in the registered problem.
 TEST(OwnSearchWorksheet, AProblemWithAFormulaRegistersCleanly) {
     own_sheet w(2, {QStringLiteral("移項して解く")});
     ASSERT_NE(w.text().find("mondai-id=\"01000030\""), std::string::npos);
@@ -285,4 +328,34 @@ TEST(OwnSearchWorksheet, AProblemWithAFormulaRegistersCleanly) {
     const std::string after = w.text();
     EXPECT_NE(after.find("<mobj id=\"80100001_frm"), std::string::npos) << after;
     EXPECT_GT(w.ctx().seg_count, 1);
+    EXPECT_EQ(w.caret_problem(), 80100001) << "caret at segment " << w.ctx().caret_rec.seg;
+}
+
+// An own problem with a formula, off the worksheet, found by My D.B.検索
+// in a later session (the work folder of the process has none of its parts)
+// and clicked: the problem view shows it with its formula, its parts copied
+// into the work folder's two part folders.
+TEST(OwnSearchWorksheet, AnOwnProblemOfALaterSessionShowsWithItsFormula) {
+    own_sheet w(2, {QStringLiteral("移項して解く")});
+    w.register_own(1000030, "移項して解く");
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    const fs::path own = process_work_folder(w.s.app.session.work_root) / "80000000";
+    fs::remove_all(own);
+    QTreeWidgetItem* found = w.search_own();
+    ASSERT_TRUE(found && found->childCount() == 1);
+    w.s.rec.clear();
+    w.click(w.results(), found->child(0));
+    ASSERT_EQ(w.view().display_state(), DISPLAY_PROBLEM);
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    const std::string shown = w.text();
+    const std::string object = "<mobj id=\"80100001_";
+    const std::size_t formula = shown.find(object + "frm");
+    ASSERT_NE(formula, std::string::npos) << shown;
+    const std::size_t name = formula + object.size();
+    const std::string part = shown.substr(name, shown.find('"', name) - name);
+    for (const char* folder : {"Parts", "Parts2"})
+        EXPECT_TRUE(fs::exists(own / folder / "80100001_D" / (part + ".emf"))) << folder << " " << part;
 }

@@ -353,6 +353,25 @@ TEST(AnswerPrintBar, ReadsCreatesAndRefuses) {
     EXPECT_EQ(edit.current_column, COL_PER_ROW);
 }
 
+// The answer sheet starts with its print's head (the title and name box of
+// the question sheet), when first shown and when 作成・更新 builds it again.
+TEST(AnswerPrintBar, TheAnswerSheetStartsWithThePrintsHead) {
+    answer_sheet_fixture w;
+    const auto head_of = [&w] {
+        const std::string& sheet = *w.view().document_text();
+        const std::size_t at = sheet.find("type=\"ptheader\"");
+        return at == std::string::npos ? std::string() : sheet.substr(at, sheet.find("</frame>", at) - at);
+    };
+    ASSERT_EQ(w.view().shown_kind(), 3);
+    EXPECT_NE(head_of().find("第1回テスト"), std::string::npos) << head_of();
+    w.click(1644);
+    w.click(1633);
+    w.view().repaint();
+    ASSERT_EQ(w.view().shown_kind(), 3);
+    EXPECT_NE(head_of().find("第1回テスト"), std::string::npos) << head_of();
+    EXPECT_NE(w.view().document_text()->find("<table"), std::string::npos);
+}
+
 TEST(AnswerPrintBar, AnEditedSheetIsKeptWhenTheTeacherDeclines) {
     answer_sheet_fixture w;
     w.click(1644);

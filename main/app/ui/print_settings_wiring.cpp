@@ -36,7 +36,7 @@ constexpr int32_t varno_style::*kSourceItems[7] = {&varno_style::src_book,  &var
                                                     &varno_style::src_class, &varno_style::src_mno,
                                                     &varno_style::src_point};
 
-CQuestProblem* problem_page(CMainFrame& frame) {
+CQuestProblem* print_settings_wiring_problem_page(CMainFrame& frame) {
     auto* pane = qobject_cast<CSearchMain*>(frame.search_window());
     return pane && pane->quest_page() ? pane->quest_page()->problem_page() : nullptr;
 }
@@ -98,7 +98,7 @@ void print_settings_wiring::bind_style_env() {
     };
     e.rebuild_from_document = [this] {
         DummyView& view = *frame_.view();
-        if (CQuestProblem* page = problem_page(frame_); page && view.document_text())
+        if (CQuestProblem* page = print_settings_wiring_problem_page(frame_); page && view.document_text())
             page->RebuildFromDocument(*view.document_text());
         for (Mondai& m : frame_.problems().entries) m.doc_value_a = m.print_position;
     };
@@ -124,7 +124,7 @@ void print_settings_wiring::bind_answer_env() {
     e.selected_print_id = [this] { return frame_.view()->selected_print_id(); };
     e.read_env = [this] {
         answer_read_env r;
-        CQuestProblem* page = problem_page(frame_);
+        CQuestProblem* page = print_settings_wiring_problem_page(frame_);
         r.tree = page ? &page->model() : nullptr;
         r.problems = &frame_.problems();
         r.headers = &frame_.view()->print_headers();
@@ -150,7 +150,7 @@ void print_settings_wiring::bind_answer_env() {
         worksheet_view_state view;
         PrintHeaderSet headers;
         worksheet_doc_fields fields;
-        answer_sheet_env env{view, headers, fields, style.shomon_size, nullptr};
+        answer_sheet_env env{view, headers, fields, style.shomon_size, nullptr, &frame_.view()->print_headers().titles};
         std::string msg;
         return make_answer_sheet_xml(out, table, style, id, env, msg) == ANSWER_SHEET_DONE ? 0 : 1;
     };
@@ -200,7 +200,7 @@ void print_settings_wiring::attach(command_table& t) {
             r->answer_update_date = std::max<int64_t>(std::time(nullptr), r->answer_create_date + 1);
     });
     t.add(CMD_VIEW_CLEAR_ANSWER_SHEET, ROUTE_FRAME, [this](int) { OnClearAnswerSheet(); });
-    if (CQuestProblem* page = problem_page(frame_))
+    if (CQuestProblem* page = print_settings_wiring_problem_page(frame_))
         page->env().open_print_properties = [this](int32_t id) { OpenTreePrintProperties(id); };
     // The context menus of a problem number and of a source line.
     auto editing = [this](int, command_state& s) {

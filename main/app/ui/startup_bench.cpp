@@ -21,14 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
+const fs::path kStartupBenchBin = fs::path(VARNO_BINARY_DIR) / "bin";
 
 // One start with the high school chosen, the view painted; stop() is
 // called before the window closes.
 template <typename Stop>
 bool start_and_paint(Stop stop) {
     CmarloApp app{{}};
-    app.session.program_folder = kBin;
+    app.session.program_folder = kStartupBenchBin;
     app.hooks.choose_school_level = [] { return std::string("高校"); };
     app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
     const bool started = app.InitInstance() == 1;
@@ -44,8 +44,8 @@ bool start_and_paint(Stop stop) {
 // installs it.
 bool install_sample_book(const fresh_user& user) {
     sql_close_idle_connections();
-    const tool_run t = run_tool(kBin / "install-book",
-                                {"--data-root", user.data_root().string(), (kBin / "data" / "01000001.vnpkg").string()},
+    const tool_run t = run_tool(kStartupBenchBin / "install-book",
+                                {"--data-root", user.data_root().string(), (kStartupBenchBin / "data" / "01000001.vnpkg").string()},
                                 user.root());
     return t.status == 0;
 }

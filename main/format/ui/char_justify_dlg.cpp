@@ -13,7 +13,7 @@
 
 namespace {
 
-QString qt(const std::u16string& s) {
+QString char_justify_dlg_qt(const std::u16string& s) {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
@@ -77,8 +77,8 @@ bool CCharJustifyDlg::DoDataExchange(bool saving) {
 void CCharJustifyDlg::OnInitDialog() {
     DoDataExchange(false);
     const CharJustifyState& j = state_.justify;
-    target_->setText(qt(char_justify_target_label(j.target, j.natural_width)));
-    current_->setText(qt(char_justify_width_label(j.new_width)));
+    target_->setText(char_justify_dlg_qt(char_justify_target_label(j.target, j.natural_width)));
+    current_->setText(char_justify_dlg_qt(char_justify_width_label(j.new_width)));
     width_->SetValue(1, j.new_width, false);
     width_->setFocus();
     width_->UpdateText();

@@ -24,7 +24,7 @@ QString qt(std::u16string_view s) {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
-std::u16string wide(const QString& s) {
+std::u16string enc_property_dlg_wide(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
 }
 
@@ -135,7 +135,7 @@ void CEncPropertyDlg::OnInitDialog() {
         for (char16_t c : kEnclosureShapes) shapes_->addItem(qt(std::u16string_view(&c, 1)));
         shapes_->setCurrentIndex(enclosed_shape_position(st.start_shape));
     }
-    st.shape = wide(shapes_->currentText());
+    st.shape = enc_property_dlg_wide(shapes_->currentText());
     width_->setText(QString::number(st.width));
     spin_->SetPosFromValue(st.width);
     set_style(st.start_style);
@@ -166,7 +166,7 @@ void CEncPropertyDlg::OnClickedStyleFrameSize() {
 }
 
 void CEncPropertyDlg::OnSelchangeShape() {
-    state_.enclosed.shape = wide(shapes_->currentText());
+    state_.enclosed.shape = enc_property_dlg_wide(shapes_->currentText());
 }
 
 void CEncPropertyDlg::OnKillfocusWidth() {
@@ -178,13 +178,13 @@ void CEncPropertyDlg::OnKillfocusWidth() {
 }
 
 void CEncPropertyDlg::OnKillfocusTarget() {
-    target_->setText(qt(LimitToThreeHalfWidths(wide(target_->text()))));
+    target_->setText(qt(LimitToThreeHalfWidths(enc_property_dlg_wide(target_->text()))));
 }
 
 int CEncPropertyDlg::OnApply() {
     OnKillfocusWidth();
     OnKillfocusTarget();
-    const int r = state_.ApplyEnclosedChar(wide(target_->text()));
+    const int r = state_.ApplyEnclosedChar(enc_property_dlg_wide(target_->text()));
     if (r < 0) target_->setFocus();
     return r > 0 ? 1 : 0;
 }

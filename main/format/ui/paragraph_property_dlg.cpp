@@ -13,11 +13,11 @@
 
 namespace {
 
-QString qt(const std::u16string& s) {
+QString paragraph_property_dlg_qt(const std::u16string& s) {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
-std::u16string wide(const QString& s) {
+std::u16string paragraph_property_dlg_wide(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
 }
 
@@ -104,24 +104,24 @@ void CParagraphPropertyDlg::OnInitDialog() {
     const paragraph_shown_values shown = ShowParagraphValues(state_);
     {
         const QSignalBlocker a(alignment_), b(first_line_);
-        for (int code : {2, 4, 3, 1}) alignment_->addItem(qt(ParagraphAlignmentText(code)));
-        alignment_->setCurrentIndex(shown.alignment.empty() ? -1 : alignment_->findText(qt(shown.alignment)));
-        for (int kind : {0, 1, 2}) first_line_->addItem(qt(FirstLineKindText(kind)));
-        first_line_->setCurrentIndex(shown.first_line.empty() ? -1 : first_line_->findText(qt(shown.first_line)));
+        for (int code : {2, 4, 3, 1}) alignment_->addItem(paragraph_property_dlg_qt(ParagraphAlignmentText(code)));
+        alignment_->setCurrentIndex(shown.alignment.empty() ? -1 : alignment_->findText(paragraph_property_dlg_qt(shown.alignment)));
+        for (int kind : {0, 1, 2}) first_line_->addItem(paragraph_property_dlg_qt(FirstLineKindText(kind)));
+        first_line_->setCurrentIndex(shown.first_line.empty() ? -1 : first_line_->findText(paragraph_property_dlg_qt(shown.first_line)));
     }
     const std::u16string* texts[5] = {&shown.left_indent, &shown.space_before, &shown.space_after, &shown.line_gap,
                                       &shown.first_line_width};
-    for (int k = 0; k < 5; ++k) edits_[k]->setText(qt(*texts[k]));
+    for (int k = 0; k < 5; ++k) edits_[k]->setText(paragraph_property_dlg_qt(*texts[k]));
     alignment_->setFocus();
     EnableIndentControls();
 }
 
 paragraph_apply_values CParagraphPropertyDlg::values() const {
     paragraph_apply_values v;
-    v.alignment = wide(alignment_->currentText());
-    v.first_line = wide(first_line_->currentText());
+    v.alignment = paragraph_property_dlg_wide(alignment_->currentText());
+    v.first_line = paragraph_property_dlg_wide(first_line_->currentText());
     std::u16string* texts[5] = {&v.left_indent, &v.space_before, &v.space_after, &v.line_gap, &v.first_line_width};
-    for (int k = 0; k < 5; ++k) *texts[k] = wide(edits_[k]->text());
+    for (int k = 0; k < 5; ++k) *texts[k] = paragraph_property_dlg_wide(edits_[k]->text());
     return v;
 }
 
@@ -130,12 +130,12 @@ int CParagraphPropertyDlg::OnApply() {
 }
 
 void CParagraphPropertyDlg::EnableIndentControls() {
-    const int32_t align = ParagraphAlignmentChoice(wide(alignment_->currentText()));
+    const int32_t align = ParagraphAlignmentChoice(paragraph_property_dlg_wide(alignment_->currentText()));
     const bool locked = align == 3 || align == 4 || state_.indent_lock == 1;
     state_.indent_lock = 0;
     edits_[0]->setEnabled(!locked);
     first_line_->setEnabled(!locked);
-    edits_[4]->setEnabled(!locked && FirstLineKindChoice(wide(first_line_->currentText())) != 0);
+    edits_[4]->setEnabled(!locked && FirstLineKindChoice(paragraph_property_dlg_wide(first_line_->currentText())) != 0);
 }
 
 void CParagraphPropertyDlg::OnAlignmentChange() {
@@ -144,7 +144,7 @@ void CParagraphPropertyDlg::OnAlignmentChange() {
 
 void CParagraphPropertyDlg::OnFirstLineChange() {
     EnableIndentControls();
-    const int32_t kind = FirstLineKindChoice(wide(first_line_->currentText()));
+    const int32_t kind = FirstLineKindChoice(paragraph_property_dlg_wide(first_line_->currentText()));
     if (kind == 0) edits_[4]->setText(QStringLiteral("0.0"));
     else if (kind > 0 && edits_[4]->text().toDouble() == 0.0) edits_[4]->setText(QStringLiteral("1.0"));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::u16string wide(const QString& s) {
+std::u16string text_border_dialog_wide(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
 }
 
@@ -160,11 +160,11 @@ int CTextBorderDialog::OnApply() {
     border_apply_values v;
     v.position = kinds_box_->currentIndex() < 0 ? 0 : kinds_box_->currentIndex();
     v.fitting = fitting_->isChecked();
-    v.count = wide(count_->text());
-    v.top = wide(top_->text());
-    v.left = wide(left_->text());
-    v.bottom = wide(bottom_->text());
-    v.right = wide(right_->text());
+    v.count = text_border_dialog_wide(count_->text());
+    v.top = text_border_dialog_wide(top_->text());
+    v.left = text_border_dialog_wide(left_->text());
+    v.bottom = text_border_dialog_wide(bottom_->text());
+    v.right = text_border_dialog_wide(right_->text());
     return state_.ApplyCharBorder(v);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString q(const std::string& utf8) {
+QString class_info_page_q(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), int(utf8.size()));
 }
 
@@ -64,7 +64,7 @@ void CMydbQuestClassInfo::OnInitDialog() {
     chosen_->clear();
     if (FillCategoryList(s_, record_) > 0) {
         category_->clear();
-        for (const mydbKeyInfo& c : s_.categories) category_->addItem(q(c.MydbKeyName));
+        for (const mydbKeyInfo& c : s_.categories) category_->addItem(class_info_page_q(c.MydbKeyName));
         category_->setCurrentIndex(s_.selected_category);
         OnCategoryChange(s_.selected_category);
         FillChosenList(s_, record_);
@@ -89,7 +89,7 @@ void CMydbQuestClassInfo::show_levels(int from) {
     for (int n = from; n < 4; ++n) {
         CVNListCtrl* l = levels_[std::size_t(n)];
         l->clear();
-        for (const mydbKeyInfo& k : s_.levels[std::size_t(n)]) l->add_row(q(k.MydbKeyName), std::atoi(k.MydbKeyID.c_str()));
+        for (const mydbKeyInfo& k : s_.levels[std::size_t(n)]) l->add_row(class_info_page_q(k.MydbKeyName), std::atoi(k.MydbKeyID.c_str()));
     }
 }
 
@@ -113,7 +113,7 @@ void CMydbQuestClassInfo::show_chosen() {
     chosen_->clear();
     for (const chosen_key_row& r : s_.chosen) {
         auto* item = new QTreeWidgetItem(chosen_);
-        for (int c = 0; c < 4; ++c) item->setText(c, q(r.names[std::size_t(c)]));
+        for (int c = 0; c < 4; ++c) item->setText(c, class_info_page_q(r.names[std::size_t(c)]));
         item->setData(0, Qt::UserRole, r.key);
     }
 }

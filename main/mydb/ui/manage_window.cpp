@@ -16,7 +16,7 @@
 
 namespace {
 
-QString q(const std::string& utf8) {
+QString manage_window_q(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), int(utf8.size()));
 }
 
@@ -104,8 +104,8 @@ void CMydbQuestManage::show_rows() {
         auto* item = new QTreeWidgetItem(list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, s_.ticked[i] ? Qt::Checked : Qt::Unchecked);
-        item->setText(1, q(r.QuestTitle));
-        item->setText(2, q(r.RegistrationName));
+        item->setText(1, manage_window_q(r.QuestTitle));
+        item->setText(2, manage_window_q(r.RegistrationName));
         item->setText(3, QString::fromStdU16String(format_list_date(r.RegistrationDate)));
         item->setData(0, Qt::UserRole, s_.listed[i]);
     }
@@ -303,8 +303,8 @@ void CMydbQuestManage::OnProperties() {
     row.RegistrationDate = c.RegistrationDate;
     row.RegistrationVer = c.RegistrationVer;
     if (QTreeWidgetItem* item = list_->topLevelItem(s_.context_row)) {
-        item->setText(1, q(row.QuestTitle));
-        item->setText(2, q(row.RegistrationName));
+        item->setText(1, manage_window_q(row.QuestTitle));
+        item->setText(2, manage_window_q(row.RegistrationName));
         item->setText(3, QString::fromStdU16String(format_list_date(row.RegistrationDate)));
     }
 }

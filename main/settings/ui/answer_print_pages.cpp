@@ -20,7 +20,7 @@
 namespace {
 
 template <class T>
-T* named(T* w, int id) {
+T* answer_print_pages_named(T* w, int id) {
     w->setObjectName(QString::number(id));
     return w;
 }
@@ -37,8 +37,8 @@ CSolutionPrintSet::CSolutionPrintSet(answer_print_env& env, QWidget* parent) : Q
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     auto* top = new QHBoxLayout;
-    hidden_ = named(new QCheckBox("非表示問題を含める", this), 1643);
-    auto* read = named(new QPushButton("読込", this), 1644);
+    hidden_ = answer_print_pages_named(new QCheckBox("非表示問題を含める", this), 1643);
+    auto* read = answer_print_pages_named(new QPushButton("読込", this), 1644);
     top->addWidget(hidden_);
     top->addStretch();
     top->addWidget(read);
@@ -53,7 +53,7 @@ CSolutionPrintSet::CSolutionPrintSet(answer_print_env& env, QWidget* parent) : Q
                                   {&down_, 1048, 688, "下に移動"},   {&remove_, 1045, 686, "1行削除"},
                                   {&clear_, 1046, 689, "全て削除"}};
     for (const button_def& b : buttons) {
-        auto* t = named(new QToolButton(this), b.id);
+        auto* t = answer_print_pages_named(new QToolButton(this), b.id);
         t->setIcon(row_button_icon(b.icon));
         t->setToolTip(b.tip);
         *b.into = t;
@@ -63,7 +63,7 @@ CSolutionPrintSet::CSolutionPrintSet(answer_print_env& env, QWidget* parent) : Q
     root->addLayout(rows);
     grid_ = new CSolutionColGrid(this);
     root->addWidget(grid_, 1);
-    create_ = named(new QPushButton("作成・更新", this), 1633);
+    create_ = answer_print_pages_named(new QPushButton("作成・更新", this), 1633);
     root->addWidget(create_);
 
     connect(read, &QPushButton::clicked, this, &CSolutionPrintSet::OnRead);
@@ -164,11 +164,11 @@ CSolutionPrintStyle::CSolutionPrintStyle(answer_print_env& env, QWidget* parent)
     root->setContentsMargins(4, 4, 4, 4);
     auto* paper_box = new QGroupBox("用紙設定", this);
     auto* pg = new QGridLayout(paper_box);
-    paper_ = named(new QComboBox(paper_box), 1630);
+    paper_ = answer_print_pages_named(new QComboBox(paper_box), 1630);
     pg->addWidget(paper_, 0, 0, 1, 3);
     pg->addWidget(new QLabel("用紙向き", paper_box), 1, 0);
-    portrait_ = named(new QRadioButton("縦向き", paper_box), 1640);
-    landscape_ = named(new QRadioButton("横向き", paper_box), 1641);
+    portrait_ = answer_print_pages_named(new QRadioButton("縦向き", paper_box), 1640);
+    landscape_ = answer_print_pages_named(new QRadioButton("横向き", paper_box), 1641);
     portrait_->setAutoExclusive(false);
     landscape_->setAutoExclusive(false);
     pg->addWidget(portrait_, 1, 1);
@@ -178,7 +178,7 @@ CSolutionPrintStyle::CSolutionPrintStyle(answer_print_env& env, QWidget* parent)
     const int order[4] = {MARGIN_TOP, MARGIN_BOTTOM, MARGIN_LEFT, MARGIN_RIGHT};
     for (int k = 0; k < 4; ++k) {
         const int m = order[k];
-        margins_[std::size_t(m)] = named(new QLineEdit(paper_box), kPaperMarginIds[m]);
+        margins_[std::size_t(m)] = answer_print_pages_named(new QLineEdit(paper_box), kPaperMarginIds[m]);
         margins_[std::size_t(m)]->setMaximumWidth(48);
         pg->addWidget(new QLabel(captions[m], paper_box), 3 + k, 0);
         pg->addWidget(margins_[std::size_t(m)], 3 + k, 1);
@@ -189,10 +189,10 @@ CSolutionPrintStyle::CSolutionPrintStyle(answer_print_env& env, QWidget* parent)
     root->addWidget(paper_box);
     auto* form_box = new QGroupBox("体裁", this);
     auto* fg = new QGridLayout(form_box);
-    nombre_ = named(new QCheckBox("ページ番号を表示", form_box), 1257);
-    dansu_ = named(new QComboBox(form_box), 1634);
-    rule_ = named(new QCheckBox("段間罫", form_box), 1259);
-    dankan_ = named(new QComboBox(form_box), 1635);
+    nombre_ = answer_print_pages_named(new QCheckBox("ページ番号を表示", form_box), 1257);
+    dansu_ = answer_print_pages_named(new QComboBox(form_box), 1634);
+    rule_ = answer_print_pages_named(new QCheckBox("段間罫", form_box), 1259);
+    dankan_ = answer_print_pages_named(new QComboBox(form_box), 1635);
     fg->addWidget(nombre_, 0, 0, 1, 3);
     fg->addWidget(new QLabel("段数", form_box), 1, 0);
     fg->addWidget(dansu_, 1, 1);
@@ -202,8 +202,8 @@ CSolutionPrintStyle::CSolutionPrintStyle(answer_print_env& env, QWidget* parent)
     fg->addWidget(new QLabel("字", form_box), 2, 2);
     root->addWidget(form_box);
     auto* buttons = new QHBoxLayout;
-    auto* apply = named(new QPushButton("適用", this), 1258);
-    auto* cancel = named(new QPushButton("キャンセル", this), 1260);
+    auto* apply = answer_print_pages_named(new QPushButton("適用", this), 1258);
+    auto* cancel = answer_print_pages_named(new QPushButton("キャンセル", this), 1260);
     buttons->addStretch();
     buttons->addWidget(apply);
     buttons->addWidget(cancel);

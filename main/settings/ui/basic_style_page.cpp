@@ -29,20 +29,20 @@ constexpr int kGapIds[3] = {1156, 1147, 1148};  // GAP_ order
 constexpr int kTargetIds[3] = {1583, 1584, 1585};
 
 template <class T>
-T* named(T* w, int id) {
+T* basic_style_page_named(T* w, int id) {
     w->setObjectName(QString::number(id));
     return w;
 }
 
 QComboBox* list_combo(QWidget* parent, int id) {
-    auto* c = named(new QComboBox(parent), id);
+    auto* c = basic_style_page_named(new QComboBox(parent), id);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(6);
     return c;
 }
 
 QComboBox* gap_combo(QWidget* parent, int id) {
-    auto* c = named(new QComboBox(parent), id);
+    auto* c = basic_style_page_named(new QComboBox(parent), id);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->lineEdit()->setMaxLength(3);
@@ -108,8 +108,8 @@ void CSetting2::build() {
     pg->addWidget(new QLabel("用紙サイズ", paper_box), 0, 0);
     pg->addWidget(paper_, 0, 1, 1, 2);
     pg->addWidget(new QLabel("用紙向き", paper_box), 1, 0);
-    portrait_ = named(new QRadioButton("縦向き", paper_box), 1119);
-    landscape_ = named(new QRadioButton("横向き", paper_box), 1120);
+    portrait_ = basic_style_page_named(new QRadioButton("縦向き", paper_box), 1119);
+    landscape_ = basic_style_page_named(new QRadioButton("横向き", paper_box), 1120);
     pg->addWidget(portrait_, 1, 1);
     pg->addWidget(landscape_, 1, 2);
     pg->addWidget(new QLabel("余白", paper_box), 2, 0);
@@ -120,7 +120,7 @@ void CSetting2::build() {
         auto* cell = new QWidget(paper_box);
         auto* h = new QHBoxLayout(cell);
         h->setContentsMargins(0, 0, 0, 0);
-        margins_[std::size_t(m)] = named(new QLineEdit(cell), kMarginIds[m]);
+        margins_[std::size_t(m)] = basic_style_page_named(new QLineEdit(cell), kMarginIds[m]);
         margins_[std::size_t(m)]->setFixedWidth(48);
         h->addWidget(new QLabel(captions[m], cell));
         h->addWidget(margins_[std::size_t(m)]);
@@ -130,19 +130,19 @@ void CSetting2::build() {
         margins_[std::size_t(m)]->installEventFilter(this);
         connect(margins_[std::size_t(m)], &QLineEdit::textChanged, this, [this, m] { margin_changed(m); });
     }
-    nombre_ = named(new QCheckBox("ページ番号を表示", paper_box), 1123);
+    nombre_ = basic_style_page_named(new QCheckBox("ページ番号を表示", paper_box), 1123);
     pg->addWidget(nombre_, 4, 0, 1, 3);
     root->addWidget(paper_box);
 
     // 問題番号の設定
     auto* number_box = new QGroupBox("問題番号の設定", this);
     auto* ng = new QGridLayout(number_box);
-    major_label_ = named(new QLabel("大問表記", number_box), 1682);
-    minor_label_ = named(new QLabel("小問表記", number_box), 1683);
-    start_label_ = named(new QLabel("開始大問番号", number_box), 1681);
+    major_label_ = basic_style_page_named(new QLabel("大問表記", number_box), 1682);
+    minor_label_ = basic_style_page_named(new QLabel("小問表記", number_box), 1683);
+    start_label_ = basic_style_page_named(new QLabel("開始大問番号", number_box), 1681);
     major_ = list_combo(number_box, 1599);
     minor_ = list_combo(number_box, 1600);
-    start_ = named(new QLineEdit(number_box), 1663);
+    start_ = basic_style_page_named(new QLineEdit(number_box), 1663);
     start_->setFixedWidth(40);
     start_->installEventFilter(this);
     QWidget* spin = make_up_down(number_box, 1662, [this](int d) { step_start(d); });
@@ -151,7 +151,7 @@ void CSetting2::build() {
     start_row->addWidget(start_);
     start_row->addWidget(spin);
     start_row->addStretch();
-    src_number_ = named(new QCheckBox("出典の問題番号を使用", number_box), 1604);
+    src_number_ = basic_style_page_named(new QCheckBox("出典の問題番号を使用", number_box), 1604);
     ng->addWidget(major_label_, 0, 0);
     ng->addWidget(major_, 0, 1);
     ng->addWidget(minor_label_, 1, 0);
@@ -166,7 +166,7 @@ void CSetting2::build() {
     auto* source_box = new QGroupBox("出典に表示する項目", this);
     auto* sg = new QGridLayout(source_box);
     for (int i = 0; i < 7; ++i) {
-        sources_[std::size_t(i)] = named(new QCheckBox(kSourceCaptions[i], source_box), kSourceIds[i]);
+        sources_[std::size_t(i)] = basic_style_page_named(new QCheckBox(kSourceCaptions[i], source_box), kSourceIds[i]);
         sg->addWidget(sources_[std::size_t(i)], i / 3, i % 3);
         connect(sources_[std::size_t(i)], &QCheckBox::clicked, this, [this] { plain_handler(); });
     }
@@ -176,7 +176,7 @@ void CSetting2::build() {
     auto* form_box = new QGroupBox("体裁", this);
     auto* fg = new QGridLayout(form_box);
     dansu_ = list_combo(form_box, 1098);
-    rule_ = named(new QCheckBox("段間罫", form_box), 1127);
+    rule_ = basic_style_page_named(new QCheckBox("段間罫", form_box), 1127);
     dankan_ = list_combo(form_box, 1126);
     fg->addWidget(new QLabel("段数", form_box), 0, 0);
     fg->addWidget(dansu_, 0, 1);
@@ -197,10 +197,10 @@ void CSetting2::build() {
         c->lineEdit()->installEventFilter(this);
     }
     fg->addWidget(new QLabel("※小問を含まない問題 ", form_box), 5, 0, 1, 3);
-    auto* picture = named(new QLabel(form_box), 1680);
+    auto* picture = basic_style_page_named(new QLabel(form_box), 1680);
     picture->setPixmap(gap_diagram());
     fg->addWidget(picture, 0, 3, 6, 1);
-    pagebreak_ = named(new QCheckBox(" 段（頁）ごとに1題ずつ配置する ", form_box), 1587);
+    pagebreak_ = basic_style_page_named(new QCheckBox(" 段（頁）ごとに1題ずつ配置する ", form_box), 1587);
     fg->addWidget(pagebreak_, 6, 0, 1, 4);
     root->addWidget(form_box);
 
@@ -210,17 +210,17 @@ void CSetting2::build() {
     og->addWidget(new QLabel("出力対象　：", out_box), 0, 0);
     const char* target_captions[3] = {" 問題", " 答", " 解説"};
     for (int t = 0; t < 3; ++t) {
-        targets_[std::size_t(t)] = named(new QCheckBox(target_captions[t], out_box), kTargetIds[t]);
+        targets_[std::size_t(t)] = basic_style_page_named(new QCheckBox(target_captions[t], out_box), kTargetIds[t]);
         og->addWidget(targets_[std::size_t(t)], 0, t + 1);
         connect(targets_[std::size_t(t)], &QCheckBox::clicked, this, [this, t] { target_clicked(t); });
     }
     og->addWidget(new QLabel("出力条件　：", out_box), 1, 0);
-    separate_ = named(new QRadioButton(" 「問題」と「答・解説」とを別用紙に配置", out_box), 1137);
-    each_ = named(new QRadioButton(" 問題ごとに　「答・解説」　を配置", out_box), 1138);
+    separate_ = basic_style_page_named(new QRadioButton(" 「問題」と「答・解説」とを別用紙に配置", out_box), 1137);
+    each_ = basic_style_page_named(new QRadioButton(" 問題ごとに　「答・解説」　を配置", out_box), 1138);
     separate_->setAutoExclusive(false);
     each_->setAutoExclusive(false);
-    alternate_ = named(new QCheckBox(" 小問ごとに　「答・解説」　を配置", out_box), 1140);
-    kaigyo_ = named(new QCheckBox(" 答・解説の任意改行を解除する", out_box), 1149);
+    alternate_ = basic_style_page_named(new QCheckBox(" 小問ごとに　「答・解説」　を配置", out_box), 1140);
+    kaigyo_ = basic_style_page_named(new QCheckBox(" 答・解説の任意改行を解除する", out_box), 1149);
     og->addWidget(separate_, 1, 1, 1, 3);
     og->addWidget(each_, 2, 1, 1, 3);
     og->addWidget(alternate_, 3, 1, 1, 3);

@@ -10,10 +10,10 @@
 namespace {
 
 constexpr std::u16string_view kRepS = u"<rep-s />";
-constexpr std::u16string_view kCaret = u"<caret />";
+constexpr std::u16string_view kCaretMark = u"<caret />";
 constexpr std::size_t npos = std::u16string::npos;
 
-bool attribute(const std::u16string& text, std::u16string_view name, std::u16string& value) {
+bool markup_attribute(const std::u16string& text, std::u16string_view name, std::u16string& value) {
     std::u16string rest;
     return RemoveTagAttribute(value, rest, text, std::u16string(name)) == 0;
 }
@@ -48,7 +48,7 @@ void TableModel::ClearRows() {
 int TableModel::Load(const std::u16string& marked) {
     wholeText = marked;
     std::u16string t = marked;
-    remove_all(t, kCaret);
+    remove_all(t, kCaretMark);
     loadError_.clear();
     if (SplitFrameText(t) != 0) return -1;
     ParseTable();
@@ -82,17 +82,17 @@ void TableModel::ParseTableHead() {
     const std::size_t tg = headMarkup.find(u"<tgroup");
     const std::u16string tgroup = tg == npos ? std::u16string() : headMarkup.substr(tg);
     std::u16string v;
-    columnCount = attribute(tgroup, u"cols", v) ? leading_int(v) : 0;
+    columnCount = markup_attribute(tgroup, u"cols", v) ? leading_int(v) : 0;
     const std::size_t gt = tgroup.find(u'>');
     columnWidths.clear();
     if (gt != npos) ParseColumnWidths(tgroup.substr(gt + 1));
-    if (attribute(headMarkup, u"frame", v)) SetFrameFromText(v);
-    if (attribute(headMarkup, u"align", v)) SetAlignFromText(v);
-    if (attribute(headMarkup, u"table-align", v)) SetTableAlignFromText(v);
-    if (attribute(headMarkup, u"indent", v)) indent = leading_double(v);
-    if (attribute(headMarkup, u"indent-left", v)) indentLeft = leading_double(v);
-    if (attribute(headMarkup, u"text-wrap", v)) textWrap = v == u"true" ? 1 : 0;
-    if (attribute(headMarkup, u"margin", v)) SetMarginFromText(v);
+    if (markup_attribute(headMarkup, u"frame", v)) SetFrameFromText(v);
+    if (markup_attribute(headMarkup, u"align", v)) SetAlignFromText(v);
+    if (markup_attribute(headMarkup, u"table-align", v)) SetTableAlignFromText(v);
+    if (markup_attribute(headMarkup, u"indent", v)) indent = leading_double(v);
+    if (markup_attribute(headMarkup, u"indent-left", v)) indentLeft = leading_double(v);
+    if (markup_attribute(headMarkup, u"text-wrap", v)) textWrap = v == u"true" ? 1 : 0;
+    if (markup_attribute(headMarkup, u"margin", v)) SetMarginFromText(v);
 }
 
 void TableModel::ParseColumnWidths(const std::u16string& text) {
@@ -148,7 +148,7 @@ void TableModel::ParseRow(const std::u16string& text) {
 void TableModel::ParseEntrySpans(const std::u16string& entry, CCellEdit* cell, std::vector<CCellEdit*>& row) {
     std::u16string v;
     const auto read_rows = [&](CCellEdit* c) {
-        if (!attribute(entry, u"morerows", v)) return;
+        if (!markup_attribute(entry, u"morerows", v)) return;
         const int span = leading_int(v);
         if (span <= 0) return;
         c->verticallyMerged = 1;
@@ -156,7 +156,7 @@ void TableModel::ParseEntrySpans(const std::u16string& entry, CCellEdit* cell, s
     };
     read_rows(cell);
     std::u16string first, last;
-    if (!attribute(entry, u"namest", first) || !attribute(entry, u"nameend", last)) return;
+    if (!markup_attribute(entry, u"namest", first) || !markup_attribute(entry, u"nameend", last)) return;
     const int from = leading_int(first), to = leading_int(last);
     if (to <= from) return;
     cell->horizontallyMerged = 1;
@@ -244,7 +244,7 @@ int TableModel::Validate(std::string& msg, bool loaded) const {
 int TableModel::Store(std::u16string& out) {
     NormalizeColumns();
     if (rows.empty() || rows.front().empty()) {
-        out = textBefore + std::u16string(kCaret) + textAfter;
+        out = textBefore + std::u16string(kCaretMark) + textAfter;
         return 0;
     }
     const std::u16string head = BuildTableHead();
@@ -259,7 +259,7 @@ int TableModel::Store(std::u16string& out) {
             textBefore.insert(frame + space, u" update-flg=\"1\"");
     }
     out = textBefore + head + body + textAfter;
-    if (out.find(kCaret) == npos) out = textBefore + std::u16string(kCaret) + head + body + textAfter;
+    if (out.find(kCaretMark) == npos) out = textBefore + std::u16string(kCaretMark) + head + body + textAfter;
     return 0;
 }
 

@@ -10,10 +10,10 @@ namespace {
 
 constexpr double kSplitPartMinimum = 3.0;
 
-int horizontal_span(const CCellEdit* c) {
+int table_merge_horizontal_span(const CCellEdit* c) {
     return c && c->IsHorizontalMaster() ? int(c->horizontalList.size()) : 0;
 }
-int vertical_span(const CCellEdit* c) {
+int table_merge_vertical_span(const CCellEdit* c) {
     return c && c->IsVerticalMaster() ? int(c->verticalList.size()) : 0;
 }
 
@@ -27,8 +27,8 @@ void leave_covering_merges(CCellEdit* c) {
 
 void TableModel::extent(int row, int column, int& last_row, int& last_column) const {
     const CCellEdit* x = cell(row, column);
-    last_row = row + vertical_span(x);
-    last_column = column + horizontal_span(x);
+    last_row = row + table_merge_vertical_span(x);
+    last_column = column + table_merge_horizontal_span(x);
 }
 
 int TableModel::MergeCells(int a, int i, int e, int l) {
@@ -114,7 +114,7 @@ int TableModel::SplitCellGrid(int row, int columns, int column, int rows_count) 
         int j = column;
         for (int k = 0; k < std::max(columns, 1) && cell(row, j); ++k) {
             SplitCellRows(rows_count, j, row);
-            j += 1 + horizontal_span(cell(row, j));
+            j += 1 + table_merge_horizontal_span(cell(row, j));
         }
     }
     return 0;
@@ -189,7 +189,7 @@ int TableModel::SplitCellRows(int parts, int c, int r) {
     CCellEdit* v = x->GetVerticalMaster();
     int vr = r, vc = c;
     find_cell(v, vr, vc);
-    const int span = horizontal_span(v);
+    const int span = table_merge_horizontal_span(v);
     int left = parts - 1;
     const int s = int(v->verticalList.size());
     if (x->verticallyMerged && s > 0) {

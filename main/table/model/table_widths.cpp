@@ -8,7 +8,7 @@
 
 namespace {
 
-int horizontal_span(const CCellEdit* c) {
+int table_widths_horizontal_span(const CCellEdit* c) {
     return c && c->IsHorizontalMaster() ? int(c->horizontalList.size()) : 0;
 }
 
@@ -28,7 +28,7 @@ double TableModel::SetCellWidth(int column, int row, double w) {
     if (!x->horizontallyMerged) return SetColumnWidth(column, w);
     int mr = row, mc = column;
     find_cell(x->GetHorizontalMaster(), mr, mc);
-    const int last = mc + horizontal_span(x->GetHorizontalMaster());
+    const int last = mc + table_widths_horizontal_span(x->GetHorizontalMaster());
     const double old = GetCellWidth(row, column);
     for (int j = mc; j <= last; ++j) {
         // A merged cell of no width shares the new one evenly.
@@ -41,7 +41,7 @@ double TableModel::SetCellWidth(int column, int row, double w) {
 int TableModel::EdgeMoveNeedsCellResize(int row, int column, double d) const {
     const CCellEdit* x = cell(row, column);
     if (!x) return 0;
-    const int k = column + horizontal_span(x);
+    const int k = column + table_widths_horizontal_span(x);
     if (d < 0) return x->horizontallyMerged && width(k) - 1 < std::fabs(d) ? 1 : 0;
     const CCellEdit* right = cell(row, k + 1);
     return right && right->horizontallyMerged && width(k + 1) - 1 < std::fabs(d) ? 1 : 0;
@@ -63,7 +63,7 @@ void TableModel::MoveCellEdge(int row, int column, double d) {
     if (EdgeMoveNeedsCellResize(row, column, d))
         ResizeCellWithinBlock(column, row, d);
     else
-        MoveColumnBoundary(column + horizontal_span(x), d);
+        MoveColumnBoundary(column + table_widths_horizontal_span(x), d);
 }
 
 int TableModel::ResizeCell(int column, int row, double d) {

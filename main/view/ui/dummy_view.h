@@ -367,6 +367,9 @@ class DummyView : public BaseView {
     // answer-field settings bar that widens the placement in answer-sheet
     // editing.
     std::function<int32_t(const formula_reimport_request& request)> reimport_formula;
+    // A formula edit begins on the part (its document's path): the main
+    // window keeps the part's files as they are, for Undo.
+    std::function<void(const std::filesystem::path& part)> formula_edit_begins;
     std::function<void(int32_t selection_position)> delete_formula;
     std::function<int()> answer_settings_bar_width;
 

@@ -39,7 +39,7 @@ int DummyView::BuildShownAnswerSheet(std::string& out) {
     // The sheet's frames are collected apart from the worksheet's.
     worksheet_doc_fields fields;
     PrintHeaderSet sheet_frames;
-    answer_sheet_env env{m_builderView, sheet_frames, fields, m_answerStyle.shomon_size, nullptr};
+    answer_sheet_env env{m_builderView, sheet_frames, fields, m_answerStyle.shomon_size, nullptr, &m_headers.titles};
     std::string msg;
     if (make_answer_sheet_xml(out, table, m_answerStyle, id, env, msg) == ANSWER_SHEET_DONE) {
         m_bComposeRetried = 0;

@@ -131,6 +131,8 @@ QWidget* DummyView::formula_window() const {
 
 void DummyView::BeginFormulaEdit(int32_t entry_side, int32_t caret_place, const CaretInfo& info) {
     ::BeginFormulaEdit(formula_env(), entry_side, caret_place, info);
+    if (formula_edit_begins && m_formulaEdit.editing && m_pZentrel)
+        formula_edit_begins(m_pZentrel->state.part_folder / m_pZentrel->state.document_name);
 }
 
 void DummyView::PlaceFormulaControl(bool show) {

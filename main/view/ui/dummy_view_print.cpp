@@ -31,7 +31,7 @@ int DummyView::BuildWorksheetText(std::string& out, varno_style& style, std::str
 int DummyView::BuildAnswerSheetText(std::string& out, int32_t print_id, const varno_style& style, std::string& msg) {
     if (!m_host.prints) return 1;
     worksheet_doc_fields fields;
-    answer_sheet_env a{m_builderView, m_headers, fields, 10.5f, nullptr};
+    answer_sheet_env a{m_builderView, m_headers, fields, 10.5f, nullptr, &m_headers.titles};
     return make_answer_sheet_xml(out, *m_host.prints, style, print_id, a, msg) == ANSWER_SHEET_DONE ? 0 : 1;
 }
 

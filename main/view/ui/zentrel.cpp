@@ -9,6 +9,7 @@
 
 #include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/common/qt_keys.h"
+#include "platform/keys/vk_keys.h"
 
 CZentrel::CZentrel(QWidget* view) : QObject(view), view_(view) {}
 
@@ -123,7 +124,12 @@ bool CZentrel::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const std::string text = key->text().toStdString();
     forwarding_ = true;
-    const int taken = forward_key(zentrel_key_code(key->key()), zentrel_modifiers(key->modifiers()), text);
+    // A punctuation key counts with the Shift state the shortcut list reads
+    // for its character, so that Ctrl+^ is one key on every layout.
+    int32_t modifiers = zentrel_modifiers(key->modifiers()) & ~ZENTREL_SHIFT;
+    if (vk_shift_of_qt_key(key->key(), key->modifiers() & Qt::KeypadModifier, key->modifiers() & Qt::ShiftModifier))
+        modifiers |= ZENTREL_SHIFT;
+    const int taken = forward_key(zentrel_key_code(key->key()), modifiers, text);
     forwarding_ = false;
     return taken == 1;
 }

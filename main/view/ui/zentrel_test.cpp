@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTest>
 #include <QWidget>
 #include <fstream>
 
 #include "main/view/ui/view_test_support.h"
+#include "platform/keys/layout_keys_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +117,37 @@ TEST(CZentrel, WhileOnEveryKeyOfTheViewGoesToTheControlAndNoShortcutFires) {
     keys.clear();
     QTest::keyClick(view, Qt::Key_A);
     EXPECT_TRUE(keys.empty());
+}
+
+// Every key of the shortcut list, typed on a US and on a Japanese layout,
+// reaches the control as the list stores it (Ctrl+^ is Ctrl+Shift+6 on a US
+// layout; ' is Shift+7 on a Japanese one).
+TEST(CZentrel, EveryShortcutOfTheListReachesTheControlAsTheListStoresItOnBothLayouts) {
+    widgets_test_app();
+    QWidget view;
+    auto* inner = new QWidget(&view);
+    CZentrel z(&view);
+    std::vector<std::pair<int32_t, int32_t>> keys;
+    z.forward_key = [&keys](int32_t code, int32_t modifiers, const std::string&) {
+        keys.emplace_back(code, modifiers);
+        return 1;
+    };
+    z.ForwardKeys(true);
+    const std::vector<shortcut_list_row> rows = shortcut_list_rows();
+    ASSERT_GT(rows.size(), 50u);
+    for (const shortcut_list_row& r : rows)
+        for (bool us : {true, false}) {
+            const layout_key k = key_typed_for(r, us);
+            keys.clear();
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+            QApplication::sendEvent(inner, &press);
+            const int32_t stored =
+                (r.shift ? ZENTREL_SHIFT : 0) | (r.ctrl ? ZENTREL_CTRL : 0) | (r.alt ? ZENTREL_ALT : 0);
+            ASSERT_EQ(keys.size(), 1u);
+            EXPECT_EQ(keys[0], std::make_pair(int32_t(r.key), stored))
+                << r.table << " " << r.command << (us ? " US" : " JIS");
+        }
+    z.ForwardKeys(false);
 }
 
 }  // namespace
