@@ -12,6 +12,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/block_slots.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/blocks/blocks_test_support.h"
 #include "main/compose/caret_stops.h"
@@ -69,13 +70,7 @@ struct block_window {
     const std::string& text() { return *view().document_text(); }
     CPrintDoc& doc() { return frame().edit().document(); }
     int32_t block(int32_t type, int32_t mondai, int32_t seq = 0) {
-        CPrintDoc& d = doc();
-        d.m_blockIndexDirty = 1;
-        for (int k = 0; k < d.GetBlockCount(); ++k) {
-            const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
-            if (g.frame.frame_type == type && g.frame.mondai_id == mondai && g.frame.seq == seq) return g.frame.frame_no;
-        }
-        return -1;
+        return block_of_frame(doc(), type, mondai, seq);
     }
     // The caret in a block, as a click there leaves it.
     void caret_in(int32_t type, int32_t mondai, int32_t seq = 0) {

@@ -20,6 +20,7 @@
 #include "main/app/block_move_commands.h"
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/blocks/blocks_test_support.h"
 #include "main/commands/core/clipboard.h"
@@ -98,13 +99,7 @@ struct sheet_window {
     CPrintDoc& doc() { return frame().edit().document(); }
     std::filesystem::path work() { return process_work_folder(view().host().work_root); }
     int32_t block(int32_t type, int32_t mondai, int32_t seq = 0) {
-        CPrintDoc& d = doc();
-        d.m_blockIndexDirty = 1;
-        for (int k = 0; k < d.GetBlockCount(); ++k) {
-            const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
-            if (g.frame.frame_type == type && g.frame.mondai_id == mondai && g.frame.seq == seq) return g.frame.frame_no;
-        }
-        return -1;
+        return block_of_frame(doc(), type, mondai, seq);
     }
     void caret_in(int32_t type, int32_t mondai, int32_t seq = 0) {
         if (frame().edit().host().sync) frame().edit().host().sync();

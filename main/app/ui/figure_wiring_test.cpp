@@ -17,6 +17,7 @@
 #include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
@@ -31,18 +32,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct NewFigureCommand : ::testing::Test {
-    scratch_folder out{"new_figure_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-    std::unique_ptr<started> s;
+struct NewFigureCommand : issued_window_test {
     fs::path log = out.root / "args.log";
+    NewFigureCommand() : issued_window_test("new_figure_") {}
 
     void SetUp() override {
-        s = std::make_unique<started>(kProgramFolder);
-        set_program_folder(kProgramFolder);
-        set_sql_settings({});
-        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
-        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
-        ASSERT_TRUE(why.empty()) << why;
+        start_issued();
+        if (HasFatalFailure()) return;
         // The editor of this program folder is the stand-in.
         const fs::path programs = out.root / "programs";
         fs::create_directories(programs / "Korrin");
@@ -52,12 +48,6 @@ struct NewFigureCommand : ::testing::Test {
         // Editing, as print editing entered from the menu leaves it.
         view().m_bEditEnabled = 1;
     }
-    void TearDown() override {
-        if (s) s->app.ExitInstance();
-        s.reset();
-    }
-    CMainFrame& frame() { return s->frame(); }
-    DummyView& view() { return s->view(); }
     const std::string& text() { return *view().document_text(); }
 
     // The caret behind the character before the first formula (inside a

@@ -34,6 +34,7 @@
 #include "main/document/print_table.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/navi_space.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/compose/caret_stops.h"
@@ -114,13 +115,8 @@ struct FileCommands : ::testing::Test {
         FileDialogHooks() = {};
         PrintDialogHooks() = {};
     }
-    void start() {
-        s = std::make_unique<started>(kProgramFolder);
-        // The statement catalogue of the build's program folder.
-        set_program_folder(kProgramFolder);
-        set_sql_settings({});
-        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
-    }
+    // The statement catalogue of the build's program folder.
+    void start() { start_program(s); }
     CMainFrame& frame() { return s->frame(); }
     DummyView& view() { return s->view(); }
     file_commands& files() { return frame().files(); }

@@ -22,6 +22,7 @@
 #include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
@@ -35,8 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kBin = fs::path(VARNO_BINARY_DIR) / "bin";
 
 // A character of the placement file: its UTF-16 code and its box (pixels).
 struct placed_char {
@@ -73,17 +72,12 @@ QWidget* control_of(QWidget* under, int id) {
     return nullptr;
 }
 
-struct FormulaPalette : ::testing::Test {
-    scratch_folder out{"formula_palette_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-    std::unique_ptr<started> s;
+struct FormulaPalette : issued_window_test {
+    FormulaPalette() : issued_window_test("formula_palette_") {}
 
     void SetUp() override {
-        s = std::make_unique<started>(kBin);
-        set_program_folder(kBin);
-        set_sql_settings({});
-        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
-        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
-        ASSERT_TRUE(why.empty()) << why;
+        start_issued();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(view().CreateFormulaControl(), 1);
         view().m_bEditEnabled = 1;
         // A small window: the control at its least, 400 by 300 pixels.
@@ -95,12 +89,6 @@ struct FormulaPalette : ::testing::Test {
         // first edit as a move of the window does.
         QCoreApplication::processEvents();
     }
-    void TearDown() override {
-        if (s) s->app.ExitInstance();
-        s.reset();
-    }
-    CMainFrame& frame() { return s->frame(); }
-    DummyView& view() { return s->view(); }
 
     // A new formula after the sample's one, begun as the formula edit mode
     // begins it: the control shown with its palette, the keyboard in it.

@@ -15,6 +15,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/formula_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
@@ -33,26 +34,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FormulaReimport : ::testing::Test {
-    scratch_folder out{"formula_reimport_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-    std::unique_ptr<started> s;
+struct FormulaReimport : issued_window_test {
+    FormulaReimport() : issued_window_test("formula_reimport_") {}
 
     void SetUp() override {
-        s = std::make_unique<started>(kProgramFolder);
-        set_program_folder(kProgramFolder);
-        set_sql_settings({});
-        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
         // The third chapter's second problem: "2x + 3 = 7" as a formula part.
-        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
-        ASSERT_TRUE(why.empty()) << why;
+        start_issued();
+        if (HasFatalFailure()) return;
         ASSERT_NE(element().find("fw="), std::string::npos) << *view().document_text();
     }
-    void TearDown() override {
-        if (s) s->app.ExitInstance();
-        s.reset();
-    }
-    CMainFrame& frame() { return s->frame(); }
-    DummyView& view() { return s->view(); }
 
     // The formula's object element in the worksheet.
     std::string element() {

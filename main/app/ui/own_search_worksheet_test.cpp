@@ -19,6 +19,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/app_folders.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/mydb_wiring.h"
 #include "main/app/ui/navi_space.h"
@@ -51,14 +52,7 @@ struct own_sheet {
     // chapter whose titles are given.
     explicit own_sheet(int chapter = 0, const std::vector<QString>& titles = {}) {
         EXPECT_EQ(s.app.InitInstance(), 1);
-        set_program_folder(kSearchBin);
-        set_sql_settings({});
-        sql_close_idle_connections();
-        const tool_run t = run_tool(kSearchBin / "install-book",
-                                    {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()},
-                                    s.user.root());
-        EXPECT_EQ(t.status, 0) << t.out << t.err;
-        sql_close_idle_connections();
+        EXPECT_EQ(install_book_package(kSearchBin, kSampleBookPackage, s.app.session.data_root, s.user.root()), "");
         pane = qobject_cast<CSearchMain*>(frame().search_window());
         frame().resize(1200, 900);
         frame().show();

@@ -30,6 +30,7 @@
 #include "main/database/catalogue.h"
 #include "platform/files/user_folders.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/app/ui/navi_space.h"
@@ -89,12 +90,7 @@ struct WorksheetFiles : ::testing::Test {
         FileDialogHooks() = {};
         PrintDialogHooks() = {};
     }
-    void start() {
-        s = std::make_unique<started>(kProgramFolder);
-        set_program_folder(kProgramFolder);
-        set_sql_settings({});
-        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
-    }
+    void start() { start_program(s); }
     // The program ended and started again for the same user: the first
     // user's folders stay, and the second start takes its data root.
     std::unique_ptr<started> ended;

@@ -23,6 +23,7 @@
 #include "main/app/ui/common/timed_message_boxes.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/database/catalogue.h"
 #include "main/database/openers.h"
@@ -119,10 +120,8 @@ struct program {
         FileDialogHooks() = {};
     }
     void start() {
-        s = std::make_unique<started>(kBin);
-        set_program_folder(kBin);
-        set_sql_settings({});
-        ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+        start_program(s, kBin);
+        if (::testing::Test::HasFatalFailure()) return;
         frame().resize(1200, 900);
         frame().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
@@ -137,12 +136,7 @@ struct program {
     const std::string& text() { return *view().document_text(); }
     // The sample book installed into this start's user, nothing ticked.
     void install_sample_book() {
-        sql_close_idle_connections();
-        const tool_run r = run_tool((kBin / "install-book").string(),
-                                    {"--data-root", s->user.data_root().string(),
-                                     (kBin / "data" / "01000001.vnpkg").string()},
-                                    out.root);
-        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        ASSERT_EQ(install_book_package(kBin, kBin / "data" / "01000001.vnpkg", s->user.data_root(), out.root), "");
     }
     // Saves as the path; 1 when written.
     int save_as(const fs::path& path) {
@@ -152,13 +146,7 @@ struct program {
     CPrintDoc& doc() { return frame().edit().document(); }
     // The block of a frame kind, problem and small problem; -1 for none.
     int32_t block(int32_t type, int32_t mondai, int32_t seq = 0) {
-        CPrintDoc& d = doc();
-        d.m_blockIndexDirty = 1;
-        for (int k = 0; k < d.GetBlockCount(); ++k) {
-            const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
-            if (g.frame.frame_type == type && g.frame.mondai_id == mondai && g.frame.seq == seq) return g.frame.frame_no;
-        }
-        return -1;
+        return block_of_frame(doc(), type, mondai, seq);
     }
     bool caret_in(int32_t type, int32_t mondai, int32_t seq = 0) {
         if (frame().edit().host().sync) frame().edit().host().sync();

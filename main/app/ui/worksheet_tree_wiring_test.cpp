@@ -6,6 +6,7 @@
 
 #include "main/app/ui/edit_wiring.h"
 #include "main/database/openers.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/search/ui/my_tree_ctrl.h"
 #include "main/search/ui/search_ui_test_support.h"
@@ -19,14 +20,7 @@ struct issued_worksheet {
 
     issued_worksheet() {
         EXPECT_EQ(s.app.InitInstance(), 1);
-        set_program_folder(kSearchBin);
-        set_sql_settings({});
-        sql_close_idle_connections();
-        const tool_run t = run_tool(kSearchBin / "install-book",
-                                    {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()},
-                                    s.user.root());
-        EXPECT_EQ(t.status, 0) << t.out << t.err;
-        sql_close_idle_connections();
+        EXPECT_EQ(install_book_package(kSearchBin, kSampleBookPackage, s.app.session.data_root, s.user.root()), "");
         pane = qobject_cast<CSearchMain*>(s.frame().search_window());
     }
     worksheet_tree& model() { return pane->quest_page()->problem_page()->model(); }

@@ -1,0 +1,78 @@
+// The main window's tests that start the program as main does and work on
+// what it shows: the start with the build's program folder and statement
+// catalogue, a fixture with problems of the sample book issued into print
+// editing, and the blocks of the worksheet found by their frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/main_frame_test_support.h"
+#include "main/compose/segments.h"
+#include "main/database/catalogue.h"
+#include "main/document/print_doc.h"
+#include "main/database/openers.h"
+#include "platform/files/files_test_support.h"
+#include "platform/files/user_folders.h"
+#include "tests/support/run_tool.h"
+
+// The program of a fresh user started from a program folder (the build's by
+// default), its statements read from that folder's catalogue.
+inline void start_program(std::unique_ptr<started>& s, const std::filesystem::path& program = kProgramFolder) {
+    s = std::make_unique<started>(program);
+    set_program_folder(program);
+    set_sql_settings({});
+    ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+}
+
+// A started program with the second and third problems of the sample book's
+// third chapter issued and the view in print editing; the program ends with
+// the test. `name` prefixes the test's scratch folder.
+struct issued_window_test : ::testing::Test {
+    scratch_folder out;
+    std::unique_ptr<started> s;
+
+    explicit issued_window_test(const std::string& name)
+        : out{name + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())} {}
+    // Call first in SetUp; stop there when it failed (HasFatalFailure).
+    void start_issued() {
+        start_program(s);
+        if (HasFatalFailure()) return;
+        const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
+        ASSERT_TRUE(why.empty()) << why;
+    }
+    void TearDown() override {
+        if (s) s->app.ExitInstance();
+        s.reset();
+    }
+    CMainFrame& frame() { return s->frame(); }
+    DummyView& view() { return s->view(); }
+};
+
+// A problem-database package installed into a data root with the install
+// tool of a program folder, run in `cwd`, the program's statements read from
+// that folder. Empty on success, else the tool's output.
+inline std::string install_book_package(const std::filesystem::path& program, const std::filesystem::path& package,
+                                        const std::filesystem::path& data_root, const std::filesystem::path& cwd) {
+    set_program_folder(program);
+    set_sql_settings({});
+    sql_close_idle_connections();
+    const tool_run t = run_tool(program / "install-book", {"--data-root", data_root.string(), package.string()}, cwd);
+    sql_close_idle_connections();
+    return t.status == 0 ? std::string() : t.out + t.err;
+}
+
+// The block of the worksheet with a frame type, problem id and small
+// problem number; -1 when there is none.
+inline int32_t block_of_frame(CPrintDoc& d, int32_t type, int32_t mondai, int32_t seq = 0) {
+    d.m_blockIndexDirty = 1;
+    for (int k = 0; k < d.GetBlockCount(); ++k) {
+        const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
+        if (g.frame.frame_type == type && g.frame.mondai_id == mondai && g.frame.seq == seq) return g.frame.frame_no;
+    }
+    return -1;
+}
