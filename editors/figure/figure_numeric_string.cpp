@@ -1,5 +1,7 @@
 #include "editors/figure/figure_numeric_string.h"
 
+#include <cstdlib>
+
 #include "editors/figure/figure_database.h"
 #include "editors/formula/formula_char_table.h"
 #include "editors/formula/formula_character.h"
@@ -21,6 +23,10 @@ namespace {
 // Where the formula control places its formula; nothing in the control
 // moves it.
 constexpr gdi_point kControlFormulaOrigin = {10, 10};
+// How far from the origin a stored formula may stand and still be read where
+// it was stored: far past any page, well inside the coordinates a part file
+// can hold.
+constexpr int64_t kControlFormulaReach = 1000000;
 
 }  // namespace
 
@@ -171,11 +177,13 @@ void ZmNumericString::Serialize(arc_archive& ar) {
     ZmBaseString::Serialize(ar);
     const zm_store_context& ctx = zm_context(ar);
     if (ctx.control_form) {
-        // A part file's formula stands where the control places it; another
-        // place (a damaged file) would lay it out at the edge of the
-        // coordinates a part file can hold, and what it saved would not
+        // A part file's formula stored past any page (a damaged file) is read
+        // where the control places it: there it would be laid out at the edge
+        // of the coordinates a part file can hold, and what it saved would not
         // read again.
-        if (ar.is_loading()) anchor_ = kControlFormulaOrigin;
+        if (ar.is_loading() && (std::abs(int64_t(anchor_.x)) > kControlFormulaReach ||
+                                std::abs(int64_t(anchor_.y)) > kControlFormulaReach))
+            anchor_ = kControlFormulaOrigin;
         return;
     }
     if (ar.is_storing()) {
