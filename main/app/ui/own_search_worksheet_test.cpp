@@ -25,6 +25,7 @@
 #include "main/app/ui/navi_space.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
 #include "main/format/format_bars.h"
@@ -148,6 +149,28 @@ struct own_sheet {
         ASSERT_TRUE(frame().commands().execute(CMD_INDENT_INCREASE));
         view().repaint();
     }
+    // The teacher's click into the print head's first line and her typing
+    // there at the keyboard.
+    void type_into_head(const QString& typed) {
+        int head = -1;
+        for (int i = 0; i < ctx().seg_count && head < 0; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (fseg_base_kind(g.kind) == FSEG_FRAME && g.frame.frame_type == FRAME_PTHEADER) head = i;
+        }
+        ASSERT_GE(head, 0);
+        caret_place(ctx().caret_rec, ctx(), head + 1, 1);
+        ctx().anchor_rec = caret_pos{};
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, &view(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return head_text().find(typed.toStdString()) != std::string::npos; }, 5000))
+            << text();
+    }
+    // The first print head's frame as the worksheet holds it.
+    std::string head_text() {
+        const std::string t = text();
+        const std::size_t at = t.find("type=\"ptheader\"");
+        return at == std::string::npos ? std::string() : t.substr(at, t.find("</frame>", at) - at);
+    }
     // The problem of the frame that holds the caret; 0 outside a problem.
     int32_t caret_problem() {
         for (int i = std::min(ctx().caret_rec.seg, ctx().seg_count - 1); i >= 0; --i) {
@@ -215,10 +238,13 @@ int times_in(const std::string& text, const std::string& what) {
 // The search of her own problems, then プリント設定 left every way: by
 // プリント編集 with nothing changed, by 問題選択 cancelled and then
 // 変更しない, and by applying a changed style. The worksheet keeps both
-// problems and the teacher's edits (a ⑤ typed, 12 pt, an indent).
+// problems and the teacher's edits (the head typed before the registration,
+// a ⑤ typed, 12 pt, an indent).
 TEST(OwnSearchWorksheet, ASearchThenPrintSettingsKeepTheWorksheet) {
     own_sheet w;
+    w.type_into_head(QStringLiteral("TEST"));
     w.register_own(1000012, "連立方程式");
+    ASSERT_NE(w.head_text().find("TEST"), std::string::npos) << w.head_text();
     ASSERT_TRUE(w.s.rec.shown(406)) << testing::PrintToString(w.s.rec.numbers());
     const std::string unedited = w.content();
     w.edit_problem(1000011);
@@ -259,6 +285,7 @@ TEST(OwnSearchWorksheet, ASearchThenPrintSettingsKeepTheWorksheet) {
         const std::string after = w.text();
         EXPECT_NE(after.find("mondai-id=\"01000011\""), std::string::npos);
         EXPECT_NE(after.find("mondai-id=\"80100001\""), std::string::npos);
+        EXPECT_NE(w.head_text().find("TEST"), std::string::npos) << w.head_text();
         if (!c.change_style || c.answers.back() != ANSWER_YES) {
             w.mode(CMD_MODE_PROBLEM_SELECTION);
             EXPECT_EQ(w.content(), before);
@@ -290,6 +317,31 @@ TEST(OwnSearchWorksheet, APreviewAndARefusedModeKeepTheWorksheet) {
     w.mode(CMD_MODE_PRINT_EDIT);
     EXPECT_EQ(w.view().work_mode, WORK_MODE_PRINT_EDIT);
     EXPECT_EQ(w.content(), before);
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    EXPECT_EQ(w.content(), before);
+}
+
+// The head she typed before registering a problem, after the search, a
+// click on the result and 問題ビューへ, then プリント設定 and back to
+// プリント編集: the print head is the one she typed, the worksheet as it was.
+TEST(OwnSearchWorksheet, TheHeadTypedBeforeARegistrationOutlivesAPreview) {
+    own_sheet w;
+    w.type_into_head(QStringLiteral("TEST"));
+    w.register_own(1000012, "連立方程式");
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    const std::string before = w.content();
+    ASSERT_NE(w.head_text().find("TEST"), std::string::npos) << w.head_text();
+    QTreeWidgetItem* found = w.search_own();
+    ASSERT_TRUE(found && found->childCount() == 1);
+    w.click(w.results(), found->child(0));
+    if (w.view().display_state() != DISPLAY_PROBLEM) w.press(CMD_VIEW_SHOW_PROBLEM);
+    ASSERT_EQ(w.view().display_state(), DISPLAY_PROBLEM);
+    w.mode(CMD_MODE_PRINT_SETTINGS);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_SETTINGS);
+    EXPECT_NE(w.head_text().find("TEST"), std::string::npos) << w.head_text();
+    w.mode(CMD_MODE_PRINT_EDIT);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_EDIT);
+    EXPECT_NE(w.head_text().find("TEST"), std::string::npos) << w.head_text();
     w.mode(CMD_MODE_PROBLEM_SELECTION);
     EXPECT_EQ(w.content(), before);
 }

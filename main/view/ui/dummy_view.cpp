@@ -429,7 +429,10 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         // answer sheet on screen goes back into its print instead.
         if (m_xmlText && m_shownKind == 3) {
             if (m_host.prints) SyncComboSelection(*m_xmlText, *m_host.prints, m_builderView, selected_print_id());
-        } else if (m_xmlText && !suppress_header_refresh) {
+        } else if (m_xmlText && !suppress_header_refresh && m_shownKind != 1) {
+            // (A single problem on screen is no print: nothing of it is
+            // harvested, the heads and problems stay as the worksheet left
+            // them.)
             if (m_collectTitles && !m_headersCurrent) CollectTitleFrames(*m_xmlText, m_headers, 0);
             harvest_env harvest{*m_env, m_problems, style};
             harvest.show_message = [this](const std::string& text) { ShowMessageText(text); };

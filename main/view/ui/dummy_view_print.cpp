@@ -12,10 +12,11 @@
 
 int DummyView::BuildWorksheetText(std::string& out, varno_style& style, std::string& msg) {
     // An answer sheet on screen is kept in its print; the worksheet's
-    // headers were harvested when it was last shown.
+    // headers were harvested when it was last shown; so were they when a
+    // single problem is on screen.
     if (m_xmlText && m_shownKind == 3) {
         if (m_host.prints) SyncComboSelection(*m_xmlText, *m_host.prints, m_builderView, selected_print_id());
-    } else if (m_xmlText) {
+    } else if (m_xmlText && m_shownKind != 1) {
         harvest_env harvest{*m_env, m_problems, m_style};
         harvest.show_message = [](const std::string&) {};
         BuildPrintHeaders(*m_xmlText, m_style, harvest, 0);
