@@ -77,6 +77,33 @@ std::u16string default_title_frame(const varno_style& current) {
                    paragraph + "</frame>\r\n");
 }
 
+// The parser drops a text of white space alone between two tags even when
+// it keeps white space: a space typed between two marks of a line (after a
+// font change, between two runs) would be lost with each harvest. Such runs
+// of spaces and tabs go to it as character references, which it keeps as
+// text; a run that holds a line break is the document's own layout and is
+// left to the parser.
+std::string harvest_spaces_kept(std::string_view document) {
+    std::string out;
+    out.reserve(document.size() + 16);
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        out += document[i];
+        if (document[i] != '>') continue;
+        std::size_t end = i + 1;
+        while (end < document.size() && (document[end] == ' ' || document[end] == '\t')) ++end;
+        if (end == i + 1 || end >= document.size() || document[end] != '<') continue;
+        for (std::size_t k = i + 1; k < end; ++k) out += document[k] == ' ' ? "&#32;" : "&#9;";
+        i = end - 1;
+    }
+    return out;
+}
+
+// The document parsed for a harvest, its spaces between tags kept.
+bool harvest_parse(tinyxml2::XMLDocument& parsed, std::string_view document) {
+    const std::string text = harvest_spaces_kept(document);
+    return parsed.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+}
+
 std::string_view attribute(const tinyxml2::XMLElement* e, const char* name) {
     const char* value = e->Attribute(name);
     return value ? std::string_view(value) : std::string_view();
@@ -272,8 +299,7 @@ void BuildPrintHeaders(std::string_view document, const varno_style& doc_style, 
         std::vector<PrintHeader> titles_before = set.titles;
 
         tinyxml2::XMLDocument parsed(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (parsed.Parse(document.data(), document.size()) == tinyxml2::XML_SUCCESS)
-            run.root = parsed.FirstChildElement("fctext");
+        if (harvest_parse(parsed, document)) run.root = parsed.FirstChildElement("fctext");
 
         if (view.work_mode != WORK_MODE_MYDB) {
             if (view.loaded_document == 1) run.titles_with_starts(dominant);
@@ -311,7 +337,7 @@ void CollectTitleFrames(std::string_view document, PrintHeaderSet& set, int firs
     const bool headings = document.find("type=\"zenkaito\"") != std::string_view::npos;
     if (!titles && !headings) return;
     tinyxml2::XMLDocument parsed(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (parsed.Parse(document.data(), document.size()) != tinyxml2::XML_SUCCESS) return;
+    if (!harvest_parse(parsed, document)) return;
     const tinyxml2::XMLElement* root = parsed.FirstChildElement("fctext");
     if (!root) return;
     // The n-th frame of the type with a text replaces the text of entry n;

@@ -10,6 +10,7 @@
 #include "main/builder/frame_capture.h"
 #include "main/builder/worksheet_doc_check.h"
 #include "main/document/print_table.h"
+#include "main/editengine/wide_text.h"
 #include "tests/support/worksheet_sheet.h"
 
 namespace {
@@ -182,6 +183,35 @@ TEST(Harvest, EditsSurviveRegeneration) {
         expect_golden(again, "edited_" + order_name(order) + ".xml");
         // A second round changes nothing more.
         EXPECT_EQ(frame_contents(w.regenerated(again)), frame_contents(again));
+    }
+}
+
+// A space or tab the teacher typed between two marks of a head's line (a
+// font change, two runs) or alone in a paragraph stays in the head through
+// the harvest and the regeneration; the document's own line breaks between
+// tags do not become text.
+TEST(Harvest, SpacesBetweenMarksStayInTheHeads) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<p>第2回<font name=\"a\" /> <font name=\"b\" />小テスト</p>",
+         "<p>第2回<font name=\"a\"/> <font name=\"b\"/>小テスト</p>"},
+        {"<p>第2回<b/>\t<b/>小テスト</p>", "<p>第2回<b/>\t<b/>小テスト</p>"},
+        {"<p>第2回</p><p>  </p>", "<p>第2回</p><p>  </p>"},
+        {"<p>第2回</p>\r\n<p>小テスト</p>", "<p>第2回</p><p>小テスト</p>"},
+    };
+    for (const auto& [typed, kept] : cases) {
+        SCOPED_TRACE(typed);
+        harvest_sheet w(MONDAIONLY);
+        std::string doc = w.built();
+        replace_once(doc, "<p>第2回</p>", typed);
+        const std::string again = w.regenerated(doc);
+        ASSERT_EQ(w.headers.titles.size(), 2u);
+        EXPECT_NE(w.headers.titles[1].frameXml.find(to_wide(kept)), std::u16string::npos)
+            << to_utf8(w.headers.titles[1].frameXml);
+        EXPECT_EQ(frame_contents(w.regenerated(again)), frame_contents(again));
+        PrintHeaderSet collected;
+        CollectTitleFrames(doc, collected, 0);
+        ASSERT_EQ(collected.titles.size(), 2u);
+        EXPECT_NE(collected.titles[1].frameXml.find(to_wide(kept)), std::u16string::npos);
     }
 }
 
