@@ -1,6 +1,7 @@
 #include "main/app/ui/main_frame.h"
 
 #include <QActionGroup>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 #include "main/app/app_folders.h"
+#include "main/compose/caret_stops.h"
+#include "main/view/caret_model.h"
 #include "main/app/command_ids.h"
 #include "main/app/file_paths.h"
 #include "main/app/formula_guard.h"
@@ -552,7 +555,36 @@ void CMainFrame::register_commands() {
     // The right button's menu of what lies under the pointer.
     view_->context_menu_requested = [this](const QPoint& global) {
         view_hit hit;
-        view_->HitFacts(view_->mapFromGlobal(global), hit.segment, hit.border_frame_type, hit.inside_frame);
+        fseg inside;
+        view_->HitFacts(view_->mapFromGlobal(global), hit.segment, hit.border_frame_type, hit.inside_frame, &inside);
+        if (hit.inside_frame) {
+            hit.inside_frame_type = inside.frame.frame_type;
+            hit.inside_frame_no = inside.frame.frame_no;
+        }
+        // Over text (no object, no border) the press first places the
+        // caret as a left click at the point does; the character there is
+        // what the menu is for.
+        if (hit.segment < 0 && hit.border_frame_type == 0 && hit.inside_frame && view_->m_bEditEnabled) {
+            fcmini_ctx& ctx = context();
+            const caret_pos caret = ctx.caret_rec, anchor = ctx.anchor_rec;
+            const bool selected = caret_has_selection(ctx);
+            const selection_range kept = NormalizeSelection(anchor, caret, ctx);
+            const QPointF local = view_->mapFromGlobal(QPointF(global));
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, local, QPointF(global), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(view_, &click);
+            }
+            for (int i : {ctx.caret_rec.seg, ctx.caret_rec.seg - 1})
+                if (hit.segment < 0 && i > 0 && i < ctx.seg_count && ctx.segs[std::size_t(i)].kind == FSEG_CHAR &&
+                    ctx.segs[std::size_t(frame_at_or_before(ctx, i))].frame.frame_no == hit.inside_frame_no)
+                    hit.segment = i;
+            // A press inside the selection keeps it (cut and copy act on it).
+            if (selected && hit.segment >= kept.first_index && hit.segment <= kept.last_index) {
+                ctx.caret_rec = caret;
+                ctx.anchor_rec = anchor;
+            }
+        }
         OnViewContextMenu(*this, hit, global);
     };
 }

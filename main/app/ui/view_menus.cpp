@@ -11,6 +11,7 @@
 #include "main/app/ui/main_frame.h"
 #include "main/commands/edit_commands.h"
 #include "main/compose/caret_stops.h"
+#include "main/compose/frame_types.h"
 #include "main/view/caret_model.h"
 #include "main/view/ui/dummy_view.h"
 
@@ -108,6 +109,21 @@ context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
     in.block_at_point = hit.border_frame_type > 0 ? hit.border_frame_type
                         : hit.inside_frame       ? BLOCK_INSIDE_FRAME
                                                  : BLOCK_OUTSIDE;
+    // Inside a print head or all-answers heading where no text or object
+    // lies under the pointer (an empty head, the blank beside its lines):
+    // the head's own menu, as on its border, with the caret in that head,
+    // on which the head commands act.
+    const fseg* under = seg_at(ctx, hit.segment);
+    const bool blank = !content_kind(kind_at(ctx, hit.segment)) ||
+                       (under->kind == FSEG_CHAR && under->chr.codes[0] == kParaEndMark);
+    if (hit.border_frame_type == 0 && blank &&
+        (hit.inside_frame_type == FRAME_PTHEADER || hit.inside_frame_type == FRAME_ZENKAITO) &&
+        hit.inside_frame_no > 0) {
+        in.block_at_point = hit.inside_frame_type;
+        ctx.anchor_rec = caret_pos();
+        if (v.host().place_in_block) v.host().place_in_block(hit.inside_frame_no);
+        v.update();
+    }
     // The object the right click chose: the menu's object commands (open in
     // the figure editor, cut, copy, delete) act on it.
     frame.edit().flags().selected_object = seg_at(ctx, hit.segment) ? hit.segment : -1;

@@ -18,6 +18,8 @@ struct view_hit {
     int segment = -1;               // the object under the pointer, -1 none
     int32_t border_frame_type = 0;  // a frame border under the pointer: its type (0 none)
     bool inside_frame = false;      // the point lies inside some frame's rectangle
+    int32_t inside_frame_type = 0;  // that frame's type and number (0 none)
+    int32_t inside_frame_no = 0;
 };
 
 // Keeps the selection when it holds the hit object, else puts the caret on

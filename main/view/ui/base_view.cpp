@@ -274,7 +274,7 @@ void BaseView::mouse_cursor_at(QPoint client) {
     else setCursor(cursor_for(kind));
 }
 
-void BaseView::HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame) const {
+void BaseView::HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame, fseg* frame) const {
     segment = -1;
     border_type = 0;
     inside_frame = false;
@@ -286,4 +286,5 @@ void BaseView::HitFacts(QPoint client, int& segment, int32_t& border_type, bool&
     if (HitTestFrameBorder(px, py, 0, type, index)) border_type = type;
     HitResult f;
     inside_frame = HitTestFrame(f, px, py);
+    if (frame && inside_frame) *frame = f.frame_segment;
 }
