@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/database/catalogue.h"
@@ -39,14 +41,17 @@ struct NewFigureCommand : issued_window_test {
     void SetUp() override {
         start_issued();
         if (HasFatalFailure()) return;
-        // The editor of this program folder is the stand-in.
+        use_stand_in();
+        // Editing, as print editing entered from the menu leaves it.
+        view().m_bEditEnabled = 1;
+    }
+    // The editor of this program folder is the stand-in.
+    void use_stand_in() {
         const fs::path programs = out.root / "programs";
         fs::create_directories(programs / "Korrin");
         fs::create_symlink(fs::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in",
                            programs / "Korrin" / "Plexa");
         frame().session().program_folder = programs;
-        // Editing, as print editing entered from the menu leaves it.
-        view().m_bEditEnabled = 1;
     }
     const std::string& text() { return *view().document_text(); }
 
@@ -283,4 +288,94 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     EXPECT_GT(attribute(again, "fw"), attribute(edited, "fw")) << again;
     // Still one figure of that part.
     EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), std::string::npos);
+}
+
+namespace {
+
+// The dark pixels the view shows inside a segment's drawn rectangle.
+int dark_pixels_over(DummyView& view, const fseg& s) {
+    const QPoint a = view_client_of(view, s.drawn_x, s.drawn_y);
+    const QPoint b = view_client_of(view, s.drawn_x + s.drawn_w, s.drawn_y + s.drawn_h);
+    const QImage shot = view.grab().toImage();
+    int dark = 0;
+    for (int y = std::max(0, a.y()); y < std::min(shot.height(), b.y()); ++y)
+        for (int x = std::max(0, a.x()); x < std::min(shot.width(), b.x()); ++x)
+            dark += qGray(shot.pixel(x, y)) < 96;
+    return dark;
+}
+
+// The first segment of a frame type, or -1.
+int first_frame_of(const fcmini_ctx& ctx, int32_t type) {
+    for (int i = 0; i < ctx.seg_count; ++i)
+        if (fseg_base_kind(ctx.segs[std::size_t(i)].kind) == FSEG_FRAME &&
+            ctx.segs[std::size_t(i)].frame.frame_type == type)
+            return i;
+    return -1;
+}
+
+// A started program in the print editing of its empty first print, as a
+// new teacher reaches it: the sample book chosen and no problem issued,
+// プリントビューへ, then プリント編集.
+struct EmptyPrintFigure : NewFigureCommand {
+    void SetUp() override {
+        start_program(s);
+        if (HasFatalFailure()) return;
+        const std::string why = show_sample_results(frame(), s->user.data_root(), out.root);
+        ASSERT_TRUE(why.empty()) << why;
+        use_stand_in();
+        frame().resize(1200, 900);
+        frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        view().repaint();
+        QToolButton* to_print = view().button(CMD_VIEW_SHOW_PRINT);
+        ASSERT_TRUE(to_print && to_print->isVisible());
+        QTest::mouseClick(to_print, Qt::LeftButton);
+        // The workflow bar's プリント編集.
+        frame().navi().OnModeCommand(CMD_MODE_PRINT_EDIT);
+        ASSERT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+        ASSERT_TRUE(view().m_bEditEnabled);
+        if (frame().edit().host().sync) frame().edit().host().sync();
+        view().repaint();
+    }
+};
+
+}  // namespace
+
+// The figure the editor leaves in a problem is drawn where it stands, and so
+// is one in a text block the teacher inserted at an empty print's title.
+TEST_F(NewFigureCommand, ThePlacedFigureIsDrawnInTheView) {
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(at)]), 100);
+}
+
+TEST_F(EmptyPrintFigure, AFigureInATextBlockAtThePrintsTitleIsDrawnInTheView) {
+    fcmini_ctx& ctx = view().context();
+    const int title = first_frame_of(ctx, FRAME_PTHEADER);
+    ASSERT_GE(title, 0);
+    int at = -1;
+    for (int i = title + 1; i < ctx.seg_count && at < 0; ++i)
+        if (ctx.segs[std::size_t(i)].owner_frame == ctx.segs[std::size_t(title)].owner_frame &&
+            fseg_base_kind(ctx.segs[std::size_t(i)].kind) != FSEG_FRAME)
+            at = i;
+    ASSERT_GE(at, 0);
+    ctx.anchor_rec = caret_pos{};
+    caret_place(ctx.caret_rec, ctx, at, 1);
+    ASSERT_TRUE(frame().commands().query(CMD_INSERT_TEXT_BLOCK).enabled);
+    ASSERT_TRUE(frame().commands().execute(CMD_INSERT_TEXT_BLOCK));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    ASSERT_TRUE(frame().commands().query(CMD_START_FIGURE_EDITOR).enabled);
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int figure = first_segment_of(view().context(), FSEG_FIGURE);
+    ASSERT_GE(figure, 0) << text();
+    EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(figure)]), 100) << text();
 }
