@@ -17,6 +17,7 @@
 #include "main/app/command_ids.h"
 #include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
@@ -313,6 +314,25 @@ int first_frame_of(const fcmini_ctx& ctx, int32_t type) {
     return -1;
 }
 
+// The dark pixels of the first page of the worksheet exported as a PDF,
+// drawn by poppler; -1 when it is not written.
+int pdf_page_ink(CMainFrame& frame, const fs::path& pdf) {
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return pdf.string(); };
+    const int written = frame.files().ExportPdf();
+    FileDialogHooks() = {};
+    if (written != 1) return -1;
+    const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "_page");
+    const tool_run r = run_tool("/usr/bin/pdftoppm", {"-r", "96", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                                                     pdf.string(), prefix.string()},
+                                pdf.parent_path());
+    const QImage page(QString::fromStdString(prefix.string() + ".pgm"));
+    if (r.status != 0 || page.isNull()) return -1;
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
 // A started program in the print editing of its empty first print, as a
 // new teacher reaches it: the sample book chosen and no problem issued,
 // プリントビューへ, then プリント編集.
@@ -336,6 +356,10 @@ struct EmptyPrintFigure : NewFigureCommand {
         ASSERT_TRUE(view().m_bEditEnabled);
         if (frame().edit().host().sync) frame().edit().host().sync();
         view().repaint();
+    }
+    void TearDown() override {
+        FileDialogHooks() = {};
+        NewFigureCommand::TearDown();
     }
 };
 
@@ -378,4 +402,36 @@ TEST_F(EmptyPrintFigure, AFigureInATextBlockAtThePrintsTitleIsDrawnInTheView) {
     const int figure = first_segment_of(view().context(), FSEG_FIGURE);
     ASSERT_GE(figure, 0) << text();
     EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(figure)]), 100) << text();
+
+    // The PDF export writes it (drawn by poppler): the page has more ink
+    // than it has without the figure's picture.
+    const fs::path picture = process_work_folder(frame().session().work_root) / "Printhead" / "001" / "QuestHead" / "frm001.emf";
+    ASSERT_TRUE(fs::exists(picture));
+    const int with = pdf_page_ink(frame(), out.root / "with.pdf");
+    fs::rename(picture, out.root / "frm001.emf");
+    const int without = pdf_page_ink(frame(), out.root / "without.pdf");
+    fs::rename(out.root / "frm001.emf", picture);
+    EXPECT_GT(with, without + 100) << with << " " << without;
+
+    // Saved, and opened by the next start of the program: drawn again from
+    // the package's part.
+    const fs::path package = out.root / "figure.vnus";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
+    ASSERT_EQ(frame().files().SaveWorksheetAs(), 1);
+    s->app.ExitInstance();
+    std::unique_ptr<started> ended = std::move(s);
+    s = std::make_unique<started>(kProgramFolder);
+    s->user.set("VNdb", (ended->user.root() / ".local" / "share").string());
+    ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    ASSERT_TRUE(frame().files().OpenWorksheet(package));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int opened = first_segment_of(view().context(), FSEG_FIGURE);
+    ASSERT_GE(opened, 0) << text();
+    EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(opened)]), 100) << text();
+    s->app.ExitInstance();
+    s.reset();
 }
