@@ -350,7 +350,13 @@ bool ZmAxis::BeginLabelDrag(int32_t x, int32_t y) {
     gdi_rect start;
     rect->GetBoundingRect(start);
     rect->on_move = [this, rect, start] { MoveLabel(rect, start); };
-    rect->on_finish = [db, rect] { db->RemoveObject(rect, 0); };
+    // The drag ends (moved or let go): the label is no longer lit and the
+    // rectangle goes (last: removing it deletes this function).
+    rect->on_finish = [this, db, rect] {
+        highlighted_label_ = 0;
+        Update();
+        db->RemoveObject(rect, 0);
+    };
     return true;
 }
 

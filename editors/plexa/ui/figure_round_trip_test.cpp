@@ -19,6 +19,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figure/figure_picture.h"
+#include "editors/figure/figure_invisible_rect.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
 #include "editors/figure/shapes/shapes_gallery_test_support.h"
@@ -234,6 +235,53 @@ TEST_F(FigureRoundTrip, AnAxisWithALitLabelIsHandedBackBlack) {
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(red_pixels(), 0);
+}
+
+// The red pixels of the drawing view as it shows now.
+int red_on_screen(CMainFrame& frame) {
+    frame.View().InvalidateAll();
+    const QImage shot = frame.View().viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            red += qRed(c) > 0xC0 && qGreen(c) < 0x60 && qBlue(c) < 0x60;
+        }
+    return red;
+}
+
+// The x caption dragged: lit while it is taken, drawn black again once it
+// is let go where it lands, and the drag rectangle is gone.
+TEST_F(FigureRoundTrip, AnAxisLabelDraggedAndLetGoIsNoLongerLit) {
+    modal_answerer boxes;
+    ZmAxisRange r = graphs_range();
+    r.showLetters = 1;
+    ZmAxis* axis = graphs_axis(r);
+    db().AddObject(axis, 1);
+    axis->Update();
+    std::unique_ptr<gdi_dc> dc = frame->View().ClientDC();
+    const gdi_rect caption = axis->GetXCaptionBox(kZmRenderScreen, {}, dc.get());
+    dc.reset();
+    const gdi_point at{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    ASSERT_TRUE(axis->BeginLabelDrag(at.x, at.y));
+    ASSERT_EQ(axis->HighlightedLabel(), 1);
+    EXPECT_GT(red_on_screen(*frame), 0);
+    // The taken label is the selected drag rectangle; moved 5 mm right, as
+    // a move of the selection drops it.
+    std::vector<ZmObject*> objects;
+    db().GetObjects(objects);
+    ZmUIInvisibleRect* taken = nullptr;
+    for (ZmObject* o : objects)
+        if (auto* rect = dynamic_cast<ZmUIInvisibleRect*>(o)) taken = rect;
+    ASSERT_NE(taken, nullptr);
+    taken->Move(500, 0);
+    QApplication::processEvents();
+    EXPECT_NE(axis->LabelOffset(1).x, 0);
+    EXPECT_EQ(axis->HighlightedLabel(), 0);
+    EXPECT_EQ(red_on_screen(*frame), 0);
+    db().GetObjects(objects);
+    EXPECT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(FigureRoundTrip, AfterTheGraphDialogTheRotationHandlesCursorIsTheDrawingViews) {

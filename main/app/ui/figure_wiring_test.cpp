@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
 
 #include <unistd.h>
 
@@ -16,9 +17,11 @@
 #include "main/app/command_ids.h"
 #include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/database/catalogue.h"
@@ -39,14 +42,17 @@ struct NewFigureCommand : issued_window_test {
     void SetUp() override {
         start_issued();
         if (HasFatalFailure()) return;
-        // The editor of this program folder is the stand-in.
+        use_stand_in();
+        // Editing, as print editing entered from the menu leaves it.
+        view().m_bEditEnabled = 1;
+    }
+    // The editor of this program folder is the stand-in.
+    void use_stand_in() {
         const fs::path programs = out.root / "programs";
         fs::create_directories(programs / "Korrin");
         fs::create_symlink(fs::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in",
                            programs / "Korrin" / "Plexa");
         frame().session().program_folder = programs;
-        // Editing, as print editing entered from the menu leaves it.
-        view().m_bEditEnabled = 1;
     }
     const std::string& text() { return *view().document_text(); }
 
@@ -283,4 +289,158 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     EXPECT_GT(attribute(again, "fw"), attribute(edited, "fw")) << again;
     // Still one figure of that part.
     EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), std::string::npos);
+}
+
+namespace {
+
+// The dark pixels the view shows inside a segment's drawn rectangle.
+int dark_pixels_over(DummyView& view, const fseg& s) {
+    const QPoint a = view_client_of(view, s.drawn_x, s.drawn_y);
+    const QPoint b = view_client_of(view, s.drawn_x + s.drawn_w, s.drawn_y + s.drawn_h);
+    const QImage shot = view.grab().toImage();
+    int dark = 0;
+    for (int y = std::max(0, a.y()); y < std::min(shot.height(), b.y()); ++y)
+        for (int x = std::max(0, a.x()); x < std::min(shot.width(), b.x()); ++x)
+            dark += qGray(shot.pixel(x, y)) < 96;
+    return dark;
+}
+
+// The first segment of a frame type, or -1.
+int first_frame_of(const fcmini_ctx& ctx, int32_t type) {
+    for (int i = 0; i < ctx.seg_count; ++i)
+        if (fseg_base_kind(ctx.segs[std::size_t(i)].kind) == FSEG_FRAME &&
+            ctx.segs[std::size_t(i)].frame.frame_type == type)
+            return i;
+    return -1;
+}
+
+// The dark pixels of the first page of the worksheet exported as a PDF,
+// drawn by poppler; -1 when it is not written.
+int pdf_page_ink(CMainFrame& frame, const fs::path& pdf) {
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return pdf.string(); };
+    const int written = frame.files().ExportPdf();
+    FileDialogHooks() = {};
+    if (written != 1) return -1;
+    const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "_page");
+    const tool_run r = run_tool("/usr/bin/pdftoppm", {"-r", "96", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                                                     pdf.string(), prefix.string()},
+                                pdf.parent_path());
+    const QImage page(QString::fromStdString(prefix.string() + ".pgm"));
+    if (r.status != 0 || page.isNull()) return -1;
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
+// A started program in the print editing of its empty first print, as a
+// new teacher reaches it: the sample book chosen and no problem issued,
+// プリントビューへ, then プリント編集.
+struct EmptyPrintFigure : NewFigureCommand {
+    void SetUp() override {
+        start_program(s);
+        if (HasFatalFailure()) return;
+        const std::string why = show_sample_results(frame(), s->user.data_root(), out.root);
+        ASSERT_TRUE(why.empty()) << why;
+        use_stand_in();
+        frame().resize(1200, 900);
+        frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        view().repaint();
+        QToolButton* to_print = view().button(CMD_VIEW_SHOW_PRINT);
+        ASSERT_TRUE(to_print && to_print->isVisible());
+        QTest::mouseClick(to_print, Qt::LeftButton);
+        // The workflow bar's プリント編集.
+        frame().navi().OnModeCommand(CMD_MODE_PRINT_EDIT);
+        ASSERT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
+        ASSERT_TRUE(view().m_bEditEnabled);
+        if (frame().edit().host().sync) frame().edit().host().sync();
+        view().repaint();
+    }
+    void TearDown() override {
+        FileDialogHooks() = {};
+        NewFigureCommand::TearDown();
+    }
+    // The caret in the print title's paragraph; false when there is none.
+    bool caret_in_title() {
+        if (frame().edit().host().sync) frame().edit().host().sync();
+        fcmini_ctx& ctx = view().context();
+        const int title = first_frame_of(ctx, FRAME_PTHEADER);
+        if (title < 0) return false;
+        for (int i = title + 1; i < ctx.seg_count; ++i)
+            if (ctx.segs[std::size_t(i)].owner_frame == ctx.segs[std::size_t(title)].owner_frame &&
+                fseg_base_kind(ctx.segs[std::size_t(i)].kind) != FSEG_FRAME) {
+                ctx.anchor_rec = caret_pos{};
+                caret_place(ctx.caret_rec, ctx, i, 1);
+                return true;
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The figure the editor leaves in a problem is drawn where it stands, and so
+// is one a teacher puts at an empty print's title after テキストブロックを挿入
+// there (the caret stays in the title: the figure is the print head's part).
+TEST_F(NewFigureCommand, ThePlacedFigureIsDrawnInTheView) {
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(at)]), 100);
+}
+
+TEST_F(EmptyPrintFigure, AFigureAtThePrintsTitleIsDrawnExportedAndKept) {
+    ASSERT_TRUE(caret_in_title());
+    ASSERT_TRUE(frame().commands().query(CMD_INSERT_TEXT_BLOCK).enabled);
+    ASSERT_TRUE(frame().commands().execute(CMD_INSERT_TEXT_BLOCK));
+    // The figure goes into the title.
+    ASSERT_TRUE(caret_in_title());
+    ASSERT_TRUE(frame().commands().query(CMD_START_FIGURE_EDITOR).enabled);
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int figure = first_segment_of(view().context(), FSEG_FIGURE);
+    ASSERT_GE(figure, 0) << text();
+    // The first print's head part.
+    EXPECT_NE(text().find("<dobj id=\"92100001_frm001\""), std::string::npos) << text();
+    EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(figure)]), 100) << text();
+
+    // The PDF export writes it (drawn by poppler): the page has more ink
+    // than it has without the figure's picture.
+    const fs::path picture = process_work_folder(frame().session().work_root) / "Printhead" / "001" / "QuestHead" / "frm001.emf";
+    ASSERT_TRUE(fs::exists(picture));
+    const int with = pdf_page_ink(frame(), out.root / "with.pdf");
+    fs::rename(picture, out.root / "frm001.emf");
+    const int without = pdf_page_ink(frame(), out.root / "without.pdf");
+    fs::rename(out.root / "frm001.emf", picture);
+    EXPECT_GT(with, without + 100) << with << " " << without;
+
+    // Saved, and opened by the next start of the program: drawn again from
+    // the package's part.
+    const fs::path package = out.root / "figure.vnus";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
+    ASSERT_EQ(frame().files().SaveWorksheetAs(), 1);
+    s->app.ExitInstance();
+    std::unique_ptr<started> ended = std::move(s);
+    s = std::make_unique<started>(kProgramFolder);
+    s->user.set("VNdb", (ended->user.root() / ".local" / "share").string());
+    ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    ASSERT_TRUE(frame().files().OpenWorksheet(package));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int opened = first_segment_of(view().context(), FSEG_FIGURE);
+    ASSERT_GE(opened, 0) << text();
+    EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(opened)]), 100) << text();
+    s->app.ExitInstance();
+    s.reset();
 }

@@ -38,6 +38,7 @@
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/search/worksheet_tree_view.h"
+#include "main/view/print_paths.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/files/file_io.h"
 #include "platform/instance/instance_registry.h"
@@ -547,6 +548,7 @@ int file_commands::ExportPdf() {
     part_path_view paths;
     paths.work_mode = view.work_mode;
     paths.problems = &view.problems();
+    SetPrintPaths(paths, view.host().prints, 1, view.selected_print_id());
     FCAccess access(&frame_.context(), &paths);
     // The frames the page shows: the view's switches, as printing draws them.
     page_view shown;

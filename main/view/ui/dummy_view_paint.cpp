@@ -12,6 +12,7 @@
 #include "main/compose/layout_access.h"
 #include "main/view/doc_area_draw.h"
 #include "main/view/page_draw.h"
+#include "main/view/print_paths.h"
 #include "main/view/ui/doc_space.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -29,6 +30,8 @@ page_view DummyView::make_page_view(int n) const {
     view.display_shift = m_nPageTopOffset;
     view.page_top = page_column_top(n, m_pageHeight);
     view.column_count = std::max(1, int(m_shownKind == 3 ? m_answerStyle.dansu : m_style.dansu));
+    // The heads' parts lie in folders of their print's id.
+    SetPrintPaths(view.paths, m_host.prints, view.column_count, selected_print_id());
     view.problems_output = m_style.show_mondai != 0;
     view.zoom = m_ctx.zoom;
     return view;
