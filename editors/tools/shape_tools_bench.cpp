@@ -8,6 +8,7 @@
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_shapes_test_support.h"
+#include "editors/figure/offscreen_bench_test_support.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/circle_controller.h"
@@ -19,18 +20,6 @@
 namespace {
 
 constexpr double kZoom = 1.5;
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "shape-tools-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        figure_register_fonts();
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 // 300 lines and boxes over an A4 page.
 void fill_drawing() {
@@ -64,7 +53,7 @@ void stop_tools(ZcControllerManager* tools) {
 }
 
 void BM_CircleBandFrameOver300Figures(benchmark::State& state) {
-    app();
+    offscreen_bench_app(figure_register_fonts);
     fill_drawing();
     gdi_bitmap client(1200, 900);
     gdi_qt_dc dc(client);
@@ -84,7 +73,7 @@ void BM_CircleBandFrameOver300Figures(benchmark::State& state) {
 BENCHMARK(BM_CircleBandFrameOver300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ParallelPickOver300Figures(benchmark::State& state) {
-    app();
+    offscreen_bench_app(figure_register_fonts);
     fill_drawing();
     figure_test_view view(1200, 900, kZoom);
     zm_set_view(&view);

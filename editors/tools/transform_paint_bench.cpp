@@ -9,6 +9,7 @@
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_shapes_test_support.h"
+#include "editors/figure/offscreen_bench_test_support.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figureui/view_manager.h"
@@ -21,18 +22,6 @@
 namespace {
 
 constexpr double kTransformPaintBenchZoom = 1.5;
-
-QApplication& transform_paint_bench_app() {
-    static int argc = 1;
-    static char name[] = "tools-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        figure_register_fonts();
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 // 300 lines and polygons over an A4 page.
 std::vector<ZmObject*> transform_paint_bench_fill_drawing() {
@@ -60,7 +49,7 @@ std::vector<ZmObject*> transform_paint_bench_fill_drawing() {
 }
 
 void BM_GroupRotationPreviewFrame(benchmark::State& state) {
-    transform_paint_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     const std::vector<ZmObject*> made = transform_paint_bench_fill_drawing();
     gdi_bitmap client(1200, 900);
     gdi_qt_dc dc(client);
@@ -90,7 +79,7 @@ BENCHMARK(BM_GroupRotationPreviewFrame)->Unit(benchmark::kMillisecond)->MeasureP
 // The search rectangle: the whole page (range 0), or 6 cm square about a
 // junction of the figures (range 1).
 void BM_PaintOutlineOnHover(benchmark::State& state) {
-    transform_paint_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     transform_paint_bench_fill_drawing();
     gdi_bitmap client(1200, 900);
     gdi_qt_dc dc(client);

@@ -23,6 +23,7 @@
 #include "editors/plexa/ui/guidance_bar.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/plexa_frame_test_support.h"
 #include "editors/plexa/ui/select_bar.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -52,36 +53,21 @@ class three_step_tool : public ZcDrawController {
     int asked = 0;
 };
 
-class PlexaBars : public ::testing::Test {
+class PlexaBars : public plexa_frame_test {
   protected:
     void SetUp() override {
-        widgets_test_app();
-        figure_register_fonts();
-        ZpSingleton<ZcControllerManager>::Destroy();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ZpSingleton<ZmModelManager>::Destroy();
-        dir = std::make_unique<scratch_folder>(std::string("plexa_bars_") +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        app.SetProfile(dir->root / "Plexa.ini");
-        app.SetProgramFolder(dir->root);
+        StartProcess("plexa_bars_");
         app.SetCommandLine(ParseKorrinCommandLine({}));
         app.StartManagers();
-        doc = std::make_unique<ZmDocument>();
-        doc->OnNewDocument();
+        NewDocument();
     }
     void TearDown() override {
         ZvEditToolHooks() = {};
         if (ZcControllerManager::GetInstance()->GetCurrentController() == &tool)
             ZcControllerManager::GetInstance()->SetNeutral();
-        frame.reset();
-        doc.reset();
-        app.StopManagers();
+        plexa_frame_test::TearDown();
     }
-    void Open() {
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
+    void Open() { OpenFrame(); }
     // The category tab of a key, chosen as a press does.
     void ChooseCategory(int key) {
         ZvColorTabCtrl* tabs = frame->DrawToolBar()->Tabs();
@@ -100,10 +86,6 @@ class PlexaBars : public ::testing::Test {
         return nullptr;
     }
 
-    CKorrinApp app;
-    std::unique_ptr<scratch_folder> dir;
-    std::unique_ptr<ZmDocument> doc;
-    std::unique_ptr<CMainFrame> frame;
     zv_recording_answerer messages;
     three_step_tool tool;
 };

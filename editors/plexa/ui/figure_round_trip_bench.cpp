@@ -15,6 +15,7 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_shapes_test_support.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
+#include "editors/figure/offscreen_bench_test_support.h"
 #include "editors/figure/shapes/shapes_polygon.h"
 #include "editors/figure/statistics/statistics_gallery_test_support.h"
 #include "editors/plexa/ui/main_frame.h"
@@ -28,18 +29,6 @@
 namespace {
 
 using round_trip_clock = std::chrono::steady_clock;
-
-QApplication& round_trip_app() {
-    static int argc = 1;
-    static char name[] = "plexa-round-trip-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        figure_register_fonts();
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 void add_triangle(ZmObjectDatabase& db) {
     auto* p = static_cast<ZmPolygon*>(zm_factory().CreateFigure(ZmPolygon::kTypeId));
@@ -99,7 +88,7 @@ double ms_between(round_trip_clock::time_point a, round_trip_clock::time_point b
 }
 
 void BM_FigureEditorRoundTrip(benchmark::State& state) {
-    round_trip_app();
+    offscreen_bench_app(figure_register_fonts);
     const std::vector<zv_figure_page_entry> pages = FigurePropertyPages();
     scratch_folder dir("figure_round_trip_bench");
     const std::filesystem::path part = dir.root / "frm001.zqd";

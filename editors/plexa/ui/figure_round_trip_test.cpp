@@ -32,6 +32,7 @@
 #include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/plexa_frame_test_support.h"
 #include "editors/tools/angle_string_controller.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
@@ -78,7 +79,7 @@ class modal_answerer {
     QTimer timer_;
 };
 
-class FigureRoundTrip : public ::testing::Test {
+class FigureRoundTrip : public plexa_frame_test {
   protected:
     // The window run registers the program's property pages once for the
     // process (a second registration adds nothing): they are registered
@@ -95,33 +96,21 @@ class FigureRoundTrip : public ::testing::Test {
         return pages;
     }
     void SetUp() override {
-        widgets_test_app();
-        figure_register_fonts();
-        ZpSingleton<ZcControllerManager>::Destroy();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ZpSingleton<ZmModelManager>::Destroy();
-        dir = std::make_unique<scratch_folder>(std::string("figure_round_trip_") +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        StartProcess("figure_round_trip_");
         part = dir->root / "frm001.zqd";
-        app.SetProfile(dir->root / "Plexa.ini");
-        app.SetProgramFolder(dir->root);
         // The worksheet's command line of an edit at 100 %.
         app.SetCommandLine(
             ParseKorrinCommandLine({"/e:" + part.string(), "/area:180.00mm", "/zoom:100", "/school:2"}));
         app.PrepareWindowRun();
         doc = std::make_unique<ZmDocument>();
         ASSERT_EQ(app.OpenCommandLineDocument(*doc), kPlexaExitNormal);
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        OpenFrame();
     }
     void TearDown() override {
         frame.reset();
         doc.reset();
         zv_set_message_answerer(nullptr);
-        app.StopManagers();
-        zv_set_program_strings(nullptr, 0);
-        zc_set_guidance_strings(nullptr, 0);
+        plexa_frame_test::TearDown();
     }
     static ZmObjectDatabase& db() { return *ZmModelManager::GetObjectDatabase(); }
     static ZcControllerManager& tools() { return *ZcControllerManager::GetInstance(); }
@@ -153,11 +142,7 @@ class FigureRoundTrip : public ::testing::Test {
         return red;
     }
 
-    CKorrinApp app;
-    std::unique_ptr<scratch_folder> dir;
     std::filesystem::path part;
-    std::unique_ptr<ZmDocument> doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(FigureRoundTrip, AViewZoomIsAWayOfLookingTheHandOffKeepsTheStartedZoom) {

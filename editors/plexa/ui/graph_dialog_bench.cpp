@@ -14,6 +14,7 @@
 #include "editors/figure/graphs/function_group.h"
 #include "editors/figure/graphs/function_string.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
+#include "editors/figure/offscreen_bench_test_support.h"
 #include "editors/figureui/ui/view.h"
 #include "editors/figureui/ui/view_services.h"
 #include "editors/formula/formula_test_support.h"
@@ -27,18 +28,6 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "graph-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        formula_register_fonts();
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
-
 // The figure editor's managers, tools and drawing view.
 struct editor {
     formula_face_resolver resolver;
@@ -48,7 +37,7 @@ struct editor {
     std::unique_ptr<ZvView> view;
     std::unique_ptr<zv_view_services> services;
     editor() {
-        app();
+        offscreen_bench_app(formula_register_fonts);
         ZcControllerManager::next_variant = zc_variant::figure_editor;
         ZvViewManager::next_variant = zv_variant::figure_editor;
         figure_register_all();

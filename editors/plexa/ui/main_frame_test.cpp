@@ -24,6 +24,7 @@
 #include "editors/plexa/ui/change_bar.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/plexa_frame_test_support.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/tool_table.h"
@@ -33,33 +34,15 @@
 
 namespace {
 
-class PlexaFrame : public ::testing::Test {
+class PlexaFrame : public plexa_frame_test {
   protected:
-    void SetUp() override {
-        widgets_test_app();
-        figure_register_fonts();
-        ZpSingleton<ZcControllerManager>::Destroy();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ZpSingleton<ZmModelManager>::Destroy();
-        dir = std::make_unique<scratch_folder>(
-            std::string("plexa_frame_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        app.SetProfile(dir->root / "Plexa.ini");
-        app.SetProgramFolder(dir->root);
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.reset();
-        app.StopManagers();
-    }
+    void SetUp() override { StartProcess("plexa_frame_"); }
     // The managers, the document and the frame of a command line.
     void Start(const std::vector<std::string>& args) {
         app.SetCommandLine(ParseKorrinCommandLine(args));
         app.StartManagers();
-        doc = std::make_unique<ZmDocument>();
-        doc->OnNewDocument();
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        NewDocument();
+        OpenFrame();
     }
     // The line tool current, as a category change finds it.
     static void manager_line_tool() {
@@ -74,10 +57,6 @@ class PlexaFrame : public ::testing::Test {
         return titles;
     }
 
-    CKorrinApp app;
-    std::unique_ptr<scratch_folder> dir;
-    std::unique_ptr<ZmDocument> doc;
-    std::unique_ptr<CMainFrame> frame;
     zv_recording_answerer messages;
 };
 

@@ -12,6 +12,7 @@
 #include "editors/figure/figure_picture.h"
 #include "editors/figure/figure_shapes_test_support.h"
 #include "editors/figure/figure_document.h"
+#include "editors/figure/offscreen_bench_test_support.h"
 #include "editors/figure/shapes/shapes_line.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/plexa/ui/main_frame.h"
@@ -24,18 +25,6 @@
 namespace {
 
 constexpr double kZoom = 1.5;
-
-QApplication& plexa_bench_app() {
-    static int argc = 1;
-    static char name[] = "plexa-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        figure_register_fonts();
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 // 300 lines and boxes over an A4 page.
 void fill_drawing() {
@@ -55,7 +44,7 @@ void fill_drawing() {
 }
 
 void BM_DragFrameOver300Figures(benchmark::State& state) {
-    plexa_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     test_polygon::Register();
     fill_drawing();
     gdi_bitmap client(1200, 900);
@@ -80,7 +69,7 @@ void BM_DragFrameOver300Figures(benchmark::State& state) {
 BENCHMARK(BM_DragFrameOver300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ResizeFrameOf100SelectedFigures(benchmark::State& state) {
-    plexa_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     test_polygon::Register();
     fill_drawing();
     gdi_bitmap client(1200, 900);
@@ -112,7 +101,7 @@ void BM_ResizeFrameOf100SelectedFigures(benchmark::State& state) {
 BENCHMARK(BM_ResizeFrameOf100SelectedFigures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RedrawAfterCommit(benchmark::State& state) {
-    plexa_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     test_polygon::Register();
     fill_drawing();
     gdi_bitmap client(1200, 900);
@@ -125,7 +114,7 @@ void BM_RedrawAfterCommit(benchmark::State& state) {
 BENCHMARK(BM_RedrawAfterCommit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ExportPictureOf300Figures(benchmark::State& state) {
-    plexa_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     test_polygon::Register();
     fill_drawing();
     figure_test_view view(1200, 900, kZoom);
@@ -141,7 +130,7 @@ void BM_ExportPictureOf300Figures(benchmark::State& state) {
 BENCHMARK(BM_ExportPictureOf300Figures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FrameToFirstPaint(benchmark::State& state) {
-    plexa_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     CKorrinApp korrin;
     korrin.StartManagers();
     ZmDocument doc;
@@ -162,7 +151,7 @@ BENCHMARK(BM_FrameToFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 // The frame's idle pass brings every command's state up to date; with the
 // whole drawing selected the copy and delete states look at all of it.
 void BM_IdleCommandStatesWith300Selected(benchmark::State& state) {
-    plexa_bench_app();
+    offscreen_bench_app(figure_register_fonts);
     CKorrinApp korrin;
     korrin.StartManagers();
     ZmDocument doc;

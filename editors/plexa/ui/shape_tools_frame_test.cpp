@@ -17,6 +17,7 @@
 #include "editors/plexa/ui/guidance_bar.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/plexa_frame_test_support.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/selection.h"
@@ -29,41 +30,18 @@
 
 namespace {
 
-class ShapeToolsFrame : public ::testing::Test {
+class ShapeToolsFrame : public plexa_frame_test {
   protected:
     void SetUp() override {
-        widgets_test_app();
-        figure_register_fonts();
-        ZpSingleton<ZcControllerManager>::Destroy();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ZpSingleton<ZmModelManager>::Destroy();
-        dir =
-            std::make_unique<scratch_folder>(std::string("shape_tools_frame_") +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        app.SetProfile(dir->root / "Plexa.ini");
-        app.SetProgramFolder(dir->root);
+        StartProcess("shape_tools_frame_");
         // The program's texts, as its window's start installs them.
         zv_set_program_strings(plexa_string_table, plexa_string_table_size);
         zc_set_guidance_strings(plexa_guidance_table, plexa_guidance_table_size);
         app.StartManagers();
-        doc = std::make_unique<ZmDocument>();
-        doc->OnNewDocument();
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.reset();
-        app.StopManagers();
-        zv_set_program_strings(nullptr, 0);
-        zc_set_guidance_strings(nullptr, 0);
+        NewDocument();
+        OpenFrame();
     }
     static ZcControllerManager* tools() { return ZcControllerManager::GetInstance(); }
-    CKorrinApp app;
-    std::unique_ptr<scratch_folder> dir;
-    std::unique_ptr<ZmDocument> doc;
-    std::unique_ptr<CMainFrame> frame;
     zv_recording_answerer messages;
 };
 

@@ -39,6 +39,7 @@
 #include "editors/plexa/ui/graph_list_page.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/plexa_frame_test_support.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/selection.h"
@@ -73,32 +74,19 @@ class box_closer {
     QTimer timer_;
 };
 
-class ToolsFrame : public ::testing::Test {
+class ToolsFrame : public plexa_frame_test {
   protected:
     void SetUp() override {
-        widgets_test_app();
-        figure_register_fonts();
-        ZpSingleton<ZcControllerManager>::Destroy();
-        ZpSingleton<ZvViewManager>::Destroy();
-        ZpSingleton<ZmModelManager>::Destroy();
-        dir = std::make_unique<scratch_folder>(std::string("tools_frame_") +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        app.SetProfile(dir->root / "Plexa.ini");
-        app.SetProgramFolder(dir->root);
+        StartProcess("tools_frame_");
         app.PrepareWindowRun();
-        doc = std::make_unique<ZmDocument>();
-        doc->OnNewDocument();
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        NewDocument();
+        OpenFrame(true);
     }
     void TearDown() override {
         frame.reset();
         doc.reset();
         zv_set_message_answerer(nullptr);
-        app.StopManagers();
+        plexa_frame_test::TearDown();
     }
     static ZcControllerManager* tools() { return ZcControllerManager::GetInstance(); }
     static ZvViewManager* views() { return ZvViewManager::GetInstance(); }
@@ -173,11 +161,6 @@ class ToolsFrame : public ::testing::Test {
         QApplication::processEvents();
         frame->OnIdle();
     }
-
-    CKorrinApp app;
-    std::unique_ptr<scratch_folder> dir;
-    std::unique_ptr<ZmDocument> doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 double distance(gdi_point a, gdi_point b) {
