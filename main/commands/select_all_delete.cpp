@@ -46,7 +46,7 @@ void empty_frame(std::u16string_view fr, int n, int mode, int display_state, sec
         if (mode != SECTION_DELETE) p.copy += fr.substr(gt + 1, p_at - gt - 1);
         x = std::u16string(fr.substr(0, gt + 1)) + ptag;
     }
-    std::u16string cont(fr.substr(cont_from, fr.size() - cont_from - kFrameEnd.size()));
+    std::u16string cont(fr.substr(cont_from, fr.size() - cont_from - kSelectAllDeleteFrameEnd.size()));
     const std::u16string_view closing = n == 1 ? u"<caret /></p></frame>" : u"</p></frame>";
     if (is_header_or_text(fr)) {
         p.kept += x + std::u16string(closing);
@@ -105,7 +105,7 @@ int EmptySelectedSection(std::u16string_view text, int32_t first_frame, int32_t 
         if (++number == first_frame) break;
         const std::size_t close = doc.find(kSelectAllDeleteFrameEnd, at);
         if (close == std::u16string::npos) return 0;
-        head_end = close + kFrameEnd.size();
+        head_end = close + kSelectAllDeleteFrameEnd.size();
         at = head_end;
     }
     if (number == 1) head_end = at;
@@ -116,7 +116,7 @@ int EmptySelectedSection(std::u16string_view text, int32_t first_frame, int32_t 
         if (at == std::u16string::npos) break;
         const std::size_t close = doc.find(kSelectAllDeleteFrameEnd, at);
         if (close == std::u16string::npos) break;
-        after = close + kFrameEnd.size();
+        after = close + kSelectAllDeleteFrameEnd.size();
         empty_frame(std::u16string_view(doc).substr(at, after - at), n, mode, display_state, p);
     }
     wreplace_all(p.kept, u" update-flg=\"1\"", u"");

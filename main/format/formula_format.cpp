@@ -33,7 +33,7 @@ std::u16string wide(const std::string& s) {
 
 void remove_carets(std::u16string& text) {
     for (std::size_t at; (at = text.find(kFormulaFormatCaret)) != std::u16string::npos;)
-        text.erase(at, kCaret.size());
+        text.erase(at, kFormulaFormatCaret.size());
 }
 
 std::u16string object_id(int32_t problem_id, int32_t part_number) {

@@ -31,7 +31,7 @@ std::u16string image_format_attribute(const std::u16string& head, const char16_t
 
 void image_format_remove_carets(std::u16string& text) {
     for (std::size_t at; (at = text.find(kImageFormatCaret)) != std::u16string::npos;)
-        text.erase(at, kCaret.size());
+        text.erase(at, kImageFormatCaret.size());
 }
 
 std::u16string pt_text(double points) {

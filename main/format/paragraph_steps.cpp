@@ -50,9 +50,9 @@ void move_start_into_next_paragraph(std::u16string& marked, std::size_t rep, std
     const std::size_t gt = marked.find(u'>', next);
     if (gt == std::u16string::npos) return;
     marked.insert(gt + 1, kParagraphStepsRepS);
-    marked.erase(rep, kRepS.size());
+    marked.erase(rep, kParagraphStepsRepS.size());
     const std::size_t e = marked.find(kParagraphStepsRepE), s = marked.find(kParagraphStepsRepS);
-    if (e != std::u16string::npos && e < s) marked.erase(e, kRepE.size());
+    if (e != std::u16string::npos && e < s) marked.erase(e, kParagraphStepsRepE.size());
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::u16string PrepareStepRange(std::u16string marked) {
     if (rep == std::u16string::npos) return marked;
     // A table at the range start: the range begins in the paragraph behind
     // it (the paragraph around the table is not the teacher's choice).
-    if (std::u16string_view(marked).substr(rep + kRepS.size()).starts_with(u"<tgroup")) {
+    if (std::u16string_view(marked).substr(rep + kParagraphStepsRepS.size()).starts_with(u"<tgroup")) {
         const std::size_t table_end = marked.find(u"</table>", rep);
         if (table_end != std::u16string::npos) move_start_into_next_paragraph(marked, rep, table_end);
         return marked;
