@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "main/app/app_folders.h"
@@ -24,6 +25,7 @@
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/sample_parts_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/database/catalogue.h"
@@ -97,9 +99,7 @@ struct FormulaPalette : issued_window_test {
         frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
         fcmini_ctx& ctx = view().context();
-        int at = -1;
-        for (int i = 0; i < ctx.seg_count && at < 0; ++i)
-            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+        const int at = first_segment_of(ctx, FSEG_FORMULA);
         ASSERT_GE(at, 0);
         ctx.anchor_rec = caret_pos{};
         caret_place(ctx.caret_rec, ctx, at + 2, 1);
@@ -140,14 +140,13 @@ struct FormulaPalette : issued_window_test {
         QWidget* w = QApplication::focusWidget();
         QTest::keyClick(w ? w : static_cast<QWidget*>(&view()), Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(process_work_folder(frame().session().work_root), ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().filename() == "frm002.txt" &&
-                it->path().parent_path().filename().string().starts_with("01000030"))
-                return read_placement(it->path());
-        ADD_FAILURE() << "no placement file of the new formula";
-        return {};
+        return placement();
+    }
+    // The characters of the new formula's placement file.
+    std::vector<placed_char> placement() {
+        const fs::path txt = sample_part_file(frame().session().work_root, "frm002.txt");
+        if (txt.empty()) ADD_FAILURE() << "no placement file of the new formula";
+        return txt.empty() ? std::vector<placed_char>{} : read_placement(txt);
     }
 };
 
@@ -167,6 +166,43 @@ TEST_F(FormulaPalette, TheButtonsToolTipsNameTheirCommandAndKey) {
         EXPECT_EQ(QToolTip::text().toStdString(), r.tip) << r.id;
         QToolTip::hideText();
     }
+}
+
+// Every button of the palette shows what it makes: an icon with ink on it
+// (or its caption), and the buttons of the scripts and frames each their
+// own picture, not one empty box for all.
+TEST_F(FormulaPalette, EveryButtonShowsAPictureOfItsOwn) {
+    begin();
+    QDockWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    std::map<int, QImage> icons;
+    int buttons = 0;
+    for (QAbstractButton* b : p->findChildren<QAbstractButton*>()) {
+        const int id = b->property("control_id").toInt();
+        if (id <= 0) continue;
+        ++buttons;
+        if (b->icon().isNull()) {
+            EXPECT_FALSE(b->text().isEmpty()) << id << " has neither icon nor caption";
+            continue;
+        }
+        const QImage image = b->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) ++ink;
+        EXPECT_GT(ink, 8) << id << " has an empty icon";
+        icons[id] = image;
+    }
+    EXPECT_GT(buttons, 50);
+    // 右上付き, 右下付き, 左上付き, 左下付き; 四角枠 and 穴埋め問題枠.
+    const std::pair<int, int> apart[] = {{2500, 2501}, {2500, 2503}, {2501, 2504}, {2503, 2504}, {2510, 2513}};
+    int compared = 0;
+    for (const auto& [a, b] : apart) {
+        if (!icons.count(a) || !icons.count(b)) continue;
+        ++compared;
+        EXPECT_NE(icons[a], icons[b]) << a << " and " << b << " look the same";
+    }
+    EXPECT_GE(compared, 2);
 }
 
 // x, then 右上付き on the palette or Ctrl+^, then 2: the 2 stands raised and
