@@ -138,15 +138,13 @@ bool CZentrelCtrl::SetZqeFile(const std::string& path) {
     if (!std::filesystem::exists(p.zqe, ec)) {
         m_bNewDocument = 1;
         m_pDocTemplate->OpenDocumentFile("", true);
+        ShowToolSettings();
         return true;
     }
     m_bNewDocument = 0;
     std::string msg;
     if (doc->OnOpenDocument(p.zqe, msg)) {
-        if (ZcEditNumericStringController* tool = zentrel_ctrl_current_edit_tool()) {
-            m_pFrameWnd->FormatBar()->SelectSchoolType(tool->SchoolType());
-            m_pFrameWnd->FormatBar()->SelectFontType(tool->TwoByteFace());
-        }
+        ShowToolSettings();
         return true;
     }
     if (!msg.empty())
@@ -155,6 +153,15 @@ bool CZentrelCtrl::SetZqeFile(const std::string& path) {
     m_pDocTemplate->OpenDocumentFile("", true);
     m_bNewDocument = 1;
     return true;
+}
+
+void CZentrelCtrl::ShowToolSettings() {
+    // The boxes show the formula's school type and two-byte face, a new
+    // formula's too.
+    if (ZcEditNumericStringController* tool = zentrel_ctrl_current_edit_tool()) {
+        m_pFrameWnd->FormatBar()->SelectSchoolType(tool->SchoolType());
+        m_pFrameWnd->FormatBar()->SelectFontType(tool->TwoByteFace());
+    }
 }
 
 int CZentrelCtrl::PutAllFiles() {

@@ -273,6 +273,32 @@ TEST_F(FormulaPalette, ThePaletteIsAsTallAsItsPagesOnEveryEdit) {
     }
 }
 
+// The format toolbar shows all its boxes in the narrowest control (its
+// tail, the school type and the zoom, on a second row), and each box names
+// its setting, the face of a new formula too.
+TEST_F(FormulaPalette, TheFormatBarShowsEveryBoxAndANewFormulasFace) {
+    begin();
+    QWidget* control = view().formula_window();
+    ASSERT_NE(control, nullptr);
+    // 和文, the size, the school type and the zoom, once the control's
+    // frame has laid its toolbars out again after its resize.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int id : {3015, 3009, 2602, 3013})
+                if (!control_of(control, id)) return false;
+            return true;
+        },
+        3000));
+    for (int id : {3015, 3009, 2602, 3013}) {
+        auto* box = qobject_cast<QComboBox*>(control_of(control, id));
+        ASSERT_NE(box, nullptr) << id;
+        const QRect in_control(box->mapTo(control, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(control->rect().contains(in_control)) << id << " at " << in_control.right() << " of "
+                                                           << control->width();
+        EXPECT_FALSE(box->currentText().isEmpty()) << id;
+    }
+}
+
 // The pre-edit of the input method is drawn at the caret until it is
 // committed; the committed text goes into the formula.
 TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
