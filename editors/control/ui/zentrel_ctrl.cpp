@@ -16,6 +16,7 @@
 #include "editors/formula/formula_root.h"
 #include "editors/formula/input/numeric_string_controller.h"
 #include "editors/formula/input/shortcut_manager.h"
+#include "editors/formula/input/user_add_functions.h"
 #include "editors/formula/ui/formula_object_copy.h"
 #include "editors/formula/ui/formula_windows.h"
 #include "editors/formula/ui/palette_bars.h"
@@ -93,6 +94,9 @@ CZentrelCtrl::~CZentrelCtrl() {
     }
     m_pDocTemplate.reset();
     CZsShortcutManager::DestroyInstance();
+    // The store of frequently used functions belongs to the user the
+    // control was made for: a control made again reads it from its file.
+    CZsUserAddFuncManager::DestroyInstance();
     ZpSingleton<ZcControllerManager>::Destroy();
     ZpSingleton<ZvViewManager>::Destroy();
     ZpSingleton<ZmModelManager>::Destroy();

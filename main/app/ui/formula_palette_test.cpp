@@ -327,4 +327,55 @@ TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
     EXPECT_EQ(chars[1].code, 0x5F0F);  // 式
 }
 
+// A favourite added from a button's context menu is written at once, and
+// the control made again offers it on the page of frequently used
+// functions, where it inserts what its button does.
+TEST_F(FormulaPalette, AFavouriteSurvivesTheControlBeingMadeAgain) {
+    begin();
+    QWidget* fraction = control_of(palette(), 2704);
+    ASSERT_NE(fraction, nullptr);
+    bool chosen = false;
+    // The menu chosen with the mouse, as the teacher chooses it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8("よく使う機能に追加") && a->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        menu->close();
+    });
+    QTest::mouseClick(fraction, Qt::RightButton, {}, fraction->rect().center());
+    ASSERT_TRUE(chosen);
+    view().CancelFormulaEdit();
+
+    std::error_code ec;
+    fs::path ini;
+    for (auto it = fs::recursive_directory_iterator(s->user.root(), ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == "UserAddFunction.ini") ini = it->path();
+    ASSERT_FALSE(ini.empty());
+    EXPECT_NE(read_whole(ini).find("ID=2704"), std::string::npos) << read_whole(ini);
+
+    view().FinishFormulaControl();
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    begin();
+    // The palette's tabs are rows of buttons.
+    QAbstractButton* tab = nullptr;
+    for (QAbstractButton* b : palette()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().trimmed() == QString::fromUtf8("よく使う機能")) tab = b;
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control_of(palette(), 3400) != nullptr; }, 5000));
+    click_palette(3400);
+    type("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    type("1");
+    const std::vector<placed_char> chars = finish();
+    ASSERT_EQ(codes(chars), "12");
+    EXPECT_LE(chars[0].bottom, chars[1].top + 2);  // 1 over 2
+}
+
 }  // namespace
