@@ -327,6 +327,18 @@ TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
     EXPECT_EQ(chars[1].code, 0x5F0F);  // 式
 }
 
+// Ctrl+M, the key that began the formula, ends it as Enter does: the
+// formula is kept as typed, without a line break.
+TEST_F(FormulaPalette, CtrlMEndsTheFormulaAsEnterDoes) {
+    begin();
+    type("x");
+    // As the window system gives Ctrl+M: its control character as text.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_M, QString(QChar(0x0D)),
+                        Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+    EXPECT_EQ(codes(placement()), "x");
+}
+
 // A favourite added from a button's context menu is written at once, and
 // the control made again offers it on the page of frequently used
 // functions, where it inserts what its button does.
