@@ -159,7 +159,16 @@ QImage draw_mathml(const icon_line& icon, model_fonts& fonts) {
     formula_document doc;
     gdi_bitmap drawn;
     if (!read_mathml_formula(icon.mark, 240, doc, fonts) || !draw_mathml_formula(doc, fonts, drawn, 4)) return {};
-    return fit_into_square(drawn, icon.colour, 1.0);
+    QImage image = fit_into_square(drawn, icon.colour, 1.0);
+    // A large construct shrunk into the square thins its lines and dotted
+    // boxes to a faint grey: their ink is doubled so that a fraction or a
+    // root reads at a glance.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = image.pixel(x, y);
+            image.setPixel(x, y, qRgba(qRed(px), qGreen(px), qBlue(px), std::min(255, qAlpha(px) * 2)));
+        }
+    return image;
 }
 
 QImage draw_icon(const icon_line& icon, model_fonts& fonts) {

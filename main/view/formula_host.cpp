@@ -19,6 +19,8 @@ constexpr int32_t kMinimumWidth = 400, kMinimumHeight = 300;
 // The property bar's offset from the view's top right, and the toolbar's
 // height above the control.
 constexpr int32_t kPropertyBarRight = 176, kPropertyBarTop = 33, kToolbarAbove = 52;
+// The virtual keys of Ctrl+M (the worksheet's formula edit mode) and Enter.
+constexpr int32_t kFormulaModeKey = 0x4D, kEnterKey = 0x0D;
 
 void call(const formula_host_env& env, int32_t dispid, std::initializer_list<zentrel_value> args = {},
           int64_t* number = nullptr) {
@@ -235,6 +237,13 @@ void OnFocusLost(const formula_host_env& env, bool need_save, int32_t direction)
 
 int ForwardFormulaKey(const formula_host_env& env, int32_t key_code, int32_t modifiers, const std::string& text) {
     if (!ready(env) || !env.state->editing) return 0;
+    // Ctrl+M, the key of the formula edit mode, leaves the mode as Enter
+    // does; passed on, its control character would be typed into the
+    // formula as a line break.
+    if (key_code == kFormulaModeKey && modifiers == ZENTREL_CTRL) {
+        call(env, ZENTREL_SHORTCUT_PROC, {zentrel_int(kEnterKey), zentrel_int(0), zentrel_text("\r")});
+        return 1;
+    }
     call(env, ZENTREL_SHORTCUT_PROC, {zentrel_int(key_code), zentrel_int(modifiers), zentrel_text(text.c_str())});
     return 1;
 }

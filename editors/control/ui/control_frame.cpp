@@ -47,6 +47,7 @@ bool CMainFrame::Create() {
     if (!format_->Create())
         return false;
     addToolBar(Qt::TopToolBarArea, format_);
+    addToolBar(Qt::TopToolBarArea, format_->Tail());
     format_->status_prompt = [this](int id) { SetStatusPrompt(id); };
     // The status bar and its indicators.
     status_ = new QStatusBar(this);
@@ -105,8 +106,30 @@ QWidget* CMainFrame::Bar(int id) const {
 }
 
 void CMainFrame::ShowFormatBar(bool show) {
-    if (format_)
-        format_->setVisible(show);
+    if (!format_)
+        return;
+    format_->setVisible(show);
+    FitFormatBar();
+}
+
+void CMainFrame::FitFormatBar() {
+    // The tail of the format toolbar goes to a second row when the frame is
+    // too narrow for the whole bar, so that every box shows.
+    if (!format_ || !format_->Tail())
+        return;
+    const bool wrap = format_->sizeHint().width() + format_->Tail()->sizeHint().width() > width();
+    if (wrap == format_wrapped_)
+        return;
+    format_wrapped_ = wrap;
+    if (wrap)
+        insertToolBarBreak(format_->Tail());
+    else
+        removeToolBarBreak(format_->Tail());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitFormatBar();
 }
 
 void CMainFrame::ShowPropertyBar(bool show, int x, int y) {

@@ -80,8 +80,12 @@ class CMainFrame : public QMainWindow, public ZvFrameSink {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void FitFormatBar();
+
+    bool format_wrapped_ = false;
     QStatusBar* status_ = nullptr;
     QToolBar* standard_ = nullptr;
     CFormatToolBar* format_ = nullptr;

@@ -85,8 +85,9 @@ CFormatToolBar::CFormatToolBar(QWidget* parent) : QToolBar(parent) {
     box_font_.setPointSize(10);
 }
 
-CToolBarComboBox* CFormatToolBar::AddBox(int id, const std::vector<std::string>& entries, int width_chars) {
-    auto* box = new CToolBarComboBox(id, this);
+CToolBarComboBox* CFormatToolBar::AddBox(int id, const std::vector<std::string>& entries, int width_chars,
+                                         QToolBar* into) {
+    auto* box = new CToolBarComboBox(id, into);
     box->setFont(box_font_);
     for (const std::string& e : entries)
         box->addItem(qs(e));
@@ -100,7 +101,7 @@ CToolBarComboBox* CFormatToolBar::AddBox(int id, const std::vector<std::string>&
     };
     connect(box, &QComboBox::activated, this, [this, id](int) { OnBoxChosen(id); });
     boxes_[id] = box;
-    addWidget(box);
+    into->addWidget(box);
     return box;
 }
 
@@ -110,8 +111,15 @@ bool CFormatToolBar::Create() {
     created_ = true;
     const QFontMetrics m(box_font_);
     const int a = m.averageCharWidth();
-    auto button = [&](int id) {
-        QAction* act = addAction(zv_load_icon(id), QString());
+    // The school type and the zoom with the two buttons before them: the
+    // tail, beside the bar or below it when the control is narrow.
+    tail_ = new QToolBar(parentWidget());
+    tail_->setObjectName("format_toolbar_tail");
+    tail_->setAllowedAreas(allowedAreas());
+    // It shows and hides with the bar (the toolbar command too).
+    connect(this, &QToolBar::visibilityChanged, tail_, &QWidget::setVisible);
+    auto button = [&](int id, QToolBar* into) {
+        QAction* act = into->addAction(zv_load_icon(id), QString());
         const std::string text(zv_string(id));
         std::string tip;
         zv_tool_tip_text(id, [](int i) { return std::string(zv_string(i)); }, tip);
@@ -122,10 +130,10 @@ bool CFormatToolBar::Create() {
         buttons_[id] = act;
         return act;
     };
-    auto gap = [&](int chars) {
-        auto* w = new QWidget(this);
+    auto gap = [&](int chars, QToolBar* into) {
+        auto* w = new QWidget(into);
         w->setFixedWidth(std::max(1, chars * a));
-        addWidget(w);
+        into->addWidget(w);
     };
     label_ = new QLabel(QString::fromUtf8("和文"), this);
     label_->setFont(box_font_);
@@ -133,32 +141,34 @@ bool CFormatToolBar::Create() {
     label_->setFixedWidth(int(a * 6.5));
     ZvUncloseableDialog::SetControlId(label_, 33082);
     addWidget(label_);
-    AddBox(kFaceBoxId, zf_face_entries(), 20);
-    button(32963)->setCheckable(true);
-    button(32964)->setCheckable(true);
-    gap(1);
-    AddBox(kSizeBoxId, zf_size_entries(), 12);
+    AddBox(kFaceBoxId, zf_face_entries(), 20, this);
+    button(32963, this)->setCheckable(true);
+    button(32964, this)->setCheckable(true);
+    gap(1, this);
+    AddBox(kSizeBoxId, zf_size_entries(), 12, this);
     SelectFontSize(105);
-    gap(1);
+    gap(1, this);
     // The colour button: its swatch, and the colour menu on its arrow.
     colours_ = new CColorMenu(this);
-    QAction* colour = button(kColourButton);
+    QAction* colour = button(kColourButton, this);
     colour->setMenu(colours_);
     colour_button_ = qobject_cast<QToolButton*>(widgetForAction(colour));
     if (colour_button_)
         colour_button_->setPopupMode(QToolButton::MenuButtonPopup);
-    addSeparator();
-    button(32971)->setCheckable(true);
-    button(32970)->setCheckable(true);
-    gap(4);
-    AddBox(kSchoolTypeBoxId, zf_school_type_entries(), 16);
-    gap(2);
-    AddBox(kZoomBoxId, zf_zoom_entries(), 12);
+    tail_->addSeparator();
+    button(32971, tail_)->setCheckable(true);
+    button(32970, tail_)->setCheckable(true);
+    gap(4, tail_);
+    AddBox(kSchoolTypeBoxId, zf_school_type_entries(), 16, tail_);
+    gap(2, tail_);
+    AddBox(kZoomBoxId, zf_zoom_entries(), 12, tail_);
     SelectZoom(200);
     SetColorButton(gdi_rgb(0, 0, 0));
-    const double s = zv_screen_scale();
-    setIconSize(QSize(16, 15));
-    setFixedHeight(zv_scale_for_dpi(24, s));
+    const int height = zv_scale_for_dpi(24, zv_screen_scale());
+    for (QToolBar* bar : {static_cast<QToolBar*>(this), tail_}) {
+        bar->setIconSize(QSize(16, 15));
+        bar->setFixedHeight(height);
+    }
     return true;
 }
 

@@ -69,6 +69,11 @@ class CFormatToolBar : public QToolBar, public zs_format_bar {
     CToolBarComboBox* Box(int id) const;
     QAction* Button(int id) const;
     QLabel* Label() const { return label_; }
+    // The bar's last places (the buttons 32971 and 32970, the school type
+    // and zoom boxes) as a toolbar of their own, which the frame puts on a
+    // second row when the control is too narrow for both (none before
+    // Create).
+    QToolBar* Tail() const { return tail_; }
     CColorMenu* ColourMenu() const { return colours_; }
     // The swatch the colour button shows.
     QIcon ColourSwatch() const;
@@ -81,7 +86,7 @@ class CFormatToolBar : public QToolBar, public zs_format_bar {
     std::function<void(int)> status_prompt;
 
   private:
-    CToolBarComboBox* AddBox(int id, const std::vector<std::string>& entries, int width_chars);
+    CToolBarComboBox* AddBox(int id, const std::vector<std::string>& entries, int width_chars, QToolBar* into);
     void Refill(CToolBarComboBox* box, const zf_box& b);
     zf_box BoxModel(const CToolBarComboBox* box) const;
 
@@ -91,5 +96,6 @@ class CFormatToolBar : public QToolBar, public zs_format_bar {
     std::map<int, CToolBarComboBox*> boxes_;
     std::map<int, QAction*> buttons_;
     QToolButton* colour_button_ = nullptr;
+    QToolBar* tail_ = nullptr;
     bool created_ = false;
 };

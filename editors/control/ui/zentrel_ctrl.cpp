@@ -16,6 +16,7 @@
 #include "editors/formula/formula_root.h"
 #include "editors/formula/input/numeric_string_controller.h"
 #include "editors/formula/input/shortcut_manager.h"
+#include "editors/formula/input/user_add_functions.h"
 #include "editors/formula/ui/formula_object_copy.h"
 #include "editors/formula/ui/formula_windows.h"
 #include "editors/formula/ui/palette_bars.h"
@@ -93,6 +94,9 @@ CZentrelCtrl::~CZentrelCtrl() {
     }
     m_pDocTemplate.reset();
     CZsShortcutManager::DestroyInstance();
+    // The store of frequently used functions belongs to the user the
+    // control was made for: a control made again reads it from its file.
+    CZsUserAddFuncManager::DestroyInstance();
     ZpSingleton<ZcControllerManager>::Destroy();
     ZpSingleton<ZvViewManager>::Destroy();
     ZpSingleton<ZmModelManager>::Destroy();
@@ -138,15 +142,13 @@ bool CZentrelCtrl::SetZqeFile(const std::string& path) {
     if (!std::filesystem::exists(p.zqe, ec)) {
         m_bNewDocument = 1;
         m_pDocTemplate->OpenDocumentFile("", true);
+        ShowToolSettings();
         return true;
     }
     m_bNewDocument = 0;
     std::string msg;
     if (doc->OnOpenDocument(p.zqe, msg)) {
-        if (ZcEditNumericStringController* tool = zentrel_ctrl_current_edit_tool()) {
-            m_pFrameWnd->FormatBar()->SelectSchoolType(tool->SchoolType());
-            m_pFrameWnd->FormatBar()->SelectFontType(tool->TwoByteFace());
-        }
+        ShowToolSettings();
         return true;
     }
     if (!msg.empty())
@@ -155,6 +157,15 @@ bool CZentrelCtrl::SetZqeFile(const std::string& path) {
     m_pDocTemplate->OpenDocumentFile("", true);
     m_bNewDocument = 1;
     return true;
+}
+
+void CZentrelCtrl::ShowToolSettings() {
+    // The boxes show the formula's school type and two-byte face, a new
+    // formula's too.
+    if (ZcEditNumericStringController* tool = zentrel_ctrl_current_edit_tool()) {
+        m_pFrameWnd->FormatBar()->SelectSchoolType(tool->SchoolType());
+        m_pFrameWnd->FormatBar()->SelectFontType(tool->TwoByteFace());
+    }
 }
 
 int CZentrelCtrl::PutAllFiles() {

@@ -67,6 +67,8 @@ class CZentrelCtrl : public CActiveXDocControl, public ZvControlSite {
     // Runs a setting; a new document keeps its modified flag.
     template <class F>
     void KeepNewDocumentClean(F&& f);
+    // The format toolbar's school type and face boxes set from the tool.
+    void ShowToolSettings();
 
     zentrel_event_sink sink_ = nullptr;
     void* sink_context_ = nullptr;

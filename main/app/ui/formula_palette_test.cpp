@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "main/app/app_folders.h"
@@ -24,6 +25,7 @@
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/sample_parts_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/database/catalogue.h"
@@ -97,9 +99,7 @@ struct FormulaPalette : issued_window_test {
         frame().activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
         fcmini_ctx& ctx = view().context();
-        int at = -1;
-        for (int i = 0; i < ctx.seg_count && at < 0; ++i)
-            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+        const int at = first_segment_of(ctx, FSEG_FORMULA);
         ASSERT_GE(at, 0);
         ctx.anchor_rec = caret_pos{};
         caret_place(ctx.caret_rec, ctx, at + 2, 1);
@@ -140,14 +140,13 @@ struct FormulaPalette : issued_window_test {
         QWidget* w = QApplication::focusWidget();
         QTest::keyClick(w ? w : static_cast<QWidget*>(&view()), Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(process_work_folder(frame().session().work_root), ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().filename() == "frm002.txt" &&
-                it->path().parent_path().filename().string().starts_with("01000030"))
-                return read_placement(it->path());
-        ADD_FAILURE() << "no placement file of the new formula";
-        return {};
+        return placement();
+    }
+    // The characters of the new formula's placement file.
+    std::vector<placed_char> placement() {
+        const fs::path txt = sample_part_file(frame().session().work_root, "frm002.txt");
+        if (txt.empty()) ADD_FAILURE() << "no placement file of the new formula";
+        return txt.empty() ? std::vector<placed_char>{} : read_placement(txt);
     }
 };
 
@@ -167,6 +166,43 @@ TEST_F(FormulaPalette, TheButtonsToolTipsNameTheirCommandAndKey) {
         EXPECT_EQ(QToolTip::text().toStdString(), r.tip) << r.id;
         QToolTip::hideText();
     }
+}
+
+// Every button of the palette shows what it makes: an icon with ink on it
+// (or its caption), and the buttons of the scripts and frames each their
+// own picture, not one empty box for all.
+TEST_F(FormulaPalette, EveryButtonShowsAPictureOfItsOwn) {
+    begin();
+    QDockWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    std::map<int, QImage> icons;
+    int buttons = 0;
+    for (QAbstractButton* b : p->findChildren<QAbstractButton*>()) {
+        const int id = b->property("control_id").toInt();
+        if (id <= 0) continue;
+        ++buttons;
+        if (b->icon().isNull()) {
+            EXPECT_FALSE(b->text().isEmpty()) << id << " has neither icon nor caption";
+            continue;
+        }
+        const QImage image = b->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) ++ink;
+        EXPECT_GT(ink, 8) << id << " has an empty icon";
+        icons[id] = image;
+    }
+    EXPECT_GT(buttons, 50);
+    // 右上付き, 右下付き, 左上付き, 左下付き; 四角枠 and 穴埋め問題枠.
+    const std::pair<int, int> apart[] = {{2500, 2501}, {2500, 2503}, {2501, 2504}, {2503, 2504}, {2510, 2513}};
+    int compared = 0;
+    for (const auto& [a, b] : apart) {
+        if (!icons.count(a) || !icons.count(b)) continue;
+        ++compared;
+        EXPECT_NE(icons[a], icons[b]) << a << " and " << b << " look the same";
+    }
+    EXPECT_GE(compared, 2);
 }
 
 // x, then 右上付き on the palette or Ctrl+^, then 2: the 2 stands raised and
@@ -237,6 +273,32 @@ TEST_F(FormulaPalette, ThePaletteIsAsTallAsItsPagesOnEveryEdit) {
     }
 }
 
+// The format toolbar shows all its boxes in the narrowest control (its
+// tail, the school type and the zoom, on a second row), and each box names
+// its setting, the face of a new formula too.
+TEST_F(FormulaPalette, TheFormatBarShowsEveryBoxAndANewFormulasFace) {
+    begin();
+    QWidget* control = view().formula_window();
+    ASSERT_NE(control, nullptr);
+    // 和文, the size, the school type and the zoom, once the control's
+    // frame has laid its toolbars out again after its resize.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int id : {3015, 3009, 2602, 3013})
+                if (!control_of(control, id)) return false;
+            return true;
+        },
+        3000));
+    for (int id : {3015, 3009, 2602, 3013}) {
+        auto* box = qobject_cast<QComboBox*>(control_of(control, id));
+        ASSERT_NE(box, nullptr) << id;
+        const QRect in_control(box->mapTo(control, QPoint(0, 0)), box->size());
+        EXPECT_TRUE(control->rect().contains(in_control)) << id << " at " << in_control.right() << " of "
+                                                           << control->width();
+        EXPECT_FALSE(box->currentText().isEmpty()) << id;
+    }
+}
+
 // The pre-edit of the input method is drawn at the caret until it is
 // committed; the committed text goes into the formula.
 TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
@@ -263,6 +325,69 @@ TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_EQ(chars[0].code, 0x6570);  // 数
     EXPECT_EQ(chars[1].code, 0x5F0F);  // 式
+}
+
+// Ctrl+M, the key that began the formula, ends it as Enter does: the
+// formula is kept as typed, without a line break.
+TEST_F(FormulaPalette, CtrlMEndsTheFormulaAsEnterDoes) {
+    begin();
+    type("x");
+    // As the window system gives Ctrl+M: its control character as text.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_M, QString(QChar(0x0D)),
+                        Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+    EXPECT_EQ(codes(placement()), "x");
+}
+
+// A favourite added from a button's context menu is written at once, and
+// the control made again offers it on the page of frequently used
+// functions, where it inserts what its button does.
+TEST_F(FormulaPalette, AFavouriteSurvivesTheControlBeingMadeAgain) {
+    begin();
+    QWidget* fraction = control_of(palette(), 2704);
+    ASSERT_NE(fraction, nullptr);
+    bool chosen = false;
+    // The menu chosen with the mouse, as the teacher chooses it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8("よく使う機能に追加") && a->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        menu->close();
+    });
+    QTest::mouseClick(fraction, Qt::RightButton, {}, fraction->rect().center());
+    ASSERT_TRUE(chosen);
+    view().CancelFormulaEdit();
+
+    std::error_code ec;
+    fs::path ini;
+    for (auto it = fs::recursive_directory_iterator(s->user.root(), ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == "UserAddFunction.ini") ini = it->path();
+    ASSERT_FALSE(ini.empty());
+    EXPECT_NE(read_whole(ini).find("ID=2704"), std::string::npos) << read_whole(ini);
+
+    view().FinishFormulaControl();
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    begin();
+    // The palette's tabs are rows of buttons.
+    QAbstractButton* tab = nullptr;
+    for (QAbstractButton* b : palette()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().trimmed() == QString::fromUtf8("よく使う機能")) tab = b;
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control_of(palette(), 3400) != nullptr; }, 5000));
+    click_palette(3400);
+    type("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    type("1");
+    const std::vector<placed_char> chars = finish();
+    ASSERT_EQ(codes(chars), "12");
+    EXPECT_LE(chars[0].bottom, chars[1].top + 2);  // 1 over 2
 }
 
 }  // namespace
