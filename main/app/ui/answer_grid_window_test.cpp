@@ -88,3 +88,55 @@ TEST(AnswerGridWindow, NumberMarksStayOnOneLineInTwoAndThreeColumns) {
         EXPECT_GE(marks.size(), 12u);
     }
 }
+
+// A sheet built by 作成・更新 at one column, then
+// 用紙設定 three columns and 適用: the grid the teacher has not touched is
+// built again for the narrower column, each mark on one line; a sheet she
+// edited stays as she made it.
+TEST(AnswerGridWindow, ApplyingNarrowerColumnsBuildsAnUntouchedGridAgain) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited by the teacher" : "as built");
+        settings_sheet w;
+        w.enter_answer_sheet();
+        ASSERT_EQ(w.view().work_mode, WORK_MODE_ANSWER_SHEET);
+        ASSERT_EQ(w.view().shown_kind(), 3);
+        CSolutionBar* bar = w.settings().bar();
+        // 解答欄設定: 読込, twelve sub-questions two a row, 作成・更新 at one
+        // column.
+        bar->tabs()->setCurrentIndex(0);
+        CSolutionPrintSet* set = bar->print_set();
+        qobject_cast<QAbstractButton*>(set->item(1644))->click();
+        answer_column_grid& grid = set->grid()->grid();
+        ASSERT_FALSE(grid.rows.empty());
+        grid.rows[0].count = u"12";
+        grid.rows[0].per_row = u"2";
+        qobject_cast<QAbstractButton*>(set->item(1633))->click();
+        w.view().repaint();
+        ASSERT_FALSE(answer_grid_marks(w.ctx()).empty());
+        if (edited) {
+            std::string sheet = *w.view().document_text();
+            const std::size_t end = sheet.find("</frame>", sheet.find("type=\"mondai\""));
+            ASSERT_NE(end, std::string::npos);
+            sheet.insert(end, "<p>先生のメモ</p>");
+            ASSERT_EQ(w.view().StoreDocument(sheet), 0);
+            w.view().repaint();
+        }
+        bar->tabs()->setCurrentIndex(1);
+        CSolutionPrintStyle* page = bar->print_style();
+        auto* columns = qobject_cast<QComboBox*>(page->item(1634));
+        ASSERT_TRUE(columns);
+        columns->setCurrentIndex(columns->findText("3"));
+        w.s.rec.clear();
+        qobject_cast<QPushButton*>(page->item(1258))->click();
+        ASSERT_EQ(w.prints().records[0].print_style.dansu, 3);
+        w.view().repaint();
+        ASSERT_EQ(w.view().shown_kind(), 3);
+        if (edited) {
+            EXPECT_NE(w.view().document_text()->find("先生のメモ"), std::string::npos);
+            continue;
+        }
+        const std::vector<answer_grid_mark> marks = answer_grid_marks(w.ctx());
+        ASSERT_FALSE(marks.empty());
+        for (const answer_grid_mark& m : marks) EXPECT_EQ(m.lines, 1) << ucs2_to_utf8(m.mark);
+    }
+}
