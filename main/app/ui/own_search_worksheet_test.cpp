@@ -515,3 +515,38 @@ TEST(OwnSearchWorksheet, TheManagementPreviewOfAWideFormulaIsComposedAtTheViewsW
     for (int i = 0; i < w.ctx().seg_count; ++i) formulas += w.ctx().segs[std::size_t(i)].kind == FSEG_FORMULA;
     EXPECT_EQ(formulas, 1);
 }
+
+// The same own problem of a later session (the work folder of the process
+// has none of its parts) shown from the ユーザー問題管理 list: the preview
+// shows it with its formula, without a failed composition, its parts copied
+// into the work folder's two part folders.
+TEST(OwnSearchWorksheet, AnOwnProblemOfALaterSessionPreviewsInTheManagementScreen) {
+    own_sheet w(2, {QStringLiteral("移項して解く")});
+    w.register_own(1000030, "移項して解く");
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    const fs::path own = process_work_folder(w.s.app.session.work_root) / "80000000";
+    fs::remove_all(own);
+    w.s.rec.clear();
+    w.mode(CMD_MODE_MYDB);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_MYDB) << testing::PrintToString(w.s.rec.numbers());
+    ASSERT_TRUE(w.wiring()->manage());
+    w.wiring()->manage()->OnListClick(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.text().find("mondai-id=\"80100001\"") != std::string::npos; }, 10000))
+        << w.text();
+    w.view().repaint();
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    const std::string shown = w.text();
+    const std::string object = "<mobj id=\"80100001_";
+    const std::size_t formula = shown.find(object + "frm");
+    ASSERT_NE(formula, std::string::npos) << shown;
+    const std::size_t name = formula + object.size();
+    const std::string part = shown.substr(name, shown.find('"', name) - name);
+    for (const char* folder : {"Parts", "Parts2"})
+        EXPECT_TRUE(fs::exists(own / folder / "80100001_D" / (part + ".emf"))) << folder << " " << part;
+    int formulas = 0;
+    for (int i = 0; i < w.ctx().seg_count; ++i) formulas += w.ctx().segs[std::size_t(i)].kind == FSEG_FORMULA;
+    EXPECT_EQ(formulas, 1);
+}
