@@ -9,6 +9,7 @@
 #include "main/app/answer_sheet_rules.h"
 #include "main/app/clipboard_commands.h"
 #include "main/app/command_ids.h"
+#include "main/app/message_box.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/compose/caret_stops.h"
 #include "main/app/ui/main_frame.h"
@@ -21,10 +22,12 @@
 #include "main/mydb/quest_replace.h"
 #include "main/mydb/ui/manage_window.h"
 #include "main/mydb/ui/property_sheet.h"
+#include "main/search/quest_main.h"
 #include "main/search/ui/problem_page.h"
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_pane.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/view/view_parts.h"
 #include "main/app/app_folders.h"
 #include "platform/text/encoding.h"
 
@@ -307,6 +310,16 @@ void mydb_wiring::preview(int32_t index) {
     DummyView& v = *frame_.view();
     v.current_problem_item = index < 0 ? -1 : index * 1000;
     if (index < 0) return;
+    // The problem's parts into the work folder first: a later session's
+    // work folder has none of them, and a formula or figure without its
+    // part cannot be composed.
+    const mondai_array& problems = frame_.problems();
+    if (std::size_t(index) < problems.entries.size()) {
+        std::string msg;
+        if (prepare_user_parts(frame_.session().data_root, process_work_folder(frame_.session().work_root),
+                               std::string(kOwnBookId), problems.entries[std::size_t(index)].id, msg) < 0)
+            ShowMessageText(msg);
+    }
     frame_.session().settings.CurrentView = 1;
     v.m_bRebuildNeeded = 1;
     v.update();

@@ -38,6 +38,8 @@
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
 #include "main/document/records/scrambler.h"
+#include "main/mydb/mydb_test_support.h"
+#include "main/mydb/quest_files.h"
 #include "main/mydb/ui/basic_info_page.h"
 #include "main/mydb/ui/manage_window.h"
 #include "main/mydb/ui/property_sheet.h"
@@ -569,6 +571,64 @@ TEST(MydbManagement, ExportImportAndDeleteFromTheScreen) {
     EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuestKeyBSInfo WHERE QuestID LIKE '803%';"), "0\n");
     EXPECT_FALSE(fs::exists(w.s.app.session.data_root / "UserCreate" / "Question" / "80300001"));
     EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+}
+
+// Damaged own-problem packages chosen for インポート on the management
+// screen: each is refused with M0419, and the list, the database (its dump
+// and integrity check) and the own problems' folders stay as they were.
+TEST(MydbManagement, ADamagedPackageIsRefusedAndChangesNothing) {
+    managing w;
+    ASSERT_TRUE(w.m);
+    const QStringList titles = w.titles();
+    const fs::path own = w.s.app.session.data_root / "UserCreate" / "Question";
+    const auto scrambled = [](const std::string& text) {
+        std::string bytes;
+        scramble_text(text, bytes);
+        return bytes;
+    };
+    const auto damaged = [](const std::string& file, const std::string& bytes, const std::string& keys) {
+        package_fixture p;
+        p.add_problem("80100001", info_line("80100001", "持ち込み", 100, keys));
+        for (package_fixture_entry& e : p.entries)
+            if (!file.empty() && e.name == "vnmydb/Question/80100001/" + file) e.bytes = bytes;
+        return p;
+    };
+    std::string noise;
+    for (unsigned v = 4711; noise.size() < 600; v = v * 1103515245u + 12345u) noise += char(1 + (v >> 16) % 255);
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<mondai id=\"80100001\" type=\"normal\">\r\n";
+    const struct {
+        const char* name;
+        package_fixture package;
+    } cases[] = {
+        {"an info file of random bytes", damaged("MydbQuestInfo.vndat", noise, kKey)},
+        {"an info line in Shift-JIS",
+         damaged("MydbQuestInfo.vndat", scrambled("QuestID:80100001,QuestTitle:\x96\xe2\x91\xe8"), kKey)},
+        {"an info line without an id or a title",
+         damaged("MydbQuestInfo.vndat", scrambled("LevelCode:2,KindCode:100"), kKey)},
+        {"a key id longer than the key columns", damaged("", "", std::string(kKey) + "," + std::string(40, '7'))},
+        {"a problem file over the registration's limit",
+         damaged("80100001.vndat",
+                 scrambled(head + "<body>" + std::string(kMaxQuestFileBytes, 'x') + "</body>\r\n</mondai>\r\n"), kKey)},
+        {"a problem file that is no problem document",
+         damaged("80100001.vndat", scrambled("<?xml version=\"1.0\"?>\r\n<fctext></fctext>\r\n"), kKey)},
+        {"a problem file that is no XML", damaged("80100001.vndat", scrambled(head + "<body>"), kKey)},
+    };
+    const auto dump = [&] { return w.sql(".dump"); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path package = c.package.write(w.s.user.root() / "damaged" / "p.vnmydb");
+        w.wiring()->choose_import_path = [&] { return QString::fromStdString(package.string()); };
+        const std::string database = dump();
+        const std::vector<std::string> folders = tree_listing(own);
+        w.s.rec.clear();
+        QTest::mouseClick(w.m->import_button(), Qt::LeftButton);
+        EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{419});
+        EXPECT_EQ(w.titles(), titles);
+        EXPECT_EQ(dump(), database);
+        EXPECT_EQ(tree_listing(own), folders);
+        EXPECT_EQ(w.sql("PRAGMA integrity_check;"), "ok\n");
+    }
 }
 
 // Alt and Ctrl held: the publisher export asks M0422 first; Cancel writes

@@ -19,6 +19,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/app_folders.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/file_commands.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/mydb_wiring.h"
@@ -28,6 +29,9 @@
 #include "main/compose/frame_types.h"
 #include "main/compose/segments.h"
 #include "main/database/openers.h"
+#include "main/document/package_files.h"
+#include "main/document/records/scrambler.h"
+#include "main/mydb/ui/manage_window.h"
 #include "main/format/format_bars.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/mydb/ui/property_sheet.h"
@@ -36,6 +40,8 @@
 #include "main/search/ui/quest_main_window.h"
 #include "main/search/ui/search_ui_test_support.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/zip/zip_archive.h"
+#include "platform/files/files_test_support.h"
 #include "tests/support/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +233,24 @@ struct own_sheet {
     }
 };
 
+// The files of a saved worksheet package as name=bytes lines, the archive
+// checked by unzip first.
+std::vector<std::string> package_files_of(const fs::path& package, const fs::path& into) {
+    const tool_run check = run_tool("/usr/bin/unzip", {"-tq", package.string()}, package.parent_path());
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    std::string msg;
+    fs::create_directories(into);
+    zip_extract_options limits = PackageExtractOptions();
+    EXPECT_GE(zip_extract_all(package, into, msg, {}, limits), 0) << msg;
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(into, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), into).string() + "=" + file_bytes(it->path()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 int times_in(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -404,4 +428,125 @@ TEST(OwnSearchWorksheet, AnOwnProblemOfALaterSessionShowsWithItsFormula) {
     const std::string part = shown.substr(name, shown.find('"', name) - name);
     for (const char* folder : {"Parts", "Parts2"})
         EXPECT_TRUE(fs::exists(own / folder / "80100001_D" / (part + ".emf"))) << folder << " " << part;
+}
+
+// The teacher's afternoon in one road: the head typed, a problem registered
+// as her own, 名前を付けて保存; then My D.B.検索, a click on the own problem
+// and 問題ビューへ, ユーザー問題管理 refused (M0393), プリント設定 and back
+// to プリント編集, 名前を付けて保存 again: the second package is the first,
+// file for file and byte for byte, the head and both problems in it.
+TEST(OwnSearchWorksheet, TheWorksheetSavedAfterTheLooksIsTheOneSavedBefore) {
+    own_sheet w;
+    w.type_into_head(QStringLiteral("TEST"));
+    w.register_own(1000012, "連立方程式");
+    const fs::path folder = w.s.user.root() / "saved";
+    fs::create_directories(folder);
+    std::string save_to;
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return save_to; };
+    save_to = (folder / "before.vnus").string();
+    w.s.rec.clear();
+    ASSERT_EQ(w.frame().files().SaveWorksheetAs(), 1) << testing::PrintToString(w.s.rec.numbers());
+    const std::string saved = w.content();
+
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    QTreeWidgetItem* found = w.search_own();
+    ASSERT_TRUE(found && found->childCount() == 1);
+    w.click(w.results(), found->child(0));
+    if (w.view().display_state() != DISPLAY_PROBLEM) w.press(CMD_VIEW_SHOW_PROBLEM);
+    ASSERT_EQ(w.view().display_state(), DISPLAY_PROBLEM);
+    w.s.rec.clear();
+    w.mode(CMD_MODE_MYDB);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{393});
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_PROBLEM_SELECTION);
+    w.s.rec.clear();
+    w.mode(CMD_MODE_PRINT_SETTINGS);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_SETTINGS) << testing::PrintToString(w.s.rec.numbers());
+    w.mode(CMD_MODE_PRINT_EDIT);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_PRINT_EDIT);
+    EXPECT_EQ(w.content(), saved);
+
+    save_to = (folder / "after.vnus").string();
+    w.s.rec.clear();
+    ASSERT_EQ(w.frame().files().SaveWorksheetAs(), 1) << testing::PrintToString(w.s.rec.numbers());
+    FileDialogHooks() = {};
+    const std::vector<std::string> before = package_files_of(folder / "before.vnus", folder / "before");
+    const std::vector<std::string> after = package_files_of(folder / "after.vnus", folder / "after");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_NE(saved.find("TEST"), std::string::npos);
+    EXPECT_NE(saved.find("mondai-id=\"01000011\""), std::string::npos);
+    EXPECT_NE(saved.find("mondai-id=\"80100001\""), std::string::npos);
+}
+
+// An own problem whose formula line is 90 wide (fw="9000"), off the
+// worksheet, shown from the ユーザー問題管理 list: the preview composes at
+// the view's width (100 mm to 180 mm), with the formula and without a failed
+// composition.
+TEST(OwnSearchWorksheet, TheManagementPreviewOfAWideFormulaIsComposedAtTheViewsWidth) {
+    own_sheet w(2, {QStringLiteral("移項して解く")});
+    w.register_own(1000030, "移項して解く");
+    const fs::path stored = w.s.app.session.data_root / "UserCreate" / "Question" / "80100001" / "80100001.vndat";
+    std::string text;
+    ASSERT_EQ(read_scrambled_text(stored, text), 0);
+    // The stored problem names its parts without the problem's id.
+    const std::size_t formula = text.find("<mobj id=\"frm");
+    ASSERT_NE(formula, std::string::npos) << text;
+    const std::size_t fw = text.find("fw=\"", formula);
+    ASSERT_NE(fw, std::string::npos) << text;
+    text.replace(fw + 4, text.find('"', fw + 4) - (fw + 4), "9000");
+    ASSERT_EQ(write_scrambled_text(text, stored), 0);
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    w.s.rec.clear();
+    w.mode(CMD_MODE_MYDB);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_MYDB) << testing::PrintToString(w.s.rec.numbers());
+    ASSERT_TRUE(w.wiring()->manage());
+    w.wiring()->manage()->OnListClick(0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.text().find("fw=\"9000\"") != std::string::npos; }, 10000))
+        << w.text();
+    w.view().repaint();
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_GE(w.ctx().column_width_last, 28353) << "composed at 100 mm or more";
+    EXPECT_LE(w.ctx().column_width_last, 51037);
+    int formulas = 0;
+    for (int i = 0; i < w.ctx().seg_count; ++i) formulas += w.ctx().segs[std::size_t(i)].kind == FSEG_FORMULA;
+    EXPECT_EQ(formulas, 1);
+}
+
+// The same own problem of a later session (the work folder of the process
+// has none of its parts) shown from the ユーザー問題管理 list: the preview
+// shows it with its formula, without a failed composition, its parts copied
+// into the work folder's two part folders.
+TEST(OwnSearchWorksheet, AnOwnProblemOfALaterSessionPreviewsInTheManagementScreen) {
+    own_sheet w(2, {QStringLiteral("移項して解く")});
+    w.register_own(1000030, "移項して解く");
+    w.mode(CMD_MODE_PROBLEM_SELECTION);
+    w.s.rec.clear();
+    w.pane->quest_page()->problem_page()->OnDeleteAll();
+    ASSERT_EQ(w.s.rec.numbers(), std::vector<int>{31});
+    const fs::path own = process_work_folder(w.s.app.session.work_root) / "80000000";
+    fs::remove_all(own);
+    w.s.rec.clear();
+    w.mode(CMD_MODE_MYDB);
+    ASSERT_EQ(w.view().work_mode, WORK_MODE_MYDB) << testing::PrintToString(w.s.rec.numbers());
+    ASSERT_TRUE(w.wiring()->manage());
+    w.wiring()->manage()->OnListClick(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.text().find("mondai-id=\"80100001\"") != std::string::npos; }, 10000))
+        << w.text();
+    w.view().repaint();
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    const std::string shown = w.text();
+    const std::string object = "<mobj id=\"80100001_";
+    const std::size_t formula = shown.find(object + "frm");
+    ASSERT_NE(formula, std::string::npos) << shown;
+    const std::size_t name = formula + object.size();
+    const std::string part = shown.substr(name, shown.find('"', name) - name);
+    for (const char* folder : {"Parts", "Parts2"})
+        EXPECT_TRUE(fs::exists(own / folder / "80100001_D" / (part + ".emf"))) << folder << " " << part;
+    int formulas = 0;
+    for (int i = 0; i < w.ctx().seg_count; ++i) formulas += w.ctx().segs[std::size_t(i)].kind == FSEG_FORMULA;
+    EXPECT_EQ(formulas, 1);
 }

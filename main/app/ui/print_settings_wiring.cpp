@@ -47,6 +47,32 @@ PrintRecord* print_by_id(PrintTable& table, int32_t id) {
     return nullptr;
 }
 
+// True when the answer sheet of the print is the one on screen and is still
+// what its layout gives at the print's present paper: not edited since it
+// was built, or the same text as a build from the layout.
+bool print_settings_wiring_sheet_as_laid_out(CMainFrame& frame, const PrintRecord& print) {
+    DummyView& view = *frame.view();
+    if (view.work_mode != WORK_MODE_ANSWER_SHEET || view.shown_kind() != 3 ||
+        view.selected_print_id() != print.print_id || !view.document_text())
+        return false;
+    if (print.answer_rebuild_flg != 0 || print.answer_create_date == print.answer_update_date) return true;
+    // Built from the layout at the print's present paper, on a copy of the
+    // table, and compared with the sheet shown.
+    PrintTable scratch = frame.session().m_PrintTable;
+    for (int32_t i = 0; i < scratch.count; ++i)
+        if (scratch.records[std::size_t(i)].print_id == print.print_id) scratch.records[std::size_t(i)].answer_rebuild_flg = 1;
+    varno_style style;
+    std::string msg;
+    copy_varno_style_with_page(style, print.print_style, view.document_style(), view.document_style(), msg);
+    worksheet_view_state state;
+    PrintHeaderSet headers;
+    worksheet_doc_fields fields;
+    answer_sheet_env env{state, headers, fields, style.shomon_size, nullptr, &view.print_headers().titles};
+    std::string fresh;
+    if (make_answer_sheet_xml(fresh, scratch, style, print.print_id, env, msg) != ANSWER_SHEET_DONE) return false;
+    return utf8_to_ucs2(fresh) == utf8_to_ucs2(*view.document_text());
+}
+
 }  // namespace
 
 print_settings_wiring::print_settings_wiring(CMainFrame& frame) : QObject(&frame), frame_(frame) {
@@ -171,8 +197,16 @@ void print_settings_wiring::bind_answer_env() {
     e.style_slot = [this](int32_t id) { return slot(id); };
     e.paper_applied = [this](int32_t id) {
         style_env_.push_undo();
-        if (PrintRecord* r = print_by_id(frame_.session().m_PrintTable, id))
+        PrintRecord* r = print_by_id(frame_.session().m_PrintTable, id);
+        // The answer sheet on screen that is still the one its layout gives
+        // at the old paper (the teacher has not changed it) is built again
+        // at the new paper, so that its grid's cells take the new column's
+        // widths; a sheet she edited stays as she made it (作成・更新
+        // builds it anew and asks first).
+        const bool rebuild = r && print_settings_wiring_sheet_as_laid_out(frame_, *r);
+        if (r)
             if (varno_page_style* p = slot(id)) r->print_style = *p;
+        if (rebuild) r->answer_rebuild_flg = 1;
         frame_.edit().flags().modified = 1;
         ApplySelectedPrintStyle();
         frame_.view()->m_bRebuildNeeded = 1;
@@ -338,6 +372,7 @@ int32_t print_settings_wiring::selected_index() const {
         if (table.records[std::size_t(i)].print_id == id) return i;
     return 0;
 }
+
 
 varno_page_style* print_settings_wiring::slot(int32_t print_id) {
     PrintRecord* r = print_by_id(frame_.session().m_PrintTable, print_id);
