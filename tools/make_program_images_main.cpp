@@ -1,9 +1,10 @@
 // Build-time generator of the program folder's pictures: the markers that
 // label a problem's parts on the worksheet ("mondai.gif", "kaito.gif",
 // "kotae.gif"), the buttons of the worksheet view's info bar, the icons of
-// the workflow and management bars and the program's icon. Everything is
-// drawn here with Qt's painter, so the program carries one consistent set of
-// its own.
+// the workflow and management bars, the table bar's cell-border icons
+// ("ui/icon_652.png", "ui/icon_664.png" … "ui/icon_673.png") and the
+// program's icon. Everything is drawn here with Qt's painter, so the program
+// carries one consistent set of its own.
 //
 //   make-program-images OUTDIR     writes OUTDIR/*.gif and OUTDIR/ui/*.png
 //   make-program-images --palette-icons OUT.cpp [PNGDIR]
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +144,60 @@ QImage tile(const QString& symbol, QColor fill) {
     return img;
 }
 
+
+// ---- the table bar's cell-border icons ----
+
+// The sides a cell-border preset sets, by the menu position that applies it
+// (the table bar's border presets 0 to 10), and the line it sets them in.
+enum border_icon_line { BORDER_ICON_NONE, BORDER_ICON_THIN, BORDER_ICON_THICK, BORDER_ICON_DOUBLE };
+struct border_icon {
+    int id;                                  // the icon's resource number
+    bool top, right, bottom, left;           // the sides drawn
+    border_icon_line line;
+};
+const border_icon kBorderIcons[] = {
+    {652, false, false, true, false, BORDER_ICON_THIN},  {664, true, false, false, false, BORDER_ICON_THIN},
+    {665, false, false, false, true, BORDER_ICON_THIN},  {666, false, true, false, false, BORDER_ICON_THIN},
+    {667, false, false, false, false, BORDER_ICON_NONE}, {668, true, true, true, true, BORDER_ICON_THIN},
+    {669, false, true, false, false, BORDER_ICON_DOUBLE}, {670, false, false, true, false, BORDER_ICON_DOUBLE},
+    {671, false, true, false, false, BORDER_ICON_THICK}, {672, false, false, true, false, BORDER_ICON_THICK},
+    {673, true, true, true, true, BORDER_ICON_THICK},
+};
+
+// A cell-border icon: a square of four cells in dotted grey, the sides the
+// preset sets drawn over it in black (a thick line three pixels wide, a
+// double line two lines two pixels apart, drawn towards the inside).
+QImage border_line_icon(const border_icon& icon) {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int l = 4, t = 4, r = 27, b = 27, mx = 16, my = 16;
+    QPen grid(QColor(150, 150, 150), 1, Qt::DotLine);
+    p.setPen(grid);
+    p.drawRect(QRect(QPoint(l, t), QPoint(r, b)));
+    p.drawLine(mx, t, mx, b);
+    p.drawLine(l, my, r, my);
+    // The bars of a line, each (offset inwards from the outline, width).
+    std::vector<std::pair<int, int>> bars;
+    if (icon.line == BORDER_ICON_THIN) bars = {{0, 1}};
+    if (icon.line == BORDER_ICON_THICK) bars = {{0, 3}};
+    if (icon.line == BORDER_ICON_DOUBLE) bars = {{0, 1}, {3, 1}};
+    const int w = r - l + 1, h = b - t + 1;
+    for (const auto& [off, width] : bars) {
+        if (icon.top) p.fillRect(l, t + off, w, width, Qt::black);
+        if (icon.bottom) p.fillRect(l, b - off - width + 1, w, width, Qt::black);
+        if (icon.left) p.fillRect(l + off, t, width, h, Qt::black);
+        if (icon.right) p.fillRect(r - off - width + 1, t, width, h, Qt::black);
+    }
+    if (icon.line == BORDER_ICON_NONE) {
+        // No line: a red stroke across the dotted cells.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(210, 40, 40), 2));
+        p.drawLine(QPointF(l + 2, b - 2), QPointF(r - 2, t + 2));
+    }
+    return img;
+}
 
 // ---- the figure editor's palette icons ----
 
@@ -522,6 +578,9 @@ int main(int argc, char** argv) {
         {"cmd_33052.png", tile("?", QColor(60, 60, 160))},
     };
     for (const named& n : images) ok = ok && n.image.save(QString::fromStdString((out / "ui" / n.file).string()), "PNG");
+    for (const border_icon& b : kBorderIcons)
+        ok = ok && border_line_icon(b).save(
+                       QString::fromStdString((out / "ui" / ("icon_" + std::to_string(b.id) + ".png")).string()), "PNG");
     QImage icon(64, 64, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     {

@@ -614,6 +614,19 @@ void CMainFrame::SetUpTables() {
             env.line_styles.push_back(to_utf8(e.text));
     tables_ = std::make_unique<table_wiring>(env);
     tables_->attach(commands_);
+    // The table bar's cell-border line menu. A list that the options file
+    // lacks is told (M0074) and the program closes, as for the formatting
+    // bars' lists; a missing file was told by those already.
+    QToolButton* border_button = nullptr;
+    if (QToolBar* b = bar(649))
+        for (QAction* a : b->actions())
+            if (a->data().toInt() == CMD_BAR_CELL_BORDER) border_button = qobject_cast<QToolButton*>(b->widgetForAction(a));
+    if (tables_->BuildBorderLineMenu(border_button, options, session_.program_folder / "image" / "ui",
+                                     [this] { OnCommand(CMD_BAR_CELL_BORDER); }) < 1 &&
+        fs::exists(options)) {
+        ShowMessage(74);
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
     edit_->host().table_cells_clear = [this] { return tables_->frame_commands().ClearTableCells(); };
     format_->table_mode = [this](int id) {
         TableCommands& t = tables_->frame_commands();

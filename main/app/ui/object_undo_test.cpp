@@ -2,8 +2,11 @@
 // stand-in editor in the program folder's place (tests/figure_editor_stand_in):
 // the part files of the figure (its document, picture and text) come back
 // with the worksheet text, byte for byte, so that the picture, its size and
-// its editable document always belong together. A picture deleted from the
+// its editable document always belong together; the same for the formulas
+// that a size given to a selection rewrites. A picture deleted from the
 // worksheet takes its file with it, and Undo brings the file back.
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "main/app/ui/insert_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/format/ui/tool_bar_edit.h"
 #include "main/compose/caret_stops.h"
 #include "main/database/catalogue.h"
 #include "main/editengine/edit_validate.h"
@@ -185,4 +189,69 @@ TEST(ObjectUndo, ADeletedPicturesFileGoesWithItAndComesBackWithUndo) {
         EXPECT_EQ(w.text(), after);
         EXPECT_EQ(fs::exists(file), r.twice);
     }
+}
+
+// The character bar's size chosen for a selection that holds the sample
+// book's formula: the formula's part is rewritten at that size (document,
+// picture, text, in each parts folder that holds it); Undo brings back the
+// files as they were with the old size in the text, Redo the rewritten
+// ones, byte for byte.
+TEST(ObjectUndo, ASizeGivenToASelectionsFormulaUndoesItsFiles) {
+    scratch_folder out{"object_undo_size"};
+    started s(kProgramFolder);
+    set_program_folder(kProgramFolder);
+    set_sql_settings({});
+    ASSERT_EQ(s.app.InitInstance(), 1) << testing::PrintToString(s.rec.numbers());
+    CMainFrame& frame = s.frame();
+    DummyView& view = s.view();
+    const std::string why = issue_sample_problems(frame, s.user.data_root(), out.root, 2, true, 2);
+    ASSERT_TRUE(why.empty()) << why;
+    view.m_bEditEnabled = 1;
+    ASSERT_EQ(view.CreateFormulaControl(), 1);
+    view.repaint();
+    const fs::path work = process_work_folder(frame.session().work_root);
+    // The files of the problem's first formula part.
+    const auto formula_files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& [name, bytes] : figure_part_files(work, "frm001"))
+            if (name.find("01000030_D") != std::string::npos) found[name] = bytes;
+        return found;
+    };
+    const std::map<std::string, std::string> before = formula_files();
+    ASSERT_GE(before.size(), 3u);
+    const std::string text_before = *view.document_text();
+
+    // The selection from the character before the formula to the one after.
+    if (frame.edit().host().sync) frame.edit().host().sync();
+    fcmini_ctx& ctx = view.context();
+    int at = -1;
+    for (int i = 0; i < ctx.seg_count && at < 0; ++i)
+        if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) at = i;
+    ASSERT_GT(at, 0);
+    caret_place(ctx.anchor_rec, ctx, at - 1, 1);
+    caret_place(ctx.caret_rec, ctx, at + 1, 2);
+    s.rec.clear();
+    QComboBox* sizes = frame.character_bar()->size_list();
+    ASSERT_NE(sizes, nullptr);
+    const int index = sizes->findText("24");
+    ASSERT_GT(index, 0);
+    sizes->setCurrentIndex(index);
+    emit sizes->activated(index);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.rec.numbers().empty()) << testing::PrintToString(s.rec.numbers());
+    const std::string text_after = *view.document_text();
+    const std::map<std::string, std::string> after = formula_files();
+    ASSERT_NE(text_after, text_before);
+    ASSERT_NE(text_after.find("size=\"24"), std::string::npos);
+    ASSERT_NE(after, before);
+
+    frame.commands().execute(CMD_EDIT_UNDO);
+    EXPECT_TRUE(*view.document_text() == text_before);
+    EXPECT_EQ(formula_files(), before);
+    frame.commands().execute(CMD_EDIT_REDO);
+    EXPECT_TRUE(*view.document_text() == text_after);
+    EXPECT_EQ(formula_files(), after);
+    frame.commands().execute(CMD_EDIT_UNDO);
+    EXPECT_EQ(formula_files(), before);
+    s.app.ExitInstance();
 }

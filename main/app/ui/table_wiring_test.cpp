@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 #include "main/app/command_ids.h"
@@ -25,6 +28,9 @@
 #include "main/table/ui/split_cell.h"
 #include "main/table/ui/table_wiring.h"
 #include "main/app/ui/common/num_controls.h"
+#include "main/app/ui/common/owner_drawn.h"
+#include "main/document/files/option_lists.h"
+#include "platform/files/user_folders.h"
 #include "main/format/ui/tool_bar_edit.h"
 #include "main/view/page_cache.h"
 #include "main/view/view_state.h"
@@ -37,8 +43,14 @@ namespace {
 struct table_window {
     started s;
     sheet built;
-    explicit table_window(const std::string& table) {
+    // With a program folder, the program's styles, option lists and
+    // pictures come from it, as they do for the teacher.
+    explicit table_window(const std::string& table, const std::filesystem::path& program = {}) : s(program) {
+        if (!program.empty()) set_program_folder(program);
         EXPECT_EQ(s.app.InitInstance(), 1);
+        // What the start left queued (the first worksheet) runs before the
+        // test's worksheet is shown.
+        if (!program.empty()) QApplication::processEvents();
         part_set p;
         p.problem.push_back(para("表の前の段落"));
         p.problem.push_back(table);
@@ -386,6 +398,107 @@ TEST(TableWindow, ABorderDraggedWithTheMouseFollowsIt) {
         ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
         EXPECT_TRUE(w.text() == text) << "Undo gave another text back";
     }
+}
+
+// The frame attribute of the nth cell (from 0) of the worksheet's table:
+// its sides top, right, bottom, left and the diagonals.
+std::string cell_frame(const std::string& text, int nth) {
+    std::size_t at = text.find("<entry ");
+    for (int k = 0; k < nth && at != std::string::npos; ++k) at = text.find("<entry ", at + 1);
+    if (at == std::string::npos) return {};
+    const std::size_t from = text.find("frame=\"", at) + 7;
+    return text.substr(from, text.find('"', from) - from);
+}
+
+// The table bar's cell-border button as the program builds it: its drop-down
+// menu lists the option list's entries, each with the icon of its position
+// drawn by the program (the same icon each time the menu opens); a chosen
+// entry marks itself, applies its preset to the cell at the caret without a
+// dialog and gives the button its icon, and the button's own click applies
+// the marked entry again. Undo takes each back.
+TEST(TableWindow, TheCellBorderMenuShowsItsIconsAndAppliesTheChosenPreset) {
+    table_window w(letters_table("ab|cd"), kProgramFolder);
+    QToolBar* bar = w.frame().bar(649);
+    ASSERT_NE(bar, nullptr);
+    QToolButton* button = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->data().toInt() == CMD_BAR_CELL_BORDER) button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    ASSERT_NE(button, nullptr);
+    auto* menu = qobject_cast<CBorderlineListMenu*>(button->menu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+
+    // The entries of the shipped list, in order, with their icons.
+    std::vector<option_entry> entries;
+    int default_index = -1;
+    std::string msg;
+    ASSERT_EQ(read_option_list(entries, 15, default_index, kProgramFolder / "style" / "options.lst",
+                               "border_line_style", msg),
+              11)
+        << msg;
+    ASSERT_EQ(menu->actions().size(), 11);
+    const int icons[] = {652, 664, 665, 666, 667, 668, 669, 670, 671, 672, 673};
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 11; ++i) {
+        const std::string entry = ucs2_to_utf8(entries[std::size_t(i)].text);
+        EXPECT_EQ(menu->actions()[i]->text().toStdString(), entry.substr(entry.find('|') + 1)) << i;
+        EXPECT_EQ(menu->actions()[i]->data().toInt(), icons[i]) << i;
+        const QImage picture(QString::fromStdString(
+            (kProgramFolder / "image" / "ui" / ("icon_" + std::to_string(icons[i]) + ".png")).string()));
+        ASSERT_FALSE(picture.isNull()) << icons[i];
+        EXPECT_EQ(picture.size(), QSize(32, 32));
+        for (const QImage& other : pictures) EXPECT_NE(picture, other) << "icon " << icons[i] << " repeats one";
+        pictures.push_back(picture.convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_EQ(menu->selected_position(), default_index);
+
+    // Shown twice, each item draws its icon at its left edge.
+    for (int pass = 0; pass < 2; ++pass) {
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        for (int i = 0; i < 11; ++i) {
+            auto* item = qobject_cast<QWidgetAction*>(menu->actions()[i]);
+            ASSERT_TRUE(item && item->defaultWidget());
+            const QImage drawn = item->defaultWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            // The icon at (0, 1); the marked item's frame runs over its edge.
+            EXPECT_EQ(drawn.copy(1, 2, 30, 29), pictures[std::size_t(i)].copy(1, 1, 30, 29))
+                << "pass " << pass << " item " << i;
+        }
+        menu->close();
+        QApplication::processEvents();
+    }
+
+    // 下二重罫線 (position 7) chosen for the first cell: its bottom double.
+    const std::string before = w.text();
+    ASSERT_EQ(cell_frame(before, 0), "thin,thin,thin,thin,none,none,none");
+    w.caret_in(1, 1);
+    w.frame().update_command_states();
+    ASSERT_TRUE(button->isEnabled());
+    menu->actions()[7]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(menu->selected_position(), 7);
+    EXPECT_EQ(cell_frame(w.text(), 0), "thin,thin,double,thin,none,none,none");
+    EXPECT_EQ(cell_frame(w.text(), 3), "thin,thin,thin,thin,none,none,none");
+    EXPECT_EQ(button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), pictures[7]);
+    const std::string chosen = w.text();
+
+    // The button's own part applies the marked entry again, to the last cell.
+    w.caret_in(2, 2);
+    w.frame().update_command_states();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(cell_frame(w.text(), 3), "thin,thin,double,thin,none,none,none");
+    // 罫線なし (position 4) clears the four sides.
+    w.caret_in(1, 2);
+    menu->actions()[4]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(cell_frame(w.text(), 1), "none,none,none,none,none,none,none");
+    EXPECT_EQ(button->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), pictures[4]);
+
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_TRUE(w.text() == chosen);
+    ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
+    EXPECT_TRUE(w.text() == before);
 }
 
 }  // namespace

@@ -58,6 +58,20 @@ format_wiring::format_wiring(CEditCommands& commands, DummyView& view, std::func
         r.points = format_.size;
         r.colour = uint32_t(format_.red & 0xFF) | uint32_t(format_.green & 0xFF) << 8 |
                    uint32_t(format_.blue & 0xFF) << 16;
+        // Each part's files as they are now go with the state before this
+        // edit, the rewritten ones with the edit: Undo and Redo bring back
+        // the pictures that belong to the sizes in the text. The parts are
+        // found as the view finds the ones it rewrites.
+        part_path_view paths;
+        paths.work_mode = view_.work_mode;
+        paths.print_choice = view_.selected_print_id();
+        paths.problems = &view_.problems();
+        paths.mydb_edit = view_.IsMyDbEditState();
+        for (const selected_formula_part& part : SelectedFormulaParts(view_.context(), paths)) {
+            commands_.KeepPartFiles(part.document);
+            if (const std::filesystem::path second = SecondPartsCopy(part.document); !second.empty())
+                commands_.KeepPartFiles(second);
+        }
         std::map<std::string, object_part_size> sizes;
         for (const restyled_formula_part& p : view_.RestyleSelectedFormulas(r))
             if (p.measured) sizes[p.object_id] = {p.width, p.height};

@@ -1,16 +1,20 @@
 #include "main/table/ui/table_wiring.h"
 
 #include <QApplication>
+#include <QToolButton>
 
 #include "main/app/command_ids.h"
 #include "main/app/command_table.h"
+#include "main/app/ui/common/owner_drawn.h"
 #include "main/app/clipboard_commands.h"
 #include "main/commands/copy_cut.h"
 #include "main/commands/edit_commands.h"
+#include "main/document/files/option_lists.h"
 #include "main/table/ui/split_cell.h"
 #include "main/table/ui/table_page_windows.h"
 #include "main/table/ui/table_property_dialog.h"
 #include "main/view/ui/dummy_view.h"
+#include "platform/text/encoding.h"
 
 table_wiring::table_wiring(const table_wiring_env& env) : env_(env) {
     frame_.attach(commands_env());
@@ -125,9 +129,7 @@ void table_wiring::attach(command_table& table) {
         {CMD_TABLE_SPLIT, [&f] { f.SplitTableCell(); }, &TableCommands::OnUpdateSplitCell},
         {CMD_TABLE_PROPERTIES, [&f] { f.ShowTableProperties(-1); }, &TableCommands::OnUpdateTableProperties},
         {CMD_BAR_TABLE_PROPERTIES, [&f] { f.ShowTableProperties(-1); }, &TableCommands::OnUpdateTableProperties},
-        {CMD_BAR_CELL_BORDER,
-         [this, &f] { f.ShowTableProperties(env_.border_preset ? env_.border_preset() : 4); },
-         &TableCommands::OnUpdateTableProperties},
+        {CMD_BAR_CELL_BORDER, [this] { OnCellBorderButton(); }, &TableCommands::OnUpdateTableProperties},
     };
     for (const command& c : commands) {
         auto rule = c.rule;
@@ -140,4 +142,79 @@ void table_wiring::attach(command_table& table) {
                       s.enabled = m.changed ? m.enabled : false;
                   });
     }
+}
+
+namespace {
+
+// The line kind of a "border_line_style" entry's option code: 1 thin (0),
+// 2 thick (5), 3 double (1), any other none (-1).
+int border_menu_line_kind(int code) {
+    switch (code) {
+        case 1: return 0;
+        case 2: return 5;
+        case 3: return 1;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+int table_wiring::BuildBorderLineMenu(QToolButton* button, const std::filesystem::path& options_file,
+                                      const std::filesystem::path& pictures, std::function<void()> run) {
+    if (!button) return -1;
+    std::vector<option_entry> entries;
+    int default_index = 0;
+    std::string msg;
+    const int n = read_option_list(entries, 15, default_index, options_file, "border_line_style", msg);
+    if (n < 1) return -1;
+    auto* menu = new CBorderlineListMenu(button);
+    for (int i = 0; i < n; ++i) {
+        const std::string entry = ucs2_to_utf8(entries[std::size_t(i)].text);
+        const std::size_t bar = entry.find('|');
+        const std::string code = entry.substr(0, bar);
+        const std::string name = bar == std::string::npos ? std::string() : entry.substr(bar + 1);
+        int value = 0;
+        try {
+            value = code.empty() ? 0 : std::stoi(code, nullptr, 16);
+        } catch (const std::exception&) {
+            value = 0;
+        }
+        const int icon = CBorderlineListMenu::icon_of_position(i);
+        if (!menu->icons.count(icon)) {
+            QPixmap picture;
+            if (picture.load(QString::fromStdString((pictures / ("icon_" + std::to_string(icon) + ".png")).string())))
+                menu->icons[icon] = picture;
+        }
+        menu->add_item({border_menu_line_kind(value), QString::fromStdString(name), i == default_index ? 1 : 0});
+    }
+    QObject::connect(menu, &QMenu::triggered, menu, [this, menu, run = std::move(run)](QAction* a) {
+        const int position = int(menu->actions().indexOf(a));
+        if (position < 0) return;
+        menu->set_selected(position);
+        if (run) run();
+    });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    border_menu_ = menu;
+    border_button_ = button;
+    // The button shows the marked item from the start.
+    const int marked = menu->selected_position();
+    if (auto it = menu->icons.find(CBorderlineListMenu::icon_of_position(std::max(marked, 0))); it != menu->icons.end())
+        button->setIcon(QIcon(it->second));
+    return n;
+}
+
+void table_wiring::OnCellBorderButton() {
+    if (!env_.view || !env_.view->m_bEditEnabled) return;
+    int preset = env_.border_preset ? env_.border_preset() : 4;
+    if (border_menu_) {
+        const int marked = border_menu_->selected_position();
+        const int count = int(border_menu_->actions().size());
+        preset = marked >= 0 ? marked : count;
+        if (marked >= 0 && border_button_)
+            if (auto it = border_menu_->icons.find(CBorderlineListMenu::icon_of_position(marked));
+                it != border_menu_->icons.end())
+                border_button_->setIcon(QIcon(it->second));
+    }
+    frame_.ShowTableProperties(preset);
 }

@@ -1,19 +1,23 @@
 // The table editor wired into the main window: the table commands of the
 // "表(&T)" menu, the table context menu and the table bar registered in the
 // command table with their enable rules, the split-cell and property
-// dialogs they open, and the worksheet view's border drag.
+// dialogs they open, the bar's cell-border line menu, and the worksheet
+// view's border drag.
 #pragma once
 
 #include <functional>
 #include <QPoint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "main/table/table_commands.h"
 
+class CBorderlineListMenu;
 class CEditCommands;
 class DummyView;
+class QToolButton;
 class command_table;
 
 struct table_wiring_env {
@@ -27,7 +31,8 @@ struct table_wiring_env {
     // The option list "table_line_type" and its default index.
     std::vector<std::string> line_styles;
     int default_line_style = 0;
-    // The preset the main window took from the bar's border drop-down.
+    // The preset the bar's border button applies when no border menu is
+    // attached (a window without the table bar).
     std::function<int()> border_preset;
 };
 
@@ -45,6 +50,21 @@ class table_wiring {
     // fragment put on the clipboard through env: 1 done.
     int CellsToClipboard(int which, struct clipboard_command_env& env);
 
+    // `CMainFrame::BuildBorderLineMenu` on the table bar's cell-border
+    // button: the menu filled from the option list "border_line_style"
+    // (each entry "code|name"; the list's default entry marked), its items'
+    // icons read from the pictures folder ("icon_N.png"), the button given
+    // the drop-down. A chosen item is marked and its preset applied at once
+    // (run is the main window's command of the button). The number of
+    // items, or -1 when the list cannot be read (the button keeps no menu).
+    int BuildBorderLineMenu(QToolButton* button, const std::filesystem::path& options_file,
+                            const std::filesystem::path& pictures, std::function<void()> run);
+    CBorderlineListMenu* border_menu() const { return border_menu_; }
+    // `CMainFrame::OnCellBorderButton`: the button shows the icon of the
+    // marked item and the marked item's preset (the item count when none is
+    // marked, which changes no side) goes to the cells at the selection.
+    void OnCellBorderButton();
+
     TableCommands& frame_commands() { return frame_; }
     TableCommands& view_commands() { return view_; }
     // The dialog runs (null: the dialog is shown to the teacher modally).
@@ -60,4 +80,6 @@ class table_wiring {
     table_cell_settings cells_;
     TableCommands frame_, view_;
     QPoint press_;
+    CBorderlineListMenu* border_menu_ = nullptr;
+    QToolButton* border_button_ = nullptr;
 };

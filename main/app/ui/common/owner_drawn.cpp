@@ -173,19 +173,14 @@ QAction* CBorderlineListMenu::add_item(const _LINE_SELECTION_INFO& record) {
     records_.push_back(std::make_unique<_LINE_SELECTION_INFO>(record));
     const _LINE_SELECTION_INFO* rec = records_.back().get();
     const int position = int(records_.size()) - 1;
-    widest = std::max(widest, text_width(this, rec->name) + 33);
-    QAction* a = add_drawn(this, QSize(widest, 32), [this, rec, position](QPainter& p, const QRect& r, bool hover) {
+    const int icon = icon_of_position(position);
+    widest = std::max(widest, text_width(this, rec->name));
+    // The icon's 32 pixels, the name and a margin behind it.
+    QAction* a = add_drawn(this, QSize(33 + widest + 8, 32), [this, rec, icon](QPainter& p, const QRect& r, bool hover) {
         p.fillRect(r, palette().window());
-        // The icon of the line: the line style of its position, drawn small.
-        p.setPen(Qt::black);
-        const int y = r.top() + 16;
-        p.drawRect(r.left() + 2, r.top() + 3, 26, 26);
-        if (position > 0) {
-            gdi_device_caps caps;
-            gdi_qt_dc dc(p, caps);
-            DrawBorderLine((position - 1) % 6, {r.left() + 4, y}, {r.left() + 27, y}, dc, gdi_rgb(0, 0, 0));
-        }
-        p.drawText(QRect(QPoint(r.left() + 33, r.top() + 1), QPoint(r.left() + widest + 16, r.bottom() - 1)),
+        if (auto it = icons.find(icon); it != icons.end()) p.drawPixmap(r.left(), r.top() + 1, it->second);
+        p.setPen(palette().windowText().color());
+        p.drawText(QRect(QPoint(r.left() + 33, r.top() + 1), QPoint(r.left() + 33 + widest, r.bottom() - 1)),
                    Qt::AlignCenter | Qt::TextSingleLine, rec->name);
         if (hover) {
             p.setPen(Qt::DotLine);
@@ -197,8 +192,24 @@ QAction* CBorderlineListMenu::add_item(const _LINE_SELECTION_INFO& record) {
         }
     });
     a->setText(rec->name);
-    a->setData(icon_of_position(position));
+    a->setData(icon);
     return a;
+}
+
+const _LINE_SELECTION_INFO* CBorderlineListMenu::record(int position) const {
+    return position >= 0 && std::size_t(position) < records_.size() ? records_[std::size_t(position)].get() : nullptr;
+}
+
+int CBorderlineListMenu::selected_position() const {
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i]->selected) return int(i);
+    return -1;
+}
+
+void CBorderlineListMenu::set_selected(int position) {
+    for (std::size_t i = 0; i < records_.size(); ++i) records_[i]->selected = int(i) == position;
+    for (QAction* a : actions())
+        if (auto* w = qobject_cast<QWidgetAction*>(a); w && w->defaultWidget()) w->defaultWidget()->update();
 }
 
 Cbs_imgstyle::Cbs_imgstyle(QWidget* parent) : QPushButton(parent) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <cstdint>
 #include <map>
@@ -71,15 +72,25 @@ class CUnderlineListMenu : public QMenu {
     std::vector<std::unique_ptr<_LINE_SELECTION_INFO>> records_;
 };
 
+// The table bar's cell-border line menu: each item shows the icon of its
+// position (the border preset it applies) and its name.
 class CBorderlineListMenu : public QMenu {
     Q_OBJECT
   public:
     explicit CBorderlineListMenu(QWidget* parent = nullptr);
     QAction* add_item(const _LINE_SELECTION_INFO& record);
+    const _LINE_SELECTION_INFO* record(int position) const;
+    // The position of the marked item, -1 when none is.
+    int selected_position() const;
+    // Marks the item at the position as the chosen one (-1 none).
+    void set_selected(int position);
     int widest = 0;
     // The icon of the item at position n: 652 for 0, 664 … 673 for 1 … 10,
     // repeating after 10.
     static int icon_of_position(int n);
+    // The pictures of the icons by number (the program folder's
+    // "image/ui/icon_N.png"); an icon without one is left blank.
+    std::map<int, QPixmap> icons;
 
   private:
     std::vector<std::unique_ptr<_LINE_SELECTION_INFO>> records_;
