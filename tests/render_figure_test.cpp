@@ -11,6 +11,9 @@
 #include "tests/support/tool_paths.h"
 
 #include "editors/figure/figure_document.h"
+#include "editors/figure/figure_factory.h"
+#include "editors/figure/figure_picture.h"
+#include "editors/figure/shapes/shapes_line.h"
 #include "editors/figure/graphs/grid_figure.h"
 #include "editors/figure/figure_shapes_test_support.h"
 #include "editors/figure/shapes/shapes_gallery_test_support.h"
@@ -155,6 +158,41 @@ TEST(RenderFigure, ReportsWhatItCannotDo) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.zqd"));
+}
+
+// A document whose drawing no image can hold (one line 10 m long: about
+// 37,800 pixels wide at 96 dpi) is refused with exit status 1 and no image,
+// while its picture, which needs no bitmap, is still written; a line of a
+// page's width is drawn.
+TEST(RenderFigure, ADrawingTooLargeForAnImageIsRefused) {
+    auto dir = figure_scratch();
+    figure_register_fonts();
+    gdi_qt_test_app();
+    figure_register_all();
+    figure_test_view view;
+    zm_set_view(&view);
+    for (const auto& [name, length] : {std::pair<const char*, int32_t>{"long.zqd", 1000000}, {"page.zqd", 18000}}) {
+        ZmDocument doc;
+        doc.OnNewDocument();
+        auto* line = static_cast<ZmLine*>(zm_factory().CreateFigure(ZmLine::kTypeId));
+        line->SetLine(0, 1000, length, 1000);
+        line->Update();
+        ZmModelManager::GetObjectDatabase()->AddObject(line, 1);
+        std::string msg;
+        EXPECT_EQ(doc.OnSaveDocument(dir / name, msg), 1) << msg;
+    }
+    zm_set_view(nullptr);
+    ZpSingleton<ZmModelManager>::Destroy();
+    std::filesystem::remove(dir / "long.png");
+    tool_run r = run_tool(kRenderFigureTool, {(dir / "long.zqd").string(), (dir / "long.png").string()}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("too large for an image"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "long.png"));
+    r = run_tool(kRenderFigureTool, {(dir / "long.zqd").string(), (dir / "long.emf").string()}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = run_tool(kRenderFigureTool, {(dir / "page.zqd").string(), (dir / "page.png").string()}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(QImage(QString::fromStdString((dir / "page.png").string())).width(), (18050 * 96 + 2539) / 2540);
 }
 
 TEST(RenderFigure, APartsDescriptionBecomesTheFigureModelsDocument) {

@@ -99,6 +99,9 @@ class ZmDocument : public ZmModelEventReceiver {
     bool IsClosing() const { return closing_; }
     // Whether the last open failed, so that the close hands nothing back.
     bool OpenFailed() const { return open_failed_; }
+    // Put back by an open of another file that failed: the drawing is as
+    // it was, and so is what the close hands back.
+    void SetOpenFailed(bool failed) { open_failed_ = failed; }
 
     // Model observer: every change marks the document modified.
     void OnObjectAdded(ZmObject*) override { modified_ = true; }

@@ -670,8 +670,15 @@ bool CMainFrame::Open() {
     QString name = QFileDialog::getOpenFileName(this, qs("開く"), {}, DocumentFilter());
     if (name.isEmpty()) return true;
     std::string msg;
-    if (ZmDocument* doc = ZmDocument::GetCurrent(); doc && doc->OnOpenDocument(chosen_path(name), msg) != 1)
-        ShowMessage(msg.empty() ? kZqdMsgCannotOpen : msg);
+    if (ZmDocument* doc = ZmDocument::GetCurrent()) {
+        // A refused file changes nothing: the figure being edited is still
+        // the one the close hands back to the worksheet.
+        const bool failed_before = doc->OpenFailed();
+        if (doc->OnOpenDocument(chosen_path(name), msg) != 1) {
+            doc->SetOpenFailed(failed_before);
+            ShowMessage(msg.empty() ? kZqdMsgCannotOpen : msg);
+        }
+    }
     view_->InvalidateAll();
     return true;
 }
