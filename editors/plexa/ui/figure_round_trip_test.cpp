@@ -28,6 +28,8 @@
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/figureui/view_cursor.h"
 #include "editors/plexa/ui/graph_list_page.h"
+#include "editors/plexa/ui/graph_page_registry.h"
+#include "editors/plexa/ui/statistics_pages.h"
 #include "editors/plexa/ui/figure_property_page.h"
 #include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
@@ -82,12 +84,15 @@ class modal_answerer {
 class FigureRoundTrip : public plexa_frame_test {
   protected:
     // The window run registers the program's property pages once for the
-    // process (a second registration adds nothing): they are registered
-    // before the list is kept, so the other suites find it as it was and
-    // with the pages a registration of theirs would give.
+    // process (a second registration adds nothing): all of them, the graph
+    // and statistics pages too, are registered before the list is kept, so
+    // the other suites find it as it was and with the pages a registration
+    // of theirs would give.
     static void SetUpTestSuite() {
         zv_register_plexa_property_pages();
         zv_register_tool_pages();
+        RegisterGraphPages();
+        RegisterStatisticsPages();
         saved_pages() = FigurePropertyPages();
     }
     static void TearDownTestSuite() { FigurePropertyPages() = saved_pages(); }
