@@ -1,11 +1,15 @@
 // The figure editor's main frame as the program starts its window (the same
 // services, pages and managers, the formula palettes the program adds
 // among them): how the drawing and the bars share the window at 1024 x 768,
-// and the window's size kept for the next start.
+// the window's size kept for the next start, and the lists of its pages
+// wide enough for what they show.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <algorithm>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "editors/figureui/ui/property_dialog_bar.h"
@@ -13,6 +17,7 @@
 #include "editors/plexa/program/plexa_program_pages.h"
 #include "editors/plexa/plexa_settings.h"
 #include "editors/plexa/ui/draw_tool_bar.h"
+#include "editors/plexa/ui/list_boxes.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/plexa/ui/plexa_frame_test_support.h"
@@ -22,6 +27,8 @@ namespace {
 
 // The formula tool's command (数式).
 constexpr uint32_t kFormulaToolCommand = 32826;
+// The circumcircle tool's command (外接円).
+constexpr uint32_t kCircumcircleCommand = 32788;
 
 class FrameLayout : public plexa_frame_test {
   protected:
@@ -39,6 +46,16 @@ class FrameLayout : public plexa_frame_test {
     }
     // The drawing's own width: the view's viewport, its scroll bar left out.
     int DrawingWidth() { return frame->View().viewport()->width(); }
+    // The property bar's pages on show, each once.
+    std::vector<ZvPropertyDialog*> ShownPages() {
+        std::vector<ZvPropertyDialog*> shown;
+        ZvPropertyDialogBar* bar = frame->PropertyBar();
+        for (const auto* list : {&bar->SelectionPages(), &bar->ControllerPages()})
+            for (ZvPropertyDialog* p : *list)
+                if (p->Created() && !p->isHidden() && std::find(shown.begin(), shown.end(), p) == shown.end())
+                    shown.push_back(p);
+        return shown;
+    }
     // The widest page the property bar holds, shown or not.
     int WidestPage() {
         int widest = 0;
@@ -111,6 +128,36 @@ TEST_F(FrameLayout, TheSizeTheTeacherGivesTheWindowComesBackAtTheNextStart) {
     EXPECT_EQ(frame->size(), QSize(900, 700));
     EXPECT_EQ(frame->PropertyDock()->width(), first_bar);
     EXPECT_EQ(DrawingWidth(), first_drawing - 124);
+}
+
+TEST_F(FrameLayout, TheFillListShowsTheNameOfNoColourWhole) {
+    OpenFrame();
+    // The circumcircle tool's page lists 透明色 for its fill.
+    ASSERT_TRUE(frame->OnCommand(kCircumcircleCommand));
+    QApplication::processEvents();
+    frame->OnIdle();
+    int named = 0;
+    for (ZvPropertyDialog* p : ShownPages())
+        for (QComboBox* box : p->findChildren<QComboBox*>()) {
+            // The lists are not Qt meta-objects of their own: by their
+            // C++ type.
+            auto* list = dynamic_cast<ZvComboBox*>(box);
+            if (!list) continue;
+            list->SelectColor(kZvNoColor);
+            if (list->currentIndex() < 0 || !list->isVisible()) continue;
+            ++named;
+            zv_color_entry entry;
+            ASSERT_TRUE(list->GetSelectedEntry(entry));
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.rect = list->rect();
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            // The name is drawn one pixel inside the field.
+            EXPECT_GE(field.width() - 2, list->fontMetrics().horizontalAdvance(QString::fromStdString(entry.name)))
+                << entry.name;
+        }
+    EXPECT_GE(named, 1);
 }
 
 }  // namespace
