@@ -96,7 +96,9 @@ void ZvNumNumpad::OnInitDialog() {
         b->setGeometry(place(k.x, k.y, k.w, k.h));
         AddButton(b);
     }
-    setMinimumSize(place(0, 0, 77, 149).size());
+    // Its template's size: made without a parent the page would keep a
+    // window's default size, and the palette is as wide as its widest page.
+    setFixedSize(place(0, 0, 77, 149).size());
 }
 
 ZvImageButton* ZvNumNumpad::Button(int id) const {
@@ -189,7 +191,7 @@ void ZvNumCheck::OnInitDialog() {
                          {capitals_box_, 2906}, {gothic_, 2907}, {mincho_, 2908}, {size_edit_, 2903},
                          {swatch_, 2585}, {school_, 2910}})
         SetControlId(w, id);
-    setMinimumSize(place(0, 0, 82, 197).size());
+    setFixedSize(place(0, 0, 82, 197).size());
 
     // 2. the school list, 3. the window receiver, 4. the tool starts from
     // the page's settings, 5. the size, 6. the swatch.

@@ -100,7 +100,31 @@ int ZvComboBox::AddEntry(const zv_color_entry& entry) {
     const int i = count() - 1;
     setItemData(i, uint(entry.color), kValueRole);
     setItemData(i, QString::fromStdString(entry.name), kNameRole);
+    if (entry.color == kZvNoColor) updateGeometry();
     return i;
+}
+
+QSize ZvComboBox::WithNames(QSize hint) const {
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        if (itemData(i, kValueRole).toUInt() == kZvNoColor)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemData(i, kNameRole).toString()));
+    if (widest == 0) return hint;
+    // The name stands one pixel inside the edit field (DrawItem's inset),
+    // with a pixel to spare on the right.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize needed =
+        style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest + 3, fontMetrics().height()), this);
+    return {std::max(hint.width(), needed.width()), hint.height()};
+}
+
+QSize ZvComboBox::sizeHint() const {
+    return WithNames(ZvOwnerDrawnList::sizeHint());
+}
+
+QSize ZvComboBox::minimumSizeHint() const {
+    return WithNames(ZvOwnerDrawnList::minimumSizeHint());
 }
 
 uint32_t ZvComboBox::GetSelectedColor() const {
@@ -124,6 +148,7 @@ bool ZvComboBox::RemoveColor(uint32_t color) {
     for (int i = 0; i < count(); ++i)
         if (itemData(i, kValueRole).toUInt() == color) {
             removeItem(i);
+            updateGeometry();
             return true;
         }
     return false;

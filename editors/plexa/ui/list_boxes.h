@@ -58,8 +58,13 @@ class ZvComboBox : public ZvOwnerDrawnList {
     // Selects every item of that colour in turn: the last one wins.
     void SelectColor(uint32_t color);
     void DrawItem(QPainter& p, const QRect& r, int index, bool selected) const override;
+    // Wide enough for the names it draws (the "no colour" entries): the
+    // items' texts are empty, so the list's own hint leaves them no room.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   private:
+    QSize WithNames(QSize hint) const;
     bool filled_ = false;
 };
 

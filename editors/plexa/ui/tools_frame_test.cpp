@@ -1,5 +1,6 @@
 // The drawing tools in the figure editor's main frame, started as the
-// program starts its window (the same services, pages and managers): the
+// program starts its window (the same services, pages and managers, the
+// formula palettes the program adds among them): the
 // circumcircle of the 五心 menu through all three vertices, the 加工 menu
 // with its pop-ups, the polygon ended by a double click on its last vertex,
 // 元に戻す while a tool is half-way, its pages staying, the menu items
@@ -35,6 +36,8 @@
 #include "editors/figureui/ui/property_dialog_bar.h"
 #include "editors/figureui/ui/tool_tab_page.h"
 #include "editors/plexa/function_dialog_rules.h"
+#include "editors/plexa/program/plexa_program_pages.h"
+#include "editors/plexa/ui/child_view.h"
 #include "editors/plexa/ui/function_graph_dialog.h"
 #include "editors/plexa/ui/graph_list_page.h"
 #include "editors/plexa/ui/child_view.h"
@@ -42,6 +45,7 @@
 #include "editors/plexa/ui/select_bar.h"
 #include "editors/plexa/ui/plexa_app.h"
 #include "editors/plexa/ui/plexa_frame_test_support.h"
+#include "editors/plexa/ui/select_bar.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/selection.h"
@@ -80,6 +84,7 @@ class ToolsFrame : public plexa_frame_test {
   protected:
     void SetUp() override {
         StartProcess("tools_frame_");
+        plexa_add_program_pages();
         app.PrepareWindowRun();
         NewDocument();
         OpenFrame(true);
