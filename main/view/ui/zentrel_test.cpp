@@ -138,9 +138,11 @@ TEST(CZentrel, EveryShortcutOfTheListReachesTheControlAsTheListStoresItOnBothLay
     for_each_layout_key_press(rows, [&](const shortcut_list_row& r, bool us, QKeyEvent& press) {
         keys.clear();
         QApplication::sendEvent(inner, &press);
-        const int32_t stored = (r.shift ? ZENTREL_SHIFT : 0) | (r.ctrl ? ZENTREL_CTRL : 0) | (r.alt ? ZENTREL_ALT : 0);
+        const int32_t stored =
+            (r.shift ? ZENTREL_SHIFT : 0) | (r.ctrl ? ZENTREL_CTRL : 0) | (r.alt ? ZENTREL_ALT : 0);
         ASSERT_EQ(keys.size(), 1u);
-        EXPECT_EQ(keys[0], std::make_pair(int32_t(r.key), stored)) << r.table << " " << r.command << (us ? " US" : " JIS");
+        EXPECT_EQ(keys[0], std::make_pair(int32_t(r.key), stored))
+            << r.table << " " << r.command << (us ? " US" : " JIS");
     });
     z.ForwardKeys(false);
 }
