@@ -614,22 +614,24 @@ TEST_F(FormulaDocument, AStoredValueOfADamagedFileIsRefusedOrHeldSoThatItsSaveRe
             int32_t v = 0;
             std::memcpy(&v, &good[i], 4);
             if (v < 1 || v > 100000) continue;
-            std::vector<uint8_t> b = good;
-            const int32_t damaged = -1;
-            std::memcpy(&b[i], &damaged, 4);
-            SCOPED_TRACE("byte " + std::to_string(i) + " value " + std::to_string(v));
-            formula_document d;
-            std::string msg;
-            if (zqe_read_contents(d, b, true, msg) != 0 || !d.Formula()) continue;
-            ++opened;
-            d.Formula()->Layout(canvas.dc.get());
-            const gdi_rect box = d.Formula()->BoundingRect();
-            EXPECT_LT(std::abs(box.top), 1000000);
-            EXPECT_LT(std::abs(box.bottom), 1000000);
-            EXPECT_LT(box.width(), 1000000);
-            const std::vector<uint8_t> saved = zqe_contents(d);
-            formula_document again;
-            EXPECT_EQ(zqe_read_contents(again, saved, true, msg), 0) << msg;
+            for (const int32_t damaged : {-1, 0x00FFFFFF, 0x7FFFFFFF, INT32_MIN, 65536}) {
+                std::vector<uint8_t> b = good;
+                std::memcpy(&b[i], &damaged, 4);
+                SCOPED_TRACE("byte " + std::to_string(i) + " value " + std::to_string(v) + " made " +
+                             std::to_string(damaged));
+                formula_document d;
+                std::string msg;
+                if (zqe_read_contents(d, b, true, msg) != 0 || !d.Formula()) continue;
+                ++opened;
+                d.Formula()->Layout(canvas.dc.get());
+                const gdi_rect box = d.Formula()->BoundingRect();
+                EXPECT_LT(std::abs(box.top), 1000000);
+                EXPECT_LT(std::abs(box.bottom), 1000000);
+                EXPECT_LT(box.width(), 1000000);
+                const std::vector<uint8_t> saved = zqe_contents(d);
+                formula_document again;
+                EXPECT_EQ(zqe_read_contents(again, saved, true, msg), 0) << msg;
+            }
         }
     }
     EXPECT_GT(opened, 0);

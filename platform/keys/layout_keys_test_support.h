@@ -5,6 +5,7 @@
 // Shift state of its own).
 #pragma once
 
+#include <QKeyEvent>
 #include <Qt>
 #include <filesystem>
 #include <fstream>
@@ -75,4 +76,16 @@ inline layout_key key_typed_for(const shortcut_list_row& r, bool us) {
     const bool shift = us ? std::string_view("~!@#$%^&*()_+{}|:\"<>?").find(c) != std::string_view::npos : r.shift != 0;
     if (shift) m |= Qt::ShiftModifier;
     return {Qt::Key(c), m};
+}
+
+// Each row of the list typed on a US and on a Japanese layout: the key
+// press that layout gives, handed with its row and layout to check.
+template <class Check>
+void for_each_layout_key_press(const std::vector<shortcut_list_row>& rows, Check check) {
+    for (const shortcut_list_row& r : rows)
+        for (bool us : {true, false}) {
+            const layout_key k = key_typed_for(r, us);
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+            check(r, us, press);
+        }
 }

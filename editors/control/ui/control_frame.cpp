@@ -136,7 +136,11 @@ void CMainFrame::ShowPropertyBar(bool show, int x, int y) {
     if (!property_dock_)
         return;
     if (x != -1 || y != -1) {
-        property_dock_->setFloating(true);
+        // Floating it again would hide and show its window at once, and a
+        // window manager that has just let the window go can miss the
+        // showing: the bar would stay away though shown.
+        if (!property_dock_->isFloating())
+            property_dock_->setFloating(true);
         property_dock_->move(x, y);
     }
     if (show && property_bar_)

@@ -132,15 +132,12 @@ TEST_F(ControlView, EveryShortcutOfTheListIsTranslatedAsTheListStoresItOnBothLay
     };
     const std::vector<shortcut_list_row> rows = shortcut_list_rows();
     ASSERT_GT(rows.size(), 50u);
-    for (const shortcut_list_row& r : rows)
-        for (bool us : {true, false}) {
-            const layout_key k = key_typed_for(r, us);
-            keys.clear();
-            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
-            QApplication::sendEvent(view.get(), &press);
-            const std::vector<std::vector<int>> stored = {{r.key, r.shift, r.ctrl, r.alt}};
-            EXPECT_EQ(keys, stored) << r.table << " " << r.command << (us ? " US" : " JIS");
-        }
+    for_each_layout_key_press(rows, [&](const shortcut_list_row& r, bool us, QKeyEvent& press) {
+        keys.clear();
+        QApplication::sendEvent(view.get(), &press);
+        const std::vector<std::vector<int>> stored = {{r.key, r.shift, r.ctrl, r.alt}};
+        EXPECT_EQ(keys, stored) << r.table << " " << r.command << (us ? " US" : " JIS");
+    });
 }
 
 TEST_F(ControlView, APrintAtFiveHundredPercentIsAsLargeAsAtOneHundred) {

@@ -10,12 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
+#include <QWindow>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -270,6 +271,45 @@ TEST_F(FormulaPalette, ThePaletteIsAsTallAsItsPagesOnEveryEdit) {
         EXPECT_TRUE(bar->rect().contains(in_bar)) << in_bar.bottom() << " of " << bar->height() << " at edit " << edit;
         view().CancelFormulaEdit();
         ASSERT_FALSE(view().formula_editing());
+    }
+}
+
+// Each edit shows the floating palette's window once: it is not shown and
+// hidden again while the control comes up (a window manager can miss the
+// second showing of a window it has just let go, and the palette stays
+// away). Ten edits in a row, each begun as the formula edit mode begins
+// it, an x typed and ended with Enter.
+TEST_F(FormulaPalette, EachEditShowsThePalettesWindowOnce) {
+    for (int edit = 0; edit < 10; ++edit) {
+        SCOPED_TRACE("edit " + std::to_string(edit));
+        // The palette's window from the edit before (the first edit floats
+        // the palette and makes it).
+        QWindow* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "property_bar") window = w->windowHandle();
+        std::vector<bool> changes;
+        QMetaObject::Connection watch;
+        if (window)
+            watch = QObject::connect(window, &QWindow::visibleChanged, [&](bool v) { changes.push_back(v); });
+        begin();
+        QCoreApplication::processEvents();
+        QDockWidget* p = palette();
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->windowHandle(), nullptr);
+        EXPECT_TRUE(p->isFloating());
+        EXPECT_TRUE(p->windowHandle()->isVisible());
+        if (window) {
+            EXPECT_EQ(p->windowHandle(), window);
+            EXPECT_EQ(changes, std::vector<bool>{true});
+        }
+        QObject::disconnect(watch);
+        // The teacher types into the worksheet's window.
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        type("x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+        EXPECT_EQ(palette(), nullptr);
     }
 }
 

@@ -135,18 +135,15 @@ TEST(CZentrel, EveryShortcutOfTheListReachesTheControlAsTheListStoresItOnBothLay
     z.ForwardKeys(true);
     const std::vector<shortcut_list_row> rows = shortcut_list_rows();
     ASSERT_GT(rows.size(), 50u);
-    for (const shortcut_list_row& r : rows)
-        for (bool us : {true, false}) {
-            const layout_key k = key_typed_for(r, us);
-            keys.clear();
-            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
-            QApplication::sendEvent(inner, &press);
-            const int32_t stored =
-                (r.shift ? ZENTREL_SHIFT : 0) | (r.ctrl ? ZENTREL_CTRL : 0) | (r.alt ? ZENTREL_ALT : 0);
-            ASSERT_EQ(keys.size(), 1u);
-            EXPECT_EQ(keys[0], std::make_pair(int32_t(r.key), stored))
-                << r.table << " " << r.command << (us ? " US" : " JIS");
-        }
+    for_each_layout_key_press(rows, [&](const shortcut_list_row& r, bool us, QKeyEvent& press) {
+        keys.clear();
+        QApplication::sendEvent(inner, &press);
+        const int32_t stored =
+            (r.shift ? ZENTREL_SHIFT : 0) | (r.ctrl ? ZENTREL_CTRL : 0) | (r.alt ? ZENTREL_ALT : 0);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0], std::make_pair(int32_t(r.key), stored))
+            << r.table << " " << r.command << (us ? " US" : " JIS");
+    });
     z.ForwardKeys(false);
 }
 
