@@ -393,10 +393,12 @@ void CMainFrame::build_client() {
         if (view_->document_text() && !view_->stored_contents_only()) page->RebuildFromDocument(*view_->document_text());
     });
     host_.rebuild_worksheet_tree = [page] { page->RebuildWorksheetTree(); };
-    // The pane reads the books once the window is up, and its column shows.
+    // The pane reads the books once the window is up, and its column shows
+    // unless the view went full width meanwhile (a worksheet of the command
+    // line opened into print editing).
     QTimer::singleShot(0, pane, [this, pane] {
         pane->Start();
-        splitter_->ShowColumn();
+        if (!view_->full_width) splitter_->ShowColumn();
     });
     view_->resize(500, 400);
     edit_ = std::make_unique<edit_wiring>(*view_, ctx_, problems_, session_.m_PrintTable);
