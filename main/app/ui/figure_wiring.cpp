@@ -60,7 +60,11 @@ void RegisterFigureCommands(CMainFrame& frame) {
     const auto open_chosen = [&frame, objects] {
         if (!frame.view()) return;
         const object_edit_env env = MainWindowObjectEditEnv(frame, *objects);
-        OpenFigureInEditor(env, FigureEditorRunner(frame));
+        // The editor may change the picture and not its size: the worksheet
+        // text is then the same and no page recomposes, so the pages are
+        // drawn again from the pictures the editor left.
+        if (OpenFigureInEditor(env, FigureEditorRunner(frame)) == 1)
+            if (DummyView* v = frame.view()) v->RebuildPageBitmaps();
     };
     // A double click on a figure part opens it as the context menu's item
     // does: the part under the pointer is the chosen object.

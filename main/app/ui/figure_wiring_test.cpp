@@ -30,6 +30,7 @@
 #include "main/view/ui/dummy_view.h"
 #include "main/view/ui/math_dialog.h"
 #include "main/view/ui/zentrel.h"
+#include "platform/emf/emf_recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -443,4 +444,73 @@ TEST_F(EmptyPrintFigure, AFigureAtThePrintsTitleIsDrawnExportedAndKept) {
     EXPECT_GT(dark_pixels_over(view(), view().context().segs[std::size_t(opened)]), 100) << text();
     s->app.ExitInstance();
     s.reset();
+}
+
+namespace {
+
+// The black (not coloured) pixels the view shows inside a segment's drawn
+// rectangle: the picture's ink and the caret, not the blue block frames.
+int black_pixels_over(DummyView& view, const fseg& s) {
+    const QPoint a = view_client_of(view, s.drawn_x, s.drawn_y);
+    const QPoint b = view_client_of(view, s.drawn_x + s.drawn_w, s.drawn_y + s.drawn_h);
+    const QImage shot = view.grab().toImage();
+    int black = 0;
+    for (int y = std::max(0, a.y()); y < std::min(shot.height(), b.y()); ++y)
+        for (int x = std::max(0, a.x()); x < std::min(shot.width(), b.x()); ++x) {
+            const QRgb c = shot.pixel(x, y);
+            black += qRed(c) < 96 && qGreen(c) < 96 && qBlue(c) < 96;
+        }
+    return black;
+}
+
+}  // namespace
+
+// A figure edited again whose picture changes but not its size (the
+// worksheet text stays the same) is drawn anew: the view shows the picture
+// the editor left, not the page it held.
+TEST_F(NewFigureCommand, AFigureEditedAgainAtItsSizeShowsItsNewPicture) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    // The part's document, as the editor's command line named it.
+    const std::string args = logged();
+    const std::size_t e = args.find("/e:");
+    ASSERT_NE(e, std::string::npos) << args;
+    const fs::path document = args.substr(e + 3, args.find('\n', e) - e - 3);
+    const fs::path picture = fs::path(document).replace_extension(".emf");
+    ASSERT_TRUE(fs::exists(picture)) << picture;
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().RebuildPageBitmaps();
+    view().repaint();
+    int at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    const int drawn = black_pixels_over(view(), view().context().segs[std::size_t(at)]);
+    const std::string placed = text();
+
+    // The same frame with nothing drawn stands in the part's place, and the
+    // view shows it: a blank figure.
+    {
+        const gdi_rect blank_frame{0, 0, 2050, 1050};
+        emf_recorder blank(&blank_frame);
+        std::string msg;
+        ASSERT_EQ(blank.save(picture.string(), msg), 0) << msg;
+    }
+    view().RebuildPageBitmaps();
+    view().repaint();
+    // What the place shows without the picture (at most the caret): the
+    // rectangle's ink is more.
+    const int blank = black_pixels_over(view(), view().context().segs[std::size_t(at)]);
+    ASSERT_GT(drawn, blank + 100);
+
+    // A double click: the editor leaves its rectangle of the same size again.
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+    EXPECT_EQ(text(), placed);
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    EXPECT_GT(black_pixels_over(view(), view().context().segs[std::size_t(at)]), blank + 100);
 }
