@@ -36,7 +36,12 @@ std::function<int(const FigureEditJob&)> FigureEditorRunner(CMainFrame& frame) {
         env.show = [ui](int number) { ui.show(number); };
         env.wait = [&frame](child_process& editor, int& exit_code) {
             MathDialog wait(&frame, editor);
-            return wait.Run(exit_code);
+            const bool waited = wait.Run(exit_code);
+            // The window was disabled while the editor ran, which took the
+            // keyboard off the view: the teacher types on where the figure
+            // went, not into the next widget that takes keys (the zoom slider).
+            if (DummyView* v = frame.view()) v->setFocus(Qt::OtherFocusReason);
+            return waited;
         };
         return LaunchFigureEditor(env, job.GetPartPath());
     };

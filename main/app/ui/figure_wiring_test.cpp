@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -114,6 +116,25 @@ TEST_F(NewFigureCommand, TheEditorRunsWhileTheWindowWaitsAndTheFigureIsPlaced) {
     for (std::size_t p = text().find("<dobj "); p != std::string::npos; p = text().find("<dobj ", p + 1))
         ++now;
     EXPECT_EQ(now, figures + 1);
+}
+
+TEST_F(NewFigureCommand, TheViewHasTheKeysAgainWhenTheEditorReturns) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    caret_in_problem();
+    frame().activateWindow();
+    QApplication::setActiveWindow(&frame());
+    view().setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &view());
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_NE(text().find("_frm002\" "), std::string::npos);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &view());
+    // The next key lands in the worksheet.
+    const std::size_t before = text().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    view().FlushTypedText();
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    EXPECT_GT(text().size(), before);
 }
 
 TEST_F(NewFigureCommand, AnEditorEndingWithTwoOrMissingChangesNothing) {
