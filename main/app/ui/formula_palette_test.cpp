@@ -114,17 +114,19 @@ struct FormulaPalette : issued_window_test {
             if (w->objectName() == "property_bar" && w->isVisible()) return qobject_cast<QDockWidget*>(w);
         return nullptr;
     }
-    // The window manager makes a clicked window active: the palette, then
-    // the click on its button, after which the main window has the keyboard
-    // again.
+    // The window manager makes a clicked window active when the window
+    // takes the keyboard: the palette, then the click on its button, after
+    // which the main window has the keyboard again.
     void click_palette(int id) {
         QDockWidget* p = palette();
         ASSERT_NE(p, nullptr);
         QWidget* b = control_of(p, id);
         ASSERT_NE(b, nullptr) << id;
         ASSERT_TRUE(b->isEnabled()) << id;
-        p->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p; }, 5000));
+        if (!p->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            p->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p; }, 5000));
+        }
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000)) << id;
     }
@@ -236,12 +238,17 @@ TEST_F(FormulaPalette, TheSuperscriptButtonAndCtrlCaretWriteXSquared) {
 }
 
 // After a click on the palette the keys go to the formula, and the caret
-// stands where the command left it: in the fraction's last box.
+// stands where the command left it: in the fraction's last box. The
+// floating palette never takes the keyboard, so that a window manager
+// leaves it in the worksheet's window when a button is clicked (before
+// the view could take it back), whatever the window manager's timing.
 TEST_F(FormulaPalette, AfterAPaletteClickTheKeysGoIntoTheFormula) {
     begin();
     QWidget* formula = QApplication::focusWidget();
     ASSERT_NE(formula, nullptr);
     ASSERT_TRUE(view().formula_window()->isAncestorOf(formula));
+    ASSERT_NE(palette()->windowHandle(), nullptr);
+    EXPECT_TRUE(palette()->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     click_palette(2704);
     EXPECT_EQ(QApplication::focusWidget(), formula);
     type("2");
