@@ -374,17 +374,22 @@ TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
     EXPECT_EQ(chars[1].code, 0x5F0F);  // 式
 }
 
-// After Enter has ended the formula the keyboard is the worksheet's: the
-// control's boxes, hidden with it, do not hand it to the hidden formula.
+// After Enter, or the right arrow at its end, has ended the formula the
+// keyboard is the worksheet's: the control's boxes, hidden with it, do not
+// hand it to the hidden formula.
 TEST_F(FormulaPalette, AfterTheEditTheKeysGoIntoTheWorksheet) {
-    begin();
-    // The teacher types into the worksheet's window.
-    frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
-    type("x");
-    finish();
-    QTest::qWait(300);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Right}) {
+        SCOPED_TRACE(end == Qt::Key_Return ? "Enter" : "right arrow");
+        begin();
+        // The teacher types into the worksheet's window.
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        type("x");
+        QTest::keyClick(QApplication::focusWidget(), end);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
 }
 
 // Ctrl+M, the key that began the formula, ends it as Enter does: the
