@@ -61,6 +61,13 @@ bool CMainFrame::Create() {
     property_dock_->setAllowedAreas(Qt::RightDockWidgetArea);
     property_bar_ = new ZvPropertyDialogBar(zv_property_bar_kind::control, property_dock_);
     property_dock_->setWidget(property_bar_);
+    // Floated again by the teacher (dragged off the frame), the bar is made
+    // a palette that leaves the keyboard where it is once more.
+    connect(
+        property_dock_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+            if (floating) KeepKeyboardOffPropertyBar();
+        },
+        Qt::QueuedConnection);
     edit_dock_ = new QDockWidget(this);
     edit_dock_->setObjectName("edit_bar");
     edit_dock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -139,13 +146,25 @@ void CMainFrame::ShowPropertyBar(bool show, int x, int y) {
         // Floating it again would hide and show its window at once, and a
         // window manager that has just let the window go can miss the
         // showing: the bar would stay away though shown.
-        if (!property_dock_->isFloating())
+        if (!property_dock_->isFloating()) {
+            property_dock_->hide();
             property_dock_->setFloating(true);
+            KeepKeyboardOffPropertyBar();
+        }
         property_dock_->move(x, y);
     }
     if (show && property_bar_)
         property_bar_->FitFloatingFrame();
     property_dock_->setVisible(show);
+}
+
+void CMainFrame::KeepKeyboardOffPropertyBar() {
+    // A window manager gives a clicked window the keyboard before the
+    // formula view could take it back; a floating bar that never takes it
+    // leaves the keys in the formula after a click on its buttons.
+    if (property_dock_ && property_dock_->isFloating() &&
+        !property_dock_->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        property_dock_->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
 }
 
 void CMainFrame::ShowBar(int id, bool show) {

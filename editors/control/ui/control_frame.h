@@ -84,6 +84,8 @@ class CMainFrame : public QMainWindow, public ZvFrameSink {
 
   private:
     void FitFormatBar();
+    // The floating property bar does not take the keyboard.
+    void KeepKeyboardOffPropertyBar();
 
     bool format_wrapped_ = false;
     QStatusBar* status_ = nullptr;

@@ -53,10 +53,20 @@ void CToolBarComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void CToolBarComboBox::hidePopup() {
+    // A box hidden with its control is told to close a list it never
+    // showed: the keyboard stays where it is (the worksheet's, once the
+    // formula has ended).
+    const bool shown = view() && view()->isVisible();
     QComboBox::hidePopup();
     // After the list has handed the focus back to the box.
-    if (on_list_closed)
-        QMetaObject::invokeMethod(this, on_list_closed, Qt::QueuedConnection);
+    if (shown && on_list_closed)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible() && on_list_closed)
+                    on_list_closed();
+            },
+            Qt::QueuedConnection);
 }
 
 CColorMenu::CColorMenu(QWidget* parent) : QMenu(QString::fromUtf8("ポップアップ"), parent) {

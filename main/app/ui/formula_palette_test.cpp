@@ -114,17 +114,19 @@ struct FormulaPalette : issued_window_test {
             if (w->objectName() == "property_bar" && w->isVisible()) return qobject_cast<QDockWidget*>(w);
         return nullptr;
     }
-    // The window manager makes a clicked window active: the palette, then
-    // the click on its button, after which the main window has the keyboard
-    // again.
+    // The window manager makes a clicked window active when the window
+    // takes the keyboard: the palette, then the click on its button, after
+    // which the main window has the keyboard again.
     void click_palette(int id) {
         QDockWidget* p = palette();
         ASSERT_NE(p, nullptr);
         QWidget* b = control_of(p, id);
         ASSERT_NE(b, nullptr) << id;
         ASSERT_TRUE(b->isEnabled()) << id;
-        p->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p; }, 5000));
+        if (!p->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            p->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p; }, 5000));
+        }
         QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000)) << id;
     }
@@ -236,12 +238,17 @@ TEST_F(FormulaPalette, TheSuperscriptButtonAndCtrlCaretWriteXSquared) {
 }
 
 // After a click on the palette the keys go to the formula, and the caret
-// stands where the command left it: in the fraction's last box.
+// stands where the command left it: in the fraction's last box. The
+// floating palette never takes the keyboard, so that a window manager
+// leaves it in the worksheet's window when a button is clicked (before
+// the view could take it back), whatever the window manager's timing.
 TEST_F(FormulaPalette, AfterAPaletteClickTheKeysGoIntoTheFormula) {
     begin();
     QWidget* formula = QApplication::focusWidget();
     ASSERT_NE(formula, nullptr);
     ASSERT_TRUE(view().formula_window()->isAncestorOf(formula));
+    ASSERT_NE(palette()->windowHandle(), nullptr);
+    EXPECT_TRUE(palette()->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     click_palette(2704);
     EXPECT_EQ(QApplication::focusWidget(), formula);
     type("2");
@@ -365,6 +372,24 @@ TEST_F(FormulaPalette, TheInputMethodsPreeditIsDrawnAtTheCaret) {
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_EQ(chars[0].code, 0x6570);  // 数
     EXPECT_EQ(chars[1].code, 0x5F0F);  // 式
+}
+
+// After Enter, or the right arrow at its end, has ended the formula the
+// keyboard is the worksheet's: the control's boxes, hidden with it, do not
+// hand it to the hidden formula.
+TEST_F(FormulaPalette, AfterTheEditTheKeysGoIntoTheWorksheet) {
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Right}) {
+        SCOPED_TRACE(end == Qt::Key_Return ? "Enter" : "right arrow");
+        begin();
+        // The teacher types into the worksheet's window.
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        type("x");
+        QTest::keyClick(QApplication::focusWidget(), end);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
 }
 
 // Ctrl+M, the key that began the formula, ends it as Enter does: the
