@@ -6,6 +6,7 @@
 // holds, so that the array is the one a full composition would give.
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "main/compose/frame_types.h"
 #include "main/compose/page_run.h"
@@ -104,6 +105,7 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
         shift_links(d, lo, hi, delta, true);
         map_tables(r, d);
         clear_view_marks(d, keep_places, delta);
+        if (d.run_flag == 1 || d.run_flag == 2) r.copied_run_flags |= d.run_flag;
         rules = rules || d.kind == FSEG_COLUMN_RULE;
         nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
         if (d.kind == FSEG_FRAME && d.frame.column_top) column_top = i;
@@ -282,10 +284,13 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     fi.has_column_rules = rules;
     fi.has_page_number = nombre;
     fi.line_limit = p.line_limit;
-    fi.keys = p.keys;
-    fi.font_keys = p.font_keys;
-    fi.font_faces = p.font_faces;
-    fi.font_indices = p.font_indices;
+    // The previous entry's lists move over: the previous table is written
+    // anew at the end of the run (and cleared when it fails).
+    frame_info_entry& was = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
+    fi.keys = std::move(was.keys);
+    fi.font_keys = std::move(was.font_keys);
+    fi.font_faces = std::move(was.font_faces);
+    fi.font_indices = std::move(was.font_indices);
     link_part(r, fi.frame_seg, fi.last_seg);
     if (a.hidden) return 0;
 
