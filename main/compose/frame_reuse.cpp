@@ -5,7 +5,6 @@
 // in the new tables in the order its composition did and moves every link it
 // holds, so that the array is the one a full composition would give.
 #include <algorithm>
-#include <type_traits>
 #include <utility>
 
 #include "main/compose/frame_types.h"
@@ -20,8 +19,6 @@ int find_key(const compose_state& state, const std::string& text) {
 int reuse_font(compose_state& state, const std::string& key, const std::string& face, int32_t index) {
     return use_font_entry(state.fonts, key, face, index, true);
 }
-
-static_assert(std::is_trivially_copyable_v<fseg>, "segments are copied as blocks");
 
 namespace {
 
@@ -110,19 +107,25 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
         nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
         if (d.kind == FSEG_FRAME && d.frame.column_top) column_top = i;
     };
-    // The range goes over in one block copy (a frame's segments fit in the
-    // cache); each segment is then set right while the block is at hand.
+    // Each segment is set right while its copy is at hand: one pass over
+    // the whole worksheet's segments (they all pass here on every
+    // recomposition) instead of a copy and a second walk.
     const std::vector<fseg>& old = *r.old_segs;
-    const auto from = old.begin() + lo, to = old.begin() + hi;
     if (r.segs.size() <= std::size_t(first)) {
         // Appended as copies: the new slots are not cleared first.
         r.segs.resize(std::size_t(first));
-        r.segs.insert(r.segs.end(), from, to);
+        for (int i = lo; i < hi; ++i) {
+            r.segs.push_back(old[std::size_t(i)]);
+            set_right(r.segs.back(), i + delta);
+        }
     } else {
         if (!fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity)) return r.fail(PAGE_ERR_COMPOSE);
-        std::copy(from, to, r.segs.begin() + first);
+        for (int i = lo; i < hi; ++i) {
+            fseg& d = r.segs[std::size_t(i + delta)];
+            d = old[std::size_t(i)];
+            set_right(d, i + delta);
+        }
     }
-    for (int i = first; i < first + (hi - lo); ++i) set_right(r.segs[std::size_t(i)], i);
     r.next = first + (hi - lo);
     return first;
 }
