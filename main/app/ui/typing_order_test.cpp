@@ -318,7 +318,10 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(kou_at.right() - 1, kou_at.center().y()));
     QTest::qWait(30);
     ASSERT_NE(keyboard(), nullptr);
-    QTest::keyClick(keyboard(), 'X');
+    // As the X server sends a capital: Shift down, the letter, Shift up.
+    QTest::keyPress(keyboard(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(keyboard(), 'X', Qt::ShiftModifier);
+    QTest::keyRelease(keyboard(), Qt::Key_Shift);
     settle();
     view.repaint();
     QApplication::processEvents();
