@@ -305,6 +305,13 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     splitex* split = p.s.frame().splitter();
     ASSERT_NE(split, nullptr);
     QWidget* pane = split->GetColumnPane(0);
+    // The pane shows once the start's messages are closed (as in the
+    // program under a display): the view narrower than the page.
+    split->ShowColumn();
+    QApplication::processEvents();
+    view.repaint();
+    QApplication::processEvents();
+    RecordProperty("view_width", view.width());
     RecordProperty("search_columns", split->column_count());
     RecordProperty("search_pane_width", pane && pane->isVisible() ? pane->width() : 0);
 
