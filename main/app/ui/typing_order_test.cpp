@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
-
 // The widget the keyboard reaches.
 QWidget* keyboard() {
     return QApplication::focusWidget();
@@ -69,14 +67,14 @@ std::u16string read_text(const std::string& doc) {
 // What the first print head reads.
 std::u16string head_text(const std::string& doc) {
     const std::size_t type = doc.find("type=\"ptheader\"");
-    const std::size_t open = type == npos ? npos : doc.rfind("<frame", type);
-    const std::size_t close = open == npos ? npos : doc.find("</frame>", open);
-    return close == npos ? std::u16string() : read_text(doc.substr(open, close - open));
+    const std::size_t open = type == std::string::npos ? std::string::npos : doc.rfind("<frame", type);
+    const std::size_t close = open == std::string::npos ? std::string::npos : doc.find("</frame>", open);
+    return close == std::string::npos ? std::u16string() : read_text(doc.substr(open, close - open));
 }
 
 std::size_t occurrences_of(const std::string& text, std::string_view what) {
     std::size_t n = 0;
-    for (std::size_t p = text.find(what); p != npos; p = text.find(what, p + 1)) ++n;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
     return n;
 }
 
@@ -336,11 +334,11 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     // The key goes in behind 甲 (a font mark of its own before it: a latin
     // letter), the caret after it.
     const std::size_t entry_at = doc.find("<entry>甲");
-    ASSERT_NE(entry_at, npos);
+    ASSERT_NE(entry_at, std::string::npos);
     const std::size_t entry_end = doc.find("</entry>", entry_at);
-    ASSERT_NE(entry_end, npos);
+    ASSERT_NE(entry_end, std::string::npos);
     EXPECT_EQ(read_text(doc.substr(entry_at, entry_end - entry_at)), u"甲X") << doc.substr(entry_at, entry_end - entry_at);
-    EXPECT_NE(doc.find("X<caret />", entry_at), npos);
+    EXPECT_NE(doc.find("X<caret />", entry_at), std::string::npos);
     EXPECT_LE(carets(doc), 1u);
     const int x = p.find_char(u'X');
     ASSERT_GT(x, 0);
