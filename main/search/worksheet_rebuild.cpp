@@ -233,17 +233,39 @@ bool written_in_sheet(const std::string& id) {
     return id.starts_with("90") || id.starts_with("91");
 }
 
-// The sub-entry at index, made when missing. The builder finds a small
-// problem by its number, so every entry carries the number of its place: a
-// reopened worksheet's entries are made here, and two entries of one number
-// would leave all but the last of them out of the worksheet.
-mondai_sub& sub_entry(Mondai& m, int32_t index) {
+// The sub-entry at index, made when missing (made is then set). The
+// builder finds a small problem by its number, so every entry carries a
+// number of its own: a reopened worksheet's entries are made here, and two
+// entries of one number would leave all but the last of them out of the
+// worksheet. The tree builder gives made entries the numbers of their
+// places in the document once every one is placed.
+mondai_sub& sub_entry(Mondai& m, int32_t index, bool& made) {
     const std::size_t had = m.subs.size();
     if (int32_t(had) <= index) {
         m.subs.resize(std::size_t(index) + 1);
         for (std::size_t k = had; k < m.subs.size(); ++k) m.subs[k].sub_number = int32_t(k);
+        made = true;
     }
     return m.subs[std::size_t(index)];
+}
+
+// A problem's small problems numbered in the order given (entry indexes,
+// the first place of each), the entries the order leaves out behind them
+// in the order of their numbers.
+void number_subs_in_order(Mondai& m, const std::vector<int32_t>& placed) {
+    const int32_t count = int32_t(m.subs.size());
+    std::vector<int32_t> order;
+    for (int32_t i : placed)
+        if (i >= 0 && i < count && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+    std::vector<int32_t> rest;
+    for (int32_t i = 0; i < count; ++i)
+        if (std::find(order.begin(), order.end(), i) == order.end()) rest.push_back(i);
+    std::stable_sort(rest.begin(), rest.end(), [&](int32_t a, int32_t b) {
+        return m.subs[std::size_t(a)].sub_number < m.subs[std::size_t(b)].sub_number;
+    });
+    order.insert(order.end(), rest.begin(), rest.end());
+    for (std::size_t position = 0; position < order.size(); ++position)
+        m.subs[std::size_t(order[position])].sub_number = int32_t(position);
 }
 
 // The tree rebuilt from the problem-frame table.
@@ -360,19 +382,23 @@ class tree_builder {
         if (current_data_ < 0) return;
         Mondai* m = m_;
         if (sub_no < 0) {
-            sub_no = s_ - 1;
+            // The entry of a small problem is the one its seq names: the
+            // builder writes an entry's frames with its index + 1 as seq and
+            // reads a kept frame back into the entry by it, wherever the
+            // frame stands. A frame without one takes the entry of its place.
+            sub_no = r.seqAttr > 0 ? r.seqAttr - 1 : s_ - 1;
             m = entry_at(a_, current_data_ / 1000);
             // The small problems of a problem its book's record names are
             // the book's own, named as issuing names them.
             r.label = m && !m->search.title.empty() && !written_in_sheet(m->id)
                           ? ucs2_to_utf8(small_problem_label(s_))
                           : "(" + std::to_string(s_) + ") オリジナル " + std::to_string(s_);
-            r.itemData = current_data_ + s_;
+            r.itemData = current_data_ + sub_no + 1;
             if (m) m->sub_count = s_;
         }
         if (!m || sub_no >= kMaxSubProblems) return;
         if (m->sub_count < sub_no + 1) m->sub_count = sub_no + 1;
-        mondai_sub& e = sub_entry(*m, sub_no);
+        mondai_sub& e = placed_sub(*m, sub_no);
         if (r.deleteFlag == 1) {
             e.order = e.committed_order = -1;
             e.ticked = e.tick_state = 0;
@@ -455,7 +481,7 @@ class tree_builder {
         int32_t data;
         if (r.seqAttr < 1) {
             if (m->sub_count >= kMaxSubProblems) return;
-            mondai_sub& e = sub_entry(*m, m->sub_count);
+            mondai_sub& e = placed_sub(*m, m->sub_count);
             e.order = e.committed_order = s_ - 1;
             e.first_line = e.last_line = 0;
             ++m->sub_count;
@@ -463,7 +489,7 @@ class tree_builder {
         } else {
             if (r.seqAttr > kMaxSubProblems) return;
             m->sub_count = std::max(m->sub_count, r.seqAttr);
-            mondai_sub& e = sub_entry(*m, r.seqAttr - 1);
+            mondai_sub& e = placed_sub(*m, r.seqAttr - 1);
             e.order = e.committed_order = s_ - 1;
             e.first_line = e.last_line = 0;
             data = sub_no >= 0 ? r.itemData : current_data_ + r.seqAttr;
@@ -473,7 +499,25 @@ class tree_builder {
             r.alive && r.shown);
     }
 
+    // The sub-entry of a small problem met in the document, noted in the
+    // order of the document.
+    mondai_sub& placed_sub(Mondai& m, int32_t index) {
+        const int32_t entry = int32_t(&m - a_.entries.data());
+        bool made = false;
+        mondai_sub& e = sub_entry(m, index, made);
+        placed_[entry].push_back(index);
+        if (made) made_.insert(entry);
+        return e;
+    }
+
     void finish() {
+        // A small problem stands where the teacher put it: the entries made
+        // from the document (a reopened worksheet's) take the numbers of
+        // their places in it, a small problem moved among its siblings
+        // being stored in its new place under its own seq.
+        for (int32_t entry : made_)
+            if (entry >= 0 && entry < int32_t(a_.entries.size()))
+                number_subs_in_order(a_.entries[std::size_t(entry)], placed_[entry]);
         if (env_.update_labels) env_.update_labels(ws_);
         ws_.Expand(root_);
         if (print_ != kTreeNone) {
@@ -497,6 +541,10 @@ class tree_builder {
     Mondai* m_ = nullptr;
     int32_t c_ = 0, s_ = 0, o_ = 0, t_ = 0, current_data_ = -1;
     std::vector<tree_handle> expand_;
+    // Per problem entry: its small problems' entries in document order, and
+    // whether this rebuild made any of them.
+    std::unordered_map<int32_t, std::vector<int32_t>> placed_;
+    std::unordered_set<int32_t> made_;
 };
 
 }  // namespace

@@ -207,3 +207,95 @@ TEST(WorksheetRoundTrip, ACopiedProblemKeepsTheNumberOfEachPart) {
     }
     p.stop();
 }
+
+namespace {
+
+// The small-problem keys ("kind id:seq", seq above 0) of one problem in a
+// text's frame keys, in order.
+std::vector<std::string> small_keys_of(const std::string& text, int32_t problem) {
+    std::vector<std::string> out;
+    const std::string id = " " + std::to_string(problem) + ":";
+    for (const std::string& key : frame_keys(text))
+        if (key.find(id) != std::string::npos && !key.ends_with(":0")) out.push_back(key);
+    return out;
+}
+
+}  // namespace
+
+// A small problem moved among its siblings with the block menu's commands
+// (the caret in its question, answer or explanation) keeps its new place
+// when the worksheet is saved and opened again by a new start of the
+// program, in each answer order: the opened worksheet has its frames in
+// the stored order, and saved again (the save builds the worksheet from
+// its problems) stores them so.
+TEST(WorksheetRoundTrip, AMovedSmallProblemKeepsItsPlaceThroughSaveAndReopen) {
+    struct move_case {
+        int order;
+        int32_t type;  // the frame the caret goes into
+        int32_t seq;
+        int command;
+    };
+    const move_case cases[] = {
+        {1, FRAME_MONDAI, 1, CMD_BLOCK_DOWN}, {2, FRAME_MONDAI, 1, CMD_BLOCK_DOWN},
+        {3, FRAME_MONDAI, 1, CMD_BLOCK_DOWN}, {2, FRAME_MONDAI, 2, CMD_BLOCK_UP},
+        {2, FRAME_KOTAE, 1, CMD_BLOCK_DOWN},  {3, FRAME_KAITO, 2, CMD_BLOCK_UP},
+    };
+    int n = 0;
+    for (const move_case& c : cases) {
+        const std::string name = "order " + std::to_string(c.order) + " type " + std::to_string(c.type) + " seq " +
+                                 std::to_string(c.seq) + (c.command == CMD_BLOCK_DOWN ? " down" : " up");
+        SCOPED_TRACE(name);
+        scratch_folder out{"round_trip_moved_" + std::to_string(n++)};
+        program p(out);
+        ASSERT_NO_FATAL_FAILURE(p.start());
+        const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 2);
+        ASSERT_TRUE(why.empty()) << why;
+        if (c.order != p.view().document_style().order) {
+            p.view().document_style().order = c.order;
+            p.view().RebuildPrint("", "", 2, p.view().document_style());
+        }
+        p.view().m_bEditEnabled = 1;
+        // The problem with small problems.
+        int32_t problem = 0;
+        for (const std::string& key : frame_keys(p.text()))
+            if (key.starts_with("2 ") && !key.ends_with(":0")) problem = std::stoi(key.substr(2, key.find(':') - 2));
+        ASSERT_GT(problem, 0) << joined(frame_keys(p.text()));
+        const std::vector<std::string> before = small_keys_of(p.text(), problem);
+
+        ASSERT_TRUE(p.caret_in(c.type, problem, c.seq)) << joined(frame_keys(p.text()));
+        ASSERT_TRUE(p.enabled(c.command));
+        p.run(c.command);
+        const std::vector<std::string> moved = small_keys_of(p.text(), problem);
+        ASSERT_NE(moved, before) << joined(moved);
+        ASSERT_EQ(unsound(p.text()), "");
+
+        const fs::path package = out.root / "moved.vnus";
+        ASSERT_EQ(p.save_as(package), 1);
+        const std::string stored = package_document(package);
+        // The package keeps the moved order (it stores every sheet, in the
+        // order questions then answers).
+        const std::vector<std::string> stored_keys = small_keys_of(stored, problem);
+        p.stop();
+
+        ASSERT_NO_FATAL_FAILURE(p.start());
+        ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+        {
+            timed_message_boxes boxes;
+            ASSERT_TRUE(p.files().OpenWorksheet(package));
+            EXPECT_TRUE(boxes.numbers().empty()) << testing::PrintToString(boxes.numbers());
+        }
+        EXPECT_EQ(small_keys_of(p.text(), problem), stored_keys);
+        EXPECT_EQ(frame_keys(p.text()), frame_keys(stored));
+        // Saved again, built from the opened problems in the stored order.
+        const fs::path again = out.root / "again.vnus";
+        p.view().m_bEditEnabled = 1;
+        ASSERT_EQ(p.save_as(again), 1);
+        EXPECT_EQ(frame_keys(package_document(again)), frame_keys(stored));
+        // And shown in an answer order again by the builder.
+        p.view().document_style().order = c.order;
+        p.view().RebuildPrint("", "", 2, p.view().document_style());
+        EXPECT_EQ(small_keys_of(p.text(), problem), moved);
+        p.stop();
+        if (HasFailure()) return;
+    }
+}
