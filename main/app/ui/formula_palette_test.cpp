@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -390,6 +392,84 @@ TEST_F(FormulaPalette, AfterTheEditTheKeysGoIntoTheWorksheet) {
         QTest::qWait(300);
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
     }
+}
+
+// A click in the empty quotient box of a long division of three steps
+// (made from the 筆算 page as it opens) puts the caret in that box: its
+// mark stands inside the box, and 13 typed then stands in it.
+TEST_F(FormulaPalette, AClickInAnEmptyLongDivisionBoxPutsTheCaretThere) {
+    begin();
+    QAbstractButton* tab = nullptr;
+    for (QAbstractButton* b : palette()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().trimmed() == QString::fromUtf8("筆算")) tab = b;
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control_of(palette(), 3101) != nullptr; }, 5000));
+    click_palette(3101);
+    auto* formula = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget());
+    ASSERT_NE(formula, nullptr);
+    QWidget* page = formula->viewport();
+    const auto ink = [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; };
+    const auto mark = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 110; };
+    const auto shown = [&] {
+        page->repaint();
+        return page->grab().toImage();
+    };
+    // The quotient box as the control lays it out and draws it, a dotted
+    // frame: its upper edge is the topmost ink of the view, its left edge
+    // runs down from that edge's left end to the lower edge.
+    const QImage before = shown();
+    if (const char* shots = std::getenv("FORMULA_PALETTE_SHOTS")) before.save(QString(shots) + "/division_before.png");
+    QRect box;
+    for (int y = 0; y < before.height() && box.isNull(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (ink(before.pixel(x, y))) {
+                if (box.isNull()) box = QRect(x, y, 1, 1);
+                box.setRight(x);
+            }
+    ASSERT_FALSE(box.isNull());
+    for (int y = box.top(), gap = 0; y < before.height() && gap <= 3; ++y, ++gap)
+        for (int x = box.left(); x <= box.left() + 1; ++x)
+            if (ink(before.pixel(x, y))) {
+                box.setBottom(y);
+                gap = -1;
+                break;
+            }
+    ASSERT_GE(box.width(), 6) << box.x() << "," << box.y();
+    ASSERT_GE(box.height(), 6) << box.x() << "," << box.y() << " " << box.width();
+
+    // The teacher clicks into the worksheet's window, in the box's middle.
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+    QTest::mouseClick(page, Qt::LeftButton, {}, box.center());
+    QTest::qWait(100);
+    ASSERT_TRUE(view().formula_editing());
+    const QImage after = shown();
+    if (const char* shots = std::getenv("FORMULA_PALETTE_SHOTS")) after.save(QString(shots) + "/division_clicked.png");
+    const auto marks_in_box = [&](const QImage& image) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += mark(image.pixel(x, y));
+        return n;
+    };
+    // (The new construct has the caret in another box.)
+    EXPECT_EQ(marks_in_box(before), 0);
+    EXPECT_GT(marks_in_box(after), 0) << "no caret mark in the box " << box.x() << "," << box.y() << " " << box.width()
+                               << "x" << box.height();
+
+    type("13");
+    const QImage typed = shown();
+    if (const char* shots = std::getenv("FORMULA_PALETTE_SHOTS")) typed.save(QString(shots) + "/division_typed.png");
+    // The digits stand inside the box's frame, where nothing was drawn
+    // while it was empty.
+    int ink_inside = 0;
+    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+        for (int x = box.left() + 2; x < box.right() - 1; ++x)
+            ink_inside += ink(typed.pixel(x, y)) && !ink(before.pixel(x, y));
+    EXPECT_GT(ink_inside, 10);
+    const std::vector<placed_char> chars = finish();
+    ASSERT_EQ(codes(chars), "13");
 }
 
 // Ctrl+M, the key that began the formula, ends it as Enter does: the
