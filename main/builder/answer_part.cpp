@@ -134,6 +134,16 @@ struct answer_piece {
         return current;
     }
     std::string with_wanted_mark(std::string text) {
+        // A mark paragraph the teacher typed into still opens with the mark:
+        // it stays as she left it, with no second mark paragraph before it.
+        const std::string typed_mark = part_mark_font(k.name);
+        if (mark && (frame_lead_starts_with(text, "<p>" + typed_mark) ||
+                     frame_lead_starts_with(text, "<p >" + typed_mark))) {
+            mark = 0;
+            std::string out;
+            if (insert_frame_lead(text, out, "") == 0) text = std::move(out);
+            return text;
+        }
         if (mark && insert_part_mark(text, k.name)) mark = 0;
         return text;
     }

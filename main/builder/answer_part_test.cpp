@@ -73,6 +73,26 @@ TEST(AnswerPart, StoredHeaderGetsOnePartMark) {
     EXPECT_EQ(w.out, "");
 }
 
+// A mark paragraph the teacher typed into keeps her text and stays the only
+// mark, in the stored header and in a stored answer text, in both forms.
+TEST(AnswerPart, AMarkParagraphTypedIntoStaysTheOnlyMark) {
+    for (const std::string open : {"<p>", "<p >"}) {
+        piece_sheet w;
+        w.p().c_header_text = "<frame type=\"b-ko-header\" mondai-id=\"00000001\" show=\"0\" space-before=\"9pt\">\r\n" +
+                              open + part_mark_font("kotae") + "z</p><p>見出し</p></frame>";
+        output_mondai_request q;
+        q.part_kind = "kotae";
+        q.mode = PART_LARGE_HEADER;
+        q.mark = 1;
+        q.number = 1;
+        ASSERT_EQ(w.call(q), 0);
+        EXPECT_EQ(w.out,
+                  "<frame type=\"b-ko-header\" mondai-id=\"00000001\" show=\"1\" space-before=\"0.00pt\">" + open +
+                      part_mark_font("kotae") + "z</p><p>見出し</p></frame>\r\n")
+            << open;
+    }
+}
+
 // The pieces made from the problem's lines.
 TEST(AnswerPart, GeneratedPieces) {
     piece_sheet w;

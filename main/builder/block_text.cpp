@@ -60,6 +60,13 @@ int remove_frame_lead(std::string_view frame, std::string& out, std::string_view
     return 0;
 }
 
+bool frame_lead_starts_with(std::string_view frame, std::string_view lead) {
+    const std::string copy = replace_str_all(frame, kPend, "");
+    const std::size_t gt = frame_start_end(copy);
+    const std::size_t lt = gt == std::string::npos ? gt : copy.find('<', gt + 1);
+    return lt != std::string::npos && copy.compare(lt, lead.size(), lead) == 0;
+}
+
 int insert_frame_lead(std::string_view frame, std::string& out, std::string_view lead) {
     const std::string copy = replace_str_all(frame, kPend, "");
     std::size_t gt = frame_start_end(copy);

@@ -23,6 +23,9 @@ float gap_before_pt(int spacing_state, const varno_style& style, int first);
 // start tag up to the first tag behind the lead: 0, or -1 with the text only
 // stripped of its markers when the lead is not found.
 int remove_frame_lead(std::string_view frame, std::string& out, std::string_view lead);
+// Whether the first tag behind the frame's start tag (markers aside) begins
+// with the lead.
+bool frame_lead_starts_with(std::string_view frame, std::string_view lead);
 // The frame text without "<pend />" markers and with the lead directly
 // behind its start tag, in place of any text before the next tag: 0, or -1
 // (out untouched) when it has no frame start tag or nothing behind it.

@@ -106,9 +106,11 @@ void mark_source_items(page_style& ps, const varno_style* print_style);
 // Step 9: ends the array composed up to index n with the end-of-array
 // segment; in the single-problem view the page becomes as tall as the
 // content. Returns 0, or -1 with "Final segments capacity over(2)" when no
-// room is left for the end segment.
+// room is left for the end segment. known_run_flags, when not -1, are the
+// array's problem-number and source runs (compose_state::run_flags) as the
+// page composition found them; otherwise the array is read for them.
 int end_segment_array(fcmini_ctx& ctx, page_style& ps, int n, int capacity, int32_t content_height,
-                      std::string& msg);
+                      std::string& msg, int32_t known_run_flags = -1);
 
 // Copies the style keys and the used fonts into the context for the readers.
 void copy_tables_to_context(fcmini_ctx& ctx, const compose_state& state, int key_copy_capacity,

@@ -8,7 +8,7 @@
 #include "main/compose/frame_types.h"
 
 int end_segment_array(fcmini_ctx& ctx, page_style& ps, int n, int capacity, int32_t content_height,
-                      std::string& msg) {
+                      std::string& msg, int32_t known_run_flags) {
     fseg* end = n < capacity ? fseg_slot(ctx.segs, n, capacity) : nullptr;
     if (!end) {
         msg = "Final segments capacity over(2)";
@@ -23,6 +23,11 @@ int end_segment_array(fcmini_ctx& ctx, page_style& ps, int n, int capacity, int3
     }
     init_fseg(&ctx.segs[static_cast<std::size_t>(n)], FSEG_ARRAY_END, 0, 0, 0, 0, 0);
     ctx.seg_count = n + 1;
+    if (known_run_flags >= 0) {
+        ctx.has_number_runs = (known_run_flags & 1) != 0;
+        ctx.has_source_runs = (known_run_flags & 2) != 0;
+        return 0;
+    }
     ctx.has_number_runs = ctx.has_source_runs = false;
     for (int i = 0; i < n && !(ctx.has_number_runs && ctx.has_source_runs); ++i) {
         const int32_t f = ctx.segs[static_cast<std::size_t>(i)].run_flag;

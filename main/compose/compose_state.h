@@ -37,6 +37,9 @@ struct compose_state {
     int32_t nombre_mode = 0, nombre_page = 0, nombre_first_page = 0;
     int32_t line_limit = 0;  // a frame reached the line limit and was cut
     int32_t icon_mark_a = 0, icon_mark_b = 0;
+    // The runs the page composition's array holds, as its frames' entries
+    // tell them: bit 1 problem-number runs, bit 2 source runs; -1 unknown.
+    int32_t run_flags = -1;
     std::string folder;  // the marker folder of the context
 };
 

@@ -41,7 +41,7 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     if (n < 0) return FSEGS_FAILED;
     // End the array; the single-problem view's page is as tall as what was
     // composed on it.
-    if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg) < 0) return FSEGS_FAILED;
+    if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg, state.run_flags) < 0) return FSEGS_FAILED;
     // What the readers need after this run.
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
     ctx.frame_segs = frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs);

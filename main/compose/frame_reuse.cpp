@@ -5,7 +5,7 @@
 // in the new tables in the order its composition did and moves every link it
 // holds, so that the array is the one a full composition would give.
 #include <algorithm>
-#include <type_traits>
+#include <utility>
 
 #include "main/compose/frame_types.h"
 #include "main/compose/page_run.h"
@@ -19,8 +19,6 @@ int find_key(const compose_state& state, const std::string& text) {
 int reuse_font(compose_state& state, const std::string& key, const std::string& face, int32_t index) {
     return use_font_entry(state.fonts, key, face, index, true);
 }
-
-static_assert(std::is_trivially_copyable_v<fseg>, "segments are copied as blocks");
 
 namespace {
 
@@ -104,23 +102,30 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
         shift_links(d, lo, hi, delta, true);
         map_tables(r, d);
         clear_view_marks(d, keep_places, delta);
+        if (d.run_flag == 1 || d.run_flag == 2) r.copied_run_flags |= d.run_flag;
         rules = rules || d.kind == FSEG_COLUMN_RULE;
         nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
         if (d.kind == FSEG_FRAME && d.frame.column_top) column_top = i;
     };
-    // The range goes over in one block copy (a frame's segments fit in the
-    // cache); each segment is then set right while the block is at hand.
+    // Each segment is set right while its copy is at hand: one pass over
+    // the whole worksheet's segments (they all pass here on every
+    // recomposition) instead of a copy and a second walk.
     const std::vector<fseg>& old = *r.old_segs;
-    const auto from = old.begin() + lo, to = old.begin() + hi;
     if (r.segs.size() <= std::size_t(first)) {
         // Appended as copies: the new slots are not cleared first.
         r.segs.resize(std::size_t(first));
-        r.segs.insert(r.segs.end(), from, to);
+        for (int i = lo; i < hi; ++i) {
+            r.segs.push_back(old[std::size_t(i)]);
+            set_right(r.segs.back(), i + delta);
+        }
     } else {
         if (!fseg_slot(r.segs, first + (hi - lo) - 1, r.capacity)) return r.fail(PAGE_ERR_COMPOSE);
-        std::copy(from, to, r.segs.begin() + first);
+        for (int i = lo; i < hi; ++i) {
+            fseg& d = r.segs[std::size_t(i + delta)];
+            d = old[std::size_t(i)];
+            set_right(d, i + delta);
+        }
     }
-    for (int i = first; i < first + (hi - lo); ++i) set_right(r.segs[std::size_t(i)], i);
     r.next = first + (hi - lo);
     return first;
 }
@@ -282,10 +287,13 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     fi.has_column_rules = rules;
     fi.has_page_number = nombre;
     fi.line_limit = p.line_limit;
-    fi.keys = p.keys;
-    fi.font_keys = p.font_keys;
-    fi.font_faces = p.font_faces;
-    fi.font_indices = p.font_indices;
+    // The previous entry's lists move over: the previous table is written
+    // anew at the end of the run (and cleared when it fails).
+    frame_info_entry& was = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
+    fi.keys = std::move(was.keys);
+    fi.font_keys = std::move(was.font_keys);
+    fi.font_faces = std::move(was.font_faces);
+    fi.font_indices = std::move(was.font_indices);
     link_part(r, fi.frame_seg, fi.last_seg);
     if (a.hidden) return 0;
 

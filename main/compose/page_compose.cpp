@@ -247,6 +247,26 @@ std::string settings_text(const page_style& ps, const varno_style* s, const fcmi
     return out;
 }
 
+// The problem-number and source runs (bits 1 and 2) of the array up to the
+// end segment at end: those of the segments copied whole, and those read
+// from the segments of the other entries; -1 when the entries do not cover
+// the array from index 1 to end one after another.
+int32_t array_run_flags(page_run& r, int end) {
+    int32_t flags = r.copied_run_flags;
+    int expect = 1;
+    for (const frame_info_entry& e : r.table) {
+        if (e.last_seg < e.first_seg) continue;
+        if (e.first_seg != expect || e.last_seg >= end) return -1;
+        if (e.state != 2)
+            for (int i = e.first_seg; i <= e.last_seg; ++i) {
+                const int32_t f = r.seg(i).run_flag;
+                if (f == 1 || f == 2) flags |= f;
+            }
+        expect = e.last_seg + 1;
+    }
+    return expect == end ? flags : -1;
+}
+
 int end_run(page_run& r) {
     if (r.single_view()) r.ps.height = r.cur_y;
     r.state.cur_x = r.cur_x;
@@ -254,6 +274,7 @@ int end_run(page_run& r) {
     fseg* end = fseg_slot(r.segs, r.next, r.capacity);
     if (!end) return r.fail(PAGE_ERR_END);
     init_fseg(end, FSEG_END, 0, 0, 0, 0, 0);
+    r.state.run_flags = array_run_flags(r, r.next);
     ++r.next;
     for (frame_info_entry& e : r.table) {
         e.cur_page_no = e.page_no;

@@ -100,9 +100,12 @@ void BM_ComposeWorksheet20Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeWorksheet20Pages)->Unit(benchmark::kMillisecond);
 
+// Range 0 the problems: 92 for twenty pages, 368 for eighty; the keystroke
+// costs the same on each.
 void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
     bench_sheet s;
-    const std::string base = internal_form(worksheet(kProblems, 0, ""));
+    const int problems = int(state.range(0));
+    const std::string base = internal_form(worksheet(problems, 0, ""));
     if (s.compose(base) != FSEGS_DONE) {
         state.SkipWithError(s.msg.c_str());
         return;
@@ -116,8 +119,8 @@ void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
             f.frame.continued == 0)
             edited = f.frame.mondai_id - 90000000;
     }
-    const std::string edits[2] = {internal_form(worksheet(kProblems, edited, "名前は")),
-                                  internal_form(worksheet(kProblems, edited, "名前が"))};
+    const std::string edits[2] = {internal_form(worksheet(problems, edited, "名前は")),
+                                  internal_form(worksheet(problems, edited, "名前が"))};
     int k = 0;
     for (auto _ : state) {
         if (s.compose(edits[k++ & 1]) != FSEGS_DONE) {
@@ -132,7 +135,8 @@ void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
     state.counters["pages"] = s.pages();
     state.counters["reused_frames"] = reused;
     state.counters["edited_problem"] = edited;
+    state.counters["segments"] = s.ctx.seg_count;
 }
-BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10)->ArgName("problems")->Arg(kProblems)->Arg(4 * kProblems)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -131,6 +131,9 @@ struct page_run {
     std::vector<uint8_t> copyable;
     // The entries' compositions kept by the previous run.
     std::vector<kept_composition> prev_composed;
+    // The problem-number and source runs (bits 1 and 2) among the segments
+    // copied whole.
+    int32_t copied_run_flags = 0;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
              const std::string& f, std::vector<fseg>& sg, int cap, const varno_style* pst, std::string& m,

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTranslator>
@@ -67,10 +68,12 @@ class figure_open_answerer {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) return;
         if (answered_ == dialog) {
-            dialog->reject();
+            // Still showing once its 開く went: Qt refused the name.
+            if (accepted_) dialog->reject();
             return;
         }
         answered_ = dialog;
+        accepted_ = false;
         ++dialogs;
         dialog_texts = {dialog->windowTitle()};
         for (QLabel* l : dialog->findChildren<QLabel*>())
@@ -79,10 +82,16 @@ class figure_open_answerer {
             if (b->isVisible()) dialog_texts.push_back(b->text());
         dialog->selectFile(QString::fromStdString(choose.string()));
         // Later than the selection's own queued work, as a click on 開く.
-        QTimer::singleShot(20, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+        QTimer::singleShot(20, dialog, [this, dialog] {
+            accepted_ = true;
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
     }
     QTimer timer_;
-    QFileDialog* answered_ = nullptr;
+    // The dialog answered last; a dialog made later at the same address is
+    // another one.
+    QPointer<QFileDialog> answered_;
+    bool accepted_ = false;
 };
 
 // Two or more Latin letters in a row, apart from a file's name.
@@ -92,22 +101,8 @@ bool figure_open_has_english(const std::string& text, const std::string& name) {
     return QRegularExpression("[A-Za-z]{2,}").match(rest).hasMatch();
 }
 
-class PlexaOpen : public plexa_frame_test {
+class PlexaOpen : public plexa_pages_kept_test {
   protected:
-    // The window run's property pages, registered once for the process
-    // before the list is kept (as the other frame suites keep it).
-    static void SetUpTestSuite() {
-        RegisterGraphPages();
-        RegisterStatisticsPages();
-        zv_register_plexa_property_pages();
-        zv_register_tool_pages();
-        kept_pages() = FigurePropertyPages();
-    }
-    static void TearDownTestSuite() { FigurePropertyPages() = kept_pages(); }
-    static std::vector<zv_figure_page_entry>& kept_pages() {
-        static std::vector<zv_figure_page_entry> pages;
-        return pages;
-    }
     void SetUp() override {
         StartProcess("figure_open_");
         // The window run installs Qt's Japanese catalogue first.

@@ -81,25 +81,8 @@ class modal_answerer {
     QTimer timer_;
 };
 
-class FigureRoundTrip : public plexa_frame_test {
+class FigureRoundTrip : public plexa_pages_kept_test {
   protected:
-    // The window run registers the program's property pages once for the
-    // process (a second registration adds nothing): all of them (the graph
-    // and statistics pages too, in the run's order) are registered before
-    // the list is kept, so the other suites find it as it was and with the
-    // pages a registration of theirs would give.
-    static void SetUpTestSuite() {
-        RegisterGraphPages();
-        RegisterStatisticsPages();
-        zv_register_plexa_property_pages();
-        zv_register_tool_pages();
-        saved_pages() = FigurePropertyPages();
-    }
-    static void TearDownTestSuite() { FigurePropertyPages() = saved_pages(); }
-    static std::vector<zv_figure_page_entry>& saved_pages() {
-        static std::vector<zv_figure_page_entry> pages;
-        return pages;
-    }
     void SetUp() override {
         StartProcess("figure_round_trip_");
         part = dir->root / "frm001.zqd";

@@ -10,11 +10,16 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/plexa/ui/figure_property_page.h"
+#include "editors/plexa/ui/graph_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
 #include "editors/plexa/ui/plexa_app.h"
+#include "editors/plexa/ui/statistics_pages.h"
+#include "editors/plexa/ui/tool_page_registry.h"
 #include "editors/tools/core/controller_manager.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/files/files_test_support.h"
@@ -59,4 +64,25 @@ class plexa_frame_test : public ::testing::Test {
     std::unique_ptr<scratch_folder> dir;
     std::unique_ptr<ZmDocument> doc;
     std::unique_ptr<CMainFrame> frame;
+};
+
+// A frame suite that runs the window run's page registration: it registers
+// once for the process (a second registration adds nothing), so all of the
+// pages, the graph and statistics pages too, in the run's order, are
+// registered before the list is kept, and the suites after it find the list
+// as it was and with the pages a registration of theirs would give.
+class plexa_pages_kept_test : public plexa_frame_test {
+  protected:
+    static void SetUpTestSuite() {
+        RegisterGraphPages();
+        RegisterStatisticsPages();
+        zv_register_plexa_property_pages();
+        zv_register_tool_pages();
+        kept_pages() = FigurePropertyPages();
+    }
+    static void TearDownTestSuite() { FigurePropertyPages() = kept_pages(); }
+    static std::vector<zv_figure_page_entry>& kept_pages() {
+        static std::vector<zv_figure_page_entry> pages;
+        return pages;
+    }
 };

@@ -195,13 +195,14 @@ TEST(WorkModes, SwitchesQuestionsButtonsColumnAndInputMethod) {
     EXPECT_FALSE(m.native_input());
 }
 
-// An options file whose underline list is missing: M0074 and the program
-// closes.
+// An options file whose underline list is missing (its other lists there):
+// M0074 once and the program closes.
 TEST(WorkModes, OptionsWithoutUnderlinesCloseTheProgram) {
     const fs::path program = fs::temp_directory_path() / ("varno-options-" + std::to_string(::getpid()));
     fs::create_directories(program / "style");
     ASSERT_EQ(write_scrambled_text("font_color\t0\t#000000|黒,#FF0000|赤\r\n"
-                                   "character_border_type\t0\t1|細線,2|太線\r\n",
+                                   "character_border_type\t0\t1|細線,2|太線\r\n"
+                                   "border_line_style\t0\t1|下罫線,0|罫線なし\r\n",
                                    program / "style" / "options.lst"),
               0);
     started s(program);

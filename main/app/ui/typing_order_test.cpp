@@ -10,7 +10,12 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "main/app/command_ids.h"
+#include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/file_commands.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
@@ -19,8 +24,6 @@
 #include "platform/text/encoding.h"
 
 namespace {
-
-constexpr std::size_t npos = std::string::npos;
 
 // The widget the keyboard reaches.
 QWidget* keyboard() {
@@ -64,14 +67,14 @@ std::u16string read_text(const std::string& doc) {
 // What the first print head reads.
 std::u16string head_text(const std::string& doc) {
     const std::size_t type = doc.find("type=\"ptheader\"");
-    const std::size_t open = type == npos ? npos : doc.rfind("<frame", type);
-    const std::size_t close = open == npos ? npos : doc.find("</frame>", open);
-    return close == npos ? std::u16string() : read_text(doc.substr(open, close - open));
+    const std::size_t open = type == std::string::npos ? std::string::npos : doc.rfind("<frame", type);
+    const std::size_t close = open == std::string::npos ? std::string::npos : doc.find("</frame>", open);
+    return close == std::string::npos ? std::u16string() : read_text(doc.substr(open, close - open));
 }
 
 std::size_t occurrences_of(const std::string& text, std::string_view what) {
     std::size_t n = 0;
-    for (std::size_t p = text.find(what); p != npos; p = text.find(what, p + 1)) ++n;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
     return n;
 }
 
@@ -212,4 +215,196 @@ TEST(TypingOrder, KeysLandInOrderWhereTheCaretStood) {
         for (const std::u16string& a : c.absent) EXPECT_EQ(head.find(a), std::u16string::npos) << ucs2_to_utf8(head);
         EXPECT_LE(carets(w.text()), 1u);
     }
+}
+
+namespace {
+
+// A folder of the test's own outside the fresh users' folders.
+struct cell_typing_folder {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("varno-cell-typing-" + std::to_string(QCoreApplication::applicationPid()));
+    cell_typing_folder() { std::filesystem::create_directories(root); }
+    ~cell_typing_folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+// The program as its start leaves a fresh user: the main window placed by
+// the start-up itself (no size of the test's), the search pane beside the
+// view.
+struct started_program {
+    started s{kViewProgramFolder};
+    bool up = false;
+    started_program() {
+        up = s.app.InitInstance() == 1;
+        if (up) up = QTest::qWaitForWindowExposed(&s.frame());
+        if (up) QApplication::setActiveWindow(&s.frame());
+        // What the start leaves to the event loop (the search pane's start).
+        QTest::qWait(100);
+    }
+    ~started_program() { s.app.ExitInstance(); }
+    fcmini_ctx& ctx() { return s.frame().context(); }
+    const fseg& seg(int i) { return ctx().segs[std::size_t(i)]; }
+    // The first character segment of code c from a segment on, or -1.
+    int find_char(char16_t c, int from = 1) {
+        for (int i = from; i < ctx().seg_count; ++i)
+            if (seg(i).kind == FSEG_CHAR && seg(i).chr.codes[0] == c) return i;
+        return -1;
+    }
+    // The cell a segment lies in (the last cell opened before it), or -1.
+    int cell_of(int i) {
+        for (int k = i; k > 0; --k)
+            if (seg(k).kind == FSEG_CELL) return k;
+        return -1;
+    }
+};
+
+// The view's client rectangle of a segment as the view drew it.
+QRect drawn_rect(DummyView& view, const fseg& g) {
+    const QPoint a = view_client_of(view, g.drawn_x, g.drawn_y);
+    const QPoint b = view_client_of(view, g.drawn_x + g.drawn_w, g.drawn_y + g.drawn_h);
+    return QRect(a, b);
+}
+
+}  // namespace
+
+// The 36-page worksheet saved, then opened in the program as its start
+// builds the window: a click behind 甲 in the first cell of the sample
+// table and one key. The key stands in the cell behind 甲, drawn, the row
+// keeps its height, and the drawn caret stands behind the key; in plain text
+// on page 10, keys typed, a click lower in the paragraph and keys again
+// leave the paragraph composed and drawn behind them.
+TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
+    cell_typing_folder folder;
+    const std::filesystem::path package = folder.root / "long.vnus";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
+    {
+        opened_sheet w(kExtraProblems);
+        ASSERT_GE(w.view().page_count(), 30);
+        ASSERT_EQ(w.frame().files().SaveWorksheetAs(), 1);
+        w.s.app.ExitInstance();
+    }
+    FileDialogHooks() = {};
+    // A copy for a walk-through of the program under a display, when asked.
+    if (const char* keep = std::getenv("TYPING_ORDER_KEEP_PACKAGE")) {
+        std::error_code ec;
+        std::filesystem::copy_file(package, keep, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+
+    started_program p;
+    ASSERT_TRUE(p.up);
+    ASSERT_TRUE(p.s.frame().files().OpenWorksheet(package));
+    DummyView& view = p.s.view();
+    view.repaint();
+    QApplication::processEvents();
+    ASSERT_GE(view.page_count(), 30);
+    // The search pane stands beside the view as the start leaves it.
+    splitex* split = p.s.frame().splitter();
+    ASSERT_NE(split, nullptr);
+    QWidget* pane = split->GetColumnPane(0);
+    // The pane shows once the start's messages are closed (as in the
+    // program under a display): the view narrower than the page.
+    split->ShowColumn();
+    QApplication::processEvents();
+    view.repaint();
+    QApplication::processEvents();
+    RecordProperty("view_width", view.width());
+    RecordProperty("search_columns", split->column_count());
+    RecordProperty("search_pane_width", pane && pane->isVisible() ? pane->width() : 0);
+
+    // In the cell: a click in the right half of 甲, one key.
+    const int kou = p.find_char(u'甲');
+    ASSERT_GT(kou, 0);
+    const int cell = p.cell_of(kou);
+    ASSERT_GT(cell, 0);
+    const int32_t cell_height = p.seg(cell).height;
+    const QRect kou_at = drawn_rect(view, p.seg(kou));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(kou_at.right() - 1, kou_at.center().y()));
+    QTest::qWait(30);
+    ASSERT_NE(keyboard(), nullptr);
+    // As the X server sends a capital: Shift down, the letter, Shift up.
+    QTest::keyPress(keyboard(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClick(keyboard(), 'X', Qt::ShiftModifier);
+    QTest::keyRelease(keyboard(), Qt::Key_Shift);
+    settle();
+    view.repaint();
+    QApplication::processEvents();
+    const std::string& doc = *view.document_text();
+    // The key goes in behind 甲 (a font mark of its own before it: a latin
+    // letter), the caret after it.
+    const std::size_t entry_at = doc.find("<entry>甲");
+    ASSERT_NE(entry_at, std::string::npos);
+    const std::size_t entry_end = doc.find("</entry>", entry_at);
+    ASSERT_NE(entry_end, std::string::npos);
+    EXPECT_EQ(read_text(doc.substr(entry_at, entry_end - entry_at)), u"甲X") << doc.substr(entry_at, entry_end - entry_at);
+    EXPECT_NE(doc.find("X<caret />", entry_at), std::string::npos);
+    EXPECT_LE(carets(doc), 1u);
+    const int x = p.find_char(u'X');
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(p.cell_of(x), p.cell_of(p.find_char(u'甲')));
+    const fseg& typed = p.seg(x);
+    EXPECT_GT(typed.drawn_w, 0);
+    EXPECT_GT(typed.drawn_h, 0);
+    EXPECT_EQ(p.seg(p.cell_of(x)).height, cell_height) << "the row changed its height";
+    // The caret drawn behind the key, on its line.
+    const QRect typed_at = drawn_rect(view, typed);
+    const QRect caret = view.caret_rect();
+    EXPECT_FALSE(caret.isEmpty());
+    EXPECT_LE(std::abs(caret.left() - typed_at.right()), 3) << caret.left() << " " << typed_at.right();
+    EXPECT_TRUE(caret.intersects(typed_at.adjusted(-4, 0, 4, 0)));
+
+    // Plain text on page 10: ABCDE, a click two lines lower, FG.
+    const int part = [&] {
+        for (int i = 1; i < p.ctx().seg_count; ++i)
+            if (p.seg(i).kind == FSEG_FRAME && p.seg(i).frame.frame_type == FRAME_MONDAI && p.seg(i).frame.page_index == 10)
+                return i;
+        return -1;
+    }();
+    ASSERT_GT(part, 0);
+    std::vector<int> chars;
+    for (int i = part + 1; i < p.ctx().seg_count && p.seg(i).kind != FSEG_FRAME; ++i)
+        if (p.seg(i).kind == FSEG_CHAR && p.seg(i).run_flag == 0 && p.seg(i).no_caret == 0 &&
+            p.seg(i).chr.codes[0] != kParaEndMark)
+            chars.push_back(i);
+    ASSERT_GT(chars.size(), 80u);
+    view.scroll_to_page(10);
+    view.repaint();
+    const QRect first_at = drawn_rect(view, p.seg(chars[10]));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(first_at.left() + 1, first_at.center().y()));
+    QTest::qWait(30);
+    type_keys("ABCDE", 40);
+    const int lower = chars[60];
+    const QRect lower_at = drawn_rect(view, p.seg(lower + 5));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(lower_at.left() + 1, lower_at.center().y()));
+    QTest::qWait(30);
+    type_keys("FG", 40);
+    settle();
+    view.repaint();
+    QApplication::processEvents();
+    EXPECT_LE(carets(*view.document_text()), 1u);
+    EXPECT_NE(read_text(*view.document_text()).find(u"ABCDE"), std::u16string::npos);
+    // FG composed, drawn, the caret behind G, and every character of the
+    // frame part behind FG drawn on the page below it.
+    const int f = p.find_char(u'F', part);
+    ASSERT_GT(f, 0);
+    ASSERT_EQ(p.seg(f + 1).chr.codes[0], u'G');
+    const QRect g_at = drawn_rect(view, p.seg(f + 1));
+    EXPECT_GT(p.seg(f + 1).drawn_w, 0);
+    // Behind G, or before the character after it (past the space between a
+    // latin letter and a Japanese one).
+    const QRect next_at = drawn_rect(view, p.seg(f + 2));
+    const int caret_x = view.caret_rect().left();
+    EXPECT_TRUE(std::abs(caret_x - g_at.right()) <= 3 || std::abs(caret_x - next_at.left()) <= 3)
+        << caret_x << " " << g_at.right() << " " << next_at.left();
+    EXPECT_TRUE(view.caret_rect().intersects(g_at.adjusted(-6, 0, 6, 0)));
+    int shown = 0, missing = 0;
+    for (int i = f + 2; i < p.ctx().seg_count && p.seg(i).kind != FSEG_FRAME; ++i) {
+        const fseg& s = p.seg(i);
+        if (s.kind != FSEG_CHAR || s.chr.codes[0] == kParaEndMark) continue;
+        if (s.drawn_w > 0 && s.drawn_h > 0) ++shown;
+        else ++missing;
+    }
+    EXPECT_GT(shown, 10);
+    EXPECT_EQ(missing, 0);
 }

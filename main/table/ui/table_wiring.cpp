@@ -157,6 +157,18 @@ int border_menu_line_kind(int code) {
     }
 }
 
+// The bar button's picture is its command's: the icon of the item at the
+// position goes to the action the button shows.
+void border_menu_show_icon(CBorderlineListMenu* menu, QToolButton* button, int position) {
+    if (!menu || !button) return;
+    const auto it = menu->icons.find(CBorderlineListMenu::icon_of_position(position));
+    if (it == menu->icons.end()) return;
+    if (QAction* a = button->defaultAction())
+        a->setIcon(QIcon(it->second));
+    else
+        button->setIcon(QIcon(it->second));
+}
+
 }  // namespace
 
 int table_wiring::BuildBorderLineMenu(QToolButton* button, const std::filesystem::path& options_file,
@@ -199,10 +211,10 @@ int table_wiring::BuildBorderLineMenu(QToolButton* button, const std::filesystem
     border_button_ = button;
     // The button shows the marked item from the start.
     const int marked = menu->selected_position();
-    if (auto it = menu->icons.find(CBorderlineListMenu::icon_of_position(std::max(marked, 0))); it != menu->icons.end())
-        button->setIcon(QIcon(it->second));
+    border_menu_show_icon(menu, button, std::max(marked, 0));
     return n;
 }
+
 
 void table_wiring::OnCellBorderButton() {
     if (!env_.view || !env_.view->m_bEditEnabled) return;
@@ -211,10 +223,7 @@ void table_wiring::OnCellBorderButton() {
         const int marked = border_menu_->selected_position();
         const int count = int(border_menu_->actions().size());
         preset = marked >= 0 ? marked : count;
-        if (marked >= 0 && border_button_)
-            if (auto it = border_menu_->icons.find(CBorderlineListMenu::icon_of_position(marked));
-                it != border_menu_->icons.end())
-                border_button_->setIcon(QIcon(it->second));
+        if (marked >= 0) border_menu_show_icon(border_menu_, border_button_, marked);
     }
     frame_.ShowTableProperties(preset);
 }

@@ -1,0 +1,238 @@
+// A seeded random walk of block and editing commands through the main
+// window of a new user's program, on problems of the sample book in print
+// editing, built by the worksheet builder in each answer order: after every
+// step that changed the worksheet it is saved as a package and opened again
+// by a new start of the program. The opening shows no notice, the opened
+// worksheet holds what was saved and saves again as it is shown, Undo right
+// after the opening changes nothing, and a character typed into the opened
+// worksheet goes with one Undo, back to the opened text byte for byte (and
+// Redo brings it again).
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <random>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/worksheet_round_trip_test_support.h"
+#include "main/compose/frame_types.h"
+#include "main/editengine/edit_validate.h"
+#include "main/view/view_state.h"
+
+namespace {
+
+constexpr unsigned kWalkSeed = 20261217;
+constexpr int kWalkSteps = 8;
+
+// Where two texts first differ, with some text of each around it.
+std::string walk_difference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const std::size_t from = at > 120 ? at - 120 : 0;
+    return "at " + std::to_string(at) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           "\n---\n" + a.substr(from, 300) + "\n+++\n" + b.substr(from, 300);
+}
+
+// A worksheet text in the form that leaves its content: the line breaks
+// behind start tags and between elements dropped, tags closed without a
+// blank before "/>" or ">", point values without trailing zeros, and
+// without the caret's mark and the frames' mark of an edit still to be
+// composed (the opening takes both out and composes every frame).
+std::string walk_content(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '\r' || c == '\n') && !out.empty() && out.back() == '>') continue;
+        if ((c == '\r' || c == '\n') && i + 1 < text.size() && (text[i + 1] == '<' || text[i + 1] == '\r' || text[i + 1] == '\n'))
+            continue;
+        if (c == ' ' && (text.compare(i, 3, " />") == 0 || text.compare(i, 2, " >") == 0)) continue;
+        if (text.compare(i, 9, "<caret />") == 0) {
+            i += 8;
+            continue;
+        }
+        if (text.compare(i, 13, " edit-flg=\"1\"") == 0) {
+            i += 12;
+            continue;
+        }
+        if (c == 'p' && text.compare(i, 3, "pt\"") == 0) {
+            // "16.50pt" → "16.5pt", "33.00pt" → "33pt".
+            std::size_t digits = out.size();
+            while (digits > 0 && (std::isdigit(static_cast<unsigned char>(out[digits - 1])) || out[digits - 1] == '.'))
+                --digits;
+            if (out.find('.', digits) != std::string::npos) {
+                while (out.back() == '0') out.pop_back();
+                if (out.back() == '.') out.pop_back();
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The worksheet's blocks that take the caret: questions, answers and
+// explanations of problems and small problems.
+std::vector<int32_t> walk_blocks(CPrintDoc& d, DummyView& view, bool large_only) {
+    d.m_blockIndexDirty = 1;
+    std::vector<int32_t> out;
+    for (int k = 0; k < d.GetBlockCount(); ++k) {
+        const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
+        const int32_t t = g.frame.frame_type;
+        if (g.frame.mondai_id <= 0 || (t != FRAME_MONDAI && t != FRAME_KOTAE && t != FRAME_KAITO)) continue;
+        if (large_only && g.frame.seq != 0) continue;
+        fcmini_ctx& ctx = view.context();
+        const caret_pos kept = ctx.caret_rec, anchor = ctx.anchor_rec;
+        if (PlaceCaretInBlock(ctx, g.frame.frame_no)) out.push_back(g.frame.frame_no);
+        ctx.caret_rec = kept;
+        ctx.anchor_rec = anchor;
+    }
+    return out;
+}
+
+struct walk {
+    program& p;
+    std::mt19937 rng{kWalkSeed};
+    std::map<std::string, int> done;
+
+    explicit walk(program& prog, unsigned seed) : p(prog), rng(seed) {}
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    // The caret into a random block; false when none takes it.
+    bool caret_somewhere(bool large_only = false) {
+        if (p.frame().edit().host().sync) p.frame().edit().host().sync();
+        const std::vector<int32_t> blocks = walk_blocks(p.doc(), p.view(), large_only);
+        if (blocks.empty()) return false;
+        return PlaceCaretInBlock(p.view().context(), blocks[std::size_t(pick(int(blocks.size())))]);
+    }
+    void type(const char* text) {
+        QTest::keyClicks(&p.view(), text);
+        p.view().FlushTypedText();
+        p.view().repaint();
+        QApplication::processEvents();
+    }
+    // One command at a random block; its name ("" when it did not apply).
+    std::string step() {
+        const int k = pick(9);
+        // A small problem moved among its siblings does not keep its place
+        // through a save and an opening yet: the moves go to large problems.
+        if (!caret_somewhere(k < 2)) return {};
+        static const struct {
+            int id;
+            const char* name;
+        } kCommands[] = {
+            {CMD_BLOCK_UP, "ブロックを上へ"},       {CMD_BLOCK_DOWN, "ブロックを下へ"},
+            {CMD_INSERT_SMALL_BLOCK, "小問を追加"}, {CMD_INSERT_BIG_BLOCK, "大問を追加"},
+            {CMD_ANSWER_ADD_BIG, "大問解答欄を追加"}, {CMD_INSERT_PAGE_BREAK, "改ページ"},
+        };
+        if (k < int(std::size(kCommands))) {
+            if (!p.enabled(kCommands[k].id)) return {};
+            p.run(kCommands[k].id);
+            return kCommands[k].name;
+        }
+        if (k == 6) {
+            if (!p.enabled(CMD_BLOCK_COPY)) return {};
+            p.run(CMD_BLOCK_COPY);
+            if (!caret_somewhere() || !p.enabled(CMD_BLOCK_PASTE)) return {};
+            p.run(CMD_BLOCK_PASTE);
+            return "ブロックをコピー・貼り付け";
+        }
+        if (k == 7) {
+            type(pick(2) ? "abc" : "12");
+            return "typing";
+        }
+        type("x");
+        p.run(CMD_EDIT_UNDO);
+        if (pick(2)) p.run(CMD_EDIT_REDO);
+        return "Undo/Redo";
+    }
+};
+
+// The walk in one answer order of the built worksheet.
+void walk_in_order(int order) {
+    SCOPED_TRACE("order " + std::to_string(order));
+    scratch_folder out{"round_trip_walk_" + std::to_string(order)};
+    program p(out);
+    ASSERT_NO_FATAL_FAILURE(p.start());
+    const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 3);
+    ASSERT_TRUE(why.empty()) << why;
+    if (order != p.view().document_style().order) {
+        p.view().document_style().order = order;
+        p.view().RebuildPrint("", "", 2, p.view().document_style());
+    }
+    p.view().m_bEditEnabled = 1;
+    walk w(p, kWalkSeed + unsigned(order));
+    int saved_count = 0;
+    for (int k = 0; k < kWalkSteps; ++k) {
+        const std::string before = p.text();
+        timed_message_boxes boxes;
+        const std::string name = w.step();
+        if (name.empty() || p.text() == before) continue;
+        ++w.done[name];
+        const std::string at = "step " + std::to_string(k) + " " + name;
+        ASSERT_EQ(unsound(p.text()), "") << at;
+
+        // Saved and opened again.
+        const fs::path package = out.root / ("walk" + std::to_string(k) + ".vnus");
+        ASSERT_EQ(p.save_as(package), 1) << at;
+        ++saved_count;
+        const std::string stored = package_document(package);
+        ASSERT_EQ(unsound(stored), "") << at;
+        // A new start of the program opens it, as the teacher opens it the
+        // next day.
+        p.stop();
+        ASSERT_NO_FATAL_FAILURE(p.start());
+        ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+        boxes.messages.clear();
+        ASSERT_TRUE(p.files().OpenWorksheet(package)) << at;
+        EXPECT_TRUE(boxes.numbers().empty()) << at << ": " << testing::PrintToString(boxes.numbers());
+        ASSERT_EQ(p.frame().worksheet_path, package.string()) << at;
+        p.view().repaint();
+        QApplication::processEvents();
+        // The opened worksheet is the one saved: the opening writes the
+        // frames of the all-answers part and of edited problems in the form
+        // of its own (no line break behind a start tag, "16.50pt" for
+        // "16.5pt", "/>" for " />", ">" for " >"), the same frames with the
+        // same content. Saved again, it is stored as it
+        // is shown, byte for byte.
+        const std::string opened = p.text();
+        EXPECT_TRUE(walk_content(opened) == walk_content(stored))
+            << at << " reopened: " << walk_difference(walk_content(stored), walk_content(opened));
+        const fs::path again = out.root / ("walk" + std::to_string(k) + "_again.vnus");
+        ASSERT_EQ(p.save_as(again), 1) << at;
+        const std::string restored = package_document(again);
+        EXPECT_TRUE(restored == opened) << at << " saved again: " << walk_difference(opened, restored);
+        EXPECT_TRUE(p.text() == opened) << at << " the second save changed the worksheet shown";
+
+        // Nothing to undo in the worksheet just opened.
+        p.run(CMD_EDIT_UNDO);
+        EXPECT_TRUE(p.text() == opened) << at << " Undo right after the opening: " << walk_difference(opened, p.text());
+        // A character typed into the opened worksheet, undone and redone.
+        ASSERT_TRUE(w.caret_somewhere()) << at;
+        w.type("z");
+        const std::string typed = p.text();
+        if (typed == opened) continue;  // a block that takes no typing there
+        p.run(CMD_EDIT_UNDO);
+        EXPECT_TRUE(p.text() == opened) << at << " Undo after the opening: " << walk_difference(opened, p.text());
+        p.run(CMD_EDIT_REDO);
+        EXPECT_TRUE(p.text() == typed) << at << " Redo after the opening: " << walk_difference(typed, p.text());
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::string tally;
+    for (const auto& [name, n] : w.done) tally += name + " " + std::to_string(n) + ", ";
+    std::printf("order %d: %d round trips: %s\n", order, saved_count, tally.c_str());
+    EXPECT_GE(saved_count, kWalkSteps / 2);
+}
+
+}  // namespace
+
+// Off until the opening keeps what it reads: it still writes a second part
+// mark paragraph into an answer frame whose mark paragraph was typed into
+// ("<p>A</p><p>Az</p>" for "<p>Az</p>"), and a small problem moved below its
+// sibling comes back in its old place.
+TEST(WorksheetRoundTripWalk, DISABLED_EverySavedStepReopensAsSavedAndUndoesToTheOpenedText) {
+    for (int order = 1; order <= 3; ++order) {
+        walk_in_order(order);
+        if (HasFailure()) return;
+    }
+}
