@@ -471,15 +471,18 @@ TEST_F(FormulaPalette, AClickInAnEmptyLongDivisionBoxPutsTheCaretThere) {
     ASSERT_LT(under.bottom(), made.height());
 
     // A click in the box under the bar takes the caret out of the quotient.
-    QTest::mouseClick(page, Qt::LeftButton, {}, under.center());
+    // (Each click in the right part of its box, away from the end mark the
+    // caret stands at in an empty box.)
+    const auto right_part = [](const QRect& r) { return QPoint(r.right() - r.width() / 4, r.center().y()); };
+    QTest::mouseClick(page, Qt::LeftButton, {}, right_part(under));
     QTest::qWait(100);
     ASSERT_TRUE(view().formula_editing());
     const QImage moved = shown("division_under_clicked");
     ASSERT_TRUE(caret_in(moved, under)) << "the caret is not in the box under the bar";
     ASSERT_FALSE(caret_in(moved, box));
 
-    // The click in the quotient box's middle puts it there.
-    QTest::mouseClick(page, Qt::LeftButton, {}, box.center());
+    // The click in the quotient box puts it there.
+    QTest::mouseClick(page, Qt::LeftButton, {}, right_part(box));
     QTest::qWait(100);
     ASSERT_TRUE(view().formula_editing());
     const QImage clicked = shown("division_clicked");
