@@ -535,10 +535,11 @@ TEST_F(FormulaCaret, AClickBesideTheBoxesOfAConstructPlacesTheCaretBesideIt) {
 }
 
 TEST_F(FormulaCaret, AClickInAnEmptyBoxPutsTheCaretInIt) {
-    // New constructs, their boxes empty (a long division, a fraction, a
-    // root with its index, a script after x): a click anywhere in the box
-    // an empty box shows answers the box's end mark, where the caret then
-    // stands; the gallery's filled formulas answer as before.
+    // New constructs, their boxes empty (long divisions of one and of three
+    // steps, a fraction, a root with its index, a script after x): a click
+    // anywhere in the box an empty box shows answers the box's end mark,
+    // where the caret then stands; the gallery's filled formulas answer as
+    // before.
     using T = formula_typist;
     std::vector<std::pair<std::string, std::unique_ptr<formula_document>>> docs;
     auto add = [&](std::string name, const std::function<void(CNfContainer*)>& build) {
@@ -549,6 +550,11 @@ TEST_F(FormulaCaret, AClickInAnEmptyBoxPutsTheCaretInIt) {
     add("long division", [](CNfContainer* top) {
         auto* w = new CENumericalFormula;
         ASSERT_EQ(w->WrapLongDivision(5, 1), 1);
+        top->InsertPart(w);
+    });
+    add("long division of three steps", [](CNfContainer* top) {
+        auto* w = new CENumericalFormula;
+        ASSERT_EQ(w->WrapLongDivision(9, 1), 1);
         top->InsertPart(w);
     });
     add("fraction", [](CNfContainer* top) { T::wrap<CNfFraction>(top); });

@@ -353,6 +353,10 @@ int CEditCommands::step(int mode, bool rollback) {
         ctx->caret_rec.x = ctx->caret_rec.y = 0;
     }
     if (env_.redraw) env_.redraw();
+    // A picture put back may differ from the one shown while the text is
+    // the same (a figure edited at its size): no page recomposes for it, so
+    // the pages are drawn again from the pictures.
+    if (!entered.parts.empty() && env_.repaint) env_.repaint();
     return 1;
 }
 

@@ -4,10 +4,15 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QWindow>
+#include <memory>
 
 #include "editors/figureui/button_layout.h"
 #include "editors/figureui/ui/editor_icons.h"
@@ -39,6 +44,59 @@ const zv_palette_page& page_of(const char* name, int program) {
     // of the table, caught by the table's tests.
     return p ? *p : zv_palette_pages[0];
 }
+
+// The property that marks a palette window a size box let take the
+// keyboard, though it is made to leave it where it is.
+constexpr const char* kPalettePagesTyping = "zv_size_box_typing";
+
+// Such a window leaves the keyboard alone again.
+void palette_pages_leave_keyboard(QWindow* window) {
+    if (!window || !window->property(kPalettePagesTyping).toBool()) return;
+    window->setProperty(kPalettePagesTyping, false);
+    window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+}
+
+// A numeric size box. The floating palette of the formula control never
+// takes the keyboard, so that a button click leaves the keys in the
+// formula; a click into a box lets the palette's window take it until
+// another window has it (a button's command gives it back to the view), so
+// that the size can be typed. The click that brings the keyboard selects
+// the box's number, which the typed one replaces.
+class palette_pages_size_box : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QWindow* own = window()->windowHandle();
+        const bool arriving = event->button() == Qt::LeftButton && own &&
+                              own->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+                              QGuiApplication::focusWindow() != own;
+        QLineEdit::mousePressEvent(event);
+        if (!arriving) return;
+        own->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        own->setProperty(kPalettePagesTyping, true);
+        // Left again once the window has had the keyboard and another
+        // window has it now.
+        auto had = std::make_shared<bool>(false);
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        QPointer<QWindow> guard(own);
+        *watch = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, own,
+                                  [guard, had, watch](QWindow* now) {
+                                      if (!guard || !guard->property(kPalettePagesTyping).toBool()) {
+                                          QObject::disconnect(*watch);
+                                      } else if (now == guard) {
+                                          *had = true;
+                                      } else if (*had) {
+                                          QObject::disconnect(*watch);
+                                          palette_pages_leave_keyboard(guard);
+                                      }
+                                  });
+        setFocus(Qt::MouseFocusReason);
+        activateWindow();
+        selectAll();
+    }
+};
 
 }  // namespace
 
@@ -106,7 +164,7 @@ void ZvNumPalettePage::OnInitDialog() {
                 break;
             }
             case kZvPaletteSizeBox: {
-                auto* e = new QLineEdit(this);
+                auto* e = new palette_pages_size_box(this);
                 SetControlId(e, c.id);
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
                 const zv_size_box* box = zv_find_size_box(c.id);
@@ -216,6 +274,8 @@ void ZvNumPalettePage::ActivateView() {
     if (!view) return;
     std::unique_ptr<gdi_dc> dc = view->ClientDC();
     view->SetFocus();
+    // A box that took the keyboard for its page's window gives it up.
+    if (QWidget* own = window(); own && own->windowHandle()) palette_pages_leave_keyboard(own->windowHandle());
     vm->FireActivateView(1, nullptr, nullptr, dc.get());
 }
 

@@ -27,6 +27,7 @@
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/database/catalogue.h"
+#include "platform/files/file_io.h"
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
 #include "main/view/ui/dummy_view.h"
@@ -534,4 +535,67 @@ TEST_F(NewFigureCommand, AFigureEditedAgainAtItsSizeShowsItsNewPicture) {
     at = figure_of_part(view().context(), 1);
     ASSERT_GE(at, 0);
     EXPECT_GT(black_pixels_over(view(), view().context().segs[std::size_t(at)]), blank + 100);
+}
+
+// 元に戻す after a figure edited again at its size puts the picture the
+// edit began with back, and the view shows it although the worksheet text
+// is the same; やり直し shows the edited picture again.
+TEST_F(NewFigureCommand, UndoAndRedoOfAFigureEditAtItsSizeShowTheirPictures) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    const std::string args = logged();
+    const std::size_t e = args.find("/e:");
+    ASSERT_NE(e, std::string::npos) << args;
+    const fs::path document = args.substr(e + 3, args.find('\n', e) - e - 3);
+    const fs::path picture = fs::path(document).replace_extension(".emf");
+    ASSERT_TRUE(fs::exists(picture)) << picture;
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    const auto ink_over_figure = [&] {
+        view().repaint();
+        const int at = figure_of_part(view().context(), 1);
+        return at < 0 ? -1 : black_pixels_over(view(), view().context().segs[std::size_t(at)]);
+    };
+
+    // The part's picture becomes a blank frame of the same size (what the
+    // edit below begins with), and the view shows it.
+    {
+        const gdi_rect blank_frame{0, 0, 2050, 1050};
+        emf_recorder blank(&blank_frame);
+        std::string msg;
+        ASSERT_EQ(blank.save(picture.string(), msg), 0) << msg;
+    }
+    view().RebuildPageBitmaps();
+    const int blank = ink_over_figure();
+    ASSERT_GE(blank, 0);
+    std::string before_bytes, msg;
+    ASSERT_EQ(read_file_nofollow(picture, before_bytes, msg), 0) << msg;
+
+    // The editor leaves its rectangle at the same size.
+    const int at = figure_of_part(view().context(), 1);
+    ASSERT_GE(at, 0);
+    const std::string placed = text();
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+    ASSERT_EQ(text(), placed);
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    const int drawn = ink_over_figure();
+    ASSERT_GT(drawn, blank + 100);
+    std::string edited_bytes;
+    ASSERT_EQ(read_file_nofollow(picture, edited_bytes, msg), 0) << msg;
+    ASSERT_NE(edited_bytes, before_bytes);
+
+    ASSERT_TRUE(frame().edit().commands().CanUndo());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    std::string bytes;
+    ASSERT_EQ(read_file_nofollow(picture, bytes, msg), 0) << msg;
+    EXPECT_EQ(bytes, before_bytes) << "the part file the edit began with is back";
+    EXPECT_LT(ink_over_figure(), blank + 100) << "the view shows the picture put back";
+
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_REDO));
+    ASSERT_EQ(read_file_nofollow(picture, bytes, msg), 0) << msg;
+    EXPECT_EQ(bytes, edited_bytes);
+    EXPECT_GT(ink_over_figure(), blank + 100) << "the view shows the edited picture again";
 }

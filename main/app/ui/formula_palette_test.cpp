@@ -7,16 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -107,6 +111,16 @@ struct FormulaPalette : issued_window_test {
         ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
         ASSERT_TRUE(view().formula_editing());
         ASSERT_TRUE(QTest::qWaitFor([&] { return palette() != nullptr; }, 5000));
+    }
+    // The palette's page of a tab caption (the tabs are rows of buttons),
+    // once it shows the button of an id.
+    void open_page(const char* caption, int id) {
+        QAbstractButton* tab = nullptr;
+        for (QAbstractButton* b : palette()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text().trimmed() == QString::fromUtf8(caption)) tab = b;
+        ASSERT_NE(tab, nullptr) << caption;
+        QTest::mouseClick(tab, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control_of(palette(), id) != nullptr; }, 5000)) << caption;
     }
     // The floating palette, while it shows.
     QDockWidget* palette() {
@@ -390,6 +404,161 @@ TEST_F(FormulaPalette, AfterTheEditTheKeysGoIntoTheWorksheet) {
         QTest::qWait(300);
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
     }
+}
+
+// A click in the empty quotient box of a long division of three steps
+// (made from the 筆算 page as it opens) puts the caret in that box, from
+// the box under the division's bar where an earlier click put it: the
+// caret's solid upright line stands in the box clicked, and 13 typed then
+// stands in the quotient's row.
+TEST_F(FormulaPalette, AClickInAnEmptyLongDivisionBoxPutsTheCaretThere) {
+    begin();
+    open_page("筆算", 3101);
+    click_palette(3101);
+    auto* formula = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget());
+    ASSERT_NE(formula, nullptr);
+    QWidget* page = formula->viewport();
+    // The teacher works in the worksheet's window.
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+    QCoreApplication::processEvents();
+    const auto ink = [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; };
+    const char* shots = std::getenv("FORMULA_PALETTE_SHOTS");
+    const auto shown = [&](const char* name) {
+        page->repaint();
+        const QImage image = page->grab().toImage();
+        if (shots) image.save(QString(shots) + "/" + name + ".png");
+        return image;
+    };
+    // The caret is a solid upright line about as tall as the box it stands
+    // in; the empty boxes' frames are dotted.
+    const auto caret_in = [&](const QImage& image, const QRect& r) {
+        for (int x = std::max(0, r.left() - 2); x <= std::min(image.width() - 1, r.right() + 2); ++x)
+            for (int y = r.top(), run = 0; y <= std::min(image.height() - 1, r.bottom()); ++y)
+                if ((run = ink(image.pixel(x, y)) ? run + 1 : 0) >= r.height() * 2 / 3) return true;
+        return false;
+    };
+    const auto ink_in_rows = [&](const QImage& image, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < image.width(); ++x) n += ink(image.pixel(x, y));
+        return n;
+    };
+
+    // The quotient box as the control lays it out and draws it: its upper
+    // edge is the topmost ink of the view, its lower edge stands over the
+    // division's bar, the first solid row of ink across it.
+    const QImage made = shown("division_made");
+    QRect box;
+    for (int y = 0; y < made.height() && box.isNull(); ++y)
+        for (int x = 0; x < made.width(); ++x)
+            if (ink(made.pixel(x, y))) {
+                if (box.isNull()) box = QRect(x, y, 1, 1);
+                box.setRight(x);
+            }
+    ASSERT_FALSE(box.isNull());
+    int bar = -1;
+    for (int y = box.top() + 3; y < made.height() && bar < 0; ++y) {
+        int across = 0;
+        for (int x = box.left(); x <= box.right(); ++x) across += ink(made.pixel(x, y));
+        if (across >= box.width() - 1) bar = y;
+    }
+    ASSERT_GT(bar, box.top() + 6) << box.x() << "," << box.y() << " " << box.width();
+    box.setBottom(bar - 2);
+    ASSERT_GE(box.width(), 6) << box.x() << "," << box.y();
+    // The dividend's box under the bar, as tall as the quotient's.
+    const QRect under(box.left(), bar + 2, box.width(), box.height());
+    ASSERT_LT(under.bottom(), made.height());
+
+    // A click in the box under the bar takes the caret out of the quotient.
+    // (Each click in the right part of its box, away from the end mark the
+    // caret stands at in an empty box.)
+    const auto right_part = [](const QRect& r) { return QPoint(r.right() - r.width() / 4, r.center().y()); };
+    QTest::mouseClick(page, Qt::LeftButton, {}, right_part(under));
+    QTest::qWait(100);
+    ASSERT_TRUE(view().formula_editing());
+    const QImage moved = shown("division_under_clicked");
+    ASSERT_TRUE(caret_in(moved, under)) << "the caret is not in the box under the bar";
+    ASSERT_FALSE(caret_in(moved, box));
+
+    // The click in the quotient box puts it there.
+    QTest::mouseClick(page, Qt::LeftButton, {}, right_part(box));
+    QTest::qWait(100);
+    ASSERT_TRUE(view().formula_editing());
+    const QImage clicked = shown("division_clicked");
+    EXPECT_TRUE(caret_in(clicked, box)) << "no caret in the box " << box.x() << "," << box.y() << " "
+                                        << box.width() << "x" << box.height();
+    EXPECT_FALSE(caret_in(clicked, under));
+
+    // 13 stands in the quotient's row: its ink there is more than the
+    // empty box's frame and the caret were.
+    type("13");
+    const QImage typed = shown("division_typed");
+    EXPECT_GT(ink_in_rows(typed, box.top(), box.bottom()), ink_in_rows(clicked, box.top(), box.bottom()) + 40);
+    const std::vector<placed_char> chars = finish();
+    ASSERT_EQ(codes(chars), "13");
+}
+
+// A click into a size box of the palette lets the teacher type the size
+// there: the click selects the box's number and the typed one replaces it.
+// The page's button then builds the construct of that size and gives the
+// keyboard back to the formula, where the next key lands; the palette
+// leaves the keyboard alone again.
+TEST_F(FormulaPalette, ASizeTypedIntoThePalettesBoxMakesTheConstructOfThatSize) {
+    // The height of the formula's box, as its placement file gives it.
+    const auto height_of = [&](const char* part) {
+        const fs::path txt = sample_part_file(frame().session().work_root, part);
+        std::istringstream in(txt.empty() ? std::string() : read_whole(txt));
+        int w = 0, h = 0;
+        for (std::string line; std::getline(in, line);)
+            if (std::sscanf(line.c_str(), "Rect %d,%d", &w, &h) == 2) break;
+        return h;
+    };
+
+    // A long division of the box's own three steps, a 7 in it.
+    begin();
+    open_page("筆算", 3101);
+    click_palette(3101);
+    type("7");
+    ASSERT_EQ(codes(finish()), "7");
+    const int three_steps = height_of("frm002.txt");
+    ASSERT_GT(three_steps, 0);
+
+    // Five steps typed into the 割り算 段 box.
+    begin();
+    open_page("筆算", 3101);
+    auto* steps = qobject_cast<QLineEdit*>(control_of(palette(), 3106));
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->text(), "3");
+    // Keys as the window system gives them: to the window that has the
+    // keyboard.
+    const auto type_to_window = [&](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QWindow* w = QGuiApplication::focusWindow();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(w, *c);
+        }
+    };
+    // The keyboard is in the worksheet's window, as a window manager
+    // leaves it when the palette shows.
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+    QTest::mouseClick(steps, Qt::LeftButton, {}, steps->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == palette()->windowHandle(); }, 5000))
+        << "the keyboard stays with the worksheet's window";
+    EXPECT_EQ(QApplication::focusWidget(), steps);
+    type_to_window("5");
+    EXPECT_EQ(steps->text(), "5");
+    click_palette(3101);
+    EXPECT_EQ(QGuiApplication::focusWindow(), frame().windowHandle());
+    QWidget* formula = QApplication::focusWidget();
+    ASSERT_NE(formula, nullptr);
+    EXPECT_TRUE(view().formula_window()->isAncestorOf(formula));
+    EXPECT_TRUE(palette()->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    type_to_window("7");
+    EXPECT_EQ(steps->text(), "5");
+    ASSERT_EQ(codes(finish()), "7");
+    EXPECT_GT(height_of("frm003.txt"), three_steps + 10) << three_steps;
 }
 
 // Ctrl+M, the key that began the formula, ends it as Enter does: the
