@@ -21,17 +21,19 @@
 #include "main/view/ui/dummy_view.h"
 #include "tests/support/run_tool.h"
 
-// Installs the sample book, ticks 中学 and its first book and shows a
-// chapter's problems (the first by default) as results. Empty on success,
-// else what went wrong.
+// Installs the sample book (unless another start of the user did),
+// ticks 中学 and its first book and shows a chapter's problems (the first
+// by default) as results. Empty on success, else what went wrong.
 inline std::string show_sample_results(CMainFrame& frame, const std::filesystem::path& data_root,
-                                       const std::filesystem::path& scratch, int chapter = 0) {
+                                       const std::filesystem::path& scratch, int chapter = 0, bool install = true) {
     namespace fs = std::filesystem;
     const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
     sql_close_idle_connections();
-    const tool_run t =
-        run_tool(bin / "install-book", {"--data-root", data_root.string(), (bin / "data" / "01000001.vnpkg").string()}, scratch);
-    if (t.status != 0) return "install-book: " + t.out + t.err;
+    if (install) {
+        const tool_run t = run_tool(bin / "install-book",
+                                    {"--data-root", data_root.string(), (bin / "data" / "01000001.vnpkg").string()}, scratch);
+        if (t.status != 0) return "install-book: " + t.out + t.err;
+    }
     auto* p = qobject_cast<CSearchMain*>(frame.search_window());
     if (!p) return "no search window";
     p->Start();
@@ -60,8 +62,8 @@ inline std::string show_sample_results(CMainFrame& frame, const std::filesystem:
 // not to. Empty on success, else what went wrong.
 inline std::string issue_sample_problems(CMainFrame& frame, const std::filesystem::path& data_root,
                                          const std::filesystem::path& scratch, int count,
-                                         bool enter_print_edit = true, int chapter = 0) {
-    if (std::string why = show_sample_results(frame, data_root, scratch, chapter); !why.empty()) return why;
+                                         bool enter_print_edit = true, int chapter = 0, bool install = true) {
+    if (std::string why = show_sample_results(frame, data_root, scratch, chapter, install); !why.empty()) return why;
     auto* p = qobject_cast<CSearchMain*>(frame.search_window());
     QTreeWidgetItem* root = p->quest_page()->result_page()->tree()->topLevelItem(0);
     const int n = count > 0 ? std::min(count, root->childCount()) : root->childCount();

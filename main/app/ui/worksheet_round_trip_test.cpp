@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "main/app/command_ids.h"
 #include "main/commands/core/clipboard.h"
 #include "main/commands/core/clipboard_block.h"
+#include "main/commands/ui/system_clipboard.h"
 #include "main/compose/frame_types.h"
 #include "main/app/ui/worksheet_round_trip_test_support.h"
 #include "main/text/messages.h"
+#include "platform/instance/child_process.h"
 
 namespace {
 
@@ -298,4 +302,163 @@ TEST(WorksheetRoundTrip, AMovedSmallProblemKeepsItsPlaceThroughSaveAndReopen) {
         p.stop();
         if (HasFailure()) return;
     }
+}
+
+namespace {
+
+constexpr int kOtherStartDeadlineMs = 180000;
+
+// Reads a whole file; empty when it cannot be read.
+std::string round_trip_file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The copying start of the paste test below, run as a process of its own:
+// this test program started again with this test alone, in the user
+// environment of the paste test's start, as the program starts beside a
+// running one: with a worksheet to open. Started otherwise it skips. It
+// copies the problem with small problems of its worksheet with
+// ブロックをコピー, hands what the copy put on the clipboard to the other
+// start in a file (the display's clipboard between two programs) and runs
+// until the other start has pasted.
+TEST(OtherStart, CopiesAProblemBlockForThePasteTest) {
+    const char* sheet = std::getenv("VARNO_TEST_BLOCK_SHEET");
+    const char* out = std::getenv("VARNO_TEST_BLOCK_OUT");
+    const char* done = std::getenv("VARNO_TEST_BLOCK_DONE");
+    if (!sheet || !*sheet || !out || !*out || !done || !*done) GTEST_SKIP() << "started by the paste test only";
+    widgets_test_app();
+    recording_answerer rec;
+    CmarloApp app{{sheet}};
+    app.session.program_folder = kBin;
+    app.hooks.choose_school_level = [] { return std::string("高校"); };
+    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
+    ASSERT_EQ(app.InitInstance(), 1) << testing::PrintToString(rec.numbers());
+    set_program_folder(kBin);
+    set_sql_settings({});
+    CMainFrame& frame = *app.frame();
+    frame.resize(1200, 900);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    DummyView& view = *frame.view();
+    QTest::qWaitFor([&] { return frame.worksheet_path == sheet; }, kOtherStartDeadlineMs);
+    ASSERT_EQ(frame.worksheet_path, sheet) << testing::PrintToString(rec.numbers());
+    view.m_bEditEnabled = 1;
+    if (frame.edit().host().sync) frame.edit().host().sync();
+    const int32_t block = block_of_frame(frame.edit().document(), FRAME_MONDAI, 1000012);
+    ASSERT_GT(block, 0);
+    ASSERT_TRUE(PlaceCaretInBlock(view.context(), block));
+    ASSERT_TRUE(frame.commands().query(CMD_BLOCK_COPY).enabled);
+    frame.commands().execute(CMD_BLOCK_COPY);
+    QApplication::processEvents();
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m && m->hasFormat(kTextBlockMime));
+    const QByteArray bytes = m->data(kTextBlockMime);
+    {
+        std::ofstream file(std::string(out) + ".part", std::ios::binary);
+        file.write(bytes.constData(), bytes.size());
+    }
+    fs::rename(std::string(out) + ".part", out);
+    QTest::qWaitFor([&] { return fs::exists(done); }, kOtherStartDeadlineMs);
+    EXPECT_TRUE(rec.numbers().empty()) << testing::PrintToString(rec.numbers());
+    app.ExitInstance();
+}
+
+// A problem block copied in another running start of the user (its work
+// folder, its clipboard block) pasted into this start's worksheet, which
+// has other problems of the book: the paste asks the problem database for
+// the problem's book and keeps the book's problem, with no message; the
+// worksheet saves and opens again in a new start without a notice.
+TEST(WorksheetRoundTrip, AProblemCopiedInAnotherStartPastesIntoThisWorksheet) {
+    scratch_folder out{"round_trip_other_start"};
+    program p(out);
+    // The other start's worksheet: problems of the first chapter; this
+    // start's: of the third.
+    const fs::path theirs = out.root / "theirs.vnus", sheet = out.root / "sheet.vnus";
+    for (const auto& [chapter, path] : {std::pair{0, theirs}, std::pair{2, sheet}}) {
+        ASSERT_NO_FATAL_FAILURE(p.start());
+        const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 2, true, chapter);
+        ASSERT_TRUE(why.empty()) << why;
+        ASSERT_EQ(p.save_as(path), 1);
+        p.stop();
+    }
+    // This start opens its worksheet.
+    ASSERT_NO_FATAL_FAILURE(p.start());
+    ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+    {
+        timed_message_boxes boxes;
+        ASSERT_TRUE(p.files().OpenWorksheet(sheet));
+        ASSERT_TRUE(boxes.numbers().empty()) << testing::PrintToString(boxes.numbers());
+    }
+    p.view().m_bEditEnabled = 1;
+    // This start does not know the problem the other one copies.
+    ASSERT_LT(find_mondai(p.view().problems(), "01000012"), 0);
+    ASSERT_EQ(p.text().find("mondai-id=\"01000012\""), std::string::npos);
+    int32_t here = 0;
+    for (const std::string& key : frame_keys(p.text()))
+        if (key.starts_with("2 ") && key.ends_with(":0")) {
+            here = std::stoi(key.substr(2, key.find(':') - 2));
+            break;
+        }
+    ASSERT_GT(here, 0);
+
+    const fs::path block_file = out.root / "block.bin", done = out.root / "pasted";
+    p.s->user.set("VARNO_TEST_BLOCK_SHEET", theirs.string());
+    p.s->user.set("VARNO_TEST_BLOCK_OUT", block_file.string());
+    p.s->user.set("VARNO_TEST_BLOCK_DONE", done.string());
+    child_process other;
+    std::string msg;
+    ASSERT_EQ(other.start(running_program_path(), {"--gtest_filter=OtherStart.*"}, msg), 0) << msg;
+    // The other start ends once this one has pasted (or failed); its exit
+    // code is its test's.
+    struct end_other {
+        child_process& c;
+        fs::path done;
+        int code = -1;
+        int end() {
+            if (!c.running()) return code;
+            std::ofstream touch(done);
+            touch.close();
+            QTest::qWaitFor([&] { return c.poll(code) != 0; }, kOtherStartDeadlineMs);
+            if (c.running()) c.cancel();
+            return code;
+        }
+        // Whether it has ended by itself.
+        bool end_seen() { return c.running() && c.poll(code) != 0; }
+        ~end_other() { end(); }
+    } ending{other, done};
+    QTest::qWaitFor([&] { return fs::exists(block_file) || ending.end_seen(); }, kOtherStartDeadlineMs);
+    ASSERT_TRUE(fs::exists(block_file)) << "the other start ended with " << ending.code;
+    const std::string bytes = round_trip_file_bytes(block_file);
+    text_clipboard_block block;
+    ASSERT_EQ(ReadClipboardBlock(bytes, block), 1);
+    // The other start's work folder, not this one's.
+    EXPECT_NE(block.source_folder, p.doc().env.work_folder.string());
+    SystemClipboard().put_block(bytes, std::string(BlockPlainText(bytes)));
+
+    ASSERT_TRUE(p.caret_in(FRAME_MONDAI, here));
+    ASSERT_TRUE(p.enabled(CMD_BLOCK_PASTE));
+    {
+        timed_message_boxes boxes;
+        p.run(CMD_BLOCK_PASTE);
+        EXPECT_TRUE(boxes.numbers().empty()) << testing::PrintToString(boxes.numbers());
+    }
+    EXPECT_NE(p.text().find("mondai-id=\"01000012\""), std::string::npos) << joined(frame_keys(p.text()));
+    EXPECT_EQ(unsound(p.text()), "");
+    const std::vector<std::string> keys = frame_keys(p.text());
+    const fs::path package = out.root / "pasted.vnus";
+    ASSERT_EQ(p.save_as(package), 1);
+    const std::string stored = package_document(package);
+    EXPECT_NE(stored.find("mondai-id=\"01000012\""), std::string::npos);
+    EXPECT_EQ(ending.end(), 0);
+    p.stop();
+
+    ASSERT_NO_FATAL_FAILURE(p.start());
+    ASSERT_NO_FATAL_FAILURE(p.install_sample_book());
+    timed_message_boxes boxes;
+    ASSERT_TRUE(p.files().OpenWorksheet(package));
+    EXPECT_TRUE(boxes.numbers().empty()) << testing::PrintToString(boxes.numbers());
+    EXPECT_EQ(frame_keys(p.text()), frame_keys(stored));
 }

@@ -1,21 +1,29 @@
 // A seeded random walk of block and editing commands through the main
 // window of a new user's program, on problems of the sample book in print
-// editing, built by the worksheet builder in each answer order: after every
-// step that changed the worksheet it is saved as a package and opened again
-// by a new start of the program. The opening shows no notice, the opened
-// worksheet holds what was saved and saves again as it is shown, Undo right
-// after the opening changes nothing, and a character typed into the opened
-// worksheet goes with one Undo, back to the opened text byte for byte (and
-// Redo brings it again).
+// editing: as the program issues them, and built by the worksheet builder
+// in each answer order. After every step that changed the worksheet it is
+// saved as a package and opened again by a new start of the program. The
+// opening shows no notice, the opened worksheet holds what was saved and
+// saves again as it is shown, Undo right after the opening changes nothing,
+// and a character typed into the opened worksheet goes with one Undo, back
+// to the opened text byte for byte (and Redo brings it again).
+//
+// Each case walks a few steps with a fixed seed; VARNO_WALK_STEPS gives
+// every case that many steps and VARNO_WALK_SEED another seed, for a long
+// walk by hand.
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <random>
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/worksheet_round_trip_test_support.h"
+#include "main/blocks/ui/add_new_daimon.h"
 #include "main/compose/frame_types.h"
 #include "main/editengine/edit_validate.h"
 #include "main/view/view_state.h"
@@ -23,7 +31,16 @@
 namespace {
 
 constexpr unsigned kWalkSeed = 20261217;
-constexpr int kWalkSteps = 8;
+constexpr int kWalkSteps = 6;
+
+// A whole number from the environment, or the fallback.
+long round_trip_walk_setting(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return end && *end == 0 && n > 0 ? n : fallback;
+}
 
 // Where two texts first differ, with some text of each around it.
 std::string walk_difference(const std::string& a, const std::string& b) {
@@ -36,9 +53,11 @@ std::string walk_difference(const std::string& a, const std::string& b) {
 
 // A worksheet text in the form that leaves its content: the line breaks
 // behind start tags and between elements dropped, tags closed without a
-// blank before "/>" or ">", point values without trailing zeros, and
-// without the caret's mark and the frames' mark of an edit still to be
-// composed (the opening takes both out and composes every frame).
+// blank before "/>" or ">", point values without trailing zeros, no
+// margins of zero (what an element without one has; the opening gives
+// every table one), and without the caret's mark and the frames' mark of
+// an edit still to be composed (the opening takes both out and composes
+// every frame).
 std::string walk_content(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -54,6 +73,10 @@ std::string walk_content(const std::string& text) {
         }
         if (text.compare(i, 13, " edit-flg=\"1\"") == 0) {
             i += 12;
+            continue;
+        }
+        if (text.compare(i, 25, " margin=\"0mm,0mm,0mm,0mm\"") == 0) {
+            i += 24;
             continue;
         }
         if (c == 'p' && text.compare(i, 3, "pt\"") == 0) {
@@ -73,14 +96,13 @@ std::string walk_content(const std::string& text) {
 
 // The worksheet's blocks that take the caret: questions, answers and
 // explanations of problems and small problems.
-std::vector<int32_t> walk_blocks(CPrintDoc& d, DummyView& view, bool large_only) {
+std::vector<int32_t> walk_blocks(CPrintDoc& d, DummyView& view) {
     d.m_blockIndexDirty = 1;
     std::vector<int32_t> out;
     for (int k = 0; k < d.GetBlockCount(); ++k) {
         const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k));
         const int32_t t = g.frame.frame_type;
         if (g.frame.mondai_id <= 0 || (t != FRAME_MONDAI && t != FRAME_KOTAE && t != FRAME_KAITO)) continue;
-        if (large_only && g.frame.seq != 0) continue;
         fcmini_ctx& ctx = view.context();
         const caret_pos kept = ctx.caret_rec, anchor = ctx.anchor_rec;
         if (PlaceCaretInBlock(ctx, g.frame.frame_no)) out.push_back(g.frame.frame_no);
@@ -99,9 +121,9 @@ struct walk {
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     // The caret into a random block; false when none takes it.
-    bool caret_somewhere(bool large_only = false) {
+    bool caret_somewhere() {
         if (p.frame().edit().host().sync) p.frame().edit().host().sync();
-        const std::vector<int32_t> blocks = walk_blocks(p.doc(), p.view(), large_only);
+        const std::vector<int32_t> blocks = walk_blocks(p.doc(), p.view());
         if (blocks.empty()) return false;
         return PlaceCaretInBlock(p.view().context(), blocks[std::size_t(pick(int(blocks.size())))]);
     }
@@ -114,9 +136,7 @@ struct walk {
     // One command at a random block; its name ("" when it did not apply).
     std::string step() {
         const int k = pick(9);
-        // A small problem moved among its siblings does not keep its place
-        // through a save and an opening yet: the moves go to large problems.
-        if (!caret_somewhere(k < 2)) return {};
+        if (!caret_somewhere()) return {};
         static const struct {
             int id;
             const char* name;
@@ -127,6 +147,18 @@ struct walk {
         };
         if (k < int(std::size(kCommands))) {
             if (!p.enabled(kCommands[k].id)) return {};
+            // 大問解答欄を追加 asks for its field in its dialog: two boxes in
+            // the first row, and OK.
+            QTimer dialog;
+            dialog.setInterval(10);
+            QObject::connect(&dialog, &QTimer::timeout, [&dialog] {
+                auto* d = qobject_cast<CAddNewDaimon*>(QApplication::activeModalWidget());
+                if (!d || !d->isVisible()) return;
+                dialog.stop();
+                d->grid()->EditCount(0, "2");
+                d->button(1)->click();
+            });
+            dialog.start();
             p.run(kCommands[k].id);
             return kCommands[k].name;
         }
@@ -148,22 +180,33 @@ struct walk {
     }
 };
 
-// The walk in one answer order of the built worksheet.
-void walk_in_order(int order) {
-    SCOPED_TRACE("order " + std::to_string(order));
-    scratch_folder out{"round_trip_walk_" + std::to_string(order)};
+// A worksheet the walk starts from: problems of a chapter of the sample
+// book issued, in the answer order the program gives them (0) or built
+// again in one.
+struct round_trip_walk_case {
+    const char* name;
+    int chapter, count, order;
+};
+
+void PrintTo(const round_trip_walk_case& c, std::ostream* os) { *os << c.name; }
+
+// The walk from one worksheet.
+void round_trip_walk_from(const round_trip_walk_case& c) {
+    scratch_folder out{std::string("round_trip_walk_") + c.name};
     program p(out);
     ASSERT_NO_FATAL_FAILURE(p.start());
-    const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 3);
+    const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, c.count, true, c.chapter);
     ASSERT_TRUE(why.empty()) << why;
-    if (order != p.view().document_style().order) {
-        p.view().document_style().order = order;
+    if (c.order != 0 && c.order != p.view().document_style().order) {
+        p.view().document_style().order = c.order;
         p.view().RebuildPrint("", "", 2, p.view().document_style());
     }
     p.view().m_bEditEnabled = 1;
-    walk w(p, kWalkSeed + unsigned(order));
+    const unsigned seed = unsigned(round_trip_walk_setting("VARNO_WALK_SEED", kWalkSeed)) + unsigned(c.order * 7 + c.chapter);
+    const int steps = int(round_trip_walk_setting("VARNO_WALK_STEPS", kWalkSteps));
+    walk w(p, seed);
     int saved_count = 0;
-    for (int k = 0; k < kWalkSteps; ++k) {
+    for (int k = 0; k < steps; ++k) {
         const std::string before = p.text();
         timed_message_boxes boxes;
         const std::string name = w.step();
@@ -220,19 +263,21 @@ void walk_in_order(int order) {
     }
     std::string tally;
     for (const auto& [name, n] : w.done) tally += name + " " + std::to_string(n) + ", ";
-    std::printf("order %d: %d round trips: %s\n", order, saved_count, tally.c_str());
-    EXPECT_GE(saved_count, kWalkSteps / 2);
+    std::printf("%s (seed %u): %d round trips: %s\n", c.name, seed, saved_count, tally.c_str());
+    EXPECT_GE(saved_count, steps / 2);
 }
+
+class WorksheetRoundTripWalk : public ::testing::TestWithParam<round_trip_walk_case> {};
+
+TEST_P(WorksheetRoundTripWalk, EverySavedStepReopensAsSavedAndUndoesToTheOpenedText) {
+    round_trip_walk_from(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(From, WorksheetRoundTripWalk,
+                         ::testing::Values(round_trip_walk_case{"SampleBookAsIssued", 2, 2, 0},
+                                           round_trip_walk_case{"BuiltInOrder1", 0, 3, 1},
+                                           round_trip_walk_case{"BuiltInOrder2", 0, 3, 2},
+                                           round_trip_walk_case{"BuiltInOrder3", 0, 3, 3}),
+                         [](const ::testing::TestParamInfo<round_trip_walk_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
-
-// Off until the opening keeps what it reads: it still writes a second part
-// mark paragraph into an answer frame whose mark paragraph was typed into
-// ("<p>A</p><p>Az</p>" for "<p>Az</p>"), and a small problem moved below its
-// sibling comes back in its old place.
-TEST(WorksheetRoundTripWalk, DISABLED_EverySavedStepReopensAsSavedAndUndoesToTheOpenedText) {
-    for (int order = 1; order <= 3; ++order) {
-        walk_in_order(order);
-        if (HasFailure()) return;
-    }
-}
