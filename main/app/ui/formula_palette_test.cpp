@@ -161,9 +161,22 @@ struct FormulaPalette : issued_window_test {
     }
     // The characters of the new formula's placement file.
     std::vector<placed_char> placement() {
-        const fs::path txt = sample_part_file(frame().session().work_root, "frm002.txt");
+        const fs::path txt = newest_placement();
         if (txt.empty()) ADD_FAILURE() << "no placement file of the new formula";
         return txt.empty() ? std::vector<placed_char>{} : read_placement(txt);
+    }
+    // The placement file of the formula made last: the sample's own is
+    // frm001, each new formula takes the next number.
+    fs::path newest_placement() {
+        fs::path newest;
+        for (int n = 2; n < 100; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "frm%03d.txt", n);
+            const fs::path txt = sample_part_file(frame().session().work_root, name);
+            if (txt.empty()) break;
+            newest = txt;
+        }
+        return newest;
     }
 };
 
@@ -505,9 +518,9 @@ TEST_F(FormulaPalette, AClickInAnEmptyLongDivisionBoxPutsTheCaretThere) {
 // keyboard back to the formula, where the next key lands; the palette
 // leaves the keyboard alone again.
 TEST_F(FormulaPalette, ASizeTypedIntoThePalettesBoxMakesTheConstructOfThatSize) {
-    // The height of the formula's box, as its placement file gives it.
-    const auto height_of = [&](const char* part) {
-        const fs::path txt = sample_part_file(frame().session().work_root, part);
+    // The height of the new formula's box, as its placement file gives it.
+    const auto height_of = [&] {
+        const fs::path txt = newest_placement();
         std::istringstream in(txt.empty() ? std::string() : read_whole(txt));
         int w = 0, h = 0;
         for (std::string line; std::getline(in, line);)
@@ -521,7 +534,7 @@ TEST_F(FormulaPalette, ASizeTypedIntoThePalettesBoxMakesTheConstructOfThatSize) 
     click_palette(3101);
     type("7");
     ASSERT_EQ(codes(finish()), "7");
-    const int three_steps = height_of("frm002.txt");
+    const int three_steps = height_of();
     ASSERT_GT(three_steps, 0);
 
     // Five steps typed into the 割り算 段 box.
@@ -558,7 +571,7 @@ TEST_F(FormulaPalette, ASizeTypedIntoThePalettesBoxMakesTheConstructOfThatSize) 
     type_to_window("7");
     EXPECT_EQ(steps->text(), "5");
     ASSERT_EQ(codes(finish()), "7");
-    EXPECT_GT(height_of("frm003.txt"), three_steps + 10) << three_steps;
+    EXPECT_GT(height_of(), three_steps + 10) << three_steps;
 }
 
 // Ctrl+M, the key that began the formula, ends it as Enter does: the
