@@ -408,3 +408,36 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     EXPECT_GT(shown, 10);
     EXPECT_EQ(missing, 0);
 }
+
+// Enter held down in a table cell (the keyboard repeating it): each repeat
+// is one more paragraph of the cell, until the row would be taller than a
+// column. That Enter is refused with M0309 and the worksheet stays as the
+// last Enter left it; the Enters before it can still be undone, and a click
+// and a key afterwards land where the click put the caret.
+TEST(TypingOrder, EnterHeldInACellStopsWhereTheRowFillsAColumn) {
+    opened_sheet w;
+    const int kou = w.find(u"甲");
+    ASSERT_GT(kou, 0);
+    const QPoint kou_at = w.centre_of(kou);
+    QTest::mouseClick(&w.view(), Qt::LeftButton, {}, kou_at + QPoint(3, 0));
+    QTest::qWait(20);
+    int presses = 0;
+    for (; presses < 150 && !w.s.rec.shown(309); ++presses) press(Qt::Key_Return);
+    settle();
+    RecordProperty("enters", presses);
+    ASSERT_TRUE(w.s.rec.shown(309)) << presses;
+    EXPECT_TRUE(w.frame().edit().commands().CanUndo());
+    EXPECT_LE(carets(w.text()), 1u);
+    // The cell still holds 甲, the worksheet composes and shows its pages.
+    EXPECT_NE(read_text(w.text()).find(u"甲"), std::u16string::npos);
+    EXPECT_GT(w.ctx().seg_count, 1);
+    // A click on 乙 and a key: the key goes in beside 乙.
+    const int otsu = w.find(u"乙");
+    ASSERT_GT(otsu, 0);
+    click_on(w, otsu);
+    type_keys("Y", 40);
+    settle();
+    const std::u16string reads = read_text(w.text());
+    EXPECT_TRUE(reads.find(u"乙Y") != std::u16string::npos || reads.find(u"Y乙") != std::u16string::npos)
+        << ucs2_to_utf8(reads.substr(0, 300));
+}
