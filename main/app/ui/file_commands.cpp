@@ -1,5 +1,6 @@
 #include "main/app/ui/file_commands.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -319,8 +320,14 @@ int file_commands::open_here(const fs::path& path) {
     const auto show = doc.env.show_message;
     std::vector<std::string> told;
     doc.env.show_message = [&told](const std::string& text) { told.push_back(text); };
+    // Each text is told once: a worksheet whose problems all fail one lookup
+    // alike (no problem database yet) would otherwise ask the teacher to
+    // close the same box once a problem.
     auto tell = [&] {
+        std::vector<std::string> shown;
         for (const std::string& text : told) {
+            if (std::find(shown.begin(), shown.end(), text) != shown.end()) continue;
+            shown.push_back(text);
             if (!text.starts_with("[M")) ShowMessageText(std::string(message_text(249)) + "\n" + text, MSG_OK, 249);
             else if (show) show(text);
         }

@@ -462,3 +462,27 @@ TEST(WorksheetRoundTrip, AProblemCopiedInAnotherStartPastesIntoThisWorksheet) {
     EXPECT_TRUE(boxes.numbers().empty()) << testing::PrintToString(boxes.numbers());
     EXPECT_EQ(frame_keys(p.text()), frame_keys(stored));
 }
+
+// A teacher who has installed no book yet opens a worksheet: every lookup of
+// its problems in the problem database fails alike, and the opening says so
+// once, not once a problem, over the worksheet it opened.
+TEST(WorksheetRoundTrip, AWorksheetOpenedWithoutAProblemDatabaseSaysSoOnce) {
+    scratch_folder out{"round_trip_no_database"};
+    program p(out);
+    p.start();
+    const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, 2);
+    ASSERT_TRUE(why.empty()) << why;
+    const fs::path saved = out.root / "saved.vnus";
+    ASSERT_EQ(p.save_as(saved), 1);
+    p.stop();
+    const std::vector<std::string> stored = frame_keys(package_document(saved));
+
+    // A new user's start, no book installed.
+    p.start();
+    timed_message_boxes boxes;
+    ASSERT_TRUE(p.files().OpenWorksheet(saved));
+    const std::vector<int> numbers = boxes.numbers();
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 79), 1) << testing::PrintToString(numbers);
+    EXPECT_EQ(frame_keys(p.text()), stored);
+    p.stop();
+}
