@@ -157,6 +157,22 @@ bool rooms_known(page_run& r, int old_count) {
 // behind it have to move.
 constexpr int kSpareRoom = 160;
 
+// Leaves room spare slots behind the entry just copied or composed (none
+// when the array could not take them with what is still to come: at most
+// the previous array's segments behind the entry).
+void keep_room(page_run& r, int entry, int room) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    fi.room_end = r.next;
+    if (room <= 0 || !r.ctx.keep_view_places) return;
+    const std::size_t k = static_cast<std::size_t>(entry);
+    const int old_rest = k < r.ctx.prev_frames.size() ? r.ctx.seg_count - r.ctx.prev_frames[k].first_seg : 0;
+    if (r.next + room + std::max(old_rest, 0) + 1024 > r.capacity) return;
+    if (!fseg_slot(r.segs, r.next + room - 1, r.capacity)) return;
+    fill_spare_slots(r.segs, r.next, r.next + room);
+    r.next += room;
+    fi.room_end = r.next;
+}
+
 }  // namespace
 
 void shift_links(fseg& s, int lo, int hi, int delta, bool outside_next) {
@@ -400,7 +416,8 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     fi.key_count = static_cast<int32_t>(r.state.keys.size());
     fi.font_count = static_cast<int32_t>(r.state.fonts.size());
     link_part(r, fi.frame_seg, fi.last_seg);
-    fi.room_end = r.next;
+    // The room it had behind it goes with it.
+    keep_room(r, entry, p.room_end - p.last_seg - 1);
     go_on_after_kept(r, entry, a);
     return 0;
 }
@@ -471,18 +488,17 @@ int end_entry_in_place(page_run& r, int entry, int full_capacity) {
 void leave_room_after(page_run& r, int entry) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     fi.room_end = r.next;
-    if (!r.reuse || r.in_place || !r.ctx.keep_view_places || fi.state != 1 || fi.hidden || entry == 0 ||
-        fi.kind >= BLOCK_CBREAK || is_heading_frame(fi.kind) || fi.last_seg < fi.first_seg)
-        return;
-    // The segments still to come are at most those of the previous array
-    // behind this entry's.
+    if (!r.reuse || r.in_place || !r.ctx.keep_view_places || fi.last_seg < fi.first_seg) return;
     const std::size_t k = static_cast<std::size_t>(entry);
-    const int old_rest = k < r.ctx.prev_frames.size() ? r.ctx.seg_count - r.ctx.prev_frames[k].first_seg : 0;
-    if (r.next + kSpareRoom + std::max(old_rest, 0) + 1024 > r.capacity) return;
-    if (!fseg_slot(r.segs, r.next + kSpareRoom - 1, r.capacity)) return;
-    fill_spare_slots(r.segs, r.next, r.next + kSpareRoom);
-    r.next += kSpareRoom;
-    fi.room_end = r.next;
+    if (k >= r.ctx.prev_frames.size()) return;
+    // As much room as keeps the entries behind it where they stood, when
+    // the entry still fits in what it took before with its room.
+    const frame_info_entry& p = r.ctx.prev_frames[k];
+    int room = p.last_seg >= p.first_seg ? (p.room_end - p.first_seg) - (r.next - fi.first_seg) : 0;
+    // An edited frame gets room for the keystrokes that follow in it.
+    if (fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK && !is_heading_frame(fi.kind))
+        room = std::max(room, kSpareRoom);
+    keep_room(r, entry, room);
 }
 
 void note_entry_segments(page_run& r, int entry) {

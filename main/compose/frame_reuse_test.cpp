@@ -290,8 +290,9 @@ TEST(FrameReuse, KeystrokesInOneFrameKeepTheFramesBehindItWhereTheyStand) {
     // next ones are written into that room and every other frame keeps its
     // segments where they stand; a paragraph too long for the room, a frame
     // moved to another page, another font put in first, and a keystroke in
-    // another frame each make the frames behind move again. After every
-    // step the layout is the one a full composition gives.
+    // another frame each make the frames behind move again, the room behind
+    // the frames typed in before kept. After every step the layout is the
+    // one a full composition gives.
     const std::vector<std::string> sheet = two_column_blocks(4, false);
     const auto typed = [&](std::vector<std::string> b, size_t k, const std::string& text) {
         b[k] = edited(b[k], "長い問題", "長い問題" + text);
@@ -348,9 +349,19 @@ TEST(FrameReuse, KeystrokesInOneFrameKeepTheFramesBehindItWhereTheyStand) {
             EXPECT_EQ(all_stood, step.kept_in_place == 1);
         }
     }
-    // Room is left behind the frame typed in last, and only there.
+    // Room stays behind each of the three frames typed in (with what their
+    // text gave back), and only there.
+    std::vector<int> with_room;
     int spare = 0;
-    for (int i = 0; i < w.ctx.seg_count; ++i) spare += w.seg(i).kind == FSEG_SPARE;
-    EXPECT_GT(spare, 0);
-    EXPECT_LE(spare, 160);
+    for (size_t k = 0; k < w.ctx.frames.size(); ++k) {
+        const frame_info_entry& e = w.ctx.frames[k];
+        if (e.last_seg < e.first_seg || e.room_end == e.last_seg + 1) continue;
+        with_room.push_back(int(k));
+        for (int i = e.last_seg + 1; i < e.room_end; ++i) spare += w.seg(i).kind == FSEG_SPARE;
+        EXPECT_GE(e.room_end - e.last_seg - 1, 150) << k;
+    }
+    EXPECT_EQ(with_room, (std::vector<int>{2, 5, 7}));
+    int in_array = 0;
+    for (int i = 0; i < w.ctx.seg_count; ++i) in_array += w.seg(i).kind == FSEG_SPARE;
+    EXPECT_EQ(spare, in_array);
 }
