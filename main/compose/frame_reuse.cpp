@@ -495,9 +495,12 @@ void leave_room_after(page_run& r, int entry) {
     // the entry still fits in what it took before with its room.
     const frame_info_entry& p = r.ctx.prev_frames[k];
     int room = p.last_seg >= p.first_seg ? (p.room_end - p.first_seg) - (r.next - fi.first_seg) : 0;
-    // An edited frame gets room for the keystrokes that follow in it.
-    if (fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK && !is_heading_frame(fi.kind))
-        room = std::max(room, kSpareRoom);
+    // An edited frame gets room for the keystrokes that follow in it, and
+    // for twice what this edit added (a commit of many characters).
+    if (fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK && !is_heading_frame(fi.kind)) {
+        const int grown = p.last_seg >= p.first_seg ? (r.next - fi.first_seg) - (p.last_seg - p.first_seg + 1) : 0;
+        room = std::max({room, kSpareRoom, 2 * grown});
+    }
     keep_room(r, entry, room);
 }
 
