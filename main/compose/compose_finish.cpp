@@ -145,13 +145,13 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
     count = std::min<int>(count, static_cast<int>(segs.size()));
     std::vector<int32_t> out;
     out.reserve(previous.size() + 64);
-    // The entries cover the array from index 1 on, one after another, up to
-    // the end segment.
+    // The entries cover the array from index 1 on, one after another (each
+    // with the spare slots behind it), up to the end segment.
     int expect = 1;
     bool covered = true;
     for (const frame_info_entry& e : table) {
         if (e.last_seg < e.first_seg) continue;
-        if (e.first_seg != expect || e.last_seg >= count) {
+        if (e.first_seg != expect || e.last_seg >= count || e.room_end <= e.last_seg) {
             covered = false;
             break;
         }
@@ -171,7 +171,7 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
         } else {
             append_frame_segments(segs, e.first_seg, e.last_seg + 1, out);
         }
-        expect = e.last_seg + 1;
+        expect = e.room_end;
     }
     if (covered && expect < count && segs[static_cast<std::size_t>(expect)].kind == FSEG_END) {
         append_frame_segments(segs, expect, count, out);

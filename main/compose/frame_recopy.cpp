@@ -106,6 +106,8 @@ void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t
 
 void pass_on_composition(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
-    if (k < r.prev_composed.size() && k < r.ctx.composed_frames.size())
+    if (k < r.prev_composed.size() && k < r.ctx.composed_frames.size()) {
         r.ctx.composed_frames[k] = std::move(r.prev_composed[k]);
+        if (k < r.passed_on.size()) r.passed_on[k] = 1;
+    }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "main/compose/caret_nav.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/page_run.h"
 
@@ -84,7 +85,8 @@ bool has_previous_segments(const page_run& r) {
 // the tables its composition filled (the view's places kept when they stay
 // valid): r.next after them. The first index, or -1; column_top the last
 // frame segment of the copy that fixes the columns' top, or -1.
-int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& nombre, int& column_top) {
+int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& nombre, int& column_top,
+                  int32_t& run_flags) {
     const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
     for (const std::string& key : p.keys)
         if (register_key(r.state, key) < 0) return r.fail(PAGE_ERR_COMPOSE);
@@ -95,6 +97,7 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
     const int lo = p.first_seg, hi = p.last_seg + 1, first = r.next, delta = first - lo;
     rules = nombre = false;
     column_top = -1;
+    run_flags = 0;
     if (hi - lo > r.capacity - first) return r.fail(PAGE_ERR_COMPOSE);
     // What a copied segment needs set right: its links moved, its table
     // indices those of this run, the view's marks.
@@ -102,7 +105,7 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
         shift_links(d, lo, hi, delta, true);
         map_tables(r, d);
         clear_view_marks(d, keep_places, delta);
-        if (d.run_flag == 1 || d.run_flag == 2) r.copied_run_flags |= d.run_flag;
+        if (d.run_flag == 1 || d.run_flag == 2) run_flags |= d.run_flag;
         rules = rules || d.kind == FSEG_COLUMN_RULE;
         nombre = nombre || d.kind == FSEG_FRAME + FSEG_NOMBRE_BASE;
         if (d.kind == FSEG_FRAME && d.frame.column_top) column_top = i;
@@ -128,6 +131,46 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
     }
     r.next = first + (hi - lo);
     return first;
+}
+
+// Whether the previous array lies as its entries say, one after another
+// with the spare slots behind them, up to its end segment; notes the last
+// entry with segments.
+bool rooms_known(page_run& r, int old_count) {
+    const fcmini_ctx& c = r.ctx;
+    int expect = 1;
+    r.last_old_entry = -1;
+    for (std::size_t k = 0; k < c.prev_frames.size(); ++k) {
+        const frame_info_entry& p = c.prev_frames[k];
+        if (p.last_seg < p.first_seg) continue;
+        if (p.first_seg != expect || p.room_end <= p.last_seg || p.room_end >= old_count) return false;
+        expect = p.room_end;
+        r.last_old_entry = static_cast<int>(k);
+    }
+    return r.last_old_entry >= 0 && expect == old_count - 2 &&
+           c.segs.size() >= static_cast<std::size_t>(old_count) &&
+           c.segs[static_cast<std::size_t>(expect)].kind == FSEG_END;
+}
+
+// Spare slots left behind a frame the teacher types in: a keystroke adds a
+// character segment or two, so this many keystrokes fit before the segments
+// behind it have to move.
+constexpr int kSpareRoom = 160;
+
+// Leaves room spare slots behind the entry just copied or composed (none
+// when the array could not take them with what is still to come: at most
+// the previous array's segments behind the entry).
+void keep_room(page_run& r, int entry, int room) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    fi.room_end = r.next;
+    if (room <= 0 || !r.ctx.keep_view_places) return;
+    const std::size_t k = static_cast<std::size_t>(entry);
+    const int old_rest = k < r.ctx.prev_frames.size() ? r.ctx.seg_count - r.ctx.prev_frames[k].first_seg : 0;
+    if (r.next + room + std::max(old_rest, 0) + 1024 > r.capacity) return;
+    if (!fseg_slot(r.segs, r.next + room - 1, r.capacity)) return;
+    fill_spare_slots(r.segs, r.next, r.next + room);
+    r.next += room;
+    fi.room_end = r.next;
 }
 
 }  // namespace
@@ -179,6 +222,11 @@ void shift_links(fseg& s, int lo, int hi, int delta, bool outside_next) {
 
 void decide_reuse(page_run& r, const std::string& settings) {
     fcmini_ctx& c = r.ctx;
+    // The caret marks the view set: a copy clears every copied segment's
+    // mark, a run in place clears these; a full composition writes every
+    // segment anew.
+    const std::vector<int32_t> view_marks = std::move(c.view_caret_marks);
+    c.view_caret_marks.clear();
     for (frame_info_entry& p : c.prev_frames)
         p.state = 1;
     r.reuse = false;
@@ -219,12 +267,23 @@ void decide_reuse(page_run& r, const std::string& settings) {
     if (reusable == 0) return;
     r.table.front().state = 1;
     r.reuse = true;
-    // The previous array is kept aside; this run writes into the buffer of
-    // the one before it, made room for at once.
-    std::swap(r.segs, c.spare_segs);
-    if (r.segs.capacity() < std::size_t(old_count) + 1024)
-        r.segs.reserve(std::min<std::size_t>(std::size_t(r.capacity), std::size_t(old_count) + old_count / 4 + 1024));
-    r.old_segs = &c.spare_segs;
+    r.in_place = r.may_keep_in_place && c.keep_view_places && &r.segs == &c.segs && rooms_known(r, old_count);
+    if (r.in_place) {
+        for (const int32_t i : view_marks)
+            if (i > 0 && i < old_count) c.segs[std::size_t(i)].caret_mark = 0;
+        clear_cell_selection(c);
+        r.old_segs = nullptr;
+        r.lists_taken.assign(r.table.size(), 0);
+        r.passed_on.assign(r.table.size(), 0);
+    } else {
+        // The previous array is kept aside; this run writes into the buffer
+        // of the one before it, made room for at once.
+        std::swap(r.segs, c.spare_segs);
+        if (r.segs.capacity() < std::size_t(old_count) + 1024)
+            r.segs.reserve(
+                std::min<std::size_t>(std::size_t(r.capacity), std::size_t(old_count) + old_count / 4 + 1024));
+        r.old_segs = &c.spare_segs;
+    }
     r.old_keys = std::move(c.style_keys);
     r.old_fonts = std::move(c.objects);
     c.style_keys.clear();
@@ -264,6 +323,60 @@ void decide_copy(page_run& r, int entry) {
     else if (k < r.prev_composed.size() && r.prev_composed[k].valid) e.state = 3;
 }
 
+namespace {
+
+// After an entry whose segments were copied or kept: the run goes on from
+// its last part with what they hold (column top, rules, page number).
+void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
+    const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    if (a.hidden) return;
+    // The position after its last part.
+    const fseg& last = r.seg(fi.last_part_seg);
+    r.cur_x = last.x;
+    r.cur_y = last.y + last.height + a.space_after;
+    r.page_no = last.frame.page_no;
+    r.column = last.frame.column_no;
+    r.page_count = last.frame.page_index;
+    if (fi.column_top_seg >= 0) {
+        r.column_top = r.seg(fi.column_top_seg).y;
+        r.column_top_seg = fi.column_top_seg;
+    }
+    if (fi.holds_nombre) {
+        r.nombre_pending = false;
+        r.rules_pending = !fi.holds_rules && r.g.column_rule && r.g.columns > 1;
+    } else if (fi.holds_rules) {
+        r.rules_pending = false;
+    }
+    if (!r.nombre && first_visible_frame(r, entry)) r.nombre_pending = false;
+    const int before = nearest_visible_entry(r, entry);
+    if (before >= 0) mark_break(r, before);
+}
+
+// Registers the tables an unchanged entry's composition filled, as a copy
+// does, and whether they are then the previous run's tables as they stood
+// after the entry: its segments' indices hold without being mapped.
+bool tables_in_order(page_run& r, const frame_info_entry& p) {
+    for (const std::string& key : p.keys)
+        if (register_key(r.state, key) < 0) return false;
+    for (std::size_t k = 0; k < p.font_keys.size(); ++k)
+        reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+    const std::vector<style_key_entry>& keys = r.state.keys;
+    const std::vector<used_font>& fonts = r.state.fonts;
+    if (keys.size() != std::size_t(p.key_count) || fonts.size() != std::size_t(p.font_count)) return false;
+    for (; r.keys_checked < keys.size(); ++r.keys_checked)
+        if (r.keys_checked >= r.old_keys.size() || keys[r.keys_checked].text != r.old_keys[r.keys_checked].key)
+            return false;
+    for (; r.fonts_checked < fonts.size(); ++r.fonts_checked) {
+        if (r.fonts_checked >= r.old_fonts.size()) return false;
+        const used_font& f = fonts[r.fonts_checked];
+        const font_object& o = r.old_fonts[r.fonts_checked];
+        if (f.key != o.key || f.face != o.face || f.index != o.value) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
@@ -271,7 +384,8 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     // The segments, moved to the next free index.
     bool rules = false, nombre = false;
     int column_top = -1;
-    const int first = copy_previous(r, entry, r.ctx.keep_view_places != 0, rules, nombre, column_top);
+    int32_t run_flags = 0;
+    const int first = copy_previous(r, entry, r.ctx.keep_view_places != 0, rules, nombre, column_top, run_flags);
     if (first < 0) return -1;
     const int delta = first - p.first_seg;
     fi.copied_from = p.first_seg;
@@ -286,6 +400,11 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     fi.page_index = p.page_index;
     fi.has_column_rules = rules;
     fi.has_page_number = nombre;
+    fi.holds_rules = rules;
+    fi.holds_nombre = nombre;
+    fi.column_top_seg = column_top;
+    fi.run_flags = run_flags;
+    fi.caret_marked = 0;
     fi.line_limit = p.line_limit;
     // The previous entry's lists move over: the previous table is written
     // anew at the end of the run (and cleared when it fails).
@@ -294,30 +413,132 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     fi.font_keys = std::move(was.font_keys);
     fi.font_faces = std::move(was.font_faces);
     fi.font_indices = std::move(was.font_indices);
+    fi.key_count = static_cast<int32_t>(r.state.keys.size());
+    fi.font_count = static_cast<int32_t>(r.state.fonts.size());
     link_part(r, fi.frame_seg, fi.last_seg);
-    if (a.hidden) return 0;
-
-    // The position after its last part.
-    const fseg& last = r.seg(fi.last_part_seg);
-    r.cur_x = last.x;
-    r.cur_y = last.y + last.height + a.space_after;
-    r.page_no = last.frame.page_no;
-    r.column = last.frame.column_no;
-    r.page_count = last.frame.page_index;
-    if (column_top >= 0) {
-        r.column_top = r.seg(column_top).y;
-        r.column_top_seg = column_top;
-    }
-    if (nombre) {
-        r.nombre_pending = false;
-        r.rules_pending = !rules && r.g.column_rule && r.g.columns > 1;
-    } else if (rules) {
-        r.rules_pending = false;
-    }
-    if (!r.nombre && first_visible_frame(r, entry)) r.nombre_pending = false;
-    const int before = nearest_visible_entry(r, entry);
-    if (before >= 0) mark_break(r, before);
+    // The room it had behind it goes with it.
+    keep_room(r, entry, p.room_end - p.last_seg - 1);
+    go_on_after_kept(r, entry, a);
     return 0;
+}
+
+int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    frame_info_entry& fi = r.table[k];
+    frame_info_entry& p = r.ctx.prev_frames[k];
+    if (r.next != p.first_seg || !tables_in_order(r, p)) return r.fail(PAGE_ERR_COMPOSE);
+    if (p.line_limit) r.state.line_limit = 1;
+    // A caret mark its composition wrote belongs to that composition.
+    if (p.caret_marked)
+        for (int i = p.first_seg; i <= p.last_seg; ++i) r.seg(i).caret_mark = 0;
+    fi.copied_from = p.first_seg;
+    fi.first_seg = p.first_seg;
+    fi.last_seg = p.last_seg;
+    fi.frame_seg = p.frame_seg;
+    fi.last_part_seg = p.last_part_seg;
+    fi.height = p.height;
+    fi.break_line_count = p.break_line_count;
+    fi.page_no = p.page_no;
+    fi.column_no = p.column_no;
+    fi.page_index = p.page_index;
+    fi.has_column_rules = fi.holds_rules = p.holds_rules;
+    fi.has_page_number = fi.holds_nombre = p.holds_nombre;
+    fi.column_top_seg = p.column_top_seg;
+    fi.run_flags = p.run_flags;
+    fi.caret_marked = 0;
+    fi.line_limit = p.line_limit;
+    fi.keys = std::move(p.keys);
+    fi.font_keys = std::move(p.font_keys);
+    fi.font_faces = std::move(p.font_faces);
+    fi.font_indices = std::move(p.font_indices);
+    r.lists_taken[k] = 1;
+    fi.key_count = p.key_count;
+    fi.font_count = p.font_count;
+    link_part(r, fi.frame_seg, fi.last_seg);
+    // Its spare slots stay behind it.
+    r.next = fi.room_end = p.room_end;
+    go_on_after_kept(r, entry, a);
+    return 0;
+}
+
+int begin_entry_in_place(page_run& r, int entry) {
+    const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
+    r.saved_entry.clear();
+    r.saved_first = 0;
+    if (entry > r.last_old_entry) return 0;  // the room behind the last one is the array's
+    if (p.last_seg < p.first_seg || r.next != p.first_seg) return r.fail(PAGE_ERR_COMPOSE);
+    r.saved_first = p.first_seg;
+    r.saved_entry.assign(r.segs.begin() + p.first_seg, r.segs.begin() + p.last_seg + 1);
+    r.capacity = std::min(r.capacity, int(p.room_end));
+    return 0;
+}
+
+int end_entry_in_place(page_run& r, int entry, int full_capacity) {
+    r.capacity = full_capacity;
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    fi.room_end = r.next;
+    if (entry > r.last_old_entry) return 0;
+    const int room_end = r.ctx.prev_frames[static_cast<std::size_t>(entry)].room_end;
+    if (r.next > room_end) return r.fail(PAGE_ERR_COMPOSE);
+    fill_spare_slots(r.segs, r.next, room_end);
+    r.next = fi.room_end = room_end;
+    return 0;
+}
+
+void leave_room_after(page_run& r, int entry) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    fi.room_end = r.next;
+    if (!r.reuse || r.in_place || !r.ctx.keep_view_places || fi.last_seg < fi.first_seg) return;
+    const std::size_t k = static_cast<std::size_t>(entry);
+    if (k >= r.ctx.prev_frames.size()) return;
+    // As much room as keeps the entries behind it where they stood, when
+    // the entry still fits in what it took before with its room.
+    const frame_info_entry& p = r.ctx.prev_frames[k];
+    int room = p.last_seg >= p.first_seg ? (p.room_end - p.first_seg) - (r.next - fi.first_seg) : 0;
+    // An edited frame gets room for the keystrokes that follow in it, and
+    // for twice what this edit added (a commit of many characters).
+    if (fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK && !is_heading_frame(fi.kind)) {
+        const int grown = p.last_seg >= p.first_seg ? (r.next - fi.first_seg) - (p.last_seg - p.first_seg + 1) : 0;
+        room = std::max({room, kSpareRoom, 2 * grown});
+    }
+    keep_room(r, entry, room);
+}
+
+void note_entry_segments(page_run& r, int entry) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    fi.key_count = static_cast<int32_t>(r.state.keys.size());
+    fi.font_count = static_cast<int32_t>(r.state.fonts.size());
+    if (fi.state == 2) return;  // noted as it was copied or kept
+    fi.run_flags = fi.caret_marked = fi.holds_rules = fi.holds_nombre = 0;
+    fi.column_top_seg = -1;
+    for (int i = fi.first_seg; i <= fi.last_seg; ++i) {
+        const fseg& s = r.seg(i);
+        if (s.run_flag == 1 || s.run_flag == 2) fi.run_flags |= s.run_flag;
+        if (s.caret_mark) fi.caret_marked = 1;
+        if (s.kind == FSEG_COLUMN_RULE) fi.holds_rules = 1;
+        if (s.kind == FSEG_FRAME + FSEG_NOMBRE_BASE) fi.holds_nombre = 1;
+        if (s.kind == FSEG_FRAME && s.frame.column_top) fi.column_top_seg = i;
+    }
+}
+
+void undo_in_place(page_run& r) {
+    fcmini_ctx& c = r.ctx;
+    for (std::size_t k = 0; k < r.table.size() && k < c.prev_frames.size(); ++k) {
+        if (k < r.lists_taken.size() && r.lists_taken[k]) {
+            frame_info_entry& fi = r.table[k];
+            frame_info_entry& p = c.prev_frames[k];
+            p.keys = std::move(fi.keys);
+            p.font_keys = std::move(fi.font_keys);
+            p.font_faces = std::move(fi.font_faces);
+            p.font_indices = std::move(fi.font_indices);
+        }
+        if (k < r.passed_on.size() && r.passed_on[k] && k < r.prev_composed.size() && k < c.composed_frames.size())
+            r.prev_composed[k] = std::move(c.composed_frames[k]);
+    }
+    c.composed_frames = std::move(r.prev_composed);
+    c.style_keys = std::move(r.old_keys);
+    c.objects = std::move(r.old_fonts);
+    r.in_place = r.reuse = false;
 }
 
 namespace {
@@ -339,11 +560,15 @@ void note_same_as_before(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
     frame_info_entry& fi = r.table[k];
     fi.same_as_before = 0;
-    if (!r.reuse || !r.old_segs || k >= r.ctx.prev_frames.size()) return;
+    // The previous segments: in the previous array, or, for a run in
+    // place, as they were kept before the entry was written over them.
+    const std::vector<fseg>* old = r.in_place ? &r.saved_entry : r.old_segs;
+    const int offset = r.in_place ? r.saved_first : 0;
+    if (!r.reuse || !old || k >= r.ctx.prev_frames.size()) return;
     const frame_info_entry& p = r.ctx.prev_frames[k];
     const int n = fi.last_seg - fi.first_seg + 1;
-    if (n <= 0 || p.last_seg - p.first_seg + 1 != n || p.first_seg <= 0 ||
-        static_cast<std::size_t>(p.last_seg) >= r.old_segs->size())
+    if (n <= 0 || p.last_seg - p.first_seg + 1 != n || p.first_seg <= 0 || (r.in_place && offset != p.first_seg) ||
+        static_cast<std::size_t>(p.last_seg - offset) >= old->size())
         return;
     // Style keys and fonts compare by what they name: the tables may have
     // other indices for them.
@@ -367,7 +592,7 @@ void note_same_as_before(page_run& r, int entry) {
     std::vector<int32_t> a, b;
     std::vector<std::string> na, nb;
     for (int i = 0; i < n; ++i) {
-        fseg now = r.seg(fi.first_seg + i), was = (*r.old_segs)[static_cast<std::size_t>(p.first_seg + i)];
+        fseg now = r.seg(fi.first_seg + i), was = (*old)[static_cast<std::size_t>(p.first_seg + i - offset)];
         names(now, new_key, new_font, na);
         names(was, old_key, old_font, nb);
         if (na != nb) return;
@@ -382,7 +607,7 @@ void note_same_as_before(page_run& r, int entry) {
     const int delta = fi.first_seg - p.first_seg;
     for (int i = 0; i < n; ++i) {
         fseg& now = r.seg(fi.first_seg + i);
-        const fseg& was = (*r.old_segs)[static_cast<std::size_t>(p.first_seg + i)];
+        const fseg& was = (*old)[static_cast<std::size_t>(p.first_seg + i - offset)];
         now.nest_depth = was.nest_depth;
         now.line_index = was.line_index > 0 ? was.line_index + delta : was.line_index;
         now.drawn_x = was.drawn_x;

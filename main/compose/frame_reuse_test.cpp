@@ -15,13 +15,15 @@
 namespace {
 
 // The first difference of two composed layouts and their tables, or an
-// empty text.
+// empty text. The spare slots a recomposition leaves behind the frames it
+// composed are no part of the layout: the arrays compare without them.
 std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
-    if (a.seg_count != b.seg_count)
-        return "counts " + std::to_string(a.seg_count) + " and " + std::to_string(b.seg_count);
-    for (int i = 0; i < a.seg_count; ++i) {
-        std::vector<int32_t> fa = segment_fields(a.segs[size_t(i)]);
-        std::vector<int32_t> fb = segment_fields(b.segs[size_t(i)]);
+    const std::vector<std::vector<int32_t>> sa = fields_without_spares(a.segs, a.seg_count);
+    const std::vector<std::vector<int32_t>> sb = fields_without_spares(b.segs, b.seg_count);
+    if (sa.size() != sb.size()) return "counts " + std::to_string(sa.size()) + " and " + std::to_string(sb.size());
+    for (size_t i = 0; i < sa.size(); ++i) {
+        const std::vector<int32_t>& fa = sa[i];
+        const std::vector<int32_t>& fb = sb[i];
         for (size_t k = 0; k < fa.size(); ++k)
             if (fa[k] != fb[k])
                 return "segment " + std::to_string(i) + " field " + std::to_string(k) + ": " +
@@ -33,8 +35,14 @@ std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
     if (a.fonts.size() != b.fonts.size()) return "font counts";
     for (size_t k = 0; k < a.fonts.size(); ++k)
         if (a.fonts[k].face != b.fonts[k].face) return "font " + std::to_string(k);
+    const std::vector<int32_t> ma = index_without_spares(a.segs, a.seg_count);
+    const std::vector<int32_t> mb = index_without_spares(b.segs, b.seg_count);
+    const auto at = [](const std::vector<int32_t>& m, int32_t i) {
+        return i >= 0 && std::size_t(i) < m.size() ? m[std::size_t(i)] : i;
+    };
     for (size_t k = 0; k < a.frames.size() && k < b.frames.size(); ++k)
-        if (a.frames[k].first_seg != b.frames[k].first_seg || a.frames[k].last_seg != b.frames[k].last_seg)
+        if (at(ma, a.frames[k].first_seg) != at(mb, b.frames[k].first_seg) ||
+            at(ma, a.frames[k].last_seg + 1) != at(mb, b.frames[k].last_seg + 1))
             return "frame entry " + std::to_string(k);
     // The list of frame segments the body-frame links were read from: every
     // frame segment of the array, in order.
@@ -274,3 +282,86 @@ TEST(FrameReuse, AnUnchangedWorksheetCopiesAllButItsFirstEntryTitlesAndBreaks) {
 }
 
 }  // namespace
+
+TEST(FrameReuse, KeystrokesInOneFrameKeepTheFramesBehindItWhereTheyStand) {
+    // As the worksheet view recomposes: the frames each edit changed marked,
+    // the segments' places kept. Keystrokes in one long problem: the first
+    // moves the frames behind it and leaves room behind the problem, the
+    // next ones are written into that room and every other frame keeps its
+    // segments where they stand; a paragraph too long for the room, a frame
+    // moved to another page, another font put in first, and a keystroke in
+    // another frame each make the frames behind move again, the room behind
+    // the frames typed in before kept. After every step the layout is the
+    // one a full composition gives.
+    const std::vector<std::string> sheet = two_column_blocks(4, false);
+    const auto typed = [&](std::vector<std::string> b, size_t k, const std::string& text) {
+        b[k] = edited(b[k], "長い問題", "長い問題" + text);
+        return b;
+    };
+    std::vector<std::string> a_font = typed(sheet, 5, "xyz");
+    a_font[2] = edited(a_font[2], "次の表", "<font name=\"Kelda Roman Bold\" />b次の表");
+    const std::string long_paragraph = "</p><p>" + sample_text(300, 7);
+    // 1 kept in place, 0 not, -1 either (frames that move up may split
+    // elsewhere).
+    const struct {
+        const char* name;
+        std::vector<std::string> sheet;
+        int kept_in_place;
+    } steps[] = {
+        {"a first key", typed(sheet, 5, "x"), 0},
+        {"a second key", typed(sheet, 5, "xy"), 1},
+        {"a third key", typed(sheet, 5, "xyz"), 1},
+        {"a key taken back", typed(sheet, 5, "xy"), 1},
+        {"a paragraph longer than the room", typed(sheet, 5, "xy" + long_paragraph), 0},
+        {"a key before it", typed(sheet, 5, "xyz" + long_paragraph), 1},
+        {"the paragraph taken out again", typed(sheet, 5, "xyz"), -1},
+        {"another font first in the first question", a_font, 0},
+        {"a key in another frame", typed(a_font, 7, "w"), 0},
+        {"a key there again", typed(a_font, 7, "wv"), 1},
+    };
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(sheet);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string text = worksheet_text(step.sheet);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        shown = text;
+        const std::vector<frame_info_entry> before = w.ctx.frames;
+        const fseg* array_before = w.ctx.segs.data();
+        ASSERT_EQ(w.compose(step.sheet), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
+        EXPECT_EQ(difference(w.ctx, full.ctx), "");
+        // Kept in place: the same array, and every copied frame at the
+        // indices it had.
+        const std::vector<int> copied = reused(w);
+        EXPECT_FALSE(copied.empty());
+        bool all_stood = w.ctx.segs.data() == array_before;
+        for (int k : copied)
+            all_stood = all_stood && w.ctx.frames[size_t(k)].first_seg == before[size_t(k)].first_seg &&
+                        w.ctx.frames[size_t(k)].last_seg == before[size_t(k)].last_seg;
+        if (step.kept_in_place >= 0) {
+            EXPECT_EQ(all_stood, step.kept_in_place == 1);
+        }
+    }
+    // Room stays behind each of the three frames typed in (with what their
+    // text gave back), and only there.
+    std::vector<int> with_room;
+    int spare = 0;
+    for (size_t k = 0; k < w.ctx.frames.size(); ++k) {
+        const frame_info_entry& e = w.ctx.frames[k];
+        if (e.last_seg < e.first_seg || e.room_end == e.last_seg + 1) continue;
+        with_room.push_back(int(k));
+        for (int i = e.last_seg + 1; i < e.room_end; ++i) spare += w.seg(i).kind == FSEG_SPARE;
+        EXPECT_GE(e.room_end - e.last_seg - 1, 150) << k;
+    }
+    EXPECT_EQ(with_room, (std::vector<int>{2, 5, 7}));
+    int in_array = 0;
+    for (int i = 0; i < w.ctx.seg_count; ++i) in_array += w.seg(i).kind == FSEG_SPARE;
+    EXPECT_EQ(spare, in_array);
+}

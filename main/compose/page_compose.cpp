@@ -112,9 +112,11 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
     update_problem_state(r, a);
 
     if (fi.state == 2) {
-        if (reuse_entry(r, entry, a) < 0) return -1;
+        if ((r.in_place ? keep_entry_in_place(r, entry, a) : reuse_entry(r, entry, a)) < 0) return -1;
         pass_on_composition(r, entry);
     } else {
+        const int full_capacity = r.capacity;
+        if (r.in_place && begin_entry_in_place(r, entry) < 0) return -1;
         r.state.cur_x = r.cur_x;
         r.state.cur_y = r.cur_y;
         const int first = r.next;
@@ -167,6 +169,12 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
         fi.last_seg = r.next - 1;
         if (fi.last_seg < fi.first_seg) fi.frame_seg = fi.last_part_seg = -1;  // cut away whole
         if (fi.state == 1) note_same_as_before(r, entry);
+        note_entry_segments(r, entry);
+        if (r.in_place) {
+            if (end_entry_in_place(r, entry, full_capacity) < 0) return -1;
+        } else {
+            leave_room_after(r, entry);
+        }
     }
     record_uses(r, fi, uses);
     if (r.problem_state == 2) r.problem_state = 1;
@@ -248,21 +256,17 @@ std::string settings_text(const page_style& ps, const varno_style* s, const fcmi
 }
 
 // The problem-number and source runs (bits 1 and 2) of the array up to the
-// end segment at end: those of the segments copied whole, and those read
-// from the segments of the other entries; -1 when the entries do not cover
-// the array from index 1 to end one after another.
+// end segment at end, as the entries noted them when their segments were
+// written or kept; -1 when the entries (with the spare slots behind them)
+// do not cover the array from index 1 to end one after another.
 int32_t array_run_flags(page_run& r, int end) {
-    int32_t flags = r.copied_run_flags;
+    int32_t flags = 0;
     int expect = 1;
     for (const frame_info_entry& e : r.table) {
         if (e.last_seg < e.first_seg) continue;
-        if (e.first_seg != expect || e.last_seg >= end) return -1;
-        if (e.state != 2)
-            for (int i = e.first_seg; i <= e.last_seg; ++i) {
-                const int32_t f = r.seg(i).run_flag;
-                if (f == 1 || f == 2) flags |= f;
-            }
-        expect = e.last_seg + 1;
+        if (e.first_seg != expect || e.last_seg >= end || e.room_end <= e.last_seg) return -1;
+        flags |= e.run_flags;
+        expect = e.room_end;
     }
     return expect == end ? flags : -1;
 }
@@ -338,7 +342,7 @@ int run_document(page_run& r, const xml_document& doc) {
                 r.nombre_attrs = a;
             }
             if (a.reset) r.page_no = 0;
-            fi.first_seg = r.next;
+            fi.first_seg = fi.room_end = r.next;
             fi.last_seg = r.next - 1;
             continue;
         }
@@ -444,6 +448,27 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
                    fcmini_ctx& ctx, const xml_document& doc, page_style& ps, const std::string& folder,
                    std::vector<fseg>& segs, int capacity, const varno_style* print_style, std::string& msg,
                    int debug) {
+    // A recomposition first tries to keep every unchanged frame where it
+    // stands; when a frame cannot be kept so (one composed again outgrew
+    // its room, or the tables came out in another order), it is made again
+    // from the state it started with, copying.
+    const compose_state start = state;
+    const std::vector<uint8_t> edited = ctx.edited_frames;
+    ctx.kept_in_place = 0;
+    {
+        page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
+        r.may_keep_in_place = true;
+        const int n = run_document(r, doc);
+        if (n >= 0 || !r.in_place) {
+            ctx.kept_in_place = n >= 0 && r.in_place;
+            return n;
+        }
+        undo_in_place(r);
+    }
+    state = start;
+    ctx.edited_frames = edited;
+    ctx.last_error = 0;
+    msg.clear();
     page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
     return run_document(r, doc);
 }

@@ -131,9 +131,27 @@ struct page_run {
     std::vector<uint8_t> copyable;
     // The entries' compositions kept by the previous run.
     std::vector<kept_composition> prev_composed;
-    // The problem-number and source runs (bits 1 and 2) among the segments
-    // copied whole.
-    int32_t copied_run_flags = 0;
+
+    // Recomposition in place: the run writes into the previous array where
+    // it stands. An unchanged entry that the run comes to at its old index
+    // keeps its segments untouched; a composed one is written over its old
+    // segments and the spare slots behind them, and must fit there. Any
+    // entry that cannot be kept so fails the run, which is then made again
+    // copying (compose_frames).
+    bool may_keep_in_place = false;  // the caller allows the attempt
+    bool in_place = false;
+    // The last entry with segments in the previous array: the room behind
+    // it reaches the array's capacity.
+    int last_old_entry = -1;
+    // The previous segments of the entry being composed in place.
+    std::vector<fseg> saved_entry;
+    int saved_first = 0;
+    // How far the tables of this run have been found to be those of the
+    // previous one, entry by entry.
+    std::size_t keys_checked = 0, fonts_checked = 0;
+    // Per entry: its previous lists were taken over, its kept composition
+    // was passed on (both given back when the attempt fails).
+    std::vector<uint8_t> lists_taken, passed_on;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
              const std::string& f, std::vector<fseg>& sg, int cap, const varno_style* pst, std::string& m,
@@ -210,6 +228,25 @@ void decide_reuse(page_run& r, const std::string& settings);
 run_place place_of_run(const page_run& r, int entry);
 void decide_copy(page_run& r, int entry);
 int reuse_entry(page_run& r, int entry, const frame_attrs& a);
+// In place: keeps an unchanged entry's segments where they stand (the run
+// at their first index, the tables as the previous run had them); 0, or -1
+// when they cannot be kept so.
+int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a);
+// In place, before an entry is composed or placed again over its previous
+// segments: checks that the run stands at them, keeps a copy of them and
+// bounds the run's capacity by the entry's room. 0, or -1.
+int begin_entry_in_place(page_run& r, int entry);
+// In place, after it: the rest of the entry's room becomes spare slots and
+// the capacity is given back. 0, or -1 when the entry needed more.
+int end_entry_in_place(page_run& r, int entry, int full_capacity);
+// After a recomposition that copies, the room left behind an entry it
+// composed for the next keystrokes in it.
+void leave_room_after(page_run& r, int entry);
+// Notes what an entry's segments hold (run flags, caret mark, column rules,
+// page-number frame, column top) and the tables' sizes after it.
+void note_entry_segments(page_run& r, int entry);
+// Gives back to the context what a failed attempt in place took from it.
+void undo_in_place(page_run& r);
 // An unchanged entry that the run comes to at another place: its
 // composition kept by the previous run copied to the next free index at the
 // current position, its tables registered, for placing as a composed frame.

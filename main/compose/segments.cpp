@@ -3,7 +3,7 @@
 namespace {
 
 bool known_kind(int32_t kind) {
-    if (kind >= FSEG_PAPER && kind <= FSEG_JIDORI) return true;
+    if (kind >= FSEG_PAPER && kind <= FSEG_SPARE) return true;
     // Page-number segments; their end marks stay 12 and 13.
     return (kind >= 102 && kind <= 111) || kind == 114 || kind == 115;
 }
@@ -44,6 +44,14 @@ fseg* fseg_slot(std::vector<fseg>& segs, int index, int capacity) {
     return &segs[static_cast<std::size_t>(index)];
 }
 
+void fill_spare_slots(std::vector<fseg>& segs, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        fseg& s = segs[static_cast<std::size_t>(i)];
+        init_fseg(&s, FSEG_SPARE, 0, 0, 0, 0, 0);
+        s.next = to;
+    }
+}
+
 int fseg_validate(const std::vector<fseg>& segs, int count, std::string& msg) {
     msg.clear();
     if (count < 2 || static_cast<std::size_t>(count) > segs.size()) {
@@ -75,6 +83,17 @@ int fseg_validate(const std::vector<fseg>& segs, int count, std::string& msg) {
         if (s.anchor > 0 && !in_range(s.anchor)) {
             msg = at(i, "anchor outside the array");
             return -1;
+        }
+        if (s.kind == FSEG_SPARE) {
+            // A run of spare slots lies between two segments and leads past
+            // itself.
+            if (i == 0 || s.next <= i || !in_range(s.next) || segs[std::size_t(s.next)].kind == FSEG_SPARE ||
+                (i + 1 < s.next && (segs[std::size_t(i + 1)].kind != FSEG_SPARE ||
+                                    segs[std::size_t(i + 1)].next != s.next))) {
+                msg = at(i, "a spare slot that does not lead past its run");
+                return -1;
+            }
+            continue;
         }
         switch (fseg_base_kind(s.kind)) {
             case FSEG_TABLE:

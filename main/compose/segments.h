@@ -37,6 +37,12 @@ enum : int32_t {
     FSEG_ARRAY_END = 13,  // end of the whole array; always the last element
     FSEG_FIGURE = 14,
     FSEG_JIDORI = 15,
+    // A spare slot between the segments of two root frames: room the frame
+    // before it grows into when a recomposition composes it again, so that
+    // the segments behind it keep their indices. It holds nothing and no
+    // reader acts on it; its `next` is the first index after the run of
+    // spare slots it belongs to.
+    FSEG_SPARE = 16,
     FSEG_NOMBRE_BASE = 100,
     FSEG_COLUMN_RULE = 107,  // vertical rule between columns
 };
@@ -231,10 +237,15 @@ fseg* fseg_slot(std::vector<fseg>& segs, int index, int capacity);
 
 // Checks the invariants of a composed array of count segments: it begins
 // with the paper segment and ends with the one end-of-array segment, every
-// kind is known, and every link (`next`, `anchor`, cell and table links,
-// character and box links) stays inside the array. Returns 0, or -1 with a
+// kind is known, a run of spare slots leads past itself, and every link
+// (`next`, `anchor`, cell and table links, character and box links) stays
+// inside the array. Returns 0, or -1 with a
 // description of the first violation.
 int fseg_validate(const std::vector<fseg>& segs, int count, std::string& msg);
+
+// Makes the segments [from, to) spare slots leading to index to; the array
+// must hold them.
+void fill_spare_slots(std::vector<fseg>& segs, int from, int to);
 
 // Adds delta to every segment index the segment holds that lies in
 // [lo, hi); with outside_next a `next` outside the range is cleared.
@@ -298,6 +309,19 @@ struct frame_info_entry {
     // Copied whole (state 2): the index its first segment had in the
     // previous composition's array; -1 otherwise.
     int32_t copied_from = -1;
+    // The index after the entry's segments and the spare slots behind
+    // them: where the next entry's segments begin.
+    int32_t room_end = 0;
+    // What its segments hold, noted when they were written so that a later
+    // composition that keeps them need not read them: problem-number and
+    // source runs (bits 1 and 2), a caret mark, column rules, a page-number
+    // frame, and the last frame part that fixes the columns' top (-1 none).
+    int32_t run_flags = 0;
+    int32_t caret_marked = 0;
+    int32_t holds_rules = 0, holds_nombre = 0;
+    int32_t column_top_seg = -1;
+    // The sizes of the style-key and used-font tables after the entry.
+    int32_t key_count = 0, font_count = 0;
     // The style keys and used fonts the element's composition and placement
     // referred to, in table order, so that its segments can be copied into a
     // later composition with the tables that composition would have built.
@@ -355,6 +379,10 @@ struct fcmini_ctx {
     // (`cell_selected`), so that clearing the marks on every key does not
     // walk the whole array; first > last when none are marked.
     int32_t marked_cells_first = 0, marked_cells_last = -1;
+    // The segments the view marked as the caret's after the composition
+    // (a composition marks only those it writes), so that the next one
+    // clears them without walking the array.
+    std::vector<int32_t> view_caret_marks;
     int32_t mouse_point[2] = {0, 0};  // x, y in page units
 
     // Installed fonts, built once at start-up.
@@ -416,6 +444,10 @@ struct fcmini_ctx {
     // Counts the compositions made into this context, so that a caller can
     // tell whether the segments are still those it composed.
     uint64_t composition_serial = 0;
+    // 1 when the last composition kept the segments of the frames it did
+    // not compose where they stood (their indices unchanged), 0 when it
+    // composed or copied every frame.
+    int32_t kept_in_place = 0;
     // What the previous composition was composed with (the print style, the
     // page geometry and the view's switches): frames are reused only under
     // the same settings.

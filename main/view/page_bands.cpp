@@ -48,9 +48,14 @@ void page_band_recorder::add(const fseg& s, int i, const gdi_rect& ink) {
     if (bands.empty()) begin(0);
     page_band& b = bands.back();
     // The links between the segments as distances, so that a band moved by
-    // segments inserted before it keeps its hash.
+    // segments inserted before it keeps its hash. The reading-order link
+    // counts only as there or not (the drawing reads no more of it): the
+    // last segment of a frame part leads to what follows it, however many
+    // segments or spare slots lie between them, and what follows is folded
+    // into the bands after it.
     fseg c = s;
     shift_links(c, 1, INT_MAX, -i, false);
+    c.next = s.next > 0 ? 1 : 0;
     constexpr int kWords = 12 + kFsegSpecFields;
     uint32_t w[kWords + 1] = {uint32_t(c.kind),    uint32_t(c.x),       uint32_t(c.y),       uint32_t(c.width),
                               uint32_t(c.height),  uint32_t(c.anchor),  uint32_t(c.next),    uint32_t(c.nest_depth),

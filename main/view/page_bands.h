@@ -5,7 +5,8 @@
 // parts and underlines included) and each column rule. A band is what its
 // segments draw (their fields but those the drawing never reads, with the
 // links between them made relative, so that segments moved by an insertion
-// before them match) and where it can leave ink (the pixels of its
+// before them match, and the reading-order link only as there or not) and
+// where it can leave ink (the pixels of its
 // segments' drawn places, widened for the glyphs' overhang and the pens).
 // A band of the page before a recomposition that is not among the bands of
 // the page after it, or the other way round, marks its pixels as changed.

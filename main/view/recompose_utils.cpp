@@ -156,6 +156,7 @@ int PlaceCaretInNextTextBlock(fcmini_ctx& ctx) {
     for (; k < n; ++k) {
         if (ctx.segs[size_t(k)].kind == FSEG_CHAR) {
             ctx.segs[size_t(k)].caret_mark = 1;
+            ctx.view_caret_marks.push_back(k);
             put_caret_on(ctx.caret_rec, ctx, k, 2);
             return 1;
         }

@@ -6,8 +6,9 @@
 // its store and undo filing, the recomposition, the redraw of the page
 // bitmaps (places and what to draw again), the paint of what the view asked
 // to repaint (the events the input left, as the event loop delivers them);
-// with the frames the recompositions composed, the pages placed and the
-// paints made per input. The Insert menu's テキスト and 画像 are timed the
+// with the frames the recompositions composed, the share of them that kept
+// the other frames where they stood, the pages placed and the paints made
+// per input. The Insert menu's テキスト and 画像 are timed the
 // same way, from the command over the chosen file to the repainted view.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@ struct stages {
     double flush = 0, edit = 0, compose = 0, redraw = 0, paint = 0;
     double frames_composed = 0, frames_replaced = 0, pages_placed = 0, paints = 0;
     double pages_drawn = 0, regions_drawn = 0;
+    double kept_in_place = 0;  // recompositions that kept the other frames where they stood
 };
 
 // Plain problems behind the sample ones for about 9, 36 and 72 pages.
@@ -78,6 +80,7 @@ struct timed_sheet {
         const double through = ms_since(t);
         total.frames_composed += w.view().frames_composed();
         total.frames_replaced += w.view().frames_composed(3);
+        total.kept_in_place += w.ctx().kept_in_place;
         total.pages_placed += w.view().pages_placed;
         t = bench_clock::now();
         const int painted = paints, drawn = w.view().pages_drawn, regions = w.view().regions_drawn;
@@ -116,6 +119,7 @@ struct timed_sheet {
         state.counters["paint_ms"] = total.paint / n;
         state.counters["frames_composed"] = total.frames_composed / n;
         state.counters["frames_replaced"] = total.frames_replaced / n;
+        state.counters["kept_in_place"] = total.kept_in_place / n;
         state.counters["frames"] = double(w.ctx().frames.size());
         state.counters["pages_placed"] = total.pages_placed / n;
         state.counters["paints"] = total.paints / n;

@@ -34,8 +34,9 @@ struct held_view {
 held_view hold(opened_sheet& w) {
     held_view h;
     h.shot = w.shot();
-    for (int i = 0; i < w.ctx().seg_count; ++i)
-        h.segments.push_back(segment_fields(w.seg(i)));
+    // The spare slots a recomposition leaves behind the frames it composed
+    // are no part of the layout.
+    h.segments = fields_without_spares(w.ctx().segs, w.ctx().seg_count);
     for (const font_copy& f : w.ctx().fonts)
         h.fonts.push_back(f.face);
     return h;
@@ -230,6 +231,42 @@ TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) 
     EXPECT_EQ(w.view().pages_drawn, 0);
     EXPECT_EQ(w.view().regions_drawn, 1);
     EXPECT_TRUE(w.view().pending_redraw(kRecomposedPage).empty());
+}
+
+// Keystrokes in one frame, the worksheet's length no matter: after the
+// first ones (which compose every frame, then leave room behind the edited
+// one), each keystroke is written into the edited frame's room and every
+// frame behind it keeps its segments at the indices they had, untouched;
+// what the view then holds and shows is what a whole composition gives.
+TEST(ViewRecompose, KeystrokesKeepTheFramesBehindTheirFrameWhereTheyStand) {
+    opened_sheet w(kExtraProblems);
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
+    QTest::keyClick(&w.view(), Qt::Key_A);
+    w.view().FlushTypedText();
+    int kept = 0;
+    for (int key = 0; key < 5; ++key) {
+        SCOPED_TRACE(key);
+        const std::vector<frame_info_entry> before = w.ctx().frames;
+        QTest::keyClick(&w.view(), Qt::Key_B);
+        w.view().FlushTypedText();
+        std::string why;
+        EXPECT_EQ(fseg_validate(w.ctx().segs, w.ctx().seg_count, why), 0) << why;
+        EXPECT_LE(w.view().frames_composed(), 3);
+        if (!w.ctx().kept_in_place) continue;
+        ++kept;
+        ASSERT_EQ(w.ctx().frames.size(), before.size());
+        for (std::size_t k = 0; k < before.size(); ++k)
+            if (w.ctx().frames[k].state == 2) {
+                EXPECT_EQ(w.ctx().frames[k].first_seg, before[k].first_seg) << k;
+                EXPECT_EQ(w.ctx().frames[k].last_seg, before[k].last_seg) << k;
+            }
+    }
+    // A key that wraps the line may move what follows to other pages.
+    EXPECT_GE(kept, 4);
+    w.view().repaint();
+    const held_view after = hold(w);
+    EXPECT_EQ(difference(after, composed_afresh(w)), "");
 }
 
 namespace {

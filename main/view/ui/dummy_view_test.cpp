@@ -17,6 +17,7 @@
 #include "main/app/command_ids.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/hit_testing.h"
+#include "main/compose/segment_fields_test_support.h"
 #include "main/view/doc_area_draw.h"
 #include "main/view/page_cache.h"
 #include "main/view/recompose_utils.h"
@@ -44,12 +45,17 @@ QImage shot(DummyView& v) {
 }
 
 // What the page drawing leaves in every segment for the hit tests, the
-// caret and the selection.
+// caret and the selection; the spare slots a recomposition leaves behind
+// the frames it composed are no part of the layout (the indices count
+// without them).
 std::vector<std::array<int32_t, 7>> places(const fcmini_ctx& ctx) {
+    const std::vector<int32_t> index = index_without_spares(ctx.segs, ctx.seg_count);
     std::vector<std::array<int32_t, 7>> out;
     for (int i = 0; i < ctx.seg_count; ++i) {
         const fseg& f = ctx.segs[size_t(i)];
-        out.push_back({f.drawn_x, f.drawn_y, f.drawn_w, f.drawn_h, f.nest_depth, f.line_index, f.view_mark});
+        if (f.kind == FSEG_SPARE) continue;
+        const int32_t line = f.line_index > 0 && f.line_index < ctx.seg_count ? index[size_t(f.line_index)] : f.line_index;
+        out.push_back({f.drawn_x, f.drawn_y, f.drawn_w, f.drawn_h, f.nest_depth, line, f.view_mark});
     }
     return out;
 }
