@@ -196,7 +196,10 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
 
     worksheet_view_state own;
     worksheet_view_state& view = cmds.env().view ? *cmds.env().view : own;
-    const edit_env ee = DocumentEditEnv(doc, view, cmds.env().style);
+    edit_env ee = DocumentEditEnv(doc, view, cmds.env().style);
+    // A keystroke restores only the frame it types into; the others come
+    // from the document's restored frames, checked against its form.
+    ee.restored = &doc.m_internalFrames.restored;
     std::string out, msg;
     if (fcmini_update_text(cmds.env().dumps.mid, doc.m_internalXml, out, e, cmds.env().dumps.fin, msg, ee) != 0) {
         if (message_number(msg) == 365) cmds.ShowMessage(365);

@@ -153,6 +153,7 @@ struct fcmini_edit_ctx {
 };
 
 struct format_services;
+struct restored_frames;
 
 // What the edit bodies read of their neighbours. The composed segments must
 // describe the same document as the internal form the caller passes: the
@@ -177,4 +178,8 @@ struct edit_env {
     // The document's block index (block_lookup.h); unset when no document
     // is composed.
     block_segment_fn block_segment = {};
+    // The restored frames of the document's internal form (restored_frames.h)
+    // that the character marking of the entry frame takes again; null
+    // restores the whole form.
+    restored_frames* restored = nullptr;
 };

@@ -3,11 +3,12 @@
 // the typing entry over the document's internal form, and the result stored
 // with `CPrintDoc::SetXmlText` and composed again with `CPrintDoc::Recompose`
 // (the frames the edit did not touch copied from the previous composition,
-// their internal form taken from the document's frame cache). And a paste of
-// 10 KB of plain text and of paragraphs into the same place; bold switched
-// on and off over a paragraph there; and the bulk format conversion of the
-// worksheet's problem size with formula rescaling and the size refresh from
-// the part pictures.
+// their internal form taken from the document's frame cache, their restored
+// text from its restored frames: the keystroke types over its frame). And a
+// paste of 10 KB of plain text and of paragraphs into the same place; bold
+// switched on and off over a paragraph there; and the bulk format conversion
+// of the worksheet's problem size with formula rescaling and the size refresh
+// from the part pictures.
 //
 // Each stage is timed on its own and reported as a counter in milliseconds
 // per iteration (engine, store and recompose); the benchmark's time is their
@@ -73,7 +74,13 @@ struct held_sheet {
     bool store(const std::string& text) {
         return doc.SetXmlText(text) == 1 && doc.Recompose(2, s.w.style, 0) == 0;
     }
-    edit_env env() { return DocumentEditEnv(doc, s.view, &s.w.style); }
+    // The edit environment as the typing path fills it: the document's
+    // restored frames taken again by the typing entry.
+    edit_env env() {
+        edit_env e = DocumentEditEnv(doc, s.view, &s.w.style);
+        e.restored = &doc.m_internalFrames.restored;
+        return e;
+    }
 };
 
 // The conversion Recompose will run on the stored text, timed on a copy of
@@ -143,6 +150,9 @@ void report(benchmark::State& state, const stage_times& sum, const held_sheet& h
     state.counters["pages"] = pages;
     state.counters["reused_frames"] = reused;
     state.counters["document_kb"] = double(h.doc.m_xmlText->size()) / 1024.0;
+    const restored_frames& r = h.doc.m_internalFrames.restored;
+    state.counters["typed_in_frame"] = double(r.typed_in_frame);
+    state.counters["typed_whole"] = double(r.typed_whole);
 }
 
 void BM_TypeOneCharacterOnPage10(benchmark::State& state) {

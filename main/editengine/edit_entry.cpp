@@ -40,7 +40,9 @@ int run_edit_entry(const std::filesystem::path& mid, std::string_view internal, 
                    const edit_body& body) {
     return run_edit_entry(mid, internal, out, ctx, fin, msg, env, body,
                           [&](std::string_view in, std::string& marked, std::string& m) {
-                              return mark_and_restore(&ctx, &env.segs, in, marked, m);
+                              return env.restored
+                                         ? mark_and_restore_cached(ctx, &env.segs, in, marked, m, *env.restored)
+                                         : mark_and_restore(&ctx, &env.segs, in, marked, m);
                           });
 }
 

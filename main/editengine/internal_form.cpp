@@ -226,37 +226,54 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
 void int_xml_frame_cache::begin() {
     used_.clear();
     used_.reserve(held_.size());
+    next_order_.clear();
+    next_order_.reserve(order_.size());
+    ordinal_ = 0;
+}
+
+int int_xml_frame_cache::take(std::size_t key, std::string_view content, std::string& out) {
+    auto it = used_.find(key);
+    if (it != used_.end()) {
+        if (it->second.content != content) return -1;
+        ++hits;
+        out += it->second.converted;
+        return 1;
+    }
+    auto held = held_.find(key);
+    if (held == held_.end() || held->second.content != content) return 0;
+    // Moved between the maps without copying either text.
+    ++hits;
+    out += used_.insert(held_.extract(held)).position->second.converted;
+    return 1;
 }
 
 int int_xml_frame_cache::convert(std::string_view content, std::string& out, std::string& msg) {
-    const std::size_t key = std::hash<std::string_view>{}(content);
-    auto it = used_.find(key);
-    if (it != used_.end() && it->second.content == content) {
-        ++hits;
-        out += it->second.converted;
+    // The frame at the same place in the conversion before is tried by its
+    // key first, so that an unchanged frame costs one comparison and no
+    // hash of its content. A content equal to the held one has that key as
+    // its hash, so the frame found is the one the hash would find.
+    const std::size_t place = ordinal_++;
+    if (place < order_.size() && take(order_[place], content, out) == 1) {
+        next_order_.push_back(order_[place]);
         return 0;
     }
-    if (it == used_.end()) {
-        auto held = held_.find(key);
-        if (held != held_.end() && held->second.content == content) {
-            // Moved between the maps without copying either text.
-            ++hits;
-            out += used_.insert(held_.extract(held)).position->second.converted;
-            return 0;
-        }
-    }
+    const std::size_t key = std::hash<std::string_view>{}(content);
+    next_order_.push_back(key);
+    const int taken = take(key, content, out);
+    if (taken == 1) return 0;
     ++misses;
     const std::size_t at = out.size();
     if (int_xml_main(content, out, msg) < 0) return -1;
     // A frame whose hash another content holds in this conversion is not
     // kept.
-    if (it == used_.end()) used_.emplace(key, frame_form{std::string(content), out.substr(at)});
+    if (taken == 0) used_.emplace(key, frame_form{std::string(content), out.substr(at)});
     return 0;
 }
 
 void int_xml_frame_cache::finish(bool succeeded) {
     if (succeeded) {
         held_.swap(used_);
+        order_.swap(next_order_);
     } else {
         // What held_ shares a hash with stays as it is.
         held_.merge(used_);
@@ -267,6 +284,9 @@ void int_xml_frame_cache::finish(bool succeeded) {
 void int_xml_frame_cache::clear() {
     held_.clear();
     used_.clear();
+    order_.clear();
+    next_order_.clear();
+    restored.clear();
 }
 
 namespace {

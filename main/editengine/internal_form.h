@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "main/editengine/restored_frames.h"
 
 // A frame holds at most this many numbered positions.
 constexpr int kMaxMojiId = 99999;
@@ -42,6 +45,11 @@ class int_xml_frame_cache {
     // Frames taken from the cache and converted, over the cache's life.
     std::size_t hits = 0, misses = 0;
 
+    // The way back: the restored text of the converted document's frames,
+    // which the typing's marking takes again for the frames it leaves
+    // (restored_frames.h; it checks every frame it takes against the form).
+    restored_frames restored;
+
   private:
     struct frame_form {
         std::string content, converted;
@@ -51,6 +59,14 @@ class int_xml_frame_cache {
     using frame_map = std::unordered_map<std::size_t, frame_form>;
     frame_map held_;
     frame_map used_;
+    // The keys of the last successful conversion's frames in their order,
+    // those of the conversion in progress, and its count of frames so far.
+    std::vector<std::size_t> order_, next_order_;
+    std::size_t ordinal_ = 0;
+    // Appends the converted content held under the key when it is this
+    // content: 1; 0 when the key holds nothing of it; -1 when the frames of
+    // the conversion in progress hold another content under the key.
+    int take(std::size_t key, std::string_view content, std::string& out);
 };
 
 // Converts the document (every "<" that starts no tag already written as

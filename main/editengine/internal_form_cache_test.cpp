@@ -86,6 +86,12 @@ TEST(InternalFormCache, SameFormAsWithoutItOnTheCorpus) {
     corpus.emplace_back("too many positions",
                         "<frame><p>a</p></frame><frame>" + std::string(kMaxMojiId + 1, 'a') + "</frame>");
     corpus.emplace_back("not UTF-8", "<frame><p>a</p></frame><frame>\x80</frame>");
+    // The same frames in another order, one twice, and one left out: the
+    // frames are found again by their content wherever they stand.
+    corpus.emplace_back("in order", "<frame><p>a</p></frame><frame><p>b</p></frame><frame><p>c</p></frame>");
+    corpus.emplace_back("reversed", "<frame><p>c</p></frame><frame><p>b</p></frame><frame><p>a</p></frame>");
+    corpus.emplace_back("one twice", "<frame><p>b</p></frame><frame><p>b</p></frame><frame><p>a</p></frame>");
+    corpus.emplace_back("one left out", "<frame><p>b</p></frame><frame><p>a</p></frame>");
     for (const std::string& t : random_texts(300))
         corpus.emplace_back("random", "<frame type=\"text\">" + t + "</frame><frame>" + t + "x</frame>");
     int_xml_frame_cache cache;

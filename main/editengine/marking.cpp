@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "main/compose/frame_types.h"
 #include "main/editengine/marker_normalise.h"
@@ -153,11 +155,77 @@ void write_item(restore_writer& w, const marker_pair& m, Item&& item) {
     w.put(m.after);
 }
 
-// The restoring loop. Choose(frame, moji, is_frame_tag, tag) gives the
-// markers of a character (is_frame_tag false, moji its id, tag empty) or a
-// tag (moji -1 without one; tag its text between "<" and ">");
-// wants_char(frame) says whether the characters of that frame can take
-// markers at all.
+// The restoring loop over in[from, to), the frame id carried in `frame`.
+// Choose(frame, moji, is_frame_tag, tag) gives the markers of a character
+// (is_frame_tag false, moji its id, tag empty) or a tag (moji -1 without one;
+// tag its text between "<" and ">"); wants_char(frame) says whether the
+// characters of that frame can take markers at all. Over the whole text (to
+// at its end) a tag without its ">" writes the rest as it stands; over a
+// piece such a tag, or one whose ">" lies beyond the piece, answers 1: the
+// piece cannot be restored apart. -1 with a message for damaged text.
+template <typename Wants, typename Choose>
+int restore_span(std::string_view in, std::size_t from, std::size_t to, int& frame, restore_writer& w,
+                 std::string& msg, Wants&& wants_char, Choose&& choose) {
+    const bool whole = to == in.size();
+    std::size_t i = from;
+    for (;;) {
+        const void* hit = std::memchr(in.data() + i, '<', to - i);
+        const std::size_t lt = hit ? std::size_t(static_cast<const char*>(hit) - in.data()) : to;
+        const std::string_view run = in.substr(i, lt - i);
+        if (!run.empty()) {
+            if (run == "\r\n" || run == "\n" || run == "\r") {
+                w.put(run);
+            } else if (run.size() % 9 != 0) {
+                msg = kMarkDamaged;
+                return -1;
+            } else {
+                const bool marks = wants_char(frame);
+                for (std::size_t u = 0; u < run.size(); u += 9) {
+                    int moji = 0;
+                    char16_t code = 0;
+                    if (!decode_unit(run.data() + u, marks ? &moji : nullptr, code)) {
+                        msg = kMarkDamaged;
+                        return -1;
+                    }
+                    if (marks)
+                        write_item(w, choose(frame, moji, false, std::string_view()), [&] { w.code(code); });
+                    else
+                        w.code(code);
+                }
+            }
+        }
+        if (lt >= to) return 0;
+        const void* close = std::memchr(in.data() + lt, '>', to - lt);
+        if (!close) {
+            if (!whole) return 1;
+            w.put(in.substr(lt));
+            return 0;
+        }
+        const std::size_t gt = std::size_t(static_cast<const char*>(close) - in.data());
+        const std::string_view tag = in.substr(lt + 1, gt - lt - 1);
+        const bool frame_tag = element_name(tag) == "frame";
+        std::string_view value, before, after;
+        int moji = -1;
+        if (split_attribute(tag, frame_tag ? " id=\"" : " moji-id=\"", value, before, after)) {
+            if (frame_tag) {
+                const int n = value.empty() ? 0 : read_positive(value.substr(1));
+                if (n > 0) frame = n;
+            } else {
+                const int n = read_positive(value);
+                moji = n > 0 ? n : -1;
+            }
+        }
+        write_item(w, choose(frame, moji, frame_tag, tag), [&] {
+            w.put('<');
+            w.put(before);
+            w.put(after);
+            w.put('>');
+        });
+        i = gt + 1;
+    }
+}
+
+// The restoring loop over the whole text, up to its first NUL.
 template <typename Wants, typename Choose>
 int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wants_char, Choose&& choose) {
     const std::size_t nul = in.find('\0');
@@ -165,61 +233,7 @@ int restore(std::string_view in, std::string& out, std::string& msg, Wants&& wan
     try {
         restore_writer w(out, in.size() + 256);
         int frame = -1;
-        std::size_t i = 0;
-        for (;;) {
-            const void* hit = std::memchr(in.data() + i, '<', in.size() - i);
-            const std::size_t lt = hit ? std::size_t(static_cast<const char*>(hit) - in.data()) : in.size();
-            const std::string_view run = in.substr(i, lt - i);
-            if (!run.empty()) {
-                if (run == "\r\n" || run == "\n" || run == "\r") {
-                    w.put(run);
-                } else if (run.size() % 9 != 0) {
-                    msg = kMarkDamaged;
-                    return -1;
-                } else {
-                    const bool marks = wants_char(frame);
-                    for (std::size_t u = 0; u < run.size(); u += 9) {
-                        int moji = 0;
-                        char16_t code = 0;
-                        if (!decode_unit(run.data() + u, marks ? &moji : nullptr, code)) {
-                            msg = kMarkDamaged;
-                            return -1;
-                        }
-                        if (marks)
-                            write_item(w, choose(frame, moji, false, std::string_view()),
-                                       [&] { w.code(code); });
-                        else
-                            w.code(code);
-                    }
-                }
-            }
-            if (lt >= in.size()) break;
-            const std::size_t gt = in.find('>', lt);
-            if (gt == std::string_view::npos) {
-                w.put(in.substr(lt));
-                break;
-            }
-            const std::string_view tag = in.substr(lt + 1, gt - lt - 1);
-            const bool frame_tag = element_name(tag) == "frame";
-            std::string_view value, before, after;
-            int moji = -1;
-            if (split_attribute(tag, frame_tag ? " id=\"" : " moji-id=\"", value, before, after)) {
-                if (frame_tag) {
-                    const int n = value.empty() ? 0 : read_positive(value.substr(1));
-                    if (n > 0) frame = n;
-                } else {
-                    const int n = read_positive(value);
-                    moji = n > 0 ? n : -1;
-                }
-            }
-            write_item(w, choose(frame, moji, frame_tag, tag), [&] {
-                w.put('<');
-                w.put(before);
-                w.put(after);
-                w.put('>');
-            });
-            i = gt + 1;
-        }
+        if (restore_span(in, 0, in.size(), frame, w, msg, wants_char, choose) < 0) return -1;
         w.finish();
         return 0;
     } catch (const std::bad_alloc&) {
@@ -279,6 +293,146 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
     try {
         normalise_markers(ctx, segs, out);
     } catch (const std::bad_alloc&) {
+        msg = kMarkNoMemory;
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+
+constexpr std::string_view kMarkingPieceStart = "<frame";
+
+// The position of the next "<frame" at or after pos, else the text's end.
+std::size_t next_marking_piece(std::string_view in, std::size_t pos) {
+    if (pos >= in.size()) return in.size();
+    const void* hit = memmem(in.data() + pos, in.size() - pos, kMarkingPieceStart.data(), kMarkingPieceStart.size());
+    return hit ? std::size_t(static_cast<const char*>(hit) - in.data()) : in.size();
+}
+
+// The frame id a piece's start tag sets, as the restoring loop reads it: -1
+// when the piece starts with no frame tag or its id gives none.
+int32_t piece_frame_id(std::string_view piece) {
+    if (!piece.starts_with('<')) return -1;
+    const std::size_t gt = piece.find('>');
+    if (gt == std::string_view::npos) return -1;
+    const std::string_view tag = piece.substr(1, gt - 1);
+    if (element_name(tag) != "frame") return -1;
+    std::string_view value, before, after;
+    if (!split_attribute(tag, " id=\"", value, before, after)) return -1;
+    const int n = value.empty() ? 0 : read_positive(value.substr(1));
+    return n > 0 ? n : -1;
+}
+
+// Whether the held piece stands at pos: the same bytes, and the next piece
+// (or the text's end) right behind them.
+bool held_piece_at(std::string_view in, std::size_t pos, const restored_frame_piece& held) {
+    const std::size_t n = held.internal.size();
+    if (n == 0 || n > in.size() - pos || std::memcmp(in.data() + pos, held.internal.data(), n) != 0) return false;
+    return pos + n == in.size() || in.substr(pos + n).starts_with(kMarkingPieceStart);
+}
+
+}  // namespace
+
+int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_frames& cache, marked_pieces& out,
+                std::string& msg) {
+    out = marked_pieces{};
+    const bool has_start = c.start_frame != -1 && c.start_moji != -1;
+    const bool has_end = c.end_frame != -1 && c.end_moji != -1;
+    const std::string_view start_marker = c.end_frame == -1 ? kMarkIns : kMarkRepS;
+    const auto wants = [&](int frame) {
+        return (has_start && frame == c.start_frame) || (has_end && frame == c.end_frame);
+    };
+    const auto choose = [&](int frame, int moji, bool, std::string_view) {
+        marker_pair m;
+        m.after_item = c.mark_after_char == 1;
+        if (has_start && frame == c.start_frame && moji == c.start_moji)
+            (c.start_side == 1 ? m.before : m.after) = start_marker;
+        if (has_end && frame == c.end_frame && moji == c.end_moji)
+            (c.end_side == 1 ? m.before : m.after) = kMarkRepE;
+        return m;
+    };
+    try {
+        std::vector<restored_frame_piece> held = std::move(cache.pieces);
+        cache.pieces.clear();
+        std::vector<restored_frame_piece>& pieces = cache.pieces;
+        pieces.reserve(held.size() + 1);
+        int frame = -1;
+        for (std::size_t pos = 0, k = 0; pos < internal.size(); ++k) {
+            if (k < held.size() && held_piece_at(internal, pos, held[k])) {
+                restored_frame_piece& piece = pieces.emplace_back(std::move(held[k]));
+                if (piece.frame > 0) frame = piece.frame;
+                if (!wants(frame)) {
+                    ++cache.hits;
+                    pos += piece.internal.size();
+                    out.total += piece.restored.size();
+                    continue;
+                }
+                pieces.pop_back();
+            }
+            const std::size_t end = next_marking_piece(internal, pos + 1);
+            const std::string_view bytes = internal.substr(pos, end - pos);
+            // The whole restore stops at a NUL.
+            if (std::memchr(bytes.data(), '\0', bytes.size())) return 1;
+            restored_frame_piece& piece = pieces.emplace_back();
+            piece.frame = piece_frame_id(bytes);
+            std::string text;
+            restore_writer w(text, bytes.size() + 256);
+            int r = 0;
+            if (wants(piece.frame > 0 ? piece.frame : frame)) {
+                // A frame the edit marks is restored with its markers and
+                // held as nothing: the edit changes it.
+                r = restore_span(internal, pos, end, frame, w, msg, wants, choose);
+                w.finish();
+                out.total += text.size();
+                out.marked.emplace_back(pieces.size() - 1, std::move(text));
+            } else {
+                r = restore_span(internal, pos, end, frame, w, msg, [](int) { return false; },
+                                 [](int, int, bool, std::string_view) { return marker_pair{}; });
+                w.finish();
+                ++cache.misses;
+                piece.internal.assign(bytes);
+                piece.restored = std::move(text);
+                piece.holds_markers = piece.restored.find(kMarkRepS) != std::string::npos ||
+                                      piece.restored.find(kMarkRepE) != std::string::npos;
+                out.total += piece.restored.size();
+            }
+            if (r != 0) {
+                // Damaged text, or a tag across two pieces.
+                cache.clear();
+                return 1;
+            }
+            pos = end;
+        }
+        return 0;
+    } catch (const std::bad_alloc&) {
+        cache.clear();
+        msg = kMarkNoMemory;
+        return -1;
+    }
+}
+
+int mark_and_restore_cached(const fcmini_edit_ctx& c, const fcmini_ctx* segs, std::string_view internal,
+                            std::string& out, std::string& msg, restored_frames& cache) {
+    marked_pieces marked;
+    const int r = mark_pieces(c, internal, cache, marked, msg);
+    // What the pieces cannot give as the whole restore gives it (damaged
+    // text, a NUL, a tag across two pieces) goes through the whole restore.
+    if (r > 0) return mark_and_restore(&c, segs, internal, out, msg);
+    if (r < 0) return -1;
+    try {
+        out.clear();
+        out.reserve(marked.total + 256);
+        std::size_t next_marked = 0;
+        for (std::size_t k = 0; k < cache.pieces.size(); ++k) {
+            if (next_marked < marked.marked.size() && marked.marked[next_marked].first == k)
+                out += marked.marked[next_marked++].second;
+            else
+                out += cache.pieces[k].restored;
+        }
+        normalise_markers(&c, segs, out);
+    } catch (const std::bad_alloc&) {
+        cache.clear();
         msg = kMarkNoMemory;
         return -1;
     }

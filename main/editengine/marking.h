@@ -23,9 +23,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "main/editengine/edit_context.h"
 #include "main/editengine/print_breaks.h"
+#include "main/editengine/restored_frames.h"
 
 // The texts of a failed restore.
 constexpr std::string_view kMarkNoMemory = "Insufficient memory to process(mark_and_restore)";
@@ -38,6 +41,28 @@ constexpr std::string_view kMarkDamaged = "Incorrect length of #PCDATA string(ma
 // selection. Returns 0, or -1 with a message (out is then not to be used).
 int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::string_view internal,
                      std::string& out, std::string& msg);
+
+// The pieces of a cached marking (restored_frames.h): the texts of the
+// marked pieces (the frames the context names, restored with their markers)
+// by their place among the cache's pieces, whose restored texts stand for
+// the others; with the bytes of all of them.
+struct marked_pieces {
+    std::vector<std::pair<std::size_t, std::string>> marked;
+    std::size_t total = 0;
+};
+
+// Restores the internal form into the cache's pieces, the frames the
+// context names with their markers (the marker normalisation not yet run):
+// 0; 1 when the pieces cannot give the whole restore's text (damaged text, a
+// NUL, a tag across two pieces), -1 with a message for want of memory.
+int mark_pieces(const fcmini_edit_ctx& ctx, std::string_view internal, restored_frames& cache, marked_pieces& out,
+                std::string& msg);
+
+// The same restore with a context, taking the frames the context does not
+// mark from the cache (restored_frames.h) and keeping there the frames it
+// restored: the result is the whole restore's, byte for byte. 0 or -1.
+int mark_and_restore_cached(const fcmini_edit_ctx& ctx, const fcmini_ctx* segs, std::string_view internal,
+                            std::string& out, std::string& msg, restored_frames& cache);
 
 // Restores with the block-level markers: in front of a frame start tag at
 // most one of <ins />, <rep-s />, <rep-e />, <del-s />, <del-e />,

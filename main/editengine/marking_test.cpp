@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "main/editengine/internal_form.h"
 #include "main/editengine/marked_text.h"
 #include "tests/support/edit_sheets.h"
@@ -128,6 +131,121 @@ TEST(MarkAndRestore, BuiltWorksheetComesBackWhole) {
     remove_every(doc, "\r\n");
     remove_every(back, "\r\n");
     EXPECT_EQ(back, doc);
+}
+
+// The cached restore against the whole one: the same text, code and message
+// for every context, with the cache cold, warm, and after a frame changed.
+struct cached_case {
+    const char* name;
+    std::string doc;
+};
+
+std::vector<fcmini_edit_ctx> contexts_over(std::string_view internal) {
+    std::vector<fcmini_edit_ctx> out;
+    int frames = 0;
+    for (std::size_t f = internal.find("<frame"); f != std::string_view::npos; f = internal.find("<frame", f + 1))
+        ++frames;
+    for (int frame = 1; frame <= frames + 1; ++frame)
+        for (int moji : {1, 2, 3, 5, 8})
+            for (int side : {1, 2}) {
+                out.push_back(character_context(moji, side, 0, 0, 0));  // a caret (no end)
+                out.back().start_frame = frame;
+                out.push_back(character_context(moji, side, frame, moji + 2, 3 - side));  // a range
+                out.back().start_frame = frame;
+                out.push_back(out.back());
+                out.back().mark_after_char = 1;
+                out.push_back(character_context(moji, side, -1, 0, 0));  // <ins />
+                out.back().start_frame = frame;
+            }
+    // A range across two frames.
+    fcmini_edit_ctx across = character_context(2, 1, 2, 1, 2);
+    out.push_back(across);
+    return out;
+}
+
+void expect_cached_restore_as_whole(const std::string& internal, restored_frames& cache, const std::string& name) {
+    for (const fcmini_edit_ctx& ctx : contexts_over(internal)) {
+        std::string whole, cached, whole_msg, cached_msg;
+        const int w = mark_and_restore(&ctx, nullptr, internal, whole, whole_msg);
+        const int c = mark_and_restore_cached(ctx, nullptr, internal, cached, cached_msg, cache);
+        const std::string where = name + " frame " + std::to_string(ctx.start_frame) + " moji " +
+                                  std::to_string(ctx.start_moji) + " side " + std::to_string(ctx.start_side) +
+                                  " end " + std::to_string(ctx.end_frame);
+        ASSERT_EQ(c, w) << where;
+        EXPECT_EQ(cached_msg, whole_msg) << where;
+        if (w == 0) {
+            ASSERT_EQ(cached, whole) << where;
+        }
+    }
+}
+
+TEST(MarkAndRestoreCached, GivesTheWholeRestoreByteForByte) {
+    edit_sheet s(3);
+    const std::string frames3 =
+        "<fctext>\r\n<frame type=\"a\"><p>x&lt;y</p></frame>\r\n<frame type=\"b\"><p>yz<tab />w</p></frame>"
+        "<frame type=\"c\"><p>z</p></frame>\r\n</fctext>";
+    const cached_case cases[] = {
+        {"one frame", std::string(kOneFrame)},
+        {"three frames", frames3},
+        {"a built worksheet", s.document},
+        // Unknown tags, escapes and a stray "<" in the text; markup between
+        // frames; a frame tag with an id of its own, and one whose id gives
+        // no number.
+        {"unknown tags and escapes",
+         "<fctext><book x=\"1\"><frame type=\"a\" id=\"own\"><p>1&lt;2 <unknown a=\"b\">q</unknown> &amp; &gt;</p>"
+         "</frame><mystery /><frame type=\"b\"><p><font name=\"x\" />ab<caret />c</p></frame>\r\n"
+         "<frame id=\"\" type=\"c\"><p>d<pend />e</p></frame><frame type=\"d\"><p>f</p></frame></book></fctext>"},
+        // A frame tag inside a frame's content, a tag that is no frame but
+        // begins so, text behind the last frame.
+        {"frame tags in content",
+         "<fctext><frame type=\"a\"><p>a<frame type=\"in\" />b</p></frame><frameset /><frame type=\"b\">"
+         "<p>c</p></frame></fctext>"},
+        // No frame at all.
+        {"no frame", "<fctext><p></p><br /></fctext>"},
+    };
+    for (const cached_case& c : cases) {
+        restored_frames cache;
+        const std::string internal = internal_of(c.doc);
+        expect_cached_restore_as_whole(internal, cache, std::string(c.name) + " (cold)");
+        EXPECT_GT(cache.hits, 0u) << c.name;
+        expect_cached_restore_as_whole(internal, cache, std::string(c.name) + " (warm)");
+        // A frame made longer and another shorter: the pieces behind move.
+        std::string changed = c.doc;
+        const std::size_t p = changed.find("<p>");
+        if (p != std::string::npos) changed.insert(p + 3, "<bold-s />NEW<bold-e />");
+        const std::size_t last = changed.rfind("</p>");
+        if (last != std::string::npos && last > 0) changed.erase(last - 1, 1);
+        expect_cached_restore_as_whole(internal_of(changed), cache, std::string(c.name) + " (changed)");
+        expect_cached_restore_as_whole(internal, cache, std::string(c.name) + " (back)");
+    }
+}
+
+TEST(MarkAndRestoreCached, DamagedTextGivesTheWholeRestoresAnswer) {
+    const std::string frames =
+        "<fctext><frame type=\"a\"><p>ab</p></frame><frame type=\"b\"><p>cd</p></frame></fctext>";
+    const std::string good = internal_of(frames);
+    std::vector<std::pair<std::string, std::string>> damaged;
+    // A unit cut short in the second frame, a NUL in it, a tag of the first
+    // frame that runs into the second, a tag without its end at the text's
+    // end.
+    std::string cut = good;
+    cut.erase(cut.rfind("00001") + 3, 2);
+    damaged.emplace_back("a unit cut short", cut);
+    std::string nul = good;
+    nul[nul.rfind("00001") + 2] = '\0';
+    damaged.emplace_back("a NUL", nul);
+    std::string across = good;
+    across.erase(across.find("</frame>") + 7, 1);
+    damaged.emplace_back("a tag into the next frame", across);
+    damaged.emplace_back("a tag without its end", good.substr(0, good.size() - 3));
+    for (const auto& [name, internal] : damaged) {
+        restored_frames cache;
+        // Warm with the sound form first, so that held pieces stand before
+        // and behind the damage.
+        expect_cached_restore_as_whole(good, cache, name + " (sound)");
+        expect_cached_restore_as_whole(internal, cache, name);
+        expect_cached_restore_as_whole(good, cache, name + " (sound again)");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "main/editengine/typing.h"
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "main/compose/caret_stops.h"
+#include "main/document/records/doc_limits.h"
 #include "main/editengine/edit_entry.h"
 #include "main/editengine/marked_text.h"
+#include "main/editengine/marking.h"
 #include "main/editengine/marker_normalise.h"
 #include "main/editengine/markup_split.h"
 #include "main/editengine/range_extenders.h"
@@ -16,15 +20,19 @@ namespace {
 // Step 2: range ends moved out of an enclosed character, a range start out
 // of a paragraph end, and a range start before an enclosed character's
 // "<enc>" behind it.
-void normalise_typing_markers(std::string& doc) {
+// In a window (a frame's text standing for the whole document) false when
+// the enclosed character's end lies outside it.
+bool normalise_typing_markers(std::string& doc, bool window) {
     replace_every(doc, "<rep-e /><bold-e /></enc>", "<bold-e /></enc><rep-e />");
     replace_every(doc, "<rep-e /></enc>", "</enc><rep-e />");
     replace_every(doc, "<rep-s /></p>", "</p><rep-s />");
     const std::size_t p = find_at(doc, "<rep-s /><enc>");
     if (p != npos && p > 0) {
         const std::size_t close = find_at(doc, "</enc>", p);
+        if (close == npos && window) return false;
         if (close != npos) move_marker(doc, p, kMarkRepS, close + 6);
     }
+    return true;
 }
 
 // The split tags with an anchored figure or object of the reopened start tag
@@ -132,14 +140,59 @@ std::string without_style_markers(std::string text) {
     return text;
 }
 
-}  // namespace
+// The answer of the typing body run over a window whose text cannot stand
+// for the whole document's: a search it makes would reach beyond it.
+constexpr int kTypingWindowFails = 2;
 
-int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, fcmini_edit_ctx& ctx,
-            const edit_env& env) {
-    (void)msg;
+// Whether a marker stands before a table's markup, which the table placing
+// reads up to the table's end.
+bool marker_before_table(std::string_view doc, std::string_view marker) {
+    const std::size_t m = find_at(doc, marker);
+    return m != npos && (text_at(doc, m + marker.size(), "<tgroup ") || text_at(doc, m + marker.size(), "<table"));
+}
+
+// Whether the range end stands behind a border box's start tag whose end
+// is not in the text.
+bool range_end_in_open_box(std::string_view doc) {
+    const std::size_t e = find_at(doc, kMarkRepE);
+    if (e == npos) return false;
+    const std::size_t lt = find_last_before(doc, e, "<");
+    return lt != npos && text_at(doc, lt, "<kakomi ") && find_at(doc, "</kakomi>", e) == npos;
+}
+
+// caret_paragraph_unclosed over a window as over the whole document, -1
+// when the window cannot tell: a paragraph start tag with attributes that
+// only the text before the window could hold, or no paragraph end behind the
+// caret in the window. (The text before the window holds every paragraph's
+// end tag behind its start tag.)
+int window_caret_paragraph_unclosed(std::string_view result) {
+    const std::size_t c = find_at(result, kMarkCaret);
+    if (c == npos) return 0;
+    const std::size_t open = find_last_before(result, c, "<p ");
+    const std::size_t close = find_last_before(result, c, "</p>");
+    if (open == npos) return close != npos ? 0 : -1;
+    if (close != npos && close > open) return 0;
+    const std::size_t next_close = find_at(result, "</p>", c);
+    if (next_close == npos) return -1;
+    const std::size_t next_open = find_at(result, "<p ", c);
+    return next_open != npos && next_open < next_close ? 1 : 0;
+}
+
+// What a window knows of the text before it.
+struct typing_window {
+    // Whether it holds a paragraph start tag with attributes: <p …>, <para …>.
+    bool p_opens_before = false, para_opens_before = false;
+};
+
+// The typing body. Over a window (a frame's text standing for the whole
+// document) every search that could reach beyond the frame is checked
+// first: kTypingWindowFails when one would.
+int typing_body(std::string& out, std::string& doc, fcmini_edit_ctx& ctx, const edit_env& env,
+                const typing_window* frame_window) {
+    const bool window = frame_window != nullptr;
     const fcmini_ctx& segs = env.segs;
     // Step 2 to 5: the markers made ready.
-    normalise_typing_markers(doc);
+    if (!normalise_typing_markers(doc, window)) return kTypingWindowFails;
     if (ctx.box_unwrap) {
         unwrap_border_box(doc);
     } else if (ctx.text.empty()) {
@@ -149,11 +202,15 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
              (box_rule_at(segs, segs.anchor_rec.seg) && ctx.start_side == 1) || ctx.box_selected))
             remark_box_content(doc);
     }
+    if (window && (marker_before_table(doc, kMarkRepS) || marker_before_table(doc, kMarkRepE) ||
+                   range_end_in_open_box(doc)))
+        return kTypingWindowFails;
     place_marker_at_table(doc, kMarkRepS);
     place_marker_at_table(doc, kMarkRepE);
     ExtendRepRangeOverKakomi(doc);
 
     const std::size_t s = find_at(doc, kMarkRepS);
+    if (s == npos && window) return kTypingWindowFails;
     if (s == npos) {
         // Nothing was marked: the document as it was, without the marks of
         // the restoring that are no document markup.
@@ -204,7 +261,20 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
         // Step 12 and 13: the text and its format.
         const bool enter = ctx.text == "\r" || ctx.text == "\n" || ctx.text == "\r\n";
         const bool in_para = ctx.start_in_para != 0;
-        const std::string split = make_split_tags(before, in_para ? "para" : "p");
+        // The paragraph the caret stands in and the font in force there
+        // are looked for back from the caret.
+        if (window && find_last(before, "<font") == npos) return kTypingWindowFails;
+        std::string split;
+        if (window && find_last(before, in_para ? "<para " : "<p ") == npos) {
+            // The last paragraph start tag with attributes stands before
+            // the window, or nowhere; the window's own plain start tag
+            // then gives the split tags a start tag without them.
+            if (!holds(before, in_para ? "<para>" : "<p>")) return kTypingWindowFails;
+            const bool opens = in_para ? frame_window->para_opens_before : frame_window->p_opens_before;
+            split = !opens ? "\n" : in_para ? "</para><para >" : "</p><p >";
+        } else {
+            split = make_split_tags(before, in_para ? "para" : "p");
+        }
         std::string text = ctx.text;
         remove_every(text, "\r");
         const std::string font_name = take_font_context(before);
@@ -248,7 +318,9 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
             result = before + text + seam.closed + seam.opened + std::string(kMarkCaret) + after;
         }
     }
-    if (caret_paragraph_unclosed(result)) {
+    const int unclosed = window ? window_caret_paragraph_unclosed(result) : caret_paragraph_unclosed(result);
+    if (unclosed < 0) return kTypingWindowFails;
+    if (unclosed) {
         const std::size_t c = find_at(result, kMarkCaret);
         result.insert(c + kMarkCaret.size(), "</p>");
     }
@@ -264,11 +336,127 @@ int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, f
     return 0;
 }
 
+// What the typing body leaves of a piece it does not type in, as its last
+// steps leave the text outside the range: no caret, no marks of the
+// restoring, no emptied enclosed character. Made once per piece.
+const std::string& typed_clean_of(restored_frame_piece& piece) {
+    if (!piece.typed_clean_made) {
+        std::string t = piece.restored;
+        remove_every(t, kMarkCaret);
+        remove_each(t, {kMarkPend, kMarkRepS, kMarkRepE});
+        if (holds(t, "<enc>")) {
+            remove_every(t, "<enc></enc>");
+            remove_every(t, "<enc><bold-s /></enc>");
+            remove_every(t, "<enc></enc>");
+        }
+        piece.typed_clean = std::move(t);
+        piece.typed_opens = (holds(piece.restored, "<p ") ? 1 : 0) | (holds(piece.restored, "<para ") ? 2 : 0);
+        piece.typed_clean_made = true;
+    }
+    return piece.typed_clean;
+}
+
+// Typing over the frames the context names alone, the others taken from
+// the restored frames as the typing body leaves them: 0 with the whole
+// document in out (the whole body's text, byte for byte), 1 when the frame
+// cannot stand for the document (the caller types over the whole).
+int type_in_window(std::string_view internal, std::string& out, fcmini_edit_ctx& ctx, const edit_env& env) {
+    // Deleting, border boxes, objects, styles switched on, break requests:
+    // these edits read or rewrite beyond the frame.
+    if (ctx.text.empty() || ctx.box_unwrap || ctx.box_selected || ctx.text.find('<') != std::string::npos)
+        return 1;
+    if (ctx.bold_state == 1 || ctx.italic_state == 1 || ctx.superscript_state == 1 || ctx.subscript_state == 1 ||
+        ctx.underline_state == 1)
+        return 1;
+    if (env.view.page_break_request != 0 || env.view.column_break_request != 0) return 1;
+    restored_frames& cache = *env.restored;
+    marked_pieces marked;
+    std::string msg;
+    if (mark_pieces(ctx, internal, cache, marked, msg) != 0 || marked.marked.empty()) return 1;
+    std::vector<restored_frame_piece>& pieces = cache.pieces;
+    const std::size_t first = marked.marked.front().first, last = marked.marked.back().first;
+    // A range marker of the document's own outside the frames would be
+    // found before the edit's.
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        if ((k < first || k > last) && pieces[k].holds_markers) return 1;
+    std::string window;
+    std::size_t size = 0;
+    for (std::size_t k = first; k <= last; ++k) size += pieces[k].restored.size();
+    for (const auto& m : marked.marked) size += m.second.size();
+    window.reserve(size);
+    for (std::size_t k = first, next = 0; k <= last; ++k) {
+        if (next < marked.marked.size() && marked.marked[next].first == k)
+            window += marked.marked[next++].second;
+        else
+            window += pieces[k].restored;
+    }
+    // The marker normalisation works on the frames from the first marker's
+    // start tag to the last marker's frame end, which must be the window's.
+    std::size_t s = npos, e = npos;
+    if (find_marker_pair(window, kMarkRepS, kMarkRepE, s, e) == 0 || !window.starts_with("<frame ")) return 1;
+    const std::size_t last_marker = s == npos ? e : e == npos ? s : std::max(s, e);
+    if (find_at(window, "</frame>", last_marker) == npos) return 1;
+    normalise_markers(&ctx, &env.segs, window);
+
+    std::size_t total = 0;
+    typing_window known;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (k >= first && k <= last) continue;
+        total += typed_clean_of(pieces[k]).size();
+        if (k < first) {
+            known.p_opens_before = known.p_opens_before || (pieces[k].typed_opens & 1) != 0;
+            known.para_opens_before = known.para_opens_before || (pieces[k].typed_opens & 2) != 0;
+        }
+    }
+    std::string typed;
+    if (typing_body(typed, window, ctx, env, &known) != 0) return 1;
+    total += typed.size();
+    if (total >= kDocumentCapacity) return 1;
+    out.clear();
+    out.reserve(total);
+    for (std::size_t k = 0; k < first; ++k) out += pieces[k].typed_clean;
+    out += typed;
+    for (std::size_t k = last + 1; k < pieces.size(); ++k) out += pieces[k].typed_clean;
+    return 0;
+}
+
+}  // namespace
+
+int upd_xml(std::string& out, std::string& msg, std::string& doc, std::size_t, fcmini_edit_ctx& ctx,
+            const edit_env& env) {
+    (void)msg;
+    return typing_body(out, doc, ctx, env, nullptr);
+}
+
 int fcmini_update_text(const std::filesystem::path& mid, std::string_view internal, std::string& out,
                        fcmini_edit_ctx& ctx, const std::filesystem::path& fin, std::string& msg, const edit_env& env) {
     if (ctx.text.size() > kTypedTextLimit) {
         msg = kInputTooLong;
         return 1;
+    }
+    // With the document's restored frames and no dumps asked for, the
+    // keystroke types over its frame alone; what the frame cannot stand for
+    // is typed over the whole document, from the context and view state as
+    // they were.
+    if (env.restored && mid.empty() && fin.empty()) {
+        fcmini_edit_ctx window_ctx = ctx;
+        const int32_t skip_update = env.view.skip_update_flag;
+        std::string typed;
+        int r = 1;
+        try {
+            r = type_in_window(internal, typed, window_ctx, env);
+        } catch (const std::bad_alloc&) {
+            env.restored->clear();
+            r = 1;
+        }
+        if (r == 0) {
+            ++env.restored->typed_in_frame;
+            out = std::move(typed);
+            ctx = std::move(window_ctx);
+            return 0;
+        }
+        ++env.restored->typed_whole;
+        env.view.skip_update_flag = skip_update;
     }
     return run_edit_entry(mid, internal, out, ctx, fin, msg, env,
                           [](std::string& marked, std::string& text, std::size_t capacity, fcmini_edit_ctx& c,

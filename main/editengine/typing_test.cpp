@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "main/editengine/marked_text.h"
+#include "main/editengine/markup_tags.h"
+#include "main/editengine/restored_frames.h"
+#include "main/editengine/segment_fields.h"
 #include "tests/support/edit_sheets.h"
 
 namespace {
@@ -169,6 +172,77 @@ TEST(Typing, LimitsAndNothingMarked) {
     std::string why;
     EXPECT_EQ(validate_edited_document(t.out, why, 0), 0) << why;
     EXPECT_EQ(CountSubstring(t.out, "ぬ"), 0);
+}
+
+// A keystroke that takes the frames it leaves from the restored frames gives
+// the document the whole restore gives, on a worksheet with unknown tags,
+// escapes and markup between its frames, keystroke after keystroke (each
+// result composed before the next, so that the held frames are those of the
+// document before).
+TEST(Typing, AKeystrokeWithRestoredFramesGivesTheWholeRestoresDocument) {
+    edit_sheet s(4);
+    std::string doc = s.document;
+    // Escaped brackets and ampersands in a paragraph, an unknown empty tag,
+    // an escaped escape and a stray tag in the text.
+    const std::size_t p = doc.find("次の");
+    ASSERT_NE(p, std::string::npos);
+    doc.insert(p, "1&lt;2&gt;0 &amp; <memo x=\"1\" />&amp;lt;b&amp;gt; <q>");
+    // The unknown tags escaped as the worksheet document stores them.
+    EXPECT_EQ(EscapeUnknownTags(doc), 2);
+    ASSERT_EQ(s.compose(doc), 0) << s.w.msg;
+
+    restored_frames cache;
+    const auto keystroke = [&](fcmini_edit_ctx ctx, std::string_view text, const std::string& name,
+                               bool bold = false) {
+        typing_format_of_sample(ctx);
+        ctx.bold_state = bold ? 1 : 0;
+        ctx.text = text;
+        fcmini_edit_ctx again = ctx;
+        std::string whole, cached, whole_msg, cached_msg;
+        const int w = fcmini_update_text({}, s.w.internal, whole, ctx, {}, whole_msg, s.env());
+        edit_env env = s.env();
+        env.restored = &cache;
+        const int c = fcmini_update_text({}, s.w.internal, cached, again, {}, cached_msg, env);
+        ASSERT_EQ(w, 0) << name << ": " << whole_msg;
+        ASSERT_EQ(c, w) << name << ": " << cached_msg;
+        ASSERT_EQ(cached, whole) << name;
+        ASSERT_EQ(s.compose(cached), 0) << name << ": " << s.w.msg;
+    };
+    // The character before the recomposed caret, where the next key goes.
+    const auto at_caret = [&] {
+        for (int k = caret_mark_segment(s) - 1; k > 0; --k)
+            if (s.w.seg(k).kind == FSEG_CHAR && s.w.seg(k).moji_id > 0) return caret_after(s, k);
+        ADD_FAILURE() << "no caret";
+        return fcmini_edit_ctx{};
+    };
+    keystroke(caret_after(s, s.at({u"次の"})), "あ", "a letter behind the escapes");
+    keystroke(at_caret(), "い", "the next letter");
+    keystroke(at_caret(), "&lt;", "an escaped bracket");
+    keystroke(at_caret(), "\r\n", "Enter");
+    keystroke(at_caret(), "う", "a letter in the new paragraph");
+    const int escaped = s.at({u"<q>"});
+    ASSERT_GT(escaped, 0);
+    keystroke(caret_after(s, escaped + 2), "え", "inside the escaped escape");
+    keystroke(at_caret(), "お", "the next letter there");
+    // The last frame's last character, a range, the first frame again.
+    int last_char = -1;
+    for (int i = s.w.ctx.seg_count - 1; i > 0 && last_char < 0; --i)
+        if (s.w.seg(i).kind == FSEG_CHAR && s.w.seg(i).moji_id > 0 && !seg_is_para_end(s.w.seg(i))) last_char = i;
+    ASSERT_GT(last_char, 0);
+    keystroke(caret_at(s, last_char, 1), "か", "the last frame");
+    const int c = at_caret().start_moji > 0 ? caret_mark_segment(s) : -1;
+    ASSERT_GT(c, 2);
+    keystroke(select_segments(s, c - 2, 1, c - 1, 2), "き", "over a range");
+    keystroke(caret_after(s, s.at({u"次"})), "く", "the first frame again");
+    keystroke(at_caret(), "け", "and the next letter");
+    // Bold switched on merges the bold runs of the whole document: typed
+    // over the whole, then over the frame again.
+    keystroke(at_caret(), "こ", "bold on", true);
+    keystroke(at_caret(), "さ", "bold off again");
+    EXPECT_GT(cache.hits, cache.misses);
+    // Most keystrokes typed over their frame alone.
+    EXPECT_GT(cache.typed_in_frame, cache.typed_whole)
+        << cache.typed_in_frame << " in the frame, " << cache.typed_whole << " over the whole";
 }
 
 }  // namespace
