@@ -19,6 +19,28 @@ struct marker_pair {
     bool after_item = false;  // the before marker follows the item
 };
 
+// The markers an edit context asks for: the frames it marks, and at its
+// start and end characters the insertion or range markers on their sides.
+struct marking_context_marks {
+    const fcmini_edit_ctx& c;
+    bool has_start = c.start_frame != -1 && c.start_moji != -1;
+    bool has_end = c.end_frame != -1 && c.end_moji != -1;
+    std::string_view start_marker = c.end_frame == -1 ? kMarkIns : kMarkRepS;
+
+    bool wants(int frame) const {
+        return (has_start && frame == c.start_frame) || (has_end && frame == c.end_frame);
+    }
+    marker_pair operator()(int frame, int moji, bool, std::string_view) const {
+        marker_pair m;
+        m.after_item = c.mark_after_char == 1;
+        if (has_start && frame == c.start_frame && moji == c.start_moji)
+            (c.start_side == 1 ? m.before : m.after) = start_marker;
+        if (has_end && frame == c.end_frame && moji == c.end_moji)
+            (c.end_side == 1 ? m.before : m.after) = kMarkRepE;
+        return m;
+    }
+};
+
 // The value of each hex digit byte, -1 for any other byte.
 struct hex_table {
     int8_t v[256];
@@ -272,22 +294,8 @@ int mark_and_restore(const fcmini_edit_ctx* ctx, const fcmini_ctx* segs, std::st
             internal, out, msg, [](int) { return false; },
             [](int, int, bool, std::string_view) { return marker_pair{}; });
     } else {
-        const fcmini_edit_ctx& c = *ctx;
-        const bool has_start = c.start_frame != -1 && c.start_moji != -1;
-        const bool has_end = c.end_frame != -1 && c.end_moji != -1;
-        const std::string_view start_marker = c.end_frame == -1 ? kMarkIns : kMarkRepS;
-        const auto wants = [&](int frame) {
-            return (has_start && frame == c.start_frame) || (has_end && frame == c.end_frame);
-        };
-        r = restore(internal, out, msg, wants, [&](int frame, int moji, bool, std::string_view) {
-            marker_pair m;
-            m.after_item = c.mark_after_char == 1;
-            if (has_start && frame == c.start_frame && moji == c.start_moji)
-                (c.start_side == 1 ? m.before : m.after) = start_marker;
-            if (has_end && frame == c.end_frame && moji == c.end_moji)
-                (c.end_side == 1 ? m.before : m.after) = kMarkRepE;
-            return m;
-        });
+        const marking_context_marks marks{*ctx};
+        r = restore(internal, out, msg, [&](int frame) { return marks.wants(frame); }, marks);
     }
     if (r < 0) return -1;
     try {
@@ -337,21 +345,8 @@ bool held_piece_at(std::string_view in, std::size_t pos, const restored_frame_pi
 int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_frames& cache, marked_pieces& out,
                 std::string& msg) {
     out = marked_pieces{};
-    const bool has_start = c.start_frame != -1 && c.start_moji != -1;
-    const bool has_end = c.end_frame != -1 && c.end_moji != -1;
-    const std::string_view start_marker = c.end_frame == -1 ? kMarkIns : kMarkRepS;
-    const auto wants = [&](int frame) {
-        return (has_start && frame == c.start_frame) || (has_end && frame == c.end_frame);
-    };
-    const auto choose = [&](int frame, int moji, bool, std::string_view) {
-        marker_pair m;
-        m.after_item = c.mark_after_char == 1;
-        if (has_start && frame == c.start_frame && moji == c.start_moji)
-            (c.start_side == 1 ? m.before : m.after) = start_marker;
-        if (has_end && frame == c.end_frame && moji == c.end_moji)
-            (c.end_side == 1 ? m.before : m.after) = kMarkRepE;
-        return m;
-    };
+    const marking_context_marks choose{c};
+    const auto wants = [&](int frame) { return choose.wants(frame); };
     try {
         std::vector<restored_frame_piece> held = std::move(cache.pieces);
         cache.pieces.clear();
