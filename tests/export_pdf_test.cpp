@@ -516,27 +516,38 @@ grey_page blurred(const QImage& picture, int width, int height) {
     constexpr int r = 2;
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     grey_page g{width, height, std::vector<double>(std::size_t(width) * std::size_t(height))};
-    std::vector<double> across(g.v.size()), levels(static_cast<std::size_t>(width));
+    // Sums of the three channels over each pixel's row window, and how many
+    // pixels the window holds (fewer at the edges): whole numbers, so the
+    // running sums are exact and each level is the mean of the window.
+    std::vector<int> across(g.v.size()), count(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) count[std::size_t(x)] = std::min(width - 1, x + r) - std::max(0, x - r) + 1;
     for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            levels[std::size_t(x)] = (qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3.0;
+        int* row = across.data() + std::size_t(y) * std::size_t(width);
+        int sum = 0;
+        for (int k = 0; k < r && k < width; ++k) sum += qRed(line[k]) + qGreen(line[k]) + qBlue(line[k]);
         for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            int n = 0;
-            for (int k = std::max(0, x - r); k <= std::min(width - 1, x + r); ++k, ++n)
-                sum += levels[std::size_t(k)];
-            across[std::size_t(y) * std::size_t(width) + std::size_t(x)] = sum / n;
+            if (x + r < width) sum += qRed(line[x + r]) + qGreen(line[x + r]) + qBlue(line[x + r]);
+            if (x - r - 1 >= 0) sum -= qRed(line[x - r - 1]) + qGreen(line[x - r - 1]) + qBlue(line[x - r - 1]);
+            row[x] = sum;
         }
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double sum = 0;
-            int n = 0;
-            for (int k = std::max(0, y - r); k <= std::min(height - 1, y + r); ++k, ++n)
-                sum += across[std::size_t(k) * std::size_t(width) + std::size_t(x)];
-            g.v[std::size_t(y) * std::size_t(width) + std::size_t(x)] = sum / n;
+    std::vector<long> column(static_cast<std::size_t>(width), 0);
+    for (int k = 0; k < r && k < height; ++k)
+        for (int x = 0; x < width; ++x) column[std::size_t(x)] += across[std::size_t(k) * std::size_t(width) + std::size_t(x)];
+    for (int y = 0; y < height; ++y) {
+        if (y + r < height) {
+            const int* add = across.data() + std::size_t(y + r) * std::size_t(width);
+            for (int x = 0; x < width; ++x) column[std::size_t(x)] += add[x];
         }
+        if (y - r - 1 >= 0) {
+            const int* drop = across.data() + std::size_t(y - r - 1) * std::size_t(width);
+            for (int x = 0; x < width; ++x) column[std::size_t(x)] -= drop[x];
+        }
+        const int rows = std::min(height - 1, y + r) - std::max(0, y - r) + 1;
+        double* out = g.v.data() + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x) out[x] = double(column[std::size_t(x)]) / (3.0 * count[std::size_t(x)] * rows);
+    }
     return g;
 }
 
@@ -549,19 +560,26 @@ constexpr int kBlock = 16, kBlockStep = 8;
 // the darker block's ink, and no pixel by more than 80 levels. The best
 // ink difference and peak are left in ink and peak.
 bool block_matches(const grey_page& a, const grey_page& b, int x, int y, double& ink, double& peak) {
+    const auto row = [](const grey_page& g, int j) { return g.v.data() + std::size_t(j) * std::size_t(g.width); };
     double ia = 0;
-    for (int j = y; j < y + kBlock; ++j)
-        for (int i = x; i < x + kBlock; ++i) ia += 255 - a.at(i, j);
+    for (int j = y; j < y + kBlock; ++j) {
+        const double* ra = row(a, j);
+        for (int i = x; i < x + kBlock; ++i) ia += 255 - ra[i];
+    }
     ia /= kBlock * kBlock;
     static const int kShifts[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const auto& shift : kShifts) {
         const int dx = shift[0], dy = shift[1];
         double ib = 0, p = 0;
-        for (int j = y; j < y + kBlock; ++j)
+        for (int j = y; j < y + kBlock; ++j) {
+            const double* ra = row(a, j);
+            const double* rb = row(b, j + dy) + dx;
             for (int i = x; i < x + kBlock; ++i) {
-                ib += 255 - b.at(i + dx, j + dy);
-                p = std::max(p, std::fabs(a.at(i, j) - b.at(i + dx, j + dy)));
+                ib += 255 - rb[i];
+                const double d = std::fabs(ra[i] - rb[i]);
+                if (d > p) p = d;
             }
+        }
         ib /= kBlock * kBlock;
         const double d = std::fabs(ia - ib);
         if (d < std::fabs(ia - ink)) ink = ib;

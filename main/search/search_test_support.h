@@ -15,6 +15,7 @@
 #include "main/search/quest_main.h"
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
+#include "tests/support/installed_book.h"
 #include "tests/support/run_tool.h"
 
 inline const std::filesystem::path kSearchBin = std::filesystem::path(VARNO_BINARY_DIR) / "bin";
@@ -47,8 +48,7 @@ struct search_root {
     // Installs a package with the install tool; true when installed.
     bool install(const std::filesystem::path& package) {
         sql_close_idle_connections();
-        const tool_run t = run_tool(kSearchBin / "install-book", {"--data-root", root.string(), package.string()},
-                                    dir.root);
+        const tool_run t = install_book_into(kSearchBin / "install-book", package, root, dir.root);
         EXPECT_EQ(t.status, 0) << t.out << t.err;
         return t.status == 0;
     }

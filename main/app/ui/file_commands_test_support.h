@@ -19,6 +19,7 @@
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/view/ui/dummy_view.h"
+#include "tests/support/installed_book.h"
 #include "tests/support/run_tool.h"
 
 // Installs the sample book (unless another start of the user did),
@@ -30,8 +31,7 @@ inline std::string show_sample_results(CMainFrame& frame, const std::filesystem:
     const fs::path bin = fs::path(VARNO_BINARY_DIR) / "bin";
     sql_close_idle_connections();
     if (install) {
-        const tool_run t = run_tool(bin / "install-book",
-                                    {"--data-root", data_root.string(), (bin / "data" / "01000001.vnpkg").string()}, scratch);
+        const tool_run t = install_book_into(bin / "install-book", bin / "data" / "01000001.vnpkg", data_root, scratch);
         if (t.status != 0) return "install-book: " + t.out + t.err;
     }
     auto* p = qobject_cast<CSearchMain*>(frame.search_window());

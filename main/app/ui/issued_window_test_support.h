@@ -18,6 +18,7 @@
 #include "main/database/openers.h"
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
+#include "tests/support/installed_book.h"
 #include "tests/support/run_tool.h"
 
 // The program of a fresh user started from a program folder (the build's by
@@ -61,7 +62,7 @@ inline std::string install_book_package(const std::filesystem::path& program, co
     set_program_folder(program);
     set_sql_settings({});
     sql_close_idle_connections();
-    const tool_run t = run_tool(program / "install-book", {"--data-root", data_root.string(), package.string()}, cwd);
+    const tool_run t = install_book_into(program / "install-book", package, data_root, cwd);
     sql_close_idle_connections();
     return t.status == 0 ? std::string() : t.out + t.err;
 }

@@ -50,6 +50,7 @@
 #include "main/view/selection_lookups.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/files/files_test_support.h"
+#include "tests/support/installed_book.h"
 #include "tests/support/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -65,9 +66,8 @@ struct registering {
         set_program_folder(kSearchBin);
         set_sql_settings({});
         sql_close_idle_connections();
-        const tool_run t = run_tool(
-            kSearchBin / "install-book",
-            {"--data-root", s.app.session.data_root.string(), kSampleBookPackage.string()}, s.user.root());
+        const tool_run t =
+            install_book_into(kSearchBin / "install-book", kSampleBookPackage, s.app.session.data_root, s.user.root());
         EXPECT_EQ(t.status, 0) << t.out << t.err;
         sql_close_idle_connections();
         pane = qobject_cast<CSearchMain*>(s.frame().search_window());
