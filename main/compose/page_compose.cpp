@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_types.h"
@@ -288,7 +291,25 @@ int end_run(page_run& r) {
     }
     if (!r.table.empty()) r.table.back().cur_anchor_seg = r.column_top_seg;
     r.ctx.frame_count = static_cast<int32_t>(r.table.size());
-    r.ctx.prev_frames = r.table;
+    // The table as the next composition finds it; the style-key and font
+    // lists go over to it (only the composer reads them, from there).
+    std::vector<frame_info_entry>& prev = r.ctx.prev_frames;
+    prev.resize(r.table.size());
+    for (std::size_t k = 0; k < r.table.size(); ++k) {
+        frame_info_entry& e = r.table[k];
+        std::vector<std::string> keys = std::move(e.keys), font_keys = std::move(e.font_keys),
+                                 font_faces = std::move(e.font_faces);
+        std::vector<int32_t> font_indices = std::move(e.font_indices);
+        e.keys.clear();
+        e.font_keys.clear();
+        e.font_faces.clear();
+        e.font_indices.clear();
+        prev[k] = e;
+        prev[k].keys = std::move(keys);
+        prev[k].font_keys = std::move(font_keys);
+        prev[k].font_faces = std::move(font_faces);
+        prev[k].font_indices = std::move(font_indices);
+    }
     r.ctx.prev_frame_count = r.ctx.frame_count;
     r.ctx.last_error = 0;
     return r.next;
@@ -304,6 +325,7 @@ int run_document(page_run& r, const xml_document& doc) {
     try {
         const std::vector<uint8_t> edited = std::move(r.ctx.edited_frames);
         r.ctx.edited_frames.clear();
+        r.edits_named = !edited.empty();
         build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited);
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);

@@ -139,6 +139,9 @@ struct page_run {
     // entry that cannot be kept so fails the run, which is then made again
     // copying (compose_frames).
     bool may_keep_in_place = false;  // the caller allows the attempt
+    // The caller named the frames its edit changed (a whole composition
+    // then leaves room behind them, as a copying one does).
+    bool edits_named = false;
     bool in_place = false;
     // The last entry with segments in the previous array: the room behind
     // it reaches the array's capacity.
@@ -239,8 +242,9 @@ int begin_entry_in_place(page_run& r, int entry);
 // In place, after it: the rest of the entry's room becomes spare slots and
 // the capacity is given back. 0, or -1 when the entry needed more.
 int end_entry_in_place(page_run& r, int entry, int full_capacity);
-// After a recomposition that copies, the room left behind an entry it
-// composed for the next keystrokes in it.
+// After a recomposition that copies, or a whole composition whose caller
+// named the frames it edited, the room left behind an entry it composed for
+// the next keystrokes in it.
 void leave_room_after(page_run& r, int entry);
 // Notes what an entry's segments hold (run flags, caret mark, column rules,
 // page-number frame, column top) and the tables' sizes after it.
