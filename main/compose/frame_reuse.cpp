@@ -171,6 +171,7 @@ void keep_room(page_run& r, int entry, int room) {
     fill_spare_slots(r.segs, r.next, r.next + room);
     r.next += room;
     fi.room_end = r.next;
+    ++r.rooms_left;
 }
 
 }  // namespace

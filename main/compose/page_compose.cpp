@@ -326,7 +326,7 @@ int run_document(page_run& r, const xml_document& doc) {
         const std::vector<uint8_t> edited = std::move(r.ctx.edited_frames);
         r.ctx.edited_frames.clear();
         r.edits_named = !edited.empty();
-        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited);
+        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs);
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }
@@ -352,7 +352,15 @@ int run_document(page_run& r, const xml_document& doc) {
          e = e->next_sibling) {
         if (e->name == "#PCDATA") continue;
         ++entry;
-        const int what = read_frame_attrs(e, a);
+        // Each element's record as the table's build read it.
+        const std::size_t k = static_cast<std::size_t>(entry);
+        int what = ROOT_OTHER;
+        if (k < r.root_attrs.size()) {
+            what = r.root_attrs[k].what;
+            a = std::move(r.root_attrs[k].attrs);
+        } else {
+            what = read_frame_attrs(e, a);
+        }
         if (what == ROOT_OTHER || entry >= static_cast<int>(r.table.size()))
             return r.fail(PAGE_ERR_ROOT_ELEMENT);
         frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
@@ -477,18 +485,34 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
     const compose_state start = state;
     const std::vector<uint8_t> edited = ctx.edited_frames;
     ctx.kept_in_place = 0;
+    bool rooms_in_the_way = false;
     {
         page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
         r.may_keep_in_place = true;
         const int n = run_document(r, doc);
         if (n >= 0 || !r.in_place) {
             ctx.kept_in_place = n >= 0 && r.in_place;
-            return n;
+            if (n >= 0 || r.rooms_left == 0) return n;
+            rooms_in_the_way = true;
+        } else {
+            undo_in_place(r);
         }
-        undo_in_place(r);
     }
+    if (!rooms_in_the_way) {
+        state = start;
+        ctx.edited_frames = edited;
+        ctx.last_error = 0;
+        msg.clear();
+        page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
+        const int n = run_document(r, doc);
+        if (n >= 0 || r.rooms_left == 0) return n;
+    }
+    // A run that failed after leaving spare slots behind frames may have
+    // run out of the array's capacity for them: the document is composed
+    // again whole, without any.
     state = start;
-    ctx.edited_frames = edited;
+    ctx.edited_frames.clear();
+    ctx.full_recompose = 1;
     ctx.last_error = 0;
     msg.clear();
     page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);

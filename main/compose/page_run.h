@@ -114,6 +114,8 @@ struct page_run {
     int problem_state = 0;
     int32_t problem_id = 0;
     bool cut = false;  // the page limit was reached
+    // The root elements' records, read once for the table.
+    std::vector<root_element_attrs> root_attrs;
 
     // The frame being placed: its own segment ranges (nested blocks and the
     // parts placed so far), for the links of a part that moves.
@@ -142,6 +144,8 @@ struct page_run {
     // The caller named the frames its edit changed (a whole composition
     // then leaves room behind them, as a copying one does).
     bool edits_named = false;
+    // How many runs of spare slots this run left behind entries.
+    int rooms_left = 0;
     bool in_place = false;
     // The last entry with segments in the previous array: the room behind
     // it reaches the array's capacity.
