@@ -181,15 +181,30 @@ namespace {
 // a frame's nested content (cells, boxes, jidori runs) before the frame's
 // own segment, each opened by a frame segment of the same id behind the
 // cell or nested block.
+bool block_check_top_level_frame(const fcmini_ctx& segs, int i, int32_t frame_id) {
+    const fseg& s = segs.segs[std::size_t(i)];
+    if (fseg_base_kind(s.kind) != FSEG_FRAME || s.owner_frame != frame_id) return false;
+    const int32_t before = i > 0 ? fseg_base_kind(segs.segs[std::size_t(i - 1)].kind) : 0;
+    return before != FSEG_CELL && before != FSEG_NEST;
+}
+
 int top_level_frame_segment(const fcmini_ctx& segs, int32_t frame_id) {
     const int n = caret_seg_count(segs);
-    for (int i = 0; i < n; ++i) {
-        const fseg& s = segs.segs[std::size_t(i)];
-        if (fseg_base_kind(s.kind) != FSEG_FRAME || s.owner_frame != frame_id) continue;
-        const int32_t before = i > 0 ? fseg_base_kind(segs.segs[std::size_t(i - 1)].kind) : 0;
-        if (before == FSEG_CELL || before == FSEG_NEST) continue;
-        return i;
+    // The composition's index of its frame segments, when it is the array's
+    // (every entry a frame segment): a walk over the frames, not over every
+    // segment of the worksheet.
+    const std::vector<int32_t>& index = segs.frame_segs;
+    const bool indexed = !index.empty() && index.back() < n &&
+                         std::all_of(index.begin(), index.end(), [&](int32_t i) {
+                             return i >= 0 && fseg_base_kind(segs.segs[std::size_t(i)].kind) == FSEG_FRAME;
+                         });
+    if (indexed) {
+        for (const int32_t i : index)
+            if (block_check_top_level_frame(segs, i, frame_id)) return i;
+        return -1;
     }
+    for (int i = 0; i < n; ++i)
+        if (block_check_top_level_frame(segs, i, frame_id)) return i;
     return -1;
 }
 

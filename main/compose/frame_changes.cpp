@@ -1,5 +1,7 @@
 #include "main/compose/frame_changes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -51,41 +53,157 @@ std::size_t count_types(std::string_view text) {
     return n;
 }
 
+
+// One frame of a text, as offsets: from its "<frame" to the end of its
+// "</frame>".
+struct frame_span {
+    std::size_t start = 0, end = 0;
+};
+
+// The internal form's own frame walk, one frame at a time from pos: a frame
+// ends at the first "</frame>" after its start tag. False when no frame
+// follows (the walk ends there).
+bool next_frame(std::string_view text, std::size_t& pos, frame_span& f) {
+    const std::size_t start = find_text(text, kOpen, pos);
+    if (start == std::string_view::npos) return false;
+    const std::size_t gt = text.find('>', start);
+    if (gt == std::string_view::npos) return false;
+    const std::size_t end = find_text(text, kClose, gt);
+    if (end == std::string_view::npos) return false;
+    f = {start, end + kClose.size()};
+    pos = f.end;
+    return true;
+}
+
+std::vector<frame_span> frame_spans(std::string_view text) {
+    std::vector<frame_span> out;
+    frame_span f;
+    for (std::size_t pos = 0; next_frame(text, pos, f);) out.push_back(f);
+    return out;
+}
+
+// How many bytes two texts begin with alike, at most limit: compared a
+// block at a time (the texts run to megabytes), then byte by byte.
+std::size_t frame_changes_head(std::string_view a, std::string_view b, std::size_t limit) {
+    constexpr std::size_t kBlock = 256;
+    std::size_t n = 0;
+    while (n + kBlock <= limit && std::memcmp(a.data() + n, b.data() + n, kBlock) == 0) n += kBlock;
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
+// How many bytes two texts end with alike, at most limit.
+std::size_t frame_changes_tail(std::string_view a, std::string_view b, std::size_t limit) {
+    constexpr std::size_t kBlock = 256;
+    std::size_t n = 0;
+    while (n + kBlock <= limit &&
+           std::memcmp(a.data() + a.size() - n - kBlock, b.data() + b.size() - n - kBlock, kBlock) == 0)
+        n += kBlock;
+    while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+    return n;
+}
+
+// The two texts and what they have alike: the bytes they begin with, and
+// the bytes they end with (after those), so that spans lying there are
+// known alike without reading them.
+struct text_pair {
+    std::string_view was, now;
+    std::size_t head = 0, tail = 0;
+    std::ptrdiff_t shift = 0;  // now's length less was's
+    std::size_t was_tail() const { return was.size() - tail; }
+    std::size_t now_tail() const { return now.size() - tail; }
+    bool same(std::size_t w0, std::size_t w1, std::size_t n0, std::size_t n1) const {
+        if (w1 - w0 != n1 - n0) return false;
+        if (w0 == n0 && w1 <= head) return true;
+        // Both begin alike up to head and differ at it.
+        if (w0 == n0 && w0 <= head && head < std::min(was.size(), now.size())) return false;
+        if (std::ptrdiff_t(n0) - std::ptrdiff_t(w0) == shift && w0 >= was_tail()) return true;
+        return was.substr(w0, w1 - w0) == now.substr(n0, n1 - n0);
+    }
+};
+
 }  // namespace
 
 std::vector<std::string_view> document_frames(std::string_view text) {
-    // The internal form's own frame walk: a frame ends at the first
-    // "</frame>" after its start tag.
     std::vector<std::string_view> frames;
-    for (std::size_t pos = 0;;) {
-        const std::size_t start = find_text(text, kOpen, pos);
-        if (start == std::string_view::npos) break;
-        const std::size_t gt = text.find('>', start);
-        if (gt == std::string_view::npos) break;
-        const std::size_t end = find_text(text, kClose, gt);
-        if (end == std::string_view::npos) break;
-        frames.push_back(text.substr(start, end + kClose.size() - start));
-        pos = end + kClose.size();
-    }
+    for (const frame_span& f : frame_spans(text)) frames.push_back(text.substr(f.start, f.end - f.start));
     return frames;
 }
 
 bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed) {
-    const std::vector<std::string_view> before = document_frames(previous), now = document_frames(text);
+    // An edit changes one stretch of the text: the bytes before it and
+    // after it are the same in both texts, and so are the frames lying
+    // there, which are neither walked again nor compared.
+    text_pair t;
+    t.was = previous;
+    t.now = text;
+    const std::size_t limit = std::min(previous.size(), text.size());
+    t.head = frame_changes_head(previous, text, limit);
+    t.tail = frame_changes_tail(previous, text, limit - t.head);
+    t.shift = std::ptrdiff_t(text.size()) - std::ptrdiff_t(previous.size());
+
+    const std::vector<frame_span> before = frame_spans(previous);
+    // The frames of text: those of previous that end before the stretch,
+    // then the walk from there on until it stands where the walk over
+    // previous stood in the bytes both end with; from there on the frames
+    // are those of previous, moved by the change of length.
+    std::size_t alike = 0;  // frames of previous ending before the stretch
+    while (alike < before.size() && before[alike].end <= t.head) ++alike;
+    std::vector<frame_span> now(before.begin(), before.begin() + std::ptrdiff_t(alike));
+    // The first frame of now taken over from previous after the stretch,
+    // and the frame of previous it is.
+    std::size_t moved_from = std::size_t(-1), moved_source = 0;
+    std::size_t pos = alike > 0 ? before[alike - 1].end : 0;
+    for (frame_span f;;) {
+        if (pos >= t.now_tail()) {
+            // The walk over previous stood here when it was at 0 or at the
+            // end of one of its frames.
+            const std::ptrdiff_t at = std::ptrdiff_t(pos) - t.shift;
+            std::size_t next = before.size() + 1;
+            if (at == 0) {
+                next = 0;
+            } else if (at > 0) {
+                const auto e = std::lower_bound(before.begin(), before.end(), std::size_t(at),
+                                                [](const frame_span& s, std::size_t v) { return s.end < v; });
+                if (e != before.end() && e->end == std::size_t(at)) next = std::size_t(e - before.begin()) + 1;
+            }
+            if (next <= before.size()) {
+                moved_from = now.size();
+                moved_source = next;
+                for (std::size_t k = next; k < before.size(); ++k)
+                    now.push_back({std::size_t(std::ptrdiff_t(before[k].start) + t.shift),
+                                   std::size_t(std::ptrdiff_t(before[k].end) + t.shift)});
+                break;
+            }
+        }
+        if (!next_frame(text, pos, f)) break;
+        now.push_back(f);
+    }
+
     changed.assign(now.size() + 1, 0);
     bool contents_only = before.size() == now.size();
     std::size_t at_before = 0, at_now = 0;  // the ends of the last frames compared
     for (std::size_t k = 0; k < now.size(); ++k) {
-        changed[k + 1] = k >= before.size() || !same_frame(before[k], now[k]) ? 1 : 0;
-        if (!contents_only || !changed[k + 1]) continue;
-        const std::string_view a = before[k], b = now[k];
-        const std::size_t ga = a.find('>'), gb = b.find('>');
-        const std::size_t from_a = std::size_t(a.data() - previous.data()), from_b = std::size_t(b.data() - text.data());
-        contents_only = ga != std::string_view::npos && gb != std::string_view::npos &&
-                        a.substr(0, ga) == b.substr(0, gb) && count_types(a.substr(ga)) == count_types(b.substr(gb)) &&
-                        previous.substr(at_before, from_a - at_before) == text.substr(at_now, from_b - at_now);
-        at_before = from_a + a.size();
-        at_now = from_b + b.size();
+        bool differs = k >= before.size();
+        if (!differs && k >= alike) {
+            // A frame taken over from previous is the same bytes as the
+            // frame of previous it was; compared with the frame of the same
+            // number otherwise.
+            const bool same_bytes = k >= moved_from && moved_source + (k - moved_from) == k;
+            if (!same_bytes)
+                differs = !same_frame(previous.substr(before[k].start, before[k].end - before[k].start),
+                                      text.substr(now[k].start, now[k].end - now[k].start));
+        }
+        changed[k + 1] = differs ? 1 : 0;
+        if (!contents_only || !differs) continue;
+        const frame_span& a = before[k];
+        const frame_span& b = now[k];
+        const std::size_t ga = previous.find('>', a.start), gb = text.find('>', b.start);
+        contents_only = ga < a.end && gb < b.end && t.same(a.start, ga, b.start, gb) &&
+                        count_types(previous.substr(ga, a.end - ga)) == count_types(text.substr(gb, b.end - gb)) &&
+                        t.same(at_before, a.start, at_now, b.start);
+        at_before = a.end;
+        at_now = b.end;
     }
-    return contents_only && previous.substr(at_before) == text.substr(at_now);
+    return contents_only && t.same(at_before, previous.size(), at_now, text.size());
 }

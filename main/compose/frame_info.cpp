@@ -59,14 +59,16 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
 }
 
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
-                      const std::vector<uint8_t>* edited) {
+                      const std::vector<uint8_t>* edited, std::vector<root_element_attrs>* attrs) {
     table.clear();
+    if (attrs) attrs->clear();
     if (!root) return true;
     frame_attrs a;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
     for (const xml_element* e = root->first_child; e; e = e->next_sibling) {
         if (xml_is_text(e)) continue;
-        if (read_frame_attrs(e, a) == ROOT_OTHER) return false;
+        const int what = read_frame_attrs(e, a);
+        if (what == ROOT_OTHER) return false;
         frame_info_entry& f = table.emplace_back();
         const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;
         f.state = 1;
@@ -101,6 +103,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                              (shown->spanning || shown->kind == FRAME_PTHEADER);
         f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
                                prev->kind < BLOCK_CBREAK && prev->hidden;
+        if (attrs) attrs->push_back({what, a});
     }
     return true;
 }

@@ -37,6 +37,12 @@ enum : int { ROOT_BREAK_OR_NOMBRE = 0, ROOT_FRAME = 1, ROOT_OTHER = 0x8000 };
 // page-number frame, ROOT_OTHER for any other element.
 int read_frame_attrs(const xml_element* element, frame_attrs& attrs);
 
+// A root element's record with what read_frame_attrs returned for it.
+struct root_element_attrs {
+    int what = ROOT_OTHER;
+    frame_attrs attrs;
+};
+
 // The problem id text as a number (its leading digits; 0 without any).
 int32_t problem_id_number(std::string_view id);
 
@@ -47,6 +53,9 @@ int32_t problem_id_number(std::string_view id);
 // all-answers heading, explanation and answer frame after it. Returns false when the document has a root
 // element of another name (entries up to it are kept). With edited, a
 // frame's edit flag is its entry there by frame number (1 when it has none)
-// instead of its attribute.
+// instead of its attribute. With attrs, each entry's record as it was read
+// (an answer hidden by such a heading hidden), so that the caller need not
+// read the elements again.
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
-                      const std::vector<uint8_t>* edited = nullptr);
+                      const std::vector<uint8_t>* edited = nullptr,
+                      std::vector<root_element_attrs>* attrs = nullptr);

@@ -171,6 +171,7 @@ void keep_room(page_run& r, int entry, int room) {
     fill_spare_slots(r.segs, r.next, r.next + room);
     r.next += room;
     fi.room_end = r.next;
+    ++r.rooms_left;
 }
 
 }  // namespace
@@ -488,17 +489,28 @@ int end_entry_in_place(page_run& r, int entry, int full_capacity) {
 void leave_room_after(page_run& r, int entry) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     fi.room_end = r.next;
-    if (!r.reuse || r.in_place || !r.ctx.keep_view_places || fi.last_seg < fi.first_seg) return;
+    if (r.in_place || !r.ctx.keep_view_places || fi.last_seg < fi.first_seg) return;
+    // A whole composition leaves room only when its caller named the frames
+    // it edited (a keystroke's, or a rollback's): it then keeps the rooms
+    // as a copying one does, so the next keystrokes run in place and the
+    // segments of the frames before them keep their indices.
+    if (!r.reuse && !r.edits_named) return;
     const std::size_t k = static_cast<std::size_t>(entry);
-    if (k >= r.ctx.prev_frames.size()) return;
+    const std::vector<frame_info_entry>& prev = r.ctx.prev_frames;
+    const bool known = k < prev.size() && (r.reuse || (prev.size() == r.table.size() && prev[k].kind == fi.kind));
+    if (r.reuse && !known) return;
     // As much room as keeps the entries behind it where they stood, when
     // the entry still fits in what it took before with its room.
-    const frame_info_entry& p = r.ctx.prev_frames[k];
-    int room = p.last_seg >= p.first_seg ? (p.room_end - p.first_seg) - (r.next - fi.first_seg) : 0;
+    const frame_info_entry* p = known && prev[k].last_seg >= prev[k].first_seg ? &prev[k] : nullptr;
+    int room = p ? (p->room_end - p->first_seg) - (r.next - fi.first_seg) : 0;
     // An edited frame gets room for the keystrokes that follow in it, and
-    // for twice what this edit added (a commit of many characters).
-    if (fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK && !is_heading_frame(fi.kind)) {
-        const int grown = p.last_seg >= p.first_seg ? (r.next - fi.first_seg) - (p.last_seg - p.first_seg + 1) : 0;
+    // for twice what this edit added (a commit of many characters). A
+    // whole composition composes every frame: the edited ones are those
+    // its caller named.
+    const bool typed_in = fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK &&
+                          !is_heading_frame(fi.kind) && (r.reuse || fi.edit_flg);
+    if (typed_in) {
+        const int grown = p ? (r.next - fi.first_seg) - (p->last_seg - p->first_seg + 1) : 0;
         room = std::max({room, kSpareRoom, 2 * grown});
     }
     keep_room(r, entry, room);

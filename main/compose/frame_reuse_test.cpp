@@ -365,3 +365,35 @@ TEST(FrameReuse, KeystrokesInOneFrameKeepTheFramesBehindItWhereTheyStand) {
     for (int i = 0; i < w.ctx.seg_count; ++i) in_array += w.seg(i).kind == FSEG_SPARE;
     EXPECT_EQ(spare, in_array);
 }
+
+// A worksheet that fills the segment array: the spare slots left behind the
+// frames typed in give way when the array cannot hold them with what an
+// edit added, and the worksheet composes as it does whole.
+TEST(FrameReuse, TheRoomBehindFramesGivesWayWhenTheArrayIsFull) {
+    const std::vector<std::string> sheet = two_column_blocks(4, false);
+    const auto typed = [&](std::vector<std::string> b, size_t k, const std::string& text) {
+        b[k] = edited(b[k], "長い問題", "長い問題" + text);
+        return b;
+    };
+    const std::vector<std::string> first = typed(sheet, 5, "x");
+    std::vector<std::string> second = typed(sheet, 5, "xy");
+    second[7] = edited(second[7], "長い問題", "長い問題</p><p>" + sample_text(3000, 3));
+    composed_worksheet full;
+    full.set_style(two_column_style_text());
+    ASSERT_EQ(full.compose(second), FSEGS_DONE) << full.msg;
+
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    mark_changed_frames(worksheet_text(sheet), worksheet_text(first), w.ctx.edited_frames);
+    ASSERT_EQ(w.compose(first), FSEGS_DONE) << w.msg;
+    const frame_info_entry& typed_in = w.ctx.frames[5];
+    ASSERT_GT(typed_in.room_end - typed_in.last_seg - 1, 100);
+    // An array just large enough for the edited worksheet without rooms.
+    w.capacity = full.ctx.seg_count + 50;
+    mark_changed_frames(worksheet_text(first), worksheet_text(second), w.ctx.edited_frames);
+    ASSERT_EQ(w.compose(second), FSEGS_DONE) << w.msg;
+    EXPECT_EQ(w.check(), "");
+    EXPECT_EQ(difference(w.ctx, full.ctx), "");
+}

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_types.h"
@@ -288,7 +291,25 @@ int end_run(page_run& r) {
     }
     if (!r.table.empty()) r.table.back().cur_anchor_seg = r.column_top_seg;
     r.ctx.frame_count = static_cast<int32_t>(r.table.size());
-    r.ctx.prev_frames = r.table;
+    // The table as the next composition finds it; the style-key and font
+    // lists go over to it (only the composer reads them, from there).
+    std::vector<frame_info_entry>& prev = r.ctx.prev_frames;
+    prev.resize(r.table.size());
+    for (std::size_t k = 0; k < r.table.size(); ++k) {
+        frame_info_entry& e = r.table[k];
+        std::vector<std::string> keys = std::move(e.keys), font_keys = std::move(e.font_keys),
+                                 font_faces = std::move(e.font_faces);
+        std::vector<int32_t> font_indices = std::move(e.font_indices);
+        e.keys.clear();
+        e.font_keys.clear();
+        e.font_faces.clear();
+        e.font_indices.clear();
+        prev[k] = e;
+        prev[k].keys = std::move(keys);
+        prev[k].font_keys = std::move(font_keys);
+        prev[k].font_faces = std::move(font_faces);
+        prev[k].font_indices = std::move(font_indices);
+    }
     r.ctx.prev_frame_count = r.ctx.frame_count;
     r.ctx.last_error = 0;
     return r.next;
@@ -304,7 +325,8 @@ int run_document(page_run& r, const xml_document& doc) {
     try {
         const std::vector<uint8_t> edited = std::move(r.ctx.edited_frames);
         r.ctx.edited_frames.clear();
-        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited);
+        r.edits_named = !edited.empty();
+        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs);
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }
@@ -330,7 +352,15 @@ int run_document(page_run& r, const xml_document& doc) {
          e = e->next_sibling) {
         if (e->name == "#PCDATA") continue;
         ++entry;
-        const int what = read_frame_attrs(e, a);
+        // Each element's record as the table's build read it.
+        const std::size_t k = static_cast<std::size_t>(entry);
+        int what = ROOT_OTHER;
+        if (k < r.root_attrs.size()) {
+            what = r.root_attrs[k].what;
+            a = std::move(r.root_attrs[k].attrs);
+        } else {
+            what = read_frame_attrs(e, a);
+        }
         if (what == ROOT_OTHER || entry >= static_cast<int>(r.table.size()))
             return r.fail(PAGE_ERR_ROOT_ELEMENT);
         frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
@@ -455,18 +485,34 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
     const compose_state start = state;
     const std::vector<uint8_t> edited = ctx.edited_frames;
     ctx.kept_in_place = 0;
+    bool rooms_in_the_way = false;
     {
         page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
         r.may_keep_in_place = true;
         const int n = run_document(r, doc);
         if (n >= 0 || !r.in_place) {
             ctx.kept_in_place = n >= 0 && r.in_place;
-            return n;
+            if (n >= 0 || r.rooms_left == 0) return n;
+            rooms_in_the_way = true;
+        } else {
+            undo_in_place(r);
         }
-        undo_in_place(r);
     }
+    if (!rooms_in_the_way) {
+        state = start;
+        ctx.edited_frames = edited;
+        ctx.last_error = 0;
+        msg.clear();
+        page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
+        const int n = run_document(r, doc);
+        if (n >= 0 || r.rooms_left == 0) return n;
+    }
+    // A run that failed after leaving spare slots behind frames may have
+    // run out of the array's capacity for them: the document is composed
+    // again whole, without any.
     state = start;
-    ctx.edited_frames = edited;
+    ctx.edited_frames.clear();
+    ctx.full_recompose = 1;
     ctx.last_error = 0;
     msg.clear();
     page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);

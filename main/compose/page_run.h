@@ -114,6 +114,8 @@ struct page_run {
     int problem_state = 0;
     int32_t problem_id = 0;
     bool cut = false;  // the page limit was reached
+    // The root elements' records, read once for the table.
+    std::vector<root_element_attrs> root_attrs;
 
     // The frame being placed: its own segment ranges (nested blocks and the
     // parts placed so far), for the links of a part that moves.
@@ -139,6 +141,11 @@ struct page_run {
     // entry that cannot be kept so fails the run, which is then made again
     // copying (compose_frames).
     bool may_keep_in_place = false;  // the caller allows the attempt
+    // The caller named the frames its edit changed (a whole composition
+    // then leaves room behind them, as a copying one does).
+    bool edits_named = false;
+    // How many runs of spare slots this run left behind entries.
+    int rooms_left = 0;
     bool in_place = false;
     // The last entry with segments in the previous array: the room behind
     // it reaches the array's capacity.
@@ -239,8 +246,9 @@ int begin_entry_in_place(page_run& r, int entry);
 // In place, after it: the rest of the entry's room becomes spare slots and
 // the capacity is given back. 0, or -1 when the entry needed more.
 int end_entry_in_place(page_run& r, int entry, int full_capacity);
-// After a recomposition that copies, the room left behind an entry it
-// composed for the next keystrokes in it.
+// After a recomposition that copies, or a whole composition whose caller
+// named the frames it edited, the room left behind an entry it composed for
+// the next keystrokes in it.
 void leave_room_after(page_run& r, int entry);
 // Notes what an entry's segments hold (run flags, caret mark, column rules,
 // page-number frame, column top) and the tables' sizes after it.

@@ -8,7 +8,7 @@
 // to repaint (the events the input left, as the event loop delivers them);
 // with the frames the recompositions composed, the share of them that kept
 // the other frames where they stood, the pages placed and the paints made
-// per input. The Insert menu's テキスト and 画像 are timed the
+// per input, and the slowest and the median input. The Insert menu's テキスト and 画像 are timed the
 // same way, from the command over the chosen file to the repainted view.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/insert_wiring.h"
@@ -35,6 +36,8 @@ struct stages {
     double frames_composed = 0, frames_replaced = 0, pages_placed = 0, paints = 0;
     double pages_drawn = 0, regions_drawn = 0;
     double kept_in_place = 0;  // recompositions that kept the other frames where they stood
+    double slowest = 0;        // the slowest input, key to painted view
+    std::vector<double> each;  // every input, key to painted view
 };
 
 // Plain problems behind the sample ones for about 9, 36 and 72 pages.
@@ -86,7 +89,10 @@ struct timed_sheet {
         const int painted = paints, drawn = w.view().pages_drawn, regions = w.view().regions_drawn;
         QApplication::sendPostedEvents();
         QApplication::processEvents();
-        total.paint += ms_since(t);
+        const double paint = ms_since(t);
+        total.paint += paint;
+        total.slowest = std::max(total.slowest, through + paint);
+        total.each.push_back(through + paint);
         total.paints += paints - painted;
         total.pages_drawn += w.view().pages_drawn - drawn;
         total.regions_drawn += w.view().regions_drawn - regions;
@@ -117,6 +123,14 @@ struct timed_sheet {
         state.counters["recompose_ms"] = total.compose / n;
         state.counters["redraw_ms"] = total.redraw / n;
         state.counters["paint_ms"] = total.paint / n;
+        state.counters["slowest_ms"] = total.slowest;
+        // The middle input: on a busy machine one input held up by the
+        // scheduler moves the mean far more than the median.
+        std::vector<double> each = total.each;
+        if (!each.empty()) {
+            std::nth_element(each.begin(), each.begin() + std::ptrdiff_t(each.size() / 2), each.end());
+            state.counters["median_ms"] = each[each.size() / 2];
+        }
         state.counters["frames_composed"] = total.frames_composed / n;
         state.counters["frames_replaced"] = total.frames_replaced / n;
         state.counters["kept_in_place"] = total.kept_in_place / n;

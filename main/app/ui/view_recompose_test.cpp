@@ -269,6 +269,34 @@ TEST(ViewRecompose, KeystrokesKeepTheFramesBehindTheirFrameWhereTheyStand) {
     EXPECT_EQ(difference(after, composed_afresh(w)), "");
 }
 
+// The keystroke right after a whole composition: the whole composition
+// left room behind the frame typed in, so that keystroke is written into it
+// and every other frame keeps its segments where they stood.
+TEST(ViewRecompose, TheKeystrokeAfterAWholeCompositionIsWrittenInPlace) {
+    opened_sheet w(kExtraProblems);
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
+    const std::vector<frame_info_entry> before = w.ctx().frames;
+    QTest::keyClick(&w.view(), Qt::Key_B);
+    w.view().FlushTypedText();
+    std::string why;
+    EXPECT_EQ(fseg_validate(w.ctx().segs, w.ctx().seg_count, why), 0) << why;
+    EXPECT_LE(w.view().frames_composed(), 3);
+    EXPECT_EQ(w.ctx().kept_in_place, 1);
+    ASSERT_EQ(w.ctx().frames.size(), before.size());
+    int kept = 0;
+    for (std::size_t k = 0; k < before.size(); ++k)
+        if (w.ctx().frames[k].state == 2) {
+            ++kept;
+            EXPECT_EQ(w.ctx().frames[k].first_seg, before[k].first_seg) << k;
+            EXPECT_EQ(w.ctx().frames[k].last_seg, before[k].last_seg) << k;
+        }
+    EXPECT_GT(kept, int(before.size()) / 2);
+    w.view().repaint();
+    const held_view after = hold(w);
+    EXPECT_EQ(difference(after, composed_afresh(w)), "");
+}
+
 namespace {
 
 // The view as a screen holds it: what it showed, each paint copied over it
