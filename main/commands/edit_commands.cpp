@@ -264,10 +264,8 @@ int CEditCommands::apply_edit(std::string& text, const std::function<int(int res
     // rollback, even when no composition seeded it.
     take_seed();
     if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
-    // A keystroke's text is taken by the document (no copy); the history
-    // files the document's.
-    if ((typed ? env_.doc->TakeXmlText(text) : env_.doc->SetXmlText(text)) != 1) return 0;
-    file(typed ? std::string_view(*env_.doc->m_xmlText) : std::string_view(text));
+    if (env_.doc->SetXmlText(text) != 1) return 0;
+    file(text);
     // A command with a message of its own shows that alone; one without
     // shows the composition's (M0115, as the view does).
     const bool own_message = bool(env_.compose_for_command);

@@ -159,9 +159,9 @@ class CEditCommands : public UndoRecorder {
     int ApplyEdit(std::string& text, int fail_message);
     // The same with the message chosen by the failed composition's result.
     int ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message);
-    // The same for a keystroke's text, which the document takes (text is
-    // left with the text before): when the text around the typed bytes is
-    // plain (restored_frames.h), only the typed bytes are escaped.
+    // The same for a keystroke typed over its frame alone: when the text
+    // around the typed bytes is plain (restored_frames.h), only the typed
+    // bytes are escaped.
     int ApplyEdit(std::string& text, int fail_message, const typed_span& typed);
 
     // A deletion's text applied as `ApplyEdit` does; a picture (an image

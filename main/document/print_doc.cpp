@@ -40,16 +40,6 @@ int CPrintDoc::SetXmlText(std::string_view text) {
     return set_text(m_xmlText, text);
 }
 
-int CPrintDoc::TakeXmlText(std::string& text) {
-    if (text.size() > kDocumentTextLimit) {
-        show(std::string(message_text(179)));
-        return 0;
-    }
-    if (!m_xmlText) m_xmlText.emplace();
-    m_xmlText->swap(text);
-    return 1;
-}
-
 int CPrintDoc::SetSaveXmlText(std::string_view text) {
     return set_text(m_saveXmlText, text);
 }

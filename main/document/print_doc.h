@@ -138,10 +138,6 @@ class CPrintDoc : public worksheet_doc_fields {
     // Stores the text. 1, or 0 with the previous text kept: M0179 for a text
     // longer than 8,388,608 bytes, M0043 when no memory can be had.
     int SetXmlText(std::string_view text);
-    // The same without a copy: the text becomes the document's and text is
-    // left with the one before (empty when there was none). On 0 nothing
-    // changed.
-    int TakeXmlText(std::string& text);
     int SetSaveXmlText(std::string_view text);
     void ReleaseSaveXmlText();
 

@@ -64,19 +64,6 @@ TEST(PrintDoc, TooManyCharactersAndTooLongTexts) {
     EXPECT_EQ(*f.doc.m_xmlText, "previous");
     ASSERT_EQ(f.shown.size(), 1u);
     EXPECT_EQ(f.shown[0], message_text(179));
-    // Taken without a copy: refused alike, else the text before comes back.
-    f.shown.clear();
-    std::string taken(kDocumentTextLimit + 1, 'a');
-    EXPECT_EQ(f.doc.TakeXmlText(taken), 0);
-    EXPECT_EQ(*f.doc.m_xmlText, "previous");
-    EXPECT_EQ(taken.size(), kDocumentTextLimit + 1);
-    ASSERT_EQ(f.shown.size(), 1u);
-    EXPECT_EQ(f.shown[0], message_text(179));
-    taken = "next";
-    ASSERT_EQ(f.doc.TakeXmlText(taken), 1);
-    EXPECT_EQ(*f.doc.m_xmlText, "next");
-    EXPECT_EQ(taken, "previous");
-    ASSERT_EQ(f.doc.SetXmlText("previous"), 1);
 
     // So is one that the escapes push over: the text stays as stored.
     f.shown.clear();
