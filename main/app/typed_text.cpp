@@ -147,15 +147,30 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
         e.start_side = 2;
     }
 
-    // A problem frame without its problem takes no insertion.
-    for (int i = 0; i < s.seg_count; ++i) {
-        const fseg& f = seg(i);
-        if (f.kind != FSEG_FRAME || (f.owner_frame != e.start_frame && f.frame.frame_no != e.start_frame) ||
-            f.frame.frame_type == 0)
-            continue;
-        if (f.frame.mondai_id == 0 && f.frame.frame_type == 2 && end < 0) return TYPED_UNCHANGED;
-        break;
+    // A problem frame without its problem takes no insertion: the first
+    // frame segment of the caret's frame (or of a frame in it) tells. The
+    // composition's index of the frame segments holds them in the order of
+    // the array, so that the first found there is the first of the array;
+    // without the index (or when it names none) the array is walked.
+    const auto of_caret_frame = [&](const fseg& f) {
+        return f.kind == FSEG_FRAME && (f.owner_frame == e.start_frame || f.frame.frame_no == e.start_frame) &&
+               f.frame.frame_type != 0;
+    };
+    const fseg* caret_frame = nullptr;
+    for (const int32_t i : s.frame_segs) {
+        if (!valid(i)) {
+            caret_frame = nullptr;
+            break;
+        }
+        if (of_caret_frame(seg(i))) {
+            caret_frame = &seg(i);
+            break;
+        }
     }
+    for (int i = 0; !caret_frame && i < s.seg_count; ++i)
+        if (of_caret_frame(seg(i))) caret_frame = &seg(i);
+    if (caret_frame && caret_frame->frame.mondai_id == 0 && caret_frame->frame.frame_type == 2 && end < 0)
+        return TYPED_UNCHANGED;
 
     if (text.size() > kTypedTextLimit) {
         cmds.ShowMessage(365);
@@ -207,10 +222,13 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
     }
     if (cmds.env().flags) cmds.env().flags->modified = 1;
     s.anchor_rec = caret_pos{};
-    StripRangeMarkers(out);
+    // A keystroke typed over its frame alone says where it wrote; the text
+    // around is plain when it holds no range marker.
+    const typed_span typed = doc.m_internalFrames.restored.last_typed;
+    if (!typed.plain) StripRangeMarkers(out);
     // The frame keeps the old document until the new one is stored, and
     // rolls back to it when the recomposition fails.
-    return cmds.ApplyEdit(out, kTypingFailedMessage) == 1 ? TYPED_STORED : TYPED_ROLLED_BACK;
+    return cmds.ApplyEdit(out, kTypingFailedMessage, typed) == 1 ? TYPED_STORED : TYPED_ROLLED_BACK;
 }
 
 int ApplyTypedText(typed_text_env& env, std::string_view text) {

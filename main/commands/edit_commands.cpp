@@ -244,8 +244,22 @@ int CEditCommands::ApplyEdit(std::string& text, int fail_message) {
 }
 
 int CEditCommands::ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message) {
+    return apply_edit(text, fail_message, nullptr);
+}
+
+int CEditCommands::ApplyEdit(std::string& text, int fail_message, const typed_span& typed) {
+    return apply_edit(text, [fail_message](int) { return fail_message; }, &typed);
+}
+
+int CEditCommands::apply_edit(std::string& text, const std::function<int(int result)>& fail_message,
+                              const typed_span* typed) {
     if (!env_.doc) return 0;
-    EscapeUnknownTags(text);
+    // The text around a keystroke's typed bytes needs no escape: only they
+    // (and the "<" before them, which reads into them) are looked at.
+    if (typed && typed->plain && typed->front + typed->back <= text.size())
+        EscapeUnknownTagsIn(text, typed->front, text.size() - typed->back);
+    else
+        EscapeUnknownTags(text);
     // The state before the command must be on the history for the
     // rollback, even when no composition seeded it.
     take_seed();

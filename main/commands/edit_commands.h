@@ -32,6 +32,7 @@
 #include "main/document/print_table_undo.h"
 #include "main/editengine/edit_context.h"
 #include "main/editengine/edit_entry.h"
+#include "main/editengine/restored_frames.h"
 #include "main/search/records/tree_rec.h"
 
 // The steps of the history as the environment hears of them.
@@ -158,6 +159,10 @@ class CEditCommands : public UndoRecorder {
     int ApplyEdit(std::string& text, int fail_message);
     // The same with the message chosen by the failed composition's result.
     int ApplyEdit(std::string& text, const std::function<int(int result)>& fail_message);
+    // The same for a keystroke typed over its frame alone: when the text
+    // around the typed bytes is plain (restored_frames.h), only the typed
+    // bytes are escaped.
+    int ApplyEdit(std::string& text, int fail_message, const typed_span& typed);
 
     // A deletion's text applied as `ApplyEdit` does; a picture (an image
     // element's file) the text no longer names leaves the caret's parts
@@ -225,6 +230,7 @@ class CEditCommands : public UndoRecorder {
     std::size_t tree_redo_count() const { return treeRedo_.size(); }
 
   private:
+    int apply_edit(std::string& text, const std::function<int(int result)>& fail_message, const typed_span* typed);
     edit_view_flags& flags();
     int delete_within_frame(bool in_cell);
     int delete_across_frames(int by_command, int first, int last);

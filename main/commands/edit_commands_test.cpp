@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "main/commands/commands_test_support.h"
 #include "main/text/messages.h"
 
@@ -36,6 +40,49 @@ TEST(UndoDelta, EveryChangeComesBackOverItsNeighbour) {
         EXPECT_LE(d.middle.size(), r.target.size()) << r.name;
     }
     EXPECT_EQ(make_undo_delta("<p>abc</p>", "<p>abXc</p>").middle, "X");
+}
+
+// Long texts compared in blocks give the fronts and backs a byte-by-byte
+// comparison gives: differences on, before and after the block edges, at
+// both ends, texts of unequal length and repeated bytes around the change.
+TEST(UndoDelta, LongTextsGiveTheFrontAndBackOfAByteComparison) {
+    const auto reference = [](std::string_view base, std::string_view target) {
+        std::size_t front = 0, back = 0;
+        const std::size_t limit = std::min(base.size(), target.size());
+        while (front < limit && base[front] == target[front]) ++front;
+        while (back < limit - front && base[base.size() - 1 - back] == target[target.size() - 1 - back]) ++back;
+        return std::pair{front, back};
+    };
+    std::string base;
+    for (int k = 0; base.size() < 20000; ++k) base += "<p>" + std::to_string(k * 7919 % 1000) + "</p>";
+    struct row {
+        const char* name;
+        std::size_t at, removed;
+        std::string inserted;
+    } rows[] = {
+        {"typed at the start", 0, 0, "X"},
+        {"typed at the end", base.size(), 0, "X"},
+        {"typed before a block edge", 4095, 0, "X"},
+        {"typed on a block edge", 4096, 0, "Y"},
+        {"typed after a block edge", 4097, 0, "Z"},
+        {"replaced across an edge", 8190, 5, "abc"},
+        {"a byte removed in the middle", 10000, 1, ""},
+        {"the same byte again", 10000, 0, std::string(1, base[10000])},
+        {"nothing changed", 5000, 0, ""},
+        {"most removed", 3, base.size() - 10, ""},
+        {"a long run typed", 12345, 0, std::string(9000, 'a')},
+    };
+    for (const row& r : rows) {
+        std::string target = base;
+        target.replace(r.at, r.removed, r.inserted);
+        for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{base, target}, {target, base}}) {
+            const undo_delta d = make_undo_delta(from, to);
+            const auto [front, back] = reference(from, to);
+            EXPECT_EQ(d.front, front) << r.name;
+            EXPECT_EQ(d.back, back) << r.name;
+            EXPECT_EQ(apply_undo_delta(from, d), to) << r.name;
+        }
+    }
 }
 
 TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {

@@ -1,15 +1,43 @@
 #include "main/commands/undo_history.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Blocks of the texts are compared with memcmp (vectorised) until one
+// differs, then that block byte by byte: the same answer as a byte loop.
+constexpr std::size_t kUndoHistoryBlock = 4096;
+
+// The length of the common front of a and b (both at least n long).
+std::size_t common_front(const char* a, const char* b, std::size_t n) {
+    std::size_t i = 0;
+    while (n - i >= kUndoHistoryBlock && std::memcmp(a + i, b + i, kUndoHistoryBlock) == 0)
+        i += kUndoHistoryBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The length of the common back of the n bytes that end at a and at b.
+std::size_t common_back(const char* a_end, const char* b_end, std::size_t n) {
+    std::size_t i = 0;
+    while (n - i >= kUndoHistoryBlock &&
+           std::memcmp(a_end - i - kUndoHistoryBlock, b_end - i - kUndoHistoryBlock, kUndoHistoryBlock) == 0)
+        i += kUndoHistoryBlock;
+    while (i < n && a_end[-std::ptrdiff_t(i) - 1] == b_end[-std::ptrdiff_t(i) - 1])
+        ++i;
+    return i;
+}
+
+}  // namespace
 
 undo_delta make_undo_delta(std::string_view base, std::string_view target) {
     undo_delta d;
     const std::size_t limit = std::min(base.size(), target.size());
-    d.front = std::size_t(std::mismatch(base.begin(), base.begin() + std::ptrdiff_t(limit), target.begin()).first -
-                          base.begin());
+    d.front = common_front(base.data(), target.data(), limit);
     const std::size_t rest = limit - d.front;
-    d.back = std::size_t(std::mismatch(base.rbegin(), base.rbegin() + std::ptrdiff_t(rest), target.rbegin()).first -
-                         base.rbegin());
+    d.back = common_back(base.data() + base.size(), target.data() + target.size(), rest);
     d.middle.assign(target.substr(d.front, target.size() - d.front - d.back));
     return d;
 }

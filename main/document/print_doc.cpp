@@ -20,7 +20,13 @@ int CPrintDoc::set_text(std::optional<std::string>& slot, std::string_view text)
         return 0;
     }
     try {
-        slot = std::string(text);
+        // Into the text held: its buffer is taken again (a keystroke's text
+        // is as long as the one before), and a text that is a view of the
+        // held one is copied correctly.
+        if (slot)
+            slot->assign(text);
+        else
+            slot.emplace(text);
     } catch (const std::bad_alloc&) {
         // The previous text stays: a document without any text cannot be
         // composed, undone or saved.

@@ -52,10 +52,14 @@ int is_markup_tag(std::basic_string_view<Char> text) {
     return it != g_MarkupTagNames.end() && !less(text, *it) ? 1 : 0;
 }
 
-// Escapes into out; the text itself is not changed. out is written only
-// when something was escaped.
+// Escapes into out the "<" that start in [begin, stop) of the text (the
+// lookahead reads on beyond stop); the text itself is not changed. out, the
+// whole text with those escapes, is written only when something was
+// escaped. Each "<" is judged by the text from it to the next "<" alone, so
+// a range gives for its "<" what the whole scan gives for them.
 template <class Char>
-int escape_unknown_tags(std::basic_string_view<Char> text, std::basic_string<Char>& out_text) {
+int escape_unknown_tags(std::basic_string_view<Char> text, std::basic_string<Char>& out_text, std::size_t begin = 0,
+                        std::size_t stop = std::basic_string_view<Char>::npos) {
     using string = std::basic_string<Char>;
     using view = std::basic_string_view<Char>;
     constexpr std::size_t npos = string::npos;
@@ -87,8 +91,8 @@ int escape_unknown_tags(std::basic_string_view<Char> text, std::basic_string<Cha
         out.append(replacement);
         ++escapes;
     };
-    std::size_t p = text.find(Char('<'));
-    while (p != npos) {
+    std::size_t p = text.find(Char('<'), begin);
+    while (p != npos && p < stop) {
         const std::size_t n = text.find(Char('<'), p + 1);
         if (n == npos) break;
         const std::size_t g = next_of(Char('>'), p, gt, gt_known);
@@ -145,4 +149,24 @@ int EscapeUnknownTags(std::string& text) {
 
 int EscapeUnknownTags(std::string_view text, std::string& escaped) {
     return escape_unknown_tags(text, escaped);
+}
+
+int EscapeUnknownTagsIn(std::string& text, std::size_t from, std::size_t to) {
+    // The "<" before the range reaches into it: its judgement may change.
+    if (from > text.size()) from = text.size();
+    if (from > 0) {
+        const std::size_t before = text.rfind('<', from - 1);
+        from = before == std::string::npos ? 0 : before;
+    }
+    std::string out;
+    const int n = escape_unknown_tags(std::string_view(text), out, from, to);
+    if (n > 0) text = std::move(out);
+    return n;
+}
+
+bool EscapesNothingBeforeATag(std::string_view text) {
+    std::string followed(text);
+    followed += '<';
+    std::string unused;
+    return escape_unknown_tags(std::string_view(followed), unused) == 0;
 }

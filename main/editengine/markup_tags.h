@@ -38,3 +38,12 @@ int EscapeUnknownTags(std::u16string& text);
 int EscapeUnknownTags(std::string& text);
 // The same into escaped (written only when something was escaped).
 int EscapeUnknownTags(std::string_view text, std::string& escaped);
+// The escapes of EscapeUnknownTags made for the "<" that start in
+// [from, to) and for the last "<" before from (its judgement reads into the
+// range): for a text whose every other "<" the whole escape leaves alone,
+// the whole escape's text. Returns the number of escapes made.
+int EscapeUnknownTagsIn(std::string& text, std::size_t from, std::size_t to);
+// Whether the escape leaves the text as it is when a "<" follows it (the
+// text's last "<" then reaches up to the text's end, as it does before a
+// tag).
+bool EscapesNothingBeforeATag(std::string_view text);

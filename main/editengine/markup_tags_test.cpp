@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -64,6 +66,61 @@ TEST(MarkupTags, ManyStrayBeforeOneCloseStayLinear) {
     EscapeUnknownTags(text);
     EXPECT_EQ(text.size(), 199999u * 4 + 8 + 3);
     EXPECT_EQ(text.substr(text.size() - 11), u"&lt;&gt;<p>");
+}
+
+// Text whose "<" need no escape around bytes that may: escaping the bytes
+// alone (with the "<" before them) gives the whole escape's text.
+TEST(MarkupTags, EscapingTheChangedBytesGivesTheWholeEscape) {
+    const struct {
+        const char *name, *front, *middle, *back;
+    } cases[] = {
+        {"plain letters", "<fctext><p>ab", "cd", "ef</p></fctext>"},
+        {"a stray bracket", "<fctext><p>ab", "c<d", "ef</p></fctext>"},
+        {"an unknown tag", "<fctext><p>ab", "<q>x", "</p></fctext>"},
+        {"an unknown tag with attributes", "<fctext><p>", "<memo x=\"1\" />", "</p></fctext>"},
+        {"a known tag", "<fctext><p>", "<bold-s />a<bold-e />", "</p></fctext>"},
+        {"the tag before ends inside", "<fctext><p", ">a<q>b", "</p></fctext>"},
+        {"the tag before becomes stray", "<fctext><p", "<b", ">x</p></fctext>"},
+        {"the tag before becomes unknown", "<fctext><", "q", "><p>x</p></fctext>"},
+        {"a tag that ends behind", "<fctext><p>a", "<q", " b=\"1\">c</p></fctext>"},
+        {"at the start", "", "<<p>", "x</p></fctext>"},
+        {"at the end", "<fctext><p>x</p>", "<q></fctext>", ""},
+        {"the last bracket typed", "<fctext><p>x</p></fctext>", "<", ""},
+        {"nothing typed", "<fctext><p>x", "", "</p></fctext>"},
+        {"stray brackets on both sides of the range", "<fctext><p>a", "<<<", "<p>b</p></fctext>"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.front) + c.middle + c.back;
+        // The front up to its last "<" (which the range's escape judges
+        // again) needs no escape.
+        const std::string_view front(c.front);
+        ASSERT_TRUE(EscapesNothingBeforeATag(front.substr(0, std::min(front.size(), front.rfind('<'))))) << c.name;
+        std::string whole = text, ranged = text;
+        const int n = EscapeUnknownTags(whole);
+        const std::size_t from = std::strlen(c.front);
+        EXPECT_EQ(EscapeUnknownTagsIn(ranged, from, from + std::strlen(c.middle)), n) << c.name;
+        EXPECT_EQ(ranged, whole) << c.name;
+    }
+}
+
+TEST(MarkupTags, TextBeforeATagNeedsNoEscape) {
+    const struct {
+        const char* text;
+        bool plain;
+    } cases[] = {
+        {"", true},
+        {"letters", true},
+        {"<frame id=\"1\"><p>a</p></frame>", true},
+        {"a &lt; b", true},
+        {"<p>a<q>b</p>", false},
+        {"<p>a<b</p>", false},
+        // Its last "<" reaches up to the tag behind it.
+        {"<p>a</p><", false},
+        {"<p>a</p><q", false},
+        {"<p>a</p><p", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapesNothingBeforeATag(c.text), c.plain) << c.text;
 }
 
 }  // namespace

@@ -25,7 +25,22 @@ struct restored_frame_piece {
     // (typing.h), made when first asked for.
     std::string typed_clean;
     int8_t typed_opens = 0;  // 1: it holds "<p ", 2: "<para "
+    // Whether that text holds no range marker and no "<" the escape of
+    // unknown tags would change when a tag follows it.
+    bool typed_plain = false;
     bool typed_clean_made = false;
+};
+
+// Where the last keystroke typed over its frame alone wrote in the text it
+// gave: its first `front` and last `back` bytes are pieces as the typing
+// body leaves them. `plain`: they and the bytes between hold no range
+// marker, each piece and the typed bytes are followed by a tag (or end the
+// text), and no "<" of the pieces needs an escape; the marker strip then
+// finds nothing and the escape of unknown tags changes only what the typed
+// bytes (and the "<" before them) need.
+struct typed_span {
+    bool plain = false;
+    std::size_t front = 0, back = 0;
 };
 
 struct restored_frames {
@@ -34,5 +49,11 @@ struct restored_frames {
     // over their frames alone and over the whole document.
     std::size_t hits = 0, misses = 0;
     std::size_t typed_in_frame = 0, typed_whole = 0;
-    void clear() { pieces.clear(); }
+    // The last keystroke's; not plain after a keystroke typed over the
+    // whole document.
+    typed_span last_typed;
+    void clear() {
+        pieces.clear();
+        last_typed = {};
+    }
 };

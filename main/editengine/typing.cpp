@@ -11,6 +11,7 @@
 #include "main/editengine/marking.h"
 #include "main/editengine/marker_normalise.h"
 #include "main/editengine/markup_split.h"
+#include "main/editengine/markup_tags.h"
 #include "main/editengine/range_extenders.h"
 #include "main/editengine/style_context.h"
 #include "main/editengine/typing_format.h"
@@ -336,6 +337,11 @@ int typing_body(std::string& out, std::string& doc, fcmini_edit_ctx& ctx, const 
     return 0;
 }
 
+// Whether the text holds a range marker.
+bool holds_range_marker(std::string_view text) {
+    return holds(text, kMarkPend) || holds(text, kMarkRepS) || holds(text, kMarkRepE);
+}
+
 // What the typing body leaves of a piece it does not type in, as its last
 // steps leave the text outside the range: no caret, no marks of the
 // restoring, no emptied enclosed character. Made once per piece.
@@ -351,9 +357,34 @@ const std::string& typed_clean_of(restored_frame_piece& piece) {
         }
         piece.typed_clean = std::move(t);
         piece.typed_opens = (holds(piece.restored, "<p ") ? 1 : 0) | (holds(piece.restored, "<para ") ? 2 : 0);
+        piece.typed_plain = !holds_range_marker(piece.typed_clean) && EscapesNothingBeforeATag(piece.typed_clean);
         piece.typed_clean_made = true;
     }
     return piece.typed_clean;
+}
+
+// Where the typed bytes stand in the text the window typing gives (the
+// pieces before first, the typed bytes, the pieces behind last), and
+// whether everything around them is plain (restored_frames.h).
+typed_span typed_span_of(const std::vector<restored_frame_piece>& pieces, std::size_t first, std::size_t last,
+                         std::string_view typed, std::size_t total) {
+    typed_span span;
+    for (std::size_t k = 0; k < first; ++k) span.front += pieces[k].typed_clean.size();
+    span.back = total - span.front - typed.size();
+    // Each part in the order of the text, and whether a tag follows it.
+    const auto part = [&](std::size_t i) -> std::string_view {
+        if (i < first) return pieces[i].typed_clean;
+        if (i == first) return typed;
+        return pieces[i - first + last].typed_clean;
+    };
+    const std::size_t parts = first + 1 + (pieces.size() - last - 1);
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (i != first && !pieces[i < first ? i : i - first + last].typed_plain) return span;
+        if (i + 1 < parts && !part(i + 1).starts_with('<')) return span;
+    }
+    if (holds_range_marker(typed)) return span;
+    span.plain = true;
+    return span;
 }
 
 // Typing over the frames the context names alone, the others taken from
@@ -417,6 +448,7 @@ int type_in_window(std::string_view internal, std::string& out, fcmini_edit_ctx&
     for (std::size_t k = 0; k < first; ++k) out += pieces[k].typed_clean;
     out += typed;
     for (std::size_t k = last + 1; k < pieces.size(); ++k) out += pieces[k].typed_clean;
+    cache.last_typed = typed_span_of(pieces, first, last, typed, out.size());
     return 0;
 }
 
@@ -438,6 +470,7 @@ int fcmini_update_text(const std::filesystem::path& mid, std::string_view intern
     // keystroke types over its frame alone; what the frame cannot stand for
     // is typed over the whole document, from the context and view state as
     // they were.
+    if (env.restored) env.restored->last_typed = {};
     if (env.restored && mid.empty() && fin.empty()) {
         fcmini_edit_ctx window_ctx = ctx;
         const int32_t skip_update = env.view.skip_update_flag;

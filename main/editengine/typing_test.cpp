@@ -192,6 +192,7 @@ TEST(Typing, AKeystrokeWithRestoredFramesGivesTheWholeRestoresDocument) {
     ASSERT_EQ(s.compose(doc), 0) << s.w.msg;
 
     restored_frames cache;
+    int plain = 0;  // keystrokes stored with the escape over their bytes alone
     const auto keystroke = [&](fcmini_edit_ctx ctx, std::string_view text, const std::string& name,
                                bool bold = false) {
         typing_format_of_sample(ctx);
@@ -206,6 +207,23 @@ TEST(Typing, AKeystrokeWithRestoredFramesGivesTheWholeRestoresDocument) {
         ASSERT_EQ(w, 0) << name << ": " << whole_msg;
         ASSERT_EQ(c, w) << name << ": " << cached_msg;
         ASSERT_EQ(cached, whole) << name;
+        // The text the edit command stores: the whole path strips every
+        // range marker and escapes the whole text; a keystroke typed over
+        // its frame alone with plain text around escapes its bytes alone.
+        std::string stripped = whole;
+        remove_each(stripped, {kMarkPend, kMarkRepS, kMarkRepE});
+        std::string stored_whole = stripped;
+        EscapeUnknownTags(stored_whole);
+        const typed_span span = cache.last_typed;
+        std::string stored = cached;
+        if (span.plain) {
+            ++plain;
+            EXPECT_EQ(stored, stripped) << name << ": plain text held a range marker";
+            EscapeUnknownTagsIn(stored, span.front, stored.size() - span.back);
+        } else {
+            stored = stored_whole;
+        }
+        ASSERT_EQ(stored, stored_whole) << name;
         ASSERT_EQ(s.compose(cached), 0) << name << ": " << s.w.msg;
     };
     // The character before the recomposed caret, where the next key goes.
@@ -243,6 +261,7 @@ TEST(Typing, AKeystrokeWithRestoredFramesGivesTheWholeRestoresDocument) {
     // Most keystrokes typed over their frame alone.
     EXPECT_GT(cache.typed_in_frame, cache.typed_whole)
         << cache.typed_in_frame << " in the frame, " << cache.typed_whole << " over the whole";
+    EXPECT_EQ(std::size_t(plain), cache.typed_in_frame);
 }
 
 }  // namespace

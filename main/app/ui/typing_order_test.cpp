@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/common/bar_controls.h"
@@ -20,6 +23,9 @@
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
+#include "main/document/print_doc.h"
+#include "main/editengine/markup_tags.h"
+#include "main/editengine/restored_frames.h"
 #include "main/document/records/work_modes.h"
 #include "platform/text/encoding.h"
 
@@ -440,4 +446,61 @@ TEST(TypingOrder, EnterHeldInACellStopsWhereTheRowFillsAColumn) {
     const std::u16string reads = read_text(w.text());
     EXPECT_TRUE(reads.find(u"乙Y") != std::u16string::npos || reads.find(u"Y乙") != std::u16string::npos)
         << ucs2_to_utf8(reads.substr(0, 300));
+}
+
+// Keys typed one at a time in two frames of a 36-page worksheet, each
+// flushed by the view's typing path: every keystroke (typed over its frame
+// alone in the problem, over the whole document in the print head) stores
+// the text the edit command's escape over the whole text would store (no
+// range marker left, nothing more to escape), and Undo and Redo step
+// through exactly the texts the keys left, both ways.
+TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
+    opened_sheet w(kExtraProblems);
+    CPrintDoc& doc = *w.frame().edit().commands().env().doc;
+    const restored_frames& restored = doc.m_internalFrames.restored;
+    std::vector<std::string> texts{w.text()};
+    const std::size_t in_frame_before = restored.typed_in_frame;
+    int plain = 0;
+    const auto key = [&](std::string_view name) {
+        w.view().FlushTypedText();
+        const std::string& t = w.text();
+        EXPECT_NE(t, texts.back()) << name;
+        EXPECT_LE(carets(t), 1u) << name;
+        for (std::string_view marker : {"<pend />", "<rep-s />", "<rep-e />"})
+            EXPECT_EQ(t.find(marker), std::string::npos) << name << ": " << marker;
+        std::string escaped = t;
+        EXPECT_EQ(EscapeUnknownTags(escaped), 0) << name;
+        plain += restored.last_typed.plain ? 1 : 0;
+        texts.push_back(t);
+    };
+    const auto type_each = [&](const QString& keys, std::string_view name) {
+        for (QChar c : keys) {
+            QTest::keyClick(&w.view(), char(c.unicode()));
+            key(name);
+        }
+    };
+    // A problem's paragraph on page 10, then the print head, then back.
+    const int part = w.part_on_page(10);
+    ASSERT_GT(part, 0);
+    click_on(w, w.char_of_part(part, 24));
+    type_each("ab<c&", "page 10");
+    click_on(w, w.find(u"回テ"));
+    type_each("x>y", "the print head");
+    click_on(w, w.char_of_part(w.part_on_page(10), 3));
+    type_each("z", "page 10 again");
+    const std::size_t keys = texts.size() - 1;
+    // The problem's keys are typed over their frame alone (the print head's
+    // over the whole document), each with plain text around it.
+    EXPECT_EQ(restored.typed_in_frame - in_frame_before, 6u);
+    EXPECT_EQ(std::size_t(plain), restored.typed_in_frame - in_frame_before);
+    for (std::size_t k = keys; k > 0; --k) {
+        w.frame().commands().execute(CMD_EDIT_UNDO);
+        QApplication::processEvents();
+        ASSERT_EQ(w.text(), texts[k - 1]) << "undo to before key " << k;
+    }
+    for (std::size_t k = 1; k <= keys; ++k) {
+        w.frame().commands().execute(CMD_EDIT_REDO);
+        QApplication::processEvents();
+        ASSERT_EQ(w.text(), texts[k]) << "redo of key " << k;
+    }
 }
