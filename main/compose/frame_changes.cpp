@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "main/compose/common_bytes.h"
+
 namespace {
 
 constexpr std::string_view kOpen = "<frame", kClose = "</frame>";
@@ -82,27 +84,6 @@ std::vector<frame_span> frame_spans(std::string_view text) {
     return out;
 }
 
-// How many bytes two texts begin with alike, at most limit: compared a
-// block at a time (the texts run to megabytes), then byte by byte.
-std::size_t frame_changes_head(std::string_view a, std::string_view b, std::size_t limit) {
-    constexpr std::size_t kBlock = 256;
-    std::size_t n = 0;
-    while (n + kBlock <= limit && std::memcmp(a.data() + n, b.data() + n, kBlock) == 0) n += kBlock;
-    while (n < limit && a[n] == b[n]) ++n;
-    return n;
-}
-
-// How many bytes two texts end with alike, at most limit.
-std::size_t frame_changes_tail(std::string_view a, std::string_view b, std::size_t limit) {
-    constexpr std::size_t kBlock = 256;
-    std::size_t n = 0;
-    while (n + kBlock <= limit &&
-           std::memcmp(a.data() + a.size() - n - kBlock, b.data() + b.size() - n - kBlock, kBlock) == 0)
-        n += kBlock;
-    while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
-    return n;
-}
-
 // The two texts and what they have alike: the bytes they begin with, and
 // the bytes they end with (after those), so that spans lying there are
 // known alike without reading them.
@@ -138,8 +119,8 @@ bool mark_changed_frames(std::string_view previous, std::string_view text, std::
     t.was = previous;
     t.now = text;
     const std::size_t limit = std::min(previous.size(), text.size());
-    t.head = frame_changes_head(previous, text, limit);
-    t.tail = frame_changes_tail(previous, text, limit - t.head);
+    t.head = common_head(previous, text, limit);
+    t.tail = common_tail(previous, text, limit - t.head);
     t.shift = std::ptrdiff_t(text.size()) - std::ptrdiff_t(previous.size());
 
     const std::vector<frame_span> before = frame_spans(previous);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "main/compose/common_bytes.h"
 #include "main/compose/compose_driver.h"
 
 namespace {
@@ -30,27 +31,6 @@ int parse_whole(document_parse& cache, std::string_view document, std::string& m
 std::string_view parsed_part(std::string_view text) {
     const std::size_t nul = text.find('\0');
     return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
-
-// How many bytes two texts begin with alike, at most limit: compared a
-// block at a time (the texts run to megabytes), then byte by byte.
-std::size_t common_head(std::string_view a, std::string_view b, std::size_t limit) {
-    constexpr std::size_t kBlock = 256;
-    std::size_t n = 0;
-    while (n + kBlock <= limit && std::memcmp(a.data() + n, b.data() + n, kBlock) == 0) n += kBlock;
-    while (n < limit && a[n] == b[n]) ++n;
-    return n;
-}
-
-// How many bytes two texts end with alike, at most limit.
-std::size_t common_tail(std::string_view a, std::string_view b, std::size_t limit) {
-    constexpr std::size_t kBlock = 256;
-    std::size_t n = 0;
-    while (n + kBlock <= limit &&
-           std::memcmp(a.data() + a.size() - n - kBlock, b.data() + b.size() - n - kBlock, kBlock) == 0)
-        n += kBlock;
-    while (n < limit && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
-    return n;
 }
 
 // Parses again the root's children of the kept parse that the change from
