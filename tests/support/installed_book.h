@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +27,19 @@ namespace installed_book_detail {
 
 namespace fs = std::filesystem;
 
-// What a kept installation is named by: the tool and the package as they
-// are on disk, so that a rebuilt tool or package is installed again.
+// What a kept installation is named by: the tool, the package and the
+// program folder's statement and schema files the tool reads, as they are
+// on disk, so that a rebuilt tool or a changed schema is installed again.
 inline std::string installation_key(const fs::path& tool, const fs::path& package) {
     std::error_code ec;
     std::string what = tool.string() + '\n' + package.string();
-    for (const fs::path& p : {tool, package}) {
+    std::vector<fs::path> read{tool, package};
+    for (auto it = fs::directory_iterator(tool.parent_path() / "etc", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        read.push_back(it->path());
+    std::sort(read.begin() + 2, read.end());
+    for (const fs::path& p : read) {
+        what += '\n' + p.filename().string();
         what += '\n' + std::to_string(fs::file_size(p, ec));
         what += '\n' + std::to_string(fs::last_write_time(p, ec).time_since_epoch().count());
     }
