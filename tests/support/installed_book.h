@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +32,8 @@ namespace fs = std::filesystem;
 inline std::string installation_key(const fs::path& tool, const fs::path& package) {
     std::error_code ec;
     std::string what = tool.string() + '\n' + package.string();
-    std::vector<fs::path> read{tool, package};
-    for (auto it = fs::directory_iterator(tool.parent_path() / "etc", ec); !ec && it != fs::directory_iterator();
-         it.increment(ec))
-        read.push_back(it->path());
-    std::sort(read.begin() + 2, read.end());
-    for (const fs::path& p : read) {
+    const fs::path etc = tool.parent_path() / "etc";
+    for (const fs::path& p : {tool, package, etc / "sqlite3.property", etc / "schema.sql", etc / "template_rows.sql"}) {
         what += '\n' + p.filename().string();
         what += '\n' + std::to_string(fs::file_size(p, ec));
         what += '\n' + std::to_string(fs::last_write_time(p, ec).time_since_epoch().count());
