@@ -11,7 +11,11 @@ bool written_in_worksheet(std::string_view id) {
 }  // namespace
 
 void init_mondai_array(mondai_array& array, int32_t capacity) {
-    array = mondai_array{};
+    // The start initialises the frame's array a second time: the room
+    // already reserved is kept rather than a second one of some megabytes
+    // taken while the first is given back.
+    array.entries.clear();
+    array.count = 0;
     array.entries.reserve(static_cast<std::size_t>(capacity));
     array.capacity = capacity;
 }
