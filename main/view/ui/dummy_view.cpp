@@ -82,6 +82,7 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     m_PageBitmaps.resize(kMaxRenderedPages);
     // The view places again only the pages a recomposition changed.
     m_ctx.keep_view_places = 1;
+    qApp->installEventFilter(this);
     m_env = std::make_unique<builder_env>(builder_env{m_builderView, m_headers, m_docFields, m_pendingStart, {}});
     m_space = std::make_unique<CDocSpace>(*this);
     VarnoSettings& s = *m_host.settings;
@@ -124,6 +125,7 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
 }
 
 DummyView::~DummyView() {
+    qApp->removeEventFilter(this);
     FinishFormulaControl();
 }
 
@@ -637,6 +639,7 @@ QRect DummyView::page_area() const {
 }
 
 int DummyView::hit_at(QPoint p) {
+    PlaceWaitingPages();
     int32_t px = 0, py = 0;
     if (!screen_to_column(m_area, p.x(), p.y() - m_nPageTopOffset, px, py)) return -1;
     caret_pos r = m_ctx.caret_rec;
