@@ -280,10 +280,14 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     if (!m_xmlText) return -1;
     std::string msg;
     // Through the frame cache: after an edit only the frames it changed are
-    // converted again.
+    // converted again, and those a store found unchanged (against the text
+    // the view last composed, and so converted) are taken without comparing
+    // their bytes.
+    const std::vector<uint8_t>* changed = m_ctx.edited_frames.empty() ? nullptr : &m_ctx.edited_frames;
     if (fcmini_int_xml(*m_xmlText, m_internalXml, m_xmlText->size() * 10 + kDocumentLimit, msg,
-                       &m_internalFrames) != 0) {
+                       &m_internalFrames, changed) != 0) {
         m_composedSerial = 0;
+        m_ctx.edited_frames.clear();  // they were this text's against the last composed
         ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
         return -1;
     }

@@ -74,8 +74,17 @@ class DummyView : public BaseView {
     // text could not be composed at all).
     int StoreDocumentForCommand(const std::string& text);
     const std::optional<std::string>& document_text() const { return m_xmlText; }
-    // The internal form the last composition composed (of document_text()).
+    // The internal form the last composition composed (of document_text()),
+    // until it is handed over.
     const std::string& internal_form() const { return m_internalXml; }
+    // Hands the internal form of the last composition over to other, whose
+    // buffer the next composition's conversion writes into: the view holds
+    // no internal form until then (it converts the text anew at every
+    // composition), and a keystroke copies no megabytes of it.
+    void hand_over_internal_form(std::string& other) {
+        m_internalXml.swap(other);
+        m_internalXml.clear();
+    }
     // The last store changed only the contents of frames: the frames, their
     // start tags and the text around them stayed (what lists the problems
     // of the worksheet stays as it was).
