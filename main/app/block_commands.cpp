@@ -381,6 +381,9 @@ int OnBlockStep(block_command_host& host, bool by_problem, bool down) {
 
 bool OnUpdateBlockCommand(block_command_host& host, int id, const block_rule_inputs& in) {
     if (!host.commands || !host.ctx) return false;
+    // The document taken level with the view first, as the commands take
+    // it: an opened worksheet is the view's alone until then.
+    if (host.sync && !(host.busy && *host.busy)) host.sync();
     CPrintDoc* doc = host.commands->env().doc;
     if (!doc || !doc->m_xmlText || !doc->env.ctx) return false;
     doc->m_blockIndexDirty = 1;

@@ -169,6 +169,9 @@ int OnMoveProblemDown(block_command_host& host) {
 move_command_state OnUpdateMoveProblem(block_command_host& host, bool down) {
     move_command_state state;
     if (!host.commands || !host.ctx || !host.commands->env().doc) return state;
+    // The document taken level with the view first, as the command takes
+    // it: an opened worksheet is the view's alone until then.
+    if (host.sync && !(host.busy && *host.busy)) host.sync();
     CPrintDoc* doc = host.commands->env().doc;
     if (!doc->m_xmlText || !doc->env.ctx) return state;
     host.ctx->full_recompose = 1;

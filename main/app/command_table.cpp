@@ -58,6 +58,7 @@ bool command_table::execute(int id) {
     if (!query(id).enabled) return false;
     for (const entry* e : route_of(id)) {
         if (e->handler) {
+            if (before_run) before_run();
             // The handler may change the table: run a copy.
             const command_handler h = e->handler;
             h(id);

@@ -53,6 +53,8 @@ class command_table {
     command_state query(int id) const;
     // Runs the command when it is enabled; true when a handler ran.
     bool execute(int id);
+    // What runs before any handler runs (the view's places that wait).
+    std::function<void()> before_run;
     // True when some level has a handler for the id.
     bool handles(int id) const;
     // Every id with a registration, ascending.

@@ -80,7 +80,9 @@ int use_font_entry(std::vector<used_font>& table, std::string_view key, std::str
                    bool vertical_too) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         used_font& u = table[i];
-        if (u.key == key && u.index == index && u.face == face) {
+        // The face and the index first: the keys are font paths, long and
+        // alike at their start.
+        if (u.index == index && u.face == face && u.key == key) {
             ++u.use_count;
             return static_cast<int>(i);
         }

@@ -469,7 +469,10 @@ int begin_entry_in_place(page_run& r, int entry) {
     if (entry > r.last_old_entry) return 0;  // the room behind the last one is the array's
     if (p.last_seg < p.first_seg || r.next != p.first_seg) return r.fail(PAGE_ERR_COMPOSE);
     r.saved_first = p.first_seg;
-    r.saved_entry.assign(r.segs.begin() + p.first_seg, r.segs.begin() + p.last_seg + 1);
+    // Only a composed entry is compared with what it was (an entry placed
+    // again as it was composed is not).
+    if (r.table[static_cast<std::size_t>(entry)].state == 1)
+        r.saved_entry.assign(r.segs.begin() + p.first_seg, r.segs.begin() + p.last_seg + 1);
     r.capacity = std::min(r.capacity, int(p.room_end));
     return 0;
 }

@@ -223,12 +223,29 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
     }
 }
 
-void int_xml_frame_cache::begin() {
+void int_xml_frame_cache::begin(const std::vector<uint8_t>* changed) {
     used_.clear();
     used_.reserve(held_.size());
     next_order_.clear();
     next_order_.reserve(order_.size());
+    next_kept_.clear();
+    next_kept_.reserve(order_.size());
     ordinal_ = 0;
+    changed_ = changed;
+}
+
+bool int_xml_frame_cache::take_known(std::size_t key, std::string& out) {
+    auto it = used_.find(key);
+    if (it != used_.end()) {
+        ++hits;
+        out += it->second.converted;
+        return true;
+    }
+    auto held = held_.find(key);
+    if (held == held_.end()) return false;
+    ++hits;
+    out += used_.insert(held_.extract(held)).position->second.converted;
+    return true;
 }
 
 int int_xml_frame_cache::take(std::size_t key, std::string_view content, std::string& out) {
@@ -253,13 +270,24 @@ int int_xml_frame_cache::convert(std::string_view content, std::string& out, std
     // hash of its content. A content equal to the held one has that key as
     // its hash, so the frame found is the one the hash would find.
     const std::size_t place = ordinal_++;
+    // A frame the edit did not change is the one held at its place, when
+    // that one was held with its own content.
+    const bool unchanged = changed_ && place + 1 < changed_->size() && (*changed_)[place + 1] == 0 &&
+                           place < order_.size() && place < kept_.size() && kept_[place];
+    if (unchanged && take_known(order_[place], out)) {
+        next_order_.push_back(order_[place]);
+        next_kept_.push_back(1);
+        return 0;
+    }
     if (place < order_.size() && take(order_[place], content, out) == 1) {
         next_order_.push_back(order_[place]);
+        next_kept_.push_back(1);
         return 0;
     }
     const std::size_t key = std::hash<std::string_view>{}(content);
     next_order_.push_back(key);
     const int taken = take(key, content, out);
+    next_kept_.push_back(taken >= 0);
     if (taken == 1) return 0;
     ++misses;
     const std::size_t at = out.size();
@@ -271,9 +299,11 @@ int int_xml_frame_cache::convert(std::string_view content, std::string& out, std
 }
 
 void int_xml_frame_cache::finish(bool succeeded) {
+    changed_ = nullptr;
     if (succeeded) {
         held_.swap(used_);
         order_.swap(next_order_);
+        kept_.swap(next_kept_);
     } else {
         // What held_ shares a hash with stays as it is.
         held_.merge(used_);
@@ -286,6 +316,8 @@ void int_xml_frame_cache::clear() {
     used_.clear();
     order_.clear();
     next_order_.clear();
+    kept_.clear();
+    next_kept_.clear();
     restored.clear();
 }
 
@@ -362,8 +394,8 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
 }  // namespace
 
 int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
-                   int_xml_frame_cache* cache) {
-    if (cache) cache->begin();
+                   int_xml_frame_cache* cache, const std::vector<uint8_t>* changed_frames) {
+    if (cache) cache->begin(changed_frames);
     const int r = convert_frames(document, out, capacity, msg, cache);
     if (cache) cache->finish(r == 0);
     return r;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,12 @@ constexpr int kMaxMojiId = 99999;
 // wrong form.
 class int_xml_frame_cache {
   public:
-    // Starts a document's conversion.
-    void begin();
+    // Starts a document's conversion. changed, when given, marks the
+    // frames of the document that differ from the frame of the same number
+    // in the document this cache last converted successfully (changed[n] for frame n
+    // from 1, as mark_changed_frames gives them): a frame not marked is
+    // taken as held at its place without comparing its bytes.
+    void begin(const std::vector<uint8_t>* changed = nullptr);
     // Appends the converted content of one frame, converting it when it is
     // not held; 0, or -1 as int_xml_main.
     int convert(std::string_view content, std::string& out, std::string& msg);
@@ -63,6 +68,13 @@ class int_xml_frame_cache {
     // those of the conversion in progress, and its count of frames so far.
     std::vector<std::size_t> order_, next_order_;
     std::size_t ordinal_ = 0;
+    // By place, whether the frame there is held under its key with this
+    // very content (not when another content with the same hash held it).
+    std::vector<uint8_t> kept_, next_kept_;
+    const std::vector<uint8_t>* changed_ = nullptr;
+    // Appends the converted content held under the key, known to be the
+    // content at hand: false when nothing is held under it.
+    bool take_known(std::size_t key, std::string& out);
     // Appends the converted content held under the key when it is this
     // content: 1; 0 when the key holds nothing of it; -1 when the frames of
     // the conversion in progress hold another content under the key.
@@ -76,8 +88,9 @@ class int_xml_frame_cache {
 // converted again (the result is the same) and the form is written into
 // out's own buffer (the document must not be out's text), which is left
 // empty on failure.
+// changed_frames (with a cache) as int_xml_frame_cache::begin takes it.
 int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
-                   int_xml_frame_cache* cache = nullptr);
+                   int_xml_frame_cache* cache = nullptr, const std::vector<uint8_t>* changed_frames = nullptr);
 
 // The content of one frame as its conversion reads it, written into out in
 // one pass: every "\r\n" removed, then every "<<" written "&lt;<", then

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "main/compose/frame_changes.h"
 #include "main/editengine/delete_range.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/paste.h"
@@ -150,6 +151,12 @@ TEST(InternalFormCache, AnEditConvertsOnlyTheFramesItChanged) {
          },
          2},
     };
+    // A second cache told which frames each edit changed (as the view's
+    // store finds them) takes the others without comparing them: the same
+    // form, the same frames converted.
+    int_xml_frame_cache told;
+    std::string last = s.document;
+    expect_same_form(told, last, "built, told");
     for (const auto& e : edits) {
         std::string out, msg;
         ASSERT_EQ(e.edit(out, msg), 0) << e.name << ": " << msg;
@@ -158,6 +165,15 @@ TEST(InternalFormCache, AnEditConvertsOnlyTheFramesItChanged) {
         if (e.changed_frames != kAny) {
             EXPECT_EQ(cache.misses - misses, e.changed_frames) << e.name;
         }
+        std::vector<uint8_t> changed;
+        mark_changed_frames(last, out, changed);
+        std::string plain, hinted, told_msg;
+        ASSERT_EQ(fcmini_int_xml(out, plain, 9 * out.size() + 1, told_msg), 0) << e.name;
+        const std::size_t told_misses = told.misses;
+        ASSERT_EQ(fcmini_int_xml(out, hinted, 9 * out.size() + 1, told_msg, &told, &changed), 0) << e.name;
+        EXPECT_EQ(hinted, plain) << e.name;
+        EXPECT_EQ(told.misses - told_misses, cache.misses - misses) << e.name;
+        last = out;
         ASSERT_EQ(s.compose(out), 0) << e.name << ": " << s.w.msg;
     }
     // The cache holds the frames of the last document only.

@@ -185,6 +185,34 @@ TEST(BlockMoveCommands, EnablersAndTheTextBlockWording) {
     EXPECT_FALSE(w.enabled(CMD_BLOCK_DOWN));
 }
 
+// Right after the opening, before anything took the document level with
+// the view (the main window's idle update of the bars does it a moment
+// later), a click into problem 1 and the block menu: the moves are enabled
+// as they are afterwards.
+TEST(BlockMoveCommands, EnabledRightAfterTheOpeningAndAClick) {
+    block_window w(MONDAITHENKAITO);
+    const fcmini_ctx& c = w.ctx();
+    int at = -1;
+    for (int i = 1; i < c.seg_count && at < 0; ++i) {
+        const fseg& f = c.segs[std::size_t(i)];
+        if (f.kind != FSEG_FRAME || f.frame.frame_type != FRAME_MONDAI || f.frame.mondai_id != 1) continue;
+        for (int k = i + 1; k < c.seg_count && c.segs[std::size_t(k)].kind != FSEG_FRAME && at < 0; ++k) {
+            const fseg& g = c.segs[std::size_t(k)];
+            if (g.kind == FSEG_CHAR && g.run_flag == 0 && g.no_caret == 0 && g.drawn_w > 0) at = k;
+        }
+    }
+    ASSERT_GT(at, 0);
+    const fseg& g = c.segs[std::size_t(at)];
+    const page_area_geometry& a = w.view().area_geometry();
+    const QPoint point(a.page_left - a.scroll_x + pt100_to_pixel(g.drawn_x + g.drawn_w / 2, w.view().zoom()),
+                       a.page_top - a.scroll_y + pt100_to_pixel(g.drawn_y + g.drawn_h / 2, w.view().zoom()) +
+                           page_display_shift(w.view().display_state(), w.view().zoom()));
+    QTest::mouseClick(&w.view(), Qt::LeftButton, {}, point);
+    EXPECT_FALSE(w.enabled(CMD_BLOCK_UP));  // the first problem
+    EXPECT_TRUE(w.enabled(CMD_BLOCK_DOWN));
+    EXPECT_TRUE(w.enabled(CMD_BLOCK_COPY));
+}
+
 TEST(BlockMoveCommands, AlternateSubQuestionsChangePlaces) {
     block_window w(ALTERNATE, 1);
     const std::string before = w.text();

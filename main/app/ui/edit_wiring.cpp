@@ -86,7 +86,7 @@ int edit_wiring::compose_through_view(bool report) {
     if (const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
         r != 0)
         return r;
-    doc_.m_internalXml = view_.internal_form();
+    view_.hand_over_internal_form(doc_.m_internalXml);
     return 0;
 }
 

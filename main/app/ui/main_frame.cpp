@@ -384,6 +384,10 @@ void CMainFrame::build_client() {
     search_ = pane;
     search_->resize(500, 400);
     view_ = new DummyView(host_, ctx_, problems_, splitter_);
+    // A command may read the drawn places of any page.
+    commands_.before_run = [this] {
+        if (view_) view_->PlaceWaitingPages();
+    };
     // Issued problems: the view rebuilds the worksheet as the print view.
     connect(pane, &CSearchMain::problems_issued, view_, [this] { OnProblemsIssued(); });
     // After every stored worksheet the search window's tree follows it; a

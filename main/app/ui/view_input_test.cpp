@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "main/app/command_ids.h"
 #include "main/text/messages.h"
 #include "main/app/typed_text.h"
@@ -476,4 +478,87 @@ TEST(ViewInput, BackspaceBehindAProblemNumberChangesNothing) {
     QTest::keyClick(&w.view(), Qt::Key_Backspace);
     EXPECT_NE(w.text(), before);
     EXPECT_EQ(w.chars_from(w.char_of_part(w.part_on_page(1), 1), 2), u"の計");
+}
+
+namespace {
+
+// What the page drawing left in every segment but the spare slots: the
+// places the hit tests, the caret and the selection read.
+std::vector<std::array<int32_t, 6>> drawn_places(const fcmini_ctx& ctx) {
+    std::vector<std::array<int32_t, 6>> out;
+    for (int i = 0; i < ctx.seg_count; ++i) {
+        const fseg& f = ctx.segs[std::size_t(i)];
+        if (f.kind != FSEG_SPARE) out.push_back({f.drawn_x, f.drawn_y, f.drawn_w, f.drawn_h, f.nest_depth, f.view_mark});
+    }
+    return out;
+}
+
+}  // namespace
+
+// A key that wraps a line on page 10 moves every frame behind it: the view
+// places at once only the pages it shows, and the pages behind when their
+// places are read — a click on one of them, a key that moves the caret, the
+// quiet spell after typing. Each way the click lands on the clicked page and
+// the places are those of a full placement.
+TEST(ViewInput, AWrapPlacesThePagesShownAndThoseBehindWhenRead) {
+    opened_sheet w(kExtraProblems);
+    const int part = w.part_on_page(kEditPage);
+    ASSERT_GT(part, 0);
+    const int at = w.char_of_part(part, 24);
+    ASSERT_GT(at, 0);
+    w.view().scroll_to_page(kEditPage);
+    w.view().repaint();
+    w.caret_before(at);
+    fcmini_ctx& ctx = w.frame().context();
+    DummyView& view = w.view();
+    // Keys at the caret until one wraps a line: frames behind the edited
+    // one placed again as they were composed.
+    const auto type_to_wrap = [&] {
+        for (int k = 0; k < 300; ++k) {
+            view.pages_placed = 0;
+            QTest::keyClick(&view, Qt::Key_A);
+            view.FlushTypedText();
+            QApplication::processEvents();
+            if (view.frames_composed(3) > 0) return true;
+        }
+        return false;
+    };
+    enum class read_by { click, end_key, quiet_spell };
+    for (const read_by how : {read_by::click, read_by::end_key, read_by::quiet_spell}) {
+        SCOPED_TRACE(int(how));
+        view.scroll_to_page(kEditPage);
+        view.repaint();
+        ASSERT_TRUE(type_to_wrap());
+        const int shown = int(ListVisiblePages(view.area_geometry()).size());
+        EXPECT_LE(view.pages_placed, shown + 1);
+        EXPECT_GT(view.places_waiting(), 0);
+        const int far = view.page_count() - 2;
+        switch (how) {
+        case read_by::click: {
+            // Scrolled there: the paint places the pages it draws, the press
+            // the others.
+            view.scroll_to_page(far);
+            view.repaint();
+            EXPECT_GT(view.places_waiting(), 0);
+            const QRect area = view.page_area();
+            QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(area.center().x(), area.top() + 120));
+            EXPECT_EQ(view.places_waiting(), 0);
+            ASSERT_GT(ctx.caret_rec.seg, 0);
+            EXPECT_EQ(ctx.segs[std::size_t(ctx.caret_rec.seg)].view_mark, far);
+            break;
+        }
+        case read_by::end_key:
+            QTest::keyClick(&view, Qt::Key_End);
+            EXPECT_EQ(view.places_waiting(), 0);
+            break;
+        case read_by::quiet_spell:
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.places_waiting() == 0; }, 10000));
+            break;
+        }
+        const auto lazy = drawn_places(ctx);
+        view.PlacePages();
+        EXPECT_TRUE(lazy == drawn_places(ctx));
+        // The caret back where the keys went in, for the next round.
+        w.caret_before(w.char_of_part(w.part_on_page(kEditPage), 24));
+    }
 }

@@ -38,6 +38,7 @@ inline const std::filesystem::path kViewProgramFolder = std::filesystem::path(VA
 // The client point of a page-column point of the view, after scrolling it
 // into view.
 inline QPoint view_client_of(DummyView& view, int32_t x, int32_t y) {
+    view.PlaceWaitingPages();
     const page_area_geometry& g = view.area_geometry();
     const int shift = page_display_shift(view.display_state(), view.zoom());
     const int py = pt100_to_pixel(y, view.zoom()) + shift;
@@ -92,7 +93,12 @@ struct opened_sheet {
     CMainFrame& frame() { return s.frame(); }
     DummyView& view() { return s.view(); }
     fcmini_ctx& ctx() { return frame().context(); }
-    const fseg& seg(int i) { return ctx().segs[std::size_t(i)]; }
+    // A segment with its drawn places (as every reader of them, it has the
+    // view place the pages that wait first).
+    const fseg& seg(int i) {
+        view().PlaceWaitingPages();
+        return ctx().segs[std::size_t(i)];
+    }
     const std::string& text() { return *view().document_text(); }
     std::vector<int> find_run(std::u16string_view what, int from = 0) {
         std::u16string chars;

@@ -82,6 +82,7 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     m_PageBitmaps.resize(kMaxRenderedPages);
     // The view places again only the pages a recomposition changed.
     m_ctx.keep_view_places = 1;
+    qApp->installEventFilter(this);
     m_env = std::make_unique<builder_env>(builder_env{m_builderView, m_headers, m_docFields, m_pendingStart, {}});
     m_space = std::make_unique<CDocSpace>(*this);
     VarnoSettings& s = *m_host.settings;
@@ -124,6 +125,7 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
 }
 
 DummyView::~DummyView() {
+    qApp->removeEventFilter(this);
     FinishFormulaControl();
 }
 
@@ -278,10 +280,14 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     if (!m_xmlText) return -1;
     std::string msg;
     // Through the frame cache: after an edit only the frames it changed are
-    // converted again.
+    // converted again, and those a store found unchanged (against the text
+    // the view last composed, and so converted) are taken without comparing
+    // their bytes.
+    const std::vector<uint8_t>* changed = m_ctx.edited_frames.empty() ? nullptr : &m_ctx.edited_frames;
     if (fcmini_int_xml(*m_xmlText, m_internalXml, m_xmlText->size() * 10 + kDocumentLimit, msg,
-                       &m_internalFrames) != 0) {
+                       &m_internalFrames, changed) != 0) {
         m_composedSerial = 0;
+        m_ctx.edited_frames.clear();  // they were this text's against the last composed
         ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
         return -1;
     }
@@ -637,6 +643,7 @@ QRect DummyView::page_area() const {
 }
 
 int DummyView::hit_at(QPoint p) {
+    PlaceWaitingPages();
     int32_t px = 0, py = 0;
     if (!screen_to_column(m_area, p.x(), p.y() - m_nPageTopOffset, px, py)) return -1;
     caret_pos r = m_ctx.caret_rec;

@@ -74,8 +74,17 @@ class DummyView : public BaseView {
     // text could not be composed at all).
     int StoreDocumentForCommand(const std::string& text);
     const std::optional<std::string>& document_text() const { return m_xmlText; }
-    // The internal form the last composition composed (of document_text()).
+    // The internal form the last composition composed (of document_text()),
+    // until it is handed over.
     const std::string& internal_form() const { return m_internalXml; }
+    // Hands the internal form of the last composition over to other, whose
+    // buffer the next composition's conversion writes into: the view holds
+    // no internal form until then (it converts the text anew at every
+    // composition), and a keystroke copies no megabytes of it.
+    void hand_over_internal_form(std::string& other) {
+        m_internalXml.swap(other);
+        m_internalXml.clear();
+    }
     // The last store changed only the contents of frames: the frames, their
     // start tags and the text around them stayed (what lists the problems
     // of the worksheet stays as it was).
@@ -160,6 +169,14 @@ class DummyView : public BaseView {
     // places, depths, lines and page numbers as the page drawing leaves
     // them.
     void PlacePages();
+    // The places of the pages a recomposition left waiting (those behind a
+    // frame that grew or shrank, not shown): every reader of drawn places
+    // beyond the pages shown and the caret's runs this first; the view runs
+    // it before the mouse, the keys that move the caret, the commands and
+    // in the quiet spell after typing.
+    void PlaceWaitingPages();
+    // The pages whose places wait.
+    int places_waiting() const { return m_nPlacesWaiting; }
     // Page drawings, places passes and redraws of the changed part of a
     // page made since the counters were reset (for the tests and the
     // benchmarks).
@@ -423,6 +440,10 @@ class DummyView : public BaseView {
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void timerEvent(QTimerEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Input anywhere in the program that may read drawn places (a press, a
+    // shortcut, a key other than typed text in the view) places the pages
+    // that wait first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // BaseView.
     const fcmini_ctx* composed() const override;
@@ -542,11 +563,24 @@ class DummyView : public BaseView {
     std::vector<int> m_pageStarts;
     uint64_t m_pageStartsSerial = 0;
     // The pages the view's last composition changed, for the serial it
-    // left; the render after it places and draws only those.
+    // left (the render after it places and draws only those), and whether a frame was composed on each (else only frames
+    // placed again as they were composed moved over it).
     struct recomposed_pages {
         uint64_t serial = 0;
         std::vector<int> pages;
+        std::vector<bool> composed;
     } m_recomposed;
+    // By page, 1 while its places wait; how many do.
+    std::vector<uint8_t> m_placesWaiting;
+    int m_nPlacesWaiting = 0;
+    // The page of segment i by the view's page starts (0 when unknown).
+    int page_of_segment(int i) const;
+    void wait_for_places(int n);
+    void note_placed(int n);
+    void clear_waiting_places();
+    // The caret and the anchor on pages whose places waited: placed, and
+    // their records read again from their segments.
+    void place_caret_pages();
     bool m_lastRenderPartial = false;
     bool m_bPaintedOverlays = false;  // the last paint showed pre-edit text
     QRegion m_paintedSelection;       // where the last paint drew the selection and object markers

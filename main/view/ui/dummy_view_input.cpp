@@ -93,6 +93,7 @@ void DummyView::mousePressEvent(QMouseEvent* event) {
     // What was typed just before goes in where it was typed, before the
     // click moves the caret.
     FlushTypedText();
+    PlaceWaitingPages();
     int32_t px = 0, py = 0;
     const bool on_page = client_to_page(at, px, py);
     HitResult picture;
@@ -257,6 +258,7 @@ void DummyView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->pos();
     int32_t px = 0, py = 0;
     if (busy || !client_to_page(at, px, py)) return;
+    PlaceWaitingPages();
     // An open edit ends first: its re-import may compose the pages anew.
     if (m_formulaEdit.editing) EndFormulaEdit();
     HitResult h;
@@ -374,6 +376,7 @@ void DummyView::caret_moved() {
 }
 
 void DummyView::arrow_key(int vk, bool shift) {
+    PlaceWaitingPages();
     const caret_pos before = m_ctx.caret_rec, anchor = m_ctx.anchor_rec;
     current_key = vk;
     // Home and End move along the caret's line.
@@ -409,12 +412,14 @@ void DummyView::backspace_key() {
     // What was typed just before goes in first, so that the deletion takes
     // the character before the caret as the teacher sees it.
     FlushTypedText();
+    PlaceWaitingPages();
     if (!caret_has_selection(m_ctx) && caret_anchor_empty(m_ctx.caret_rec)) return;
     const int removed = delete_key ? delete_key(true) : 0;
     if (!removed) update();
 }
 
 void DummyView::delete_forward_key() {
+    PlaceWaitingPages();
     const int removed = delete_key ? delete_key(false) : 0;
     (void)removed;
 }
@@ -453,6 +458,45 @@ void DummyView::OnKeyDown(int vk, bool shift) {
     if (!caret_has_selection(m_ctx)) caret_flags.in_character_box = 0;
     m_bForwardDelete = 0;
     caret_moved();
+}
+
+namespace {
+
+// A key that only adds typed text (or a line) where it is typed: in the
+// view, no drawn place beyond the caret's page is read.
+bool typing_key(const QKeyEvent& key, bool in_view) {
+    if ((key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) return false;
+    // Enter adds a line in the view; elsewhere it may run what a box or a
+    // dialog does with it.
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return in_view;
+    const QString text = key.text();
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+bool DummyView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_nPlacesWaiting > 0) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::Shortcut:
+            PlaceWaitingPages();
+            break;
+        // Every key asks first whether it is a shortcut (of the window the
+        // view lies in); typed text reads no places, here or in a box.
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (!typing_key(*static_cast<QKeyEvent*>(event), hasFocus())) PlaceWaitingPages();
+            break;
+        default: break;
+        }
+    }
+    return BaseView::eventFilter(watched, event);
 }
 
 void DummyView::keyPressEvent(QKeyEvent* event) {

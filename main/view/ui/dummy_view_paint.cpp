@@ -13,6 +13,7 @@
 #include "main/view/doc_area_draw.h"
 #include "main/view/page_draw.h"
 #include "main/view/print_paths.h"
+#include "main/view/recompose_utils.h"
 #include "main/view/ui/doc_space.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -60,6 +61,7 @@ void DummyView::draw_page(int n, gdi_bitmap& bitmap, bool white, page_band_recor
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), white ? 0xFFFFFFFFu : 0xFFE6E6E6u);
     dc.set_viewport_org(0, m_nPageTopOffset);
     DrawPage(dc, access, view, first, {0, 0}, 0, 0, n, 0, 0, 0);
+    note_placed(n);
     ++pages_drawn;
 }
 
@@ -111,6 +113,7 @@ void DummyView::place_page(int n, page_band_recorder* bands) {
     const int first = page_start(n, view);
     if (first < 0) return;
     PlacePage(access, view, first, {0, 0}, n);
+    note_placed(n);
     ++pages_placed;
 }
 
@@ -160,19 +163,27 @@ void DummyView::note_composition() {
     // only copied segments, which kept their places.
     m_recomposed = {};
     if (copied && pages.size() == m_entryPages.size() && m_ctx.keep_view_places) {
+        // 1 where only frames placed again as they were composed moved
+        // (those behind a frame that grew or shrank), 2 where a frame was
+        // composed.
         std::vector<uint8_t> changed(starts.size() + 1, 0);
-        auto mark = [&](std::pair<int, int> range) {
+        auto mark = [&](std::pair<int, int> range, uint8_t how) {
             if (range.first <= 0) return;
-            for (int p = range.first; p <= range.second && p < int(changed.size()); ++p) changed[size_t(p)] = 1;
+            for (int p = range.first; p <= range.second && p < int(changed.size()); ++p)
+                changed[size_t(p)] = std::max(changed[size_t(p)], how);
         };
         for (std::size_t k = 0; k < pages.size(); ++k) {
             if (kept(m_ctx.frames[k])) continue;
-            mark(pages[k]);
-            mark(m_entryPages[k]);
+            const uint8_t how = m_ctx.frames[k].state == 3 ? 1 : 2;
+            mark(pages[k], how);
+            mark(m_entryPages[k], how);
         }
         m_recomposed.serial = m_ctx.composition_serial;
         for (int p = 1; p < int(changed.size()); ++p)
-            if (changed[size_t(p)]) m_recomposed.pages.push_back(p);
+            if (changed[size_t(p)]) {
+                m_recomposed.pages.push_back(p);
+                m_recomposed.composed.push_back(changed[size_t(p)] == 2);
+            }
     }
     m_entryPages = std::move(pages);
     m_entryRanges = std::move(ranges);
@@ -193,8 +204,28 @@ bool DummyView::render_changed_pages() {
         m_nPageTopOffset != page_display_shift(display_state(), m_ctx.zoom) ||
         m_pageBands.size() != m_PageBitmaps.size())
         return false;
-    for (int n : changed.pages) {
+    // The pages shown, and the caret's and the anchor's, are placed now.
+    // A page behind a frame that grew or shrank holds only frames moved
+    // down or up, every line of it in another place: it waits to be placed
+    // until it is drawn, or until something reads its places (a click, a
+    // key that moves the caret, a command, the quiet spell after typing),
+    // so a keystroke that wraps a line costs what the pages shown cost, not
+    // what the pages behind the caret cost.
+    std::vector<uint8_t> shown(size_t(pages) + 1, 0);
+    for (const visible_page& vp : ListVisiblePages(m_area))
+        if (vp.page >= 1 && vp.page <= pages) shown[size_t(vp.page)] = 1;
+    for (const caret_pos* c : {&m_ctx.caret_rec, &m_ctx.anchor_rec}) {
+        const int p = c->seg > 0 ? page_of_segment(c->seg) : 0;
+        if (p >= 1 && p <= pages) shown[size_t(p)] = 1;
+    }
+    m_placesWaiting.resize(size_t(pages) + 1, 0);
+    for (std::size_t k = 0; k < changed.pages.size(); ++k) {
+        const int n = changed.pages[k];
         if (n > pages) continue;
+        if (!changed.composed[k] && !shown[size_t(n)]) {
+            wait_for_places(n);
+            continue;
+        }
         page_band_recorder bands;
         place_page(n, &bands);
         if (!m_PageStates.current(n)) continue;  // drawn whole when it is used
@@ -206,7 +237,58 @@ bool DummyView::render_changed_pages() {
     return true;
 }
 
+int DummyView::page_of_segment(int i) const {
+    if (m_pageStartsSerial != m_ctx.composition_serial || m_pageStarts.empty()) return 0;
+    const auto at = std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), i);
+    return std::max(1, int(at - m_pageStarts.begin()));
+}
+
+void DummyView::wait_for_places(int n) {
+    if (size_t(n) >= m_placesWaiting.size()) m_placesWaiting.resize(size_t(n) + 1, 0);
+    if (!m_placesWaiting[size_t(n)]) ++m_nPlacesWaiting;
+    m_placesWaiting[size_t(n)] = 1;
+    // Its picture is drawn whole when it is used (which places it).
+    if (m_PageStates.cached(n)) m_PageStates.set_stale(n);
+    if (size_t(n - 1) < m_pageBands.size()) m_pageBands[size_t(n - 1)].clear();
+    if (size_t(n - 1) < m_pageRedraw.size()) m_pageRedraw[size_t(n - 1)] = {};
+}
+
+void DummyView::note_placed(int n) {
+    if (n < 1 || size_t(n) >= m_placesWaiting.size() || !m_placesWaiting[size_t(n)]) return;
+    m_placesWaiting[size_t(n)] = 0;
+    --m_nPlacesWaiting;
+}
+
+void DummyView::place_caret_pages() {
+    if (m_nPlacesWaiting == 0) return;
+    bool waiting = false;
+    for (const caret_pos* c : {&m_ctx.caret_rec, &m_ctx.anchor_rec}) {
+        const int p = c->seg > 0 ? page_of_segment(c->seg) : 0;
+        waiting = waiting || (p >= 1 && size_t(p) < m_placesWaiting.size() && m_placesWaiting[size_t(p)]);
+    }
+    if (!waiting) return;
+    PlaceWaitingPages();
+    for (caret_pos* c : {&m_ctx.caret_rec, &m_ctx.anchor_rec})
+        if (c->seg > 0 && c->seg < m_ctx.seg_count) put_caret_on(*c, m_ctx, c->seg, c->side);
+}
+
+void DummyView::clear_waiting_places() {
+    m_placesWaiting.clear();
+    m_nPlacesWaiting = 0;
+}
+
+void DummyView::PlaceWaitingPages() {
+    if (m_nPlacesWaiting == 0) return;
+    for (int n = 1; n < int(m_placesWaiting.size()) && m_nPlacesWaiting > 0; ++n)
+        if (m_placesWaiting[size_t(n)]) {
+            if (n <= m_PageStates.count()) place_page(n);
+            note_placed(n);
+        }
+    clear_waiting_places();
+}
+
 void DummyView::PlacePages() {
+    clear_waiting_places();
     // The page starts and the page count in one walk over the segments.
     const std::vector<int> starts = FCAccess(&m_ctx).PageStartIndices();
     for (int n = 1; n <= std::min(m_PageStates.count(), int(starts.size())); ++n) {
@@ -238,6 +320,14 @@ void DummyView::on_idle_draw() {
     // is hidden.
     if (!isVisible() || busy || m_bRebuildNeeded) {
         m_idleDrawTimer.stop();
+        return;
+    }
+    // The places the last keystrokes left waiting, before any picture.
+    if (m_nPlacesWaiting > 0) {
+        const int placed = pages_placed;
+        PlaceWaitingPages();
+        pages_placed = placed;
+        m_idleDrawTimer.start(0, this);
         return;
     }
     // The held page to draw nearest the first page shown: the pages the
@@ -342,6 +432,7 @@ void DummyView::UpdateDisplay() {
     hooks.can_edit_in_print = [this] { return CanEditInPrint(); };
     hooks.place_in_block = m_host.place_in_block;
     const int r = RestoreCaretAfterRedraw(m_ctx, restore_state, hooks);
+    place_caret_pages();
     m_bBackspace = restore_state.backspace;
     m_bForwardDelete = restore_state.forward_delete;
     m_bSelecting = restore_state.selecting;
@@ -497,6 +588,8 @@ void DummyView::rebuild_if_needed() {
 void DummyView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (busy) return;
+    // A selection is painted wherever its segments lie.
+    if (caret_has_selection(m_ctx)) PlaceWaitingPages();
     // What lies at the caret, for the menus and the bars.
     caret_info = CaretInfo();
     caret_flags = CaretContextFlags();

@@ -250,7 +250,7 @@ TEST(DummyView, AnswersAndExplanationsShownOnlyWhenTheStylePrintsThem) {
     }
 }
 
-TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
+TEST(DummyView, AnEditDrawsAndPlacesTheShownPagesAndTheOthersAsAFullRedrawWhenRead) {
     standalone_view s;
     s.view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
@@ -278,18 +278,24 @@ TEST(DummyView, AnEditDrawsTheShownPagesAndPlacesEveryPageAsAFullRedraw) {
         s.view->pages_drawn = s.view->pages_placed = s.view->regions_drawn = 0;
         s.view->RefreshView();
         s.view->repaint();
-        // Drawn: at most the pages shown; placed: every page.
+        // Drawn and placed: at most the pages shown and the edited one; the
+        // places of the pages behind it (every line of them moved) wait.
         const size_t shown = ListVisiblePages(s.view->area_geometry()).size();
         EXPECT_GE(shown, 1u);
         EXPECT_LE(s.view->pages_drawn, int(shown));
-        EXPECT_GE(s.view->pages_placed, s.view->page_count());
+        EXPECT_LE(s.view->pages_placed, int(shown) + 1);
+        EXPECT_GE(s.view->places_waiting(), s.view->page_count() - int(shown) - 1);
         // The far page's bitmap is held out of date: stale, or current with
         // the part the edit changed still to be drawn again.
         EXPECT_TRUE(s.view->cache().cached(far));
         EXPECT_TRUE(!s.view->cache().current(far) || !s.view->pending_redraw(far).empty());
 
         // The places, and a click on the far page, before any drawing of
-        // it ...
+        // it, once the view placed the pages that waited (as every reader
+        // of places beyond the pages shown has it do) ...
+        s.view->PlaceWaitingPages();
+        EXPECT_EQ(s.view->places_waiting(), 0);
+        EXPECT_GE(s.view->pages_placed, s.view->page_count() - int(shown) - 1);
         const auto lazy = places(s.ctx);
         int32_t x = 0, y = 0;
         ASSERT_TRUE(char_middle_on(s.ctx, far, x, y));
