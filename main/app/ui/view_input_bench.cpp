@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -135,12 +136,21 @@ struct timed_sheet {
         state.counters["frames_replaced"] = total.frames_replaced / n;
         state.counters["kept_in_place"] = total.kept_in_place / n;
         state.counters["frames"] = double(w.ctx().frames.size());
+        state.counters["text_kb"] = double(w.view().document_text() ? w.view().document_text()->size() : 0) / 1024;
         state.counters["pages_placed"] = total.pages_placed / n;
         state.counters["paints"] = total.paints / n;
         state.counters["drawn_at_paint"] = total.pages_drawn / n;
         state.counters["regions_at_paint"] = total.regions_drawn / n;
     }
 };
+
+// The keystrokes timed: 40, or VARNO_BENCH_KEYS of them (a profile of
+// the keystroke alone wants many more than the opening's cost).
+int timed_keys() {
+    const char* n = std::getenv("VARNO_BENCH_KEYS");
+    const int keys = n ? std::atoi(n) : 0;
+    return keys > 0 ? keys : 40;
+}
 
 // The worksheet's length by the plain problems behind the sample ones
 // (range 0): 15 for 9 pages, 70 for 36, 142 for 72; the keystroke costs the
@@ -165,7 +175,7 @@ BENCHMARK(BM_KeystrokeToRepaint)
     ->Arg(kExtraProblems)
     ->Arg(kSeventyTwoPages)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(timed_keys());
 
 void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     timed_sheet s;
