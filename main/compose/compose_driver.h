@@ -18,6 +18,7 @@
 #include "main/compose/page_style.h"
 #include "main/compose/placement_info.h"
 #include "main/compose/segments.h"
+#include "main/compose/text_change.h"
 #include "main/compose/xml_parser.h"
 
 struct mondai_array;
@@ -73,7 +74,11 @@ int compose_parse_document(parsed_document& parsed, std::string_view document, s
 // was parsed from and where the root's children lie in it.
 struct document_parse {
     parsed_document parsed;
+    // The text parsed, held when no serial names it (a text whose maker
+    // tells its change needs no comparing, and is not held).
     std::string text;
+    uint64_t serial = 0;
+    std::size_t text_size = 0;
     int encoding = XML_ENC_UNKNOWN;
     xml_outline outline;
     bool valid = false;
@@ -86,7 +91,13 @@ struct document_parse {
 // content, in the encoding, or one the stretch cannot take alone, parses
 // the whole text. Returns 0, or -1 with the driver's message (the cache
 // then holds nothing).
-int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg);
+// change, when given, tells how the document differs from the text its
+// maker made before (text_change.h): when that is the text parsed last,
+// the stretch is taken from it without comparing the texts, and the text
+// is not held; a document with a serial comes from a maker that writes no
+// zero byte.
+int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg,
+                           const text_change* change = nullptr);
 
 // Step 4: one placement record per formula part of the document, read from
 // the parts' placement files. Returns the number of parts, or -1.

@@ -18,7 +18,8 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     // Parse the worksheet document (again only where it changed since the
     // last composition parsed it).
     if (!ctx.parse_cache) ctx.parse_cache = std::make_shared<document_parse>();
-    if (compose_parse_document(*ctx.parse_cache, document, msg) < 0) return FSEGS_FAILED;
+    const text_change* change = ctx.document_change.serial ? &ctx.document_change : nullptr;
+    if (compose_parse_document(*ctx.parse_cache, document, msg, change) < 0) return FSEGS_FAILED;
     const parsed_document& parsed = ctx.parse_cache->parsed;
     // Read where the characters of every formula part lie.
     int parts = compose_read_placements(placements, parsed, state, ctx, problems, print_style, msg);
@@ -69,6 +70,7 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
     }
     ctx.column_width_last = ps.body.column_width;
     ctx.edited_frames.clear();  // they belong to this composition alone
+    ctx.document_change = {};
     ++ctx.composition_serial;
     if (result == FSEGS_FAILED) {
         // The array is not to be trusted: the next composition composes

@@ -56,16 +56,10 @@ std::size_t count_types(std::string_view text) {
 }
 
 
-// One frame of a text, as offsets: from its "<frame" to the end of its
-// "</frame>".
-struct frame_span {
-    std::size_t start = 0, end = 0;
-};
-
 // The internal form's own frame walk, one frame at a time from pos: a frame
 // ends at the first "</frame>" after its start tag. False when no frame
 // follows (the walk ends there).
-bool next_frame(std::string_view text, std::size_t& pos, frame_span& f) {
+bool next_frame(std::string_view text, std::size_t& pos, frame_range& f) {
     const std::size_t start = find_text(text, kOpen, pos);
     if (start == std::string_view::npos) return false;
     const std::size_t gt = text.find('>', start);
@@ -77,12 +71,6 @@ bool next_frame(std::string_view text, std::size_t& pos, frame_span& f) {
     return true;
 }
 
-std::vector<frame_span> frame_spans(std::string_view text) {
-    std::vector<frame_span> out;
-    frame_span f;
-    for (std::size_t pos = 0; next_frame(text, pos, f);) out.push_back(f);
-    return out;
-}
 
 // The two texts and what they have alike: the bytes they begin with, and
 // the bytes they end with (after those), so that spans lying there are
@@ -105,13 +93,21 @@ struct text_pair {
 
 }  // namespace
 
+std::vector<frame_range> frame_ranges(std::string_view text) {
+    std::vector<frame_range> out;
+    frame_range f;
+    for (std::size_t pos = 0; next_frame(text, pos, f);) out.push_back(f);
+    return out;
+}
+
 std::vector<std::string_view> document_frames(std::string_view text) {
     std::vector<std::string_view> frames;
-    for (const frame_span& f : frame_spans(text)) frames.push_back(text.substr(f.start, f.end - f.start));
+    for (const frame_range& f : frame_ranges(text)) frames.push_back(text.substr(f.start, f.end - f.start));
     return frames;
 }
 
-bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed) {
+bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed,
+                         const std::vector<frame_range>* previous_spans, frame_scan* scan) {
     // An edit changes one stretch of the text: the bytes before it and
     // after it are the same in both texts, and so are the frames lying
     // there, which are neither walked again nor compared.
@@ -123,19 +119,21 @@ bool mark_changed_frames(std::string_view previous, std::string_view text, std::
     t.tail = common_tail(previous, text, limit - t.head);
     t.shift = std::ptrdiff_t(text.size()) - std::ptrdiff_t(previous.size());
 
-    const std::vector<frame_span> before = frame_spans(previous);
+    std::vector<frame_range> walked;
+    if (!previous_spans) walked = frame_ranges(previous);
+    const std::vector<frame_range>& before = previous_spans ? *previous_spans : walked;
     // The frames of text: those of previous that end before the stretch,
     // then the walk from there on until it stands where the walk over
     // previous stood in the bytes both end with; from there on the frames
     // are those of previous, moved by the change of length.
     std::size_t alike = 0;  // frames of previous ending before the stretch
     while (alike < before.size() && before[alike].end <= t.head) ++alike;
-    std::vector<frame_span> now(before.begin(), before.begin() + std::ptrdiff_t(alike));
+    std::vector<frame_range> now(before.begin(), before.begin() + std::ptrdiff_t(alike));
     // The first frame of now taken over from previous after the stretch,
     // and the frame of previous it is.
     std::size_t moved_from = std::size_t(-1), moved_source = 0;
     std::size_t pos = alike > 0 ? before[alike - 1].end : 0;
-    for (frame_span f;;) {
+    for (frame_range f;;) {
         if (pos >= t.now_tail()) {
             // The walk over previous stood here when it was at 0 or at the
             // end of one of its frames.
@@ -145,7 +143,7 @@ bool mark_changed_frames(std::string_view previous, std::string_view text, std::
                 next = 0;
             } else if (at > 0) {
                 const auto e = std::lower_bound(before.begin(), before.end(), std::size_t(at),
-                                                [](const frame_span& s, std::size_t v) { return s.end < v; });
+                                                [](const frame_range& s, std::size_t v) { return s.end < v; });
                 if (e != before.end() && e->end == std::size_t(at)) next = std::size_t(e - before.begin()) + 1;
             }
             if (next <= before.size()) {
@@ -177,8 +175,8 @@ bool mark_changed_frames(std::string_view previous, std::string_view text, std::
         }
         changed[k + 1] = differs ? 1 : 0;
         if (!contents_only || !differs) continue;
-        const frame_span& a = before[k];
-        const frame_span& b = now[k];
+        const frame_range& a = before[k];
+        const frame_range& b = now[k];
         const std::size_t ga = previous.find('>', a.start), gb = text.find('>', b.start);
         contents_only = ga < a.end && gb < b.end && t.same(a.start, ga, b.start, gb) &&
                         count_types(previous.substr(ga, a.end - ga)) == count_types(text.substr(gb, b.end - gb)) &&
@@ -186,5 +184,11 @@ bool mark_changed_frames(std::string_view previous, std::string_view text, std::
         at_before = a.end;
         at_now = b.end;
     }
-    return contents_only && t.same(at_before, previous.size(), at_now, text.size());
+    const bool only = contents_only && t.same(at_before, previous.size(), at_now, text.size());
+    if (scan) {
+        scan->head = t.head;
+        scan->tail = t.tail;
+        scan->spans = std::move(now);
+    }
+    return only;
 }

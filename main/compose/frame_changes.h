@@ -6,12 +6,28 @@
 // been edited) say nothing about this edit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+// One frame of a text, as offsets: from its "<frame" to the end of its
+// "</frame>".
+struct frame_range {
+    std::size_t start = 0, end = 0;
+    bool operator==(const frame_range&) const = default;
+};
+
 // Every frame of the text, from its "<frame" to its "</frame>", in order.
 std::vector<std::string_view> document_frames(std::string_view text);
+std::vector<frame_range> frame_ranges(std::string_view text);
+
+// What marking the changed frames found of the two texts: the bytes they
+// begin and end with alike, and the frames of the new text.
+struct frame_scan {
+    std::size_t head = 0, tail = 0;
+    std::vector<frame_range> spans;
+};
 
 // Marks the frames of text that differ from the frame of the same number in
 // previous: changed[n] is 1 for frame n (1-based) when its start tag (its
@@ -20,4 +36,8 @@ std::vector<std::string_view> document_frames(std::string_view text);
 // only the frames' contents changed: the same frames with the same start
 // tags (flags included), the same text around them, and no frame type
 // written into a changed content or taken out of it.
-bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed);
+// previous_spans, when given, are frame_ranges(previous), which the walk
+// then takes instead of walking previous; scan, when given, receives what
+// the marking found (the next marking's previous_spans among it).
+bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed,
+                         const std::vector<frame_range>* previous_spans = nullptr, frame_scan* scan = nullptr);

@@ -12,16 +12,26 @@ namespace {
 
 constexpr std::string_view kTextOpen = "<fctext>", kTextClose = "</fctext>";
 
-int parse_whole(document_parse& cache, std::string_view document, std::string& msg) {
+// The text parsed is held for the next comparison, or, when its maker
+// names it by a serial, only its size and serial are.
+void note_text(document_parse& cache, std::string_view document, uint64_t serial) {
+    cache.serial = serial;
+    cache.text_size = document.size();
+    if (serial) cache.text.clear();
+    else cache.text.assign(document);
+}
+
+int parse_whole(document_parse& cache, std::string_view document, std::string& msg, uint64_t serial) {
     cache.valid = false;
     cache.text.clear();
+    cache.serial = 0;
     cache.outline = xml_outline{};
     int encoding = XML_ENC_UNKNOWN;
     if (compose_parse_document(cache.parsed, document, msg, &encoding, &cache.outline) < 0) {
         cache.parsed.release();
         return -1;
     }
-    cache.text.assign(document);
+    note_text(cache, document, serial);
     cache.encoding = encoding;
     cache.valid = true;
     return 0;
@@ -34,18 +44,19 @@ std::string_view parsed_part(std::string_view text) {
 }
 
 // Parses again the root's children of the kept parse that the change from
-// its text to now touches; an unchanged text keeps the parse as it is.
-// False when the stretch cannot be parsed alone (the whole text is parsed
-// then).
-bool reparse_stretch(document_parse& cache, std::string_view now) {
-    const std::string_view was = cache.text;
+// its text to now touches: now begins with the kept text's first head
+// bytes and ends with its last tail bytes. False when the stretch cannot be
+// parsed alone (the whole text is parsed then).
+bool reparse_stretch(document_parse& cache, std::string_view now, std::size_t head, std::size_t tail,
+                     uint64_t serial) {
+    const std::size_t was_size = cache.text_size;
     const xml_outline& o = cache.outline;
-    // The bytes both texts begin and end with.
-    const std::size_t limit = std::min(was.size(), now.size());
-    const std::size_t head = common_head(was, now, limit);
-    if (head == limit && was.size() == now.size()) return true;
-    const std::size_t tail = common_tail(was, now, limit - head);
-    const std::size_t changed_end = was.size() - tail;  // in the kept text
+    if (head + tail == was_size && was_size == now.size()) {
+        // The same text: a held one is kept as it is.
+        if (serial) note_text(cache, now, serial);
+        return true;
+    }
+    const std::size_t changed_end = was_size - tail;  // in the kept text
     // Only a change inside the root's content, under the same encoding.
     if (head < o.content_begin || changed_end > o.content_end) return false;
     if (detect_encoding(now) != cache.encoding) return false;
@@ -63,7 +74,7 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
         if (kids[k].start < changed_end) return false;
     const std::size_t from = first > 0 ? kids[first - 1].end : o.content_begin;
     const std::size_t to_was = last < kids.size() ? kids[last].start : o.content_end;
-    const std::ptrdiff_t shift = std::ptrdiff_t(now.size()) - std::ptrdiff_t(was.size());
+    const std::ptrdiff_t shift = std::ptrdiff_t(now.size()) - std::ptrdiff_t(was_size);
     const std::size_t to_now = std::size_t(std::ptrdiff_t(to_was) + shift);
     if (to_now < from || to_now > now.size()) return false;
 
@@ -142,14 +153,38 @@ bool reparse_stretch(document_parse& cache, std::string_view now) {
         c->end = std::size_t(std::ptrdiff_t(c->end) + shift);
     }
     cache.outline.content_end = std::size_t(std::ptrdiff_t(o.content_end) + shift);
-    cache.text.assign(now);
+    note_text(cache, now, serial);
+    return true;
+}
+
+// The stretch the change from the kept text to now touches, from the
+// change its maker told when it follows the text parsed last, else by
+// comparing with the text held. False when neither knows.
+bool find_stretch(const document_parse& cache, std::string_view now, const text_change* change,
+                  std::size_t& head, std::size_t& tail) {
+    if (change && cache.serial != 0 && change->follows(cache.serial, cache.text_size)) {
+        head = change->head;
+        tail = change->tail;
+        return head <= std::min(cache.text_size, now.size()) && tail <= std::min(cache.text_size, now.size()) - head;
+    }
+    if (cache.serial != 0) return false;
+    const std::string_view was = cache.text;
+    const std::size_t limit = std::min(was.size(), now.size());
+    head = common_head(was, now, limit);
+    tail = head == limit && was.size() == now.size() ? 0 : common_tail(was, now, limit - head);
     return true;
 }
 
 }  // namespace
 
-int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg) {
-    const std::string_view now = parsed_part(document);
-    if (cache.valid && cache.parsed.doc.root && reparse_stretch(cache, now)) return 0;
-    return parse_whole(cache, now, msg);
+int compose_parse_document(document_parse& cache, std::string_view document, std::string& msg,
+                           const text_change* change) {
+    const uint64_t serial = change ? change->serial : 0;
+    // A text with a serial holds no zero byte: it is read whole.
+    const std::string_view now = serial ? document : parsed_part(document);
+    std::size_t head = 0, tail = 0;
+    if (cache.valid && cache.parsed.doc.root && find_stretch(cache, now, change, head, tail) &&
+        reparse_stretch(cache, now, head, tail, serial))
+        return 0;
+    return parse_whole(cache, now, msg, serial);
 }

@@ -3,6 +3,7 @@
 // change inside one frame parses that frame alone.
 #include <gtest/gtest.h>
 
+#include "main/compose/common_bytes.h"
 #include "main/compose/compose_driver.h"
 #include "tests/support/worksheet_fixture.h"
 #include "tests/support/worksheet_samples.h"
@@ -134,4 +135,59 @@ TEST(ParseCache, ACharacterTypedIntoAFrameParsesThatFrameAlone) {
     }
     EXPECT_LE(cache.parsed.epool.issued, issued + 2);
     EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(worksheet_text(blocks))), "");
+}
+
+// A text whose maker tells how it changed (text_change.h) is parsed again
+// only where the change says, without comparing or holding the texts; a
+// change that does not follow the text parsed last is not taken.
+TEST(ParseCache, AChangeToldByTheTextsMakerIsTakenWhenItFollowsTheTextParsed) {
+    const std::string sheet = worksheet_text(two_column_blocks(3));
+    const std::vector<std::string> texts = {
+        sheet,
+        replaced(sheet, "長い問題", "長い問題だ"),
+        sheet,
+        replaced(sheet, "<ptbreak", sample_question(30, {"足した問題"}) + "\r\n<ptbreak"),
+        replaced(sheet, "space-before=\"7.75pt\"", "space-before=\"9pt\""),
+        replaced(sheet, "</fctext>", "末尾の文</fctext>"),
+        sheet,
+    };
+    document_parse cache;
+    uint64_t serial = 0;
+    std::string_view last;
+    for (const std::string& text : texts) {
+        text_change c;
+        c.serial = ++serial;
+        if (!last.empty()) {
+            c.base = serial - 1;
+            c.base_size = last.size();
+            c.head = common_head(last, text, std::min(last.size(), text.size()));
+            c.tail = common_tail(last, text, std::min(last.size(), text.size()) - c.head);
+        }
+        std::string msg;
+        const int issued = cache.parsed.epool.issued;
+        ASSERT_EQ(compose_parse_document(cache, text, msg, &c), 0) << msg;
+        EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(text)), "");
+        EXPECT_TRUE(cache.text.empty());
+        // The character typed into one frame parses that frame alone.
+        if (serial == 2) EXPECT_LE(cache.parsed.epool.issued, issued + 2);
+        EXPECT_EQ(cache.serial, serial);
+        last = text;
+    }
+    // A change that names another text than the one parsed, however much it
+    // claims alike, is not taken: the text is parsed whole.
+    const std::string edited = replaced(sheet, "長い問題", "短い問題");
+    text_change stranger;
+    stranger.base = serial + 5;
+    stranger.serial = serial + 6;
+    stranger.base_size = last.size();
+    stranger.head = edited.size() / 2;
+    stranger.tail = edited.size() / 2;
+    std::string msg;
+    ASSERT_EQ(compose_parse_document(cache, edited, msg, &stranger), 0) << msg;
+    EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(edited)), "");
+    // Nor does a text without a serial after one with it: it is compared
+    // with nothing held, and parsed whole, and held from then on.
+    ASSERT_EQ(compose_parse_document(cache, sheet, msg), 0) << msg;
+    EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(sheet)), "");
+    EXPECT_EQ(cache.text, sheet);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "main/compose/fonts.h"
+#include "main/compose/text_change.h"
 
 struct xml_element;
 
@@ -436,6 +437,11 @@ struct fcmini_ctx {
     // (a frame keeps its flag in the text once it has been edited). Every
     // composition clears them.
     std::vector<uint8_t> edited_frames;
+    // How the document of this composition differs from the text its maker
+    // made before (the internal form's conversion tells it), so that the
+    // kept parse finds the changed stretch without comparing the texts;
+    // every composition clears it.
+    text_change document_change;
     // 1 for a caller that places again only the pages whose segments changed
     // (the worksheet view): the segments copied from the previous
     // composition keep the places the view wrote into them (their lines'

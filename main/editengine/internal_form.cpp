@@ -1,5 +1,7 @@
 #include "main/editengine/internal_form.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -224,6 +226,9 @@ int int_xml_main(std::string_view content, std::string& out, std::string& msg) {
 }
 
 void int_xml_frame_cache::begin(const std::vector<uint8_t>* changed) {
+    next_document_frames_.clear();
+    next_form_frames_.clear();
+    next_nul_ = false;
     used_.clear();
     used_.reserve(held_.size());
     next_order_.clear();
@@ -298,8 +303,80 @@ int int_xml_frame_cache::convert(std::string_view content, std::string& out, std
     return 0;
 }
 
+namespace {
+
+// Serials of the forms the caches make, one run of numbers for all of
+// them, so that a form of one cache never passes for another's.
+std::atomic<uint64_t> form_serials{0};
+
+}  // namespace
+
+bool int_xml_frame_cache::hint_applies(const int_xml_hint& hint, std::size_t size) const {
+    return laid_out_ && hint.was_size == document_size_ && hint.head <= std::min(document_size_, size) &&
+           hint.tail <= std::min(document_size_, size) - hint.head;
+}
+
+text_change int_xml_frame_cache::change_against_last(std::size_t size, std::size_t form_size,
+                                                      const int_xml_hint& hint) const {
+    const std::vector<frame_range>&x0 = document_frames_, &x1 = next_document_frames_;
+    const std::vector<frame_range>& i1 = next_form_frames_;
+    const std::size_t f0 = x0.size(), f1 = x1.size(), n0 = document_size_, n1 = size;
+    text_change c;
+    c.base_size = form_size_;
+    // The form begins alike as far as the frames lying wholly in the bytes
+    // both documents begin with (the same frames, at the same places and
+    // with the same numbers, convert alike), then the text after them that
+    // both copy as it stands, up to the next frame of either or the first
+    // changed byte.
+    std::size_t k = 0;
+    while (k < f0 && k < f1 && x0[k] == x1[k] && x1[k].end <= hint.head) ++k;
+    const std::size_t from = k > 0 ? x1[k - 1].end : 0, form_from = k > 0 ? i1[k - 1].end : 0;
+    const std::size_t until = std::min({hint.head, k < f0 ? x0[k].start : n0, k < f1 ? x1[k].start : n1});
+    c.head = form_from + (until > from ? until - from : 0);
+    // It ends alike as far as the frames lying wholly in the bytes both
+    // end with, when they keep their numbers (the same count before them),
+    // then the text before them that both copy as it stands, back to the
+    // frame before it in either or the last changed byte.
+    const std::ptrdiff_t shift = std::ptrdiff_t(n1) - std::ptrdiff_t(n0);
+    const auto moved = [shift](frame_range s) {
+        return frame_range{std::size_t(std::ptrdiff_t(s.start) + shift), std::size_t(std::ptrdiff_t(s.end) + shift)};
+    };
+    std::size_t j0 = f0, j1 = f1;
+    if (f0 == f1)
+        while (j1 > 0 && x1[j1 - 1].start >= n1 - hint.tail && moved(x0[j0 - 1]) == x1[j1 - 1]) --j0, --j1;
+    const std::size_t gap_end = j1 < f1 ? x1[j1].start : n1;
+    const std::size_t gap1 = j1 > 0 ? x1[j1 - 1].end : 0;
+    const std::size_t gap0 = j0 > 0 ? std::size_t(std::ptrdiff_t(x0[j0 - 1].end) + shift) : std::size_t(std::max<std::ptrdiff_t>(0, shift));
+    const std::size_t alike = std::min(gap_end, std::max({n1 - hint.tail, gap1, gap0}));
+    const std::size_t form_at = (j1 > 0 ? i1[j1 - 1].end : 0) + (alike - gap1);
+    c.tail = form_size - std::min(form_size, form_at);
+    // Never more than either form holds.
+    c.head = std::min({c.head, form_size, form_size_});
+    c.tail = std::min(c.tail, std::min(form_size, form_size_) - c.head);
+    return c;
+}
+
+void int_xml_frame_cache::finish_layout(std::size_t size, std::size_t form_size, const int_xml_hint* hint) {
+    const bool follows = hint && hint_applies(*hint, size) && !last_nul_ && !next_nul_;
+    text_change c = follows ? change_against_last(size, form_size, *hint) : text_change{};
+    if (follows) c.base = last_change.serial;
+    c.serial = ++form_serials;
+    last_change = c;
+    document_frames_.swap(next_document_frames_);
+    document_size_ = size;
+    form_size_ = form_size;
+    last_nul_ = next_nul_;
+    laid_out_ = true;
+}
+
 void int_xml_frame_cache::finish(bool succeeded) {
     changed_ = nullptr;
+    if (!succeeded) {
+        // The layout of the form held no longer speaks of what the caller
+        // holds.
+        laid_out_ = false;
+        last_change = {};
+    }
     if (succeeded) {
         held_.swap(used_);
         order_.swap(next_order_);
@@ -312,6 +389,9 @@ void int_xml_frame_cache::finish(bool succeeded) {
 }
 
 void int_xml_frame_cache::clear() {
+    laid_out_ = false;
+    last_change = {};
+    document_frames_.clear();
     held_.clear();
     used_.clear();
     order_.clear();
@@ -345,10 +425,20 @@ void append_frame_id(std::string& out, int number) {
 
 // The conversion, each frame's content through the cache when there is one.
 // Without one the form is made apart and out keeps its text on failure.
+// With a cache and a hint that speaks of the document it converted last,
+// only the changed bytes are searched for a zero byte (the rest had none),
+// and the frames are taken from the hint when it gives them.
 int convert_frames(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
-                   int_xml_frame_cache* cache) {
-    std::size_t nul = document.find('\0');
-    if (nul != std::string_view::npos) document = document.substr(0, nul);
+                   int_xml_frame_cache* cache, const int_xml_hint* hint) {
+    const bool hinted = cache && hint && cache->hint_applies(*hint, document.size()) && !cache->last_held_nul();
+    const std::size_t changed_from = hinted ? hint->head : 0;
+    const std::size_t changed_end = hinted ? document.size() - hint->tail : document.size();
+    std::size_t nul = document.substr(changed_from, changed_end - changed_from).find('\0');
+    if (nul != std::string_view::npos) {
+        document = document.substr(0, changed_from + nul);
+        if (cache) cache->note_nul(true);
+    }
+    const std::vector<frame_range>* spans = hinted && nul == std::string_view::npos ? hint->spans : nullptr;
     std::string apart;
     std::string& work = cache ? out : apart;
     try {
@@ -358,13 +448,22 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
         work.reserve(document.size() * 4);
         std::size_t pos = 0;
         int frame_no = 0;
-        for (;;) {
-            std::size_t start = find_text(document, "<frame", pos);
-            if (start == std::string_view::npos) break;
-            std::size_t gt = document.find('>', start);
-            if (gt == std::string_view::npos) break;
-            std::size_t end = find_text(document, "</frame>", gt);
-            if (end == std::string_view::npos) break;
+        for (std::size_t k = 0;; ++k) {
+            std::size_t start, gt, end;
+            if (spans) {
+                if (k >= spans->size()) break;
+                start = (*spans)[k].start;
+                gt = document.find('>', start);
+                end = (*spans)[k].end - 8;
+            } else {
+                start = find_text(document, "<frame", pos);
+                if (start == std::string_view::npos) break;
+                gt = document.find('>', start);
+                if (gt == std::string_view::npos) break;
+                end = find_text(document, "</frame>", gt);
+                if (end == std::string_view::npos) break;
+            }
+            const std::size_t form_start = work.size() + (start - pos);
             work.append(document.substr(pos, start - pos));
             work.append(document.substr(start, gt - start));
             append_frame_id(work, ++frame_no);
@@ -375,6 +474,7 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
             }
             work += "</frame>";
             pos = end + 8;
+            if (cache) cache->note_frame({start, pos}, {form_start, work.size()});
         }
         work.append(document.substr(pos));
         if (work.size() >= capacity) {
@@ -382,6 +482,7 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
             msg = "Too short output string(fcmini_int_xml)";
             return 1;
         }
+        if (cache) cache->finish_layout(document.size(), work.size(), hint);
         if (!cache) out = std::move(apart);
         return 0;
     } catch (const std::bad_alloc&) {
@@ -394,9 +495,9 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
 }  // namespace
 
 int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
-                   int_xml_frame_cache* cache, const std::vector<uint8_t>* changed_frames) {
+                   int_xml_frame_cache* cache, const std::vector<uint8_t>* changed_frames, const int_xml_hint* hint) {
     if (cache) cache->begin(changed_frames);
-    const int r = convert_frames(document, out, capacity, msg, cache);
+    const int r = convert_frames(document, out, capacity, msg, cache, hint);
     if (cache) cache->finish(r == 0);
     return r;
 }

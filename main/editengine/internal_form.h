@@ -16,10 +16,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "main/compose/frame_changes.h"
+#include "main/compose/text_change.h"
 #include "main/editengine/restored_frames.h"
 
 // A frame holds at most this many numbered positions.
 constexpr int kMaxMojiId = 99999;
+
+// What the caller knows of a document against the one a cache converted
+// last (mark_changed_frames found it): the size of that one, the bytes both
+// begin and end with alike, and, when given, the document's frames as
+// frame_ranges walks them.
+struct int_xml_hint {
+    std::size_t was_size = 0;
+    std::size_t head = 0, tail = 0;
+    const std::vector<frame_range>* spans = nullptr;
+};
 
 // The converted content of the frames of the document converted last, by
 // the frames' content. A frame's conversion depends on its content alone
@@ -50,10 +62,32 @@ class int_xml_frame_cache {
     // Frames taken from the cache and converted, over the cache's life.
     std::size_t hits = 0, misses = 0;
 
+    // How the form of the last successful conversion differs from the form
+    // of the one before it, as far as the caller's hint told the cache of
+    // the two documents (no base without a hint); every successful
+    // conversion's form gets a serial of its own.
+    text_change last_change;
+
     // The way back: the restored text of the converted document's frames,
     // which the typing's marking takes again for the frames it leaves
     // (restored_frames.h; it checks every frame it takes against the form).
     restored_frames restored;
+
+    // The frames of a conversion in progress, where they stand in the
+    // document and in the form (convert_frames records them).
+    void note_frame(frame_range in_document, frame_range in_form) {
+        next_document_frames_.push_back(in_document);
+        next_form_frames_.push_back(in_form);
+    }
+    // Whether a hint speaks of the document this cache converted last.
+    bool hint_applies(const int_xml_hint& hint, std::size_t size) const;
+    // Whether the document converted last held a zero byte.
+    bool last_held_nul() const { return last_nul_; }
+    void note_nul(bool held) { next_nul_ = held; }
+    // Ends a successful conversion of a document of `size` bytes into a
+    // form of `form_size` bytes: its layout becomes the last, and
+    // last_change tells how its form differs from the last one's.
+    void finish_layout(std::size_t size, std::size_t form_size, const int_xml_hint* hint);
 
   private:
     struct frame_form {
@@ -72,6 +106,16 @@ class int_xml_frame_cache {
     // very content (not when another content with the same hash held it).
     std::vector<uint8_t> kept_, next_kept_;
     const std::vector<uint8_t>* changed_ = nullptr;
+    // The layout of the last successful conversion and of the one in
+    // progress: the frames in the document (and in the form of the one in
+    // progress), the sizes, and whether the document held a zero byte (its
+    // conversion stops there).
+    std::vector<frame_range> document_frames_, next_document_frames_, next_form_frames_;
+    std::size_t document_size_ = 0, form_size_ = 0;
+    bool laid_out_ = false, last_nul_ = false, next_nul_ = false;
+    // How the form of the conversion in progress differs from the last
+    // one's, by the hint and the two layouts.
+    text_change change_against_last(std::size_t size, std::size_t form_size, const int_xml_hint& hint) const;
     // Appends the converted content held under the key, known to be the
     // content at hand: false when nothing is held under it.
     bool take_known(std::size_t key, std::string& out);
@@ -88,9 +132,13 @@ class int_xml_frame_cache {
 // converted again (the result is the same) and the form is written into
 // out's own buffer (the document must not be out's text), which is left
 // empty on failure.
-// changed_frames (with a cache) as int_xml_frame_cache::begin takes it.
+// changed_frames (with a cache) as int_xml_frame_cache::begin takes it;
+// hint (with a cache) lets the conversion take the document's frames as
+// given and read only the changed bytes for a zero byte, and makes the
+// cache's last_change tell the change of the form.
 int fcmini_int_xml(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
-                   int_xml_frame_cache* cache = nullptr, const std::vector<uint8_t>* changed_frames = nullptr);
+                   int_xml_frame_cache* cache = nullptr, const std::vector<uint8_t>* changed_frames = nullptr,
+                   const int_xml_hint* hint = nullptr);
 
 // The content of one frame as its conversion reads it, written into out in
 // one pass: every "\r\n" removed, then every "<<" written "&lt;<", then

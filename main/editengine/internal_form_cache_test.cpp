@@ -181,3 +181,142 @@ TEST(InternalFormCache, AnEditConvertsOnlyTheFramesItChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worksheet of frames of the pieces given, as the view stores one.
+std::string pieces_sheet(const std::vector<std::string>& frames) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<fctext>\r\n";
+    for (const std::string& f : frames) s += f + "\r\n";
+    return s + "</fctext>\r\n";
+}
+
+std::size_t alike_head(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+std::size_t alike_tail(std::string_view a, std::string_view b, std::size_t head) {
+    std::size_t n = 0;
+    while (n + head < a.size() && n + head < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Edits of every kind at random places (inside a frame, in a tag, between
+// frames, frames put in or taken out, a zero byte), each converted through
+// a cache told what the marking of the store found: the form is the one a
+// conversion without cache gives, and the change the cache tells lies
+// within the bytes the two forms really begin and end with alike, and names
+// the form before it.
+TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
+    const std::vector<std::string> pieces = {
+        "<frame type=\"mondai\"><p>あいう</p></frame>",
+        "<frame type=\"mondai\" edit-flg=\"1\" ><p>x&lt;2 と <b>太字</b></p></frame>",
+        "<frame type=\"kaito\" space-before=\"5pt\"><p>x+2=5<tab /></p></frame>",
+        "<frame type=\"text\"><p>一行目</p>\r\n<p>二行目</p></frame>",
+        "<pbreak />",
+        "\r\n",
+        "</frame>",
+        "<frame",
+        ">",
+        "かき",
+        "<<",
+        std::string("\0", 1),
+    };
+    std::mt19937 random(1987);
+    const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+    int told = 0, one_frame = 0;
+    int_xml_frame_cache cache;
+    std::string before, before_form;
+    std::vector<frame_range> before_frames;
+    bool known = false;
+    for (int round = 0; round < 1500; ++round) {
+        if (round % 50 == 0 || !known) {
+            std::vector<std::string> frames;
+            for (std::size_t k = 1 + pick(10); k > 0; --k) frames.push_back(pieces[pick(4)]);
+            before = pieces_sheet(frames);
+            std::string msg;
+            ASSERT_EQ(fcmini_int_xml(before, before_form, 20 * before.size() + 64, msg, &cache), 0) << msg;
+            before_frames = frame_ranges(before);
+            known = true;
+        }
+        std::string after = before;
+        for (std::size_t n = 1 + pick(2); n > 0; --n) {
+            const std::size_t at = pick(after.size() + 1);
+            switch (pick(5)) {
+                case 0:
+                    after.erase(at, 1 + pick(12));
+                    break;
+                case 4: {
+                    // A character typed into a paragraph, as most edits are.
+                    const std::size_t p = after.find("<p>", at);
+                    if (p != std::string::npos) after.insert(p + 3, "か");
+                    break;
+                }
+                case 1:
+                    after.insert(at, pieces[pick(pieces.size())]);
+                    break;
+                case 2:
+                    if (at < after.size()) after[at] = char('a' + pick(3));
+                    break;
+                default: {
+                    const std::size_t start = after.find("<frame", at);
+                    if (start != std::string::npos) after.insert(start, pieces[pick(4)] + "\r\n");
+                }
+            }
+        }
+        std::vector<uint8_t> changed;
+        frame_scan scan;
+        const bool contents_only =
+            mark_changed_frames(before, after, changed, round % 2 ? &before_frames : nullptr, &scan);
+        ASSERT_EQ(scan.spans, frame_ranges(after));
+        int_xml_hint hint;
+        hint.was_size = before.size();
+        hint.head = scan.head;
+        hint.tail = scan.tail;
+        hint.spans = &scan.spans;
+        const uint64_t before_serial = cache.last_change.serial;
+        std::string form, plain, msg, plain_msg;
+        const int r = fcmini_int_xml(after, form, 20 * after.size() + 64, msg, &cache, &changed, &hint);
+        const int whole = fcmini_int_xml(after, plain, 20 * after.size() + 64, plain_msg);
+        ASSERT_EQ(r, whole) << after;
+        if (r != 0) {
+            known = false;
+            continue;
+        }
+        ASSERT_EQ(form, plain) << after;
+        const text_change& c = cache.last_change;
+        EXPECT_NE(c.serial, 0u);
+        EXPECT_NE(c.serial, before_serial);
+        if (c.base != 0) {
+            ++told;
+            EXPECT_EQ(c.base, before_serial);
+            EXPECT_EQ(c.base_size, before_form.size());
+            const std::size_t head = alike_head(before_form, form);
+            EXPECT_LE(c.head, head) << before << "\n---\n" << after;
+            EXPECT_LE(c.tail, alike_tail(before_form, form, c.head)) << before << "\n---\n" << after;
+            // An edit inside one frame's content leaves the rest of the form
+            // told alike.
+            const std::vector<frame_range> form_frames = frame_ranges(form);
+            if (contents_only && std::count(changed.begin(), changed.end(), 1) == 1 &&
+                form_frames.size() == scan.spans.size()) {
+                const std::size_t k = std::size_t(std::find(changed.begin(), changed.end(), 1) - changed.begin()) - 1;
+                EXPECT_GE(c.head, form_frames[k].start) << after;
+                EXPECT_GE(c.tail, form.size() - form_frames[k].end) << after;
+                ++one_frame;
+            }
+        } else {
+            // Only a document with a zero byte is not told.
+            EXPECT_TRUE(before.find('\0') != std::string::npos || after.find('\0') != std::string::npos) << after;
+        }
+        if (HasFailure()) break;
+        before = after;
+        before_form = form;
+        before_frames = frame_ranges(before);
+    }
+    EXPECT_GT(told, 600);
+    EXPECT_GT(one_frame, 80);
+}

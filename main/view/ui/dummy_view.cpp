@@ -284,13 +284,31 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     // the view last composed, and so converted) are taken without comparing
     // their bytes.
     const std::vector<uint8_t>* changed = m_ctx.edited_frames.empty() ? nullptr : &m_ctx.edited_frames;
+    // The marking of the store tells the conversion what changed against
+    // the text it converted last (the one composed before), and the frames
+    // of the text; the conversion tells the composer how the internal form
+    // changed.
+    int_xml_hint hint;
+    const bool scanned = m_storedScanned;
+    m_storedScanned = false;
+    if (scanned) {
+        hint.was_size = m_storedAfterSize;
+        hint.head = m_storedScan.head;
+        hint.tail = m_storedScan.tail;
+        hint.spans = &m_storedScan.spans;
+    }
     if (fcmini_int_xml(*m_xmlText, m_internalXml, m_xmlText->size() * 10 + kDocumentLimit, msg,
-                       &m_internalFrames, changed) != 0) {
+                       &m_internalFrames, changed, scanned ? &hint : nullptr) != 0) {
         m_composedSerial = 0;
         m_ctx.edited_frames.clear();  // they were this text's against the last composed
         ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
         return -1;
     }
+    if (scanned) {
+        m_xmlFrames.swap(m_storedScan.spans);
+        m_xmlFramesKnown = true;
+    }
+    m_ctx.document_change = m_internalFrames.last_change;
     m_ctx.doc_mode = kind;
     m_ctx.show_explanation = m_bExplanationsHidden ? 0 : 1;
     m_ctx.show_answers = m_bAnswersHidden ? 0 : 1;
@@ -347,16 +365,24 @@ int DummyView::store_document(const std::string& text, bool report) {
     // the text held becomes the previous one.
     std::optional<std::string> previous(std::in_place, text);
     previous.swap(m_xmlText);
+    const bool frames_known = m_xmlFramesKnown;
+    m_xmlFramesKnown = false;
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
     // An edit recomposes what it changed: the frames that differ from the
     // composition the view holds are marked edited and the composer copies
     // the others from it. The composition must be the view's own of the
-    // previous text (nothing else composed into the context since).
+    // previous text (nothing else composed into the context since), which
+    // is also the text the view's conversion converted last.
     m_storedContentsOnly = false;
-    if (previous && m_composedSerial != 0 && m_composedSerial == m_ctx.composition_serial)
-        m_storedContentsOnly = mark_changed_frames(*previous, text, m_ctx.edited_frames);
-    else
+    m_storedScanned = false;
+    if (previous && m_composedSerial != 0 && m_composedSerial == m_ctx.composition_serial) {
+        m_storedContentsOnly = mark_changed_frames(*previous, text, m_ctx.edited_frames,
+                                                   frames_known ? &m_xmlFrames : nullptr, &m_storedScan);
+        m_storedAfterSize = previous->size();
+        m_storedScanned = true;
+    } else {
         m_ctx.full_recompose = 1;
+    }
     const varno_style& style = kind == 3 ? m_answerStyle : m_style;
     m_ctx.last_error = 0;
     if (compose_current(kind, style) < 0) {
@@ -365,6 +391,7 @@ int DummyView::store_document(const std::string& text, bool report) {
         m_storedContentsOnly = false;
         if (report) ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
+        m_xmlFramesKnown = m_storedScanned = false;
         if (previous) compose_current(kind, style);
         return report ? -1 : code;
     }
@@ -465,12 +492,14 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
     if (built) {
         const std::optional<std::string> previous = m_xmlText;
         m_xmlText = out;
+        m_xmlFramesKnown = m_storedScanned = false;
         m_ctx.full_recompose = 1;
         const int32_t shown = m_shownKind;
         m_shownKind = kind;
         if (compose_current(kind, style) < 0) {
             ShowMessage(kind == 3 ? 289 : 115, MSG_OK, {}, -1, true);
             m_xmlText = previous;
+            m_xmlFramesKnown = m_storedScanned = false;
             m_shownKind = shown;
             if (previous) compose_current(shown == 3 ? 3 : kind, shown == 3 ? m_answerStyle : m_style);
         } else {

@@ -530,6 +530,15 @@ class DummyView : public BaseView {
     std::optional<std::string> m_xmlText;
     std::string m_internalXml;
     int_xml_frame_cache m_internalFrames;
+    // The frames of m_xmlText when known (the marking of a store found
+    // them), so that the next store's marking does not walk the text again.
+    std::vector<frame_range> m_xmlFrames;
+    bool m_xmlFramesKnown = false;
+    // What the marking of the text stored last found of it against the text
+    // composed before, for its conversion; consumed by that conversion.
+    frame_scan m_storedScan;
+    std::size_t m_storedAfterSize = 0;
+    bool m_storedScanned = false;
     // The context's composition serial after the view's last composition
     // (0 after a failed one): a store after an edit recomposes from it.
     uint64_t m_composedSerial = 0;
