@@ -163,6 +163,7 @@ int sheet_head(head_duplication_host& h) {
     std::u16string internal = wide(doc.m_internalXml);
     erase_all(internal, u"<pend />");
     doc.m_internalXml = ucs2_to_utf8(internal);
+    doc.forget_internal_change();
     std::string marked, msg;
     if (mark_and_restore_target_frame(h.caret_frame, doc.m_internalXml, marked, msg) != 0) return 0;
     const std::u16string m = wide(marked);

@@ -215,6 +215,9 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
     // A keystroke restores only the frame it types into; the others come
     // from the document's restored frames, checked against its form.
     ee.restored = &doc.m_internalFrames.restored;
+    // The form's change as the view's conversion told it, so that the
+    // pieces the keystroke left are taken without comparing them.
+    doc.m_internalFrames.restored.told = doc.internal_change();
     std::string out, msg;
     if (fcmini_update_text(cmds.env().dumps.mid, doc.m_internalXml, out, e, cmds.env().dumps.fin, msg, ee) != 0) {
         if (message_number(msg) == 365) cmds.ShowMessage(365);

@@ -321,6 +321,7 @@ int CEditCommands::delete_across_frames(int by_command, int first, int last) {
     for (std::string_view m : {kMarkRepS, kMarkRepE})
         for (std::size_t at = doc.m_internalXml.find(m); at != std::string::npos; at = doc.m_internalXml.find(m, at))
             doc.m_internalXml.erase(at, m.size());
+    doc.forget_internal_change();
     std::string marked, msg;
     if (mark_and_restore(&editCtx, &ctx, doc.m_internalXml, marked, msg) != 0) {
         ShowMessage(kDeleteFailed);

@@ -185,9 +185,14 @@ void CEditCommands::take_seed() {
 }
 
 void CEditCommands::file(std::string_view text) {
+    std::string copy(text);
+    file_taking(copy);
+}
+
+void CEditCommands::file_taking(std::string& text) {
     take_seed();
     const bool filed = !history_.current_empty();
-    history_.file(text);
+    history_.file_taking(text);
     if (env_.print_env && env_.print_env->undo) PrintUndoOnCommit(*env_.print_env->undo);
     if (!filed) return;
     if (skipAnswerPrintRebuild == 1)
@@ -265,7 +270,10 @@ int CEditCommands::apply_edit(std::string& text, const std::function<int(int res
     take_seed();
     if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
     if (env_.doc->SetXmlText(text) != 1) return 0;
-    file(text);
+    // A keystroke's text is no use to its maker afterwards: the history
+    // takes its buffer.
+    if (typed) file_taking(text);
+    else file(text);
     // A command with a message of its own shows that alone; one without
     // shows the composition's (M0115, as the view does).
     const bool own_message = bool(env_.compose_for_command);

@@ -52,6 +52,17 @@ std::string apply_undo_delta(std::string_view base, const undo_delta& delta) {
 }
 
 void undo_history::file(std::string_view text) {
+    file_delta(text);
+    current_.assign(text);
+}
+
+void undo_history::file_taking(std::string& text) {
+    file_delta(text);
+    current_.swap(text);
+    text.clear();
+}
+
+void undo_history::file_delta(std::string_view text) {
     redo_.clear();
     if (!current_.empty()) {
         undo_delta d = make_undo_delta(text, current_);
@@ -60,7 +71,6 @@ void undo_history::file(std::string_view text) {
         while (undo_.size() > kUndoLimit)
             undo_.pop_front();
     }
-    current_.assign(text);
     flags_ = undo_state_flags{};
 }
 

@@ -76,6 +76,9 @@ class undo_history {
     // empty; the oldest beyond 100 go) and makes the text current with
     // cleared flags; the redo side is emptied.
     void file(std::string_view text);
+    // The same, taking the text's buffer (a keystroke's text, which its
+    // maker has no use for afterwards): text is left empty.
+    void file_taking(std::string& text);
     // The current text is replaced (no state is filed); the flags stay. Only
     // for a history without neighbours (the seed of a new history).
     void set_current(std::string_view text) { current_.assign(text); }
@@ -102,6 +105,9 @@ class undo_history {
     std::size_t held_bytes() const;
 
   private:
+    // Files the current state against text (the delta) and clears the
+    // flags and the redo side; the caller makes text current.
+    void file_delta(std::string_view text);
     static void step(std::deque<undo_delta>& from, std::deque<undo_delta>& to, std::string& current,
                      undo_state_flags& flags, std::string entered);
 

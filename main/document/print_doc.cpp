@@ -36,6 +36,18 @@ int CPrintDoc::set_text(std::optional<std::string>& slot, std::string_view text)
     return 1;
 }
 
+void CPrintDoc::take_internal_form(std::string& form, const text_change& change) {
+    m_internalXml.swap(form);
+    m_internalChange = change;
+    m_internalData = m_internalXml.data();
+    m_internalSize = m_internalXml.size();
+}
+
+text_change CPrintDoc::internal_change() const {
+    if (m_internalData != m_internalXml.data() || m_internalSize != m_internalXml.size()) return {};
+    return m_internalChange;
+}
+
 int CPrintDoc::SetXmlText(std::string_view text) {
     return set_text(m_xmlText, text);
 }

@@ -97,7 +97,9 @@ class CPrintDoc : public worksheet_doc_fields {
 
     std::optional<std::string> m_xmlText;      // none before the first text
     std::optional<std::string> m_saveXmlText;  // the regenerated text while a package is written
-    std::string m_internalXml;                 // of the last Recompose
+    // The internal form of the last composition. Code that writes it other
+    // than through take_internal_form calls forget_internal_change().
+    std::string m_internalXml;
     std::string m_composeMessage;              // the composer's message of a failed composition
     print_state m_storedState, m_workingState;
     std::u16string m_bookList;  // ",folder" per book, most recently added first
@@ -134,6 +136,15 @@ class CPrintDoc : public worksheet_doc_fields {
     // The internal form's frames of the last composition by content, so that
     // a Recompose after an edit converts only the frames that changed.
     int_xml_frame_cache m_internalFrames;
+
+    // Takes the internal form the view composed, by swapping buffers, with
+    // what its conversion told of it (text_change.h): its serial and how it
+    // differs from the form the view made before it.
+    void take_internal_form(std::string& form, const text_change& change);
+    // The change told with the form held, while the form is the one taken
+    // (else none).
+    text_change internal_change() const;
+    void forget_internal_change() { m_internalChange = {}; }
 
     // Stores the text. 1, or 0 with the previous text kept: M0179 for a text
     // longer than 8,388,608 bytes, M0043 when no memory can be had.
@@ -195,6 +206,11 @@ class CPrintDoc : public worksheet_doc_fields {
 
   private:
     int set_text(std::optional<std::string>& slot, std::string_view text);
+    // The change told with the form taken, and the buffer and size it had,
+    // so that a form written over since is not taken for it.
+    text_change m_internalChange;
+    const char* m_internalData = nullptr;
+    std::size_t m_internalSize = 0;
     bool ensure_block_index();
     int recompose_body(int mode, const varno_style& style, int32_t width);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "main/compose/frame_types.h"
 #include "main/document/compose_width.h"
@@ -185,3 +186,32 @@ TEST(SegmentLinks, ComposedArraysStayAndBrokenLinksAreMended) {
 }
 
 }  // namespace
+
+// The change told with an internal form holds only while the form is the
+// one taken: any other text written into it drops it.
+TEST(PrintDoc, TheChangeToldWithTheInternalFormHoldsForThatFormAlone) {
+    text_change told;
+    told.base = 4;
+    told.serial = 5;
+    told.base_size = 10;
+    told.head = 3;
+    const struct {
+        const char* name;
+        std::function<void(CPrintDoc&)> write;
+        bool holds;
+    } cases[] = {
+        {"nothing written", [](CPrintDoc&) {}, true},
+        {"another text assigned", [](CPrintDoc& d) { d.m_internalXml = std::string(4000, 'y'); }, false},
+        {"bytes erased", [](CPrintDoc& d) { d.m_internalXml.erase(0, 1); }, false},
+        {"bytes appended", [](CPrintDoc& d) { d.m_internalXml += "z"; }, false},
+        {"forgotten by its writer", [](CPrintDoc& d) { d.forget_internal_change(); }, false},
+    };
+    for (const auto& c : cases) {
+        CPrintDoc doc;
+        std::string form(3000, 'x');
+        doc.take_internal_form(form, told);
+        EXPECT_EQ(doc.m_internalXml, std::string(3000, 'x'));
+        c.write(doc);
+        EXPECT_EQ(doc.internal_change().serial, c.holds ? 5u : 0u) << c.name;
+    }
+}

@@ -111,6 +111,7 @@ int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width)
     // The internal form.
     std::string msg;
     m_internalXml.clear();
+    forget_internal_change();
     if (fcmini_int_xml(text, m_internalXml, 9 * text.size() + 1, msg, &m_internalFrames) != 0) {
         show(message_for_display(msg));
         return -1;

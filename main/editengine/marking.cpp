@@ -333,11 +333,20 @@ int32_t piece_frame_id(std::string_view piece) {
 }
 
 // Whether the held piece stands at pos: the same bytes, and the next piece
-// (or the text's end) right behind them.
-bool held_piece_at(std::string_view in, std::size_t pos, const restored_frame_piece& held) {
+// (or the text's end) right behind them. Bytes the form is told to have
+// kept from the one the piece was made from, at the piece's place there,
+// are not compared.
+bool held_piece_at(std::string_view in, std::size_t pos, const restored_frame_piece& held, const text_change* told,
+                   std::size_t made_from_size, std::size_t& hits_told) {
     const std::size_t n = held.internal.size();
-    if (n == 0 || n > in.size() - pos || std::memcmp(in.data() + pos, held.internal.data(), n) != 0) return false;
-    return pos + n == in.size() || in.substr(pos + n).starts_with(kMarkingPieceStart);
+    if (n == 0 || n > in.size() - pos) return false;
+    const std::ptrdiff_t shift = std::ptrdiff_t(in.size()) - std::ptrdiff_t(made_from_size);
+    const bool kept = told && ((held.at == pos && pos + n <= told->head) ||
+                               (held.at >= made_from_size - told->tail && std::ptrdiff_t(held.at) + shift == std::ptrdiff_t(pos)));
+    if (!kept && std::memcmp(in.data() + pos, held.internal.data(), n) != 0) return false;
+    if (pos + n != in.size() && !in.substr(pos + n).starts_with(kMarkingPieceStart)) return false;
+    hits_told += kept;
+    return true;
 }
 
 }  // namespace
@@ -347,6 +356,14 @@ int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_fr
     out = marked_pieces{};
     const marking_context_marks choose{c};
     const auto wants = [&](int frame) { return choose.wants(frame); };
+    // What the document told of this form, when it follows the form the
+    // pieces were made from.
+    const text_change told = cache.told;
+    cache.told = {};
+    const bool follows = told.follows(cache.made_from, cache.made_from_size) &&
+                         told.head + told.tail <= std::min(cache.made_from_size, internal.size());
+    const std::size_t made_from_size = cache.made_from_size;
+    cache.made_from = 0;
     try {
         std::vector<restored_frame_piece> held = std::move(cache.pieces);
         cache.pieces.clear();
@@ -354,8 +371,9 @@ int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_fr
         pieces.reserve(held.size() + 1);
         int frame = -1;
         for (std::size_t pos = 0, k = 0; pos < internal.size(); ++k) {
-            if (k < held.size() && held_piece_at(internal, pos, held[k])) {
+            if (k < held.size() && held_piece_at(internal, pos, held[k], follows ? &told : nullptr, made_from_size, cache.hits_told)) {
                 restored_frame_piece& piece = pieces.emplace_back(std::move(held[k]));
+                piece.at = pos;
                 if (piece.frame > 0) frame = piece.frame;
                 if (!wants(frame)) {
                     ++cache.hits;
@@ -370,6 +388,7 @@ int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_fr
             // The whole restore stops at a NUL.
             if (std::memchr(bytes.data(), '\0', bytes.size())) return 1;
             restored_frame_piece& piece = pieces.emplace_back();
+            piece.at = pos;
             piece.frame = piece_frame_id(bytes);
             std::string text;
             restore_writer w(text, bytes.size() + 256);
@@ -399,6 +418,8 @@ int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_fr
             }
             pos = end;
         }
+        cache.made_from = told.serial;
+        cache.made_from_size = internal.size();
         return 0;
     } catch (const std::bad_alloc&) {
         cache.clear();

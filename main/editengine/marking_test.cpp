@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "main/compose/frame_changes.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/marked_text.h"
 #include "tests/support/edit_sheets.h"
@@ -249,3 +250,80 @@ TEST(MarkAndRestoreCached, DamagedTextGivesTheWholeRestoresAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The form of a document as the view's conversion makes it after the one
+// before, with the change it tells (the store's marking as the hint).
+struct told_forms {
+    int_xml_frame_cache converter;
+    std::string last_document;
+    std::vector<frame_range> last_frames;
+    std::string form(const std::string& document) {
+        std::string out, msg;
+        std::vector<uint8_t> changed;
+        frame_scan scan;
+        int_xml_hint hint;
+        if (!last_document.empty()) {
+            mark_changed_frames(last_document, document, changed, &last_frames, &scan);
+            hint = {last_document.size(), scan.head, scan.tail, &scan.spans};
+        }
+        EXPECT_EQ(fcmini_int_xml(document, out, 20 * document.size() + 64, msg, &converter,
+                                 last_document.empty() ? nullptr : &changed, last_document.empty() ? nullptr : &hint),
+                  0)
+            << msg;
+        last_document = document;
+        last_frames = frame_ranges(document);
+        return out;
+    }
+};
+
+}  // namespace
+
+// The pieces a form is told to have kept from the form they were made from
+// are taken without comparing them, and the restore is the whole one's, byte
+// for byte: through edits inside a frame, frames put in and taken out, and a
+// change told of another form than the pieces were made from (compared then).
+TEST(MarkAndRestoreCached, PiecesToldKeptAreTakenWithoutComparing) {
+    edit_sheet s(4);
+    std::vector<std::string> documents = {s.document};
+    const auto edited = [&](std::string d, std::string_view at, std::string_view put) {
+        const std::size_t p = d.find(at);
+        EXPECT_NE(p, std::string::npos) << at;
+        if (p != std::string::npos) d.insert(p, put);
+        return d;
+    };
+    documents.push_back(edited(documents.back(), "</p>", "あ"));
+    documents.push_back(edited(documents.back(), "</p>", "い"));
+    // A character of the first frame changed for another as long: every
+    // piece stands where it stood, only the first frame's bytes differ.
+    std::string same_length = documents.back();
+    same_length.replace(same_length.find("あい"), 6, "かき");
+    documents.push_back(same_length);
+    documents.push_back(edited(documents.back(), "<frame", "<frame type=\"text\"><p>足した枠</p></frame>\r\n"));
+    documents.push_back(documents[2]);
+    const std::size_t last_p = documents.back().rfind("</p>");
+    documents.push_back(documents.back().substr(0, last_p) + "う" + documents.back().substr(last_p));
+    told_forms forms;
+    restored_frames cache;
+    std::size_t told_hits = 0;
+    for (std::size_t k = 0; k < documents.size(); ++k) {
+        const std::string internal = forms.form(documents[k]);
+        cache.told = forms.converter.last_change;
+        // The last form is told as one following another form than the one
+        // the pieces were made from: nothing is taken as told.
+        if (k + 1 == documents.size()) cache.told.base += 1000;
+        const std::size_t before = cache.hits_told;
+        // A keystroke's marking: a caret in the last frame.
+        fcmini_edit_ctx caret = character_context(1, 1, 0, 0, 0);
+        caret.start_frame = int(frame_ranges(documents[k]).size());
+        std::string whole, cached, whole_msg, cached_msg;
+        ASSERT_EQ(mark_and_restore_cached(caret, nullptr, internal, cached, cached_msg, cache),
+                  mark_and_restore(&caret, nullptr, internal, whole, whole_msg));
+        EXPECT_EQ(cached, whole) << k;
+        if (k > 0 && k + 1 < documents.size()) EXPECT_GT(cache.hits_told, before) << k;
+        if (k + 1 == documents.size()) EXPECT_EQ(cache.hits_told, before);
+        told_hits = cache.hits_told;
+    }
+    EXPECT_GT(told_hits, 0u);
+}

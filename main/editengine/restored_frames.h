@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "main/compose/text_change.h"
+
 struct restored_frame_piece {
     std::string internal;  // the piece's bytes in the internal form; empty: nothing held
+    std::size_t at = 0;    // where it stood in the form it was made from
     std::string restored;  // its restored text, without markers
     int32_t frame = -1;    // the frame id its start tag sets, -1 when it sets none
     // Whether the restored text holds a range marker of its own (the
@@ -45,9 +48,18 @@ struct typed_span {
 
 struct restored_frames {
     std::vector<restored_frame_piece> pieces;
+    // The serial and size of the form the pieces were made from (0: none
+    // known), and what the document tells of the form the next marking
+    // reads (text_change.h): when that follows the form the pieces were
+    // made from, a piece lying in the bytes both forms begin or end with is
+    // taken without comparing its bytes. The marking consumes it.
+    uint64_t made_from = 0;
+    std::size_t made_from_size = 0;
+    text_change told;
     // Pieces copied and decoded, over the cache's life; keystrokes typed
     // over their frames alone and over the whole document.
     std::size_t hits = 0, misses = 0;
+    std::size_t hits_told = 0;  // hits taken as told, without comparing
     std::size_t typed_in_frame = 0, typed_whole = 0;
     // The last keystroke's; not plain after a keystroke typed over the
     // whole document.
@@ -55,5 +67,7 @@ struct restored_frames {
     void clear() {
         pieces.clear();
         last_typed = {};
+        made_from = 0;
+        told = {};
     }
 };

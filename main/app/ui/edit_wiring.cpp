@@ -86,7 +86,7 @@ int edit_wiring::compose_through_view(bool report) {
     if (const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
         r != 0)
         return r;
-    view_.hand_over_internal_form(doc_.m_internalXml);
+    view_.hand_over_internal_form(doc_);
     return 0;
 }
 
@@ -105,8 +105,10 @@ void edit_wiring::sync() {
     if (!same_state) commands_.ClearUndo();
     doc_.SetXmlText(*shown);
     std::string internal, msg;
-    if (fcmini_int_xml(*shown, internal, shown->size() * 10 + kDocumentTextLimit, msg) == 0)
+    if (fcmini_int_xml(*shown, internal, shown->size() * 10 + kDocumentTextLimit, msg) == 0) {
         doc_.m_internalXml = std::move(internal);
+        doc_.forget_internal_change();
+    }
     if (same_state)
         commands_.ShowCurrentStateAs(*shown);
     else
@@ -131,8 +133,10 @@ void edit_wiring::end_tree_change() {
 void edit_wiring::take_text(std::string& text) {
     doc_.SetXmlText(text);
     std::string internal, msg;
-    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0)
+    if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0) {
         doc_.m_internalXml = std::move(internal);
+        doc_.forget_internal_change();
+    }
 }
 
 void edit_wiring::adopt_rebuild() {

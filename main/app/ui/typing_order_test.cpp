@@ -398,12 +398,17 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     const QRect g_at = drawn_rect(view, p.seg(f + 1));
     EXPECT_GT(p.seg(f + 1).drawn_w, 0);
     // Behind G, or before the character after it (past the space between a
-    // latin letter and a Japanese one).
-    const QRect next_at = drawn_rect(view, p.seg(f + 2));
+    // latin letter and a Japanese one, or on the next line when G ends its
+    // line: the line's own segment stands between them then).
+    int after_g = f + 2;
+    while (after_g < p.ctx().seg_count && p.seg(after_g).kind != FSEG_CHAR) ++after_g;
+    ASSERT_LT(after_g, p.ctx().seg_count);
+    const QRect next_at = drawn_rect(view, p.seg(after_g));
     const int caret_x = view.caret_rect().left();
     EXPECT_TRUE(std::abs(caret_x - g_at.right()) <= 3 || std::abs(caret_x - next_at.left()) <= 3)
         << caret_x << " " << g_at.right() << " " << next_at.left();
-    EXPECT_TRUE(view.caret_rect().intersects(g_at.adjusted(-6, 0, 6, 0)));
+    EXPECT_TRUE(view.caret_rect().intersects(g_at.adjusted(-6, 0, 6, 0)) ||
+                view.caret_rect().intersects(next_at.adjusted(-6, 0, 6, 0)));
     int shown = 0, missing = 0;
     for (int i = f + 2; i < p.ctx().seg_count && p.seg(i).kind != FSEG_FRAME; ++i) {
         const fseg& s = p.seg(i);

@@ -257,6 +257,7 @@ int ApplyTemplateToHead(head_apply_env& env, const tagPrinthead& tmpl) {
         if (!env.confirm || !env.confirm()) return HEAD_APPLY_DECLINED;
 
     doc.m_internalXml = internal;
+    doc.forget_internal_change();
     marked.clear();
     if (mark_and_restore_target_frame(block, doc.m_internalXml, marked, msg) != 0) return HEAD_APPLY_FAILED;
     std::size_t marker = 0, end = 0;

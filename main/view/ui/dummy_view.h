@@ -28,6 +28,7 @@
 #include "main/commands/problem_search.h"
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
+#include "main/document/print_doc.h"
 #include "main/document/records/work_modes.h"
 #include "main/editengine/internal_form.h"
 #include "main/document/records/print_style.h"
@@ -77,12 +78,13 @@ class DummyView : public BaseView {
     // The internal form the last composition composed (of document_text()),
     // until it is handed over.
     const std::string& internal_form() const { return m_internalXml; }
-    // Hands the internal form of the last composition over to other, whose
-    // buffer the next composition's conversion writes into: the view holds
-    // no internal form until then (it converts the text anew at every
+    // Hands the internal form of the last composition over to the
+    // document, with what its conversion told of it; the document's buffer
+    // is the one the next composition's conversion writes into: the view
+    // holds no internal form until then (it converts the text anew at every
     // composition), and a keystroke copies no megabytes of it.
-    void hand_over_internal_form(std::string& other) {
-        m_internalXml.swap(other);
+    void hand_over_internal_form(CPrintDoc& doc) {
+        doc.take_internal_form(m_internalXml, m_internalFrames.last_change);
         m_internalXml.clear();
     }
     // The last store changed only the contents of frames: the frames, their
