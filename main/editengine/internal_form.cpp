@@ -269,6 +269,18 @@ int int_xml_frame_cache::take(std::size_t key, std::string_view content, std::st
     return 1;
 }
 
+void int_xml_frame_cache::keep_place(std::size_t place) {
+    ++ordinal_;
+    ++hits;
+    const std::size_t key = place < order_.size() ? order_[place] : 0;
+    const bool kept = place < order_.size() && place < kept_.size() && kept_[place];
+    next_order_.push_back(key);
+    next_kept_.push_back(kept);
+    if (!kept || used_.count(key)) return;
+    auto held = held_.find(key);
+    if (held != held_.end()) used_.insert(held_.extract(held));
+}
+
 int int_xml_frame_cache::convert(std::string_view content, std::string& out, std::string& msg) {
     // The frame at the same place in the conversion before is tried by its
     // key first, so that an unchanged frame costs one comparison and no
@@ -363,6 +375,7 @@ void int_xml_frame_cache::finish_layout(std::size_t size, std::size_t form_size,
     c.serial = ++form_serials;
     last_change = c;
     document_frames_.swap(next_document_frames_);
+    form_frames_.swap(next_form_frames_);
     document_size_ = size;
     form_size_ = form_size;
     last_nul_ = next_nul_;
@@ -392,6 +405,7 @@ void int_xml_frame_cache::clear() {
     laid_out_ = false;
     last_change = {};
     document_frames_.clear();
+    form_frames_.clear();
     held_.clear();
     used_.clear();
     order_.clear();
@@ -423,6 +437,24 @@ void append_frame_id(std::string& out, int number) {
     out += "\">";
 }
 
+// The frames of a document that lie wholly in the bytes it begins and ends
+// with alike with the document converted last, at the same places there
+// (by their order, and so their numbers): the first `head` of them and
+// those from `tail` on (none when the count of frames changed), never
+// overlapping.
+void unchanged_frames(const std::vector<frame_range>& was, const std::vector<frame_range>& now,
+                      const int_xml_hint& hint, std::size_t size, std::size_t& head, std::size_t& tail) {
+    head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head] && now[head].end <= hint.head) ++head;
+    tail = now.size();
+    if (was.size() != now.size()) return;
+    const std::ptrdiff_t shift = std::ptrdiff_t(size) - std::ptrdiff_t(hint.was_size);
+    while (tail > head && now[tail - 1].start >= size - hint.tail &&
+           std::ptrdiff_t(was[tail - 1].start) + shift == std::ptrdiff_t(now[tail - 1].start) &&
+           std::ptrdiff_t(was[tail - 1].end) + shift == std::ptrdiff_t(now[tail - 1].end))
+        --tail;
+}
+
 // The conversion, each frame's content through the cache when there is one.
 // Without one the form is made apart and out keeps its text on failure.
 // With a cache and a hint that speaks of the document it converted last,
@@ -448,10 +480,33 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
         work.reserve(document.size() * 4);
         std::size_t pos = 0;
         int frame_no = 0;
-        for (std::size_t k = 0;; ++k) {
+        // The frames copied from the previous form as they stand: the first
+        // `copied_head` and those from `copied_tail` on.
+        const bool copies = spans && cache->holds_previous_form(*hint);
+        std::size_t copied_head = 0, copied_tail = spans ? spans->size() : 0;
+        if (copies) unchanged_frames(cache->last_document_frames(), *spans, *hint, document.size(), copied_head, copied_tail);
+        // The head's run takes the text before the first frame with it.
+        const auto copy_frames = [&](std::size_t from, std::size_t to, bool with_text_before) {
+            const std::vector<frame_range>& forms = cache->last_form_frames();
+            const std::size_t first = with_text_before ? 0 : forms[from].start, at = work.size();
+            work.append(hint->previous_form.substr(first, forms[to - 1].end - first));
+            for (std::size_t i = from; i < to; ++i) {
+                cache->keep_place(i);
+                cache->note_frame((*spans)[i], {forms[i].start - first + at, forms[i].end - first + at});
+            }
+            pos = (*spans)[to - 1].end;
+            frame_no = int(to);
+        };
+        if (copied_head > 0) copy_frames(0, copied_head, true);
+        for (std::size_t k = copied_head;; ++k) {
             std::size_t start, gt, end;
             if (spans) {
                 if (k >= spans->size()) break;
+                if (k == copied_tail) {
+                    work.append(document.substr(pos, (*spans)[k].start - pos));
+                    copy_frames(k, spans->size(), false);
+                    break;
+                }
                 start = (*spans)[k].start;
                 gt = document.find('>', start);
                 end = (*spans)[k].end - 8;

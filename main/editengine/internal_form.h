@@ -27,10 +27,16 @@ constexpr int kMaxMojiId = 99999;
 // last (mark_changed_frames found it): the size of that one, the bytes both
 // begin and end with alike, and, when given, the document's frames as
 // frame_ranges walks them.
+// previous_form, when given, is the form of the last conversion as the
+// caller holds it (the form with previous_serial): the frames lying wholly
+// in the bytes both documents begin and end with are copied from it as they
+// stand, in two runs, instead of one by one.
 struct int_xml_hint {
     std::size_t was_size = 0;
     std::size_t head = 0, tail = 0;
     const std::vector<frame_range>* spans = nullptr;
+    std::string_view previous_form;
+    uint64_t previous_serial = 0;
 };
 
 // The converted content of the frames of the document converted last, by
@@ -81,6 +87,18 @@ class int_xml_frame_cache {
     }
     // Whether a hint speaks of the document this cache converted last.
     bool hint_applies(const int_xml_hint& hint, std::size_t size) const;
+    // Whether the hint's previous form is the form of the last conversion.
+    bool holds_previous_form(const int_xml_hint& hint) const {
+        return laid_out_ && hint.previous_serial != 0 && hint.previous_serial == last_change.serial &&
+               hint.previous_form.size() == form_size_;
+    }
+    // The frames of the last conversion, in the document and in its form.
+    const std::vector<frame_range>& last_document_frames() const { return document_frames_; }
+    const std::vector<frame_range>& last_form_frames() const { return form_frames_; }
+    // The frame at `place` of the last conversion is the frame at the same
+    // place now, its form copied as it stands: it is kept as convert keeps
+    // an unchanged frame.
+    void keep_place(std::size_t place);
     // Whether the document converted last held a zero byte.
     bool last_held_nul() const { return last_nul_; }
     void note_nul(bool held) { next_nul_ = held; }
@@ -107,10 +125,9 @@ class int_xml_frame_cache {
     std::vector<uint8_t> kept_, next_kept_;
     const std::vector<uint8_t>* changed_ = nullptr;
     // The layout of the last successful conversion and of the one in
-    // progress: the frames in the document (and in the form of the one in
-    // progress), the sizes, and whether the document held a zero byte (its
-    // conversion stops there).
-    std::vector<frame_range> document_frames_, next_document_frames_, next_form_frames_;
+    // progress: the frames in the document and in the form, the sizes, and
+    // whether the document held a zero byte (its conversion stops there).
+    std::vector<frame_range> document_frames_, form_frames_, next_document_frames_, next_form_frames_;
     std::size_t document_size_ = 0, form_size_ = 0;
     bool laid_out_ = false, last_nul_ = false, next_nul_ = false;
     // How the form of the conversion in progress differs from the last

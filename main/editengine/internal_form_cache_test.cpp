@@ -207,10 +207,10 @@ std::size_t alike_tail(std::string_view a, std::string_view b, std::size_t head)
 
 // Edits of every kind at random places (inside a frame, in a tag, between
 // frames, frames put in or taken out, a zero byte), each converted through
-// a cache told what the marking of the store found: the form is the one a
-// conversion without cache gives, and the change the cache tells lies
-// within the bytes the two forms really begin and end with alike, and names
-// the form before it.
+// a cache told what the marking of the store found (and given the form
+// before, or not): the form is the one a conversion without cache gives,
+// and the change the cache tells lies within the bytes the two forms really
+// begin and end with alike, and names the form before it.
 TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
     const std::vector<std::string> pieces = {
         "<frame type=\"mondai\"><p>あいう</p></frame>",
@@ -279,6 +279,12 @@ TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
         hint.tail = scan.tail;
         hint.spans = &scan.spans;
         const uint64_t before_serial = cache.last_change.serial;
+        // Two rounds in three the form before is at hand: the frames the edit
+        // left are copied from it.
+        if (round % 3 != 0) {
+            hint.previous_form = before_form;
+            hint.previous_serial = before_serial;
+        }
         std::string form, plain, msg, plain_msg;
         const int r = fcmini_int_xml(after, form, 20 * after.size() + 64, msg, &cache, &changed, &hint);
         const int whole = fcmini_int_xml(after, plain, 20 * after.size() + 64, plain_msg);

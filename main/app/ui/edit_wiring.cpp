@@ -83,9 +83,13 @@ int edit_wiring::compose_for_command() {
 int edit_wiring::compose_through_view(bool report) {
     tree_restored_ = false;
     if (!doc_.m_xmlText) return -1;
-    if (const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
-        r != 0)
-        return r;
+    // The document's internal form is the one the view handed over last
+    // (when its serial says so): the conversion copies the frames the edit
+    // left from it.
+    view_.lend_internal_form(doc_.m_internalXml, doc_.internal_change().serial);
+    const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
+    view_.lend_internal_form({}, 0);
+    if (r != 0) return r;
     view_.hand_over_internal_form(doc_);
     return 0;
 }

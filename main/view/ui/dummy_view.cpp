@@ -296,6 +296,8 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
         hint.head = m_storedScan.head;
         hint.tail = m_storedScan.tail;
         hint.spans = &m_storedScan.spans;
+        hint.previous_form = m_lentForm;
+        hint.previous_serial = m_lentSerial;
     }
     if (fcmini_int_xml(*m_xmlText, m_internalXml, m_xmlText->size() * 10 + kDocumentLimit, msg,
                        &m_internalFrames, changed, scanned ? &hint : nullptr) != 0) {

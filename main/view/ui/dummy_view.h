@@ -83,6 +83,14 @@ class DummyView : public BaseView {
     // is the one the next composition's conversion writes into: the view
     // holds no internal form until then (it converts the text anew at every
     // composition), and a keystroke copies no megabytes of it.
+    // The internal form handed over last, as its holder keeps it, with its
+    // serial: the stores until it is taken back (an empty form) copy the
+    // frames an edit left from it as they stand. The holder keeps it
+    // unchanged meanwhile.
+    void lend_internal_form(std::string_view form, uint64_t serial) {
+        m_lentForm = form;
+        m_lentSerial = serial;
+    }
     void hand_over_internal_form(CPrintDoc& doc) {
         doc.take_internal_form(m_internalXml, m_internalFrames.last_change);
         m_internalXml.clear();
@@ -541,6 +549,8 @@ class DummyView : public BaseView {
     frame_scan m_storedScan;
     std::size_t m_storedAfterSize = 0;
     bool m_storedScanned = false;
+    std::string_view m_lentForm;
+    uint64_t m_lentSerial = 0;
     // The context's composition serial after the view's last composition
     // (0 after a failed one): a store after an edit recomposes from it.
     uint64_t m_composedSerial = 0;
