@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main/compose/compose_state.h"
+#include "main/compose/frame_info.h"
 #include "main/compose/page_style.h"
 #include "main/compose/placement_info.h"
 #include "main/compose/segments.h"
@@ -82,6 +83,10 @@ struct document_parse {
     int encoding = XML_ENC_UNKNOWN;
     xml_outline outline;
     bool valid = false;
+    // What the last reading of the formula parts found in each child, and
+    // what the last frame table read of each.
+    formula_parts_memo parts;
+    root_attrs_memo frame_attrs;
 };
 
 // Step 3 through a kept parse: the document's tree in cache.parsed, the
@@ -102,6 +107,11 @@ int compose_parse_document(document_parse& cache, std::string_view document, std
 // Step 4: one placement record per formula part of the document, read from
 // the parts' placement files. Returns the number of parts, or -1.
 int compose_read_placements(std::vector<placement_rec>& placements, const parsed_document& parsed,
+                            compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
+                            const varno_style* print_style, std::string& msg);
+// The same through a kept parse: the parts of a child the last reading
+// walked are taken as it found them.
+int compose_read_placements(std::vector<placement_rec>& placements, document_parse& cache,
                             compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
                             const varno_style* print_style, std::string& msg);
 

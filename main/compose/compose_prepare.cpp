@@ -54,6 +54,16 @@ int compose_read_placements(std::vector<placement_rec>& placements, const parsed
                            print_style);
 }
 
+int compose_read_placements(std::vector<placement_rec>& placements, document_parse& cache,
+                            compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
+                            const varno_style* print_style, std::string& msg) {
+    ctx.ptheader_mode = 0;
+    ctx.header_count = 0;
+    placements.clear();
+    return read_frame_info(placements, cache.parsed.doc.root, ctx.temp_root, state, msg, problems, ctx,
+                           print_style, &cache.outline, &cache.parts);
+}
+
 int fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {
     int32_t column_width, gap, body;
     if (body_width == 0) {

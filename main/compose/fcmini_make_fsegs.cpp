@@ -22,7 +22,7 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     if (compose_parse_document(*ctx.parse_cache, document, msg, change) < 0) return FSEGS_FAILED;
     const parsed_document& parsed = ctx.parse_cache->parsed;
     // Read where the characters of every formula part lie.
-    int parts = compose_read_placements(placements, parsed, state, ctx, problems, print_style, msg);
+    int parts = compose_read_placements(placements, *ctx.parse_cache, state, ctx, problems, print_style, msg);
     if (parts < 0) return FSEGS_FAILED;
     // The page style: built-in defaults, then the teacher's print style.
     if (read_page_style(ps, print_style, ctx, layout_mode, msg) < 0) return FSEGS_FAILED;

@@ -59,16 +59,48 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
 }
 
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
-                      const std::vector<uint8_t>* edited, std::vector<root_element_attrs>* attrs) {
+                      const std::vector<uint8_t>* edited, std::vector<root_element_attrs>* attrs,
+                      const xml_outline* stamps, root_attrs_memo* memo) {
     table.clear();
     if (attrs) attrs->clear();
     if (!root) return true;
+    // The memo serves only when the stamps are the root's children's.
+    std::size_t children = 0;
+    if (memo && attrs && stamps) {
+        for (const xml_element* e = root->first_child; e && children <= stamps->children.size(); e = e->next_sibling)
+            ++children;
+        if (children != stamps->children.size()) memo = nullptr;
+    } else {
+        memo = nullptr;
+    }
+    root_attrs_memo before;
+    if (memo) {
+        before.stamps.swap(memo->stamps);
+        before.attrs.swap(memo->attrs);
+        memo->stamps.clear();
+        memo->attrs.clear();
+    }
     frame_attrs a;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
-    for (const xml_element* e = root->first_child; e; e = e->next_sibling) {
+    std::size_t k = 0, from = 0;  // the child's index; where the next kept one is sought
+    for (const xml_element* e = root->first_child; e; e = e->next_sibling, ++k) {
         if (xml_is_text(e)) continue;
-        const int what = read_frame_attrs(e, a);
-        if (what == ROOT_OTHER) return false;
+        int what = ROOT_OTHER;
+        const uint64_t stamp = memo ? stamps->children[k].stamp : 0;
+        std::size_t j = from;
+        while (stamp && j < before.stamps.size() && before.stamps[j] != stamp) ++j;
+        if (stamp && j < before.stamps.size() && j < before.attrs.size()) {
+            what = before.attrs[j].what;
+            a = before.attrs[j].attrs;
+            from = j + 1;
+        } else {
+            what = read_frame_attrs(e, a);
+        }
+        if (memo) memo->stamps.push_back(stamp);
+        if (what == ROOT_OTHER) {
+            if (memo) memo->stamps.clear();
+            return false;
+        }
         frame_info_entry& f = table.emplace_back();
         const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;
         f.state = 1;
@@ -105,5 +137,6 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                                prev->kind < BLOCK_CBREAK && prev->hidden;
         if (attrs) attrs->push_back({what, a});
     }
+    if (memo) memo->attrs = *attrs;
     return true;
 }

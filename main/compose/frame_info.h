@@ -56,6 +56,17 @@ int32_t problem_id_number(std::string_view id);
 // instead of its attribute. With attrs, each entry's record as it was read
 // (an answer hidden by such a heading hidden), so that the caller need not
 // read the elements again.
+// What the last build read of the root's element children, with their
+// stamps (the outline of a kept parse, xml_parser.h).
+struct root_attrs_memo {
+    std::vector<uint64_t> stamps;
+    std::vector<root_element_attrs> attrs;
+};
+
+// With the stamps of the root's children and a memo (and attrs), a child
+// whose stamp the memo holds is not read again: its attributes are those
+// read before. The memo is then what this build read.
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
                       const std::vector<uint8_t>* edited = nullptr,
-                      std::vector<root_element_attrs>* attrs = nullptr);
+                      std::vector<root_element_attrs>* attrs = nullptr, const xml_outline* stamps = nullptr,
+                      root_attrs_memo* memo = nullptr);

@@ -326,7 +326,11 @@ int run_document(page_run& r, const xml_document& doc) {
         const std::vector<uint8_t> edited = std::move(r.ctx.edited_frames);
         r.ctx.edited_frames.clear();
         r.edits_named = !edited.empty();
-        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs);
+        // Through the kept parse the document came from, a child it kept
+        // keeps the attributes read before.
+        document_parse* kept = r.ctx.parse_cache && &r.ctx.parse_cache->parsed.doc == &doc ? r.ctx.parse_cache.get() : nullptr;
+        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
+                         kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr);
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }

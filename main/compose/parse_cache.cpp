@@ -3,6 +3,7 @@
 // children in that stretch are parsed again, as a document of their own,
 // and put in place of the old ones.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "main/compose/common_bytes.h"
@@ -11,6 +12,13 @@
 namespace {
 
 constexpr std::string_view kTextOpen = "<fctext>", kTextClose = "</fctext>";
+
+// Each child parsed gets a stamp no other child of any parse had, so that
+// what a reader found in a child can be kept for as long as the child is.
+void stamp_children(std::vector<xml_outline::child>::iterator first, std::vector<xml_outline::child>::iterator last) {
+    static std::atomic<uint64_t> next{0};
+    for (; first != last; ++first) first->stamp = ++next;
+}
 
 // The text parsed is held for the next comparison, or, when its maker
 // names it by a serial, only its size and serial are.
@@ -31,6 +39,7 @@ int parse_whole(document_parse& cache, std::string_view document, std::string& m
         cache.parsed.release();
         return -1;
     }
+    stamp_children(cache.outline.children.begin(), cache.outline.children.end());
     note_text(cache, document, serial);
     cache.encoding = encoding;
     cache.valid = true;
@@ -148,6 +157,7 @@ bool reparse_stretch(document_parse& cache, std::string_view now, std::size_t he
         c->start = c->start - kTextOpen.size() + from;
         c->end = c->end - kTextOpen.size() + from;
     }
+    stamp_children(moved, moved + std::ptrdiff_t(part_outline.children.size()));
     for (auto c = moved + std::ptrdiff_t(part_outline.children.size()); c != out.end(); ++c) {
         c->start = std::size_t(std::ptrdiff_t(c->start) + shift);
         c->end = std::size_t(std::ptrdiff_t(c->end) + shift);

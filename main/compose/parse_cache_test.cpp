@@ -1,6 +1,8 @@
 // The composer's parse kept between compositions: after any change of the
 // text the kept tree is the tree a parse of the whole text gives, and a
-// change inside one frame parses that frame alone.
+// change inside one frame parses that frame alone; the readers of the tree
+// that keep what they read of a child find what a reading of the whole
+// text finds.
 #include <gtest/gtest.h>
 
 #include "main/compose/common_bytes.h"
@@ -58,6 +60,25 @@ std::string first_difference(const std::string& a, const std::string& b) {
     }
 }
 
+// The frame table's reading of the root's elements, written out: through
+// the kept parse's stamps and memo when given.
+std::string frame_attrs_of(const xml_document& doc, document_parse* kept) {
+    std::vector<frame_info_entry> table;
+    std::vector<root_element_attrs> attrs;
+    if (!build_frame_info(table, doc.root, nullptr, &attrs, kept ? &kept->outline : nullptr,
+                          kept ? &kept->frame_attrs : nullptr))
+        return "not a worksheet";
+    std::string out;
+    for (const root_element_attrs& r : attrs) {
+        const frame_attrs& a = r.attrs;
+        for (int32_t v : {r.what, a.kind, a.reset, a.frame_no, a.hidden, a.edit_flg, a.original_flg, a.seq,
+                          a.space_before, a.space_after, a.align, a.font_size, a.spanning, a.background.model})
+            out += std::to_string(v) + ",";
+        out += a.mondai_id + "\n";
+    }
+    return out;
+}
+
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -108,6 +129,10 @@ TEST(ParseCache, EveryChangeLeavesTheTreeOfTheWholeText) {
         const int r = compose_parse_document(cache, step.text, msg);
         const std::string whole = parsed_whole(step.text);
         EXPECT_EQ(first_difference(r < 0 ? "failed: " + msg : tree_of(cache.parsed.doc), whole), "");
+        // The frame table reads of a kept child what it read before.
+        parsed_document fresh;
+        if (r == 0 && compose_parse_document(fresh, step.text, msg) == 0)
+            EXPECT_EQ(first_difference(frame_attrs_of(cache.parsed.doc, &cache), frame_attrs_of(fresh.doc, nullptr)), "");
     }
 }
 

@@ -267,42 +267,108 @@ int count_formula_parts(const xml_element* element) {
 
 namespace {
 
-void walk_parts(std::vector<part_path_rec>& paths, const xml_element* e, const std::string& temp_root,
-                const mondai_array& problems, fcmini_ctx& ctx, const varno_style* print_style) {
-    for (; e; e = e->next_sibling) {
-        if (e->name == "frame") {
-            std::string type;
-            get_attribute(e, "type", type);
-            ctx.ptheader_mode = type == "ptheader" ? 1 : type == "zenkaito" ? 2 : 0;
-            bool show_mondai = print_style && print_style->show_mondai == 1;
-            if (type == (show_mondai ? "ptheader" : "zenkaito")) ++ctx.header_count;
-        }
-        int32_t problem_no, part_number;
-        if (formula_part(e, problem_no, part_number)) {
-            char p[16], name[16];
-            std::snprintf(p, sizeof p, "%08d", problem_no);
-            std::snprintf(name, sizeof name, "frm%03d", part_number);
-            std::filesystem::path folder = parts_folder(p, problem_no, temp_root, problems, ctx);
-            paths.push_back({problem_no, part_number - 1, folder / (std::string(name) + ".txt")});
-        }
-        walk_parts(paths, e->first_child, temp_root, problems, ctx, print_style);
+// The walk's step at one element: a frame sets the mode its parts are
+// found in, a formula part adds its path.
+void visit(std::vector<part_path_rec>& paths, const xml_element* e, const std::string& temp_root,
+           const mondai_array& problems, fcmini_ctx& ctx, const varno_style* print_style) {
+    if (e->name == "frame") {
+        std::string type;
+        get_attribute(e, "type", type);
+        ctx.ptheader_mode = type == "ptheader" ? 1 : type == "zenkaito" ? 2 : 0;
+        bool show_mondai = print_style && print_style->show_mondai == 1;
+        if (type == (show_mondai ? "ptheader" : "zenkaito")) ++ctx.header_count;
     }
+    int32_t problem_no, part_number;
+    if (formula_part(e, problem_no, part_number)) {
+        char p[16], name[16];
+        std::snprintf(p, sizeof p, "%08d", problem_no);
+        std::snprintf(name, sizeof name, "frm%03d", part_number);
+        std::filesystem::path folder = parts_folder(p, problem_no, temp_root, problems, ctx);
+        paths.push_back({problem_no, part_number - 1, folder / (std::string(name) + ".txt")});
+    }
+}
+
+// The element and everything below it, in document order.
+void walk_element(std::vector<part_path_rec>& paths, const xml_element* e, const std::string& temp_root,
+                  const mondai_array& problems, fcmini_ctx& ctx, const varno_style* print_style) {
+    visit(paths, e, temp_root, problems, ctx, print_style);
+    for (const xml_element* c = e->first_child; c; c = c->next_sibling)
+        walk_element(paths, c, temp_root, problems, ctx, print_style);
+}
+
+// What the paths depend on besides the document: the work root, the modes
+// and the folders of the problems the parts may be found in.
+std::string parts_context(const std::string& temp_root, const mondai_array& problems, const fcmini_ctx& ctx,
+                          const varno_style* print_style) {
+    std::string c = temp_root;
+    c += '\0';
+    c += std::to_string(ctx.doc_mode) + ',' + std::to_string(ctx.answer_print_no) + ',' +
+         std::to_string(print_style ? print_style->show_mondai : -1);
+    for (const Mondai& m : problems.entries) {
+        c += '\0';
+        c += m.id;
+        c += '\1';
+        c += m.folder_name;
+    }
+    return c;
+}
+
+// Whether the outline's children are the root's, one for one.
+bool stamps_fit(const xml_element* root, const xml_outline& outline) {
+    std::size_t n = 0;
+    for (const xml_element* c = root->first_child; c; c = c->next_sibling)
+        if (++n > outline.children.size()) return false;
+    return n == outline.children.size();
 }
 
 }  // namespace
 
 void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* root,
                         const std::string& temp_root, const mondai_array& problems, fcmini_ctx& ctx,
-                        const varno_style* print_style) {
+                        const varno_style* print_style, const xml_outline* stamps, formula_parts_memo* memo) {
     paths.clear();
-    walk_parts(paths, root, temp_root, problems, ctx, print_style);
+    if (!root) return;
+    if (!memo || !stamps || !stamps_fit(root, *stamps)) {
+        if (memo) memo->children.clear();
+        walk_element(paths, root, temp_root, problems, ctx, print_style);
+        return;
+    }
+    std::string context = parts_context(temp_root, problems, ctx, print_style);
+    std::vector<child_parts> before;
+    if (context == memo->context) before.swap(memo->children);
+    memo->context = std::move(context);
+    memo->children.clear();
+    visit(paths, root, temp_root, problems, ctx, print_style);
+    // The kept children keep their order: the one sought lies after the
+    // last one found.
+    std::size_t from = 0, k = 0;
+    for (const xml_element* c = root->first_child; c; c = c->next_sibling, ++k) {
+        const uint64_t stamp = stamps->children[k].stamp;
+        std::size_t j = from;
+        while (stamp && j < before.size() && before[j].stamp != stamp) ++j;
+        child_parts& now = memo->children.emplace_back();
+        if (stamp && j < before.size() && before[j].mode_in == ctx.ptheader_mode) {
+            now = std::move(before[j]);
+            from = j + 1;
+            ctx.ptheader_mode = now.mode_out;
+            ctx.header_count += now.headers;
+        } else {
+            now.stamp = stamp;
+            now.mode_in = ctx.ptheader_mode;
+            const int32_t headers = ctx.header_count;
+            walk_element(now.paths, c, temp_root, problems, ctx, print_style);
+            now.mode_out = ctx.ptheader_mode;
+            now.headers = ctx.header_count - headers;
+        }
+        paths.insert(paths.end(), now.paths.begin(), now.paths.end());
+    }
 }
 
 int read_frame_info(std::vector<placement_rec>& recs, const xml_element* root, const std::string& temp_root,
                     compose_state& state, std::string& msg, const mondai_array& problems, fcmini_ctx& ctx,
-                    const varno_style* print_style) {
+                    const varno_style* print_style, const xml_outline* stamps, formula_parts_memo* memo) {
     std::vector<part_path_rec> paths;
-    find_formula_parts(paths, root, temp_root, problems, ctx, print_style);
+    find_formula_parts(paths, root, temp_root, problems, ctx, print_style, stamps, memo);
     if (recs.size() < paths.size()) recs.resize(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i)
         if (read_one(recs[i], paths[i], state, msg) < 0) return -1;

@@ -17,6 +17,7 @@ struct fcmini_ctx;
 struct mondai_array;
 struct varno_style;
 struct xml_element;
+struct xml_outline;
 
 struct placement_char {
     int32_t font = 0;     // index of the face name in the style-key table
@@ -52,18 +53,41 @@ bool parse_formula_part_id(std::string_view id, int32_t& problem_no, int32_t& pa
 // The number of formula-part `mobj` elements below the element.
 int count_formula_parts(const xml_element* element);
 
+// What a walk found under one child of the root, kept with the child's
+// stamp: the mode it began and ended in, the headers it counted and the
+// parts' paths.
+struct child_parts {
+    uint64_t stamp = 0;
+    int32_t mode_in = 0, mode_out = 0, headers = 0;
+    std::vector<part_path_rec> paths;
+};
+
+// The walk's findings of the last composition, and what else the paths
+// depended on (the work root, the document and print modes, the problems'
+// folders).
+struct formula_parts_memo {
+    std::string context;
+    std::vector<child_parts> children;
+};
+
 // Walks the document in order and fills one path record per formula part.
 // It keeps the context's `ptheader_mode` and `header_count` up to date.
+// With the stamps of the root's children (the outline of a kept parse,
+// xml_parser.h) and a memo, a child whose stamp the memo holds, walked in
+// the same context and mode, gives the parts found before without being
+// walked again; the memo is then what this walk found.
 void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* root,
                         const std::string& temp_root, const mondai_array& problems, fcmini_ctx& ctx,
-                        const varno_style* print_style);
+                        const varno_style* print_style, const xml_outline* stamps = nullptr,
+                        formula_parts_memo* memo = nullptr);
 
 // Reads the placement file of every formula part of the document into
 // recs, one record per part in document order; face names go into the
 // style-key table. Returns the number of parts read, or -1 with a message.
 int read_frame_info(std::vector<placement_rec>& recs, const xml_element* root, const std::string& temp_root,
                     compose_state& state, std::string& msg, const mondai_array& problems, fcmini_ctx& ctx,
-                    const varno_style* print_style);
+                    const varno_style* print_style, const xml_outline* stamps = nullptr,
+                    formula_parts_memo* memo = nullptr);
 
 // A face name written as UTF-16 units of four hex digits, as UTF-8; false
 // for a length not a multiple of four or a digit that is not hex.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <fstream>
 
+#include "main/compose/compose_driver.h"
 #include "main/compose/compose_state.h"
 #include "main/compose/segments.h"
 #include "main/compose/xml_parser.h"
@@ -171,6 +172,69 @@ TEST(FindFormulaParts, CountsTitleBlocks) {
     ctx.header_count = 0;
     find_formula_parts(paths, d.doc.root, "/w", problems, ctx, nullptr);
     EXPECT_EQ(ctx.header_count, 1);
+}
+
+// Through a kept parse the walk takes the parts of the children it walked
+// before: after every change (in the text, the problems' folders or the
+// mode) it finds what a walk of the whole new tree finds, also where a
+// changed head moves the mode of the kept children behind it.
+TEST(FindFormulaParts, AKeptParseFindsWhatAWholeWalkFinds) {
+    mondai_array problems;
+    init_mondai_array(problems);
+    int32_t index;
+    std::string msg;
+    Mondai* own = GetNewMondai(problems, index, msg);
+    own->id = "00000077";
+    own->folder_name = "A";
+    const std::string sheet =
+        "<fctext><frame type=\"ptheader\"><mobj id=\"92100004_frm001\"/>題</frame>"
+        "<mobj id=\"92100004_frm002\"/>"
+        "<frame><p>問<mobj id=\"00000077_frm001\"/></p></frame>"
+        "<frame type=\"zenkaito\"><mobj id=\"92200012_frm001\"/></frame>"
+        "<frame><mobj id=\"00000077_frm002\"/>答</frame></fctext>";
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    struct step {
+        const char* name;
+        std::string text;
+        std::string folder = "A";
+        int doc_mode = 2;
+    };
+    const step steps[] = {
+        {"the sheet", sheet},
+        {"a character typed", replaced(sheet, "問", "問い")},
+        {"a part put into a frame", replaced(sheet, "答", "答<mobj id=\"00000077_frm003\"/>")},
+        {"the head's type changed", replaced(sheet, "<frame type=\"ptheader\">", "<frame type=\"zenkaito\">")},
+        {"back", sheet},
+        {"the problem's folder renamed", sheet, "B"},
+        {"another document mode", sheet, "B", 1},
+        {"a frame taken out", replaced(sheet, "<frame type=\"zenkaito\"><mobj id=\"92200012_frm001\"/></frame>", ""), "B", 1},
+        {"the sheet again", sheet},
+    };
+    document_parse cache;
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        own->folder_name = s.folder;
+        ASSERT_EQ(compose_parse_document(cache, s.text, msg), 0) << msg;
+        parsed whole(s.text);
+        fcmini_ctx kept, fresh;
+        kept.doc_mode = fresh.doc_mode = s.doc_mode;
+        std::vector<part_path_rec> by_memo, by_walk;
+        find_formula_parts(by_memo, cache.parsed.doc.root, "/w", problems, kept, nullptr, &cache.outline, &cache.parts);
+        find_formula_parts(by_walk, whole.doc.root, "/w", problems, fresh, nullptr);
+        ASSERT_EQ(by_memo.size(), by_walk.size());
+        for (std::size_t i = 0; i < by_walk.size(); ++i) {
+            EXPECT_EQ(by_memo[i].path, by_walk[i].path) << i;
+            EXPECT_EQ(by_memo[i].problem_no, by_walk[i].problem_no) << i;
+            EXPECT_EQ(by_memo[i].part_index, by_walk[i].part_index) << i;
+        }
+        EXPECT_EQ(kept.ptheader_mode, fresh.ptheader_mode);
+        EXPECT_EQ(kept.header_count, fresh.header_count);
+    }
 }
 
 TEST(ReadFrameInfo, FileFailures) {

@@ -97,6 +97,9 @@ struct xml_outline {
     struct child {
         std::size_t start = 0, end = 0;
         bool element = false;  // else a text run
+        // Set by a kept parse: a child parsed again gets a new one, a kept
+        // child keeps its own (0: none given).
+        uint64_t stamp = 0;
     };
     std::vector<child> children;
 };
