@@ -506,15 +506,17 @@ void leave_room_after(page_run& r, int entry) {
     // the entry still fits in what it took before with its room.
     const frame_info_entry* p = known && prev[k].last_seg >= prev[k].first_seg ? &prev[k] : nullptr;
     int room = p ? (p->room_end - p->first_seg) - (r.next - fi.first_seg) : 0;
-    // An edited frame gets room for the keystrokes that follow in it, and
-    // for twice what this edit added (a commit of many characters). A
-    // whole composition composes every frame: the edited ones are those
-    // its caller named.
+    // An edited frame gets room for the keystrokes that follow in it, for
+    // four more edits of what this one added (commits of many characters
+    // follow one another), and for a quarter of its length (a long frame
+    // split anew where it grew). A whole composition composes every frame:
+    // the edited ones are those its caller named.
     const bool typed_in = fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK &&
                           !is_heading_frame(fi.kind) && (r.reuse || fi.edit_flg);
     if (typed_in) {
-        const int grown = p ? (r.next - fi.first_seg) - (p->last_seg - p->first_seg + 1) : 0;
-        room = std::max({room, kSpareRoom, 2 * grown});
+        const int extent = r.next - fi.first_seg;
+        const int grown = p ? extent - (p->last_seg - p->first_seg + 1) : 0;
+        room = std::max({room, kSpareRoom, 4 * grown, extent / 4});
     }
     keep_room(r, entry, room);
 }
