@@ -35,6 +35,17 @@ struct parsed : parsed_xml {
     explicit parsed(const std::string& text) : parsed_xml(text) { EXPECT_EQ(result, 0) << msg; }
 };
 
+// A problem of the worksheet's array: its id and work folder.
+Mondai* add_problem(mondai_array& problems, const char* id, const std::string& folder = "") {
+    int32_t index;
+    std::string msg;
+    Mondai* m = GetNewMondai(problems, index, msg);
+    EXPECT_NE(m, nullptr) << msg;
+    m->id = id;
+    m->folder_name = folder;
+    return m;
+}
+
 // "ＭＳ 明朝" and "Kelda Roman" written as hex UTF-16 units.
 const char* kMincho = "FF2DFF330020660E671D";
 const char* kRoman = "004B0065006C0064006100200052006F006D0061006E";
@@ -69,11 +80,8 @@ TEST(ReadFrameInfo, ReadsEveryPartOfTheDocument) {
 
     mondai_array problems;
     init_mondai_array(problems);
-    int32_t index;
+    add_problem(problems, "00012345", "book1");
     std::string msg;
-    Mondai* m = GetNewMondai(problems, index, msg);
-    m->id = "00012345";
-    m->folder_name = "book1";
     fcmini_ctx ctx;
     ctx.doc_mode = 2;
     compose_state state;
@@ -110,13 +118,8 @@ TEST(ReadFrameInfo, ReadsEveryPartOfTheDocument) {
 TEST(FindFormulaParts, FoldersByModeAndProblem) {
     mondai_array problems;
     init_mondai_array(problems);
-    int32_t index;
-    std::string msg;
-    Mondai* own = GetNewMondai(problems, index, msg);
-    own->id = "00000077";
-    own->folder_name = "\x83\x65\x83\x58\x83\x67";  // "テスト" in Shift-JIS
-    Mondai* block = GetNewMondai(problems, index, msg);
-    block->id = "91000003";
+    add_problem(problems, "00000077", "\x83\x65\x83\x58\x83\x67");  // "テスト" in Shift-JIS
+    add_problem(problems, "91000003");
     char pid[16];
     std::snprintf(pid, sizeof pid, "%04d", int(getpid()));
     const std::string base = std::string("/w/") + pid + "/";
@@ -181,11 +184,8 @@ TEST(FindFormulaParts, CountsTitleBlocks) {
 TEST(FindFormulaParts, AKeptParseFindsWhatAWholeWalkFinds) {
     mondai_array problems;
     init_mondai_array(problems);
-    int32_t index;
+    Mondai* own = add_problem(problems, "00000077", "A");
     std::string msg;
-    Mondai* own = GetNewMondai(problems, index, msg);
-    own->id = "00000077";
-    own->folder_name = "A";
     const std::string sheet =
         "<fctext><frame type=\"ptheader\"><mobj id=\"92100004_frm001\"/>題</frame>"
         "<mobj id=\"92100004_frm002\"/>"
