@@ -44,24 +44,32 @@ int compose_parse_document(parsed_document& parsed, std::string_view document, s
     return 0;
 }
 
-int compose_read_placements(std::vector<placement_rec>& placements, const parsed_document& parsed,
-                            compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
-                            const varno_style* print_style, std::string& msg) {
+namespace {
+
+// The placements of the formula parts found under root, from the start of
+// the walk's modes.
+int read_placements(std::vector<placement_rec>& placements, const xml_element* root, compose_state& state,
+                    fcmini_ctx& ctx, const mondai_array& problems, const varno_style* print_style,
+                    std::string& msg, const xml_outline* stamps, formula_parts_memo* memo) {
     ctx.ptheader_mode = 0;
     ctx.header_count = 0;
     placements.clear();
-    return read_frame_info(placements, parsed.doc.root, ctx.temp_root, state, msg, problems, ctx,
-                           print_style);
+    return read_frame_info(placements, root, ctx.temp_root, state, msg, problems, ctx, print_style, stamps, memo);
+}
+
+}  // namespace
+
+int compose_read_placements(std::vector<placement_rec>& placements, const parsed_document& parsed,
+                            compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
+                            const varno_style* print_style, std::string& msg) {
+    return read_placements(placements, parsed.doc.root, state, ctx, problems, print_style, msg, nullptr, nullptr);
 }
 
 int compose_read_placements(std::vector<placement_rec>& placements, document_parse& cache,
                             compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
                             const varno_style* print_style, std::string& msg) {
-    ctx.ptheader_mode = 0;
-    ctx.header_count = 0;
-    placements.clear();
-    return read_frame_info(placements, cache.parsed.doc.root, ctx.temp_root, state, msg, problems, ctx,
-                           print_style, &cache.outline, &cache.parts);
+    return read_placements(placements, cache.parsed.doc.root, state, ctx, problems, print_style, msg,
+                           &cache.outline, &cache.parts);
 }
 
 int fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {

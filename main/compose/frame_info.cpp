@@ -65,14 +65,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
     if (attrs) attrs->clear();
     if (!root) return true;
     // The memo serves only when the stamps are the root's children's.
-    std::size_t children = 0;
-    if (memo && attrs && stamps) {
-        for (const xml_element* e = root->first_child; e && children <= stamps->children.size(); e = e->next_sibling)
-            ++children;
-        if (children != stamps->children.size()) memo = nullptr;
-    } else {
-        memo = nullptr;
-    }
+    if (!attrs || !stamps || !outline_fits(root, *stamps)) memo = nullptr;
     root_attrs_memo before;
     if (memo) {
         before.stamps.swap(memo->stamps);

@@ -313,14 +313,6 @@ std::string parts_context(const std::string& temp_root, const mondai_array& prob
     return c;
 }
 
-// Whether the outline's children are the root's, one for one.
-bool stamps_fit(const xml_element* root, const xml_outline& outline) {
-    std::size_t n = 0;
-    for (const xml_element* c = root->first_child; c; c = c->next_sibling)
-        if (++n > outline.children.size()) return false;
-    return n == outline.children.size();
-}
-
 }  // namespace
 
 void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* root,
@@ -328,7 +320,7 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
                         const varno_style* print_style, const xml_outline* stamps, formula_parts_memo* memo) {
     paths.clear();
     if (!root) return;
-    if (!memo || !stamps || !stamps_fit(root, *stamps)) {
+    if (!memo || !stamps || !outline_fits(root, *stamps)) {
         if (memo) memo->children.clear();
         walk_element(paths, root, temp_root, problems, ctx, print_style);
         return;

@@ -411,6 +411,13 @@ std::string expand_cdata(std::string_view src) {
     return out;
 }
 
+bool outline_fits(const xml_element* root, const xml_outline& outline) {
+    std::size_t n = 0;
+    for (const xml_element* c = root ? root->first_child : nullptr; c; c = c->next_sibling)
+        if (++n > outline.children.size()) return false;
+    return root && n == outline.children.size();
+}
+
 bool get_attribute(const xml_element* element, std::string_view name, std::string& dest, int capacity) {
     dest.clear();
     if (!element) return false;

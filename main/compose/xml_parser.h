@@ -104,6 +104,10 @@ struct xml_outline {
     std::vector<child> children;
 };
 
+// Whether the outline's children are the element's, one for one (the
+// outline a kept parse holds, and the root of its tree).
+bool outline_fits(const xml_element* root, const xml_outline& outline);
+
 // Parses the text (up to its first zero byte) into doc. An encoding of 0 is
 // decided by the declaration and written back. Returns 0, or -1 with one
 // message. An outline, when given, receives where the root's children lie.

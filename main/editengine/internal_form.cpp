@@ -321,6 +321,24 @@ namespace {
 // them, so that a form of one cache never passes for another's.
 std::atomic<uint64_t> form_serials{0};
 
+// The frames of a document that lie wholly in the bytes it begins and ends
+// with alike with the document converted last, at the same places there
+// (by their order, and so their numbers): the first `head` of them and
+// those from `tail` on (none when the count of frames changed), never
+// overlapping.
+void unchanged_frames(const std::vector<frame_range>& was, const std::vector<frame_range>& now,
+                      const int_xml_hint& hint, std::size_t size, std::size_t& head, std::size_t& tail) {
+    head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head] && now[head].end <= hint.head) ++head;
+    tail = now.size();
+    if (was.size() != now.size()) return;
+    const std::ptrdiff_t shift = std::ptrdiff_t(size) - std::ptrdiff_t(hint.was_size);
+    while (tail > head && now[tail - 1].start >= size - hint.tail &&
+           std::ptrdiff_t(was[tail - 1].start) + shift == std::ptrdiff_t(now[tail - 1].start) &&
+           std::ptrdiff_t(was[tail - 1].end) + shift == std::ptrdiff_t(now[tail - 1].end))
+        --tail;
+}
+
 }  // namespace
 
 bool int_xml_frame_cache::hint_applies(const int_xml_hint& hint, std::size_t size) const {
@@ -340,8 +358,9 @@ text_change int_xml_frame_cache::change_against_last(std::size_t size, std::size
     // with the same numbers, convert alike), then the text after them that
     // both copy as it stands, up to the next frame of either or the first
     // changed byte.
-    std::size_t k = 0;
-    while (k < f0 && k < f1 && x0[k] == x1[k] && x1[k].end <= hint.head) ++k;
+    std::size_t k = 0, j1 = f1;
+    unchanged_frames(x0, x1, hint, n1, k, j1);
+    const std::size_t j0 = f0 == f1 ? j1 : f0;  // the same frames from j1 on, when the count is kept
     const std::size_t from = k > 0 ? x1[k - 1].end : 0, form_from = k > 0 ? i1[k - 1].end : 0;
     const std::size_t until = std::min({hint.head, k < f0 ? x0[k].start : n0, k < f1 ? x1[k].start : n1});
     c.head = form_from + (until > from ? until - from : 0);
@@ -350,12 +369,6 @@ text_change int_xml_frame_cache::change_against_last(std::size_t size, std::size
     // then the text before them that both copy as it stands, back to the
     // frame before it in either or the last changed byte.
     const std::ptrdiff_t shift = std::ptrdiff_t(n1) - std::ptrdiff_t(n0);
-    const auto moved = [shift](frame_range s) {
-        return frame_range{std::size_t(std::ptrdiff_t(s.start) + shift), std::size_t(std::ptrdiff_t(s.end) + shift)};
-    };
-    std::size_t j0 = f0, j1 = f1;
-    if (f0 == f1)
-        while (j1 > 0 && x1[j1 - 1].start >= n1 - hint.tail && moved(x0[j0 - 1]) == x1[j1 - 1]) --j0, --j1;
     const std::size_t gap_end = j1 < f1 ? x1[j1].start : n1;
     const std::size_t gap1 = j1 > 0 ? x1[j1 - 1].end : 0;
     const std::size_t gap0 = j0 > 0 ? std::size_t(std::ptrdiff_t(x0[j0 - 1].end) + shift) : std::size_t(std::max<std::ptrdiff_t>(0, shift));
@@ -435,24 +448,6 @@ void append_frame_id(std::string& out, int number) {
     while (n > 0)
         out += digits[--n];
     out += "\">";
-}
-
-// The frames of a document that lie wholly in the bytes it begins and ends
-// with alike with the document converted last, at the same places there
-// (by their order, and so their numbers): the first `head` of them and
-// those from `tail` on (none when the count of frames changed), never
-// overlapping.
-void unchanged_frames(const std::vector<frame_range>& was, const std::vector<frame_range>& now,
-                      const int_xml_hint& hint, std::size_t size, std::size_t& head, std::size_t& tail) {
-    head = 0;
-    while (head < was.size() && head < now.size() && was[head] == now[head] && now[head].end <= hint.head) ++head;
-    tail = now.size();
-    if (was.size() != now.size()) return;
-    const std::ptrdiff_t shift = std::ptrdiff_t(size) - std::ptrdiff_t(hint.was_size);
-    while (tail > head && now[tail - 1].start >= size - hint.tail &&
-           std::ptrdiff_t(was[tail - 1].start) + shift == std::ptrdiff_t(now[tail - 1].start) &&
-           std::ptrdiff_t(was[tail - 1].end) + shift == std::ptrdiff_t(now[tail - 1].end))
-        --tail;
 }
 
 // The conversion, each frame's content through the cache when there is one.
