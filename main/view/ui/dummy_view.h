@@ -446,6 +446,9 @@ class DummyView : public BaseView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab are keys of the worksheet, as in a document view:
+    // they never move the keyboard out of the view to the bars.
+    bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void timerEvent(QTimerEvent* event) override;
@@ -531,6 +534,11 @@ class DummyView : public BaseView {
     void caret_moved();
     bool crosses_fixed_frame() const;
     void paint_preedit(QPainter& p);
+    // The screen rectangle of the caret's line from the caret to the line's
+    // end (empty when the caret has no drawn line), and that part of the
+    // page image drawn again `by` pixels further right, within the line.
+    QRect caret_line_tail() const;
+    void push_line_tail(QPainter& p, const QRect& tail, int by);
 
     view_host& m_host;
     fcmini_ctx& m_ctx;

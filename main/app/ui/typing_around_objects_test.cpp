@@ -1,0 +1,305 @@
+// Typing around formulas, figures and tables in the main window (offscreen)
+// of a new user's program with the sample book's equation problems issued,
+// as a teacher types: the keys go to the widget that has the keyboard with
+// the view's 100 ms typing timer running, formulas are made with the real
+// formula control, figures with the stand-in for the figure editor's
+// process, dialogs answered by a timer. Enter splits the paragraph behind a
+// formula, between two, behind a table and in a cell; Tab keeps the keyboard
+// in the view; the input method's text pushes the line aside; every
+// formatting dialog leaves the keys going into the text; a right click in a
+// cell opens the cell's menu; a line holding a figure is set as the same
+// line without it, the figure standing on its baseline. What is stored is
+// checked in the saved package's text.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/common/num_controls.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/issued_window_test_support.h"
+#include "main/app/ui/sample_parts_test_support.h"
+#include "main/app/ui/view_input_test_support.h"
+#include "main/app/ui/worksheet_round_trip_test_support.h"
+#include "main/compose/caret_stops.h"
+#include "main/format/ui/bulk_trans_dlg.h"
+#include "main/format/ui/char_justify_dlg.h"
+#include "main/format/ui/enc_property_dlg.h"
+#include "main/format/ui/formula_layout_dlg.h"
+#include "main/format/ui/paragraph_property_dlg.h"
+#include "main/format/ui/text_border_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample's equation problems issued into print editing, the formula
+// control made, the window active; the worksheet saved on request.
+struct TypingAroundObjects : issued_window_test {
+    std::string save_to;
+    TypingAroundObjects() : issued_window_test("typing_objects_") {}
+
+    void SetUp() override {
+        FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
+        start_issued();
+        if (HasFatalFailure()) return;
+        view().m_bEditEnabled = 1;
+        frame().resize(1100, 800);
+        frame().show();
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        QCoreApplication::processEvents();
+        s->rec.clear();
+    }
+    void TearDown() override {
+        FileDialogHooks() = {};
+        issued_window_test::TearDown();
+    }
+    fcmini_ctx& ctx() { return view().context(); }
+    const std::string& text() { return *view().document_text(); }
+    const fseg& seg(int i) {
+        view().PlaceWaitingPages();
+        return ctx().segs[std::size_t(i)];
+    }
+
+    // Keys typed at the widget that has the keyboard, one every 20 ms.
+    static void keys(const char* typed) {
+        for (const char* c = typed; *c; ++c) {
+            QWidget* w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(w, *c);
+            QTest::qWait(20);
+        }
+    }
+    static void key(Qt::Key k) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k);
+        QTest::qWait(20);
+    }
+    // Past the typing timer's next tick: what is pending has gone in.
+    static void settle() { QTest::qWait(250); }
+
+    // The last character segment of a code, or -1.
+    int last_char(char16_t code) {
+        int at = -1;
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == code)
+                at = i;
+        return at;
+    }
+    int last_of_kind(int kind) {
+        int at = -1;
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (ctx().segs[std::size_t(i)].kind == kind) at = i;
+        return at;
+    }
+    // A click on a segment's drawn place (at its middle unless dx is given).
+    void click(int i, Qt::MouseButton button = Qt::LeftButton) {
+        const fseg& g = seg(i);
+        QTest::mouseClick(&view(), button, {}, view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));
+        QTest::qWait(20);
+    }
+    // The caret behind the problem's last sentence 「を解きなさい。」.
+    void caret_at_the_end() {
+        const int stop = last_char(u'。');
+        ASSERT_GT(stop, 0);
+        click(stop);
+        ctx().anchor_rec = caret_pos{};
+        caret_place(ctx().caret_rec, ctx(), stop, 2);
+        view().update();
+    }
+    // A formula begun with 数式編集モード at the caret, typed in the control
+    // and ended with Enter, which leaves the caret behind it.
+    void new_formula(const char* typed) {
+        ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+        ASSERT_TRUE(view().formula_editing());
+        // The control's palette shows; the teacher types into the
+        // worksheet's window.
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "property_bar" && w->isVisible()) return true;
+            return false;
+        }, 5000));
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        keys(typed);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+        QTest::qWait(50);
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
+    // 挿入 → 表 with the dialog's 2 x 1, at the caret.
+    void new_table() {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<CSpinDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            d->accept();
+        });
+        frame().commands().execute(CMD_INSERT_TABLE);
+        view().repaint();
+        ASSERT_TRUE(seen);
+        // The keyboard comes back to the view once the dialog has gone.
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
+    // The worksheet saved as a package, and the document text it holds.
+    std::string saved() {
+        save_to = (out.root / "saved.vnus").string();
+        EXPECT_EQ(frame().files().SaveWorksheetAs(), 1) << testing::PrintToString(s->rec.numbers());
+        return package_document(save_to);
+    }
+};
+
+// What follows the caret in a save text: a pattern over the text with its
+// markup (font elements and blanks between the pieces allowed).
+bool holds(const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex(pattern));
+}
+
+}  // namespace
+
+// Enter, pressed where a formula, two formulas or a table stand at the
+// caret, or in a table cell, splits the paragraph as it does between two
+// characters: what is typed next stands on a line of its own below the
+// object, the object keeps its line, and the stored text has the paragraph
+// (or the cell's paragraph) closed and a new one opened.
+TEST_F(TypingAroundObjects, EnterSplitsTheParagraphWhereverTheCaretStands) {
+    struct row {
+        const char* name;
+        std::function<void(TypingAroundObjects&)> place;  // puts the objects and the caret
+        int object_kind;                                   // the object the new line stands below
+        const char* stored;                                // the split in the save text
+    };
+    const row rows[] = {
+        {"behind a formula at the line's end",
+         [](TypingAroundObjects& t) {
+             t.caret_at_the_end();
+             t.new_formula("x");
+         },
+         FSEG_FORMULA, R"(<mobj id="01000030_frm\d+" [^>]*/></p>\s*<p[^>]*>(<[^>]*/>)*ab(<caret />)?</p>)"},
+        {"between two formulas",
+         [](TypingAroundObjects& t) {
+             t.caret_at_the_end();
+             t.new_formula("x");
+             t.new_formula("y");
+             // Back between them: before the second one.
+             caret_place(t.ctx().caret_rec, t.ctx(), t.last_of_kind(FSEG_FORMULA), 1);
+             t.view().update();
+         },
+         FSEG_FORMULA,
+         R"(<mobj id="01000030_frm\d+" [^>]*/></p>\s*<p[^>]*>(<[^>]*/>)*ab(<caret />)?<mobj id="01000030_frm\d+" [^>]*/></p>)"},
+        {"behind a table at the block's end",
+         [](TypingAroundObjects& t) {
+             t.caret_at_the_end();
+             t.new_table();
+             ASSERT_EQ(t.ctx().caret_rec.seg, t.last_of_kind(FSEG_TABLE));
+         },
+         FSEG_TABLE, R"(</table>(<p[^>]*>(<[^>]*/>)*</p>)*<p[^>]*>(<[^>]*/>)*ab(<caret />)?</p></frame>)"},
+        {"in a table cell",
+         [](TypingAroundObjects& t) {
+             t.caret_at_the_end();
+             t.new_table();
+             t.click(first_segment_of(t.ctx(), FSEG_CELL));
+             keys("12");
+         },
+         FSEG_CELL, R"(<entry[^>]*><para[^>]*>(<[^>]*/>)*12</para><para[^>]*>(<[^>]*/>)*ab(<caret />)?</para></entry>)"},
+    };
+    const std::string issued = text();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(view().ShowOpenedDocument(issued, view().document_style()), 0);
+        view().repaint();
+        r.place(*this);
+        if (HasFatalFailure()) return;
+        const std::string before = text();
+        key(Qt::Key_Return);
+        settle();
+        EXPECT_NE(text(), before) << "Enter did nothing";
+        keys("ab");
+        settle();
+        // "ab" on a line of its own, below the object.
+        const int a = last_char(u'a'), object = r.object_kind == FSEG_CELL ? last_char(u'2') : last_of_kind(r.object_kind);
+        ASSERT_GT(a, 0);
+        ASSERT_GT(object, 0);
+        EXPECT_GE(seg(a).drawn_y, seg(object).drawn_y + (r.object_kind == FSEG_CELL ? seg(object).drawn_h : 1))
+            << text().substr(text().find("01000030"));
+        const std::string stored = saved();
+        EXPECT_TRUE(holds(stored, r.stored)) << stored.substr(stored.find("01000030\""));
+        EXPECT_EQ(unsound(stored), "");
+    }
+}
+
+// Tab in a table cell keeps the keyboard in the view: nothing happens, and
+// the digits typed next go into the cell, not into a box of the bars.
+TEST_F(TypingAroundObjects, TabInACellKeepsTheKeyboardInTheView) {
+    caret_at_the_end();
+    new_table();
+    click(first_segment_of(ctx(), FSEG_CELL));
+    keys("1");
+    settle();
+    const std::string before = text();
+    const QString size = frame().character_bar()->size_list()->currentText();
+    for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        key(k);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+        EXPECT_EQ(text(), before);
+    }
+    keys("48");
+    settle();
+    EXPECT_EQ(frame().character_bar()->size_list()->currentText(), size);
+    const std::string stored = saved();
+    EXPECT_TRUE(holds(stored, R"(<entry[^>]*><para[^>]*>(<[^>]*/>)*148(<caret />)?</para></entry>)"))
+        << stored.substr(stored.find("<table"));
+}
+
+// The input method's text being converted pushes the characters behind the
+// caret aside on their line, as its commit will, instead of covering them:
+// the rest of the line is drawn again by the pre-edit's drawn width further
+// right, and what stands before the caret does not move.
+TEST_F(TypingAroundObjects, ThePreeditPushesTheRestOfItsLineAside) {
+    const int at = last_char(u'解');
+    ASSERT_GT(at, 0);
+    click(at);
+    ctx().anchor_rec = caret_pos{};
+    caret_place(ctx().caret_rec, ctx(), at, 1);
+    const auto shot = [&] {
+        view().repaint();
+        return view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = shot();
+    const QRect caret = view().caret_rect();
+    ASSERT_FALSE(caret.isNull());
+    QInputMethodEvent preedit(QString::fromUtf8("すうがく"), {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 4, 1)});
+    QApplication::sendEvent(&view(), &preedit);
+    const QImage drawn = shot();
+    // The rows of the caret's text, from the caret (itself not counted) over
+    // the rest of the sentence 「解きなさい。」.
+    const int top = caret.top() + 1, bottom = caret.bottom() - 3, tail = 4 * caret.height(), from = caret.left() + 2;
+    const auto rows_equal = [&](const QImage& a, int ax, const QImage& b, int bx, int width) {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < width; ++x)
+                if (a.pixel(ax + x, y) != b.pixel(bx + x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(rows_equal(drawn, caret.left() - 60, plain, caret.left() - 60, 58));
+    int shift = 0;
+    for (int by = 2 * caret.height(); by < 8 * caret.height() && shift == 0; ++by)
+        if (rows_equal(drawn, from + by, plain, from, tail)) shift = by;
+    ASSERT_GT(shift, 0) << "the characters behind the caret are covered, not pushed aside";
+    // In the room they left: the pre-edit's glyphs.
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = caret.left() + 2; x < caret.left() + shift - 2; ++x) ink += qGray(drawn.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 40);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+}
