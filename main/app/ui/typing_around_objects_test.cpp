@@ -28,6 +28,8 @@
 #include "main/app/ui/view_input_test_support.h"
 #include "main/app/ui/worksheet_round_trip_test_support.h"
 #include "main/compose/caret_stops.h"
+#include "platform/files/files_test_support.h"
+#include "tests/support/run_tool.h"
 #include "main/format/ui/bulk_trans_dlg.h"
 #include "main/format/ui/char_justify_dlg.h"
 #include "main/format/ui/enc_property_dlg.h"
@@ -150,6 +152,23 @@ struct TypingAroundObjects : issued_window_test {
         // The keyboard comes back to the view once the dialog has gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
+    // The figure editor of this program folder is the stand-in.
+    void use_stand_in() {
+        const fs::path programs = out.root / "programs";
+        fs::create_directories(programs / "Korrin");
+        fs::create_symlink(fs::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in", programs / "Korrin" / "Plexa");
+        frame().session().program_folder = programs;
+    }
+    // The problem's sentence 「方程式…を解きなさい。」 in place of its own text.
+    void rewrite_sentence(const std::string& sentence, const varno_style& style) {
+        std::string doc = text();
+        const std::string old = "を解きなさい。";
+        const std::size_t at = doc.find(old);
+        ASSERT_NE(at, std::string::npos);
+        doc.replace(at, old.size(), sentence);
+        ASSERT_EQ(view().ShowOpenedDocument(doc, style), 0) << view().compose_message;
+        view().repaint();
     }
     // The worksheet saved as a package, and the document text it holds.
     std::string saved() {
@@ -303,3 +322,90 @@ TEST_F(TypingAroundObjects, ThePreeditPushesTheRestOfItsLineAside) {
     EXPECT_GT(ink, 40);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
 }
+
+// In narrow columns (3 of them) a number is never divided between lines,
+// on the page or in the PDF: its sign, digits, decimal point and digit-group
+// separator stay on one line wherever the line breaks around it.
+TEST_F(TypingAroundObjects, NumbersStayWholeInNarrowColumns) {
+    varno_style style = view().document_style();
+    style.dansu = 3;
+    std::string sentence = "を解きなさい。";
+    const std::vector<std::u16string> numbers = {u"＋0．3", u"−1．8", u"（＋4）", u"12，345", u"3.14"};
+    const int repeats = 12;
+    for (int k = 0; k < repeats; ++k) sentence += std::string(std::size_t(k) * 3, 'a') + "答えは＋0．3と−1．8，（＋4）と12，345と3.14です。";
+    // Half-width "a" three bytes each for the prefixes of growing length.
+    for (std::size_t at = sentence.find('a'); at != std::string::npos; at = sentence.find('a', at + 3)) sentence.replace(at, 1, "あ");
+    rewrite_sentence(sentence, style);
+    // On the page: each number's characters on one line.
+    std::u16string chars;
+    std::vector<int> at;
+    for (int i = 0; i < ctx().seg_count; ++i)
+        if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR) {
+            chars.push_back(char16_t(ctx().segs[std::size_t(i)].chr.codes[0]));
+            at.push_back(i);
+        }
+    for (const std::u16string& n : numbers) {
+        int found = 0;
+        for (std::size_t k = chars.find(n); k != std::u16string::npos; k = chars.find(n, k + 1), ++found) {
+            const int32_t y = seg(at[k]).drawn_y;
+            for (std::size_t c = 1; c < n.size(); ++c)
+                EXPECT_EQ(seg(at[k + c]).drawn_y, y) << ucs2_to_utf8(n) << " #" << found << " divided";
+        }
+        EXPECT_EQ(found, repeats) << ucs2_to_utf8(n);
+    }
+    // In the PDF: each number read whole as often as it was written.
+    save_to = (out.root / "numbers.pdf").string();
+    ASSERT_EQ(frame().files().ExportPdf(), 1) << testing::PrintToString(s->rec.numbers());
+    // The blanks pdftotext puts between spaced characters go; its line ends
+    // stay.
+    std::string read = run_tool("/usr/bin/pdftotext", {save_to, "-"}, out.root).out;
+    std::erase(read, ' ');
+    for (const std::u16string& n : numbers) {
+        const std::string u = ucs2_to_utf8(n);
+        int found = 0;
+        for (std::size_t k = read.find(u); k != std::string::npos; k = read.find(u, k + 1)) ++found;
+        EXPECT_EQ(found, repeats) << u << "\n" << read;
+    }
+}
+
+// A figure placed at the end of a short sentence, wider than what is left
+// of the line: the sentence's line is set as it was without the figure (not
+// spread over the measure), the figure on the next line stands on the
+// text's baseline, and the caret the figure edit leaves behind it stands at
+// the figure's foot, where the text behind it will go.
+TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
+    use_stand_in();
+    caret_at_the_end();
+    const int first = last_char(u'方');
+    const int32_t y = seg(first).drawn_y;
+    std::vector<int32_t> xs;
+    for (int i = first; i <= last_char(u'。'); ++i)
+        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) xs.push_back(seg(i).drawn_x);
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "6000,1500");
+        ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    }
+    view().repaint();
+    const int figure = last_of_kind(FSEG_FIGURE);
+    ASSERT_GT(figure, 0) << text().substr(text().find("01000030"));
+    EXPECT_GT(seg(figure).drawn_y, y) << "the figure did not go to the next line";
+    std::vector<int32_t> now;
+    for (int i = last_char(u'方'); i <= last_char(u'。'); ++i)
+        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
+            now.push_back(seg(i).drawn_x);
+            EXPECT_EQ(seg(i).drawn_y, y);
+        }
+    EXPECT_EQ(now, xs) << "the sentence's line is spread out";
+    const fseg& f = seg(figure);
+    const caret_pos& c = ctx().caret_rec;
+    EXPECT_EQ(c.seg > figure ? 1 : c.seg == figure && c.side == 2 ? 1 : 0, 1);
+    EXPECT_NEAR(c.y + c.height, f.drawn_y + f.drawn_h, 60) << "the caret stands at " << c.y << " beside a figure from "
+                                                           << f.drawn_y << " to " << f.drawn_y + f.drawn_h;
+    // Typed behind it, the text stands on the same baseline.
+    keys("ab");
+    settle();
+    const int b = last_char(u'b');
+    ASSERT_GT(b, 0);
+    EXPECT_NEAR(seg(b).drawn_y + seg(b).drawn_h, f.drawn_y + f.drawn_h, 60);
+}
+
