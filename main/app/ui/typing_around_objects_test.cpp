@@ -409,3 +409,76 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     EXPECT_NEAR(seg(b).drawn_y + seg(b).drawn_h, f.drawn_y + f.drawn_h, 60);
 }
 
+// Every formatting dialog of 書式 gives the keyboard back to the text:
+// after its 適用 and 閉じる (or OK), the keys typed next go in at the caret,
+// as the dialog's edit left it.
+TEST_F(TypingAroundObjects, AfterEveryFormattingDialogTheKeysGoIntoTheText) {
+    struct row {
+        const char* name;
+        int command;
+        std::function<void(QWidget*)> answer;
+        bool on_formula;  // the dialog formats the selected formula
+    };
+    const auto apply_and_close = [](auto* d) {
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->apply_button(), Qt::LeftButton);
+        QTimer::singleShot(0, [d] { QTest::mouseClick(d->close_button(), Qt::LeftButton); });
+    };
+    const row rows[] = {
+        {"枠囲み", CMD_FORMAT_BORDER, [&](QWidget* w) { apply_and_close(qobject_cast<CTextBorderDialog*>(w)); }, false},
+        {"均等割付", CMD_FORMAT_JUSTIFY,
+         [](QWidget* w) {
+             auto* d = qobject_cast<CCharJustifyDlg*>(w);
+             ASSERT_NE(d, nullptr);
+             QTest::mouseClick(d->ok_button(), Qt::LeftButton);
+         },
+         false},
+        {"囲い文字", CMD_FORMAT_ENCLOSED,
+         [&](QWidget* w) {
+             auto* d = qobject_cast<CEncPropertyDlg*>(w);
+             ASSERT_NE(d, nullptr);
+             d->target_box()->setText("5");
+             apply_and_close(d);
+         },
+         false},
+        {"段落プロパティ", CMD_FORMAT_PARAGRAPH, [&](QWidget* w) { apply_and_close(qobject_cast<CParagraphPropertyDlg*>(w)); }, false},
+        {"書式の一括変換", CMD_FORMAT_BULK,
+         [](QWidget* w) {
+             auto* d = qobject_cast<CBulkTransDlg*>(w);
+             ASSERT_NE(d, nullptr);
+             QTest::mouseClick(d->convert_button(), Qt::LeftButton);
+         },
+         false},
+        {"数式のレイアウト", CMD_FORMAT_FORMULA, [&](QWidget* w) { apply_and_close(qobject_cast<CFormulaLayoutDlg*>(w)); }, true},
+    };
+    const std::string issued = text();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(view().ShowOpenedDocument(issued, view().document_style()), 0);
+        view().repaint();
+        // The two characters 「解き」 selected, or the formula.
+        const int at = r.on_formula ? last_of_kind(FSEG_FORMULA) : last_char(u'解');
+        ASSERT_GT(at, 0);
+        click(at);
+        if (r.on_formula) view().hit_object_index = at;
+        caret_place(ctx().anchor_rec, ctx(), at, 1);
+        caret_place(ctx().caret_rec, ctx(), r.on_formula ? at : at + 1, 2);
+        ASSERT_TRUE(frame().commands().query(r.command).enabled);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            seen = true;
+            r.answer(QApplication::activeModalWidget());
+        });
+        frame().commands().execute(r.command);
+        ASSERT_TRUE(seen);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000));
+        const std::string formatted = text();
+        EXPECT_NE(formatted, issued) << "the dialog changed nothing";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &view(); }, 2000));
+        keys("xyz");
+        settle();
+        EXPECT_NE(text().find("xyz"), std::string::npos) << "the keys went nowhere";
+        EXPECT_EQ(unsound(text()), "");
+    }
+}
+
