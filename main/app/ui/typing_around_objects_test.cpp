@@ -482,3 +482,34 @@ TEST_F(TypingAroundObjects, AfterEveryFormattingDialogTheKeysGoIntoTheText) {
     }
 }
 
+// A right click in either cell of a newly inserted 2 x 1 table opens the
+// cell's menu with the caret in that cell; on the text beside it, the text
+// menu.
+TEST_F(TypingAroundObjects, ARightClickInACellOpensTheCellsMenu) {
+    caret_at_the_end();
+    new_table();
+    const auto menu_at = [&](int i) {
+        click(i, Qt::RightButton);
+        QCoreApplication::processEvents();
+        std::string name;
+        for (QMenu* m : view().findChildren<QMenu*>())
+            if (m->isVisible()) {
+                name = m->objectName().toStdString();
+                m->close();
+            }
+        QCoreApplication::processEvents();
+        return name;
+    };
+    const int first = first_segment_of(ctx(), FSEG_CELL);
+    ASSERT_GT(first, 0);
+    for (int cell : {first, ctx().segs[std::size_t(first)].cell.next_cell}) {
+        ASSERT_GT(cell, 0);
+        EXPECT_EQ(menu_at(cell), "541") << cell;
+        CaretInfo info;
+        CaretContextFlags flags;
+        ASSERT_EQ(GetCaretInfo(ctx(), ctx().caret_rec, ctx().anchor_rec, info, flags), 0);
+        EXPECT_TRUE(flags.in_cell);
+        EXPECT_GT(ctx().caret_rec.seg, cell);
+    }
+    EXPECT_EQ(menu_at(last_char(u'解')), "267");
+}
