@@ -36,6 +36,7 @@
 #include "main/format/ui/formula_layout_dlg.h"
 #include "main/format/ui/paragraph_property_dlg.h"
 #include "main/format/ui/text_border_dialog.h"
+#include "main/format/ui/tool_bar_edit.h"
 
 namespace {
 

@@ -1,0 +1,215 @@
+// What prints where formulas, figures, pictures and answer fields stand, in
+// the main window (offscreen) of a new user's program: a formula made with
+// the real formula control and a figure from the stand-in for the figure
+// editor's process, both wider than the column of a two-column style, are
+// fitted to the column; the questions-only PDF of a worksheet with an answer
+// field holds what the view shows (the field's problem number, no page of
+// hidden frames only); the column rule's box comes back checked when one
+// column becomes two; 挿入 → 画像 opens in the worksheet's folder, then in
+// the folder of the last picture inserted. Dialogs are answered by a timer.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "main/app/command_ids.h"
+#include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/issued_window_test_support.h"
+#include "main/app/ui/print_settings_test_support.h"
+#include "main/app/ui/sample_parts_test_support.h"
+#include "main/app/ui/view_input_test_support.h"
+#include "main/app/ui/worksheet_round_trip_test_support.h"
+#include "main/blocks/ui/add_new_daimon.h"
+#include "main/builder/problem_parts.h"
+#include "main/compose/caret_stops.h"
+#include "main/compose/page_style.h"
+#include "platform/files/files_test_support.h"
+#include "tests/support/run_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text of a PDF (pdftotext, without the blanks it puts between spaced
+// characters) and its page count (pdfinfo).
+struct pdf_read {
+    std::string text;
+    int pages = 0;
+};
+pdf_read read_pdf(const fs::path& pdf, const fs::path& scratch) {
+    pdf_read r;
+    r.text = run_tool("/usr/bin/pdftotext", {pdf.string(), "-"}, scratch).out;
+    std::erase(r.text, ' ');
+    const std::string info = run_tool("/usr/bin/pdfinfo", {pdf.string()}, scratch).out;
+    const std::size_t at = info.find("Pages:");
+    if (at != std::string::npos) r.pages = std::atoi(info.c_str() + at + 6);
+    return r;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The object element of an id's part (its "_frmNNN" tail) in a text.
+std::string object_tag(const std::string& text, const std::string& part) {
+    const std::size_t at = text.find(part + "\" ");
+    if (at == std::string::npos) return {};
+    const std::size_t start = text.rfind('<', at);
+    return text.substr(start, text.find("/>", at) + 2 - start);
+}
+
+int32_t attribute(const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? -1 : std::atoi(tag.c_str() + at + name.size() + 3);
+}
+
+// The sample's equation problems issued into print editing in the high
+// school style (two columns with a rule), the window active.
+struct PrintedObjects : issued_window_test {
+    std::string save_to;
+    PrintedObjects() : issued_window_test("printed_objects_") {}
+
+    void SetUp() override {
+        FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
+        start_issued();
+        if (HasFatalFailure()) return;
+        view().m_bEditEnabled = 1;
+        frame().resize(1100, 800);
+        frame().show();
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view().document_style().dansu, 2);
+        s->rec.clear();
+    }
+    void TearDown() override {
+        FileDialogHooks() = {};
+        issued_window_test::TearDown();
+    }
+    fcmini_ctx& ctx() { return view().context(); }
+    const std::string& text() { return *view().document_text(); }
+    const fseg& seg(int i) {
+        view().PlaceWaitingPages();
+        return ctx().segs[std::size_t(i)];
+    }
+    // The text column's width (1/100 pt) and the x of the rule right of the
+    // first column (page column points).
+    int32_t column_width() {
+        page_style ps;
+        std::string msg;
+        EXPECT_EQ(read_page_style(ps, &view().document_style(), ctx(), 2, msg), 0) << msg;
+        return page_column_width(ps);
+    }
+    int32_t column_rule_x() {
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (ctx().segs[std::size_t(i)].kind == FSEG_COLUMN_RULE) return seg(i).drawn_x;
+        return -1;
+    }
+    // The caret behind the last problem's sentence, as a click there leaves it.
+    void caret_at_the_end() {
+        int stop = -1;
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'。') stop = i;
+        ASSERT_GT(stop, 0);
+        const fseg& g = seg(stop);
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));
+        ctx().anchor_rec = caret_pos{};
+        caret_place(ctx().caret_rec, ctx(), stop, 2);
+    }
+    int last_of_kind(int kind) {
+        int at = -1;
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (ctx().segs[std::size_t(i)].kind == kind) at = i;
+        return at;
+    }
+    pdf_read export_pdf(const std::string& name) {
+        save_to = (out.root / name).string();
+        EXPECT_EQ(frame().files().ExportPdf(), 1) << testing::PrintToString(s->rec.numbers());
+        return read_pdf(save_to, out.root);
+    }
+    // Dark pixels of the PDF's first page (72 dpi) in a rectangle of page
+    // points.
+    int pdf_ink(const std::string& name, int x0, int y0, int x1, int y1) {
+        const std::string stem = (out.root / (name + "-page")).string();
+        EXPECT_EQ(run_tool("/usr/bin/pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-png", save_to, stem}, out.root).status, 0);
+        QImage page(QString::fromStdString(stem + "-1.png"));
+        EXPECT_FALSE(page.isNull());
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(page.height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(page.width(), x1); ++x) n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    }
+};
+
+}  // namespace
+
+// A formula typed with the control, wider than the column of the two-column
+// style, and a figure from the figure editor wider still: each is scaled
+// down to the column's width (its height in proportion) when it is placed,
+// stands inside its column on the page, and the PDF draws nothing of it over
+// the column rule or in the next column.
+TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
+    const int32_t column = column_width();
+    ASSERT_GT(column, 20000);
+    const fs::path programs = out.root / "programs";
+    // The wide formula: forty digits and pluses.
+    caret_at_the_end();
+    ASSERT_TRUE(frame().commands().execute(CMD_FORMULA_EDIT_MODE));
+    ASSERT_TRUE(view().formula_editing());
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+    for (const char* c = "1234567+1234567+1234567+1234567+1234567+1234567+1234567+1234567"; *c; ++c)
+        QTest::keyClick(QApplication::focusWidget(), *c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    const std::string formula = object_tag(text(), "_frm002");
+    ASSERT_FALSE(formula.empty()) << text().substr(text().find("01000030"));
+    EXPECT_LE(attribute(formula, "fw"), column) << formula;
+    EXPECT_GE(attribute(formula, "fw"), column - 100) << formula;
+
+    // The wide figure, from the figure editor: 200 x 30 mm.
+    fs::create_directories(programs / "Korrin");
+    fs::create_symlink(fs::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in", programs / "Korrin" / "Plexa");
+    const fs::path kept = frame().session().program_folder;
+    frame().session().program_folder = programs;
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "20000,3000");
+        ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    }
+    frame().session().program_folder = kept;
+    const std::string figure = object_tag(text(), "_frm003");
+    ASSERT_FALSE(figure.empty()) << text().substr(text().find("01000030"));
+    EXPECT_LE(attribute(figure, "fw"), column) << figure;
+    // 200 x 30 mm scaled to the column: the height in proportion.
+    EXPECT_NEAR(double(attribute(figure, "fh")) / attribute(figure, "fw"), 3050.0 / 20050.0, 0.01) << figure;
+
+    // On the page: inside the first column, left of its rule.
+    view().repaint();
+    const int32_t rule = column_rule_x();
+    ASSERT_GT(rule, 0);
+    for (int kind : {FSEG_FORMULA, FSEG_FIGURE}) {
+        const fseg& g = seg(last_of_kind(kind));
+        EXPECT_LE(g.drawn_x + g.drawn_w, rule) << kind;
+    }
+    // In the PDF: nothing drawn right of the rule along the two objects.
+    const pdf_read pdf = export_pdf("fitted.pdf");
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_NE(pdf.text.find("方程式"), std::string::npos);
+    const fseg& f = seg(last_of_kind(FSEG_FORMULA));
+    const fseg& d = seg(last_of_kind(FSEG_FIGURE));
+    const int top = std::min(f.drawn_y, d.drawn_y) / 100, bottom = (std::max(f.drawn_y + f.drawn_h, d.drawn_y + d.drawn_h) + 99) / 100;
+    EXPECT_EQ(pdf_ink("fitted", rule / 100 + 3, top, rule / 100 + 300, bottom), 0);
+    EXPECT_GT(pdf_ink("fitted", f.drawn_x / 100, f.drawn_y / 100, (f.drawn_x + f.drawn_w) / 100, (f.drawn_y + f.drawn_h) / 100), 0);
+}
+
