@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/issued_window_test_support.h"
+#include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/app/ui/sample_parts_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
@@ -211,5 +213,74 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
     const int top = std::min(f.drawn_y, d.drawn_y) / 100, bottom = (std::max(f.drawn_y + f.drawn_h, d.drawn_y + d.drawn_h) + 99) / 100;
     EXPECT_EQ(pdf_ink("fitted", rule / 100 + 3, top, rule / 100 + 300, bottom), 0);
     EXPECT_GT(pdf_ink("fitted", f.drawn_x / 100, f.drawn_y / 100, (f.drawn_x + f.drawn_w) / 100, (f.drawn_y + f.drawn_h) / 100), 0);
+}
+
+// 大問解答欄を追加 in the second problem of a worksheet printing its
+// answers and explanations behind the questions, then 答 and 解 hidden: the
+// questions-only PDF is the one page the view shows, the field's number
+// mark reads the problem's number as on the page (no empty "［］"), and no
+// page holding only the column rule follows; with the answers shown the
+// answers' page is there.
+TEST_F(PrintedObjects, TheQuestionsOnlyPdfHoldsWhatTheViewShows) {
+    varno_style& style = view().document_style();
+    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+    style.order = MONDAITHENKAITO;
+    view().RebuildPrint("", "", 2, style);
+    view().repaint();
+    // The caret behind the second problem's number, before 「方程式」.
+    int at = -1;
+    for (int i = 0; i < ctx().seg_count; ++i)
+        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'方') at = i;
+    ASSERT_GT(at, 0);
+    const fseg& g = seg(at);
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, view_client_of(view(), g.drawn_x + 100, g.drawn_y + g.drawn_h / 2));
+    ctx().anchor_rec = caret_pos();
+    caret_place(ctx().caret_rec, ctx(), at, 1);
+    ASSERT_TRUE(frame().commands().query(CMD_ANSWER_ADD_BIG).enabled);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CAddNewDaimon*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        d->grid()->EditCount(0, "2");
+        d->button(1)->click();
+    });
+    frame().commands().execute(CMD_ANSWER_ADD_BIG);
+    view().repaint();
+    ASSERT_TRUE(seen);
+    // The field's number mark holds the problem's number.
+    const std::string field = text().substr(0, text().find("<table"));
+    EXPECT_TRUE(std::regex_search(field.substr(field.rfind("<p text-align=\"justify\">")),
+                                  std::regex(R"(［<font name="Kelda Roman" size="10.5pt" />2<font [^>]*/>］</p>)")))
+        << field.substr(field.rfind("<frame"));
+    const pdf_read shown = export_pdf("shown.pdf");
+    EXPECT_EQ(shown.pages, 2);
+    EXPECT_NE(shown.text.find("答・解説"), std::string::npos);
+    frame().commands().execute(CMD_VIEW_ANSWERS);
+    frame().commands().execute(CMD_VIEW_EXPLANATIONS);
+    view().repaint();
+    ASSERT_TRUE(view().m_bAnswersHidden && view().m_bExplanationsHidden);
+    EXPECT_NE(text().find("<table"), std::string::npos) << "the field was lost";
+    const pdf_read questions = export_pdf("questions.pdf");
+    EXPECT_EQ(questions.pages, 1) << questions.text;
+    EXPECT_EQ(questions.text.find("答・解説"), std::string::npos);
+    EXPECT_EQ(questions.text.find("［］"), std::string::npos) << questions.text;
+    EXPECT_EQ(count_of(questions.text, "［2］"), 2u) << questions.text;
+    EXPECT_NE(questions.text.find("（1）"), std::string::npos);
+    // Printed, the same one page.
+    const fs::path printed = out.root / "printed.pdf";
+    int offered = 0;
+    PrintDialogHooks().choose = [&](QPrinter& p, int pages) {
+        offered = pages;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(printed.string()));
+        return true;
+    };
+    frame().commands().execute(CMD_FILE_PRINT);
+    PrintDialogHooks() = {};
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(frame().printing().drawn, std::vector<int>{1});
+    EXPECT_EQ(read_pdf(printed, out.root).pages, 1);
+    EXPECT_EQ(s->rec.numbers(), std::vector<int>{});
 }
 

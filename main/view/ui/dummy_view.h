@@ -410,6 +410,8 @@ class DummyView : public BaseView {
     void AppendTyped(const std::u16string& text);
     // Applies the pending text in one edit (pieces of the engine's limit).
     void FlushTypedText();
+    // How page n is drawn: the view's switches, display state and columns.
+    page_view make_page_view(int n) const;
     void ScrollCaretIntoView();
     const std::u16string& pending_text() const { return m_pending; }
     // The input method's pre-edit text and its cursor (UTF-16 index).
@@ -476,7 +478,6 @@ class DummyView : public BaseView {
     void apply_work_mode_menus();
     void first_paint_setup();
     void rebuild_if_needed();
-    page_view make_page_view(int n) const;
     // The first segment of page n (-1 when there is none), with the page
     // count set in the view when it is known.
     int page_start(int n, page_view& view) const;
