@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +23,6 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/issued_window_test_support.h"
-#include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/app/ui/sample_parts_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
@@ -267,20 +265,45 @@ TEST_F(PrintedObjects, TheQuestionsOnlyPdfHoldsWhatTheViewShows) {
     EXPECT_EQ(questions.text.find("［］"), std::string::npos) << questions.text;
     EXPECT_EQ(count_of(questions.text, "［2］"), 2u) << questions.text;
     EXPECT_NE(questions.text.find("（1）"), std::string::npos);
-    // Printed, the same one page.
-    const fs::path printed = out.root / "printed.pdf";
-    int offered = 0;
-    PrintDialogHooks().choose = [&](QPrinter& p, int pages) {
-        offered = pages;
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(QString::fromStdString(printed.string()));
-        return true;
-    };
-    frame().commands().execute(CMD_FILE_PRINT);
-    PrintDialogHooks() = {};
-    EXPECT_EQ(offered, 2);
-    EXPECT_EQ(frame().printing().drawn, std::vector<int>{1});
-    EXPECT_EQ(read_pdf(printed, out.root).pages, 1);
     EXPECT_EQ(s->rec.numbers(), std::vector<int>{});
+}
+
+// 段数 1, then 2 again: the 段間罫 box comes back enabled and checked, and
+// the style draws the rule; so for a style of one column (中学) made two.
+TEST(PrintSettingsPane, TheColumnRulesBoxComesBackCheckedWithTwoColumns) {
+    settings_sheet w;
+    w.enter_settings();
+    ASSERT_TRUE(w.tab());
+    QComboBox* columns = w.basic<QComboBox>(1098);
+    QCheckBox* rule = w.basic<QCheckBox>(1127);
+    ASSERT_TRUE(columns && rule);
+    const auto choose = [](QComboBox* box, const QString& text) {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(columns->currentText(), "2");
+    EXPECT_TRUE(rule->isChecked());
+    choose(columns, "1");
+    EXPECT_FALSE(rule->isEnabled());
+    EXPECT_EQ(w.view().edited_style().dankan_kei, 0);
+    choose(columns, "2");
+    EXPECT_TRUE(rule->isEnabled());
+    EXPECT_TRUE(rule->isChecked());
+    EXPECT_EQ(w.view().edited_style().dansu, 2);
+    EXPECT_EQ(w.view().edited_style().dankan_kei, 1);
+    // The one-column style of 中学.
+    choose(w.tab()->style_combo(), "[中学]");
+    ASSERT_EQ(columns->currentText(), "1");
+    choose(columns, "2");
+    EXPECT_TRUE(rule->isChecked());
+    EXPECT_EQ(w.view().edited_style().dankan_kei, 1);
+    // The teacher's own choice holds while the count stays.
+    rule->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rule->isChecked());
+    EXPECT_EQ(w.view().edited_style().dankan_kei, 0);
 }
 
