@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/issued_window_test_support.h"
+#include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/app/ui/sample_parts_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
@@ -265,6 +267,20 @@ TEST_F(PrintedObjects, TheQuestionsOnlyPdfHoldsWhatTheViewShows) {
     EXPECT_EQ(questions.text.find("［］"), std::string::npos) << questions.text;
     EXPECT_EQ(count_of(questions.text, "［2］"), 2u) << questions.text;
     EXPECT_NE(questions.text.find("（1）"), std::string::npos);
+    // Printed, the same one page.
+    const fs::path printed = out.root / "printed.pdf";
+    int offered = 0;
+    PrintDialogHooks().choose = [&](QPrinter& p, int pages) {
+        offered = pages;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(printed.string()));
+        return true;
+    };
+    frame().commands().execute(CMD_FILE_PRINT);
+    PrintDialogHooks() = {};
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(frame().printing().drawn, std::vector<int>{1});
+    EXPECT_EQ(read_pdf(printed, out.root).pages, 1);
     EXPECT_EQ(s->rec.numbers(), std::vector<int>{});
 }
 
@@ -307,3 +323,36 @@ TEST(PrintSettingsPane, TheColumnRulesBoxComesBackCheckedWithTwoColumns) {
     EXPECT_EQ(w.view().edited_style().dankan_kei, 0);
 }
 
+// 挿入 → 画像 opens its dialog in the folder of the saved worksheet, and
+// after a picture was inserted, in that picture's folder.
+TEST_F(PrintedObjects, ThePictureDialogOpensInTheWorksheetsFolderThenInTheLastPicturesFolder) {
+    const fs::path sheets = out.root / "sheets", pictures = out.root / "pictures";
+    fs::create_directories(sheets);
+    fs::create_directories(pictures);
+    save_to = (sheets / "test.vnus").string();
+    ASSERT_EQ(frame().files().SaveWorksheetAs(), 1);
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(QString::fromStdString((pictures / "dot.png").string())));
+    const auto open_dialog = [&](const fs::path& choose) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            opened = f->directory().absolutePath();
+            if (choose.empty()) {
+                f->reject();
+                return;
+            }
+            f->selectFile(QString::fromStdString(choose.string()));
+            QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+        });
+        caret_at_the_end();
+        frame().commands().execute(CMD_INSERT_IMAGE);
+        QCoreApplication::processEvents();
+        return fs::path(opened.toStdString());
+    };
+    EXPECT_EQ(fs::weakly_canonical(open_dialog(pictures / "dot.png")), fs::weakly_canonical(sheets));
+    EXPECT_NE(text().find("<figure src=\"dot.png\""), std::string::npos);
+    EXPECT_EQ(fs::weakly_canonical(open_dialog({})), fs::weakly_canonical(pictures));
+}
