@@ -56,21 +56,21 @@ pdf_read read_pdf(const fs::path& pdf, const fs::path& scratch) {
     return r;
 }
 
-std::size_t count_of(const std::string& text, const std::string& what) {
+std::size_t occurrences_in(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
 
 // The object element of an id's part (its "_frmNNN" tail) in a text.
-std::string object_tag(const std::string& text, const std::string& part) {
+std::string part_tag(const std::string& text, const std::string& part) {
     const std::size_t at = text.find(part + "\" ");
     if (at == std::string::npos) return {};
     const std::size_t start = text.rfind('<', at);
     return text.substr(start, text.find("/>", at) + 2 - start);
 }
 
-int32_t attribute(const std::string& tag, const std::string& name) {
+int32_t tag_number(const std::string& tag, const std::string& name) {
     const std::size_t at = tag.find(" " + name + "=\"");
     return at == std::string::npos ? -1 : std::atoi(tag.c_str() + at + name.size() + 3);
 }
@@ -175,10 +175,10 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view().formula_editing(); }, 5000));
     EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
-    const std::string formula = object_tag(text(), "_frm002");
+    const std::string formula = part_tag(text(), "_frm002");
     ASSERT_FALSE(formula.empty()) << text().substr(text().find("01000030"));
-    EXPECT_LE(attribute(formula, "fw"), column) << formula;
-    EXPECT_GE(attribute(formula, "fw"), column - 100) << formula;
+    EXPECT_LE(tag_number(formula, "fw"), column) << formula;
+    EXPECT_GE(tag_number(formula, "fw"), column - 100) << formula;
 
     // The wide figure, from the figure editor: 200 x 30 mm.
     fs::create_directories(programs / "Korrin");
@@ -190,11 +190,11 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
         ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
     }
     frame().session().program_folder = kept;
-    const std::string figure = object_tag(text(), "_frm003");
+    const std::string figure = part_tag(text(), "_frm003");
     ASSERT_FALSE(figure.empty()) << text().substr(text().find("01000030"));
-    EXPECT_LE(attribute(figure, "fw"), column) << figure;
+    EXPECT_LE(tag_number(figure, "fw"), column) << figure;
     // 200 x 30 mm scaled to the column: the height in proportion.
-    EXPECT_NEAR(double(attribute(figure, "fh")) / attribute(figure, "fw"), 3050.0 / 20050.0, 0.01) << figure;
+    EXPECT_NEAR(double(tag_number(figure, "fh")) / tag_number(figure, "fw"), 3050.0 / 20050.0, 0.01) << figure;
 
     // On the page: inside the first column, left of its rule.
     view().repaint();
@@ -265,7 +265,7 @@ TEST_F(PrintedObjects, TheQuestionsOnlyPdfHoldsWhatTheViewShows) {
     EXPECT_EQ(questions.pages, 1) << questions.text;
     EXPECT_EQ(questions.text.find("答・解説"), std::string::npos);
     EXPECT_EQ(questions.text.find("［］"), std::string::npos) << questions.text;
-    EXPECT_EQ(count_of(questions.text, "［2］"), 2u) << questions.text;
+    EXPECT_EQ(occurrences_in(questions.text, "［2］"), 2u) << questions.text;
     EXPECT_NE(questions.text.find("（1）"), std::string::npos);
     // Printed, the same one page.
     const fs::path printed = out.root / "printed.pdf";

@@ -181,7 +181,7 @@ struct TypingAroundObjects : issued_window_test {
 
 // What follows the caret in a save text: a pattern over the text with its
 // markup (font elements and blanks between the pieces allowed).
-bool holds(const std::string& text, const std::string& pattern) {
+bool matches_pattern(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex(pattern));
 }
 
@@ -253,7 +253,7 @@ TEST_F(TypingAroundObjects, EnterSplitsTheParagraphWhereverTheCaretStands) {
         EXPECT_GE(seg(a).drawn_y, seg(object).drawn_y + (r.object_kind == FSEG_CELL ? seg(object).drawn_h : 1))
             << text().substr(text().find("01000030"));
         const std::string stored = saved();
-        EXPECT_TRUE(holds(stored, r.stored)) << stored.substr(stored.find("01000030\""));
+        EXPECT_TRUE(matches_pattern(stored, r.stored)) << stored.substr(stored.find("01000030\""));
         EXPECT_EQ(unsound(stored), "");
     }
 }
@@ -278,7 +278,7 @@ TEST_F(TypingAroundObjects, TabInACellKeepsTheKeyboardInTheView) {
     settle();
     EXPECT_EQ(frame().character_bar()->size_list()->currentText(), size);
     const std::string stored = saved();
-    EXPECT_TRUE(holds(stored, R"(<entry[^>]*><para[^>]*>(<[^>]*/>)*148(<caret />)?</para></entry>)"))
+    EXPECT_TRUE(matches_pattern(stored, R"(<entry[^>]*><para[^>]*>(<[^>]*/>)*148(<caret />)?</para></entry>)"))
         << stored.substr(stored.find("<table"));
 }
 
