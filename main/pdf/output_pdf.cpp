@@ -53,9 +53,10 @@ int COutputPdf::OutputPdf(int& overflow_warning, FCAccess& access, const std::fi
 
     int32_t width = 0, height = 0;
     access.GetPageSize(width, height);
-    const int pages = access.CountPages();
+    std::vector<int> pages;
+    for (int i = 1; i <= access.CountPages(); ++i) pages.push_back(i);
     std::string text, detail;
-    for (int i = 1; i <= pages; ++i) {
+    for (int i : ShownPages(access, pages, settings)) {
         const int first = access.GetPageStartIndex(i);
         text.clear();
         const int r = WritePageCommands(text, access, first, 0, 0, settings, 0, 0, 0);
