@@ -394,11 +394,14 @@ std::vector<int> ShownPages(const FCAccess& access, const std::vector<int>& page
     COutputPdf owner;
     std::vector<int> shown;
     std::string scratch;
+    // The pages' first segments in one walk; the probe stops at a page's first drawn content.
+    const std::vector<int> starts = access.PageStartIndices();
     for (int page : pages) {
+        if (page < 1 || page > int(starts.size())) continue;
         page_walk walk(owner, scratch, access, settings, 0, 0, 0, 0, 0);
         walk.probe_only();
         scratch.clear();
-        if (walk.run(access.GetPageStartIndex(page)) == page_walk::kPageShowsContent) shown.push_back(page);
+        if (walk.run(starts[std::size_t(page - 1)]) == page_walk::kPageShowsContent) shown.push_back(page);
     }
     // A layout that shows nothing anywhere keeps its pages.
     return shown.empty() ? pages : shown;
