@@ -15,55 +15,12 @@
 #include <filesystem>
 #include <string>
 
-#include "main/commands/image_insert.h"
-#include "main/pdf/page_store.h"
-#include "main/pdf/pdf_file.h"
-#include "main/view/page_draw.h"
-#include "platform/emf/emf_player.h"
+#include "platform/emf/emf_reader.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
-#include "platform/image/image_decode.h"
+#include "tools/picture_pipeline.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string fixed(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
-bool draw(const fs::path& picture, int32_t w, int32_t h, const fs::path& out) {
-    gdi_bitmap page(w, h, 0xFFFFFFFF);
-    {
-        gdi_qt_dc dc(page);
-        std::string msg;
-        if (picture.extension() == ".emf" || picture.extension() == ".EMF") {
-            emf_file file;
-            if (emf_read_file(picture, file, msg) != 0) return false;
-            emf_play(file, dc, {0, 0, w, h}, msg);
-        } else {
-            gdi_bitmap image;
-            if (image_load(picture, image, msg) != 0) return false;
-            DrawImageInRect(image, dc, {0, 0, w, h});
-        }
-    }
-    return gdi_qt_image(page).save(QString::fromStdString(out.string()), "PNG");
-}
-
-bool export_page(const fs::path& picture, int32_t w, int32_t h, const fs::path& out, std::string& msg) {
-    folioset_ctx ctx;
-    init_pdf_context(ctx, out);
-    ctx.faces.font_files = fc_list_font_files();
-    const double pw = w * 0.75, ph = h * 0.75;
-    const std::string text = "moveto\t10.00\t10.00\r\nplace\t" + fixed(pw) + "\t" + fixed(ph) + "\t" +
-                             picture.string() + "\t1\r\n";
-    if (CreatePage(ctx, float(pw + 20), float(ph + 20), text, msg) != 1) return false;
-    return FinishPdfFile(ctx, msg) == 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -75,12 +32,14 @@ int main(int argc, char** argv) {
     const fs::path out_dir = argv[1];
     std::error_code ec;
     fs::create_directories(out_dir, ec);
+    pdf_faces faces;
+    faces.font_files = fc_list_font_files();
     int failures = 0;
     for (int i = 2; i < argc; ++i) {
         const fs::path picture = fs::absolute(argv[i]);
         const std::string name = picture.stem().string();
         int32_t w = 0, h = 0;
-        if (!ReadImageBitmapInfo(picture, w, h)) {
+        if (!picture_measure(picture, w, h)) {
             // Why, for a metafile: its reading, or its size.
             std::string why;
             emf_file file;
@@ -99,8 +58,11 @@ int main(int argc, char** argv) {
             h = std::max(1, h / 2);
         }
         std::string msg;
-        if (!draw(picture, w, h, out_dir / (name + ".screen.png"))) ++failures;
-        if (!export_page(picture, w, h, out_dir / (name + ".pdf"), msg)) {
+        gdi_bitmap page;
+        if (!picture_draw(picture, w, h, page) ||
+            !gdi_qt_image(page).save(QString::fromStdString((out_dir / (name + ".screen.png")).string()), "PNG"))
+            ++failures;
+        if (!picture_export(picture, w, h, out_dir / (name + ".pdf"), faces, msg)) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), msg.c_str());
             ++failures;
         }

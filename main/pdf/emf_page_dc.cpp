@@ -114,7 +114,10 @@ class page_dc : public gdi_dc {
         : gdi_dc(page_caps()), out_(out), cx_(cx), cy_(cy), patterns_(pattern_base), services_(services),
           fonts_(services) {}
 
-    void finish() { close_group(); }
+    void finish() {
+        flush_layer();
+        close_group();
+    }
 
   protected:
     gdi_font_engine& font_engine() override { return fonts_; }
@@ -181,7 +184,24 @@ class page_dc : public gdi_dc {
     void device_text(const gdi_device_text& t) override;
     void device_blt(const gdi_rectf& dest, const gdi_bitmap& src, const gdi_rect& s, uint32_t rop) override;
 
+  public:
+    void flush_layer();
+
   private:
+    // Bitmap transfers gathered onto one destination (see device_blt).
+    struct layer_pixel {
+        uint32_t a = 0xFFFFFF, b = 0;
+    };
+    struct blt_layer {
+        bool active = false;
+        gdi_rectf dest;
+        int32_t w = 0, h = 0;
+        std::optional<gdi_region> clip;
+        std::vector<layer_pixel> pixels;
+        layer_pixel& at(int32_t x, int32_t y) { return pixels[size_t(y) * size_t(w) + size_t(x)]; }
+    };
+    void start_layer(const gdi_rectf& dest, int32_t w, int32_t h);
+
     std::string X(double x) const { return cmd_num(cx_ + x * kUnit); }
     std::string Y(double y) const { return cmd_num(cy_ + y * kUnit); }
     std::string W(double v) const { return cmd_num(v * kUnit); }
@@ -270,6 +290,11 @@ class page_dc : public gdi_dc {
     // once for the drawings that share it; one of several draws the drawing
     // within each.
     void emit(const std::string& body) {
+        if (layer_.active && !flushing_) {
+            flushing_ = true;
+            flush_layer();
+            flushing_ = false;
+        }
         if (!state_.clip) {
             close_group();
             out_ += body;
@@ -312,6 +337,8 @@ class page_dc : public gdi_dc {
     face_engine fonts_;
     std::optional<gdi_rect> group_;
     std::optional<std::string> dash_, outer_dash_;
+    blt_layer layer_;
+    bool flushing_ = false;
 };
 
 void page_dc::device_text(const gdi_device_text& t) {
@@ -362,79 +389,127 @@ void page_dc::device_text(const gdi_device_text& t) {
     emit(body);
 }
 
+// A run of bitmap transfers onto one destination is gathered before it is
+// written: each pixel as (D & a) ^ b of the destination D under it, which
+// the raster operations that mask, merge, invert and copy keep in that form.
+// A pixel left as D is not painted; one of a known colour (a = 0) is; one
+// that still depends on D is taken on white paper. So the masks and images
+// that other programs lay over each other to leave a picture's background
+// showing come out as they draw on the page.
 void page_dc::device_blt(const gdi_rectf& dest, const gdi_bitmap& src, const gdi_rect& s, uint32_t rop) {
     if (!services_ || !services_->keep_bitmap) return;
     const int64_t w = int64_t(s.right) - s.left, h = int64_t(s.bottom) - s.top;
     if (w <= 0 || h <= 0 || s.left < 0 || s.top < 0 || s.right > src.width || s.bottom > src.height) return;
     const bool flip_x = dest.right < dest.left, flip_y = dest.bottom < dest.top;
-    gdi_bitmap part{int32_t(w), int32_t(h)};
-    // What the pixels leave on white paper, and where they leave it as it
-    // was (alpha 0).
-    bool holes = false;
-    for (int32_t y = 0; y < part.height; ++y)
-        for (int32_t x = 0; x < part.width; ++x) {
-            uint32_t px = src.at(s.left + (flip_x ? part.width - 1 - x : x), s.top + (flip_y ? part.height - 1 - y : y));
-            const uint32_t rgb = px & 0xFFFFFF;
-            bool hole = false;
+    auto source = [&](int32_t x, int32_t y, int32_t lw, int32_t lh) {
+        // The source pixel under pixel (x, y) of a layer of lw x lh.
+        const int32_t sx = int32_t(int64_t(x) * w / lw), sy = int32_t(int64_t(y) * h / lh);
+        return src.at(s.left + (flip_x ? int32_t(w) - 1 - sx : sx), s.top + (flip_y ? int32_t(h) - 1 - sy : sy));
+    };
+    const gdi_rectf d = gdi_normalized(dest);
+    if (rop == GDI_ALPHA_OVER) {
+        flush_layer();
+        start_layer(d, int32_t(w), int32_t(h));
+        // Laid over white; a pixel of no alpha leaves the paper.
+        for (int32_t y = 0; y < layer_.h; ++y)
+            for (int32_t x = 0; x < layer_.w; ++x) {
+                const uint32_t px = source(x, y, layer_.w, layer_.h), alpha = px >> 24;
+                if (alpha == 0) continue;
+                auto over = [alpha](uint32_t v) { return std::min<uint32_t>(255, v + 255 - alpha); };
+                layer_.at(x, y) = {0, over((px >> 16) & 0xFF) << 16 | over((px >> 8) & 0xFF) << 8 | over(px & 0xFF)};
+            }
+        flush_layer();
+        return;
+    }
+    const bool same = layer_.active && std::fabs(layer_.dest.left - d.left) < 0.01 &&
+                      std::fabs(layer_.dest.top - d.top) < 0.01 && std::fabs(layer_.dest.right - d.right) < 0.01 &&
+                      std::fabs(layer_.dest.bottom - d.bottom) < 0.01 && layer_.clip == state_.clip;
+    if (!same) {
+        flush_layer();
+        start_layer(d, int32_t(w), int32_t(h));
+    }
+    for (int32_t y = 0; y < layer_.h; ++y)
+        for (int32_t x = 0; x < layer_.w; ++x) {
+            const uint32_t S = source(x, y, layer_.w, layer_.h) & 0xFFFFFF;
+            layer_pixel& p = layer_.at(x, y);
             switch (rop) {
-                case GDI_NOTSRCCOPY:
-                case GDI_SRCINVERT:
-                    px = ~px;
-                    break;
                 case GDI_SRCAND:
-                    hole = rgb == 0xFFFFFF;
+                    p = {p.a & S, p.b & S};
                     break;
                 case GDI_SRCPAINT:
-                    hole = rgb == 0;
+                    p = {p.a & ~S & 0xFFFFFF, p.b | S};
                     break;
-                case GDI_ALPHA_OVER: {
-                    const uint32_t alpha = px >> 24;
-                    hole = alpha == 0;
-                    auto over = [alpha](uint32_t v) { return std::min<uint32_t>(255, v + 255 - alpha); };
-                    px = over((px >> 16) & 0xFF) << 16 | over((px >> 8) & 0xFF) << 8 | over(px & 0xFF);
+                case GDI_SRCINVERT:
+                    p.b ^= S;
                     break;
-                }
+                case GDI_NOTSRCCOPY:
+                    p = {0, ~S & 0xFFFFFF};
+                    break;
+                default:
+                    p = {0, S};
+                    break;
             }
-            part.at(x, y) = hole ? 0 : (px | 0xFF000000u);
-            holes |= hole;
         }
+}
+
+void page_dc::start_layer(const gdi_rectf& dest, int32_t w, int32_t h) {
+    layer_.active = true;
+    layer_.dest = dest;
+    layer_.w = w;
+    layer_.h = h;
+    layer_.clip = state_.clip;
+    layer_.pixels.assign(size_t(w) * size_t(h), layer_pixel{});
+}
+
+void page_dc::flush_layer() {
+    if (!layer_.active) return;
+    layer_.active = false;
+    gdi_bitmap part(layer_.w, layer_.h);
+    std::vector<gdi_rect> runs;
+    bool holes = false;
+    for (int32_t y = 0; y < layer_.h; ++y)
+        for (int32_t x = 0; x < layer_.w;) {
+            auto painted = [&](int32_t at) {
+                const layer_pixel& p = layer_.at(at, y);
+                return !(p.a == 0xFFFFFF && p.b == 0);
+            };
+            if (!painted(x)) {
+                holes = true;
+                ++x;
+                continue;
+            }
+            int32_t end = x;
+            for (; end < layer_.w && painted(end); ++end) {
+                const layer_pixel& p = layer_.at(end, y);
+                part.at(end, y) = 0xFF000000u | ((0xFFFFFF & p.a) ^ p.b);
+            }
+            runs.push_back({x, y, end, y + 1});
+            x = end;
+        }
+    if (runs.empty()) return;
     std::vector<gdi_rect> painted;
     if (holes) {
-        // The painted part of the bitmap as rectangles of its pixels.
-        std::vector<gdi_rect> runs;
-        for (int32_t y = 0; y < part.height; ++y)
-            for (int32_t x = 0; x < part.width;) {
-                if (part.at(x, y) == 0) {
-                    ++x;
-                    continue;
-                }
-                int32_t end = x;
-                while (end < part.width && part.at(end, y) != 0)
-                    ++end;
-                runs.push_back({x, y, end, y + 1});
-                x = end;
-            }
-        if (runs.empty()) return;
         painted = gdi_region::from_rects(runs).rects();
         if (painted.size() > kPageDcMaxClipRects) painted.clear();
-        for (uint32_t& px : part.pixels)
-            if (px == 0) px = 0xFFFFFFFF;
     }
     const std::string path = services_->keep_bitmap(part);
     if (path.empty()) return;
-    const gdi_rectf d = gdi_normalized(dest);
+    const gdi_rectf d = layer_.dest;
     const std::string place = "moveto\t" + X(d.left) + "\t" + Y(d.top) + "\nplace\t" + W(d.width()) + "\t" +
                               W(d.height()) + "\t" + command_text(path) + "\t1\n";
-    if (painted.empty()) {
-        emit(place);
-        return;
-    }
-    const double fx = d.width() / part.width, fy = d.height() / part.height;
     std::string body;
-    for (const gdi_rect& r : painted)
-        body += "gsave\ncliprect\t" + X(d.left + r.left * fx) + "\t" + Y(d.top + r.top * fy) + "\t" +
-                X(d.left + r.right * fx) + "\t" + Y(d.top + r.bottom * fy) + "\n" + place + "grestore\n";
+    if (painted.empty()) {
+        body = place;
+    } else {
+        const double fx = d.width() / part.width, fy = d.height() / part.height;
+        for (const gdi_rect& r : painted)
+            body += "gsave\ncliprect\t" + X(d.left + r.left * fx) + "\t" + Y(d.top + r.top * fy) + "\t" +
+                    X(d.left + r.right * fx) + "\t" + Y(d.top + r.bottom * fy) + "\n" + place + "grestore\n";
+    }
+    // Written within the clip it was drawn in.
+    std::swap(state_.clip, layer_.clip);
     emit(body);
+    std::swap(state_.clip, layer_.clip);
 }
 
 }  // namespace

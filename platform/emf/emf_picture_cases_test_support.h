@@ -319,6 +319,27 @@ inline std::vector<picture_case> picture_cases() {
                         [](int32_t x, int32_t) { return x == 0 ? kWhite : kBlack; });
          },
          {{25, 50, kRed}, {75, 50, kBlue}}},
+        {"a bitmap laid over by a mask and an image",
+         [](writer& w) {
+             ground(w, kBlue);
+             // Black where the image shows, white where the ground stays;
+             // the image black where the ground stays.
+             w.stretch_bits(0, 0, 100, 100, 0, 0, 2, 1, 2, 1, [](int32_t x, int32_t) { return x == 0 ? kBlack : kWhite; },
+                            GDI_SRCAND);
+             w.stretch_bits(0, 0, 100, 100, 0, 0, 2, 1, 2, 1, [](int32_t x, int32_t) { return x == 0 ? kRed : kBlack; },
+                            GDI_SRCPAINT);
+         },
+         {{25, 50, kRed}, {75, 50, kBlue}}},
+        {"a bitmap laid over by inverting, masking and inverting",
+         [](writer& w) {
+             ground(w, kBlue);
+             const auto image = [](int32_t x, int32_t) { return x == 0 ? kRed : kGreen; };
+             w.stretch_bits(0, 0, 100, 100, 0, 0, 2, 1, 2, 1, image, GDI_SRCINVERT);
+             w.stretch_bits(0, 0, 100, 100, 0, 0, 2, 1, 2, 1, [](int32_t x, int32_t) { return x == 0 ? kBlack : kWhite; },
+                            GDI_SRCAND);
+             w.stretch_bits(0, 0, 100, 100, 0, 0, 2, 1, 2, 1, image, GDI_SRCINVERT);
+         },
+         {{25, 50, kRed}, {75, 50, kBlue}}},
         {"an alpha blend at half",
          [](writer& w) {
              ground(w, kBlack);
