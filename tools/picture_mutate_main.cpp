@@ -20,12 +20,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gif_lib.h>
+#include <zlib.h>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/emf/emf_picture_cases_test_support.h"
+#include "platform/emf/emf_sample_pictures.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/fonts/font_config.h"
 #include "tools/picture_pipeline.h"
@@ -178,6 +179,20 @@ void mutate(bytes& b, std::mt19937_64& rng) {
     }
 }
 
+// A mutated PNG file's chunks get their checksums back, so that the
+// decoder reads past them into the chunks' contents.
+void fix_png_checksums(bytes& b) {
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const uint32_t n = uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+        if (n > b.size() - at - 12) break;
+        const uLong crc = crc32(0, b.data() + at + 4, uInt(n + 4));
+        for (int i = 0; i < 4; ++i)
+            b[at + 8 + n + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+        at += 12 + n;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +243,7 @@ int main(int argc, char** argv) {
         const auto& list = seeds.at(f);
         bytes b = list[size_t(rng() % list.size())];
         mutate(b, rng);
+        if (f == "png" && rng() % 4) fix_png_checksums(b);
         const fs::path current = out / ("current." + f), pdf = out / "current.pdf";
         {
             std::ofstream o(current, std::ios::binary | std::ios::trunc);

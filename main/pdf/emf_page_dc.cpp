@@ -18,22 +18,6 @@ namespace {
 
 constexpr double kUnit = 1.0 / kPageDcUnitsPerPoint;  // points a device unit
 
-// The records the record-by-record conversion reads.
-bool converted_record(uint32_t type) {
-    switch (type) {
-        case EMR_HEADER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_SETWINDOWEXTEX: case EMR_SETWINDOWORGEX:
-        case EMR_SETVIEWPORTEXTEX: case EMR_SETVIEWPORTORGEX: case EMR_EOF: case EMR_SETPIXELV: case EMR_SETMAPMODE:
-        case EMR_SETBKMODE: case EMR_SETTEXTCOLOR: case EMR_MOVETOEX: case EMR_INTERSECTCLIPRECT: case EMR_SAVEDC:
-        case EMR_RESTOREDC: case EMR_SELECTOBJECT: case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT:
-        case EMR_DELETEOBJECT: case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ARC: case EMR_SELECTPALETTE:
-        case EMR_LINETO: case EMR_PAINTRGN: case EMR_EXTSELECTCLIPRGN: case EMR_STRETCHDIBITS:
-        case EMR_EXTCREATEFONTINDIRECTW: case EMR_EXTTEXTOUTW: case EMR_POLYGON16: case EMR_POLYLINE16:
-        case EMR_CREATEMONOBRUSH:
-            return true;
-    }
-    return false;
-}
-
 // The colour a mix of a pen or brush leaves on white paper; false when it
 // leaves the paper as it was.
 bool mix_on_white(int rop2, gdi_color c, gdi_color& out) {
@@ -515,10 +499,7 @@ void page_dc::flush_layer() {
 }  // namespace
 
 bool emf_converted_by_records(const emf_file& file) {
-    if (!emf_is_recorder_header(file.header)) return false;
-    for (const emf_record_ref& r : file.records)
-        if (!converted_record(r.type)) return false;
-    return true;
+    return emf_is_recorder_picture(file);
 }
 
 void emf_page_commands(std::string& out, const emf_file& file, float cx, float cy, float w, float h, int& pattern_base,

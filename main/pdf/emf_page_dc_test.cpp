@@ -9,7 +9,7 @@
 #include "main/pdf/page_store.h"
 #include "main/pdf/pdf_commands.h"
 #include "main/pdf/pdf_test_support.h"
-#include "platform/emf/emf_picture_cases_test_support.h"
+#include "platform/emf/emf_sample_pictures.h"
 #include "platform/emf/emf_player.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"

@@ -1,6 +1,6 @@
 // Playing a large picture of another program into the page: a chart as a
 // spreadsheet or a statistics program writes it (a y-up anisotropic
-// mapping under a world transform, some 20,000 records: grid lines by move
+// mapping under a world transform, some 14,000 records: grid lines by move
 // and line pairs, bars as paths of Bezier corners filled and stroked by
 // geometric pens, markers as poly-polygons, labels by ExtTextOut with their
 // spacing and turned axis titles, clip rectangles saved and restored, and a

@@ -1,13 +1,13 @@
 // A large chart as another program writes it, for the benchmarks of its
 // drawing and its PDF: a y-up anisotropic mapping under a world transform
-// and some 20,000 records of grid lines, Bezier-cornered bars in paths,
+// and some 14,000 records of grid lines, Bezier-cornered bars in paths,
 // geometric pens, poly-polygon markers, spaced and turned labels, saved
 // clip rectangles and a stretched logo.
 #pragma once
 
 #include <cmath>
 
-#include "platform/emf/emf_picture_test_support.h"
+#include "platform/emf/emf_sample_writer.h"
 
 inline std::vector<uint8_t> emf_outside_chart() {
     using namespace emf_test;

@@ -18,6 +18,13 @@ bool emf_is_recorder_header(const emf_header& header) {
            int64_t(header.device.cy) == int64_t(header.millimeters.cy) * EMF_UNITS_PER_MM;
 }
 
+bool emf_is_recorder_picture(const emf_file& file) {
+    if (!emf_is_recorder_header(file.header)) return false;
+    for (const emf_record_ref& r : file.records)
+        if (!emf_in_record_set(r.type)) return false;
+    return true;
+}
+
 bool emf_frame_size(const emf_header& header, int32_t& width, int32_t& height) {
     const int64_t w = int64_t(header.frame.right) - header.frame.left;
     const int64_t h = int64_t(header.frame.bottom) - header.frame.top;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "platform/emf/emf_reader.h"
 #include "platform/emf/emf_records.h"
 
 constexpr int32_t EMF_SCREEN_DPI = 96;
@@ -20,6 +21,11 @@ constexpr int32_t EMF_SCREEN_DPI = 96;
 // Whether the header names our recorder's reference device (100 pixels to
 // the millimetre on both axes): its records are then in the frame's units.
 bool emf_is_recorder_header(const emf_header& header);
+
+// Whether a picture is one of our own editors' (formula and figure parts):
+// our recorder's reference device, and only the records of emf_records.h.
+// Such pictures are played and converted to PDF as they always were.
+bool emf_is_recorder_picture(const emf_file& file);
 
 // The picture's width and height in screen pixels: true, or false when the
 // header names no reference device or an empty frame.

@@ -12,7 +12,7 @@
 // pixels, from there through the frame (0.01 mm) onto the destination
 // rectangle in the target's device pixels. The target is drawn on through a
 // mapping of kTargetUnits logical units to its device pixel, so that the
-// integer calls of the device context keep a sixteenth of a pixel; the
+// integer calls of the device context keep a 64th of a pixel; the
 // transform is computed in doubles and every result is rounded and clamped
 // once, so no stored coordinate or size of a record overflows an integer.
 #pragma once
@@ -29,7 +29,7 @@
 namespace emf_playback {
 
 // Target logical units to a target device pixel.
-constexpr double kTargetUnits = 16;
+constexpr double kTargetUnits = 64;
 // Coordinates beyond this, in target logical units, are clamped.
 constexpr double kTargetLimit = 1 << 30;
 

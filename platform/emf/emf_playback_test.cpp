@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/emf/emf_picture_cases_test_support.h"
+#include "platform/emf/emf_sample_pictures.h"
 #include "platform/emf/emf_player.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/gdi/qt/qt_test_support.h"
@@ -37,11 +37,12 @@ TEST(EmfPlayback, DrawsEachRecordKindAsItsProgramShowedIt) {
         if (c.check) {
             EXPECT_EQ(c.check(page), "") << c.what;
         }
-        // Nothing of the picture lies outside its rectangle.
+        // Nothing of the picture lies outside its rectangle (whose right
+        // and bottom edges are its own).
         int outside = 0;
         for (int32_t y = 0; y < kPage; ++y)
             for (int32_t x = 0; x < kPage; ++x)
-                if (x < kAt || y < kAt || x >= kAt + kSize || y >= kAt + kSize) outside += page.at(x, y) != 0xFFFFFFFF;
+                if (x < kAt || y < kAt || x > kAt + kSize || y > kAt + kSize) outside += page.at(x, y) != 0xFFFFFFFF;
         EXPECT_EQ(outside, 0) << c.what;
     }
 }

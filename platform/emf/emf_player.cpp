@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/emf/emf_picture_size.h"
+#include "platform/emf/emf_play_recorded.h"
 #include "platform/emf/emf_playback.h"
 #include "platform/gdi/gdi_mapping.h"
 
@@ -65,12 +67,13 @@ void player::run() {
     dc_.set_viewport_org(0, 0);
     dc_.set_window_ext(int32_t(kTargetUnits), int32_t(kTargetUnits));
     dc_.set_viewport_ext(1, 1);
-    // The picture draws within its rectangle.
+    // The picture draws within its rectangle, whose right and bottom pixels
+    // belong to it as the frame's right and bottom edges do.
     auto unit = [](double v) { return gdi_round_clamped(v * kTargetUnits, kTargetLimit); };
     const gdi_rectf d = dest_device_;
     dc_.intersect_clip_rect(unit(std::min(d.left, d.right)), unit(std::min(d.top, d.bottom)),
-                            unit(std::max(d.left, d.right)), unit(std::max(d.top, d.bottom)));
-    start_clip_ = dc_.clip() ? *dc_.clip() : gdi_region();
+                            unit(std::max(d.left, d.right) + 1), unit(std::max(d.top, d.bottom) + 1));
+    start_clip_ = dc_.clip() ? *dc_.clip() : gdi_region({-(1 << 28), -(1 << 28), 1 << 28, 1 << 28});
     dc_.set_text_color(0);
     dc_.set_bk_color(0xFFFFFF);
     dc_.set_bk_mode(GDI_OPAQUE);
@@ -396,8 +399,11 @@ bool player::play_state_record(emf_bytes rec, uint32_t type) {
             gdi_color c;
             if (!emf_decode_pixel(rec, p, c)) return true;
             realize();
-            const gdi_point q = target_point(p);
-            dc_.set_pixel(q.x, q.y, c);
+            // A pixel is a whole device pixel.
+            const gdi_pointf d = to_device().apply(p.x, p.y);
+            const int32_t unit = int32_t(kTargetUnits);
+            dc_.set_pixel(gdi_round_clamped(std::floor(d.x + 0.5), kTargetLimit / kTargetUnits) * unit,
+                          gdi_round_clamped(std::floor(d.y + 0.5), kTargetLimit / kTargetUnits) * unit, c);
             return true;
         }
     }
@@ -456,6 +462,10 @@ int emf_play(const emf_file& file, gdi_dc& dc, const gdi_rect& dest, std::string
     if (!p.frame_ok()) {
         msg = "Metafile has an empty frame(emf_play)";
         return -1;
+    }
+    if (emf_is_recorder_picture(file)) {
+        emf_play_recorded(file, dc, dest);
+        return 0;
     }
     p.run();
     return 0;

@@ -216,6 +216,21 @@ uint32_t emf_record_type(emf_bytes rec) {
     return rec.size() >= 4 ? gdi_le32(rec, 0) : 0;
 }
 
+bool emf_in_record_set(uint32_t type) {
+    switch (type) {
+        case EMR_HEADER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_SETWINDOWEXTEX: case EMR_SETWINDOWORGEX:
+        case EMR_SETVIEWPORTEXTEX: case EMR_SETVIEWPORTORGEX: case EMR_EOF: case EMR_SETPIXELV: case EMR_SETMAPMODE:
+        case EMR_SETBKMODE: case EMR_SETTEXTCOLOR: case EMR_MOVETOEX: case EMR_INTERSECTCLIPRECT: case EMR_SAVEDC:
+        case EMR_RESTOREDC: case EMR_SELECTOBJECT: case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT:
+        case EMR_DELETEOBJECT: case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ARC: case EMR_SELECTPALETTE:
+        case EMR_LINETO: case EMR_PAINTRGN: case EMR_EXTSELECTCLIPRGN: case EMR_STRETCHDIBITS:
+        case EMR_EXTCREATEFONTINDIRECTW: case EMR_EXTTEXTOUTW: case EMR_POLYGON16: case EMR_POLYLINE16:
+        case EMR_CREATEMONOBRUSH:
+            return true;
+    }
+    return false;
+}
+
 // ---- decoders ----
 
 bool emf_decode_header(emf_bytes rec, emf_header& h) {

@@ -10,7 +10,7 @@
 #include "main/app/ui/block_window_test_support.h"
 #include "main/app/ui/insert_wiring.h"
 #include "platform/files/files_test_support.h"
-#include "platform/emf/emf_picture_test_support.h"
+#include "platform/emf/emf_sample_writer.h"
 
 namespace {
 

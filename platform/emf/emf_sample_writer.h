@@ -1,5 +1,6 @@
 // Small pictures as other programs write them, for the tests of the player
-// and of the PDF that shows them: a writer of metafile records by their
+// and of the PDF that shows them, the picture mutation driver's seeds and
+// the benchmarks: a writer of metafile records by their
 // public layout ([MS-EMF]), and a table of pictures, one per record kind or
 // state that the player must take, each with what its drawing must show.
 //

@@ -1,4 +1,4 @@
-// The table of small pictures of emf_picture_test_support.h: one a record
+// The table of small pictures of emf_sample_writer.h: one a record
 // kind or state that pictures of other programs use, each with what its
 // drawing must show. Picture coordinates; a logical unit of the default
 // mapping is one pixel.
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/emf/emf_picture_test_support.h"
+#include "platform/emf/emf_sample_writer.h"
 
 namespace emf_test {
 
