@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/emf/emf_picture_size.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
@@ -39,18 +40,25 @@ int main(int argc, char** argv) {
         const fs::path picture = fs::absolute(argv[i]);
         const std::string name = picture.stem().string();
         int32_t w = 0, h = 0;
+        std::string note;
         if (!picture_measure(picture, w, h)) {
-            // Why, for a metafile: its reading, or its size.
+            // Why, for a metafile: its reading, or its size (one whose
+            // bitmap would pass the insert's limit is still drawn, smaller,
+            // to be looked at).
             std::string why;
             emf_file file;
-            if (picture.extension() == ".emf" && emf_read_file(picture, file, why) == 0) {
-                why = "frame " + std::to_string(file.header.frame.left) + "," + std::to_string(file.header.frame.top) +
-                      "," + std::to_string(file.header.frame.right) + "," + std::to_string(file.header.frame.bottom);
+            if (picture.extension() != ".emf" || emf_read_file(picture, file, why) != 0 ||
+                !emf_picture_pixels(file.header, w, h)) {
+                std::printf("%s refused %s\n", name.c_str(), why.c_str());
+                continue;
             }
-            std::printf("%s refused %s\n", name.c_str(), why.c_str());
-            continue;
+            note = " refused as too large at " + std::to_string(w) + " x " + std::to_string(h);
+            while (w > 1000 || h > 1000) {
+                w = std::max(1, w / 2);
+                h = std::max(1, h / 2);
+            }
         }
-        std::printf("%s %d %d\n", name.c_str(), w, h);
+        std::printf("%s %d %d%s\n", name.c_str(), w, h, note.c_str());
         std::fflush(stdout);
         // Very large pictures are looked at smaller.
         while (int64_t(w) * h > 4000 * 4000) {
