@@ -520,5 +520,6 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
     ctx.last_error = 0;
     msg.clear();
     page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
+    r.without_rooms = true;
     return run_document(r, doc);
 }

@@ -146,6 +146,8 @@ struct page_run {
     bool edits_named = false;
     // How many runs of spare slots this run left behind entries.
     int rooms_left = 0;
+    // The run leaves no spare slots (the array may not hold them).
+    bool without_rooms = false;
     bool in_place = false;
     // The last entry with segments in the previous array: the room behind
     // it reaches the array's capacity.

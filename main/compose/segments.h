@@ -313,6 +313,10 @@ struct frame_info_entry {
     // The index after the entry's segments and the spare slots behind
     // them: where the next entry's segments begin.
     int32_t room_end = 0;
+    // How many segments its last composition added to those it had before
+    // (0 when it was copied or kept): the room a frame typed in keeps for
+    // the next keystroke.
+    int32_t grown = 0;
     // What its segments hold, noted when they were written so that a later
     // composition that keeps them need not read them: problem-number and
     // source runs (bits 1 and 2), a caret mark, column rules, a page-number
