@@ -648,7 +648,18 @@ void note_entry_segments(page_run& r, int entry) {
     if (fi.state == 2) return;  // noted as it was copied or kept
     fi.run_flags = fi.caret_marked = fi.holds_rules = fi.holds_nombre = 0;
     fi.column_top_seg = -1;
-    for (int i = fi.first_seg; i <= fi.last_seg; ++i) {
+    int from = fi.first_seg;
+    // Placed in one part where its composition was laid: what the
+    // composition holds was noted when it was kept; its frame segment and
+    // what the placement wrote behind it are read.
+    if (r.laid && r.laid->plain && r.laid_first == fi.first_seg && fi.last_part_seg == fi.frame_seg &&
+        fi.frame_seg >= r.laid_first && fi.frame_seg < r.laid_end && fi.last_seg >= r.laid_end - 1) {
+        fi.run_flags = r.laid->run_flags;
+        const fseg& f = r.seg(fi.frame_seg);
+        if (f.kind == FSEG_FRAME && f.frame.column_top) fi.column_top_seg = fi.frame_seg;
+        from = r.laid_end;
+    }
+    for (int i = from; i <= fi.last_seg; ++i) {
         const fseg& s = r.seg(i);
         if (s.run_flag == 1 || s.run_flag == 2) fi.run_flags |= s.run_flag;
         if (s.caret_mark) fi.caret_marked = 1;

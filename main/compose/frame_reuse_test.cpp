@@ -506,3 +506,73 @@ TEST(FrameReuse, AFontTheFramesBehindDoNotUseKeepsThemWhereTheyStand) {
     EXPECT_EQ(w.ctx.kept_in_place, 1);
     EXPECT_EQ(w.ctx.frames[10].state, 2);
 }
+
+// As the worksheet view recomposes: frames that move down or up behind a
+// frame that grew or shrank are placed again where their segments stand,
+// set back to their composition where placing and showing them wrote (the
+// view's places written into every segment here), instead of their kept
+// composition being copied over them; the frames placed again are what a
+// copy of their composition gives, and the layout is the one a full
+// composition gives.
+TEST(FrameReuse, FramesPlacedAgainInPlaceAreWhatACopyOfTheirCompositionGives) {
+    // Short questions, most of them in one part, some split between columns
+    // or pages.
+    std::vector<std::string> sheet{nombre_frame(), title_frame()};
+    for (int n = 1; n <= 40; ++n)
+        sheet.push_back(sample_question(n, {"【" + std::to_string(n) + "】 " + sample_text(40 + 23 * (n % 7), n)},
+                                        " space-before=\"7.75pt\""));
+    auto grow = [](std::vector<std::string> b, size_t k, int n) {
+        b[k] = edited(b[k], "</p>", "</p><p>" + sample_text(n, int(k)) + "</p>");
+        return b;
+    };
+    // (A paragraph more than the room behind the frame takes is made
+    // copying.)
+    const struct {
+        const char* name;
+        std::vector<std::string> sheet;
+        int kept_in_place;
+    } steps[] = {
+        {"the second question grows a line", grow(sheet, 3, 30), 1},
+        {"and a line more", grow(sheet, 3, 60), 1},
+        {"and a paragraph", grow(sheet, 3, 400), 0},
+        {"and back", grow(sheet, 3, 30), 1},
+        {"and back again", sheet, 1},
+    };
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(sheet);
+    int placed = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // What the view writes when it places the pages.
+        for (int i = 1; i < w.ctx.seg_count; ++i) {
+            fseg& s = w.ctx.segs[size_t(i)];
+            if (s.kind == FSEG_SPARE) continue;
+            s.nest_depth = 1;
+            s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 9;
+            s.view_mark = 2;
+        }
+        const std::string text = worksheet_text(step.sheet);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        shown = text;
+        ASSERT_EQ(w.compose(step.sheet), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        EXPECT_EQ(w.ctx.kept_in_place, step.kept_in_place);
+        placed += w.ctx.placed_from_place;
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
+        // The frames kept where they stood keep the view's places; all else
+        // is what the whole composition gives.
+        fcmini_ctx composed = w.ctx;
+        for (const frame_info_entry& e : composed.frames)
+            for (int i = e.first_seg; (e.state == 2 || e.same_as_before) && i <= e.last_seg; ++i) {
+                fseg& s = composed.segs[size_t(i)];
+                s.nest_depth = s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = s.view_mark = 0;
+            }
+        EXPECT_EQ(difference(composed, full.ctx), "");
+    }
+    EXPECT_GT(placed, 8);
+}
