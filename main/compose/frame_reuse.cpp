@@ -378,10 +378,35 @@ void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
 // run did not use up to the entry, stands behind them, where a whole
 // composition puts it too.)
 bool tables_in_order(page_run& r, const frame_info_entry& p) {
-    for (const std::string& key : p.keys)
-        if (register_key(r.state, key) < 0) return false;
-    for (std::size_t k = 0; k < p.font_keys.size(); ++k)
-        reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+    // The entry's lists are in table order: each is looked for from where
+    // the one before it was found (the tables hold every key and font
+    // once, so the one found is the one a search from the start finds).
+    std::vector<style_key_entry>& state_keys = r.state.keys;
+    std::size_t at = 0;
+    for (const std::string& key : p.keys) {
+        std::size_t i = at;
+        while (i < state_keys.size() && state_keys[i].text != key) ++i;
+        if (i < state_keys.size()) {
+            ++state_keys[i].uses;
+            at = i + 1;
+        } else if (register_key(r.state, key) < 0) {
+            return false;
+        }
+    }
+    std::vector<used_font>& state_fonts = r.state.fonts;
+    at = 0;
+    for (std::size_t k = 0; k < p.font_keys.size(); ++k) {
+        std::size_t i = at;
+        while (i < state_fonts.size() && !(state_fonts[i].index == p.font_indices[k] &&
+                                           state_fonts[i].face == p.font_faces[k] && state_fonts[i].key == p.font_keys[k]))
+            ++i;
+        if (i < state_fonts.size()) {
+            ++state_fonts[i].use_count;
+            at = i + 1;
+        } else {
+            reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+        }
+    }
     const std::vector<style_key_entry>& keys = r.state.keys;
     const std::vector<used_font>& fonts = r.state.fonts;
     if (keys.size() < std::size_t(p.key_count) || fonts.size() < std::size_t(p.font_count)) return false;

@@ -107,8 +107,10 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
     fi.start = place_of_run(r, entry);
     r.laid = nullptr;
     if (r.reuse) decide_copy(r, entry);
+    // What the tables held before, for what a composed entry refers to (a
+    // copied or kept entry keeps what its composition used).
     table_uses uses;
-    take_uses(r, uses);
+    if (fi.state != 2) take_uses(r, uses);
 
     r.state.cur_seq = a.seq;
     r.state.cur_frame_type = a.kind;
