@@ -86,6 +86,15 @@ void FCAccess::AppendPageStarts(int from, int to, std::vector<int>& starts) cons
         if (is_page_start(ctx_->segs[size_t(i)])) starts.push_back(i);
 }
 
+void FCAccess::AppendPageStartsAmongFrames(int from, int to, std::vector<int>& starts) const {
+    if (!ctx_) return;
+    const std::vector<int32_t>& frames = ctx_->frame_segs;
+    const int count = std::min(to, SegmentCount());
+    for (auto at = std::lower_bound(frames.begin(), frames.end(), std::max(0, from)); at != frames.end() && *at < count;
+         ++at)
+        if (is_page_start(ctx_->segs[size_t(*at)])) starts.push_back(*at);
+}
+
 void FCAccess::GetPageSize(int32_t& width, int32_t& height) const {
     width = height = 0;
     for (int i = 0, n = SegmentCount(); i < n; ++i) {

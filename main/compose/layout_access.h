@@ -47,6 +47,9 @@ class FCAccess {
     std::vector<int> PageStartIndices() const;
     // The page starts among the segments [from, to), appended in order.
     void AppendPageStarts(int from, int to, std::vector<int>& starts) const;
+    // The same, read only at the frame segments the composition listed
+    // (`frame_segs`, in order): a page starts at a frame part.
+    void AppendPageStartsAmongFrames(int from, int to, std::vector<int>& starts) const;
     // The size of the first paper segment; 0, 0 when there is none.
     void GetPageSize(int32_t& width, int32_t& height) const;
 

@@ -18,6 +18,7 @@
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_changes.h"
+#include "main/compose/layout_access.h"
 #include "main/compose/segment_fields_test_support.h"
 #include "main/editengine/internal_form.h"
 #include "main/format/ui/format_wiring.h"
@@ -478,4 +479,42 @@ TEST(ViewRecompose, TheKeystrokeAfterTheBlockMenuWasShownComposesOnlyItsFrame) {
     w.view().repaint();
     const held_view after = hold(w);
     EXPECT_EQ(difference(after, composed_afresh(w)), "");
+}
+
+namespace {
+
+// The input method's commit of n times ten characters, applied.
+void commit_characters(opened_sheet& w, int tens) {
+    std::string text;
+    for (int k = 0; k < tens; ++k) text += "あいうえおかきくけこ";
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(QString::fromStdString(text));
+    QApplication::sendEvent(&w.view(), &event);
+    w.view().FlushTypedText();
+}
+
+}  // namespace
+
+// Commits long enough to add lines to the frame typed in move the frames
+// behind it, some onto other pages, and place them again as they were
+// composed: the page starts the view notes for them, read at the frame
+// parts the composition listed, are those a walk of every segment finds,
+// and so is what it holds and shows.
+TEST(ViewRecompose, ThePageStartsNotedAfterFramesMovedAreThoseOfEverySegment) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(first_keystroke_on_the_edit_page(w), 0);
+    int placed_again = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        commit_characters(w, 12);
+        placed_again += w.view().frames_composed(3);
+        EXPECT_EQ(w.view().noted_page_starts(), FCAccess(&w.ctx()).PageStartIndices());
+    }
+    EXPECT_GT(placed_again, 0);
+    // The pages not shown are placed when something reads their places.
+    w.view().PlaceWaitingPages();
+    w.view().repaint();
+    const held_view after = hold(w);
+    EXPECT_EQ(difference(after, composed_afresh(w)), "");
+    EXPECT_EQ(w.view().noted_page_starts(), FCAccess(&w.ctx()).PageStartIndices());
 }

@@ -172,6 +172,9 @@ class DummyView : public BaseView {
     void RebuildPageBitmapsNoRedraw();
     const page_cache& cache() const { return m_PageStates; }
     int page_count() const { return m_nPageCount; }
+    // The index of each page's first segment, as the view noted them after
+    // its last composition.
+    const std::vector<int>& noted_page_starts() const { return m_pageStarts; }
     // The drawn bitmap of page n (1-based), drawn first when it is stale;
     // null when it is not cached.
     const gdi_bitmap* page_bitmap(int n);

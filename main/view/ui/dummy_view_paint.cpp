@@ -147,7 +147,9 @@ void DummyView::note_composition() {
                  at != m_pageStarts.end() && *at <= was.second; ++at)
                 starts.push_back(*at + delta);
         } else {
-            access.AppendPageStarts(e.first_seg, e.last_seg + 1, starts);
+            // Read at the frame parts the composition listed, not at every
+            // segment of the entry.
+            access.AppendPageStartsAmongFrames(e.first_seg, e.last_seg + 1, starts);
         }
     }
     // The page of a segment: the last page that starts at or before it.
