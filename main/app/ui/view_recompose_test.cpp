@@ -518,3 +518,45 @@ TEST(ViewRecompose, ThePageStartsNotedAfterFramesMovedAreThoseOfEverySegment) {
     EXPECT_EQ(difference(after, composed_afresh(w)), "");
     EXPECT_EQ(w.view().noted_page_starts(), FCAccess(&w.ctx()).PageStartIndices());
 }
+
+// A commit that adds lines to the frame typed in moves every line below it
+// on its page: of that changed part the paint draws what the view shows,
+// and what lies outside waits until the page is used whole, shown or drawn
+// in the quiet spell. The screen is then the whole view painted anew (after
+// a scroll too), and the page's bitmap, once used whole, is the page drawn
+// afresh, pixel for pixel.
+TEST(ViewRecompose, WhatAPaintLeavesOfAChangedPageIsDrawnWhenThePageIsUsed) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(first_keystroke_on_the_edit_page(w), 0);
+    screen_copy screen(w.view());
+    const auto pixels = [](const gdi_bitmap* b) { return b ? b->pixels : std::vector<uint32_t>{}; };
+    int left_for_later = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        commit_characters(w, 6);
+        EXPECT_FALSE(screen.paint().isEmpty());
+        EXPECT_EQ(screen.against_a_whole_paint(), "");
+        if (!w.view().redraw_left(kRecomposedPage).empty()) {
+            ++left_for_later;
+            EXPECT_GT(w.view().held_pages_to_draw(), 0);
+        }
+        if (round == 1) {
+            // Scrolled to what was left: drawn as it is shown.
+            const QPoint at = w.view().scroll();
+            w.view().set_scroll(at + QPoint(0, w.view().height() / 2));
+            screen.paint();
+            w.view().RebuildPageBitmapsNoRedraw();
+            EXPECT_EQ(screen.against_a_whole_paint(), "");
+            w.view().set_scroll(at);
+            screen.paint();
+            continue;
+        }
+        // Used whole: what the paint left is drawn.
+        const std::vector<uint32_t> used = pixels(w.view().page_bitmap(kRecomposedPage));
+        EXPECT_TRUE(w.view().redraw_left(kRecomposedPage).empty());
+        w.view().RebuildPageBitmapsNoRedraw();
+        EXPECT_TRUE(used == pixels(w.view().page_bitmap(kRecomposedPage)));
+        screen.paint();
+    }
+    EXPECT_GT(left_for_later, 0);
+}

@@ -75,8 +75,8 @@ void CDocSpace::paint_area(QPainter& p) {
     painted_overlays = QRegion();
     const bool blocks = v.block_display_shown();
     for (const visible_page& vp : ListVisiblePages(g)) {
-        if (!v.EnsurePageBitmap(vp.page)) continue;
-        const gdi_bitmap* bmp = v.page_bitmap(vp.page);
+        // Of a changed part, what lies outside the part shown is drawn later.
+        const gdi_bitmap* bmp = v.shown_page_bitmap(vp.page, {vp.src_left, vp.src_top, vp.src_right, vp.src_bottom});
         if (!bmp || bmp->width <= 0) continue;
         // The page bitmaps are opaque: copied as they are, only where the
         // paint's region asks for them.

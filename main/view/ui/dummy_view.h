@@ -178,6 +178,11 @@ class DummyView : public BaseView {
     // The drawn bitmap of page n (1-based), drawn first when it is stale;
     // null when it is not cached.
     const gdi_bitmap* page_bitmap(int n);
+    // The same for a paint that shows the part `shown` of it (bitmap
+    // pixels): of a changed part pending, what lies outside the part shown
+    // may wait, drawn when the page is used whole, shown there or in the
+    // quiet spell after typing.
+    const gdi_bitmap* shown_page_bitmap(int n, const gdi_rect& shown);
     // The places pass over every page (no drawing): the segments' drawn
     // places, depths, lines and page numbers as the page drawing leaves
     // them.
@@ -203,6 +208,10 @@ class DummyView : public BaseView {
     // The part of page n's bitmap (pixels) that a recomposition changed and
     // the next use draws again; empty when none.
     gdi_rect pending_redraw(int n) const;
+    // What of it a paint left for later, outside what it showed: the
+    // rectangle that holds it, and each of its parts with the one pending.
+    gdi_rect redraw_left(int n) const;
+    std::vector<gdi_rect> page_parts_to_draw(int n) const;
     // The frame entries the last composition composed (state 1), placed
     // again as they were composed before (3) or copied from the composition
     // before it (2).
@@ -491,8 +500,11 @@ class DummyView : public BaseView {
     void draw_page(int n, gdi_bitmap& bitmap, bool white, page_band_recorder* bands = nullptr);
     // Draws held page n into its bitmap: current afterwards.
     void draw_held_page(int n);
-    // Draws the changed part of held page n into its bitmap.
-    void draw_page_region(int n);
+    // Draws the changed part of held page n into its bitmap, and the part
+    // a paint left; with `shown`, what of them lies in it, leaving the rest
+    // for later when it is one rectangle.
+    void draw_page_region(int n, const gdi_rect* shown = nullptr);
+    void draw_region_of(int n, const gdi_rect& area);
     // The places pass of page n on the screen.
     void place_page(int n, page_band_recorder* bands = nullptr);
     // After a composition of the view's: the pages of each frame entry, and
@@ -587,6 +599,8 @@ class DummyView : public BaseView {
     // the part of it to draw again.
     std::vector<std::vector<page_band>> m_pageBands;
     std::vector<gdi_rect> m_pageRedraw;
+    // What paints left of those parts, outside what they showed.
+    std::vector<std::vector<gdi_rect>> m_pageRedrawLeft;
     // The first and last page of every frame entry of the composition held
     // (0 for an entry without segments on a page).
     std::vector<std::pair<int, int>> m_entryPages;

@@ -73,14 +73,101 @@ void DummyView::draw_held_page(int n) {
     draw_page(n, b, true, &bands);
     m_pageBands[size_t(n - 1)] = std::move(bands.bands);
     m_pageRedraw[size_t(n - 1)] = {};
+    m_pageRedrawLeft[size_t(n - 1)].clear();
     m_PageStates.set_cached(n, true);
 }
 
-void DummyView::draw_page_region(int n) {
+namespace {
+
+gdi_rect common_part(const gdi_rect& r, const gdi_rect& s) {
+    const gdi_rect in{std::max(r.left, s.left), std::max(r.top, s.top), std::min(r.right, s.right),
+                      std::min(r.bottom, s.bottom)};
+    return in.empty() ? gdi_rect{} : in;
+}
+
+// What of a part r to draw again lies outside the part shown s, added to
+// out in up to four rectangles (the bands above and below s across r, and
+// beside it); nothing when s covers r.
+void add_outside(const gdi_rect& r, const gdi_rect& s, std::vector<gdi_rect>& out) {
+    const gdi_rect in = common_part(r, s);
+    std::vector<gdi_rect> pieces;
+    if (in.empty())
+        pieces.push_back(r);
+    else
+        pieces = {{r.left, r.top, r.right, in.top},
+                  {r.left, in.bottom, r.right, r.bottom},
+                  {r.left, in.top, in.left, in.bottom},
+                  {in.right, in.top, r.right, in.bottom}};
+    auto within = [](const gdi_rect& a, const gdi_rect& b) {
+        return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+    };
+    for (const gdi_rect& p : pieces) {
+        if (p.empty() || std::any_of(out.begin(), out.end(), [&](const gdi_rect& o) { return within(p, o); }))
+            continue;
+        std::erase_if(out, [&](const gdi_rect& o) { return within(o, p); });
+        out.push_back(p);
+    }
+    // A few rectangles at most: more are held as the one that holds them.
+    if (out.size() > 8) {
+        gdi_rect all{};
+        for (const gdi_rect& o : out) all = union_rect(all, o);
+        out = {all};
+    }
+}
+
+}  // namespace
+
+void DummyView::draw_page_region(int n, const gdi_rect* shown) {
     gdi_rect& pending = m_pageRedraw[size_t(n - 1)];
-    const gdi_rect area = pending;
+    std::vector<gdi_rect>& left = m_pageRedrawLeft[size_t(n - 1)];
+    // A changed part counts once, when it is first drawn, whole or in part.
+    if (!shown) {
+        const bool counted = !pending.empty();
+        gdi_rect area = pending;
+        for (const gdi_rect& r : left) area = union_rect(area, r);
+        pending = {};
+        left.clear();
+        if (area.empty()) return;
+        draw_region_of(n, area);
+        regions_drawn += counted;
+        return;
+    }
+    // What a paint left before, where it is shown now.
+    std::vector<gdi_rect> still;
+    for (const gdi_rect& r : left) {
+        const gdi_rect now = common_part(r, *shown);
+        if (now.empty()) {
+            still.push_back(r);
+            continue;
+        }
+        draw_region_of(n, now);
+        add_outside(r, *shown, still);
+    }
+    left = std::move(still);
+    const gdi_rect now = common_part(pending, *shown);
+    if (now.empty()) return;  // none of it shown: it stays pending
+    draw_region_of(n, now);
+    add_outside(pending, *shown, left);
     pending = {};
-    if (area.empty()) return;
+    ++regions_drawn;
+}
+
+gdi_rect DummyView::redraw_left(int n) const {
+    gdi_rect all{};
+    if (n >= 1 && n <= int(m_pageRedrawLeft.size()))
+        for (const gdi_rect& r : m_pageRedrawLeft[size_t(n - 1)]) all = union_rect(all, r);
+    return all;
+}
+
+std::vector<gdi_rect> DummyView::page_parts_to_draw(int n) const {
+    std::vector<gdi_rect> parts;
+    if (!pending_redraw(n).empty()) parts.push_back(pending_redraw(n));
+    if (n >= 1 && n <= int(m_pageRedrawLeft.size()))
+        parts.insert(parts.end(), m_pageRedrawLeft[size_t(n - 1)].begin(), m_pageRedrawLeft[size_t(n - 1)].end());
+    return parts;
+}
+
+void DummyView::draw_region_of(int n, const gdi_rect& area) {
     page_view view = make_page_view(n);
     view.redraw_clip = &area;
     FCAccess access(&m_ctx, &view.paths);
@@ -93,7 +180,6 @@ void DummyView::draw_page_region(int n) {
     dc.intersect_clip_rect(area.left, area.top, area.right, area.bottom);
     dc.fill_rect(area, {GDI_BS_SOLID, 0xFFFFFF, 0, {}});
     DrawPage(dc, access, view, first, {0, 0}, 0, 0, n, 0, 0, 0);
-    ++regions_drawn;
 }
 
 gdi_rect DummyView::pending_redraw(int n) const {
@@ -252,7 +338,10 @@ void DummyView::wait_for_places(int n) {
     // Its picture is drawn whole when it is used (which places it).
     if (m_PageStates.cached(n)) m_PageStates.set_stale(n);
     if (size_t(n - 1) < m_pageBands.size()) m_pageBands[size_t(n - 1)].clear();
-    if (size_t(n - 1) < m_pageRedraw.size()) m_pageRedraw[size_t(n - 1)] = {};
+    if (size_t(n - 1) < m_pageRedraw.size()) {
+        m_pageRedraw[size_t(n - 1)] = {};
+        m_pageRedrawLeft[size_t(n - 1)].clear();
+    }
 }
 
 void DummyView::note_placed(int n) {
@@ -313,7 +402,8 @@ constexpr int kIdleDrawDelayMs = 150;
 int DummyView::held_pages_to_draw() const {
     int n = 0;
     for (int p = 1; p <= m_PageStates.count(); ++p)
-        n += m_PageStates.cached(p) && (!m_PageStates.current(p) || !pending_redraw(p).empty());
+        n += m_PageStates.cached(p) &&
+             (!m_PageStates.current(p) || !pending_redraw(p).empty() || !redraw_left(p).empty());
     return n;
 }
 
@@ -338,7 +428,9 @@ void DummyView::on_idle_draw() {
     const int centre = shown.empty() ? 1 : shown.front().page;
     int best = 0;
     for (int p = 1; p <= m_PageStates.count(); ++p) {
-        if (!m_PageStates.cached(p) || (m_PageStates.current(p) && pending_redraw(p).empty())) continue;
+        if (!m_PageStates.cached(p) ||
+            (m_PageStates.current(p) && pending_redraw(p).empty() && redraw_left(p).empty()))
+            continue;
         if (best == 0 || std::abs(p - centre) < std::abs(best - centre)) best = p;
     }
     if (best == 0) {
@@ -359,6 +451,7 @@ void DummyView::on_idle_draw() {
 int DummyView::RenderPageBitmaps() {
     m_pageBands.resize(m_PageBitmaps.size());
     m_pageRedraw.resize(m_PageBitmaps.size());
+    m_pageRedrawLeft.resize(m_PageBitmaps.size());
     m_idleDrawTimer.start(kIdleDrawDelayMs, this);
     // After an edit the view recomposed: only the pages it changed.
     m_lastRenderPartial = render_changed_pages();
@@ -377,6 +470,7 @@ int DummyView::RenderPageBitmaps() {
     PlacePages();
     for (int n = 1; n <= kMaxRenderedPages; ++n) {
         m_pageRedraw[size_t(n - 1)] = {};
+        m_pageRedrawLeft[size_t(n - 1)].clear();
         if (n <= std::min(pages, limit)) {
             m_PageStates.set_stale(n);
         } else {
@@ -392,6 +486,15 @@ const gdi_bitmap* DummyView::page_bitmap(int n) {
     if (!m_PageStates.current(n)) draw_held_page(n);
     else draw_page_region(n);
     return &m_PageBitmaps[size_t(n - 1)];
+}
+
+const gdi_bitmap* DummyView::shown_page_bitmap(int n, const gdi_rect& shown) {
+    if (!m_PageStates.current(n)) return EnsurePageBitmap(n) ? page_bitmap(n) : nullptr;
+    // The pending parts are kept in the page's own coordinates, above the
+    // bitmap's by the display shift.
+    const gdi_rect part{shown.left, shown.top - m_nPageTopOffset, shown.right, shown.bottom - m_nPageTopOffset};
+    draw_page_region(n, &part);
+    return m_PageStates.cached(n) ? &m_PageBitmaps[size_t(n - 1)] : nullptr;
 }
 
 int DummyView::EnsurePageBitmap(int n) {
@@ -414,6 +517,7 @@ void DummyView::RenderPageOnDemand(int n) {
         m_PageBitmaps[size_t(p - 1)] = gdi_bitmap();
         m_pageBands[size_t(p - 1)].clear();
         m_pageRedraw[size_t(p - 1)] = {};
+        m_pageRedrawLeft[size_t(p - 1)].clear();
         m_PageStates.set_cached(p, false);
     }
     m_PageStates.set_cached(n, false);
@@ -482,13 +586,12 @@ QRegion DummyView::changed_region() const {
     if (overlays || !m_space) return QRegion(rect());
     QRegion region = m_paintedSelection + m_space->overlay_region();
     const page_area_geometry& g = m_area;
-    for (const visible_page& vp : ListVisiblePages(g)) {
-        const gdi_rect r = pending_redraw(vp.page);
-        if (r.empty()) continue;
-        const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
-        region += QRect(origin_x + r.left, origin_y + r.top + m_nPageTopOffset, r.width(), r.height()) &
-                  QRect(QPoint(vp.dst_left, vp.dst_top), QPoint(vp.dst_right - 1, vp.dst_bottom - 1));
-    }
+    for (const visible_page& vp : ListVisiblePages(g))
+        for (const gdi_rect& r : page_parts_to_draw(vp.page)) {
+            const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
+            region += QRect(origin_x + r.left, origin_y + r.top + m_nPageTopOffset, r.width(), r.height()) &
+                      QRect(QPoint(vp.dst_left, vp.dst_top), QPoint(vp.dst_right - 1, vp.dst_bottom - 1));
+        }
     // The caret where it was painted and where it stands now.
     region += m_rcCaret.adjusted(-1, -1, 1, 1);
     const caret_pos& c = m_ctx.caret_rec;
