@@ -168,6 +168,12 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
                 out.push_back(i);
             }
             if (!covered) break;
+        } else if (e.state != 2 && e.laid_end > e.first_seg && e.laid_end <= e.last_seg + 1) {
+            // Laid in one part as its kept composition lies: its frame
+            // segments as that composition listed them, then what the
+            // placement wrote behind it.
+            out.insert(out.end(), e.laid_frames.begin(), e.laid_frames.end());
+            append_frame_segments(segs, e.laid_end, e.last_seg + 1, out);
         } else {
             append_frame_segments(segs, e.first_seg, e.last_seg + 1, out);
         }

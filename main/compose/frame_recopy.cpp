@@ -166,6 +166,7 @@ void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t
             c.plain = false;
         if (s.kind == FSEG_LINE || is_float_segment(s)) c.lines.push_back(int32_t(i));
         if (s.kind == FSEG_CHAR && s.chr.codes[0] == kParaEndMark) c.para_ends.push_back(int32_t(i));
+        if (fseg_base_kind(s.kind) == FSEG_FRAME) c.frames.push_back(int32_t(i));
         if (s.run_flag == 1 || s.run_flag == 2) c.run_flags |= s.run_flag;
     }
     lay_composition(r, c, first);

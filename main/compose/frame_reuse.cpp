@@ -673,6 +673,8 @@ void note_entry_segments(page_run& r, int entry) {
     if (fi.state == 2) return;  // noted as it was copied or kept
     fi.run_flags = fi.caret_marked = fi.holds_rules = fi.holds_nombre = 0;
     fi.column_top_seg = -1;
+    fi.laid_end = 0;
+    fi.laid_frames.clear();
     int from = fi.first_seg;
     // Placed in one part where its composition was laid: what the
     // composition holds was noted when it was kept; its frame segment and
@@ -683,6 +685,8 @@ void note_entry_segments(page_run& r, int entry) {
         const fseg& f = r.seg(fi.frame_seg);
         if (f.kind == FSEG_FRAME && f.frame.column_top) fi.column_top_seg = fi.frame_seg;
         from = r.laid_end;
+        fi.laid_end = r.laid_end;
+        for (const int32_t j : r.laid->frames) fi.laid_frames.push_back(r.laid_first + j);
     }
     for (int i = from; i <= fi.last_seg; ++i) {
         const fseg& s = r.seg(i);

@@ -334,6 +334,12 @@ int run_document(page_run& r, const xml_document& doc) {
         document_parse* kept = r.ctx.parse_cache && &r.ctx.parse_cache->parsed.doc == &doc ? r.ctx.parse_cache.get() : nullptr;
         build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
                          kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr);
+        // What a placement notes of the kept composition it laid is this
+        // run's alone.
+        for (frame_info_entry& e : r.table) {
+            e.laid_end = 0;
+            e.laid_frames.clear();
+        }
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }

@@ -325,6 +325,12 @@ struct frame_info_entry {
     int32_t caret_marked = 0;
     int32_t holds_rules = 0, holds_nombre = 0;
     int32_t column_top_seg = -1;
+    // Placed in one part as its kept composition lies: the index after that
+    // composition's segments, and the frame segments among them (noted when
+    // it was kept), so that the index of the frame segments reads only what
+    // the placement wrote behind them; 0 and none otherwise.
+    int32_t laid_end = 0;
+    std::vector<int32_t> laid_frames;
     // The sizes of the style-key and used-font tables after the entry.
     int32_t key_count = 0, font_count = 0;
     // The style keys and used fonts the element's composition and placement
@@ -372,11 +378,11 @@ struct kept_composition {
     std::vector<std::string> key_refs;
     std::vector<font_object> font_refs;
     bool valid = false;
-    // Where its lines and the floats beside them lie, and its paragraph-end
-    // marks (indices among segs, from 0), and the problem-number and source
-    // runs it holds (bits 1 and 2), so that placing it and noting what it
-    // holds need not walk every segment.
-    std::vector<int32_t> lines, para_ends;
+    // Where its lines and the floats beside them lie, its paragraph-end
+    // marks and its frame segments (indices among segs, from 0), and the
+    // problem-number and source runs it holds (bits 1 and 2), so that
+    // placing it and noting what it holds need not walk every segment.
+    std::vector<int32_t> lines, para_ends, frames;
     int32_t run_flags = 0;
     // No caret mark and no line with a break request: placed in one part,
     // its segments differ from the composition only in the fields the
