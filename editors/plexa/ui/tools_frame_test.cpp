@@ -8,8 +8,10 @@
 // drawing scrolling while a tool drags past the view's edge, the first axes
 // numbering their ticks, the triangle page showing what the next circle of a
 // triangle draws, a double click on a graph tool's palette button, the
-// shortcut keys in the graph dialog's formula boxes and the wheel on the
-// property bar.
+// shortcut keys in the graph dialog's formula boxes, the wheel on the
+// property bar, and the axes: selected by one click anywhere on them or by
+// a box, their letters dragged, their handles on the page when they run
+// past its edge.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
+#include "editors/figure/figure_invisible_rect.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
 #include "editors/figure/graphs/axis.h"
@@ -627,6 +630,129 @@ TEST_F(ToolsFrame, TheTrianglePageShowsWhatTheNextCircleDraws) {
     EXPECT_EQ(drawn_of<ZmTangent>()[1]->IsTriangleVisible(), 1);
     EXPECT_TRUE(triangle->isChecked());
     triangle->click();
+}
+
+}  // namespace
+
+namespace {
+
+// Axes placed with the axis tool (-5 to 5 both ways, 5 mm a unit) at a
+// point, a graph y = x/2 on them, and the selection tool current with
+// nothing selected; the view at 30 %, so that the whole page is in view.
+class AxesFrame : public ToolsFrame {
+  protected:
+    ZmAxis* PlaceAxes(gdi_point corner) {
+        frame->Action(33012)->trigger();
+        frame->Action(32863)->trigger();
+        Idle();
+        Click(corner);
+        EXPECT_EQ(drawn_of<ZmAxis>().size(), 1u);
+        if (drawn_of<ZmAxis>().size() != 1) return nullptr;
+        ZmAxis* axis = drawn_of<ZmAxis>()[0];
+        ZmFunctionGroup* g = graphs_group(axis, 1, [](CNfContainer* b) { formula_typist::fraction(b, "x", "2"); });
+        g->UpdateFunction(axis);
+        axis->AddFunctionGroup(g);
+        frame->Action(32777)->trigger();
+        tools()->GetSelection()->Clear();
+        Idle();
+        return axis;
+    }
+    // The model point of axis coordinates.
+    static gdi_point At(ZmAxis* axis, double u, double v) {
+        gdi_point o;
+        axis->ComputeOrigin(o);
+        return {o.x + int32_t(u * axis->range.xScale * 100), o.y - int32_t(v * axis->range.yScale * 100)};
+    }
+    // The graph commands the axes' selection enables: グラフ追加, ｸﾞﾗﾌ一覧 and
+    // 点をとる.
+    void ExpectGraphCommands(bool enabled, const char* road) {
+        Idle();
+        for (uint32_t id : {32864u, 32866u, 33060u})
+            EXPECT_EQ(frame->Action(id)->isEnabled(), enabled) << road << ": " << id;
+    }
+};
+
+TEST_F(AxesFrame, ASingleClickOnTheAxesSelectsThem) {
+    ZmAxis* axis = PlaceAxes({3000, 3000});
+    ASSERT_NE(axis, nullptr);
+    gdi_rect box;
+    axis->GetAxisRect(box);
+    ExpectGraphCommands(false, "nothing selected");
+    const gdi_point empty{15000, 20000};
+    struct road {
+        const char* name;
+        gdi_point at;
+    };
+    for (const road& r : {road{"the x axis", At(axis, 3.5, 0)}, road{"the y axis", At(axis, 0, -3.5)},
+                          road{"the curve", At(axis, 3, 1.5)}, road{"inside the box", At(axis, -3, 3)}}) {
+        Click(empty);
+        ASSERT_EQ(tools()->GetSelection()->GetCount(), 0) << r.name;
+        Click(r.at);
+        ASSERT_EQ(tools()->GetSelection()->GetCount(), 1) << r.name;
+        EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis) << r.name;
+        EXPECT_EQ(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(1)) << r.name;
+        ExpectGraphCommands(true, r.name);
+    }
+    // A box dragged round the axes from empty paper.
+    Click(empty);
+    Drag({box.left - 500, box.top - 500}, {box.right + 500, box.bottom + 500});
+    ASSERT_EQ(tools()->GetSelection()->GetCount(), 1);
+    EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis);
+    ExpectGraphCommands(true, "a box");
+    // A press on a letter of the axes takes the letter: dragged 5 mm
+    // right, it lands there and the axes are selected again.
+    Click(empty);
+    std::unique_ptr<gdi_dc> dc = frame->View().ClientDC();
+    const gdi_rect letter = axis->GetYCaptionBox(kZmRenderScreen, {}, dc.get());
+    dc.reset();
+    const gdi_point on_letter{(letter.left + letter.right) / 2, (letter.top + letter.bottom) / 2};
+    ASSERT_EQ(axis->HitTestLabel(on_letter.x, on_letter.y, nullptr), 2);
+    views()->FireLButtonDown(on_letter.x, on_letter.y, 0, nullptr);
+    ASSERT_EQ(tools()->GetSelection()->GetCount(), 1);
+    EXPECT_EQ(tools()->GetSelection()->GetFirst()->GetTypeId(), ZmUIInvisibleRect::kTypeId);
+    views()->FireBeginDrag(on_letter.x, on_letter.y, 0, nullptr);
+    views()->FireDrag(on_letter.x + 500, on_letter.y, 0, nullptr);
+    views()->FireEndDrag(on_letter.x + 500, on_letter.y, 0, nullptr);
+    views()->FireLButtonUp(on_letter.x + 500, on_letter.y, 0, nullptr);
+    Idle();
+    EXPECT_EQ(axis->LabelOffset(2).x, -500);
+    EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis);
+    EXPECT_EQ(drawn().size(), 1u);
+    ExpectGraphCommands(true, "a letter dragged");
+}
+
+TEST_F(AxesFrame, AxesPastThePageEdgeHaveTheirHandlesOnThePage) {
+    const int32_t page = frame->View().PageWidth();
+    ZmAxis* axis = PlaceAxes({page - 3000, 3000});
+    ASSERT_NE(axis, nullptr);
+    gdi_rect box;
+    axis->GetAxisRect(box);
+    ASSERT_GT(box.right, page);
+    Click(At(axis, -3, 0));
+    ASSERT_EQ(tools()->GetSelection()->GetFirst(), axis);
+    frame->View().repaint();
+    ASSERT_EQ(views()->GetTrackerManager()->Trackers().size(), 1u);
+    ZvTracker* tracker = views()->GetTrackerManager()->Trackers()[0];
+    const std::array<gdi_rect, 9>& h = tracker->HandleRects();
+    auto centre_x = [](const gdi_rect& r) { return (r.left + r.right) / 2; };
+    const gdi_rect& bounds = axis->BoundingRect();
+    // The left column at the axes' left, the right one at the page's edge,
+    // the middle ones between: round what the page shows of the axes.
+    for (int i : {0, 3, 4})
+        EXPECT_EQ(centre_x(h[size_t(i)]), bounds.left) << i;
+    for (int i : {1, 2, 6})
+        EXPECT_EQ(centre_x(h[size_t(i)]), page) << i;
+    for (int i : {5, 7})
+        EXPECT_EQ(centre_x(h[size_t(i)]), (bounds.left + page) / 2) << i;
+    // The right handle at the page's edge, dragged 1 cm left, narrows the
+    // whole axes by that much.
+    const double scale = axis->range.xScale;
+    const int32_t width = bounds.right - bounds.left;
+    const gdi_point grab{centre_x(h[6]), (h[6].top + h[6].bottom) / 2};
+    ASSERT_EQ(tracker->HitHandle(grab.x, grab.y), 6);
+    Drag(grab, {grab.x - 1000, grab.y});
+    EXPECT_LT(axis->range.xScale, scale);
+    EXPECT_NEAR(axis->range.xScale, scale * (width - 1000) / width, 0.1);
 }
 
 }  // namespace
