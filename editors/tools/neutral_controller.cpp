@@ -8,6 +8,7 @@
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/tool_table.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/vertex_names.h"
 
 namespace {
 
@@ -486,6 +487,9 @@ void ZcNeutralController::OnEndTrack(ZvTracker* t, gdi_dc* dc) {
             figure->Scale(a.x, a.y, acting->GetScaleX(), acting->GetScaleY());
         } else if (mode == kZvTrackRotate) {
             const gdi_point c = acting->GetFigureCenter();
+            const std::vector<std::vector<ZmObject*>> names = zc_find_vertex_names({figure});
+            for (ZmObject* name : names[0])
+                zc_turn_vertex_name(name, c, acting->GetAngle());
             figure->Rotate(c.x, c.y, acting->GetAngle());
         }
     }
