@@ -161,6 +161,10 @@ class file_source {
             out[byte] = step < 8 ? uint8_t(out[byte] ^ (1u << step)) : kValues[step - 8];
             return true;
         }
+        while (at_ < files_.size() && !fs::is_regular_file(files_[at_])) {
+            std::fprintf(stderr, "part-fuzz: %s is no file\n", files_[at_].string().c_str());
+            ++at_;
+        }
         if (at_ >= files_.size()) return false;
         out = read_archive(files_[at_++]);
         return true;

@@ -238,9 +238,6 @@ namespace {
 
 // How far a tick number may reach beyond its tick: half the widest "%g".
 constexpr int32_t kTickTextReach = 3000;
-// The widest drawing a worksheet gives a figure (the editor's area of at
-// most 420 mm): a picture wider than it is never placed at its size.
-constexpr int32_t kWidestDrawing = 42000;
 
 // The whole steps of the interval from 0 up to a bound: the last one short
 // of it, or (`reaching`) the last one at or short of it; 0 for a bound at or
@@ -321,7 +318,7 @@ void ZmNumberLine::ForEachTick(int mode, const geometry& g, const zm_render_args
             // On a device only the ticks within the clip box are seen; a
             // picture shows what a page shows, the ticks over the widest
             // drawing a worksheet gives a figure.
-            const gdi_rect c = mode == kZmRenderPicture ? gdi_rect{0, 0, kWidestDrawing, 0}
+            const gdi_rect c = mode == kZmRenderPicture ? gdi_rect{0, 0, kZpWidestDrawing, 0}
                                                         : zm_normalized(dc->clip_box());
             ranges[0] = steps_within(first, last, std::max<int64_t>(lo, int64_t(c.left) - kTickTextReach),
                                      std::min<int64_t>(hi, int64_t(c.right) + kTickTextReach), x_of);
