@@ -122,13 +122,13 @@ void DummyView::draw_page_region(int n, const gdi_rect* shown) {
     std::vector<gdi_rect>& left = m_pageRedrawLeft[size_t(n - 1)];
     // A changed part counts once, when it is first drawn, whole or in part.
     if (!shown) {
+        // Each part on its own: what lies between them is drawn already.
         const bool counted = !pending.empty();
-        gdi_rect area = pending;
-        for (const gdi_rect& r : left) area = union_rect(area, r);
-        pending = {};
+        std::vector<gdi_rect> parts = std::move(left);
         left.clear();
-        if (area.empty()) return;
-        draw_region_of(n, area);
+        if (counted) parts.push_back(pending);
+        pending = {};
+        for (const gdi_rect& r : parts) draw_region_of(n, r);
         regions_drawn += counted;
         return;
     }
