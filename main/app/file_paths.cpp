@@ -110,7 +110,8 @@ void RemoveSaveLeftovers(const std::filesystem::path& package) {
     remove_stale_temps_beside(BackupPathOf(package));
 }
 
-std::string MainWindowTitle(const std::filesystem::path& package) {
-    if (package.empty() || package.filename().empty()) return kMainWindowTitle;
+std::string MainWindowTitle(const std::filesystem::path& package, bool changed) {
+    if (package.empty() || package.filename().empty())
+        return changed ? std::string(kUntitledWorksheetName) + "[*] - " + kMainWindowTitle : kMainWindowTitle;
     return package.filename().string() + "[*] - " + kMainWindowTitle;
 }

@@ -52,6 +52,9 @@ constexpr const char* kSentPathRefused = "0";
 void RemoveSaveLeftovers(const std::filesystem::path& package);
 
 // The main window's title for the worksheet package shown: the package's
-// file name, the modified mark "[*]" and " - " before the program's title;
-// the program's title alone when the worksheet has no file yet.
-std::string MainWindowTitle(const std::filesystem::path& package);
+// file name, the modified mark "[*]" and " - " before the program's title.
+// A worksheet with no file yet is "無題" once it was changed (so that the
+// mark shows what a close would lose); before that the program's title
+// stands alone.
+constexpr const char* kUntitledWorksheetName = "無題";
+std::string MainWindowTitle(const std::filesystem::path& package, bool changed = false);

@@ -283,7 +283,6 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     std::string text = out;
     put_caret_behind(text, kind, ctx.text);
     StripRangeMarkers(text);
-    if (commands.env().flags) commands.env().flags->modified = 1;
     if (env.recorded_kind) *env.recorded_kind = kind;
     if (commands.ApplyEdit(text, 0) == 1) {
         st.fits = 1;

@@ -741,10 +741,11 @@ void CMainFrame::update_bar_states() {
 
 void UpdateWindowTitle(CMainFrame& frame) {
     file_commands& files = frame.files();
-    const QString title = QString::fromStdString(MainWindowTitle(ucs2_to_utf8(files.document().m_packagePath)));
+    const bool modified = files.worksheet_modified();
+    const QString title =
+        QString::fromStdString(MainWindowTitle(ucs2_to_utf8(files.document().m_packagePath), modified));
     if (frame.windowTitle() != title) frame.setWindowTitle(title);
     if (!title.contains("[*]")) return;
-    const bool modified = files.worksheet_modified();
     if (frame.isWindowModified() != modified) frame.setWindowModified(modified);
 }
 
