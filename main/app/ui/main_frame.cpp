@@ -13,11 +13,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 #include "main/app/app_folders.h"
 #include "main/compose/caret_stops.h"
@@ -826,15 +828,25 @@ void CMainFrame::OnRecentFile(int id) {
 }
 
 void CMainFrame::OnFileNew() {
+    // One new window at a time: until the instance started last answers in
+    // the registry (at most 30 seconds), a second press starts none. The
+    // window goes on meanwhile; it does not wait for the other program.
+    if (new_instance_pid_ != 0) return;
     int pid = 0;
     std::string msg;
     if (start_program(running_program_path(), {"/n"}, pid, msg) < 0) return;
-    // Waits (at most 30 seconds) until the new instance answers in the registry.
-    for (int i = 0; i < 300; ++i) {
+    new_instance_pid_ = pid;
+    auto* poll = new QTimer(this);
+    poll->setInterval(100);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    connect(poll, &QTimer::timeout, this, [this, poll, started, pid] {
         const auto running = list_running_instances(session_.runtime_folder);
-        if (std::find(running.begin(), running.end(), pid) != running.end()) break;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
-    }
+        if (std::find(running.begin(), running.end(), pid) == running.end() && started->elapsed() < 30000) return;
+        new_instance_pid_ = 0;
+        poll->deleteLater();
+    });
+    poll->start();
 }
 
 // --- Zoom.
