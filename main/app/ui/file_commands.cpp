@@ -436,7 +436,6 @@ void file_commands::restore_after_save(std::string kept_text) {
 
 int file_commands::write_package(const fs::path& target, bool alternate_text) {
     prepare_document_env();
-    RemoveSaveLeftovers(target);
     std::string kept;
     if (!prepare_save_form(true, kept, alternate_text)) {
         restore_after_save(kept);
@@ -447,6 +446,9 @@ int file_commands::write_package(const fs::path& target, bool alternate_text) {
     QApplication::restoreOverrideCursor();
     restore_after_save(std::move(kept));
     if (r == 1) {
+        // The package holds the latest save: what killed saves left beside
+        // it is older.
+        SettleWorksheetLeftovers(target);
         frame_.worksheet_path = target.string();
         frame_.edit().flags().modified = 0;
         frame_.view()->worksheet_held = 1;
@@ -741,11 +743,12 @@ void file_commands::BackupTick() {
         return;
     }
     prepare_document_env();
-    RemoveSaveLeftovers(ucs2_to_utf8(doc.m_packagePath));
     std::string kept;
     if (prepare_save_form(true, kept, true)) {
         const int32_t modified = doc.m_modified;
-        doc.BackupPackage();
+        // What killed saves left beside the package and its backup is
+        // settled once the backup holds the latest state.
+        if (doc.BackupPackage() == 1) SettleWorksheetLeftovers(ucs2_to_utf8(doc.m_packagePath));
         doc.m_modified = modified;
     }
     restore_after_save(std::move(kept));
