@@ -479,6 +479,12 @@ int CPrintDoc::Open(const fs::path& path) {
     PreparePartsFolder(*this, "00000000", root, converted, false, "00000000");
     if (has_heads) MovePrintheadFolder(*this, root / "Printhead");
 
+    // A document the view cannot compose is refused before the worksheet
+    // takes anything of the package: the program stays as it was.
+    if (p.try_opened && p.try_opened(text, style, staged.problems) != 0) {
+        show(std::string(message_text(115)));
+        return fail(std::string(message_text(249)));
+    }
     // Every piece is read: the worksheet takes them.
     if (!SetXmlText(text)) return fail(std::string(message_text(8)));
     m_oldPrintObjects = std::move(old_objects);

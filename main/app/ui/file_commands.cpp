@@ -202,6 +202,9 @@ void file_commands::prepare_document_env() {
         return view->BuildAnswerSheetText(out, id, style, msg);
     };
     p.prepare_opened = PrepareOpenedText;
+    p.try_opened = [view](const std::string& text, const varno_style& style, mondai_array& opened) {
+        return view->TryOpenedDocument(text, style, opened);
+    };
     p.set_progress_range = [this](int32_t high) { frame_.SetProgressRange(high); };
     p.set_progress = [this](int32_t at) { frame_.SetProgressPos(at); };
     doc.env.add_recent_file = [this](const std::u16string& path, const std::u16string& name) {
