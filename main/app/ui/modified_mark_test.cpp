@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -413,10 +414,11 @@ TEST_P(EveryCommand, ThatChangesTheWorksheetMarksIt) {
     // The commands of every kind of place ran.
     for (const int id : {CMD_BLOCK_PASTE, CMD_BLOCK_UP, CMD_BLOCK_DOWN, CMD_BLOCK_DELETE, CMD_BLOCK_ADD_HEADER,
                          CMD_BLOCK_ADD_FOOTER, CMD_EDIT_PASTE, CMD_TABLE_ROW_ABOVE, CMD_INSERT_PAGE_BREAK})
-        if (ours(id))
+        if (ours(id)) {
             EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
                                     [&](const std::string& c) { return c.starts_with(std::to_string(id) + " "); }))
                 << id << " changed nothing";
+        }
     // Undo and Redo, after a character typed (the history holds what the
     // table's commands left, or nothing after a change of mode).
     if (!ours(CMD_EDIT_UNDO) && !ours(CMD_BAR_UNDO)) return;
@@ -523,15 +525,25 @@ INSTANTIATE_TEST_SUITE_P(
                       block_close_case{"DeleteThenCloseNo", CMD_BLOCK_DELETE, false, ANSWER_NO}),
     [](const ::testing::TestParamInfo<block_close_case>& i) { return std::string(i.param.name); });
 
-// A worksheet with no file yet is "無題" with the mark once problems are on
-// it, and closing it asks; the program's title stands alone before.
-TEST(UntitledWorksheet, IsNamedWithTheMarkOnceChangedAndAsksAtClose) {
+namespace {
+
+// A new user's program, its window shown, with no worksheet file.
+struct UntitledWorksheet : ::testing::Test {
     scratch_folder out{"untitled_worksheet"};
     std::unique_ptr<started> s;
-    start_program(s);
+    void SetUp() override {
+        start_program(s);
+        s->frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&s->frame()));
+    }
+};
+
+}  // namespace
+
+// A worksheet with no file yet is "無題" with the mark once problems are on
+// it, and closing it asks; the program's title stands alone before.
+TEST_F(UntitledWorksheet, IsNamedWithTheMarkOnceChangedAndAsksAtClose) {
     CMainFrame& frame = s->frame();
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.update_bar_states();
     EXPECT_EQ(frame.windowTitle(), "VARNO Ver.2.1.1");
     EXPECT_FALSE(frame.files().worksheet_modified());
@@ -547,6 +559,36 @@ TEST(UntitledWorksheet, IsNamedWithTheMarkOnceChangedAndAsksAtClose) {
         QApplication::processEvents();
         EXPECT_EQ(boxes.numbers(), std::vector<int>{98});
         EXPECT_TRUE(frame.isVisible());
+    }
+    s->app.ExitInstance();
+}
+
+// Problems issued from the search window by its button 出題する, the
+// teacher staying in the search: the worksheet is "無題" with the mark and
+// Ctrl+Q asks M0098 before the program ends (キャンセル keeps it running).
+TEST_F(UntitledWorksheet, ProblemsIssuedFromTheSearchAreAskedAboutAtCtrlQ) {
+    CMainFrame& frame = s->frame();
+    const std::string why = show_sample_results(frame, s->user.data_root(), out.root);
+    ASSERT_TRUE(why.empty()) << why;
+    auto* search = qobject_cast<CSearchMain*>(frame.search_window());
+    QTreeWidgetItem* root = search->quest_page()->result_page()->tree()->topLevelItem(0);
+    ASSERT_GE(root->childCount(), 3);
+    for (int i = 0; i < 3; ++i) root->child(i)->setCheckState(0, Qt::Checked);
+    QPushButton* issue = search->quest_page()->result_page()->issue_button();
+    ASSERT_TRUE(issue->isEnabled());
+    QTest::mouseClick(issue, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(frame.view()->document_text().value_or("").find("mondai-id=\"01000011\""), std::string::npos);
+    frame.update_bar_states();
+    EXPECT_EQ(frame.windowTitle(), "無題[*] - VARNO Ver.2.1.1");
+    EXPECT_TRUE(frame.isWindowModified());
+    for (const int answer : {ANSWER_CANCEL, ANSWER_NO}) {
+        timed_message_boxes boxes;
+        boxes.answers = {answer};
+        QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.numbers(), std::vector<int>{98});
+        EXPECT_EQ(frame.isVisible(), answer == ANSWER_CANCEL);
     }
     s->app.ExitInstance();
 }

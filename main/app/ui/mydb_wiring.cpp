@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <cstdio>
 #include <memory>
 
 #include "main/app/answer_sheet_rules.h"
@@ -15,6 +16,7 @@
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/navi_space.h"
 #include "main/document/print_doc.h"
+#include "main/document/problem_lookups.h"
 #include "main/compose/part_paths.h"
 #include "main/mydb/last_values.h"
 #include "main/mydb/manage_list.h"
@@ -221,9 +223,20 @@ void mydb_wiring::put_into_worksheet(quest_register& reg) {
     const int32_t index =
         ReplaceWorksheetProblem(env, reg.sheet.written.source_number, reg.sheet.written.new_number, record);
     if (index >= 0) CopyMydbQuestInfo(frame_.problems().entries[std::size_t(index)].mydb, record);
-    // The prepared worksheet (the problem's ids rewritten) is the document.
-    std::string document = ucs2_to_utf8(reg.sheet.written.document);
+    // The worksheet as it is, the registered problem's ids and the names of
+    // its parts rewritten, is the document: the new problem stands in the
+    // old one's place and nothing else changes (the breaks and sources the
+    // problem file left out stay in the worksheet, its prints and other
+    // problems included).
     edit_wiring& edit = frame_.edit();
+    std::string document = edit.document().m_xmlText ? *edit.document().m_xmlText
+                                                      : ucs2_to_utf8(reg.sheet.written.document);
+    if (edit.document().m_xmlText) {
+        char from[16], to[16];
+        std::snprintf(from, sizeof from, "%08d", reg.sheet.written.source_number);
+        std::snprintf(to, sizeof to, "%08d", reg.sheet.written.new_number);
+        RenameProblemId(document, from, to);
+    }
     edit.commands().ApplyEdit(document, 0);
     if (page) {
         page->UpdateItemLabels();
