@@ -569,9 +569,13 @@ void CMainFrame::register_commands() {
         }
         // Over text (no object, no border) the press first places the
         // caret as a left click at the point does; the character there is
-        // what the menu is for.
+        // what the menu is for. Inside a table that is the cell's text
+        // under the pointer, whose menu is the cell's.
+        fcmini_ctx& ctx = context();
+        if (hit.segment >= 0 && hit.segment < ctx.seg_count &&
+            fseg_base_kind(ctx.segs[std::size_t(hit.segment)].kind) == FSEG_TABLE)
+            hit.segment = -1;
         if (hit.segment < 0 && hit.border_frame_type == 0 && hit.inside_frame && view_->m_bEditEnabled) {
-            fcmini_ctx& ctx = context();
             const caret_pos caret = ctx.caret_rec, anchor = ctx.anchor_rec;
             const bool selected = caret_has_selection(ctx);
             const selection_range kept = NormalizeSelection(anchor, caret, ctx);
@@ -763,8 +767,10 @@ void CMainFrame::BuildRecentFilesMenu() {
         QAction* at = items[kRecentFilesPosition];
         if (at->menu() || at->text() == kRecentFilesEmptyText) {
             file_menu_->removeAction(at);
+            // The submenu goes with its entries (and the item standing for
+            // it) once the event that rebuilt it has returned.
             if (at->menu()) at->menu()->deleteLater();
-            delete at;
+            else delete at;
         }
     }
     recent_menu_ = nullptr;
@@ -781,7 +787,8 @@ void CMainFrame::BuildRecentFilesMenu() {
         a->setData(e.command);
         a->setObjectName(QString::number(e.command));
         const int id = e.command;
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        // The opening runs after the menu has closed: it rebuilds this menu.
+        connect(a, &QAction::triggered, this, [this, id] { QTimer::singleShot(0, this, [this, id] { OnCommand(id); }); });
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);
@@ -825,15 +832,23 @@ void CMainFrame::OnRecentFile(int id) {
 }
 
 void CMainFrame::OnFileNew() {
+    // One new instance at a time: the last one has not answered yet.
+    if (findChild<QTimer*>("new-instance-wait", Qt::FindDirectChildrenOnly)) return;
     int pid = 0;
     std::string msg;
     if (start_program(running_program_path(), {"/n"}, pid, msg) < 0) return;
-    // Waits (at most 30 seconds) until the new instance answers in the registry.
-    for (int i = 0; i < 300; ++i) {
+    // Until the new instance answers in the registry (at most 30 seconds) a
+    // timer asks every 100 ms; the window's own events go on meanwhile.
+    auto* wait = new QTimer(this);
+    wait->setObjectName("new-instance-wait");
+    auto asked = std::make_shared<int>(0);
+    connect(wait, &QTimer::timeout, wait, [this, wait, asked, pid] {
         const auto running = list_running_instances(session_.runtime_folder);
-        if (std::find(running.begin(), running.end(), pid) != running.end()) break;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
-    }
+        if (++*asked < 300 && std::find(running.begin(), running.end(), pid) == running.end()) return;
+        wait->stop();
+        wait->deleteLater();
+    });
+    wait->start(100);
 }
 
 // --- Zoom.
