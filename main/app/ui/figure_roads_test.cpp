@@ -499,129 +499,146 @@ struct figure_road_case {
 // next start opens the worksheet from its recent files and the figure is
 // there as edited; opened again, the editor gets the edited document and
 // what it leaves replaces that figure alone.
-TEST(FigureRoads, AFigureOpensAgainFromEveryPlaceAfterSaveAndReopen) {
-    const std::vector<figure_place> every = {PLACE_PRINT_HEAD,  PLACE_QUESTION,   PLACE_ANSWER,
-                                             PLACE_EXPLANATION, PLACE_TEXT_BLOCK, PLACE_CELL};
-    const figure_road_case cases[] = {
-        {ROAD_DOUBLE_CLICK, every},
-        {ROAD_FIGURE_MENU, every},
-        {ROAD_INSERT_MENU, every},
-        // In a cell the text menu leaves the item as the main menu's rule
-        // has it after the click; the cell's own menu is the road there.
-        {ROAD_TEXT_MENU_INSERT,
-         {PLACE_PRINT_HEAD, PLACE_QUESTION, PLACE_ANSWER, PLACE_EXPLANATION, PLACE_TEXT_BLOCK}},
-        {ROAD_CELL_MENU_INSERT, {PLACE_CELL}},
-    };
-    for (const figure_road_case& c : cases) {
-        const figure_road road = c.road;
-        const std::vector<figure_place>& places = c.places;
-        SCOPED_TRACE(road_name(road));
-        scratch_folder out{"figure_roads_" + std::to_string(int(road))};
-        roads_window w(out);
-        ASSERT_NO_FATAL_FAILURE(w.start_issued());
-        w.view().m_bEditEnabled = 1;
-        ASSERT_NO_FATAL_FAILURE(w.make_places());
-        const bool opens = road == ROAD_DOUBLE_CLICK || road == ROAD_FIGURE_MENU;
+class FigureRoads : public ::testing::TestWithParam<figure_road_case> {};
 
-        // A figure at each place: by the road itself for the insert roads,
-        // else made by the menu's command and opened by the road.
-        std::map<figure_place, std::string> ids;
-        std::map<figure_place, std::string> documents, edited;
-        for (figure_place place : places) {
-            SCOPED_TRACE(place_name(place));
-            const std::string text_before = w.text();
-            const std::vector<std::string> before = figure_ids(text_before);
-            if (opens) {
-                w.caret_to(w.character_of(place));
-                ASSERT_TRUE(run_figure_command(w.frame(), CMD_START_FIGURE_EDITOR));
-            } else {
-                ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, "", "2000,1000"));
-            }
-            const std::vector<std::string> after = figure_ids(w.text());
-            ASSERT_EQ(after.size(), before.size() + 1);
-            for (const std::string& id : after)
-                if (std::find(before.begin(), before.end(), id) == before.end()) ids[place] = id;
-            if (!opens)
-                EXPECT_EQ(first_difference(outside_chosen_cell(road, without_figures(w.text(), {ids[place]})),
-                                           outside_chosen_cell(road, without_figures(text_before, {}))),
-                          "");
-            if (opens) {
-                const std::string kept = without_figures(w.text(), {ids[place]});
-                ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, ids[place], "3000,1500"));
-                EXPECT_EQ(w.last_handed().second, "stand-in figure 2000,1000");
-                EXPECT_EQ(first_difference(without_figures(w.text(), {ids[place]}), kept), "");
-                EXPECT_GT(size_attribute(element_of(w.text(), ids[place]), "fw"), 5800) << element_of(w.text(), ids[place]);
-            }
-            documents[place] = w.last_handed().first;
-            ASSERT_FALSE(documents[place].empty());
-            edited[place] = file_bytes(documents[place]);
-            EXPECT_GT(w.ink_over(ids[place]), 100) << ids[place];
+TEST_P(FigureRoads, AFigureOpensAgainFromEveryPlaceAfterSaveAndReopen) {
+    const figure_road road = GetParam().road;
+    const std::vector<figure_place>& places = GetParam().places;
+    SCOPED_TRACE(road_name(road));
+    scratch_folder out{"figure_roads_" + std::to_string(int(road))};
+    roads_window w(out);
+    ASSERT_NO_FATAL_FAILURE(w.start_issued());
+    w.view().m_bEditEnabled = 1;
+    ASSERT_NO_FATAL_FAILURE(w.make_places());
+    const bool opens = road == ROAD_DOUBLE_CLICK || road == ROAD_FIGURE_MENU;
+
+    // A figure at each place: by the road itself for the insert roads,
+    // else made by the menu's command and opened by the road.
+    std::map<figure_place, std::string> ids;
+    std::map<figure_place, std::string> documents, edited;
+    for (figure_place place : places) {
+        SCOPED_TRACE(place_name(place));
+        const std::string text_before = w.text();
+        const std::vector<std::string> before = figure_ids(text_before);
+        if (opens) {
+            w.caret_to(w.character_of(place));
+            ASSERT_TRUE(run_figure_command(w.frame(), CMD_START_FIGURE_EDITOR));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, "", "2000,1000"));
         }
-        if (ids.count(PLACE_PRINT_HEAD)) EXPECT_TRUE(ids[PLACE_PRINT_HEAD].starts_with("921")) << ids[PLACE_PRINT_HEAD];
-        if (ids.count(PLACE_TEXT_BLOCK)) EXPECT_TRUE(ids[PLACE_TEXT_BLOCK].starts_with("91")) << ids[PLACE_TEXT_BLOCK];
-
-        const fs::path package = out.root / "roads.vnus";
-        FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
-        ASSERT_EQ(w.frame().files().SaveWorksheetAs(), 1);
-        FileDialogHooks() = {};
-        const std::string saved = package_document(package);
-        for (figure_place place : places) EXPECT_FALSE(element_of(saved, ids[place]).empty()) << ids[place];
-
-        // The next start opens it from 最近使用したファイル.
-        ASSERT_NO_FATAL_FAILURE(w.start_again());
-        w.frame().AddRecentFile(package.string(), package.filename().string());
-        QMenu* recent = w.frame().recent_files_menu();
-        ASSERT_NE(recent, nullptr);
-        ASSERT_FALSE(recent->actions().isEmpty());
-        recent->actions().front()->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.view().document_text() && !figure_ids(w.text()).empty(); }))
-            << testing::PrintToString(w.s->rec.numbers()) << recent->actions().front()->objectName().toStdString();
-        w.view().m_bEditEnabled = 1;
-        // The answers and explanations shown again (答, 解 of the view).
-        if (w.view().m_bAnswersHidden) ASSERT_TRUE(w.frame().commands().execute(CMD_VIEW_ANSWERS));
-        if (w.view().m_bExplanationsHidden) ASSERT_TRUE(w.frame().commands().execute(CMD_VIEW_EXPLANATIONS));
-        w.sync();
-        const std::string opened = w.text();
-
-        for (figure_place place : places) {
-            SCOPED_TRACE(place_name(place));
-            EXPECT_FALSE(element_of(opened, ids[place]).empty()) << ids[place];
-            EXPECT_GT(w.ink_over(ids[place]), 100) << ids[place];
+        const std::vector<std::string> after = figure_ids(w.text());
+        ASSERT_EQ(after.size(), before.size() + 1);
+        for (const std::string& id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end()) ids[place] = id;
+        if (!opens)
+            EXPECT_EQ(first_difference(outside_chosen_cell(road, without_figures(w.text(), {ids[place]})),
+                                       outside_chosen_cell(road, without_figures(text_before, {}))),
+                      "");
+        if (opens) {
+            const std::string kept = without_figures(w.text(), {ids[place]});
+            ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, ids[place], "3000,1500"));
+            EXPECT_EQ(w.last_handed().second, "stand-in figure 2000,1000");
+            EXPECT_EQ(first_difference(without_figures(w.text(), {ids[place]}), kept), "");
+            EXPECT_GT(size_attribute(element_of(w.text(), ids[place]), "fw"), 5800) << element_of(w.text(), ids[place]);
         }
-
-        // Opened again: the editor gets the edited document; the figure is
-        // replaced and nothing else changes. An insert road makes a second
-        // figure under a name of its own, the first kept.
-        for (figure_place place : places) {
-            SCOPED_TRACE(place_name(place));
-            const std::string before = w.text();
-            const std::vector<std::string> before_ids = figure_ids(before);
-            ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, ids[place], "4000,2000"));
-            const std::vector<std::string> after_ids = figure_ids(w.text());
-            if (opens) {
-                EXPECT_EQ(w.last_handed().first, documents[place]);
-                EXPECT_EQ(w.last_handed().second, "stand-in figure 3000,1500");
-                EXPECT_EQ(after_ids, before_ids);
-                EXPECT_EQ(first_difference(without_figures(w.text(), {ids[place]}), without_figures(before, {ids[place]})),
-                          "");
-                EXPECT_GT(size_attribute(element_of(w.text(), ids[place]), "fw"),
-                          size_attribute(element_of(before, ids[place]), "fw"));
-            } else {
-                ASSERT_EQ(after_ids.size(), before_ids.size() + 1);
-                std::string added;
-                for (const std::string& id : after_ids)
-                    if (std::find(before_ids.begin(), before_ids.end(), id) == before_ids.end()) added = id;
-                EXPECT_NE(w.last_handed().first, documents[place]);
-                EXPECT_EQ(w.last_handed().second, "");
-                EXPECT_EQ(first_difference(outside_chosen_cell(road, without_figures(w.text(), {added})),
-                                           outside_chosen_cell(road, without_figures(before, {}))),
-                          "");
-                EXPECT_TRUE(cell_words_kept(w.text()));
-                EXPECT_EQ(file_bytes(documents[place]), edited[place]);
-                EXPECT_GT(w.ink_over(ids[place]), 100) << ids[place];
-            }
-        }
-        w.stop();
-        if (::testing::Test::HasFailure()) return;
+        documents[place] = w.last_handed().first;
+        ASSERT_FALSE(documents[place].empty());
+        edited[place] = file_bytes(documents[place]);
+        EXPECT_GT(w.ink_over(ids[place]), 100) << ids[place];
     }
+    if (ids.count(PLACE_PRINT_HEAD)) EXPECT_TRUE(ids[PLACE_PRINT_HEAD].starts_with("921")) << ids[PLACE_PRINT_HEAD];
+    if (ids.count(PLACE_TEXT_BLOCK)) EXPECT_TRUE(ids[PLACE_TEXT_BLOCK].starts_with("91")) << ids[PLACE_TEXT_BLOCK];
+
+    const fs::path package = out.root / "roads.vnus";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
+    ASSERT_EQ(w.frame().files().SaveWorksheetAs(), 1);
+    FileDialogHooks() = {};
+    const std::string saved = package_document(package);
+    for (figure_place place : places) EXPECT_FALSE(element_of(saved, ids[place]).empty()) << ids[place];
+
+    // The next start opens it from 最近使用したファイル.
+    ASSERT_NO_FATAL_FAILURE(w.start_again());
+    w.frame().AddRecentFile(package.string(), package.filename().string());
+    QMenu* recent = w.frame().recent_files_menu();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_FALSE(recent->actions().isEmpty());
+    recent->actions().front()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.view().document_text() && !figure_ids(w.text()).empty(); }))
+        << testing::PrintToString(w.s->rec.numbers()) << recent->actions().front()->objectName().toStdString();
+    w.view().m_bEditEnabled = 1;
+    // The answers and explanations shown again (答, 解 of the view).
+    if (w.view().m_bAnswersHidden) ASSERT_TRUE(w.frame().commands().execute(CMD_VIEW_ANSWERS));
+    if (w.view().m_bExplanationsHidden) ASSERT_TRUE(w.frame().commands().execute(CMD_VIEW_EXPLANATIONS));
+    w.sync();
+    const std::string opened = w.text();
+
+    for (figure_place place : places) {
+        SCOPED_TRACE(place_name(place));
+        EXPECT_FALSE(element_of(opened, ids[place]).empty()) << ids[place];
+        EXPECT_GT(w.ink_over(ids[place]), 100) << ids[place];
+    }
+
+    // Opened again: the editor gets the edited document; the figure is
+    // replaced and nothing else changes. An insert road makes a second
+    // figure under a name of its own, the first kept.
+    for (figure_place place : places) {
+        SCOPED_TRACE(place_name(place));
+        const std::string before = w.text();
+        const std::vector<std::string> before_ids = figure_ids(before);
+        ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, ids[place], "4000,2000"));
+        const std::vector<std::string> after_ids = figure_ids(w.text());
+        if (opens) {
+            EXPECT_EQ(w.last_handed().first, documents[place]);
+            EXPECT_EQ(w.last_handed().second, "stand-in figure 3000,1500");
+            EXPECT_EQ(after_ids, before_ids);
+            EXPECT_EQ(first_difference(without_figures(w.text(), {ids[place]}), without_figures(before, {ids[place]})),
+                      "");
+            EXPECT_GT(size_attribute(element_of(w.text(), ids[place]), "fw"),
+                      size_attribute(element_of(before, ids[place]), "fw"));
+        } else {
+            ASSERT_EQ(after_ids.size(), before_ids.size() + 1);
+            std::string added;
+            for (const std::string& id : after_ids)
+                if (std::find(before_ids.begin(), before_ids.end(), id) == before_ids.end()) added = id;
+            EXPECT_NE(w.last_handed().first, documents[place]);
+            EXPECT_EQ(w.last_handed().second, "");
+            EXPECT_EQ(first_difference(outside_chosen_cell(road, without_figures(w.text(), {added})),
+                                       outside_chosen_cell(road, without_figures(before, {}))),
+                      "");
+            EXPECT_TRUE(cell_words_kept(w.text()));
+            EXPECT_EQ(file_bytes(documents[place]), edited[place]);
+            EXPECT_GT(w.ink_over(ids[place]), 100) << ids[place];
+        }
+    }
+    w.stop();
 }
+
+namespace {
+
+const std::vector<figure_place> kEveryPlace = {PLACE_PRINT_HEAD,  PLACE_QUESTION,   PLACE_ANSWER,
+                                               PLACE_EXPLANATION, PLACE_TEXT_BLOCK, PLACE_CELL};
+const figure_road_case kFigureRoadCases[] = {
+    {ROAD_DOUBLE_CLICK, kEveryPlace},
+    {ROAD_FIGURE_MENU, kEveryPlace},
+    {ROAD_INSERT_MENU, kEveryPlace},
+    // In a cell the text menu leaves the item as the main menu's rule
+    // has it after the click; the cell's own menu is the road there.
+    {ROAD_TEXT_MENU_INSERT,
+     {PLACE_PRINT_HEAD, PLACE_QUESTION, PLACE_ANSWER, PLACE_EXPLANATION, PLACE_TEXT_BLOCK}},
+    {ROAD_CELL_MENU_INSERT, {PLACE_CELL}},
+};
+
+std::string road_case_name(const ::testing::TestParamInfo<figure_road_case>& info) {
+    switch (info.param.road) {
+        case ROAD_DOUBLE_CLICK: return "DoubleClick";
+        case ROAD_FIGURE_MENU: return "FigureMenu";
+        case ROAD_INSERT_MENU: return "InsertMenu";
+        case ROAD_TEXT_MENU_INSERT: return "TextMenuInsert";
+        case ROAD_CELL_MENU_INSERT: return "CellMenuInsert";
+    }
+    return "Road" + std::to_string(info.index);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, FigureRoads, ::testing::ValuesIn(kFigureRoadCases), road_case_name);
