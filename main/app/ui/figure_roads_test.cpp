@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -63,6 +64,18 @@ const char* road_name(figure_road r) {
         case ROAD_CELL_MENU_INSERT: return "cell menu 挿入 ▸ 関数・図形エディタを起動";
     }
     return "?";
+}
+
+// Runs f as an event of a running event loop, as the program's main loop
+// delivers the teacher's clicks (what a click's handler leaves to its loop
+// happens as it happens for the teacher).
+void in_event_loop(const std::function<void()>& f) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        f();
+        loop.quit();
+    });
+    loop.exec();
 }
 
 // Watches the events a road comes from: while the menu's click or the
@@ -400,7 +413,7 @@ struct roads_window {
             // still there when its click has been handled.
             const QPointer<QMenu> source(menu);
             QObject::connect(item, &QAction::triggered, item, [&alive_after, source] { alive_after = !source.isNull(); });
-            QTest::mouseClick(at, Qt::LeftButton, {}, at->actionGeometry(item).center());
+            in_event_loop([&] { QTest::mouseClick(at, Qt::LeftButton, {}, at->actionGeometry(item).center()); });
         }
     }
     QMenu* menu_at(QPoint at, int expected) {
@@ -430,7 +443,8 @@ struct roads_window {
             case ROAD_DOUBLE_CLICK: {
                 const int seg = figure_segment(id);
                 ASSERT_GE(seg, 0) << id;
-                QTest::mouseDClick(&view(), Qt::LeftButton, {}, centre_of(seg));
+                const QPoint at = centre_of(seg);
+                in_event_loop([&] { QTest::mouseDClick(&view(), Qt::LeftButton, {}, at); });
                 break;
             }
             case ROAD_FIGURE_MENU: {
@@ -492,6 +506,11 @@ struct figure_road_case {
     figure_road road;
     std::vector<figure_place> places;
 };
+
+// How a case is named in the test's messages.
+void PrintTo(const figure_road_case& c, std::ostream* out) {
+    *out << road_name(c.road);
+}
 
 }  // namespace
 

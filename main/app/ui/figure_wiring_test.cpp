@@ -32,6 +32,7 @@
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/view/ui/editor_front.h"
 #include "main/view/ui/math_dialog.h"
 #include "main/view/ui/zentrel.h"
 #include "platform/emf/emf_recorder.h"
@@ -631,4 +632,34 @@ TEST_F(EmptyPrintFigure, ADoubleClickOnTheTitlesFigureOpensItsOwnDocument) {
     EXPECT_EQ(first_segment_of(view().context(), FSEG_FIGURE) >= 0, true);
     EXPECT_NE(object_tag(text(), "92100001_frm001").find("fw=\"8600\""), std::string::npos)
         << object_tag(text(), "92100001_frm001");
+}
+
+// While the editor runs, the waiting window is not closed (the edit would
+// be lost with it), and a click on its veil asks for the editor's window
+// in front of it.
+TEST_F(NewFigureCommand, TheWaitingWindowStaysOpenAndAClickOnItAsksForTheEditor) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    scoped_env wait_env("FIGURE_STAND_IN_WAIT", "1");
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    bool closed = true, shown_after = false;
+    int asked = -1;
+    veil_watch look([&](QWidget* veil) {
+        // Tried while the wait runs (the editor takes a second).
+        QTimer::singleShot(100, &frame(), [&, veil] {
+            const int before = editor_front_keeper::requests();
+            closed = frame().close();
+            shown_after = frame().isVisible();
+            QTest::mouseClick(veil, Qt::LeftButton, {}, veil->rect().center());
+            QApplication::processEvents();
+            asked = editor_front_keeper::requests() - before;
+        });
+    });
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(shown_after);
+    EXPECT_GE(asked, 1);
+    EXPECT_NE(text().find("_frm002\" "), std::string::npos);
 }

@@ -12,6 +12,8 @@
 
 namespace {
 
+int forward_requests = 0;
+
 #ifdef VARNO_EDITOR_FRONT_X11
 
 xcb_connection_t* x11_connection() {
@@ -128,7 +130,11 @@ void editor_front_keeper::bring_forward() {
         xcb_flush(c);
     }
 #endif
-    if (brought_forward) brought_forward();
+    ++forward_requests;
+}
+
+int editor_front_keeper::requests() {
+    return forward_requests;
 }
 
 bool editor_front_keeper::eventFilter(QObject* watched, QEvent* event) {

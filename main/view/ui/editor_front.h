@@ -17,7 +17,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class editor_front_keeper : public QObject {
@@ -30,9 +29,9 @@ class editor_front_keeper : public QObject {
     void bring_forward();
     // The editor's windows made transient for the waiting window so far.
     const std::vector<uint32_t>& kept() const { return kept_; }
-    // Told each time the editor is asked to the front (after a click on the
-    // waiting window).
-    std::function<void()> brought_forward;
+    // How many times an editor was asked to the front in this run of the
+    // program (its window found, or a click on a waiting window).
+    static int requests();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

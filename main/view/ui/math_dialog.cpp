@@ -12,6 +12,9 @@ MathDialog::MathDialog(QWidget* main_window, child_process& editor)
 bool MathDialog::Run(int& exit_code) {
     const bool was_enabled = main_ && main_->isEnabled();
     top_ = main_ ? main_->window() : nullptr;
+    // A disabled window is not closed while it waits, as the platform's
+    // modal wait keeps its owner: the edit would be lost with it.
+    if (top_) top_->installEventFilter(this);
     // The worksheet under a grey veil while the editor runs: the teacher
     // sees that the window waits, not only that it does not answer.
     QPointer<QWidget> veil;
@@ -25,9 +28,6 @@ bool MathDialog::Run(int& exit_code) {
         veil->show();
         veil->raise();
     }
-    // A disabled window is not closed while it waits, as the platform's
-    // modal wait keeps its owner: the edit would be lost with it.
-    if (top_) top_->installEventFilter(this);
     bool ended = false;
     {
         editor_front_keeper front(top_, editor_.pid());
