@@ -27,12 +27,14 @@
 #include "main/app/ui/insert_wiring.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/navi_space.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/app/ui/worksheet_round_trip_test_support.h"
 #include "main/commands/object_edit.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
+#include "main/document/records/work_modes.h"
 #include "main/view/ui/math_dialog.h"
 #include "platform/files/file_io.h"
 
@@ -322,12 +324,7 @@ struct roads_window {
         ASSERT_GE(character_of(PLACE_ANSWER), 0);
         ASSERT_GE(character_of(PLACE_EXPLANATION), 0);
         // A title in the print head, where its text menu opens.
-        caret_to(character_of(PLACE_PRINT_HEAD));
-        view().setFocus();
-        QTest::keyClicks(&view(), "Test 1");
-        view().FlushTypedText();
-        sync();
-        ASSERT_NE(text().find("Test 1"), std::string::npos);
+        ASSERT_NO_FATAL_FAILURE(type_title("Test 1"));
         const auto second_problem = [&] {
             sync();
             for (int i = 0; i < ctx().seg_count; ++i) {
@@ -355,6 +352,27 @@ struct roads_window {
             view().FlushTypedText();
             sync();
         }
+    }
+    // A title typed into the head of the print shown.
+    void type_title(const QString& title) {
+        caret_to(character_of(PLACE_PRINT_HEAD));
+        view().setFocus();
+        QTest::keyClicks(&view(), title);
+        view().FlushTypedText();
+        sync();
+        ASSERT_NE(text().find(title.toStdString()), std::string::npos);
+    }
+    // Answer-sheet editing, with a title typed into the sheet's head.
+    void to_answer_sheet(bool title) {
+        frame().navi().OnModeCommand(CMD_MODE_ANSWER_SHEET);
+        view().repaint();
+        QApplication::processEvents();
+        ASSERT_EQ(view().work_mode, WORK_MODE_ANSWER_SHEET);
+        view().m_bEditEnabled = 1;
+        sync();
+        ASSERT_GE(character_of(PLACE_PRINT_HEAD), 0) << text();
+        if (!title) return;
+        ASSERT_NO_FATAL_FAILURE(type_title("Sheet"));
     }
     void caret_to(int seg) {
         ctx().anchor_rec = caret_pos{};
@@ -436,9 +454,9 @@ struct roads_window {
             if (ran_inside < 0) ran_inside = watch.inside;
         });
         bool alive_after = true;
-        // The caret stands elsewhere, in another print's part of the sheet:
-        // the road finds the figure's place itself.
-        caret_to(character_of(PLACE_EXPLANATION));
+        // The caret stands elsewhere, in another print's part of the sheet
+        // (where the sheet has one): the road finds the figure's place itself.
+        if (const int elsewhere = character_of(PLACE_EXPLANATION); elsewhere >= 0) caret_to(elsewhere);
         switch (road) {
             case ROAD_DOUBLE_CLICK: {
                 const int seg = figure_segment(id);
@@ -492,6 +510,16 @@ struct roads_window {
         EXPECT_TRUE(frame().isEnabled());
         sync();
     }
+    // A new figure at a place: by the road itself for the insert roads,
+    // else by the menu's command (the road opens it afterwards).
+    void make_figure(figure_road road, figure_place place) {
+        if (road == ROAD_DOUBLE_CLICK || road == ROAD_FIGURE_MENU) {
+            caret_to(character_of(place));
+            ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(run_road(road, place, "", "2000,1000"));
+        }
+    }
     // The document the editor was handed last, and what it held then.
     std::pair<std::string, std::string> last_handed() {
         const std::string l = file_bytes(log);
@@ -539,12 +567,7 @@ TEST_P(FigureRoads, AFigureOpensAgainFromEveryPlaceAfterSaveAndReopen) {
         SCOPED_TRACE(place_name(place));
         const std::string text_before = w.text();
         const std::vector<std::string> before = figure_ids(text_before);
-        if (opens) {
-            w.caret_to(w.character_of(place));
-            ASSERT_TRUE(run_figure_command(w.frame(), CMD_START_FIGURE_EDITOR));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(w.run_road(road, place, "", "2000,1000"));
-        }
+        ASSERT_NO_FATAL_FAILURE(w.make_figure(road, place));
         const std::vector<std::string> after = figure_ids(w.text());
         ASSERT_EQ(after.size(), before.size() + 1);
         for (const std::string& id : after)
@@ -661,3 +684,74 @@ std::string road_case_name(const ::testing::TestParamInfo<figure_road_case>& inf
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, FigureRoads, ::testing::ValuesIn(kFigureRoadCases), road_case_name);
+
+// The answer sheet's head takes a figure by every road of the print head:
+// made (or made and opened), saved, ended; the next start opens the
+// worksheet from its recent files, and in answer-sheet editing the figure
+// is there as edited; opened again, the editor gets the edited document
+// and what it leaves replaces that figure alone.
+class AnswerSheetFigureRoads : public ::testing::TestWithParam<figure_road> {};
+
+TEST_P(AnswerSheetFigureRoads, TheSheetHeadsFigureOpensAgainAfterSaveAndReopen) {
+    const figure_road road = GetParam();
+    SCOPED_TRACE(road_name(road));
+    scratch_folder out{"answer_sheet_roads_" + std::to_string(int(road))};
+    roads_window w(out);
+    ASSERT_NO_FATAL_FAILURE(w.start_issued());
+    ASSERT_NO_FATAL_FAILURE(w.to_answer_sheet(true));
+    const bool opens = road == ROAD_DOUBLE_CLICK || road == ROAD_FIGURE_MENU;
+
+    const std::string text_before = w.text();
+    ASSERT_NO_FATAL_FAILURE(w.make_figure(road, PLACE_PRINT_HEAD));
+    const std::vector<std::string> made = figure_ids(w.text());
+    ASSERT_EQ(made.size(), figure_ids(text_before).size() + 1) << w.text();
+    const std::string id = made.back();
+    EXPECT_EQ(first_difference(without_figures(w.text(), {id}), without_figures(text_before, {})), "");
+    if (opens) {
+        const std::string kept = without_figures(w.text(), {id});
+        ASSERT_NO_FATAL_FAILURE(w.run_road(road, PLACE_PRINT_HEAD, id, "3000,1500"));
+        EXPECT_EQ(w.last_handed().second, "stand-in figure 2000,1000");
+        EXPECT_EQ(first_difference(without_figures(w.text(), {id}), kept), "");
+    }
+    const std::string document = w.last_handed().first;
+    ASSERT_FALSE(document.empty());
+    const std::string edited = file_bytes(document);
+    EXPECT_GT(w.ink_over(id), 100) << id;
+
+    const fs::path package = out.root / "sheet.vnus";
+    FileDialogHooks().save_file = [&](const std::string&, const std::string&) { return package.string(); };
+    ASSERT_EQ(w.frame().files().SaveWorksheetAs(), 1);
+    FileDialogHooks() = {};
+
+    ASSERT_NO_FATAL_FAILURE(w.start_again());
+    w.frame().AddRecentFile(package.string(), package.filename().string());
+    QMenu* recent = w.frame().recent_files_menu();
+    ASSERT_TRUE(recent && !recent->actions().isEmpty());
+    recent->actions().front()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.view().document_text() && !w.text().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(w.to_answer_sheet(false));
+    ASSERT_FALSE(element_of(w.text(), id).empty()) << w.text();
+    EXPECT_GT(w.ink_over(id), 100) << id;
+
+    const std::string before = w.text();
+    ASSERT_NO_FATAL_FAILURE(w.run_road(road, PLACE_PRINT_HEAD, id, "4000,2000"));
+    if (opens) {
+        EXPECT_EQ(w.last_handed().first, document);
+        EXPECT_EQ(w.last_handed().second, "stand-in figure 3000,1500");
+        EXPECT_EQ(figure_ids(w.text()), figure_ids(before));
+        EXPECT_EQ(first_difference(without_figures(w.text(), {id}), without_figures(before, {id})), "");
+        EXPECT_GT(size_attribute(element_of(w.text(), id), "fw"), size_attribute(element_of(before, id), "fw"));
+    } else {
+        EXPECT_EQ(figure_ids(w.text()).size(), figure_ids(before).size() + 1);
+        EXPECT_NE(w.last_handed().first, document);
+        EXPECT_EQ(file_bytes(document), edited);
+        EXPECT_FALSE(element_of(w.text(), id).empty());
+    }
+    w.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, AnswerSheetFigureRoads,
+                         ::testing::Values(ROAD_DOUBLE_CLICK, ROAD_FIGURE_MENU, ROAD_INSERT_MENU, ROAD_TEXT_MENU_INSERT),
+                         [](const ::testing::TestParamInfo<figure_road>& info) {
+                             return road_case_name(::testing::TestParamInfo<figure_road_case>(figure_road_case{info.param, {}}, info.index));
+                         });
