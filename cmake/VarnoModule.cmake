@@ -52,6 +52,12 @@ function(varno_pch_targets)
   endif()
 endfunction()
 
+# Every test program's process environment (tests/support/test_environment.cpp),
+# compiled once.
+if(VARNO_TESTS)
+  add_library(vn_test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
+endif()
+
 function(varno_test_target target)
   target_compile_options(${target} PRIVATE ${VARNO_TEST_OPTIONS})
   if(VARNO_PCH)
@@ -100,7 +106,8 @@ function(varno_module)
   if(VARNO_TESTS AND test_sources)
     add_executable(${M_NAME}_test ${test_sources})
     set_target_properties(${M_NAME}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-    target_link_libraries(${M_NAME}_test PRIVATE ${lib} ${M_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${M_NAME}_test PRIVATE ${lib} ${M_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
+      vn_test_environment)
     varno_test_target(${M_NAME}_test)
     # The folder turns moc on for its Qt classes; a test program keeps it
     # only when one of its files declares a Qt class itself, since moc's

@@ -888,12 +888,14 @@ std::vector<compare_case> compare_cases() {
                                "<italic-s />斜体の語<italic-e />"}),
                      {"【1】jiffyfjordend斜体の語-1-"}});
     // Pictures of the formula and figure editors.
+    // `above`: what poppler reads before the problem's number, the rows of
+    // a picture that stands taller than the text on its baseline.
     auto picture_case = [&](const char* name, std::vector<part_picture> parts, const std::string& words,
-                            const std::string& page) {
+                            const std::string& page, const std::string& above = {}) {
         std::string markup = "【1】 " + words;
         for (const part_picture& p : parts)
             markup += " " + p.markup();
-        compare_case c{name, question({markup}), {"【1】" + page + "-1-"}};
+        compare_case c{name, question({markup}), {above + "【1】" + page + "-1-"}};
         c.prepare = [parts](sheet_files& files) {
             for (const part_picture& p : parts)
                 p.save(files);
@@ -949,8 +951,9 @@ std::vector<compare_case> compare_cases() {
                          std::ios::binary);
         const std::string mathml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The brackets' glyphs copy out as the brackets they show; the
-        // formula's rows read as poppler lays them out.
-        picture_case("formula_brackets", {formula_picture(1, mathml)}, "括弧", "括弧(2)❲x❳x(34)x1{y=2112あx=1");
+        // formula's rows read as poppler lays them out: its upper rows
+        // before the text, which stands at the picture's foot.
+        picture_case("formula_brackets", {formula_picture(1, mathml)}, "括弧", "括弧(2)112あx=1", "x1❲x❳x({y=234)");
     }
     {
         // A bitmap in a picture, as the figure editor records a pasted image.

@@ -1,11 +1,12 @@
 // The installation as the install-book tool runs it, checked with the
-// sqlite3 shell and unzip: the sample book into an empty data root and into
-// one holding the teacher's rows, the tool killed at every phase, faults
-// injected (a broken catalogue key, a write-protected database or data
-// folder, a package database missing a table), hostile packages, a
-// selection of 21 books, and damaged copies of the sample book installed by
-// the sanitizer build (the whole robustness run is DISABLED_, for a run by
-// hand: --gtest_also_run_disabled_tests --gtest_filter='*EveryDamaged*').
+// sqlite3 shell and unzip: the sample book into an empty data root (alone
+// and with the high-school book) and into one holding the teacher's rows,
+// the tool killed at every phase, faults injected (a broken catalogue key,
+// a write-protected database or data folder, a package database missing a
+// table), hostile packages, a selection of 21 books, and damaged copies of
+// the sample book installed by the sanitizer build (the whole robustness
+// run is DISABLED_, for a run by hand: --gtest_also_run_disabled_tests
+// --gtest_filter='*EveryDamaged*').
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,6 +68,16 @@ struct InstallBook : ::testing::Test {
                shell("SELECT count(*) FROM QuestInfo WHERE FolderName = '01000001'") == "26\n" &&
                fs::exists(data / "01000001" / "01000036.vndat");
     }
+    // The book's parts archives, each tested with unzip; how many there are.
+    int tested_archives(const std::string& book) {
+        int archives = 0;
+        for (const auto& e : fs::directory_iterator(data / book / "Parts")) {
+            const tool_run z = run_tool("/usr/bin/unzip", {"-tq", e.path().string()}, io);
+            EXPECT_EQ(z.status, 0) << e.path() << z.out << z.err;
+            ++archives;
+        }
+        return archives;
+    }
     fs::path hostile(const std::string& kind, const std::string& description) {
         const fs::path out = io / (kind + ".vnpkg");
         const tool_run t = run_tool(kMakeVnpkg, {"--hostile", kind, description, out.string()}, io);
@@ -83,15 +94,31 @@ TEST_F(InstallBook, TheSampleBookInstallsIntoAnEmptyDataRoot) {
     EXPECT_NE(t.out.find("outcome installed M0164"), std::string::npos) << t.out;
     EXPECT_TRUE(sample_fully_installed());
     EXPECT_EQ(shell("PRAGMA integrity_check"), "ok\n");
-    int archives = 0;
-    for (const auto& e : fs::directory_iterator(data / "01000001" / "Parts")) {
-        const tool_run z = run_tool("/usr/bin/unzip", {"-tq", e.path().string()}, io);
-        EXPECT_EQ(z.status, 0) << e.path() << z.out << z.err;
-        ++archives;
-    }
-    EXPECT_EQ(archives, 26);
+    EXPECT_EQ(tested_archives("01000001"), 26);
     // Installed, it is no longer offered.
     t = install({kSamplePackage.string()});
+    EXPECT_EQ(t.status, 1);
+    EXPECT_NE(t.out.find("message M0224"), std::string::npos) << t.out;
+}
+
+// Both sample books ticked at once, as a teacher ticks them at the first
+// start: each with its problems, files and archives, the high-school one
+// under its category; installed, neither is offered again.
+TEST_F(InstallBook, BothSampleBooksInstallTogether) {
+    const fs::path high_school = kSamplePackage.parent_path() / "03000001.vnpkg";
+    tool_run t = install({kSamplePackage.string(), high_school.string()});
+    ASSERT_EQ(t.status, 0) << t.out << t.err;
+    EXPECT_NE(t.out.find("listed 03000001 数学I サンプル問題集 / 2022 年 04 月版"), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("outcome installed M0164"), std::string::npos) << t.out;
+    EXPECT_EQ(shell("SELECT BookID || ' ' || CategoryCode || ' ' || Edition || ' ' || QuestCount FROM BookInfo "
+                    "ORDER BY BookID"),
+              "01000001 01 20120401 26\n03000001 03 20220401 29\n");
+    EXPECT_EQ(shell("SELECT count(*) FROM QuestInfo WHERE FolderName = '01000001'"), "26\n");
+    EXPECT_EQ(shell("SELECT count(*) FROM QuestInfo WHERE FolderName = '03000001'"), "29\n");
+    EXPECT_TRUE(fs::exists(data / "03000001" / "03000039.vndat"));
+    EXPECT_EQ(shell("PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(tested_archives("03000001"), 29);
+    t = install({high_school.string()});
     EXPECT_EQ(t.status, 1);
     EXPECT_NE(t.out.find("message M0224"), std::string::npos) << t.out;
 }

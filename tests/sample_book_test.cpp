@@ -1,11 +1,13 @@
 // The sample problem book as the build writes it with the package tool: the
 // package's layout and header, its archives and databases checked with the
 // outside tools, a problem's file built into a worksheet and drawn with its
-// parts, the update package of the fixtures, and the tool's generated and
-// hostile packages.
+// parts, the update package of the fixtures, the tool's generated and
+// hostile packages, and the high-school book beside the junior-high one.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <set>
 
 #include "tests/support/tool_paths.h"
 
@@ -13,6 +15,9 @@
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_picture.h"
 #include "editors/figure/figure_shapes_test_support.h"
+#include "editors/figure/graphs/axis.h"
+#include "editors/figure/graphs/function_group.h"
+#include "editors/figure/statistics/box_plot.h"
 #include "main/compose/fonts.h"
 #include "main/editengine/object_sizes.h"
 #include "main/document/records/scrambler.h"
@@ -20,12 +25,14 @@
 #include "main/zip/zip_archive.h"
 #include "editors/control/formula_document.h"
 #include "editors/formula/formula_character.h"
+#include "editors/formula/formula_root.h"
 #include "platform/files/file_io.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/worksheet_sheet.h"
 #include "tools/sheet_tool.h"
+#include "tools/vnpkg_book.h"
 #include "tools/vnpkg_write.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +40,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSamplePackage = kBin / "data" / "01000001.vnpkg";
+const fs::path kHighSchoolPackage = kBin / "data" / "03000001.vnpkg";
+const fs::path kHighSchoolDescription = fs::path(VARNO_SOURCE_DIR) / "resources" / "sample-book-high-school" / "book.txt";
 const fs::path kUpdatePackage = fs::path(VARNO_BINARY_DIR) / "tests" / "fixtures" / "packages" / "01000001_update.vnpkg";
 
 bool all_digits(std::string_view s) {
@@ -323,8 +332,8 @@ TEST_F(SampleBook, TheUpdatePackageChangesAddsAndRemoves) {
 }
 
 TEST_F(SampleBook, AFaultyFigureStopsTheBookAndLeavesThePackageAsItWas) {
-    // A book whose figure part cannot be drawn writes no package: neither a
-    // new one nor over the one there.
+    // A book whose figure part cannot be drawn (or whose formula cannot be
+    // read) writes no package: neither a new one nor over the one there.
     const fs::path tool = kBin / "make-vnpkg", out = dir.root / "book.vnpkg";
     const std::string kept = "an earlier package";
     const struct {
@@ -335,6 +344,11 @@ TEST_F(SampleBook, AFaultyFigureStopsTheBookAndLeavesThePackageAsItWas) {
         {"line 10 20 150 20\nspiral 1 2 3\n", "an unknown command \"spiral\""},
         {"line 10 20 1e9 20\n", "a \"line\" beyond 10000 pt"},
         {"polyline 10 40 10 10 40\n", "a \"polyline\" with a lone coordinate"},
+        {"graph x^2\n", "a \"graph\" before its \"axis\""},
+        {"axis 0 0 5 -5 -5 5 5\n", "The figure frm001's \"axis\" has an empty range or scale"},
+        {"axis 0 0 -5 5 -5 5 5\ngraph x^^2\n", "The formula \"x^^2\" has an unknown character \"^\" at 2"},
+        {"axis 0 0 -5 5 -5 5 5\ngraphpoint 1 2\n", "a \"graphpoint\" without its text"},
+        {"boxplot 0 0 100 40 0 1 1 2 3\n", "a short \"boxplot\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.figure);
@@ -352,6 +366,14 @@ TEST_F(SampleBook, AFaultyFigureStopsTheBookAndLeavesThePackageAsItWas) {
         EXPECT_EQ(t.status, 1);
         EXPECT_FALSE(fs::exists(out));
     }
+    // A formula in the notation that cannot be read stops the book too.
+    std::ofstream(dir.root / "book.txt", std::ios::binary)
+        << "book 01000001\ntitle 小さな本\nedition 20120401\nkey 1 K1 1 章\nproblem 01000011\npath 1\n"
+           "formula frm001 math \\frac{1}\nquestion\n[[frm001]] を計算せよ。\nend\n";
+    const tool_run t = run_tool(tool, {(dir.root / "book.txt").string(), out.string()}, dir.root);
+    EXPECT_EQ(t.status, 1);
+    EXPECT_NE(t.err.find("The formula \"\\frac{1}\" has \\frac without its \"{\" at 8"), std::string::npos) << t.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(SampleBook, TheToolWritesGeneratedAndHostilePackages) {
@@ -410,6 +432,183 @@ TEST_F(SampleBook, TheToolWritesGeneratedAndHostilePackages) {
     EXPECT_EQ(t.status, 2);
     vnpkg_hostile h;
     EXPECT_FALSE(vnpkg_hostile_of("none", h));
+}
+
+// The high-school book (数学I) as the build writes it: the header and the
+// databases as the installation reads them, every problem with its answer
+// and explanation classified down to its item with a level, its formulas
+// typed as the formula editor types them (powers, fractions, roots), and
+// its graphs, triangles and box plots as the figure editor's documents.
+struct HighSchoolBook : SampleBook {
+    void SetUp() override {
+        bytes = read_whole(kHighSchoolPackage);
+        parts = split_package(bytes);
+        ASSERT_TRUE(parts.whole) << kHighSchoolPackage;
+    }
+    fs::path book() const { return dir.root / "tree" / "03000001" / "03000001"; }
+};
+
+// The class names of a formula's parts and constructs, all the way down.
+void collect_parts(const CEPart* p, std::set<std::string>& out) {
+    for (; p; p = p->GetNext()) {
+        out.insert(std::string(p->runtime_class().name));
+        if (auto* w = dynamic_cast<const CENumericalFormula*>(p)) {
+            if (const CNfContainer* k = w->GetConstruct()) {
+                out.insert(std::string(k->runtime_class().name));
+                collect_parts(k->FirstChild(), out);
+            }
+        } else if (auto* k = dynamic_cast<const CEContainer*>(p)) {
+            collect_parts(k->FirstChild(), out);
+        }
+    }
+}
+
+TEST_F(HighSchoolBook, ThePackageReadsAsTheInstallationReadsIt) {
+    EXPECT_EQ(header_text(parts, dir.root), "VNPKG01" "00" "2.00" "0000" "03000001" "数学I サンプル問題集" "20220401");
+    unpack(parts, dir.root / "tree");
+    const fs::path db = book() / "03000001.db";
+    EXPECT_EQ(shell(db, "PRAGMA integrity_check;", dir.root), "ok\n");
+    // A 高校 (03) book of the first year (04) with 29 problems.
+    EXPECT_EQ(shell(db,
+                    "SELECT CategoryCode || ' ' || GradeCode || ' ' || BookName FROM BookInfo; "
+                    "SELECT count(*) FROM QuestInfo; SELECT count(DISTINCT LevelCode) FROM QuestInfo; "
+                    "SELECT KeyName FROM KeyInfo WHERE KeyTypeCode = 'K1' ORDER BY KeySortNo;",
+                    dir.root),
+              "03 04 数学I サンプル問題集\n29\n4\n数と式\n2次関数\n図形と計量\nデータの分析\n");
+    int cabs = 0, problems = 0;
+    for (const auto& e : fs::directory_iterator(book() / "Parts")) {
+        tool_run t = run_tool("/usr/bin/unzip", {"-tq", e.path().string()}, dir.root);
+        EXPECT_EQ(t.status, 0) << e.path() << t.out;
+        ++cabs;
+    }
+    for (const auto& e : fs::directory_iterator(book()))
+        problems += e.path().extension() == ".vndat";
+    EXPECT_EQ(cabs, 29);
+    EXPECT_EQ(problems, 29);
+}
+
+TEST_F(HighSchoolBook, EveryProblemHasItsAnswerExplanationPlaceAndLevel) {
+    vnpkg_book b;
+    std::string msg;
+    ASSERT_EQ(read_vnpkg_description(read_whole(kHighSchoolDescription), b, msg), 0) << msg;
+    ASSERT_EQ(b.problems.size(), 29u);
+    std::set<std::string> keys;
+    for (const vnpkg_key& k : b.keys)
+        keys.insert(k.id);
+    int formulas = 0, figures = 0;
+    for (const vnpkg_problem& p : b.problems) {
+        SCOPED_TRACE(p.id);
+        EXPECT_FALSE(p.title.empty());
+        EXPECT_GE(p.level, 1);
+        EXPECT_LE(p.level, 5);
+        // Down to the item (章, 節, 項) at least, through keys of the book.
+        ASSERT_EQ(p.paths.size(), 1u);
+        EXPECT_GE(p.paths[0].size(), 3u);
+        for (const std::string& k : p.paths[0])
+            EXPECT_TRUE(keys.count(k)) << k;
+        const std::vector<vnpkg_set> sets = p.minors.empty() ? std::vector<vnpkg_set>{p.major} : p.minors;
+        for (const vnpkg_set& s : sets) {
+            EXPECT_FALSE(s.conclusion.empty()) << "no answer";
+            EXPECT_FALSE(s.process.empty()) << "no explanation";
+        }
+        // Every part is placed in the problem, and every place has its part.
+        std::string text;
+        for (const vnpkg_set* s : {&p.major})
+            for (const auto* lines : {&s->problem, &s->process, &s->conclusion})
+                for (const std::string& l : *lines)
+                    text += l + "\n";
+        for (const vnpkg_set& s : p.minors)
+            for (const auto* lines : {&s.problem, &s.process, &s.conclusion})
+                for (const std::string& l : *lines)
+                    text += l + "\n";
+        for (const vnpkg_part& part : p.parts) {
+            EXPECT_NE(text.find("[[" + part.name + "]]"), std::string::npos) << part.name;
+            formulas += part.kind == VNPKG_FORMULA, figures += part.kind == VNPKG_FIGURE;
+        }
+        for (std::size_t at = text.find("[["); at != std::string::npos; at = text.find("[[", at + 2)) {
+            const std::string name = text.substr(at + 2, text.find("]]", at) - at - 2);
+            EXPECT_TRUE(std::any_of(p.parts.begin(), p.parts.end(), [&](const vnpkg_part& x) { return x.name == name; }))
+                << name;
+        }
+    }
+    EXPECT_GT(formulas, 100);
+    EXPECT_EQ(figures, 6);
+}
+
+TEST_F(HighSchoolBook, FormulasAndFiguresAreTheEditorsOwn) {
+    figure_register_fonts();
+    gdi_qt_test_app();
+    figure_register_all();
+    unpack(parts, dir.root / "tree");
+    const fs::path into = dir.root / "documents";
+    std::string msg;
+    auto part = [&](const std::string& problem, const std::string& name) {
+        const fs::path folder = into / problem;
+        if (!fs::exists(folder)) {
+            fs::create_directories(folder);
+            EXPECT_GE(zip_extract_all(book() / "Parts" / (problem + "_D.vncab"), folder, msg), 2) << msg;
+        }
+        return folder / (problem + "_D") / name;
+    };
+    // Powers, fractions, roots and functions: the constructs the editor's
+    // palette makes.
+    const struct {
+        const char* problem;
+        const char* part;
+        const char* construct;
+    } formulas[] = {
+        {"03000011", "frm003.zqe", "CNfUpperFormula"},  // (2x-1)^2
+        {"03000014", "frm001.zqe", "CNfFraction"},      // 6/√3
+        {"03000014", "frm001.zqe", "CNfRoot"},
+        {"03000025", "frm004.zqe", "CNfRoot"},          // the roots of 2x^2-3x-1=0
+        {"03000031", "frm003.zqe", "CNfSin2"},          // sin^2θ+cos^2θ=1: sin to a power
+        {"03000017", "frm001.zqe", "CNfAbsolute"},      // |x-2|=3
+    };
+    for (const auto& c : formulas) {
+        SCOPED_TRACE(std::string(c.problem) + " " + c.part);
+        formula_document doc;
+        ASSERT_EQ(zqe_open(doc, part(c.problem, c.part), msg), 0) << msg;
+        ASSERT_NE(doc.Formula(), nullptr);
+        std::set<std::string> names;
+        collect_parts(doc.Formula()->TopBox()->FirstChild(), names);
+        EXPECT_TRUE(names.count(c.construct)) << testing::PrintToString(names);
+        fs::path picture = part(c.problem, c.part);
+        EXPECT_TRUE(fs::exists(picture.replace_extension(".emf")));
+    }
+    // The graph on its axis with its named points, the triangles, the box
+    // plots with their data.
+    figure_test_view view;
+    zm_set_view(&view);
+    const struct {
+        const char* problem;
+        const char* part;
+        const char* figure;
+    } figures[] = {{"03000019", "frm005.zqd", "ZmAxis"},   {"03000028", "frm004.zqd", "ZmAxis"},
+                   {"03000029", "frm003.zqd", "ZmPolyline"}, {"03000034", "frm003.zqd", "ZmPolyline"},
+                   {"03000036", "frm002.zqd", "ZmBoxAndWhiskerPlot"},
+                   {"03000037", "frm001.zqd", "ZmBoxAndWhiskerPlot"}};
+    for (const auto& c : figures) {
+        SCOPED_TRACE(std::string(c.problem) + " " + c.part);
+        ZmDocument doc;
+        ASSERT_EQ(doc.OnOpenDocument(part(c.problem, c.part), msg), 1) << msg;
+        std::vector<ZmObject*> objects;
+        ZmModelManager::GetObjectDatabase()->GetObjects(objects);
+        std::set<std::string> names;
+        for (ZmObject* o : objects) {
+            names.insert(std::string(o->GetRuntimeClass().name));
+            if (auto* axis = dynamic_cast<ZmAxis*>(o)) {
+                // y = x^2-2x-3 and its points, each drawn.
+                const std::vector<ZmFunctionGroup*> groups = axis->GetFunctionGroups();
+                EXPECT_EQ(groups.size(), std::string(c.problem) == "03000019" ? 4u : 3u);
+            }
+        }
+        EXPECT_TRUE(names.count(c.figure)) << testing::PrintToString(names);
+        fs::path text = part(c.problem, c.part);
+        EXPECT_EQ(read_whole(text.replace_extension(".txt")), "zoom=100\r\nschool=2\r\n");
+        ZmModelManager::GetInstance()->DeleteAllObjects();
+    }
+    zm_set_view(nullptr);
+    ZpSingleton<ZmModelManager>::Destroy();
 }
 
 }  // namespace

@@ -21,9 +21,13 @@
 //   end                        pheader, pfooter, cheader, cfooter; each line
 //   sub                        a paragraph (a line beginning "<" is markup);
 //   formula frm001 x = 2       "sub" starts a small problem; parts: formula
-//   figure frm002 120 80       NAME TEXT, figure NAME W H … end (line, rect,
-//   line 10 70 110 10          circle, ellipse, polyline, dot, text in pt),
-//   end                        image NAME W H bars V1 V2 … (a BMP bar chart)
+//   figure frm002 120 80       NAME TEXT (plain characters, or after "math "
+//   line 10 70 110 10          the formula notation of formula_notation.h:
+//   end                        powers, fractions, roots), figure NAME W H …
+//                              end (line, rect, circle, ellipse, polyline,
+//                              dot, text in pt; axis, graph, graphpoint,
+//                              boxplot: tools/vnpkg_parts.h), image NAME W H
+//                              bars V1 V2 … (a BMP bar chart)
 //
 // "[[NAME]]" in a paragraph places the part of that name.
 #pragma once

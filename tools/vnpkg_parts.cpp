@@ -81,6 +81,10 @@ std::string number_text(double v) {
 }
 
 int draw_formula(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg) {
+    if (part.text.starts_with(kVnpkgFormulaNotation)) {
+        msg = "The formula " + part.name + " is written in the formula notation, which only the formula model reads";
+        return -1;
+    }
     const std::u16string text = units_of(part.text);
     const std::vector<int32_t> adv = formula_advances(text);
     picture p(part.width, part.height);
@@ -107,6 +111,12 @@ int draw_formula(const vnpkg_part& part, const std::filesystem::path& folder, st
 int draw_figure(const vnpkg_part& part, const std::filesystem::path& folder, std::string& msg) {
     std::vector<vnpkg_figure_command> commands;
     if (read_vnpkg_figure(part.name, part.commands, commands, msg) != 0) return -1;
+    // Axes, graphs and statistics are the figure model's own drawing.
+    for (const vnpkg_figure_command& c : commands)
+        if (c.op == "axis" || c.op == "graph" || c.op == "graphpoint" || c.op == "boxplot") {
+            msg = "The figure " + part.name + " has a \"" + c.op + "\", which only the figure model draws";
+            return -1;
+        }
     picture p(part.width, part.height);
     gdi_dc& dc = p.rec;
     dc.select_pen({GDI_PS_SOLID, hm(0.75), 0});
@@ -211,23 +221,38 @@ int32_t vnpkg_himetric(double points) {
 
 int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& commands,
                       std::vector<vnpkg_figure_command>& out, std::string& msg) {
-    // The fewest numbers each command takes.
-    static const std::pair<const char*, std::size_t> kArity[] = {
-        {"line", 4}, {"rect", 4}, {"circle", 3}, {"ellipse", 4}, {"polyline", 4}, {"dot", 2}, {"text", 2}};
+    // The fewest numbers each command takes, and whether the rest of its
+    // line is a text (a label, a graph's formula) rather than numbers.
+    struct arity {
+        const char* op;
+        std::size_t numbers;
+        bool text;
+    };
+    static const arity kArity[] = {{"line", 4, false},   {"rect", 4, false},      {"circle", 3, false},
+                                   {"ellipse", 4, false}, {"polyline", 4, false}, {"dot", 2, false},
+                                   {"text", 2, true},     {"axis", 7, false},     {"graph", 0, true},
+                                   {"graphpoint", 2, true}, {"boxplot", 11, false}};
+    bool axis = false;
     for (const std::string& line : commands) {
         std::istringstream in(line);
         vnpkg_figure_command c;
         if (!(in >> c.op) || c.op.starts_with("#")) continue;
-        std::size_t need = 0;
-        for (const auto& [op, n] : kArity)
-            if (c.op == op) need = n;
-        if (need == 0) {
+        const arity* form = nullptr;
+        for (const arity& a : kArity)
+            if (c.op == a.op) form = &a;
+        if (!form) {
             msg = "The figure " + name + " has an unknown command \"" + c.op + "\"";
             return -1;
         }
-        if (c.op == "text") {
-            double x = 0, y = 0;
-            if (in >> x >> y) c.v = {x, y};
+        const std::size_t need = form->numbers;
+        if ((c.op == "graph" || c.op == "graphpoint") && !axis) {
+            msg = "The figure " + name + " has a \"" + c.op + "\" before its \"axis\"";
+            return -1;
+        }
+        axis = axis || c.op == "axis";
+        if (form->text) {
+            for (double x; c.v.size() < need && in >> x;)
+                c.v.push_back(x);
             std::getline(in, c.text);
             c.text.erase(0, c.text.find_first_not_of(' '));
         } else {
@@ -248,8 +273,19 @@ int read_vnpkg_figure(const std::string& name, const std::vector<std::string>& c
             msg = "The figure " + name + " has a short \"" + c.op + "\"";
             return -1;
         }
+        if (form->text && c.op != "text" && c.text.empty()) {
+            msg = "The figure " + name + " has a \"" + c.op + "\" without its text";
+            return -1;
+        }
         if (c.op == "polyline" && c.v.size() % 2 != 0) {
             msg = "The figure " + name + " has a \"polyline\" with a lone coordinate";
+            return -1;
+        }
+        // An axis runs from its lower ends to its upper ones at a positive
+        // scale; a box plot has a size and its scale steps forward.
+        if ((c.op == "axis" && !(c.v[2] < c.v[3] && c.v[4] < c.v[5] && c.v[6] > 0)) ||
+            (c.op == "boxplot" && !(c.v[2] > 0 && c.v[3] > 0 && c.v[5] > 0))) {
+            msg = "The figure " + name + "'s \"" + c.op + "\" has an empty range or scale";
             return -1;
         }
         for (double x : c.v)

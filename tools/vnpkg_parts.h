@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/vnpkg_book.h"
@@ -16,7 +17,14 @@
 // One drawing command of a figure part, in points from the picture's
 // top-left corner: line x1 y1 x2 y2, rect l t r b, circle cx cy r, ellipse
 // l t r b, polyline x y x y …, dot x y, text x y TEXT (the text's top-left
-// corner; the rest of the line is the text, UTF-8).
+// corner; the rest of the line is the text, UTF-8). The figure model's own
+// figures, which the editors' documents carry: axis l t x-from x-to y-from
+// y-to mm-a-unit (an xy axis with a tick at each unit, its arrows and its
+// letters), then on it graph FORMULA (y = the formula, in the formula
+// notation of tools/formula_notation.h) and graphpoint x y NAME (a named
+// point at the axis's coordinates, with its guides to the axes when it is
+// on neither); boxplot l t w h minimum step v v v v v … (the data and its
+// lying box plot, its scale from the minimum in steps).
 struct vnpkg_figure_command {
     std::string op;
     std::vector<double> v;
@@ -27,6 +35,10 @@ struct vnpkg_figure_command {
 // (points, about 3.5 m either way): far beyond any page, and well inside the
 // drawings' coordinates once in 0.01 mm.
 constexpr double kVnpkgFigureReach = 10000;
+
+// The start of a formula part's text written in the formula notation
+// (tools/formula_notation.h) rather than as plain characters.
+constexpr std::string_view kVnpkgFormulaNotation = "math ";
 
 // Points as the drawings' 0.01 mm, rounded (within the reach above).
 int32_t vnpkg_himetric(double points);

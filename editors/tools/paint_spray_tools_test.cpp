@@ -1,6 +1,7 @@
 // The paint, freehand and spray tools driven through the view manager: the
 // cell a click fills among crossing lines and a rectangle, paints that
-// never bound, the search rectangle normalised, clicks outside; the
+// never bound, the search rectangle normalised, clicks outside, the outline
+// under the resting mouse after the drawing changed and was put back; the
 // freehand stroke's points; the spray's disc, its worker stopped on release
 // and on a tool switch, and its dots black when the fill is none.
 #include <chrono>
@@ -92,6 +93,39 @@ TEST_F(PaintTools, AClickFillsOnlyTheCellHoldingThePoint) {
     Click({20000, 20000});
     EXPECT_EQ(All<ZmPaint>().size(), 2u);
     EXPECT_EQ(db().SnapshotCount(), 2u);
+}
+
+// The mouse resting in one cell, another, and the first again: each outline
+// is the cell of its point; after the drawing changed under the rectangle
+// (a line moved, a figure removed, the change undone) the outlines follow.
+TEST_F(PaintTools, TheOutlineFollowsTheDrawingBetweenHovers) {
+    Crossing();
+    auto* tool = Choose<ZcDrawPaintController>(32776);
+    Drag({0, 0}, {10000, 10000});
+    const gdi_rect rect = tool->SearchRect();
+    const gdi_point a{4000, 2500}, b{6000, 5000};
+    auto outline_at = [&](gdi_point p) {
+        views().FireHoverTimer(p.x, p.y, 0, &dc);
+        EXPECT_EQ(tool->Preview(), zc_paint_cell(rect, p)) << p.x << "," << p.y;
+        return tool->Preview();
+    };
+    const gdi_region first = outline_at(a);
+    EXPECT_NE(outline_at(b), first);
+    EXPECT_EQ(outline_at(a), first);
+    EXPECT_EQ(outline_at({4100, 2600}), first);
+
+    ZmLine* upright = All<ZmLine>()[1];
+    db().SaveUndoSnapshot();
+    upright->Move(-2000, 0);
+    EXPECT_NE(outline_at(a), first);
+    outline_at(b);
+    db().RemoveObject(All<ZmLine>()[0], 0);
+    outline_at(a);
+    outline_at(b);
+    // The undo brings the line back where it was, and the first outline.
+    ASSERT_TRUE(db().Undo());
+    EXPECT_EQ(outline_at(a), first);
+    outline_at(b);
 }
 
 TEST_F(PaintTools, AClickBeforeARectanglePaintsNothing) {

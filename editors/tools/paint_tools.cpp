@@ -5,67 +5,14 @@
 #include "editors/figure/figure_database.h"
 #include "editors/figure/shapes/shapes_handdraw.h"
 #include "editors/figure/shapes/shapes_paint.h"
+#include "editors/figure/shapes/shapes_paint_cell.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/controller_table.h"
 
-namespace {
-
-// Areas wider than this (a metre) are not searched.
-constexpr int64_t kPaintReach = 100000;
-
-bool within_reach(const gdi_rect& r) {
-    const gdi_rect n = zm_normalized(r);
-    return int64_t(n.right) - n.left <= kPaintReach && int64_t(n.bottom) - n.top <= kPaintReach;
-}
-
-// The rows of a region from top to bottom (bands across them cut to them).
-gdi_region rows_between(const gdi_region& r, int32_t top, int32_t bottom) {
-    const std::vector<gdi_region::band>& bands = r.bands();
-    auto it = std::lower_bound(bands.begin(), bands.end(), top,
-                               [](const gdi_region::band& b, int32_t y) { return b.bottom <= y; });
-    std::vector<gdi_region::band> out;
-    for (; it != bands.end() && it->top < bottom; ++it) {
-        gdi_region::band b = *it;
-        b.top = std::max(b.top, top);
-        b.bottom = std::min(b.bottom, bottom);
-        out.push_back(std::move(b));
-    }
-    return gdi_region::from_bands(std::move(out));
-}
-
-}  // namespace
-
 gdi_region zc_paint_cell(const gdi_rect& rect, gdi_point point) {
     const gdi_rect box = zm_normalized(rect);
-    if (!within_reach(box)) return {};
     const gdi_point area[4] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
-    gdi_region cell = gdi_region_from_polygon(area, GDI_ALTERNATE);
-    ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
-    if (!db || cell.empty()) return cell;
-    std::vector<ZmObject*> figures;
-    db->GetAllFigures(figures);
-    for (size_t k = figures.size(); k-- > 0;) {
-        auto* f = dynamic_cast<ZmFigure*>(figures[k]);
-        if (!f || f->GetTypeId() == ZmPaint::kTypeId || !zm_rects_meet(f->BoundingRect(), box) ||
-            !within_reach(f->BoundingRect()))
-            continue;
-        for (int i = 0; i < f->GetPartCount(); ++i) {
-            gdi_region part;
-            if (f->GetRegion(unsigned(i), part, area) != 1) continue;
-            const bool holds = part.contains(point.x, point.y);
-            // Only the part's rows that the cell spans can change the cell
-            // (which always holds the point), and a part away from the cell
-            // cuts nothing out of it.
-            const gdi_rect box = cell.bounding_box();
-            const gdi_region near = rows_between(part, box.top, box.bottom);
-            if (holds || zm_rects_meet(near.bounding_box(), box))
-                cell = gdi_region_combine(cell, near, holds ? GDI_RGN_AND : GDI_RGN_DIFF);
-            if (holds && f->IsFillTransparent() == 0) break;
-        }
-        // Nothing is ever added back to an empty cell.
-        if (cell.empty()) break;
-    }
-    return cell;
+    return zm_paint_cell(area, point, box);
 }
 
 gdi_region zc_region_frame(const gdi_region& region, int32_t width) {
@@ -84,13 +31,35 @@ gdi_region zc_region_frame(const gdi_region& region, int32_t width) {
 
 ZcDrawPaintController::ZcDrawPaintController() : zc_figure_tool(32776, 32926, 2, ZmPaint::kTypeId) {}
 
+ZcDrawPaintController::~ZcDrawPaintController() {
+    Watch(false);
+}
+
+void ZcDrawPaintController::Watch(bool on) {
+    if (on == watching_ || !ZpSingleton<ZmModelManager>::Exists()) return;
+    ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
+    if (on)
+        db->AddReceiver(static_cast<ZmModelEventReceiver*>(this));
+    else
+        db->RemoveReceiver(static_cast<ZmModelEventReceiver*>(this));
+    watching_ = on;
+}
+
 void ZcDrawPaintController::Activate() {
     zc_figure_tool::Activate();
+    Watch(true);
     hover_ = {};
     has_hover_ = false;
     rect_ = {};
     area_chosen_ = false;
     preview_ = {};
+    cells_.clear();
+}
+
+void ZcDrawPaintController::Deactivate() {
+    Watch(false);
+    cells_.clear();
+    zc_figure_tool::Deactivate();
 }
 
 bool ZcDrawPaintController::InRect(gdi_point p) const {
@@ -98,7 +67,22 @@ bool ZcDrawPaintController::InRect(gdi_point p) const {
 }
 
 void ZcDrawPaintController::Refresh() {
-    preview_ = area_chosen_ && has_hover_ && InRect(hover_) ? zc_paint_cell(rect_, hover_) : gdi_region();
+    if (!area_chosen_ || !has_hover_ || !InRect(hover_)) {
+        preview_ = {};
+        return;
+    }
+    // Without a watch on the drawing nothing found before can be trusted.
+    if (!watching_) cells_.clear();
+    for (const gdi_region& cell : cells_)
+        if (cell.contains(hover_.x, hover_.y)) {
+            preview_ = cell;
+            return;
+        }
+    preview_ = zc_paint_cell(rect_, hover_);
+    // A few cells of a large drawing are many bands.
+    constexpr size_t kKeptCells = 16;
+    if (cells_.size() == kKeptCells) cells_.erase(cells_.begin());
+    if (!preview_.empty()) cells_.push_back(preview_);
 }
 
 void ZcDrawPaintController::DrawRegionPreview(gdi_dc* dc) {
@@ -132,6 +116,7 @@ void ZcDrawPaintController::Reset() {
         area_chosen_ = false;
         preview_ = {};
     }
+    cells_.clear();
     Guidance();
     EndProgress();
 }
@@ -147,6 +132,7 @@ void ZcDrawPaintController::OnBeginDrag(int32_t x, int32_t y, uint32_t, gdi_dc* 
     preview_ = {};
     rect_ = {x, y, x + 1, y + 1};
     area_chosen_ = false;
+    cells_.clear();
     Xor(dc);
 }
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "editors/figure/figure_events.h"
 #include "editors/tools/figure_tool_base.h"
 #include "platform/gdi/gdi_region.h"
 
@@ -20,11 +21,13 @@ gdi_region zc_paint_cell(const gdi_rect& rect, gdi_point point);
 // The border of a region, width units wide, inside it.
 gdi_region zc_region_frame(const gdi_region& region, int32_t width);
 
-class ZcDrawPaintController : public zc_figure_tool {
+class ZcDrawPaintController : public zc_figure_tool, public ZmModelEventReceiver {
   public:
     static constexpr int kCode = 58;
     ZcDrawPaintController();
+    ~ZcDrawPaintController() override;
     void Activate() override;
+    void Deactivate() override;
     void Reset() override;
     void OnStepBack() override;
     void DrawFeedback(gdi_dc* dc) override;
@@ -40,17 +43,30 @@ class ZcDrawPaintController : public zc_figure_tool {
     // The cell outlined now (empty while none is).
     const gdi_region& Preview() const { return preview_; }
 
+    // Any change of the drawing drops the cells kept.
+    void OnObjectAdded(ZmObject*) override { cells_.clear(); }
+    void OnObjectRemoved(ZmObject*) override { cells_.clear(); }
+    void OnObjectChanged(ZmObject*) override { cells_.clear(); }
+    void OnDrawingReplacing() override { cells_.clear(); }
+
   private:
     bool RectEmpty() const { return rect_.left == rect_.right && rect_.top == rect_.bottom; }
     bool InRect(gdi_point p) const;
     void DrawRegionPreview(gdi_dc* dc);
-    // The outlined cell for the hover point, computed once per point.
+    // The outlined cell for the hover point: a cell found before that holds
+    // the point, or the point's cell computed and kept.
     void Refresh();
+    void Watch(bool on);
     gdi_rect rect_{};
     gdi_point hover_{};
     bool has_hover_ = false;
     bool area_chosen_ = false;
     gdi_region preview_;
+    // The cells found in the search rectangle while the drawing stayed as
+    // it is, the latest last. A point of a cell has that cell for its own:
+    // it lies on the same side of every part that bounds the cell.
+    std::vector<gdi_region> cells_;
+    bool watching_ = false;
 };
 
 class ZcDrawHandDrawController : public zc_figure_tool {

@@ -2,7 +2,8 @@
 // 150 %: one frame of the rotation preview of 100 selected figures turned
 // as a group (the preview erased and drawn again on the view's device), and
 // the paint tool's outline of the cell under a resting mouse (the cell
-// computed from the figures meeting the search rectangle, then framed).
+// computed from the figures meeting the search rectangle, or found among the
+// cells computed before, then framed).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -77,10 +78,13 @@ void BM_GroupRotationPreviewFrame(benchmark::State& state) {
 BENCHMARK(BM_GroupRotationPreviewFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The search rectangle: the whole page (range 0), or 6 cm square about a
-// junction of the figures (range 1).
-void BM_PaintOutlineOnHover(benchmark::State& state) {
+// junction of the figures (range 1). The mouse rests in one cell, then in
+// another, each time (the cells found before are kept while the drawing is
+// unchanged); or (BM_PaintOutlineOnFirstHover) each rest follows a change of
+// the drawing, so that every outline is a cell found anew.
+void paint_outline_on_hover(benchmark::State& state, bool after_a_change) {
     offscreen_bench_app(figure_register_fonts);
-    transform_paint_bench_fill_drawing();
+    const std::vector<ZmObject*> made = transform_paint_bench_fill_drawing();
     gdi_bitmap client(1200, 900);
     gdi_qt_dc dc(client);
     zm_set_model_mapping(dc, kTransformPaintBenchZoom);
@@ -96,7 +100,11 @@ void BM_PaintOutlineOnHover(benchmark::State& state) {
     views->FireEndDrag(search.right, search.bottom, 0, &dc);
     int turn = 0;
     for (auto _ : state) {
-        // The mouse rests in one cell, then in another.
+        if (after_a_change) {
+            state.PauseTiming();
+            ZmModelManager::GetObjectDatabase()->NotifyChanged(made.back());
+            state.ResumeTiming();
+        }
         const int32_t x = (turn++ % 2) ? 7250 : 9950;
         views->FireHoverTimer(x, 9000, 0, &dc);
     }
@@ -104,6 +112,15 @@ void BM_PaintOutlineOnHover(benchmark::State& state) {
     ZpSingleton<ZcControllerManager>::Destroy();
     ZpSingleton<ZvViewManager>::Destroy();
 }
+
+void BM_PaintOutlineOnHover(benchmark::State& state) {
+    paint_outline_on_hover(state, false);
+}
 BENCHMARK(BM_PaintOutlineOnHover)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_PaintOutlineOnFirstHover(benchmark::State& state) {
+    paint_outline_on_hover(state, true);
+}
+BENCHMARK(BM_PaintOutlineOnFirstHover)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/app/message_box.h"
+#include "main/database/package_header.h"
 #include "main/document/files/data_root.h"
 #include "main/document/records/scrambler.h"
 #include "platform/instance/runtime_folder.h"
@@ -31,19 +32,6 @@ std::string parameter_of(const std::string& arg) {
 void make_folder(const fs::path& p) {
     std::error_code ec;
     fs::create_directories(p, ec);
-}
-
-std::vector<fs::path> sample_packages(const fs::path& program_folder) {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(program_folder / "data", ec)) {
-        std::string ext = e.path().extension().string();
-        for (char& c : ext)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (ext == ".vnpkg" && e.is_regular_file(ec)) found.push_back(e.path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 }  // namespace
@@ -201,7 +189,7 @@ int app_session::plain_start_steps(startup_hooks& hooks) {
     // 5.6 First start: the program's sample books for the installation dialog.
     if (!settings_exist) {
         if (program_folder.empty()) return 0;
-        sample_books = sample_packages(program_folder);
+        sample_books = program_book_packages(program_folder);
         if (hooks.offer_installation) hooks.offer_installation(sample_books);
         first_start = 1;
     }

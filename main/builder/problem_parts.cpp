@@ -108,7 +108,11 @@ int get_column_width_pt(worksheet_doc_fields& doc, const varno_style& style) {
     ctx.doc_mode = 2;
     std::string msg;
     if (read_page_style(doc.page, &style, ctx, 2, msg) < 0) return 0;
-    const page_style& ps = doc.page;
+    doc.column_width = page_column_width(doc.page);
+    return doc.column_width / 100;
+}
+
+int32_t page_column_width(const page_style& ps) {
     // Worked out in 64 bits: the margins and the gap are the teacher's
     // numbers and may be far outside the paper.
     const int64_t body = int64_t(ps.width) - ps.margin_left - ps.margin_right;
@@ -118,8 +122,7 @@ int get_column_width_pt(worksheet_doc_fields& doc, const varno_style& style) {
         const int64_t gap = style_number_to_int(double(ps.body.font.size) * ps.body.column_gap);
         width = (body + gap) / columns - gap;
     }
-    doc.column_width = style_number_to_int(double(width));
-    return doc.column_width / 100;
+    return style_number_to_int(double(width));
 }
 
 int has_printed_process(const PrintHeaderSet& headers, const std::vector<int>& indexes,

@@ -34,6 +34,10 @@ int32_t get_mondai_number(const worksheet_doc_fields& doc, const pending_start_n
 // document, as is the width in 1/100 pt), or 0 when the page style cannot be
 // read.
 int get_column_width_pt(worksheet_doc_fields& doc, const varno_style& style);
+// The text column width of a page style (1/100 pt): the body width with one
+// column, else (body width + gap) / columns - gap, the gap being the
+// column gap in the body's font size.
+int32_t page_column_width(const page_style& ps);
 
 // 1 when a problem of the list (of print `print` when the title list is not
 // empty and print >= 0) has an explanation (short answer) to print.

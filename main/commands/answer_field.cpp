@@ -176,6 +176,39 @@ void vertical_passes(TableModel& m, const std::vector<int32_t>& rows, const varn
     }
 }
 
+// The number of the large problem whose block holds segment i, as its
+// problem-number run shows it (the run's digits, full-width ones as ASCII
+// digits); empty outside a numbered problem, where the teacher writes the
+// number into the mark.
+std::string large_problem_number(const fcmini_ctx& segs, int i) {
+    const int n = std::min<int>(segs.seg_count, int(segs.segs.size()));
+    while (i > 0 && i < n && !(fseg_base_kind(segs.segs[std::size_t(i)].kind) == FSEG_FRAME &&
+                               segs.segs[std::size_t(i)].nest_depth == 0 && segs.segs[std::size_t(i)].frame.mondai_id > 0))
+        --i;
+    if (i <= 0 || i >= n) return {};
+    const int32_t problem = segs.segs[std::size_t(i)].frame.mondai_id;
+    for (int f = 1; f < n; ++f) {
+        const fseg& frame = segs.segs[std::size_t(f)];
+        if (fseg_base_kind(frame.kind) != FSEG_FRAME || frame.frame.mondai_id != problem || frame.frame.seq != 0) continue;
+        std::string digits;
+        bool in_run = false;
+        for (int k = f + 1; k < n && fseg_base_kind(segs.segs[std::size_t(k)].kind) != FSEG_FRAME; ++k) {
+            const fseg& c = segs.segs[std::size_t(k)];
+            if (fseg_base_kind(c.kind) != FSEG_CHAR) continue;
+            if (c.run_flag != 1) {
+                if (in_run) break;
+                continue;
+            }
+            in_run = true;
+            const int32_t code = c.chr.codes[0];
+            if (code >= '0' && code <= '9') digits += char(code);
+            else if (code >= 0xFF10 && code <= 0xFF19) digits += char('0' + code - 0xFF10);
+        }
+        if (in_run) return digits;
+    }
+    return {};
+}
+
 int build_table(bool vertical, int first, std::string& marked, const varno_style& st, const fcmini_ctx& segs,
                 const answer_field_request& req, const std::function<void(int)>& show) {
     if (req.rows.empty()) return -1;
@@ -189,11 +222,13 @@ int build_table(bool vertical, int first, std::string& marked, const varno_style
     }
     const std::u16string before_mark = before;
 
-    // The large-problem number mark in a paragraph of its own.
+    // The large-problem number mark in a paragraph of its own, with the
+    // number of the large problem the field is added to.
     std::u16string mark;
     if (st.daimon_num != u"10") {
         std::string out;
-        make_number_mark_xml(st.daimon_num, st.daimon_jfont, out, "", st.daimon_lfont, st.daimon_size);
+        make_number_mark_xml(st.daimon_num, st.daimon_jfont, out, large_problem_number(segs, first), st.daimon_lfont,
+                             st.daimon_size);
         mark = wide(out);
     }
     const int n_segs = std::min<int>(segs.seg_count, int(segs.segs.size()));

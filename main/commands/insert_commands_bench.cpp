@@ -2,9 +2,9 @@
 // worksheet through the insert commands over the real document, history
 // and composer: each command from its call to the pages drawn again. The
 // file's reading and the picture's decoding are timed apart (decode_ms).
-// The redraw of every page that the engine's sheet does (the view redraws
-// the changed pages only) is reported apart (redraw_all_pages_ms). The
-// worksheet goes back between iterations (not timed).
+// The redraw is of the pages the view shows at the edit (pages 10 and 11,
+// as the view draws only the pages on screen), reported apart (redraw_ms).
+// The worksheet goes back between iterations (not timed).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -54,13 +54,12 @@ void run_insert(benchmark::State& state, bool picture) {
     env.commands = &s.commands;
     env.parts.segs = &s.ctx();
     env.parts.paths.problems = &s.d.problems;
-    // The redraw of all pages (the view redraws only the changed ones) is
-    // timed apart.
+    // The redraw of the pages the view shows at the edit is timed apart.
     double draw_ms = 0, draws = 0, decode = 0;
     edit_commands_env ce = s.commands.env();
     ce.redraw = [&] {
         const auto t = bench_clock::now();
-        s.d.draw();
+        s.d.draw_pages(edit_bench::kShownFirstPage, edit_bench::kShownLastPage);
         draw_ms += ms(t, bench_clock::now());
     };
     s.commands.attach(ce);
@@ -93,7 +92,7 @@ void run_insert(benchmark::State& state, bool picture) {
     }
     const double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["decode_ms"] = decode / n;
-    state.counters["redraw_all_pages_ms"] = draws / n;
+    state.counters["redraw_ms"] = draws / n;
     fs::remove_all(root);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "main/builder/problem_parts.h"
 #include "main/commands/edit_commands.h"
 #include "main/commands/insert_env.h"
 #include "main/compose/caret_stops.h"
@@ -264,6 +265,15 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
             width = column;
         }
         ctx.range_at_table = 1;
+    } else {
+        // Wider than the text column, the part is scaled down to it (its
+        // height in proportion), so that it never stands over the column rule
+        // in the next column.
+        const float column = float(page_column_width(ps)) / 100.0f;
+        if (column > 0.0f && width > column) {
+            height = height * (column / width);
+            width = column;
+        }
     }
     char w_text[64], h_text[64];
     std::snprintf(w_text, sizeof w_text, "%.6f", double(width));

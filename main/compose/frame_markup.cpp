@@ -461,7 +461,11 @@ class markup_reader {
         }
         int32_t margin[4];
         read_margin_list(margin, attr_text(e, "margin"), style.size);
-        int valign = code == CODE_MOBJ ? 1 : 0;
+        // A formula stands centred on the text; a figure stands on the text's
+        // baseline (its bottom on the text's bottom), so that the text beside
+        // it, and the caret behind it, keep the place they have in a line of
+        // text alone.
+        int valign = code == CODE_MOBJ ? 1 : style.wdir == 1 ? 0 : 3;
         const std::string& va = attr_text(e, "valign");
         if (va == "center") valign = 1;
         if (va == "top") valign = 2;

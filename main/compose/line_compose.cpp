@@ -161,8 +161,14 @@ class line_builder {
     int apply_cpos(char_rec& earlier, const char_rec& r, int32_t pos, bool& applied);
     void collect_positions(const line_rec& ref, const cpos_set& set, std::vector<int32_t>& out);
     const placement_rec* placement_of(const char_rec& r) const;
+    // The character of record k (0 for an object, a mark or past the array).
+    uint32_t char_code_at(int k) const;
+    // Whether records k - 1 and k are two characters of one number.
+    bool within_number(int k) const;
     void bracket_pass(char_rec* recs, int n);
-    int align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed);
+    // `before_figure`: the line breaks before a figure part; it is aligned
+    // as a paragraph's last line is.
+    int align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed, bool before_figure);
     void set_gaps(line_rec& line, const char_rec* recs);
 };
 
@@ -193,6 +199,17 @@ int32_t line_builder::line_indent(const char_rec& first, int32_t w, bool beside_
             indent = 100;
     }
     return indent;
+}
+
+uint32_t line_builder::char_code_at(int k) const {
+    if (k < 0 || k >= count_) return 0;
+    const char_rec& r = array_[static_cast<std::size_t>(k)];
+    return r.rec_kind == REC_CHAR ? r.code : 0;
+}
+
+bool line_builder::within_number(int k) const {
+    return inside_number(char_code_at(k - 2), char_code_at(k - 1), char_code_at(k),
+                         {char_code_at(k + 1), char_code_at(k + 2), char_code_at(k + 3), char_code_at(k + 4)});
 }
 
 const placement_rec* line_builder::placement_of(const char_rec& r) const {
@@ -399,6 +416,7 @@ int line_builder::build_line(int& i) {
                 array_[static_cast<std::size_t>(k + 1)].code == '\t')
                 earlier->fixed_space -= r.width;
             set_pair_spacing(*earlier, r, style_);
+            if (earlier != &ls && within_number(k)) earlier->break_after = 0;
         }
         // Objects take their side margins into their width, once.
         if (is_inline_object(r.code) && !r.margins_added) {
@@ -490,6 +508,9 @@ int line_builder::build_line(int& i) {
     // spread over the measure.
     const bool ends_para = recs[n - 1].para_end != 0;
     const bool closed = recs[n - 1].code == CODE_PARA_END;
+    // A line that ends because the figure behind it does not fit is set as
+    // the same text would be without the figure: not spread over the measure.
+    const bool before_figure = !closed && end + 1 < count_ && array_[static_cast<std::size_t>(end + 1)].code == CODE_DOBJ;
     char_rec& last = recs[n - 1];
     if (closed) {
         last.size = style_.size;
@@ -511,7 +532,7 @@ int line_builder::build_line(int& i) {
 
     // Brackets in their final widths, then alignment of the free space.
     bracket_pass(recs, n);
-    if (align_line(line, w, cpos_applied, closed) < 0) return -1;
+    if (align_line(line, w, cpos_applied, closed, before_figure) < 0) return -1;
     recs = lines_.recs.data() + line.first;
     n = line.rec_count;
     if (beside_left) recs[0].fixed_space += reg_.width + reg_.margin[3] + line.float_text_offset;
@@ -579,7 +600,7 @@ int32_t natural_width(const char_rec* recs, int n) {
     return sum;
 }
 
-int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed) {
+int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed, bool before_figure) {
     char_rec* recs = lines_.line_records(line);
     int n = line.rec_count;
     line.natural_width = natural_width(recs, n);
@@ -619,7 +640,7 @@ int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool 
     else if (first.para.text_align != 0)
         align = first.para.text_align;
     else
-        align = closed ? (style_.last_align ? style_.last_align : ALIGN_JUSTIFY) : style_.align;
+        align = closed || before_figure ? (style_.last_align ? style_.last_align : ALIGN_JUSTIFY) : style_.align;
     line.align_used = align;
     switch (align) {
         case ALIGN_LEFT:
@@ -649,7 +670,7 @@ int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool 
             break;
         }
         default:
-            if (!closed) justify_line(recs, n, free);
+            if (!closed && !before_figure) justify_line(recs, n, free);
             break;
     }
     return 0;

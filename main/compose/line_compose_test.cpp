@@ -87,6 +87,29 @@ TEST(LineCompose, BracketsAndStopsStayWithTheirNeighbours) {
     }
 }
 
+// A number is never divided between lines (JIS X 4051), at any width: its
+// sign, digits, decimal point and digit-group separators stay on one line;
+// a comma of a list of digits is no group separator and may end a line.
+TEST(LineCompose, NumbersStayWhole) {
+    constexpr const char* kNumbers =
+        "<p>答えは＋0．3と−1．8で，（＋4）と12，345と3.14と-2.5と１２３４５です．列1，2，3，4，5も．</p>";
+    const std::u16string whole[] = {u"＋0．3", u"−1．8", u"＋4", u"12，345", u"3.14", u"-2.5", u"１２３４５"};
+    bool list_broken = false;
+    // From the width of the longest number on.
+    for (int32_t width = 5500; width <= 30000; width += 125) {
+        composed_frame f;
+        f.style.column_width = width;
+        ASSERT_GT(f.compose(kNumbers), 0) << f.msg;
+        std::u16string joined;
+        for (const std::u16string& line : f.line_texts()) joined += (joined.empty() ? u"" : u"|") + line;
+        for (const std::u16string& number : whole)
+            EXPECT_NE(joined.find(number), std::u16string::npos)
+                << "width " << width << ": " << ucs2_to_utf8(number) << " in " << ucs2_to_utf8(joined);
+        list_broken = list_broken || joined.find(u"，|") != std::u16string::npos;
+    }
+    EXPECT_TRUE(list_broken);
+}
+
 TEST(LineCompose, TabStops) {
     const struct {
         const char* text;

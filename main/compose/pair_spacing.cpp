@@ -190,6 +190,37 @@ const pair_entry& pair_spacing(int row, int col) {
     return tables().pairs[static_cast<std::size_t>(row * kPairClasses + col - 1)];
 }
 
+namespace {
+
+bool number_digit(uint32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19);
+}
+
+// Plus, minus (hyphen-minus, full-width hyphen-minus, the minus sign) and
+// the plus-minus signs.
+bool number_sign(uint32_t c) {
+    return c == '+' || c == '-' || c == 0xFF0B || c == 0xFF0D || c == 0x2212 || c == 0x00B1 || c == 0x2213;
+}
+
+bool decimal_point(uint32_t c) {
+    return c == '.' || c == 0xFF0E;
+}
+
+bool group_separator(uint32_t c) {
+    return c == ',' || c == 0xFF0C;
+}
+
+}  // namespace
+
+bool inside_number(uint32_t before, uint32_t a, uint32_t b, const std::array<uint32_t, 4>& after) {
+    if (!number_digit(b)) return false;
+    if (number_digit(a) || number_sign(a)) return true;
+    if (!number_digit(before)) return false;
+    if (decimal_point(a)) return true;
+    // "1，000": three digits and no fourth behind the comma.
+    return group_separator(a) && number_digit(after[0]) && number_digit(after[1]) && !number_digit(after[2]);
+}
+
 int init_line_tables(std::string& msg) {
     try {
         tables();

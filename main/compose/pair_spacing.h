@@ -4,6 +4,7 @@
 // records by their classes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,15 @@ constexpr int kPairClasses = 22;
 // record) and a later record of class col (1 to 22). Classes outside the
 // table give the common cell.
 const pair_entry& pair_spacing(int row, int col);
+
+// JIS X 4051 never divides a number between lines: whether the line may not
+// break between the characters a and b because both belong to one number. A
+// number is its sign, its digits (half or full width), its decimal point
+// between digits and the separators of its digit groups (a comma between a
+// digit and exactly three digits). `before` is the character in front of a,
+// `after` the characters behind b; 0 stands for a record that is no
+// character.
+bool inside_number(uint32_t before, uint32_t a, uint32_t b, const std::array<uint32_t, 4>& after);
 
 // Builds both tables on the first call in the program's life; later calls
 // return at once. Returns 0, or -1 with "Insufficient memory to process".

@@ -120,3 +120,31 @@ TEST(CharClass, TheListedCodes) {
 }
 
 }  // namespace
+
+// The pairs inside a number, where no line may break, and pairs beside one.
+TEST(PairSpacing, InsideANumber) {
+    const struct {
+        uint32_t before, a, b;
+        std::array<uint32_t, 4> after;
+        bool inside;
+    } cases[] = {
+        {0, '1', '2', {}, true},
+        {0, 0xFF11, 0xFF12, {}, true},
+        {0, 0xFF0B, '0', {}, true},                  // ＋0
+        {0, 0x2212, '1', {}, true},                  // −1
+        {0, 0xFF0D, 0xFF12, {}, true},               // －２
+        {'0', 0xFF0E, '3', {}, true},                // 0．3
+        {'3', '.', '1', {'4'}, true},                // 3.14
+        {'2', 0xFF0C, '3', {'4', '5', 0}, true},     // 12，345
+        {'2', ',', '3', {'4', '5', 0x3068}, true},   // 12,345と
+        {'1', 0xFF0C, '2', {0xFF0C, '3'}, false},    // 1，2，3: a list
+        {'1', ',', '2', {'3', '4', '5'}, false},     // 1,2345: no group of three
+        {0x3068, 0xFF0E, '3', {}, false},            // a full stop before a digit
+        {0, '1', 0x3068, {}, false},                 // 1と
+        {0, 0x3068, '1', {}, false},                 // と1
+        {0, 0xFF08, 0xFF0B, {}, false},              // （＋: no digit yet
+        {0, 'x', '2', {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inside_number(c.before, c.a, c.b, c.after), c.inside) << std::hex << c.a << " " << c.b;
+}

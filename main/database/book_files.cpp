@@ -1,5 +1,10 @@
 #include "main/database/book_files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -11,17 +16,33 @@
 namespace fs = std::filesystem;
 
 void DeleteNonProblemFiles(const fs::path& folder) {
-    std::error_code ec;
-    std::vector<fs::path> doomed;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (path_kind_nofollow(it->path()) == PATH_FOLDER) continue;
-        const std::string name = it->path().filename().string();
+    // The listing's own type of each name (no look-up per file of a book of
+    // many thousand problems), and the names removed from the folder held
+    // open.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return;
+    }
+    std::vector<std::string> doomed;
+    while (const dirent* e = ::readdir(listing)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        bool folder_entry = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            folder_entry = ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (folder_entry) continue;
         const std::size_t dot = name.find('.');
         const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-        if (ext != "vndat" && ext != "vncab") doomed.push_back(it->path());
+        if (ext != "vndat" && ext != "vncab") doomed.push_back(name);
     }
-    for (const fs::path& p : doomed)
-        fs::remove(p, ec);
+    for (const std::string& name : doomed)
+        ::unlinkat(dir, name.c_str(), 0);
+    ::closedir(listing);
 }
 
 namespace {

@@ -157,6 +157,10 @@ bool FindCdromPackages(package_listing& listing, const fs::path& drive) {
     return true;
 }
 
+std::vector<fs::path> program_book_packages(const fs::path& program_folder) {
+    return package_files(program_folder / "data");
+}
+
 int list_folder_packages(package_listing& listing, const fs::path& folder) {
     listing.found.clear();
     for (const fs::path& p : package_files(folder))

@@ -67,6 +67,9 @@ void add_found_package(package_listing& listing, const std::filesystem::path& fi
 // "data" (names matched without regard to case), in name order; the found
 // list is emptied first. True when the folder was found.
 bool FindCdromPackages(package_listing& listing, const std::filesystem::path& drive);
+// The program's own books: the "*.vnpkg" files of the program folder's
+// "data" folder, in name order.
+std::vector<std::filesystem::path> program_book_packages(const std::filesystem::path& program_folder);
 // The "*.vnpkg" files of a folder the teacher chose, in name order, into the
 // found list (emptied first). The number found: with none the window shows
 // "[M0162] 選択したフォルダに書目（問題D.B.）のファイルが存在しません。".

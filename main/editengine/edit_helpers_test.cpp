@@ -168,6 +168,35 @@ TEST(StyleContext, OpenRunsAndTheirCarrying) {
     EXPECT_EQ(seam_context("<p><bold-s /><ul-s />a", "b<bold-e />"), "<ul-s />");
 }
 
+// The run markers of worksheets of earlier versions, without the blank
+// before "/>", in the engine's own form; other tags, and markers of that
+// form already, stay as they are.
+TEST(StyleContext, RunMarkersOfEarlierVersionsInTheEnginesForm) {
+    const struct {
+        const char* text;
+        const char* normalised;
+        int rewritten;
+    } cases[] = {
+        {"<font/><ul-s/>答・解説<ul-e/>", "<font/><ul-s />答・解説<ul-e />", 2},
+        {"<font name=\"x\"/><ul-s frame=\"thin\"/>答<ul-e/>", "<font name=\"x\"/><ul-s frame=\"thin\" />答<ul-e />", 2},
+        {"<bold-s/>a<bold-e/><italic-s/>b<italic-e/>", "<bold-s />a<bold-e /><italic-s />b<italic-e />", 4},
+        {"x<superscript-s/>2<superscript-e/><subscript-s/>n<subscript-e/>",
+         "x<superscript-s />2<superscript-e /><subscript-s />n<subscript-e />", 4},
+        {"<bold-s />a<bold-e /><ul-s frame=\"thin\" />b<ul-e />", "<bold-s />a<bold-e /><ul-s frame=\"thin\" />b<ul-e />", 0},
+        {"<ul-sx/><bolder-s/><tab/><p/>", "<ul-sx/><bolder-s/><tab/><p/>", 0},
+        {"a < b <ul-e/", "a < b <ul-e/", 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(NormaliseStyleMarkers(text), c.rewritten) << c.text;
+        EXPECT_EQ(text, c.normalised);
+    }
+    // Only within the part asked for.
+    std::string text = "<ul-e/>|<ul-e/>|<ul-e/>";
+    EXPECT_EQ(NormaliseStyleMarkers(text, 1, 16), 1);
+    EXPECT_EQ(text, "<ul-e/>|<ul-e />|<ul-e/>");
+}
+
 TEST(StyleContext, FontTagOfAComposedCharacter) {
     edit_sheet s;
     std::string tag;

@@ -7,6 +7,7 @@
 #include "main/editengine/marked_text.h"
 #include "main/editengine/markup_split.h"
 #include "main/editengine/range_extenders.h"
+#include "main/editengine/style_context.h"
 #include "main/editengine/view_answers.h"
 
 void settle_range_end_at_enc(std::string& marked) {
@@ -22,6 +23,13 @@ bool split_for_insert(std::string& marked, insert_split& out) {
     out.head = std::move(pieces.before);
     out.sel = std::move(pieces.range);
     out.rest = std::move(pieces.after);
+    // The runs of the frame that takes the insertion are read and closed
+    // and opened again around it in the engine's own form of their markers,
+    // whatever form a worksheet of an earlier version wrote them in.
+    const std::size_t frame = find_last(out.head, "<frame");
+    NormaliseStyleMarkers(out.head, frame == npos ? 0 : frame);
+    NormaliseStyleMarkers(out.sel);
+    NormaliseStyleMarkers(out.rest, 0, find_at(out.rest, "</frame>"));
     if (std::string_view(out.sel).ends_with(kMarkPend) &&
         (out.rest.starts_with("</p><p ") || out.rest.starts_with("</p><p>"))) {
         const std::size_t gt = out.rest.find('>', 6);

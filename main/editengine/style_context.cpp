@@ -56,6 +56,27 @@ std::string GetLastStyleMarkerTag(std::string_view text, std::string_view start_
     return std::string(text.substr(at, gt == npos ? npos : gt + 1 - at));
 }
 
+int NormaliseStyleMarkers(std::string& text, std::size_t from, std::size_t to) {
+    static constexpr std::string_view kRunNames[] = {"<bold-", "<italic-", "<ul-", "<superscript-", "<subscript-"};
+    int rewritten = 0;
+    to = std::min(to, text.size());
+    for (std::size_t at = text.find('<', from); at != npos && at < to; at = text.find('<', at + 1)) {
+        const std::string_view rest = std::string_view(text).substr(at);
+        const auto run = std::find_if(std::begin(kRunNames), std::end(kRunNames),
+                                      [&](std::string_view name) { return rest.starts_with(name); });
+        if (run == std::end(kRunNames) || rest.size() < run->size() + 3) continue;
+        const char side = rest[run->size()];
+        const char next = rest[run->size() + 1];
+        if ((side != 's' && side != 'e') || (next != '/' && next != ' ')) continue;
+        const std::size_t gt = rest.find('>');
+        if (gt == npos || gt < 2 || rest[gt - 1] != '/' || rest[gt - 2] == ' ' || rest.find('<', 1) < gt) continue;
+        text.insert(at + gt - 1, 1, ' ');
+        ++to;
+        ++rewritten;
+    }
+    return rewritten;
+}
+
 std::string CollectOpenStyleTagsUtf8(std::string_view text) {
     // The context begins with the piece after the last frame start, table
     // end or table cell start; the latter two only count behind the former.

@@ -24,6 +24,14 @@ std::size_t FindLastStyleMarker(std::string_view text, std::string_view start_pr
 std::string GetLastStyleMarkerTag(std::string_view text, std::string_view start_prefix,
                                   std::string_view end_prefix);
 
+// Writes each style run marker (the start and end markers of bold, italic,
+// underline, superscript and subscript) of text[from, to) in the one form
+// the engine writes and reads, with a blank before its "/>" ("<ul-e/>" and
+// "<ul-s frame="thin"/>", as worksheets of earlier versions hold them,
+// become "<ul-e />" and "<ul-s frame="thin" />"). Returns the number
+// rewritten.
+int NormaliseStyleMarkers(std::string& text, std::size_t from = 0, std::size_t to = std::string::npos);
+
 // The style context at the end of a text: the start markers of the runs open
 // there, in the order subscript, superscript, underline, italic, bold,
 // followed by the last "<font name=" element, all counted behind the last

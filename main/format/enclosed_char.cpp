@@ -607,6 +607,13 @@ void TextBorderState::ReselectAfterEnclosedApply() {
     };
     if (enclosed.style != ENCLOSED_STYLE_NONE) {
         if (inside(a) && inside(b)) return;
+        // The composition put the caret where the worksheet marks it, behind
+        // the new character: it stays there, so that what the teacher types
+        // after 閉じる goes on behind the character.
+        if (inside(b) && b.seg > 0 && (b.x > 0 || b.y > 0)) {
+            a = caret_pos{};
+            return;
+        }
         int drawn = -1;
         for (int i = 1; i < s.seg_count && drawn < 0; ++i)
             if (at(s, i).drawn_x > 0) drawn = i;

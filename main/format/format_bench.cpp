@@ -3,7 +3,9 @@
 // document, history and composer: each command from the press to the pages
 // drawn again. Stages (ms per iteration): the selection and edit context
 // with the engine's call (or the marking and the paragraph record), and the
-// frame's store, undo filing and recomposition, and the redraw of the pages.
+// frame's store, undo filing and recomposition, and the redraw of the pages
+// the view shows at the edit (pages 10 and 11, as the view draws only the
+// pages on screen).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,12 +31,12 @@ void run_command(benchmark::State& state, bool bold) {
     env.commands = &s.commands;
     env.format = &format;
     block.attach(env);
-    // The redraw of the edit-command frame is timed apart.
+    // The redraw of the pages the view shows at the edit is timed apart.
     double draw_ms = 0;
     edit_commands_env ce = s.commands.env();
     ce.redraw = [&] {
         const auto t = bench_clock::now();
-        s.d.draw();
+        s.d.draw_pages(edit_bench::kShownFirstPage, edit_bench::kShownLastPage);
         draw_ms += ms(t, bench_clock::now());
     };
     s.commands.attach(ce);

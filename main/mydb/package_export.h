@@ -1,9 +1,10 @@
 // Exporting the ticked own problems into one ".vnmydb" package
-// (`CMydbQuestImport`'s export): each problem's folder copied into the
-// export folder <work>/vnmydb/Question of the process, an info file written
-// beside each, the tree zipped (folders before their contents, names in
-// order), the archive wrapped into the package layout and put at the path
-// the teacher chose in one step (an existing file replaced).
+// (`CMydbQuestImport`'s export): the tree vnmydb/Question of each problem's
+// folder with an info file beside each, zipped (folders before their
+// contents, names in order; files whose name holds a dot after its first
+// character, links and other special files left out) straight from the
+// problems' folders, the archive wrapped into the package layout and put at
+// the path the teacher chose in one step (an existing file replaced).
 #pragma once
 
 #include <cstdint>
@@ -55,22 +56,3 @@ std::filesystem::path with_package_extension(const std::filesystem::path& chosen
 int ExportMydbQuests(const mydb_export_env& env, mydb_manage_state& list, const std::filesystem::path& chosen,
                      int32_t mode);
 
-// The package of the problems' folders below <work>/vnmydb (already
-// written): the archive and its header and trailer written to the target.
-// 1, or 0.
-int WriteMydbPackage(const mydb_export_env& env, const std::filesystem::path& target, int count,
-                     const std::string& last_id);
-
-// The entries of a folder below a prefix in the order they are stored:
-// each folder (name with "/") before its contents, names in order; files
-// whose name holds a dot after its first character; links and other special
-// files left out.
-struct package_entry {
-    std::string name;
-    std::filesystem::path path;
-    bool folder = false;
-};
-void CollectPackageEntries(const std::filesystem::path& folder, const std::string& prefix,
-                           std::vector<package_entry>& entries);
-// The sum of the sizes of the files below the folder.
-uint64_t SumFileSizes(const std::filesystem::path& folder);

@@ -8,7 +8,6 @@
 #include "main/app/message_box.h"
 #include "main/database/mydb_import_access.h"
 #include "main/database/runner.h"
-#include "main/document/files/file_tree.h"
 #include "main/document/files/folder_delete.h"
 #include "main/document/records/scrambler.h"
 #include "main/mydb/package_format.h"
@@ -168,14 +167,12 @@ int merge(const mydb_import_env& env, const fs::path& temp, int count, int schem
             failed = true;
             continue;
         }
-        CFileTreeOperation op;
         copied.push_back(target);
-        if (!op.CopyTree(stage / row.QuestID, target_root)) {
+        if (!place_problem_folder(stage / row.QuestID, target)) {
             failed = true;
             continue;
         }
         fs::create_directories(target / "Parts" / (row.QuestID + "_D"), ec);
-        DeleteFolderRecursive(stage / row.QuestID);
     }
     env.progress.to(100);
     if (!insert_failed && !failed && inserted > 0 && sql_commit(db.get()) == SQLITE_OK) return 1;
@@ -275,7 +272,7 @@ int RenumberQuestFiles(const fs::path& from, const fs::path& to, const std::stri
         read_scrambled_text(folder / (old_id + ".vndat"), text) != 0)
         return -1;
     text = renumber_mondai_ids(text, new_id);
-    if (write_scrambled_text(text, folder / (new_id + ".vndat")) != 0) return -1;
+    if (write_work_text(text, folder / (new_id + ".vndat")) != 0) return -1;
     fs::remove(folder / (old_id + ".vndat"), ec);
     return 0;
 }

@@ -4,11 +4,18 @@
 // hostile packages that must leave the database and UserCreate as they were.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "main/app/message_box.h"
+#include "main/document/files/file_tree.h"
 #include "main/mydb/mydb_test_support.h"
+#include "main/mydb/package_export.h"
 #include "main/mydb/package_import.h"
 #include "main/mydb/quest_files.h"
 #include "main/text/text_helpers.h"
@@ -95,6 +102,97 @@ TEST_F(packages, ExportOfTwoTickedProblems) {
     EXPECT_TRUE(text.starts_with("QuestID:80100001,QuestTitle:一つ目,")) << text;
     EXPECT_NE(text.find(",KindCode:100,"), std::string::npos);
     EXPECT_TRUE(text.ends_with("MydbKeyID:10101011"));
+}
+
+// The archive as it was made from a copy of the problems' folders in the
+// export folder: each folder copied, the info line written beside it, the
+// last problem's parts folders made, then the tree's entries taken folder by
+// folder in name order (folders before their contents, files whose name
+// holds a dot after its first character); and the size of the tree's files.
+std::vector<std::pair<std::string, std::string>> entries_of_a_copied_tree(const fs::path& data_root,
+                                                                          const fs::path& tree,
+                                                                          const std::vector<std::string>& ids,
+                                                                          const std::vector<std::string>& lines,
+                                                                          uint64_t& size) {
+    fs::create_directories(tree / "Question");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        CFileTreeOperation op;
+        EXPECT_TRUE(op.CopyTree(own_problem_folder(data_root, ids[i]), tree / "Question"));
+        EXPECT_EQ(write_scrambled_text(lines[i], tree / "Question" / ids[i] / kInfoFileName), 0);
+    }
+    size = 0;
+    for (auto it = fs::recursive_directory_iterator(tree); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && !it->is_symlink()) size += it->file_size();
+    std::error_code ec;
+    fs::create_directories(tree / "Question" / ids.back() / "Parts" / (ids.back() + "_D"), ec);
+    std::vector<std::pair<std::string, std::string>> out;
+    std::function<void(const fs::path&, const std::string&)> walk = [&](const fs::path& folder,
+                                                                          const std::string& prefix) {
+        std::vector<fs::path> children;
+        for (const auto& e : fs::directory_iterator(folder)) children.push_back(e.path());
+        std::sort(children.begin(), children.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+        for (const fs::path& c : children) {
+            const std::string name = c.filename().string();
+            if (fs::is_symlink(c)) continue;
+            if (fs::is_directory(c)) {
+                out.push_back({prefix + name + "/", ""});
+                walk(c, prefix + name + "/");
+            } else if (fs::is_regular_file(c) && name.find('.', 1) != std::string::npos) {
+                out.push_back({prefix + name, file_bytes(c)});
+            }
+        }
+    };
+    walk(tree, "vnmydb/");
+    return out;
+}
+
+// Problems whose folders hold nested parts folders, an empty folder, files
+// without a dot, a link and a file replaced by a later copy: the archive holds
+// what the copied tree held, in the same order, and the header its size.
+TEST_F(packages, TheArchiveHoldsWhatACopiedTreeHeld) {
+    r->store_problem("80100002", "二つ目", {"10101012"});
+    r->store_problem("80100001", "一つ目", {"10101011"}, 100, 2);
+    r->store_problem("80100003", "三つ目", {"10101011"});
+    const fs::path one = own_problem_folder(r->root, "80100001");
+    fs::create_directories(one / "Parts" / "80100001_D" / "nested" / "deeper");
+    fs::create_directories(one / "empty");
+    std::ofstream(one / "Parts" / "80100001_D" / "nested" / "deeper" / "frm009.emf", std::ios::binary) << "emf";
+    std::ofstream(one / "README", std::ios::binary) << "no dot: counted, not stored";
+    std::ofstream(one / ".hidden", std::ios::binary) << "a dot first only";
+    fs::create_symlink(one / "README", one / "link.txt");
+    mydb_manage_state s = list_ticking({"80100001", "80100002", "80100003"});
+    const fs::path target = r->dir.root / "out" / "tree.vnmydb";
+    fs::create_directories(target.parent_path());
+    ASSERT_EQ(ExportMydbQuests(export_env(), s, target, 0), 1);
+    const std::string bytes = file_bytes(target);
+    const std::size_t L = std::stoul(bytes.substr(38, 8), nullptr, 16);
+    const fs::path zip = r->dir.write("tree.zip", bytes.substr(46, L));
+    std::vector<std::pair<std::string, std::string>> stored;
+    std::string msg;
+    ASSERT_EQ(zip_read_all_entries(zip,
+                                   [&](const zip_entry_info& e, const std::string& b) {
+                                       stored.push_back({e.name, b});
+                                       return 0;
+                                   },
+                                   msg),
+              0)
+        << msg;
+    // The rows in list order, as the export takes them.
+    std::vector<std::string> ids, lines;
+    for (std::size_t i = 0; i < s.listed.size(); ++i) {
+        if (!s.ticked[i]) continue;
+        MydbQuestListRow& row = s.rows[std::size_t(s.listed[i])];
+        LoadMydbProblemKeys(row);
+        ids.push_back(row.QuestID);
+        lines.push_back(MakeMydbInfoLine(row, ExportKind(row.KindCode, 0)));
+    }
+    ASSERT_EQ(ids.size(), 3u);
+    uint64_t size = 0;
+    EXPECT_EQ(stored, entries_of_a_copied_tree(r->root, r->dir.root / "copied" / "vnmydb", ids, lines, size));
+    char expected_size[16];
+    std::snprintf(expected_size, sizeof expected_size, "%08llx", static_cast<unsigned long long>(size & 0xFFFFFFFFu));
+    EXPECT_EQ(bytes.substr(30, 8), expected_size);
 }
 
 TEST_F(packages, PublisherModeAndTheKindsOfAnOrdinaryExport) {
@@ -365,11 +463,20 @@ TEST_F(packages, AnExportImportsIntoAnotherDataRoot) {
     env.data_root = other.root;
     env.work = other.work;
     rec.clear();
+    // A umask that lets the group write, which the folders keep.
+    const mode_t mask = ::umask(002);
     ASSERT_EQ(CheckMydbPackage(env, target), 1);
+    ::umask(mask);
     EXPECT_EQ(rec.numbers(), std::vector<int>{420});
     EXPECT_EQ(other.rows("SELECT QuestID || '|' || QuestTitle || '|' || MinorQuestNum || '|' || KindCode FROM MydbQuest"),
               std::vector<std::string>{"80300001|往復|2|150"});
     EXPECT_TRUE(fs::is_regular_file(other.root / "UserCreate/Question/80300001/Parts/80300001_D/frm001.zqe"));
+    // The imported folders have the mode a copy of them has.
+    for (const char* folder : {"80300001", "80300001/Parts", "80300001/Parts/80300001_D"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((other.root / "UserCreate/Question" / folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0775u) << folder;
+    }
     fs::remove(target);
 }
 

@@ -1,11 +1,19 @@
 #include "main/mydb/quest_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "main/app/message_box.h"
+#include "main/document/files/file_tree.h"
 #include "main/document/files/folder_delete.h"
 #include "main/document/records/scrambler.h"
 #include "main/mydb/quest_text.h"
+#include "platform/files/file_io.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -143,4 +151,35 @@ int HasHiddenSubQuestions(const worksheet_tree& tree, const mondai_array& proble
                 if (tree.GetCheck(sub) == 0) return 1;
         }
     return 0;
+}
+
+int write_work_text(std::string_view text, const fs::path& path) {
+    std::string bytes, msg;
+    if (scramble_text(text, bytes) != 0) return -1;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    const bool written = write_fd(fd, bytes, msg) == 0;
+    return ::close(fd) == 0 && written ? 0 : -1;
+}
+
+bool place_problem_folder(const fs::path& from, const fs::path& target) {
+    CFileTreeOperation op;
+    if (op.MoveTree(from, target)) {
+        // The folders as a copy makes them.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        std::vector<fs::path> folders{target};
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(target, fs::directory_options::none, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (path_kind_nofollow(it->path()) == PATH_FOLDER) folders.push_back(it->path());
+        for (const fs::path& f : folders)
+            ::chmod(f.c_str(), 0777 & ~mask);
+        return true;
+    }
+    if (op.error_code != EXDEV) return false;
+    CFileTreeOperation copy;
+    if (!copy.CopyTree(from, target.parent_path())) return false;
+    DeleteFolderRecursive(from);
+    return true;
 }

@@ -73,3 +73,15 @@ void RemoveQuestFolder(const std::filesystem::path& data_root, std::string_view 
 // 1 when a sub-question item of the problem (by id) is unticked under any of
 // its large-problem items in the worksheet tree; every item is walked.
 int HasHiddenSubQuestions(const worksheet_tree& tree, const mondai_array& problems, std::string_view problem_id);
+
+// Writes the text scrambled into a file of a package's work tree, from which
+// the package is made, or the imported problems are placed, at once: a
+// plain write, without the flush and rename of a file the teacher keeps.
+// 0; -1 when it cannot be written.
+int write_work_text(std::string_view text, const std::filesystem::path& path);
+
+// Places the problem folder from (in a package's work tree) as target,
+// which must not exist: renamed when both lie on one file system, else
+// copied and removed; its folders get the mode a copy gives (0777 less the
+// umask). True when it is in place.
+bool place_problem_folder(const std::filesystem::path& from, const std::filesystem::path& target);

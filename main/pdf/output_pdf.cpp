@@ -53,10 +53,13 @@ int COutputPdf::OutputPdf(int& overflow_warning, FCAccess& access, const std::fi
 
     int32_t width = 0, height = 0;
     access.GetPageSize(width, height);
-    const int pages = access.CountPages();
+    // The pages' first segments in one walk over the segments.
+    const std::vector<int> starts = access.PageStartIndices();
+    std::vector<int> pages;
+    for (int i = 1; i <= int(starts.size()); ++i) pages.push_back(i);
     std::string text, detail;
-    for (int i = 1; i <= pages; ++i) {
-        const int first = access.GetPageStartIndex(i);
+    for (int i : ShownPages(access, pages, settings)) {
+        const int first = starts[std::size_t(i - 1)];
         text.clear();
         const int r = WritePageCommands(text, access, first, 0, 0, settings, 0, 0, 0);
         if (r == PDF_IMAGE_TOO_LARGE || r == PDF_IMAGE_NO_MEMORY) {

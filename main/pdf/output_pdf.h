@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "main/compose/layout_access.h"
 #include "main/view/view_state.h"
@@ -56,6 +57,12 @@ class COutputPdf {
     std::string note;         // a warning that does not stop the export
     std::string last_detail;  // the library's own text of the last failure (not shown to the teacher)
 };
+
+// Of the pages (1-based, in order), those that show something with the
+// settings' hide switches: a page whose every frame is hidden, which would
+// print with only its column rules or its page number, is left out, as the
+// view shows nothing on it. All of them when none shows anything.
+std::vector<int> ShownPages(const FCAccess& access, const std::vector<int>& pages, const pdf_export_settings& settings);
 
 // Borders and diagonals of one box (points), in the page command text.
 void WriteBoxRules(std::string& buf, double x0, double y0, double x1, double y1, const int styles[6], int kind);

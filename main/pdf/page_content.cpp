@@ -174,9 +174,13 @@ class interpreter {
                     const double a = angle * kDegree, s = std::sin(a), c = std::cos(a);
                     out_ += "q\n1 0 0 1 " + N(g().x) + " " + N(g().y) + " cm\n" + N(c) + " " + N(s) + " " + N(-s) +
                             " " + N(c) + " " + N(0.88 * size_ * s) + " " + N(0.88 * size_ * (1 - c)) + " cm\n";
+                    // The font and spacing the turned text sets end with its
+                    // restore, and so does what is known of them.
+                    const gstate outside = g();
                     double x = 0, y = 0;
                     show_text(text, 0, 0, x, y);
                     out_ += "Q\n";
+                    g() = outside;
                 }
                 break;
             }

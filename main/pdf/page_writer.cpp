@@ -43,6 +43,12 @@ class page_walk {
         : o_(owner), b_(buf), a_(access), s_(settings), ox_(ox), oy_(oy), fx_(ox), fy_(oy), depth_(depth),
           head_kind_arg_(head_kind), head_kind_(head_kind), head_count_(head_count) {}
 
+    // A walk that writes nothing of the page's content and stops, with
+    // kPageShowsContent, at the first character, picture, part, table or box
+    // the page draws (its page number and column rules not counted).
+    static constexpr int kPageShowsContent = 1;
+    void probe_only() { probe_ = true; }
+
     int run(int first) {
         if (depth_ > kMaxDepth) return 0;
         b_ += "gsave\r\nsetlinewidth\t0.34\r\n";
@@ -100,6 +106,12 @@ class page_walk {
             return 0;
         }
         if (!visible()) return 0;
+        if (probe_) {
+            const bool drawn = kind == FSEG_CHAR ? s.chr.codes[0] != kParaEndMark
+                                                 : kind == FSEG_IMAGE || kind == FSEG_FORMULA || kind == FSEG_FIGURE ||
+                                                       kind == FSEG_TABLE || kind == FSEG_BOX || kind == FSEG_JIDORI;
+            return drawn && type_ != FRAME_NOMBRE ? kPageShowsContent : 0;
+        }
         if (kind == FSEG_LINE) {
             line_ = i;
             return 0;
@@ -369,11 +381,28 @@ class page_walk {
     int32_t type_ = 0, hidden_ = 0, mondai_id_ = 0;
     int line_ = 0;
     int nombre_count_ = 0, linked_rules_ = 0, column_rules_ = 0, page_count_ = -1;
-    bool all_answers_shown_ = false, nombre_suppressed_ = false;
+    bool all_answers_shown_ = false, nombre_suppressed_ = false, probe_ = false;
     std::string setfont_;
 };
 
 int COutputPdf::WritePageCommands(std::string& buf, const FCAccess& access, int first, int32_t x, int32_t y,
                                   const pdf_export_settings& settings, int depth, int head_kind, int head_count) {
     return page_walk(*this, buf, access, settings, x, y, depth, head_kind, head_count).run(first);
+}
+
+std::vector<int> ShownPages(const FCAccess& access, const std::vector<int>& pages, const pdf_export_settings& settings) {
+    COutputPdf owner;
+    std::vector<int> shown;
+    std::string scratch;
+    // The pages' first segments in one walk; the probe stops at a page's first drawn content.
+    const std::vector<int> starts = access.PageStartIndices();
+    for (int page : pages) {
+        if (page < 1 || page > int(starts.size())) continue;
+        page_walk walk(owner, scratch, access, settings, 0, 0, 0, 0, 0);
+        walk.probe_only();
+        scratch.clear();
+        if (walk.run(starts[std::size_t(page - 1)]) == page_walk::kPageShowsContent) shown.push_back(page);
+    }
+    // A layout that shows nothing anywhere keeps its pages.
+    return shown.empty() ? pages : shown;
 }

@@ -65,6 +65,7 @@ bool ReadPaperControls(paper_page_values& v, const paper_page_lists& lists, pape
     if (!ReadColumnChoice(lists.dansu, lists.dankan, v.dansu, v.dankan, v.rule, {r.dansu, r.dankan_kei, r.dankan},
                           v.columns_enabled, ui))
         return false;
+    v.rule = r.dankan_kei == 1;
     for (int m = 0; m < 4; ++m) record_margin(r, m) = int32_t(state.entered[std::size_t(m)]);
     return true;
 }

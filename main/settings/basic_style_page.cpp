@@ -186,7 +186,12 @@ bool ReadColumnChoice(const std::vector<option_entry>& dansu_list, const std::ve
     out.dansu = columns;
     if (columns > 1) {
         out.rule = rule ? 1 : 0;
-        if (previous == 1) enabled = true;
+        // One column made several: the rule's box comes back checked, the
+        // rule between the columns that the two-column styles have.
+        if (previous == 1) {
+            enabled = true;
+            out.rule = 1;
+        }
         if (gap >= 0 && gap < int(gap_list.size())) {
             const std::u16string& text = gap_list[std::size_t(gap)].text;
             float value = 0;
@@ -320,7 +325,7 @@ bool ReadBasicControls(basic_page_values& v, const basic_page_lists& lists, basi
     if (!ReadColumnChoice(lists.dansu, lists.dankan, v.dansu, v.dankan, v.dankan_kei,
                           {style.dansu, style.dankan_kei, style.dankan}, v.columns_enabled, ui))
         return false;
-    if (style.dansu == 1) v.dankan_kei = false;
+    v.dankan_kei = style.dankan_kei == 1;
     // 7: numbering styles.
     if (v.daimon_num > 0) style.daimon_num = utf8_to_ucs2(std::to_string(v.daimon_num)).value_or(u"");
     if (v.shomon_num > 0) style.shomon_num = utf8_to_ucs2(std::to_string(v.shomon_num)).value_or(u"");

@@ -106,8 +106,9 @@ bool ParseColumnCount(const std::u16string& text, int32_t& value, const settings
 // (ParseColumnCount), and with more than one column the rule and the gap
 // entry ("なし" is 0; another must be a number of at least 0). With one
 // column the rule and the gap are 0. enabled (the rule's and the gap's
-// controls) goes on when one column became several and off when the count
-// fell to one. True without a valid count selection (nothing read).
+// controls) goes on when one column became several, with the rule on, and
+// off when the count fell to one. True without a valid count selection
+// (nothing read).
 struct column_fields {
     int32_t& dansu;
     int32_t& rule;

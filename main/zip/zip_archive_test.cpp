@@ -92,6 +92,49 @@ TEST(ZipArchive, ArchivesOfMoreThan65535EntriesReadBack) {
     }
 }
 
+// An archive whose directory and data outgrow the reader's windows, with
+// entries of every size about a window's and folders left and entered
+// again: every file unpacks as the unzip tool unpacks it.
+TEST(ZipArchive, LargeArchivesUnpackAsUnzipUnpacksThem) {
+    scratch_folder dir("zip_large");
+    std::string msg;
+    const fs::path a = dir.root / "large.zip";
+    zip_writer w;
+    ASSERT_EQ(zip_writer_open(w, a, msg), 0) << msg;
+    std::vector<std::pair<std::string, std::string>> files;
+    // Bytes that deflate little, and bytes that deflate much.
+    std::string noise(8192, '\0');
+    uint32_t seed = 7;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = char((seed >> 16) & 0xFF);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const char* folder = i % 7 == 0 ? "問題/Parts/" : i % 3 == 0 ? "b/" : "a/deep/";
+        const std::size_t sizes[] = {0, 1, 2101, 131071, 131072, 131073, 300000};
+        const std::size_t size = i % 50 == 0 ? sizes[std::size_t(i / 50) % 7] : std::size_t(i % 200);
+        std::string bytes;
+        while (bytes.size() < size)
+            bytes += i % 2 ? noise.substr(std::size_t(i) % 100) : std::string(std::size_t(i % 13) + 1, char('a' + i % 26));
+        bytes.resize(size);
+        files.push_back({std::string(folder) + "f" + std::to_string(i) + ".vndat", bytes});
+        ASSERT_EQ(zip_writer_add(w, files.back().first, bytes, msg), 0) << msg;
+    }
+    ASSERT_EQ(zip_writer_close(w, msg), 0) << msg;
+    fs::create_directories(dir.root / "ours");
+    fs::create_directories(dir.root / "unzip");
+    ASSERT_EQ(zip_extract_all(a, dir.root / "ours", msg, {}), int(files.size())) << msg;
+    const tool_run t = run_tool("/usr/bin/unzip", {"-q", a.string(), "-d", (dir.root / "unzip").string()}, dir.root);
+    ASSERT_EQ(t.status, 0) << t.out << t.err;
+    for (const auto& [name, bytes] : files) {
+        std::string ours, theirs;
+        ASSERT_EQ(read_file_nofollow(dir.root / "ours" / name, ours, msg), 0) << name;
+        ASSERT_EQ(read_file_nofollow(dir.root / "unzip" / name, theirs, msg), 0) << name;
+        EXPECT_EQ(ours, bytes) << name;
+        EXPECT_EQ(theirs, bytes) << name;
+    }
+}
+
 TEST(ZipArchive, EntryNamesMustStayInsideTheirFolder) {
     const std::pair<const char*, bool> cases[] = {
         {"a.txt", true},         {"Parts/01000001_D/frm001.emf", true}, {"Parts/", true},

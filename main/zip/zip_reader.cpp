@@ -5,17 +5,144 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "main/zip/zip_archive.h"
 #include "platform/files/file_io.h"
 
 namespace {
 
+// The archive file read through a few windows of its bytes: the reader's
+// many small reads and seeks (each entry's header in the central directory
+// at the end, then its local header and data further up) are served from
+// memory, one window following the directory and another the data, with
+// one pread per window's worth rather than a seek and a read per header.
+struct zip_read_window {
+    struct window {
+        uint64_t start = 0;  // where its bytes begin in the file
+        std::vector<char> bytes;
+        uint64_t used = 0;  // when it last served a read
+    };
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+    uint64_t reads = 0;
+    window windows[4];
+    bool failed = false;
+};
+
+constexpr std::size_t kZipReadWindow = 128 * 1024;
+
+voidpf ZCALLBACK zip_window_open(voidpf, const void* filename, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* w = new zip_read_window;
+    w->fd = fd;
+    w->size = uint64_t(st.st_size);
+    return w;
+}
+
+uLong ZCALLBACK zip_window_read(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* w = static_cast<zip_read_window*>(stream);
+    char* out = static_cast<char*>(buf);
+    uLong done = 0;
+    while (done < size && w->pos < w->size) {
+        zip_read_window::window* hit = nullptr;
+        for (zip_read_window::window& v : w->windows)
+            if (w->pos >= v.start && w->pos < v.start + v.bytes.size()) hit = &v;
+        if (!hit) {
+            // A read longer than a window goes straight into the caller's
+            // buffer.
+            if (size - done >= kZipReadWindow) {
+                const ssize_t n = ::pread(w->fd, out + done, size - done, off_t(w->pos));
+                if (n <= 0) {
+                    w->failed = n < 0;
+                    break;
+                }
+                done += uLong(n);
+                w->pos += uint64_t(n);
+                continue;
+            }
+            // The window unused longest moves here.
+            hit = &w->windows[0];
+            for (zip_read_window::window& v : w->windows)
+                if (v.used < hit->used) hit = &v;
+            hit->bytes.resize(kZipReadWindow);
+            const ssize_t n = ::pread(w->fd, hit->bytes.data(), hit->bytes.size(), off_t(w->pos));
+            if (n <= 0) {
+                w->failed = n < 0;
+                hit->bytes.clear();
+                break;
+            }
+            hit->bytes.resize(std::size_t(n));
+            hit->start = w->pos;
+        }
+        hit->used = ++w->reads;
+        const std::size_t at = std::size_t(w->pos - hit->start);
+        const std::size_t n = std::min<std::size_t>(size - done, hit->bytes.size() - at);
+        std::memcpy(out + done, hit->bytes.data() + at, n);
+        done += uLong(n);
+        w->pos += n;
+    }
+    return done;
+}
+
+uLong ZCALLBACK zip_window_write(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK zip_window_tell(voidpf, voidpf stream) {
+    return static_cast<zip_read_window*>(stream)->pos;
+}
+
+long ZCALLBACK zip_window_seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* w = static_cast<zip_read_window*>(stream);
+    uint64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = w->pos;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = w->size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    w->pos = base + offset;
+    return 0;
+}
+
+int ZCALLBACK zip_window_close(voidpf, voidpf stream) {
+    auto* w = static_cast<zip_read_window*>(stream);
+    const int r = ::close(w->fd);
+    delete w;
+    return r;
+}
+
+int ZCALLBACK zip_window_error(voidpf, voidpf stream) {
+    return static_cast<zip_read_window*>(stream)->failed ? 1 : 0;
+}
+
+unzFile zip_open_windowed(const std::filesystem::path& p) {
+    zlib_filefunc64_def io{};
+    io.zopen64_file = zip_window_open;
+    io.zread_file = zip_window_read;
+    io.zwrite_file = zip_window_write;
+    io.ztell64_file = zip_window_tell;
+    io.zseek64_file = zip_window_seek;
+    io.zclose_file = zip_window_close;
+    io.zerror_file = zip_window_error;
+    return unzOpen2_64(p.c_str(), &io);
+}
+
 // The archive, closed on every way out.
 struct unz_handle {
     unzFile f = nullptr;
-    explicit unz_handle(const std::filesystem::path& p) : f(unzOpen64(p.c_str())) {}
+    explicit unz_handle(const std::filesystem::path& p) : f(zip_open_windowed(p)) {}
     ~unz_handle() {
         if (f) unzClose(f);
     }
@@ -163,26 +290,39 @@ int enter_folder(int dir, const std::string& part) {
     return fd;
 }
 
+// The folder the last entry went into, kept open: the entries of an
+// archive come folder by folder, so most enter the folder the one before
+// entered.
+struct entered_folder {
+    std::vector<std::string> parts;
+    fd_handle dir;
+};
+
 // Unpacks the current entry below root; a failed write leaves its errno in
 // system_error. fresh makes every file anew (never over one standing there);
 // budget, when given, is the bytes the archive may still inflate to.
 int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, int& system_error,
-                    bool fresh = false, uint64_t* budget = nullptr) {
+                    entered_folder& last, bool fresh = false, uint64_t* budget = nullptr) {
     std::vector<std::string> parts = name_parts(e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1)
                                                          : std::string_view(e.name));
     const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
-    fd_handle dir(::dup(root));
-    for (std::size_t i = 0; i < folders; ++i) {
-        fd_handle next(enter_folder(dir.fd, parts[i]));
-        if (next.fd < 0) {
-            system_error = errno;
-            why = std::string("folder \"") + parts[i] + "\": " + std::strerror(errno);
-            return -1;
+    if (last.dir.fd < 0 || last.parts.size() != folders || !std::equal(last.parts.begin(), last.parts.end(), parts.begin())) {
+        fd_handle dir(::dup(root));
+        for (std::size_t i = 0; i < folders; ++i) {
+            fd_handle next(enter_folder(dir.fd, parts[i]));
+            if (next.fd < 0) {
+                system_error = errno;
+                why = std::string("folder \"") + parts[i] + "\": " + std::strerror(errno);
+                return -1;
+            }
+            std::swap(dir.fd, next.fd);
         }
-        std::swap(dir.fd, next.fd);
+        if (last.dir.fd >= 0) ::close(last.dir.fd);
+        last.dir.fd = dir.release();
+        last.parts.assign(parts.begin(), parts.begin() + std::ptrdiff_t(folders));
     }
     if (e.folder) return 0;
-    fd_handle out(::openat(dir.fd, parts.back().c_str(),
+    fd_handle out(::openat(last.dir.fd, parts.back().c_str(),
                            O_WRONLY | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.fd < 0) {
         system_error = errno;
@@ -356,10 +496,11 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     int done = 0;
     std::string why, failed;
     uint64_t budget = options.max_total_size;
+    entered_folder last;
     const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
         zip_entry_info named = e;
         named.name = name_of(e);
-        if (extract_current(z.f, root.fd, named, why, options.system_error, options.fresh_files,
+        if (extract_current(z.f, root.fd, named, why, options.system_error, last, options.fresh_files,
                             options.max_total_size ? &budget : nullptr) != 0) {
             failed = e.name;
             return -1;

@@ -31,9 +31,14 @@ FcConfig* config() {
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer's leak check: fontconfig's configuration and
 // caches live as long as the process (see above), so what it holds at the
-// end is not a leak of the program's.
+// end is not a leak of the program's. Nor is the locale name that p11-kit
+// (loaded with the TLS library of the print support) has the C library
+// split and keep when it starts under a locale other than C, as on a
+// teacher's ja_JP.UTF-8 desktop: the split (__argz_add_sep, under
+// newlocale) is all the leak check can name of it, and the programs' own
+// locales are the C locale, which is never split.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libp11-kit.so\nleak:__argz_add_sep\n";
 }
 // The suppression is silent: programs whose error output is read (the
 // tools under test) print only their own.

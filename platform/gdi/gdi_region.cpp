@@ -6,50 +6,59 @@
 
 namespace {
 
-// Combines two sorted span lists by a boolean operation on coverage.
-std::vector<int32_t> combine_spans(const std::vector<int32_t>& a, const std::vector<int32_t>& b, int mode) {
-    std::vector<int32_t> xs;
-    xs.reserve(a.size() + b.size());
-    xs.insert(xs.end(), a.begin(), a.end());
-    xs.insert(xs.end(), b.begin(), b.end());
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    auto inside = [](const std::vector<int32_t>& s, int32_t x) {
-        // x lies in [s[2k], s[2k+1]) for some k.
-        auto it = std::upper_bound(s.begin(), s.end(), x);
-        return ((it - s.begin()) & 1) != 0;
-    };
-    std::vector<int32_t> out;
+bool region_op(bool in_a, bool in_b, int mode) {
+    switch (mode) {
+        case GDI_RGN_AND:
+            return in_a && in_b;
+        case GDI_RGN_OR:
+            return in_a || in_b;
+        case GDI_RGN_XOR:
+            return in_a != in_b;
+        case GDI_RGN_DIFF:
+            return in_a && !in_b;
+        default:
+            return in_a;
+    }
+}
+
+// Combines two sorted span lists by a boolean operation on coverage, in one
+// walk along both: at each edge of either the coverage after it decides
+// whether a span opens or closes there.
+void combine_spans(const std::vector<int32_t>& a, const std::vector<int32_t>& b, int mode,
+                   std::vector<int32_t>& out) {
+    out.clear();
+    std::size_t i = 0, j = 0;
     bool open = false;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        bool ia = inside(a, xs[i]);
-        bool ib = inside(b, xs[i]);
-        bool in = false;
-        switch (mode) {
-            case GDI_RGN_AND:
-                in = ia && ib;
-                break;
-            case GDI_RGN_OR:
-                in = ia || ib;
-                break;
-            case GDI_RGN_XOR:
-                in = ia != ib;
-                break;
-            case GDI_RGN_DIFF:
-                in = ia && !ib;
-                break;
-            default:
-                in = ia;
-                break;
-        }
+    int32_t x = 0;
+    while (i < a.size() || j < b.size()) {
+        x = j >= b.size() || (i < a.size() && a[i] <= b[j]) ? a[i] : b[j];
+        while (i < a.size() && a[i] == x)
+            ++i;
+        while (j < b.size() && b[j] == x)
+            ++j;
+        // An odd count of edges up to x: x lies inside.
+        const bool in = region_op((i & 1) != 0, (j & 1) != 0, mode);
         if (in != open) {
-            out.push_back(xs[i]);
+            out.push_back(x);
             open = in;
         }
     }
-    if (open) out.push_back(xs.back());
-    return out;
+    if (open) out.push_back(x);
 }
+
+// The band edges of a region from the band first to the band end, in
+// order: each band's top and bottom.
+struct band_edges {
+    const std::vector<gdi_region::band>& bands;
+    std::size_t band, end;
+    bool at_bottom = false;
+    bool done() const { return band >= end; }
+    int32_t value() const { return at_bottom ? bands[band].bottom : bands[band].top; }
+    void next() {
+        if (at_bottom) ++band;
+        at_bottom = !at_bottom;
+    }
+};
 
 // The spans of the band that covers row y, or none.
 const std::vector<int32_t>* spans_at(const std::vector<gdi_region::band>& bands, int32_t y) {
@@ -61,7 +70,38 @@ const std::vector<int32_t>* spans_at(const std::vector<gdi_region::band>& bands,
 
 constexpr size_t kMaxLooseRects = 20000;
 
+// The pieces of the innermost gdi_region_window living on this thread.
+thread_local const std::vector<gdi_rect>* t_region_window = nullptr;
+
+// Spans cut to [left, right).
+void clip_spans(std::vector<int32_t>& spans, int32_t left, int32_t right) {
+    std::vector<int32_t> out;
+    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
+        const int32_t l = std::max(spans[i], left), r = std::min(spans[i + 1], right);
+        if (l < r) {
+            out.push_back(l);
+            out.push_back(r);
+        }
+    }
+    spans.swap(out);
+}
+
 }  // namespace
+
+gdi_region_window::gdi_region_window(const gdi_rect& window) : outer_(t_region_window) {
+    if (!window.empty()) pieces_.push_back(window);
+    t_region_window = &pieces_;
+}
+
+gdi_region_window::gdi_region_window(std::span<const gdi_rect> pieces) : outer_(t_region_window) {
+    for (const gdi_rect& r : pieces)
+        if (!r.empty()) pieces_.push_back(r);
+    t_region_window = &pieces_;
+}
+
+gdi_region_window::~gdi_region_window() {
+    t_region_window = outer_;
+}
 
 gdi_region::gdi_region(const gdi_rect& r) {
     if (!r.empty()) bands_.push_back({r.top, r.bottom, {r.left, r.right}});
@@ -185,25 +225,115 @@ void gdi_region::offset(int32_t dx, int32_t dy) {
     }
 }
 
+namespace {
+
+// Walks the slabs between successive band edges of either region, from the
+// top, calling each(top, bottom, a's spans there or null, b's or null) and
+// stopping when it answers true (which the walk then answers). Rows where
+// a has no band are walked only when all_rows says so.
+template <typename F>
+bool for_each_slab(const gdi_region& a, const gdi_region& b, bool all_rows, F&& each) {
+    const std::vector<gdi_region::band>& ab = a.bands();
+    const std::vector<gdi_region::band>& bb = b.bands();
+    std::size_t b_first = 0, b_end = bb.size();
+    if (!all_rows) {
+        if (ab.empty()) return false;
+        const int32_t top = ab.front().top, bottom = ab.back().bottom;
+        b_first = std::size_t(std::lower_bound(bb.begin(), bb.end(), top,
+                                               [](const gdi_region::band& x, int32_t y) { return x.bottom <= y; }) -
+                              bb.begin());
+        b_end = std::size_t(std::lower_bound(bb.begin() + std::ptrdiff_t(b_first), bb.end(), bottom,
+                                             [](const gdi_region::band& x, int32_t y) { return x.top < y; }) -
+                            bb.begin());
+    }
+    band_edges ea{ab, 0, ab.size()}, eb{bb, b_first, b_end};
+    std::size_t ia = 0, ib = b_first;
+    bool have_y = false;
+    int32_t y = 0;
+    while (!ea.done() || !eb.done()) {
+        const int32_t next = eb.done() || (!ea.done() && ea.value() <= eb.value()) ? ea.value() : eb.value();
+        while (!ea.done() && ea.value() == next)
+            ea.next();
+        while (!eb.done() && eb.value() == next)
+            eb.next();
+        if (have_y) {
+            while (ia < ab.size() && ab[ia].bottom <= y)
+                ++ia;
+            while (ib < b_end && bb[ib].bottom <= y)
+                ++ib;
+            const std::vector<int32_t>* sa = ia < ab.size() && ab[ia].top <= y ? &ab[ia].spans : nullptr;
+            const std::vector<int32_t>* sb = ib < b_end && bb[ib].top <= y ? &bb[ib].spans : nullptr;
+            if ((sa || sb) && each(y, next, sa, sb)) return true;
+        }
+        y = next;
+        have_y = true;
+    }
+    return false;
+}
+
+// Whether two span lists share a unit.
+bool spans_meet(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+    std::size_t i = 0, j = 0;
+    while (i + 1 < a.size() && j + 1 < b.size()) {
+        if (a[i + 1] <= b[j])
+            i += 2;
+        else if (b[j + 1] <= a[i])
+            j += 2;
+        else
+            return true;
+    }
+    return false;
+}
+
+// Whether every span of inner lies inside a span of outer (spans of a
+// region never touch, so inside one of them).
+bool spans_cover(const std::vector<int32_t>& outer, const std::vector<int32_t>& inner) {
+    std::size_t k = 0;
+    for (std::size_t j = 0; j + 1 < inner.size(); j += 2) {
+        while (k + 1 < outer.size() && outer[k + 1] <= inner[j])
+            k += 2;
+        if (k + 1 >= outer.size() || outer[k] > inner[j] || outer[k + 1] < inner[j + 1]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 gdi_region gdi_region_combine(const gdi_region& a, const gdi_region& b, int mode) {
     if (mode == GDI_RGN_COPY) return a;
-    std::vector<int32_t> ys;
-    for (const auto* r : {&a, &b})
-        for (const auto& band : r->bands()) {
-            ys.push_back(band.top);
-            ys.push_back(band.bottom);
-        }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    if ((mode == GDI_RGN_AND || mode == GDI_RGN_DIFF) && a.empty()) return {};
+    if (mode == GDI_RGN_AND && b.empty()) return {};
+    if (mode == GDI_RGN_DIFF && b.empty()) return a;
     static const std::vector<int32_t> none;
     std::vector<gdi_region::band> out;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        const auto* sa = spans_at(a.bands(), ys[i]);
-        const auto* sb = spans_at(b.bands(), ys[i]);
-        auto spans = combine_spans(sa ? *sa : none, sb ? *sb : none, mode);
-        if (!spans.empty()) out.push_back({ys[i], ys[i + 1], std::move(spans)});
-    }
+    std::vector<int32_t> spans;
+    // What lies outside a's rows is nothing of its intersection and of a
+    // without b.
+    for_each_slab(a, b, mode != GDI_RGN_AND && mode != GDI_RGN_DIFF,
+                  [&](int32_t top, int32_t bottom, const std::vector<int32_t>* sa, const std::vector<int32_t>* sb) {
+                      combine_spans(sa ? *sa : none, sb ? *sb : none, mode, spans);
+                      if (spans.empty()) return false;
+                      if (!out.empty() && out.back().bottom == top && out.back().spans == spans)
+                          out.back().bottom = bottom;
+                      else
+                          out.push_back({top, bottom, spans});
+                      return false;
+                  });
     return gdi_region::from_bands(std::move(out));
+}
+
+bool gdi_region_meets(const gdi_region& a, const gdi_region& b) {
+    return for_each_slab(a, b, false, [](int32_t, int32_t, const std::vector<int32_t>* sa,
+                                         const std::vector<int32_t>* sb) { return sa && sb && spans_meet(*sa, *sb); });
+}
+
+bool gdi_region_covers(const gdi_region& a, const gdi_region& b) {
+    static const std::vector<int32_t> none;
+    // A unit of b outside a stops the walk along b's rows.
+    return !for_each_slab(b, a, false, [](int32_t, int32_t, const std::vector<int32_t>* sb,
+                                          const std::vector<int32_t>* sa) {
+        return sb && !spans_cover(sa ? *sa : none, *sb);
+    });
 }
 
 gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> polygons, int fill_mode) {
@@ -236,6 +366,15 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
     auto to_unit = [limit](double x) { return int32_t(std::clamp(std::ceil(x - 0.5), -limit, limit)); };
     double lo = std::max(std::ceil(ymin - 0.5), -limit);
     double hi = std::min(std::ceil(ymax - 0.5), limit);
+    // Inside a window only its rows are built, and each row's spans are cut
+    // to the columns of its piece.
+    const std::vector<gdi_rect>* window = t_region_window;
+    if (window) {
+        if (window->empty()) return {};
+        lo = std::max(lo, double(window->front().top));
+        hi = std::min(hi, double(window->back().bottom));
+        if (lo >= hi) return {};
+    }
     // Between two vertex heights the crossing edges stay the same: when they
     // are all upright, one band covers all the rows there.
     std::vector<double> stops;
@@ -275,21 +414,63 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
             }
         }
     };
+    // Whether, on every row from first to end, every edge crossing the rows
+    // crosses them left or right of the piece and at least a unit away: each
+    // row's spans cut to the piece are then the first row's.
+    auto beside_piece = [&](double first, double end, const gdi_rect& piece) {
+        const double top = first + 0.5, bottom = end - 0.5;
+        for (const auto& e : active) {
+            const bool at_top = e.y0 <= top && top < e.y1, at_bottom = e.y0 <= bottom && bottom < e.y1;
+            if (at_top != at_bottom) return false;
+            if (!at_top) continue;
+            const double xt = e.x0 + (top - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            const double xb = e.x0 + (bottom - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            const bool left = std::max(xt, xb) <= double(piece.left) - 1;
+            const bool right = std::min(xt, xb) >= double(piece.right) + 1;
+            if (!left && !right) return false;
+        }
+        return true;
+    };
+    auto add_band = [&](int32_t top, int32_t bottom, const std::vector<int32_t>& spans) {
+        if (spans.empty()) return;
+        if (!bands.empty() && bands.back().bottom == top && bands.back().spans == spans)
+            bands.back().bottom = bottom;
+        else
+            bands.push_back({top, bottom, spans});
+    };
+    // The rows from first to end, cut to the piece when there is one.
     std::vector<int32_t> spans;
+    auto build_rows = [&](double first, double end, const gdi_rect* piece) {
+        bool upright = false;
+        row_spans(first + 0.5, spans, upright);
+        if (piece) clip_spans(spans, piece->left, piece->right);
+        if (upright || (piece && beside_piece(first, end, *piece))) {
+            add_band(int32_t(first), int32_t(end), spans);
+            return;
+        }
+        for (double row = first; row < end; row += 1) {
+            if (row > first) {
+                row_spans(row + 0.5, spans, upright);
+                if (piece) clip_spans(spans, piece->left, piece->right);
+            }
+            add_band(int32_t(row), int32_t(row) + 1, spans);
+        }
+    };
+    std::size_t next_piece = 0;
     for (size_t s = 0; s + 1 < stops.size(); ++s) {
         double first = stops[s], end = stops[s + 1];
         active.clear();
         for (const auto& e : edges)
             if (e.y0 <= end && e.y1 > first) active.push_back(e);
-        bool upright = false;
-        row_spans(first + 0.5, spans, upright);
-        if (upright) {
-            if (!spans.empty()) bands.push_back({int32_t(first), int32_t(end), spans});
+        if (!window) {
+            build_rows(first, end, nullptr);
             continue;
         }
-        for (double row = first; row < end; row += 1) {
-            if (row > first) row_spans(row + 0.5, spans, upright);
-            if (!spans.empty()) bands.push_back({int32_t(row), int32_t(row) + 1, spans});
+        while (next_piece < window->size() && (*window)[next_piece].bottom <= first)
+            ++next_piece;
+        for (std::size_t k = next_piece; k < window->size() && (*window)[k].top < end; ++k) {
+            const gdi_rect& piece = (*window)[k];
+            build_rows(std::max(first, double(piece.top)), std::min(end, double(piece.bottom)), &piece);
         }
     }
     return gdi_region::from_bands(std::move(bands));

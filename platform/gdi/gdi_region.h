@@ -39,7 +39,30 @@ class gdi_region {
     std::vector<band> bands_;
 };
 
+// While one lives, the polygon regions built on its thread hold only their
+// units inside the window: the whole region cut to the window, built in
+// work that grows with the window's rows rather than the polygon's. A window
+// of pieces (rectangles from the top whose rows do not overlap) keeps each
+// row's units inside the piece of that row. Windows nest; the innermost
+// holds.
+class gdi_region_window {
+  public:
+    explicit gdi_region_window(const gdi_rect& window);
+    explicit gdi_region_window(std::span<const gdi_rect> pieces);
+    ~gdi_region_window();
+    gdi_region_window(const gdi_region_window&) = delete;
+    gdi_region_window& operator=(const gdi_region_window&) = delete;
+
+  private:
+    std::vector<gdi_rect> pieces_;
+    const std::vector<gdi_rect>* outer_;
+};
+
 gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> polygons, int fill_mode);
 gdi_region gdi_region_from_polygon(std::span<const gdi_point> points, int fill_mode);
 // Combines two regions by GDI_RGN_AND, _OR, _XOR, _DIFF (a without b) or _COPY (a).
 gdi_region gdi_region_combine(const gdi_region& a, const gdi_region& b, int mode);
+// Whether two regions share a unit, and whether a holds every unit of b
+// (asked without building their combination).
+bool gdi_region_meets(const gdi_region& a, const gdi_region& b);
+bool gdi_region_covers(const gdi_region& a, const gdi_region& b);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(GdiRegion, PolygonHoldsTheUnitsWhoseCentresAreInside) {
     // A square's edges on the grid: left and top columns in, right and bottom out.
     gdi_point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -77,4 +79,152 @@ TEST(GdiRegion, FromRectangles) {
     for (int i = 0; i < 20001; ++i)
         many.push_back({0, 20001 - i, 10, 40000});
     EXPECT_TRUE(gdi_region::from_rects(many).empty());
+}
+
+// Polygons built inside a window: the whole region cut to the window, for
+// random polygons of slanted and upright edges under both fill rules and
+// windows inside, across and beside them, of one rectangle or of pieces down
+// the rows; windows nest.
+TEST(GdiRegion, PolygonsBuiltInsideAWindowAreTheWholeRegionCutToIt) {
+    uint64_t s = 99;
+    auto next = [&](int32_t lo, int32_t hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + int32_t((s >> 33) % uint64_t(hi - lo + 1));
+    };
+    for (int trial = 0; trial < 150; ++trial) {
+        std::vector<gdi_point> poly;
+        for (int i = next(3, 9); i-- > 0;) {
+            // Some vertices share a column with the one before: upright edges.
+            if (!poly.empty() && next(0, 3) == 0)
+                poly.push_back({poly.back().x, next(-100, 600)});
+            else
+                poly.push_back({next(-100, 600), next(-100, 600)});
+        }
+        const int fill = trial % 2 ? GDI_WINDING : GDI_ALTERNATE;
+        const gdi_region whole = gdi_region_from_polygon(poly, fill);
+        const int32_t l = next(-150, 600), t = next(-150, 600);
+        const gdi_rect window{l, t, l + next(0, 450), t + next(0, 450)};
+        gdi_region cut;
+        {
+            gdi_region_window only(window);
+            cut = gdi_region_from_polygon(poly, fill);
+        }
+        ASSERT_EQ(cut, gdi_region_combine(whole, gdi_region(window), GDI_RGN_AND)) << "trial " << trial;
+        EXPECT_EQ(gdi_region_from_polygon(poly, fill), whole) << "the window ends with its scope";
+        // A window of pieces down the rows, some apart, some touching.
+        std::vector<gdi_rect> pieces;
+        for (int32_t top = next(-150, 300); pieces.size() < 6 && top < 700; top += next(0, 40)) {
+            const int32_t left = next(-150, 600), bottom = top + next(1, 120);
+            pieces.push_back({left, top, left + next(0, 300), bottom});
+            top = bottom;
+        }
+        gdi_region in_pieces;
+        {
+            gdi_region_window only(pieces);
+            in_pieces = gdi_region_from_polygon(poly, fill);
+        }
+        ASSERT_EQ(in_pieces, gdi_region_combine(whole, gdi_region::from_rects(pieces), GDI_RGN_AND))
+            << "trial " << trial;
+    }
+    const gdi_point square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    gdi_region_window outer({0, 0, 50, 50});
+    {
+        gdi_region_window inner({40, 40, 60, 60});
+        EXPECT_EQ(gdi_region_from_polygon(square, GDI_ALTERNATE), gdi_region({40, 40, 60, 60}));
+        gdi_region_window none({10, 10, 10, 90});
+        EXPECT_TRUE(gdi_region_from_polygon(square, GDI_ALTERNATE).empty());
+    }
+    EXPECT_EQ(gdi_region_from_polygon(square, GDI_ALTERNATE), gdi_region({0, 0, 50, 50}));
+}
+
+namespace {
+
+// Regions combined slab by slab, each slab's spans by sorting both lists'
+// edges and asking each edge whether it lies inside either: the reference
+// the one walk along both regions must agree with.
+gdi_region combine_by_sorting(const gdi_region& a, const gdi_region& b, int mode) {
+    if (mode == GDI_RGN_COPY) return a;
+    auto spans_at = [](const gdi_region& r, int32_t y) -> const std::vector<int32_t>* {
+        for (const auto& band : r.bands())
+            if (band.top <= y && y < band.bottom) return &band.spans;
+        return nullptr;
+    };
+    auto inside = [](const std::vector<int32_t>& s, int32_t x) {
+        return ((std::upper_bound(s.begin(), s.end(), x) - s.begin()) & 1) != 0;
+    };
+    std::vector<int32_t> ys;
+    for (const gdi_region* r : {&a, &b})
+        for (const auto& band : r->bands()) {
+            ys.push_back(band.top);
+            ys.push_back(band.bottom);
+        }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    static const std::vector<int32_t> none;
+    std::vector<gdi_region::band> out;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const auto* pa = spans_at(a, ys[i]);
+        const auto* pb = spans_at(b, ys[i]);
+        const std::vector<int32_t>& sa = pa ? *pa : none;
+        const std::vector<int32_t>& sb = pb ? *pb : none;
+        std::vector<int32_t> xs(sa);
+        xs.insert(xs.end(), sb.begin(), sb.end());
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        std::vector<int32_t> spans;
+        bool open = false;
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            const bool ia = inside(sa, xs[k]), ib = inside(sb, xs[k]);
+            const bool in = mode == GDI_RGN_AND ? ia && ib
+                            : mode == GDI_RGN_OR ? ia || ib
+                            : mode == GDI_RGN_XOR ? ia != ib
+                                                  : ia && !ib;
+            if (in != open) {
+                spans.push_back(xs[k]);
+                open = in;
+            }
+        }
+        if (open) spans.push_back(xs.back());
+        if (!spans.empty()) out.push_back({ys[i], ys[i + 1], std::move(spans)});
+    }
+    return gdi_region::from_bands(std::move(out));
+}
+
+}  // namespace
+
+// Every mode over random regions of polygons and rectangles (overlapping,
+// touching, apart, nested, empty) agrees with the slab-by-slab reference,
+// and so do the questions whether two regions meet and one covers the other.
+TEST(GdiRegion, CombiningAgreesWithTheSlabBySlabReference) {
+    uint64_t s = 4242;
+    auto next = [&](int32_t lo, int32_t hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + int32_t((s >> 33) % uint64_t(hi - lo + 1));
+    };
+    auto random_region = [&] {
+        gdi_region r;
+        for (int n = next(0, 3); n-- > 0;) {
+            gdi_region piece;
+            if (next(0, 1) == 0) {
+                const int32_t l = next(0, 200), t = next(0, 200);
+                piece = gdi_region(gdi_rect{l, t, l + next(0, 120), t + next(0, 120)});
+            } else {
+                std::vector<gdi_point> poly;
+                for (int i = next(3, 6); i-- > 0;)
+                    poly.push_back({next(0, 300), next(0, 300)});
+                piece = gdi_region_from_polygon(poly, GDI_WINDING);
+            }
+            r = combine_by_sorting(r, piece, next(0, 1) ? GDI_RGN_OR : GDI_RGN_XOR);
+        }
+        return r;
+    };
+    for (int trial = 0; trial < 100; ++trial) {
+        const gdi_region a = random_region();
+        const gdi_region b = trial % 7 == 0 ? a : random_region();
+        for (int mode : {GDI_RGN_AND, GDI_RGN_OR, GDI_RGN_XOR, GDI_RGN_DIFF, GDI_RGN_COPY})
+            ASSERT_EQ(gdi_region_combine(a, b, mode), combine_by_sorting(a, b, mode))
+                << "trial " << trial << " mode " << mode;
+        EXPECT_EQ(gdi_region_meets(a, b), !combine_by_sorting(a, b, GDI_RGN_AND).empty()) << "trial " << trial;
+        EXPECT_EQ(gdi_region_covers(a, b), combine_by_sorting(b, a, GDI_RGN_DIFF).empty()) << "trial " << trial;
+    }
 }

@@ -69,7 +69,10 @@ struct drawn_sheet : composed_worksheet {
 
     // Draws every page at 100 %, clearing the previous drawing's write-backs
     // as a recomposition does.
-    void draw() {
+    void draw() { draw_pages(1, -1); }
+    // Draws the pages first to last (-1: the last page) at 100 %, as a view
+    // that shows only those pages draws after a recomposition.
+    void draw_pages(int first, int last) {
         gdi_qt_test_app();
         for (int i = 0; i < ctx.seg_count; ++i) {
             fseg& s = ctx.segs[size_t(i)];
@@ -87,7 +90,7 @@ struct drawn_sheet : composed_worksheet {
         for (int n = 1; n <= pages; ++n) {
             view.page_top = n == 1 ? 0 : page_tops.back() + h + kPageGap;
             page_tops.push_back(view.page_top);
-            draw_page_image(access, view, &fonts, n, bitmap);
+            if (n >= first && (last < 0 || n <= last)) draw_page_image(access, view, &fonts, n, bitmap);
         }
         view.page_top = 0;
     }

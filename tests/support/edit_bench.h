@@ -26,6 +26,10 @@ inline double ms_since(bench_clock::time_point t) {
 // Problems of plain text behind the sample problems, enough for 20 pages.
 inline constexpr int kExtraProblems = 70;
 
+// The pages the worksheet view shows, at 100 %, while the teacher edits on
+// page 10: after a command it draws those again, not the whole worksheet.
+inline constexpr int kShownFirstPage = 10, kShownLastPage = 11;
+
 // A character in the middle of a paragraph on page 10.
 inline int page_ten_character(const edit_sheet& s) {
     for (int i = 1; i < s.w.ctx.seg_count; ++i) {

@@ -8,18 +8,25 @@
 #include <filesystem>
 #include <string>
 
+#include "editors/formula/formula_device.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/qt/qt_dc.h"
+#include "platform/gdi/qt/qt_font_engine.h"
 
-// The metafile read and played onto a white bitmap of a size; 0, or -1 with
-// the reader's or player's message.
+// The metafile read and played onto a white bitmap of a size, its face
+// names ("ＭＳ 明朝" and its kin) drawn with the fonts that stand for them,
+// as the editors and the worksheet's page draw it (a machine's other
+// Japanese fonts never stand in); 0, or -1 with the reader's or player's
+// message.
 inline int play_picture(const std::filesystem::path& emf, int width, int height, gdi_bitmap& out, std::string& msg) {
     emf_file file;
     if (emf_read_file(emf, file, msg) != 0) return -1;
     out = gdi_bitmap(width, height);
-    gdi_qt_dc dc(out);
+    formula_face_resolver resolver;
+    gdi_qt_font_engine fonts(&resolver);
+    gdi_qt_dc dc(out, &fonts);
     return emf_play(file, dc, {0, 0, width, height}, msg);
 }
 

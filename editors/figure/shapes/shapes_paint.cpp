@@ -4,6 +4,7 @@
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/shapes/shapes_common.h"
+#include "editors/figure/shapes/shapes_paint_cell.h"
 
 const arc_class ZmPaint::klass{"ZmPaint", 100, &ZmFigure::klass, []() -> arc_object* { return new ZmPaint; }};
 
@@ -12,18 +13,6 @@ namespace {
 gdi_color& default_fill() {
     static gdi_color c = 0;
     return c;
-}
-
-// The farthest a paint reaches, and the largest figure that bounds one, in
-// either direction (1 m): regions hold a band a unit row, and a drawing
-// never comes near this, so a paint or a figure beyond it in a document
-// (a huge area, a huge scaling) paints nothing and bounds nothing rather
-// than build a region of millions of bands.
-constexpr int64_t kPaintReach = 100000;
-
-bool within_reach(const gdi_rect& r) {
-    gdi_rect n = zm_normalized(r);
-    return int64_t(n.right) - n.left <= kPaintReach && int64_t(n.bottom) - n.top <= kPaintReach;
 }
 
 }  // namespace
@@ -69,32 +58,7 @@ void ZmPaint::ComputeRegion() {
     LocalToWorld(area[3], {rect_.left, rect_.bottom});
     gdi_point s;
     LocalToWorld(s, seed_);
-    region_ = gdi_region();
-    gdi_rect box{area[0].x, area[0].y, area[0].x, area[0].y};
-    for (gdi_point p : area)
-        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
-               std::max(box.bottom, p.y)};
-    if (!within_reach(box)) return;
-    region_ = gdi_region_from_polygon(area, GDI_ALTERNATE);
-    ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
-    if (!db || region_.empty()) return;
-    std::vector<ZmObject*> figures;
-    db->GetAllFigures(figures);
-    for (size_t k = figures.size(); k-- > 0;) {
-        auto* f = dynamic_cast<ZmFigure*>(figures[k]);
-        if (!f || f->GetTypeId() == kTypeId || !zm_rects_meet(f->BoundingRect(), bounds_) ||
-            !within_reach(f->BoundingRect()))
-            continue;
-        for (int i = 0; i < f->GetPartCount(); ++i) {
-            gdi_region r;
-            if (f->GetRegion(unsigned(i), r, area) != 1) continue;
-            bool holds = r.contains(s.x, s.y);
-            region_ = gdi_region_combine(region_, r, holds ? GDI_RGN_AND : GDI_RGN_DIFF);
-            // An opaque figure around the seed bounds the paint by its own
-            // outline: its other parts and nothing more of it count.
-            if (holds && f->IsFillTransparent() == 0) break;
-        }
-    }
+    region_ = zm_paint_cell(area, s, bounds_);
 }
 
 void ZmPaint::Render(int mode, int32_t dx, int32_t dy, int32_t scale_cx, int32_t scale_cy, float sx, float sy,

@@ -194,12 +194,15 @@ TEST(CommandButtons, PressedAndCheckedButtonsSinkTheirBorderAndMoveTheirMark) {
     EXPECT_EQ(plain.pixel(0, 10), pal.color(QPalette::Light).rgb());
     EXPECT_EQ(pressed.pixel(0, 10), pal.color(QPalette::Shadow).rgb());
     EXPECT_EQ(checked.pixel(0, 10), pal.color(QPalette::Shadow).rgb());
-    // The caption moves one pixel right and down while pressed.
+    // The caption moves one pixel right and down while pressed. Its ink is
+    // what covers at least half of the pixel, whatever the background and
+    // whichever installed font draws the caption's kana and kanji.
     auto ink = [&](const QImage& img) {
+        const int background = qGray(img.pixel(4, 4));
         QRect box;
         for (int y = 3; y < img.height() - 3; ++y)
             for (int x = 3; x < img.width() - 3; ++x)
-                if (qGray(img.pixel(x, y)) < 100) box |= QRect(x, y, 1, 1);
+                if (qGray(img.pixel(x, y)) * 2 < background) box |= QRect(x, y, 1, 1);
         return box;
     };
     EXPECT_EQ(ink(pressed).topLeft(), ink(plain).topLeft() + QPoint(1, 1));

@@ -25,12 +25,19 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Whether a family is installed under that name. The font database lists
+// each family by its name in the desktop's language ("IPA明朝" on a
+// Japanese desktop) and knows its other names, such as the aliases' Latin
+// ones, only when asked for them.
+bool family_installed(std::string_view family) {
+    return !family.empty() && QFontDatabase::hasFamily(qs(family));
+}
+
 // The installed family that stands for a document's face name.
 QString stand_in_family(const std::string& face) {
     if (const face_alias* alias = find_face_alias(face)) {
-        const QStringList families = QFontDatabase::families();
         for (std::string_view target : alias->targets)
-            if (!target.empty() && families.contains(qs(target))) return qs(target);
+            if (family_installed(target)) return qs(target);
     }
     return QString::fromStdString(face);
 }
@@ -48,11 +55,10 @@ QIcon colour_swatch(gdi_color c) {
 
 std::vector<std::string> ZvFontDialog::OfferedFaces() {
     std::vector<std::string> out;
-    const QStringList families = QFontDatabase::families();
     for (const face_alias& a : face_aliases()) {
         if (a.list == alias_list::none) continue;
         for (std::string_view target : a.targets)
-            if (!target.empty() && families.contains(qs(target))) {
+            if (family_installed(target)) {
                 out.emplace_back(a.face);
                 break;
             }

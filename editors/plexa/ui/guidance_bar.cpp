@@ -24,13 +24,14 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The text box's face: "ＭＳ Ｐゴシック" through the font that stands for it.
+// The text box's face: "ＭＳ Ｐゴシック" through the font that stands for it
+// (asked for by name: the font database lists families by their names in
+// the desktop's language).
 QFont text_font() {
     QFont f;
     if (const face_alias* alias = find_face_alias("ＭＳ Ｐゴシック")) {
-        const QStringList families = QFontDatabase::families();
         for (std::string_view t : alias->targets)
-            if (!t.empty() && families.contains(qs(t))) {
+            if (!t.empty() && QFontDatabase::hasFamily(qs(t))) {
                 f.setFamily(qs(t));
                 break;
             }

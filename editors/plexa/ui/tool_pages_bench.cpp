@@ -1,11 +1,12 @@
 // The tool pages' costs over a drawing of 300 figures: 更新 of the text page
-// on 100 selected texts, to the drawing painted again; and the property
-// bar, with every page of the figure editor, stacking its pages again for a
-// new selection of 100 figures.
+// on 100 selected texts, to the drawing painted again; and the main frame's
+// property bar, with every page of the figure editor, stacking its pages
+// again while the selection tool's box takes 100 figures.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_group.h"
@@ -16,10 +17,15 @@
 #include "editors/plexa/ui/figure_property_page.h"
 #include "editors/plexa/ui/graph_page_registry.h"
 #include "editors/plexa/ui/main_frame.h"
+#include "editors/plexa/ui/plexa_app.h"
 #include "editors/plexa/ui/text_page.h"
 #include "editors/plexa/ui/tool_page_registry.h"
+#include "editors/figure/figure_document.h"
+#include "editors/figureui/view_receivers.h"
 #include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/selection.h"
 #include "editors/tools/figure_tools.h"
+#include "platform/files/files_test_support.h"
 #include "platform/gdi/qt/qt_dc.h"
 
 namespace {
@@ -82,38 +88,53 @@ void BM_TextPageApplyTo100Of300ToTheRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TextPageApplyTo100Of300ToTheRepaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The main frame as the window run builds it, its selection tool taking
+// 100 of the 300 figures in a box dragged around them, as the teacher
+// drags it: each figure the box takes changes the selection, and the
+// property bar offers the selection to its pages and stacks them again; the
+// frame's waiting paints then run. Two boxes in turn, each about five rows
+// of the drawing.
 void BM_PropertyBarRestackOnASelectionOf100(benchmark::State& state) {
     start_app();
-    std::vector<ZmString*> texts = tool_pages_bench_fill_drawing();
-    ZcControllerManager* tools = ZcControllerManager::GetInstance();
-    zc_register_figure_tools(*tools->GetControllerTable());
-    tools->Initialize();
-    RegisterGraphPages();
-    zv_register_plexa_property_pages();
-    zv_register_tool_pages();
-    ZvPropertyDialogBar bar(zv_property_bar_kind::figure_editor);
-    for (const zv_figure_page_entry& entry : FigurePropertyPages()) {
-        ZvPropertyDialog* page = bar.AddPage(entry.make());
-        if (entry.selection) bar.ListSelectionPage(page, entry.needs_grid_control);
-        if (entry.controller) bar.ListControllerPage(page, entry.needs_grid_control);
-    }
-    bar.OnInitDialogBar(*tools);
-    bar.resize(260, 900);
-    std::vector<ZmObject*> all;
-    ZmModelManager::GetObjectDatabase()->GetObjects(all);
-    ZmGroup texts_only, mixed;
-    for (ZmString* s : texts)
-        texts_only.Add(s);
-    for (size_t i = 0; i < 100; ++i)
-        mixed.Add(all[i]);
-    int n = 0;
-    for (auto _ : state)
-        bar.OnSelectionChanged(++n % 2 ? &texts_only : &mixed);
-    texts_only.RemoveAll();
-    mixed.RemoveAll();
-    tools->Finalize();
     ZpSingleton<ZcControllerManager>::Destroy();
     ZpSingleton<ZvViewManager>::Destroy();
+    ZpSingleton<ZmModelManager>::Destroy();
+    scratch_folder dir("tool_pages_bench");
+    CKorrinApp app;
+    app.SetProfile(dir.root / "Plexa.ini");
+    app.SetProgramFolder(dir.root);
+    app.PrepareWindowRun();
+    ZmDocument doc;
+    doc.OnNewDocument();
+    tool_pages_bench_fill_drawing();
+    int selected = 0;
+    {
+        CMainFrame frame;
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame)) return state.SkipWithError("the frame is not shown");
+        ZvView& view = frame.View();
+        auto box = [&view](gdi_point from, gdi_point to) {
+            ZvViewManager* views = ZvViewManager::GetInstance();
+            for (auto fire : {&ZvViewManager::FireLButtonDown, &ZvViewManager::FireBeginDrag, &ZvViewManager::FireDrag,
+                              &ZvViewManager::FireEndDrag, &ZvViewManager::FireLButtonUp}) {
+                const gdi_point at = fire == &ZvViewManager::FireLButtonDown || fire == &ZvViewManager::FireBeginDrag ? from : to;
+                std::unique_ptr<gdi_dc> dc = view.ClientDC();
+                (views->*fire)(at.x, at.y, ZV_MK_LBUTTON, dc.get());
+            }
+        };
+        int n = 0;
+        for (auto _ : state) {
+            if (++n % 2)
+                box({200, 200}, {18700, 9300});
+            else
+                box({200, 9300}, {18700, 18300});
+            QApplication::processEvents();
+        }
+        selected = ZcControllerManager::GetInstance()->GetSelection()->GetCount();
+        ZcControllerManager::GetInstance()->GetSelection()->Clear();
+    }
+    app.StopManagers();
+    state.counters["selected"] = selected;
 }
 BENCHMARK(BM_PropertyBarRestackOnASelectionOf100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

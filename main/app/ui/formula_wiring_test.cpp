@@ -146,7 +146,8 @@ TEST_F(FormulaReimport, APictureThatNoLongerFitsAsksWhetherToEditAgain) {
     EXPECT_EQ(s->rec.numbers(), std::vector<int>{85});
     EXPECT_EQ(*view().document_text(), before);
 
-    write_picture(picture(), 100000, 150000);
+    // 1.5 m high: too high for a page also when scaled down to the column.
+    write_picture(picture(), 10000, 150000);
     struct row {
         int answer;
         int32_t settled;

@@ -92,7 +92,9 @@ TEST(InsertAtRuns, AnAnswerFieldJustBeforeABoldRun) {
 }
 
 // 挿入 → 表, 画像 and テキスト with the caret just behind the underlined
-// all-answers heading 答・解説, each through its own dialog: the heading's
+// all-answers heading 答・解説, each through its own dialog, the heading as
+// this version writes it and as worksheets of earlier versions hold it (the
+// font first, the markers without a blank before "/>"): the heading's
 // paragraph stays whole and underlined up to its end, what was inserted
 // follows it, the worksheet is sound, and one undo takes it away.
 TEST(InsertAtRuns, BehindTheAllAnswersHeading) {
@@ -126,11 +128,25 @@ TEST(InsertAtRuns, BehindTheAllAnswersHeading) {
         {CMD_INSERT_TEXT, "一行目", choose(lines)},
     };
     const std::string heading = "答・解説<ul-e /></p>";
+    const std::string written = "<ul-s frame=\"thin\" /><font name=\"ＭＳ 明朝\" size=\"14.0pt\" color=\"0,0,0\" />答・解説<ul-e />";
+    const char* const forms[] = {
+        "",
+        "<font name=\"ＭＳ 明朝\" size=\"14.0pt\" color=\"0,0,0\"/><ul-s frame=\"thin\"/>答・解説<ul-e/>",
+        "<font/><ul-s/>答・解説<ul-e/>",
+    };
+    for (const char* form : forms)
     for (const row& r : rows) {
         SCOPED_TRACE(r.command);
+        SCOPED_TRACE(form);
         sheet_window w(MONDAITHENKAITO, 3, 30);
+        if (*form) {
+            std::string old = w.text();
+            ASSERT_NE(old.find(written), std::string::npos);
+            old.replace(old.find(written), written.size(), form);
+            ASSERT_EQ(w.view().ShowOpenedDocument(old, w.built.style), 0) << w.view().compose_message;
+            w.view().repaint();
+        }
         const std::string before = w.text();
-        ASSERT_NE(before.find(heading), std::string::npos);
         ASSERT_TRUE(caret_on_char(w, w.block(FRAME_ZENKAITO, 0), u'説', 2));
         ASSERT_TRUE(w.enabled(r.command));
         bool seen = false;
@@ -147,6 +163,10 @@ TEST(InsertAtRuns, BehindTheAllAnswersHeading) {
         ASSERT_NE(end, std::string::npos) << after.substr(after.find("zenkaito"), 1200);
         const std::size_t inserted = after.find(r.inserted, after.find("zenkaito"));
         EXPECT_GT(inserted, end) << after.substr(after.find("zenkaito"), 1200);
+        // No run marker left of the earlier form: each run opened and closed
+        // in the engine's own form.
+        EXPECT_EQ(after.find("<ul-e/>"), std::string::npos) << after.substr(after.find("zenkaito"), 1200);
+        EXPECT_EQ(after.find("<ul-s/>"), std::string::npos) << after.substr(after.find("zenkaito"), 1200);
         w.run(CMD_EDIT_UNDO);
         EXPECT_EQ(w.text(), before);
     }

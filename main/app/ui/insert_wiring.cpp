@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <QAction>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "main/app/insert_commands.h"
 #include "main/app/settings_message_ui.h"
 #include "main/app/ui/common/num_controls.h"
+#include "main/app/ui/common/qt_translations.h"
 #include "main/app/ui/common/small_dialogs.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
@@ -32,6 +34,19 @@ namespace {
 
 std::string box_text(QComboBox* box) {
     return box && box->currentIndex() >= 0 ? box->currentText().toStdString() : std::string();
+}
+
+// Where 挿入 → 画像 opens its dialog: the folder of the picture inserted
+// last in this window while it exists, else the folder of the worksheet's
+// file, else where the program's file dialogs open.
+QString picture_dialog_folder(CMainFrame& frame, const QString& last_picture_folder) {
+    if (!last_picture_folder.isEmpty() && QFileInfo(last_picture_folder).isDir()) return last_picture_folder;
+    const std::u16string& worksheet = frame.edit().document().m_packagePath;
+    if (!worksheet.empty()) {
+        const QFileInfo file(QString::fromStdU16String(worksheet));
+        if (file.absoluteDir().exists()) return file.absolutePath();
+    }
+    return file_dialog_start_folder();
 }
 
 }  // namespace
@@ -140,11 +155,16 @@ void RegisterInsertCommands(CMainFrame& frame) {
         const int encoding = dialog.GetEncoding() == QStringLiteral("SJIS") ? TEXT_ENCODING_SJIS : TEXT_ENCODING_UTF8;
         InsertTextFileAt(frame, dialog.selectedFiles().front().toStdString(), encoding);
     }, text_rule);
-    t.add(CMD_INSERT_IMAGE, ROUTE_FRAME, [&frame](int) {
+    auto picture_folder = std::make_shared<QString>();
+    t.add(CMD_INSERT_IMAGE, ROUTE_FRAME, [&frame, picture_folder](int) {
         if (DummyView::busy || !frame.view()) return;
-        const QString file = QFileDialog::getOpenFileName(&frame, QStringLiteral("Insert Image"), QString(),
-                                                          QStringLiteral("(*.jpg *.png *.gif *.bmp *.emf)"));
-        if (!file.isEmpty()) InsertImageAt(frame, file.toStdString());
+        const QString file =
+            QFileDialog::getOpenFileName(&frame, QStringLiteral("Insert Image"), picture_dialog_folder(frame, *picture_folder),
+                                         QStringLiteral("(*.jpg *.png *.gif *.bmp *.emf)"));
+        if (file.isEmpty()) return;
+        *picture_folder = QFileInfo(file).absolutePath();
+        remember_file_dialog_choice(file);
+        InsertImageAt(frame, file.toStdString());
     }, text_rule);
     t.add(CMD_INSERT_TABLE, ROUTE_FRAME, [&frame](int) {
         if (DummyView::busy || !frame.view()) return;

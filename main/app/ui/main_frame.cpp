@@ -21,6 +21,7 @@
 
 #include "main/app/app_folders.h"
 #include "main/compose/caret_stops.h"
+#include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
 #include "main/app/command_ids.h"
 #include "main/app/file_paths.h"
@@ -567,15 +568,14 @@ void CMainFrame::register_commands() {
             hit.inside_frame_type = inside.frame.frame_type;
             hit.inside_frame_no = inside.frame.frame_no;
         }
-        // Over text (no object, no border) the press first places the
-        // caret as a left click at the point does; the character there is
-        // what the menu is for. Inside a table that is the cell's text
-        // under the pointer, whose menu is the cell's.
+        // Over text (no object, no border), and over a table, the press
+        // first places the caret as a left click at the point does; the
+        // character there (in a table: the cell the caret went into) is what
+        // the menu is for.
         fcmini_ctx& ctx = context();
-        if (hit.segment >= 0 && hit.segment < ctx.seg_count &&
-            fseg_base_kind(ctx.segs[std::size_t(hit.segment)].kind) == FSEG_TABLE)
-            hit.segment = -1;
-        if (hit.segment < 0 && hit.border_frame_type == 0 && hit.inside_frame && view_->m_bEditEnabled) {
+        const bool on_table = hit.segment > 0 && hit.segment < ctx.seg_count &&
+                              ctx.segs[std::size_t(hit.segment)].kind == FSEG_TABLE;
+        if ((hit.segment < 0 || on_table) && hit.border_frame_type == 0 && hit.inside_frame && view_->m_bEditEnabled) {
             const caret_pos caret = ctx.caret_rec, anchor = ctx.anchor_rec;
             const bool selected = caret_has_selection(ctx);
             const selection_range kept = NormalizeSelection(anchor, caret, ctx);
@@ -585,6 +585,10 @@ void CMainFrame::register_commands() {
                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(view_, &click);
             }
+            CaretInfo info;
+            CaretContextFlags flags;
+            if (on_table && GetCaretInfo(ctx, ctx.caret_rec, ctx.anchor_rec, info, flags) == 0 && flags.in_cell)
+                hit.segment = ctx.caret_rec.seg;
             for (int i : {ctx.caret_rec.seg, ctx.caret_rec.seg - 1})
                 if (hit.segment < 0 && i > 0 && i < ctx.seg_count && ctx.segs[std::size_t(i)].kind == FSEG_CHAR &&
                     ctx.segs[std::size_t(frame_at_or_before(ctx, i))].frame.frame_no == hit.inside_frame_no)

@@ -3,7 +3,12 @@
 // installations recorded.
 #pragma once
 
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,3 +42,22 @@ struct started {
     DummyView& view() { return *app.frame()->view(); }
 };
 
+// Runs a command of the main window whose modal dialog the handler sees
+// (the dialog itself, found while it shows); the handler may close it, and
+// whatever it leaves open is cancelled.
+template <class Dialog>
+void with_modal_dialog(CMainFrame& frame, int command, const std::function<void(Dialog&)>& handle) {
+    Dialog* handled = nullptr;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!d || d == handled) return;
+        handled = d;
+        handle(*d);
+        if (d->isVisible()) d->reject();
+    });
+    poll.start();
+    frame.commands().execute(command);
+    EXPECT_NE(handled, nullptr) << "no dialog for command " << command;
+}

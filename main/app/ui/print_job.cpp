@@ -23,6 +23,7 @@
 #include "main/compose/layout_access.h"
 #include "main/document/print_stamps.h"
 #include "main/document/print_table.h"
+#include "main/pdf/output_pdf.h"
 #include "main/search/problem_frames.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/text/encoding.h"
@@ -203,7 +204,10 @@ int print_job::PrintWorksheet() {
         ShowMessage(17, MSG_OK_CANCEL) != ANSWER_OK)
         return 0;
     const bool ranged = p.printRange() == QPrinter::PageRange && p.fromPage() > 0;
-    const std::vector<int> pages = PrintedPages(count, ranged ? p.fromPage() : 1, ranged ? p.toPage() : count);
+    // A page that shows nothing with the view's switches (every frame on it
+    // hidden) is not printed.
+    const std::vector<int> pages = ShownPages(access, PrintedPages(count, ranged ? p.fromPage() : 1, ranged ? p.toPage() : count),
+                                              pdf_settings_of_view(view.make_page_view(1)));
 
     CToolTipStatusBar* status = frame_.status();
     status->show_progress(true);

@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -122,19 +124,7 @@ struct WorksheetFiles : ::testing::Test {
     }
     template <class Dialog>
     void with_dialog(int command, const std::function<void(Dialog&)>& handle) {
-        Dialog* handled = nullptr;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d || d == handled) return;
-            handled = d;
-            handle(*d);
-            if (d->isVisible()) d->reject();
-        });
-        poll.start();
-        frame().commands().execute(command);
-        EXPECT_NE(handled, nullptr) << "no dialog for command " << command;
+        with_modal_dialog<Dialog>(frame(), command, handle);
     }
 };
 
@@ -272,17 +262,27 @@ TEST_F(WorksheetFiles, PrintingWithoutAPrinterSaysSoAndOffersThePdf) {
 
 // Qt's print dialog as 印刷 shows it: every text of its buttons, labels and
 // groups is Japanese (the installed catalogue and the program's own texts
-// for what it lacks).
+// for what it lacks). What the machine's printers are called and described
+// as (a queue's name, its driver's make and model, its location) is the
+// teacher's data that the dialog shows, not its own words, and is left out.
 TEST_F(WorksheetFiles, ThePrintDialogSpeaksJapanese) {
     start();
     issue_two();
     ASSERT_TRUE(install_qt_translations(*qApp));
     PrintDialogHooks().has_printer = [] { return true; };
+    QStringList printer_data;
+    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
+        printer_data << p.printerName() << p.description() << p.location() << p.makeAndModel();
+    printer_data.removeAll(QString());
+    // The longest first, so that a name inside another is not cut out of it.
+    std::sort(printer_data.begin(), printer_data.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     std::vector<std::string> english;
     // Two or more Latin letters in a row, apart from the names of formats.
     const QRegularExpression latin("[A-Za-z]{2,}");
     const auto english_in = [&](const QString& text) {
         QString rest = text;
+        for (const QString& data : printer_data) rest.remove(data);
         for (const char* name : {"PDF", "OK", "PostScript"}) rest.remove(name);
         if (latin.match(rest).hasMatch()) english.push_back(text.toStdString());
     };

@@ -31,6 +31,7 @@ database_manage_env program_database_env(app_session& session, std::function<voi
     env.program_version = program_version_number(kProgramVersionText);
     env.volume_roots = default_volume_roots();
     env.first_disc = FindFirstCdromDrive;
+    env.program_books = program_book_packages(session.program_folder);
     return env;
 }
 

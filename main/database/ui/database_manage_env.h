@@ -29,6 +29,9 @@ struct database_manage_env {
     std::vector<std::filesystem::path> volume_roots;
     int volume_interval_ms = 2000;
     std::function<std::filesystem::path()> first_disc;
+    // The program's own books (the sample books of its folder "data"),
+    // offered beside what a disc or the opener found.
+    std::vector<std::filesystem::path> program_books;
     // The folder pickers: "CD以外を選択" and the data-area change's "参照"
     // (empty: the standard folder dialog). An empty answer is a cancel.
     std::function<QString()> choose_package_folder;

@@ -125,6 +125,11 @@ void CDatabaseManage::OnInitDialog() {
         const fs::path disc = env_.first_disc ? env_.first_disc() : fs::path();
         if (!disc.empty()) FindCdromPackages(listing_, disc);
     }
+    // The program's own books beside them, each once: a teacher who left
+    // one out at the first start adds it here later.
+    for (const fs::path& p : env_.program_books)
+        if (std::find(listing_.found.begin(), listing_.found.end(), p) == listing_.found.end())
+            add_found_package(listing_, p);
     if (!listing_.found.empty())
         ReadPackageHeaders(listing_, [this](const std::string& text) {
             SetProgressText(0, text);

@@ -410,6 +410,8 @@ class DummyView : public BaseView {
     void AppendTyped(const std::u16string& text);
     // Applies the pending text in one edit (pieces of the engine's limit).
     void FlushTypedText();
+    // How page n is drawn: the view's switches, display state and columns.
+    page_view make_page_view(int n) const;
     void ScrollCaretIntoView();
     const std::u16string& pending_text() const { return m_pending; }
     // The input method's pre-edit text and its cursor (UTF-16 index).
@@ -446,6 +448,9 @@ class DummyView : public BaseView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab are keys of the worksheet, as in a document view:
+    // they never move the keyboard out of the view to the bars.
+    bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void timerEvent(QTimerEvent* event) override;
@@ -473,7 +478,6 @@ class DummyView : public BaseView {
     void apply_work_mode_menus();
     void first_paint_setup();
     void rebuild_if_needed();
-    page_view make_page_view(int n) const;
     // The first segment of page n (-1 when there is none), with the page
     // count set in the view when it is known.
     int page_start(int n, page_view& view) const;
@@ -531,6 +535,11 @@ class DummyView : public BaseView {
     void caret_moved();
     bool crosses_fixed_frame() const;
     void paint_preedit(QPainter& p);
+    // The screen rectangle of the caret's line from the caret to the line's
+    // end (empty when the caret has no drawn line), and that part of the
+    // page image drawn again `by` pixels further right, within the line.
+    QRect caret_line_tail() const;
+    void push_line_tail(QPainter& p, const QRect& tail, int by);
 
     view_host& m_host;
     fcmini_ctx& m_ctx;

@@ -8,6 +8,7 @@
 // typed as characters are.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/hit_testing.h"
+#include "main/view/page_cache.h"
 #include "main/view/ui/doc_space.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/fonts/font_aliases.h"
@@ -41,11 +43,6 @@ constexpr int32_t kColumnMinimum = 1050;
 
 bool same_place(const caret_pos& a, const caret_pos& b) {
     return a.seg == b.seg && a.side == b.side && a.x == b.x && a.y == b.y;
-}
-
-bool object_segment_kind(int32_t kind) {
-    return kind == FSEG_IMAGE || kind == FSEG_BOX || kind == FSEG_TABLE || kind == FSEG_FORMULA ||
-           kind == FSEG_FIGURE || kind == FSEG_JIDORI;
 }
 
 QString face_of(std::string_view face) {
@@ -431,16 +428,12 @@ void DummyView::OnKeyDown(int vk, bool shift) {
     caret_flags.touches_object = 0;
     switch (vk) {
     case KEY_BACKSPACE: backspace_key(); break;
-    case 13: {
-        const int i = m_ctx.caret_rec.seg;
-        const bool at_object = i >= 0 && i < m_ctx.seg_count &&
-                               (object_segment_kind(m_ctx.segs[std::size_t(i)].kind) ||
-                                (i > 0 && m_ctx.segs[std::size_t(i)].kind == FSEG_CHAR &&
-                                 m_ctx.segs[std::size_t(i)].chr.codes[0] == 0x21B2 &&
-                                 object_segment_kind(m_ctx.segs[std::size_t(i - 1)].kind)));
-        if (!caret_flags.in_nested && !at_object && m_pending.size() < kPendingLimit) m_pending += u'\n';
+    case 13:
+        // Enter splits the paragraph wherever the caret stands: before or
+        // behind a formula, a figure or a table as between two characters.
+        // Inside a text box the box keeps its one paragraph.
+        if (!caret_flags.in_nested && m_pending.size() < kPendingLimit) m_pending += u'\n';
         break;
-    }
     case KEY_LEFT:
     case KEY_UP:
     case KEY_RIGHT:
@@ -516,6 +509,12 @@ void DummyView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+bool DummyView::focusNextPrevChild(bool) {
+    // The key then reaches keyPressEvent, where no command takes it and
+    // the character typing drops it.
+    return false;
+}
+
 void DummyView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_typingTimer.timerId()) FlushTypedText();
     else if (event->timerId() == m_idleDrawTimer.timerId()) on_idle_draw();
@@ -576,8 +575,49 @@ QVariant DummyView::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
+QRect DummyView::caret_line_tail() const {
+    const caret_pos& c = m_ctx.caret_rec;
+    if (c.seg < 0 || c.seg >= m_ctx.seg_count) return {};
+    int line = c.seg;
+    while (line >= 0 && fseg_base_kind(m_ctx.segs[std::size_t(line)].kind) != FSEG_LINE) --line;
+    if (line < 0) return {};
+    const fseg& l = m_ctx.segs[std::size_t(line)];
+    if (l.drawn_w <= 0 || l.drawn_h <= 0) return {};
+    const page_area_geometry& g = m_area;
+    const int top = g.page_top - g.scroll_y + pt100_to_pixel(l.drawn_y, g.zoom) + m_nPageTopOffset;
+    const int bottom = top + std::max(1, pt100_to_pixel(l.drawn_h, g.zoom));
+    const int right = g.page_left - g.scroll_x + pt100_to_pixel(l.drawn_x + l.drawn_w, g.zoom);
+    const int left = m_rcCaret.left();
+    if (right <= left || m_rcCaret.top() < top - 1 || m_rcCaret.top() >= bottom) return {};
+    // A pixel inside the line at its top and bottom: the block frames drawn
+    // over the pages run along there.
+    return QRect(QPoint(left, std::min(top + 1, m_rcCaret.top())),
+                 QPoint(right - 1, std::max(bottom - 1, m_rcCaret.bottom() + 1) - 1));
+}
+
+void DummyView::push_line_tail(QPainter& p, const QRect& tail, int by) {
+    if (tail.isEmpty() || by <= 0 || by >= tail.width()) return;
+    for (const visible_page& vp : ListVisiblePages(m_area)) {
+        const QRect dst(QPoint(vp.dst_left, vp.dst_top), QPoint(vp.dst_right - 1, vp.dst_bottom - 1));
+        if (!dst.contains(tail.topLeft())) continue;
+        const gdi_bitmap* bmp = page_bitmap(vp.page);
+        if (!bmp || bmp->width <= 0) return;
+        const QImage image(reinterpret_cast<const uchar*>(bmp->pixels.data()), bmp->width, bmp->height,
+                           bmp->width * 4, QImage::Format_RGB32);
+        const int origin_x = vp.dst_left - vp.src_left, origin_y = vp.dst_top - vp.src_top;
+        const QRect moved(tail.left() + by, tail.top(), tail.width() - by, tail.height());
+        p.save();
+        p.setClipRect(dst & page_area(), Qt::IntersectClip);
+        p.drawImage(moved, image, moved.translated(-by - origin_x, -origin_y));
+        p.restore();
+        return;
+    }
+}
+
 void DummyView::paint_preedit(QPainter& p) {
     if (m_preedit.isEmpty() || m_rcCaret.isNull()) return;
+    // The caret's line is read from its drawn place.
+    PlaceWaitingPages();
     // The pre-edit at the size of the text it becomes: the largest font
     // whose line fits the caret's height.
     QFont f(face_of("ＭＳ 明朝"));
@@ -588,7 +628,13 @@ void DummyView::paint_preedit(QPainter& p) {
     const QFontMetrics fm(f);
     const int x = m_rcCaret.left(), top = m_rcCaret.top(), h = std::max(m_rcCaret.height(), fm.height());
     const QRect box(x, top, fm.horizontalAdvance(m_preedit) + 2, h);
+    // What follows the caret on its line moves aside by the pre-edit's
+    // width, as the committed text will push it; what passes the line's end
+    // goes to the next line on the commit and is not drawn meanwhile.
+    const QRect tail = caret_line_tail();
+    push_line_tail(p, tail, box.width());
     p.fillRect(box, Qt::white);
+    if (!tail.isEmpty()) p.fillRect(QRect(x, tail.top(), std::min(box.width(), tail.width()), tail.height()), Qt::white);
     if (m_preeditClauseLength > 0) {
         const int cx = x + fm.horizontalAdvance(m_preedit.left(m_preeditClauseStart));
         const int cw = fm.horizontalAdvance(m_preedit.mid(m_preeditClauseStart, m_preeditClauseLength));
