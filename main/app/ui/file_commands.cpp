@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QUrl>
 
@@ -227,8 +228,11 @@ void file_commands::attach(command_table& t) {
     t.add(CMD_FILE_EXPORT_PDF, ROUTE_FRAME, [this](int) {
         if (ExportPdf() == 1) RecordIssueHistory(ISSUE_PDF);
     }, file_rule);
+    // The converter is waited for after the menu's event has returned.
     t.add(CMD_FILE_EXPORT_DOCX, ROUTE_FRAME, [this](int) {
-        if (ExportDocx() == 1) RecordIssueHistory(ISSUE_DOCX);
+        QTimer::singleShot(0, this, [this] {
+            if (ExportDocx() == 1) RecordIssueHistory(ISSUE_DOCX);
+        });
     }, [this](int, command_state& st) {
         st.enabled = frame_.view()->work_mode != WORK_MODE_MYDB && DocxConverterPresent(frame_.session().program_folder);
     });
@@ -619,22 +623,24 @@ int file_commands::ExportDocx() {
         if (child.start(program, DocxArguments(work, chosen), msg) != 0) {
             ShowMessage(392);
         } else {
-            // The wait keeps the window painted; its Cancel ends the converter.
+            // The wait keeps the window painted and sleeps until the
+            // converter ends; its Cancel ends the converter.
             converting_ = true;
             cancel_conversion_ = false;
+            const QPointer<CMainFrame> alive(&frame_);
             QProgressDialog wait(QString::fromUtf8(kDocxWaitText), "キャンセル", 0, 0, &frame_);
             wait.setWindowModality(Qt::WindowModal);
             wait.setMinimumDuration(500);
+            child_end_wait ended(child);
+            conversion_wait_ = &ended;
+            connect(&wait, &QProgressDialog::canceled, &ended, [&ended] { ended.quit(); });
             int code = -1;
-            while (child.poll(code) == 0) {
-                if (wait.wasCanceled() || cancel_conversion_) {
-                    child.cancel();
-                    code = -1;
-                    break;
-                }
-                QApplication::processEvents(QEventLoop::AllEvents, 50);
-                ::usleep(20000);
+            if (ended.run(code) != 1) {
+                if (child.running()) child.cancel();
+                code = -1;
             }
+            if (!alive) return 0;
+            conversion_wait_ = nullptr;
             converting_ = false;
             const bool cancelled = wait.wasCanceled() || cancel_conversion_;
             wait.close();

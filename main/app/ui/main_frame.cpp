@@ -774,8 +774,10 @@ void CMainFrame::BuildRecentFilesMenu() {
         QAction* at = items[kRecentFilesPosition];
         if (at->menu() || at->text() == kRecentFilesEmptyText) {
             file_menu_->removeAction(at);
+            // The submenu goes with its entries (and the item standing for
+            // it) once the event that rebuilt it has returned.
             if (at->menu()) at->menu()->deleteLater();
-            delete at;
+            else delete at;
         }
     }
     recent_menu_ = nullptr;
@@ -792,7 +794,8 @@ void CMainFrame::BuildRecentFilesMenu() {
         a->setData(e.command);
         a->setObjectName(QString::number(e.command));
         const int id = e.command;
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        // The opening runs after the menu has closed: it rebuilds this menu.
+        connect(a, &QAction::triggered, this, [this, id] { QTimer::singleShot(0, this, [this, id] { OnCommand(id); }); });
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);

@@ -1,6 +1,7 @@
 #include "main/app/ui/mydb_wiring.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -196,8 +197,10 @@ void mydb_wiring::OnRegisterToMydb() {
     block_placement_due_ = false;
     CMydbQuestProperty sheet(sheet_env(2), &frame_);
     sheet_ = &sheet;
+    const QPointer<DummyView> shown(&view);
     sheet.exec();
     sheet_ = nullptr;
+    if (!shown) return;
     // The registered problem's frames carry their new ids, which the caret's
     // own restoration cannot find: the rebuild puts it into the block again.
     if (block_placement_due_) {
