@@ -103,6 +103,8 @@ TEST(KilledSave, TheSaveIsThereAfterTheNextStartAndNoOnlyCopyGoes) {
         if (a->text().contains("sheet2.vnus")) entry = a;
     ASSERT_NE(entry, nullptr);
     entry->trigger();
+    // The recent-files menu opens its worksheet once the menu has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !again.frame()->worksheet_path.empty(); }, 5000));
     EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front().text;
     EXPECT_EQ(again.frame()->worksheet_path, second.string());
     ASSERT_TRUE(again.frame()->view()->document_text());
