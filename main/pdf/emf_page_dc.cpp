@@ -120,12 +120,13 @@ class page_dc : public gdi_dc {
                 std::to_string(cosmetic || join == GDI_PS_JOIN_MITER ? 0 : join == GDI_PS_JOIN_BEVEL ? 2 : 1) + "\n";
         const uint32_t style = effective_pen_style();
         const int dash = style >= GDI_PS_DASH && style <= GDI_PS_DASHDOTDOT ? int(style) : PEN_SOLID;
+        const std::string pattern = style == GDI_PS_USERSTYLE ? user_dash() : pen_dash(dash, cosmetic ? 0 : width);
         const std::string path = path_of(points, closed) + "stroke\n";
-        if (dash != PEN_SOLID && state_.bk_mode == GDI_OPAQUE) {
+        if (!pattern.empty() && state_.bk_mode == GDI_OPAQUE) {
             // The gaps of a dashed line take the background colour.
             body += dash_line("") + colour_line(state_.bk_color) + path;
         }
-        body += dash_line(pen_dash(dash, cosmetic ? 0 : width)) + colour_line(c) + path;
+        body += dash_line(pattern) + colour_line(c) + path;
         emit(body);
     }
 
@@ -196,6 +197,19 @@ class page_dc : public gdi_dc {
             s += "pathto\t" + X(points[i].x) + "\t" + Y(points[i].y) + "\n";
         if (closed) s += "closepath\n";
         return s;
+    }
+
+    // The pattern of a pen of the user's dash style in points: a geometric
+    // pen's lengths in device units, a cosmetic pen's in the screen's pixels
+    // (0.75 pt at 96 dpi), as the stock patterns of the one-pixel pen.
+    std::string user_dash() const {
+        const double unit = (state_.pen.style & GDI_PS_GEOMETRIC) ? kUnit : 0.75;
+        std::string s = "[";
+        for (double d : device_user_dashes()) {
+            if (s.size() > 1) s += ' ';
+            s += cmd_num(d * unit);
+        }
+        return s.size() > 1 ? s + "]" : std::string();
     }
 
     std::string dash_line(const std::string& dash) {

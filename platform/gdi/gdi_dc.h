@@ -219,8 +219,13 @@ class gdi_dc {
     double device_pen_width() const;
     // The selected font mapped to device units.
     gdi_device_font device_font() const;
-    // The pen style that is drawn: wider pens of the dashed styles draw solid.
+    // The pen style that is drawn: wider pens of the dashed styles draw solid,
+    // and so does a user style without a length.
     uint32_t effective_pen_style() const;
+    // The dash and gap lengths of a GDI_PS_USERSTYLE pen, an even count of
+    // them: in device units for a geometric pen, in pixels of the device's
+    // one-pixel pen for a cosmetic one. Empty for other pens.
+    std::vector<double> device_user_dashes() const;
 
   protected:
     // Primitives in device coordinates. Back ends read the pen, brush, mix

@@ -233,7 +233,15 @@ QPen gdi_qt_dc::stroke_pen(QColor color) const {
                          : join == GDI_PS_JOIN_MITER ? Qt::MiterJoin
                                                      : Qt::RoundJoin);
     }
-    if ((state_.pen.style & GDI_PS_GEOMETRIC) && w > 1.0) {
+    if (style == GDI_PS_USERSTYLE) {
+        // The painter's pattern is in units of the pen's width, a pixel for
+        // the one-pixel pen; its lengths must be above 0.
+        const double unit = w > 1.0 ? std::min(w, 30000.0) : 1.0;
+        QList<qreal> dashes;
+        for (double d : device_user_dashes())
+            dashes.append(std::max(d / unit, 1e-3));
+        pen.setDashPattern(dashes);
+    } else if ((state_.pen.style & GDI_PS_GEOMETRIC) && w > 1.0) {
         // A geometric pen's dashes are in units of its width.
         if (auto dashes = geometric_dash_pattern(style); !dashes.isEmpty()) pen.setDashPattern(dashes);
     } else if (auto dashes = dash_pattern(style); !dashes.isEmpty()) {
