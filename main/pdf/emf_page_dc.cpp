@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "main/pdf/emf_convert_state.h"
+#include "main/pdf/emf_face_glyphs.h"
 #include "main/pdf/pdf_commands.h"
 #include "platform/emf/emf_picture_records.h"
 #include "platform/emf/emf_picture_size.h"
@@ -45,7 +46,9 @@ std::string colour_line(gdi_color c) {
 }
 
 // Text measured by the faces the export embeds: their cell, ascent and
-// average width, full-width characters an em wide.
+// average width, each character by its own advance in the face's file (the
+// average width, or an em for a full-width character, where the file is not
+// known or lacks it).
 class face_engine : public gdi_font_engine {
   public:
     explicit face_engine(const emf_picture_services* services) : services_(services) {}
@@ -59,13 +62,16 @@ class face_engine : public gdi_font_engine {
     }
     void advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override {
         const pdf_face_metrics m = face(font.font.face);
-        const double em = gdi_font_em(font, m.ascent, std::max(0.0, m.cell - m.ascent));
-        const double scale = width_scale(font, em, m);
+        const double em_wide = em_width(font, m);
+        const emf_face_glyphs& file = glyphs(font.font.face);
         out.clear();
         for (size_t i = 0; i < text.size(); ++i) {
             const char16_t c = text[i];
             const bool low = c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-            out.push_back(low ? 0 : em * scale * (gdi_is_wide_char(c) ? 1.0 : m.average_width));
+            const uint16_t g = file.glyph(c);
+            const double own = file.advance_per_em(g);
+            const double per_em = own >= 0 && g != 0 ? own : gdi_is_wide_char(c) ? 1.0 : m.average_width;
+            out.push_back(low ? 0 : em_wide * per_em);
         }
     }
     pdf_face_metrics face(const std::string& name) {
@@ -74,14 +80,32 @@ class face_engine : public gdi_font_engine {
         pdf_face_metrics m = services_ && services_->face_metrics ? services_->face_metrics(name) : pdf_face_metrics{};
         return cache_[name] = m;
     }
+    // The tables of the font file a face resolves to, read once a picture.
+    const emf_face_glyphs& glyphs(const std::string& name) {
+        auto it = files_.find(name);
+        if (it != files_.end()) return it->second;
+        emf_face_glyphs& g = files_[name];
+        if (services_ && services_->face_file) {
+            // A text of no face is shown in the roman face (device_text).
+            const auto [path, index] = services_->face_file(name.empty() ? std::string("Kelda Roman") : name);
+            if (!path.empty()) emf_read_face_glyphs(path, index, g);
+        }
+        return g;
+    }
 
   private:
     static double width_scale(const gdi_device_font& font, double em, const pdf_face_metrics& m) {
         if (!(font.width > 0) || !(em > 0) || !(m.average_width > 0)) return 1;
         return font.width / (m.average_width * em);
     }
+    // The width of an em of the font, its width's stretch included.
+    static double em_width(const gdi_device_font& font, const pdf_face_metrics& m) {
+        const double em = gdi_font_em(font, m.ascent, std::max(0.0, m.cell - m.ascent));
+        return em * width_scale(font, em, m);
+    }
     const emf_picture_services* services_;
     std::map<std::string, pdf_face_metrics> cache_;
+    std::map<std::string, emf_face_glyphs> files_;
 };
 
 gdi_device_caps page_caps() {
