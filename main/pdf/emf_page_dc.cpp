@@ -48,7 +48,7 @@ std::string colour_line(gdi_color c) {
 // Text measured by the faces the export embeds: their cell, ascent and
 // average width, each character by its own advance in the face's file (the
 // average width, or an em for a full-width character, where the file is not
-// known or lacks it).
+// known or lacks it), glyph numbers by their advances in that file.
 class face_engine : public gdi_font_engine {
   public:
     explicit face_engine(const emf_picture_services* services) : services_(services) {}
@@ -73,6 +73,13 @@ class face_engine : public gdi_font_engine {
             const double per_em = own >= 0 && g != 0 ? own : gdi_is_wide_char(c) ? 1.0 : m.average_width;
             out.push_back(low ? 0 : em_wide * per_em);
         }
+    }
+    void glyph_advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override {
+        const double em_wide = em_width(font, face(font.font.face));
+        const emf_face_glyphs& file = glyphs(font.font.face);
+        out.clear();
+        for (char16_t g : text)
+            out.push_back(em_wide * std::max(0.0, file.advance_per_em(g)));
     }
     pdf_face_metrics face(const std::string& name) {
         auto it = cache_.find(name);
@@ -391,9 +398,20 @@ void page_dc::device_text(const gdi_device_text& t) {
     // the point 0.88 of its size above that origin, as `show` turns it.
     const double k = 0.88 * em;
     double cum = 0;
+    // Glyph numbers are shown by the characters that name them in the face's
+    // file, which the subset looks up to the same glyphs; a glyph no
+    // character names is left out.
+    const bool glyphs = (t.options & GDI_ETO_GLYPH_INDEX) != 0;
+    const emf_face_glyphs* file = glyphs ? &fonts_.glyphs(face) : nullptr;
     for (size_t i = 0; i < t.text.size();) {
-        const size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
-        const std::string ch = command_text(ucs2_to_utf8(std::u16string_view(t.text).substr(i, n)));
+        const size_t n = !glyphs && t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size() ? 2 : 1;
+        std::u16string_view shown = std::u16string_view(t.text).substr(i, n);
+        char16_t named = 0;
+        if (glyphs) {
+            named = t.text[i] < file->code_of_glyph.size() ? file->code_of_glyph[t.text[i]] : 0;
+            shown = named ? std::u16string_view(&named, 1) : std::u16string_view();
+        }
+        const std::string ch = command_text(ucs2_to_utf8(shown));
         const double bx = cx_ + (t.origin.x + along.x * cum) * kUnit, by = cy_ + (t.origin.y + along.y * cum) * kUnit;
         if (!ch.empty() && ch != " ") {
             body += "moveto\t" + cmd_num(bx - k * down.x) + "\t" + cmd_num(by + k - k * down.y) + "\nshow\t" + ch;

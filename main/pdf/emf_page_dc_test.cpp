@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QRawFont>
 #include <fstream>
 
 #include "main/pdf/emf_page_dc.h"
@@ -185,6 +186,38 @@ std::vector<uint8_t> text_picture(const std::u16string& text, const std::vector<
 }
 
 }  // namespace
+
+// A text of glyph numbers prints the glyphs the page draws: the roman
+// face's subset carries them, they copy out as the characters that name
+// them, and they print where the same text given as characters prints.
+TEST(EmfPageCommands, ATextOfGlyphNumbersPrintsTheGlyphsThePageDraws) {
+    gdi_qt_test_app();
+    ASSERT_EQ(roman_face(), "Kelda Roman");
+    test_folder files{current_test_name().c_str()};
+    const QRawFont raw(QString::fromStdString((program_fonts() / "font7.ttf").string()), 24);
+    const std::u16string chars = u"HIHW";
+    std::u16string glyphs;
+    for (quint32 g : raw.glyphIndexesForString(QString::fromStdU16String(chars))) glyphs.push_back(char16_t(g));
+    ASSERT_EQ(glyphs.size(), chars.size());
+    const std::vector<int32_t> dx{20, 20, 20, 20};
+    const std::vector<uint8_t> by_glyph = text_picture(glyphs, dx, EMF_ETO_GLYPH_INDEX);
+    gdi_bitmap printed, printed_chars;
+    std::string words;
+    ASSERT_TRUE(export_picture(by_glyph, files, printed, &words, program_fonts()));
+    std::erase(words, ' ');
+    EXPECT_NE(words.find("HIHW"), std::string::npos) << words;
+    ASSERT_TRUE(export_picture(text_picture(chars, dx, 0), files, printed_chars, nullptr, program_fonts()));
+    const int ink = ink_of(printed);
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(differing(printed, printed_chars), 0);
+    const gdi_bitmap page = drawn_page(by_glyph);
+    EXPECT_NEAR(ink, ink_of(page), 20 + ink / 5);
+    const gdi_rect on_page = gdi_ink_box(page), on_paper = gdi_ink_box(printed);
+    EXPECT_NEAR(on_paper.left, on_page.left, 1);
+    EXPECT_NEAR(on_paper.right, on_page.right, 2);
+    EXPECT_NEAR(on_paper.top, on_page.top, 2);
+    EXPECT_NEAR(on_paper.bottom, on_page.bottom, 2);
+}
 
 // Text without spacing advances by the face's own widths, as on the page
 // (narrow letters close together), and text with spacing keeps it.

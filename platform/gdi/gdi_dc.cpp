@@ -621,6 +621,9 @@ bool gdi_dc::prepare_text_run(gdi_device_text& t, const gdi_device_font& font, c
         double sx = std::fabs(gdi_mapping_scale_x(state_.mapping));
         for (size_t i = 0; i < text.size(); ++i)
             t.advances.push_back(i < dx.size() ? dx[i] * sx : 0);
+    } else if (options & GDI_ETO_GLYPH_INDEX) {
+        engine.glyph_advances(t.font, text, t.advances);
+        t.advances.resize(text.size(), 0);
     } else {
         engine.advances(t.font, text, t.advances);
         t.advances.resize(text.size(), 0);
@@ -658,6 +661,7 @@ bool gdi_dc::prepare_text_run(gdi_device_text& t, const gdi_device_font& font, c
         t.rect = gdi_normalized(device_box(rect->left, rect->top, rect->right, rect->bottom));
     else
         t.options = 0;
+    t.options |= options & GDI_ETO_GLYPH_INDEX;
     if (update_position) {
         double move = (state_.text_align & GDI_TA_HORZ_MASK) == GDI_TA_CENTER  ? 0
                       : (state_.text_align & GDI_TA_HORZ_MASK) == GDI_TA_RIGHT ? -total

@@ -139,8 +139,10 @@ enum : uint32_t {
     GDI_TA_VERT_MASK = 24,
 };
 
-// Options of the text call with a rectangle.
-enum : uint32_t { GDI_ETO_OPAQUE = 2, GDI_ETO_CLIPPED = 4 };
+// Options of the text call with a rectangle. With GDI_ETO_GLYPH_INDEX the
+// text's units are glyph numbers of the font the face resolves to, not
+// characters.
+enum : uint32_t { GDI_ETO_OPAQUE = 2, GDI_ETO_CLIPPED = 4, GDI_ETO_GLYPH_INDEX = 0x10 };
 
 // Flags of the boxed text call.
 enum : uint32_t {
