@@ -161,6 +161,9 @@ gdi_pen player::target_pen() {
     out.color = p.color;
     out.style = kind | (p.style & (GDI_PS_ENDCAP_MASK | GDI_PS_JOIN_MASK));
     if (p.geometric && (dashed || kind == GDI_PS_USERSTYLE)) out.style |= GDI_PS_GEOMETRIC;
+    // A pen is as wide as the nearest whole device pixels, as the platform
+    // realises it: a line of 1.1 pixels sets one row, not two.
+    if (width > 1) width = std::round(std::min(width, kTargetLimit));
     out.width = width <= 1 ? 0 : gdi_round_clamped(width * kTargetUnits, kTargetLimit);
     if (kind == GDI_PS_USERSTYLE) {
         // A geometric pen's lengths are logical units of the picture, mapped

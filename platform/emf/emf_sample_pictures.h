@@ -397,6 +397,23 @@ inline std::vector<picture_case> picture_cases() {
              w.point(EMR_LINETO, 90, 50);
          },
          {{50, 47, kBlack}, {50, 53, kBlack}, {50, 40, kWhite}, {6, 50, kWhite}}},
+        {"pens of widths between whole pixels, drawn as wide as the nearest whole pixels",
+         [](writer& w) {
+             // A tenth: pens 11 and 26 units wide are 1.1 and 2.6 pixels.
+             w.value(EMR_SETMAPMODE, GDI_MM_ANISOTROPIC);
+             w.point(EMR_SETWINDOWEXTEX, 1000, 1000);
+             w.point(EMR_SETVIEWPORTEXTEX, 100, 100);
+             w.pen(1, GDI_PS_INSIDEFRAME, 11, kBlack);
+             w.select(1);
+             w.point(EMR_MOVETOEX, 100, 300);
+             w.point(EMR_LINETO, 900, 300);
+             w.pen(2, GDI_PS_SOLID, 26, kBlack);
+             w.select(2);
+             w.point(EMR_MOVETOEX, 100, 700);
+             w.point(EMR_LINETO, 900, 700);
+         },
+         {{50, 30, kBlack}, {50, 29, kWhite}, {50, 31, kWhite}, {50, 69, kBlack}, {50, 70, kBlack}, {50, 68, kWhite},
+          {50, 72, kWhite}}},
         {"a geometric pen of the user's dash style, its lengths mapped as its width",
          [](writer& w) {
              // Half size: a pen 8 units wide is 4 pixels, dashes of 40 and
