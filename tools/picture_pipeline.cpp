@@ -5,6 +5,7 @@
 #include "main/commands/image_insert.h"
 #include "main/pdf/pdf_file.h"
 #include "main/view/page_draw.h"
+#include "main/view/page_fonts.h"
 #include "platform/emf/emf_player.h"
 #include "platform/gdi/qt/qt_dc.h"
 #include "platform/image/image_decode.h"
@@ -24,6 +25,16 @@ bool is_metafile(const std::filesystem::path& p) {
     return ext == ".emf";
 }
 
+// The faces as the worksheet page resolves them where no font of the
+// program's lists has the name: the system's face names by their aliases
+// (its Japanese faces standing for the installed Japanese fonts).
+gdi_qt_font_engine& page_fonts() {
+    static const fcmini_ctx ctx;
+    static page_face_resolver resolver(ctx);
+    static gdi_qt_font_engine engine(&resolver);
+    return engine;
+}
+
 }  // namespace
 
 bool picture_measure(const std::filesystem::path& picture, int32_t& width, int32_t& height) {
@@ -32,7 +43,7 @@ bool picture_measure(const std::filesystem::path& picture, int32_t& width, int32
 
 bool picture_draw(const std::filesystem::path& picture, int32_t width, int32_t height, gdi_bitmap& page) {
     page = gdi_bitmap(width, height, 0xFFFFFFFF);
-    gdi_qt_dc dc(page);
+    gdi_qt_dc dc(page, &page_fonts());
     std::string msg;
     if (is_metafile(picture)) {
         emf_file file;

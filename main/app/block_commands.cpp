@@ -72,9 +72,9 @@ int32_t command_block(const fcmini_ctx& ctx) {
 // Stores and composes the body's text: true when composed. A store the
 // document refuses ends the command (it showed M0043); a composition that
 // fails shows the message and goes back to the document before.
-bool store_and_compose(block_command_host& host, CPrintDoc& doc, const std::string& text, int message) {
+bool store_and_compose(block_command_host& host, const std::string& text, int message) {
     CEditCommands& commands = *host.commands;
-    if (doc.SetXmlText(text) != 1) return false;
+    if (commands.StoreCommandText(text) != 1) return false;
     if (commands.Compose() == 0) return true;
     ShowMessage(message, MSG_OK, {}, MSG_ICON_ERROR);
     std::string failed = text, msg;
@@ -161,7 +161,7 @@ int OnPasteBlock(block_command_host& host) {
     if (host.number_runs_as_text) RewriteNumberOrSourceRuns(text, 1);
     if (host.source_runs_as_text) RewriteNumberOrSourceRuns(text, 0);
     CEditCommands& commands = *host.commands;
-    if (doc->SetXmlText(text) != 1) {
+    if (commands.StoreCommandText(text) != 1) {
         ops.UndoPaste();
         return 0;
     }
@@ -189,7 +189,7 @@ int OnAddHeader(block_command_host& host) {
     const int32_t block = command_block(*host.ctx);
     if (block <= 0 || ops.SetWorkText(doc->m_internalXml) != 1) return 0;
     const int32_t shown = ops.AddHeader(block);
-    if (shown < 0 || !store_and_compose(host, *doc, ops.blockText, 321)) return 0;
+    if (shown < 0 || !store_and_compose(host, ops.blockText, 321)) return 0;
     finish(host, *doc, ops, key_of(*doc, shown));
     return 1;
 }
@@ -201,7 +201,7 @@ int OnAddFooter(block_command_host& host) {
     const int32_t block = command_block(*host.ctx);
     if (block <= 0 || ops.SetWorkText(doc->m_internalXml) != 1) return 0;
     const int32_t shown = ops.AddFooter(block);
-    if (shown < 0 || !store_and_compose(host, *doc, ops.blockText, 322)) return 0;
+    if (shown < 0 || !store_and_compose(host, ops.blockText, 322)) return 0;
     finish(host, *doc, ops, key_of(*doc, shown));
     return 1;
 }
@@ -213,7 +213,7 @@ int OnDeleteAnchoredImage(block_command_host& host, int32_t segment) {
     const frame_key key = key_of(*doc, host.ctx->segs[std::size_t(segment)].owner_frame);
     CBlockOperations ops(&host.env);
     if (ops.SetWorkText(doc->m_internalXml) != 1 || ops.DeleteAnchoredImage(segment) != 1) return 0;
-    if (!store_and_compose(host, *doc, ops.blockText, 324)) return 0;
+    if (!store_and_compose(host, ops.blockText, 324)) return 0;
     finish(host, *doc, ops, key);
     return 1;
 }
@@ -270,7 +270,7 @@ int OnDeleteBlock(block_command_host& host) {
     }
     if (result < 0) return 0;
     const frame_key shown = key_of(*doc, result);
-    if (!store_and_compose(host, *doc, ops.blockText, 320)) return 0;
+    if (!store_and_compose(host, ops.blockText, 320)) return 0;
     ctx.full_recompose = 1;
     finish(host, *doc, ops, shown);
     return 1;
@@ -308,7 +308,7 @@ int OnMergeLargeProblems(block_command_host& host) {
     const int32_t group = FrameKindGroup(w.at(r.first).type);
     const int32_t merged = ops.MergeLargeProblems(r.first, r.last);
     if (merged <= 0) return 0;
-    if (!store_and_compose(host, *doc, ops.blockText, 323)) return 0;
+    if (!store_and_compose(host, ops.blockText, 323)) return 0;
     finish(host, *doc, ops, {group, merged, 0});
     return 1;
 }

@@ -114,7 +114,7 @@ int run_move(block_command_host& host, bool down) {
 
     // Store and compose; the history files nothing yet: the rebuild's
     // baseline makes the command one undo step.
-    if (doc->SetXmlText(ops.blockText) != 1) return 0;
+    if (commands.StoreCommandText(ops.blockText) != 1) return 0;
     if (commands.Compose() != 0) {
         ShowMessage(down ? 319 : 318, MSG_OK, {}, MSG_ICON_ERROR);
         std::string failed = ops.blockText, msg;

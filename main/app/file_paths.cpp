@@ -4,9 +4,9 @@
 
 #include "main/app/startup.h"
 #include "main/document/package_files.h"
+#include "main/document/package_leftovers.h"
 #include "main/text/messages.h"
 #include "platform/files/file_io.h"
-#include "platform/files/temp_leftovers.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -104,13 +104,15 @@ int ReadSentWorksheetPath(std::string_view request, fs::path& path, std::string&
     return 0;
 }
 
-void RemoveSaveLeftovers(const std::filesystem::path& package) {
-    if (package.empty()) return;
-    remove_stale_temps_beside(package);
-    remove_stale_temps_beside(BackupPathOf(package));
+bool SettleWorksheetLeftovers(const std::filesystem::path& package, bool backup_too) {
+    if (package.empty()) return false;
+    const bool restored = SettleSaveLeftovers(package).restored;
+    if (backup_too) SettleSaveLeftovers(BackupPathOf(package));
+    return restored;
 }
 
-std::string MainWindowTitle(const std::filesystem::path& package) {
-    if (package.empty() || package.filename().empty()) return kMainWindowTitle;
+std::string MainWindowTitle(const std::filesystem::path& package, bool changed) {
+    if (package.empty() || package.filename().empty())
+        return changed ? std::string(kUntitledWorksheetName) + "[*] - " + kMainWindowTitle : kMainWindowTitle;
     return package.filename().string() + "[*] - " + kMainWindowTitle;
 }

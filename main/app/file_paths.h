@@ -46,12 +46,16 @@ int ReadSentWorksheetPath(std::string_view request, std::filesystem::path& path,
 constexpr const char* kSentPathOpened = "1";
 constexpr const char* kSentPathRefused = "0";
 
-// Removes what saves of a worksheet killed mid-write left beside it and
-// beside its backup: their temporary files, when the process that wrote
-// them no longer runs.
-void RemoveSaveLeftovers(const std::filesystem::path& package);
+// Settles what saves of a worksheet killed mid-write left beside it and
+// beside its backup (package_leftovers.h): a leftover without a save or
+// with an earlier one goes, one that is the only copy or a later save
+// becomes the file. True when the worksheet's package came back so.
+bool SettleWorksheetLeftovers(const std::filesystem::path& package, bool backup_too = true);
 
 // The main window's title for the worksheet package shown: the package's
-// file name, the modified mark "[*]" and " - " before the program's title;
-// the program's title alone when the worksheet has no file yet.
-std::string MainWindowTitle(const std::filesystem::path& package);
+// file name, the modified mark "[*]" and " - " before the program's title.
+// A worksheet with no file yet is "無題" once it was changed (so that the
+// mark shows what a close would lose); before that the program's title
+// stands alone.
+constexpr const char* kUntitledWorksheetName = "無題";
+std::string MainWindowTitle(const std::filesystem::path& package, bool changed = false);

@@ -77,7 +77,7 @@ CPrintDoc* prepared(block_command_host& host) {
 // filed in the history.
 bool store_composed(block_command_host& host, CPrintDoc& doc, const std::string& text) {
     const std::string before = *doc.m_xmlText;
-    if (doc.SetXmlText(text) != 1) return false;
+    if (host.commands->StoreCommandText(text) != 1) return false;
     if (host.commands->Compose() == 0) return true;
     doc.SetXmlText(before);
     if (doc.env.ctx) doc.env.ctx->full_recompose = 1;
@@ -92,10 +92,6 @@ print_table_env print_env_of(block_command_host& host) {
     if (const print_table_env* p = host.commands->env().print_env) e = *p;
     if (e.work_folder.empty()) e.work_folder = host.env.work_folder;
     return e;
-}
-
-void mark_modified(block_command_host& host) {
-    if (edit_view_flags* f = host.commands->env().flags) f->modified = 1;
 }
 
 // After the rebuild: the status bar's print name and the answer prints of
@@ -257,7 +253,6 @@ int OnInsertPrintBreak(block_command_host& host) {
         style.start_pagenum = first_page;
         return 0;
     }
-    mark_modified(host);
     // The new print after the caret's, recorded for undo with the state
     // before the command.
     print_table_env pe = print_env_of(host);
@@ -334,7 +329,6 @@ int OnReleasePrintBreak(block_command_host& host) {
         if (host.show_print_name) host.show_print_name();
         return 0;
     }
-    mark_modified(host);
     PrintHeaderSet scratch;
     PrintHeaderSet& headers = host.headers ? *host.headers : scratch;
     ClosePrint(*host.env.problems, headers, p);

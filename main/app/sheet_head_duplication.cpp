@@ -196,9 +196,8 @@ int sheet_head(head_duplication_host& h) {
     erase_all(text, u"<pend />");
     std::string work = ucs2_to_utf8(text);
 
-    if (h.modified) *h.modified = 1;
     // The document takes the text first: a refused store files nothing.
-    if (doc.SetXmlText(work) != 1) return 0;
+    if ((h.commands ? h.commands->StoreCommandText(work) : doc.SetXmlText(work)) != 1) return 0;
     if (h.commands) h.commands->PushUndo(work, msg);
     copy_head_parts(copy);
     if (!h.recompose || h.recompose() != 0) {

@@ -30,7 +30,6 @@ struct head_duplication_host {
     int32_t doc_kind = 0;        // the composition context's document kind (3 an answer sheet)
     int32_t caret_frame = 0;     // the frame id of the caret's frame
     int32_t selected_print = 0;  // answer-sheet editing: the print selector's print id
-    int32_t* modified = nullptr;  // the view's modified flag
     // M0391 with Yes and No: true for Yes.
     std::function<bool()> confirm;
     // The print at the caret (`FindPrintAtCaret`): true with its index.

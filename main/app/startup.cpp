@@ -138,9 +138,11 @@ int app_session::run_checks(const std::vector<std::string>& args, startup_hooks&
         if (!data_root.empty()) m_DataFolderLock.Join(data_lock_path(data_root), msg);
         GetWorkRoot(work_root, msg);
     }
-    // 7, 8. The data version and the school level.
+    // 7, 8. The data version and the school level; a damaged settings
+    // file is told of first.
     bool choose_level = true;
     if (version_steps(hooks, choose_level) == 0) return 0;
+    tell_damaged_settings();
     if (choose_level && hooks.choose_school_level) {
         const std::string chosen = hooks.choose_school_level();
         if (chosen == "中学") {
@@ -231,16 +233,7 @@ void app_session::setup_settings() {
         // No file, or nothing in it that reads as settings: the first start's
         // defaults. A file that was there is kept aside and named, once: the
         // defaults written below make the next start read them.
-        if (file) {
-            fs::path kept = varno_settings_path(data_root);
-            kept += kDamagedSettingsSuffix;
-            std::error_code copy_ec;
-            fs::copy_file(varno_settings_path(data_root), kept, fs::copy_options::overwrite_existing, copy_ec);
-            std::string text = kDamagedSettingsText;
-            if (copy_ec) text.erase(text.find("\n"));
-            else text.replace(text.find("%s"), 2, kept.string());
-            ShowMessageText(text, MSG_OK, 0, MSG_ICON_WARNING);
-        }
+        if (file) tell_damaged_settings();
         s.CurrentView = s.RulerViewFlg = s.AnswerViewFlg = s.KotaeViewFlg = s.OptionDisplayFlg = 1;
         s.ViewSwitchModeFlg = s.EditStringDisplayFlg = 0;
         s.AutomaticSaveFlg = 1;
@@ -261,6 +254,23 @@ void app_session::setup_settings() {
     write_settings();
     if (s.ViewScale < 1) s.ViewScale = 100;
     s.FixAspect = 1;
+}
+
+void app_session::tell_damaged_settings() {
+    if (damaged_settings_told_ || data_root.empty()) return;
+    damaged_settings_told_ = true;
+    const fs::path file = varno_settings_path(data_root);
+    std::error_code ec;
+    VarnoSettings read;
+    if (!fs::exists(file, ec) || read_varno_settings(read, data_root) > 0) return;
+    fs::path kept = file;
+    kept += kDamagedSettingsSuffix;
+    std::error_code copy_ec;
+    fs::copy_file(file, kept, fs::copy_options::overwrite_existing, copy_ec);
+    std::string text = kDamagedSettingsText;
+    if (copy_ec) text.erase(text.find("\n"));
+    else text.replace(text.find("%s"), 2, kept.string());
+    ShowMessageText(text, MSG_OK, 0, MSG_ICON_WARNING);
 }
 
 void app_session::write_settings() const {

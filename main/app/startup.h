@@ -135,4 +135,9 @@ class app_session {
   private:
     int plain_start_steps(startup_hooks& hooks);
     int version_steps(startup_hooks& hooks, bool& choose_level);
+    // A settings file that reads as no settings is kept aside and the
+    // teacher told so, once a run: before the school level is asked, so
+    // that she knows why she is asked again.
+    void tell_damaged_settings();
+    bool damaged_settings_told_ = false;
 };

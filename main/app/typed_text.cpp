@@ -223,7 +223,6 @@ int UpdateTypedText(typed_text_env& env, int start, int start_side, int end, int
         if (message_number(msg) == 365) cmds.ShowMessage(365);
         return TYPED_UNCHANGED;
     }
-    if (cmds.env().flags) cmds.env().flags->modified = 1;
     s.anchor_rec = caret_pos{};
     // A keystroke typed over its frame alone says where it wrote; the text
     // around is plain when it holds no range marker.

@@ -119,7 +119,7 @@ void append_marker(std::string& doc, std::string_view marker) {
 bool store_new_text(block_insert_env& env, const std::string& text) {
     CPrintDoc& doc = *env.doc;
     const std::string before = *doc.m_xmlText;
-    if (doc.SetXmlText(text) != 1) return false;
+    if (env.commands->StoreCommandText(text) != 1) return false;
     if (env.commands->Compose() == 0) return true;
     doc.SetXmlText(before);
     if (doc.env.ctx) doc.env.ctx->full_recompose = 1;

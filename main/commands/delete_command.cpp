@@ -276,7 +276,6 @@ int CEditCommands::delete_within_frame(bool in_cell) {
         else
             ctx.caret_rec = ctx.anchor_rec;
     }
-    flags().modified = 1;
     StripRangeMarkers(out);
     return ApplyDeletion(out, kComposeAfterDelete);
 }
@@ -335,7 +334,6 @@ int CEditCommands::delete_across_frames(int by_command, int first, int last) {
     }
     const run_flags runs = env_.view ? env_.view->runs : run_flags{};
     std::string work = CutRangeAcrossFrames(marked, RANGE_DELETE, runs, breaks, editCtx.copied_fragment);
-    flags().modified = 1;
     // A text that does not compose is rolled back with the message, so that
     // the teacher learns the deletion did not happen.
     if (ApplyDeletion(work, kComposeAfterDelete) != 1) return 0;

@@ -195,6 +195,12 @@ void CEditCommands::file_taking(std::string& text) {
     history_.file_taking(text);
     if (env_.print_env && env_.print_env->undo) PrintUndoOnCommit(*env_.print_env->undo);
     if (!filed) return;
+    // A state filed over the one before is a change of the worksheet,
+    // whichever command made it and however it stored its text: the title
+    // shows the mark and closing asks before the change is lost. (A
+    // command rolled back keeps the mark: a question too many loses
+    // nothing.)
+    flags().modified = 1;
     if (skipAnswerPrintRebuild == 1)
         skipAnswerPrintRebuild = 0;
     else if (env_.rebuild_answer_print)
@@ -244,6 +250,15 @@ int CEditCommands::Compose() {
     return env_.doc->Recompose(view ? view->display_state : 2, env_.style ? *env_.style : no_style, 0);
 }
 
+int CEditCommands::StoreCommandText(std::string_view text) {
+    if (!env_.doc) return 0;
+    // The state before the command must be on the history for the undo
+    // and the rollback, even when no composition seeded it.
+    take_seed();
+    if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
+    return env_.doc->SetXmlText(text);
+}
+
 int CEditCommands::ApplyEdit(std::string& text, int fail_message) {
     return ApplyEdit(text, [fail_message](int) { return fail_message; });
 }
@@ -265,11 +280,7 @@ int CEditCommands::apply_edit(std::string& text, const std::function<int(int res
         EscapeUnknownTagsIn(text, typed->front, text.size() - typed->back);
     else
         EscapeUnknownTags(text);
-    // The state before the command must be on the history for the
-    // rollback, even when no composition seeded it.
-    take_seed();
-    if (history_.current_empty() && env_.doc->m_xmlText) history_.set_current(*env_.doc->m_xmlText);
-    if (env_.doc->SetXmlText(text) != 1) return 0;
+    if (StoreCommandText(text) != 1) return 0;
     // A keystroke's text is no use to its maker afterwards: the history
     // takes its buffer.
     if (typed) file_taking(text);
@@ -367,6 +378,8 @@ int CEditCommands::step(int mode, bool rollback) {
         history_.step_back();
     else
         history_.step_forward();
+    // Undo and Redo change the worksheet as any command does.
+    flags().modified = 1;
     step_print_table(mode);
     step_tree(mode, left_tree, entered.tree_changed);
     if (heads_changed && env_.print_heads_changed) env_.print_heads_changed();

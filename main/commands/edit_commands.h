@@ -9,7 +9,10 @@
 // reach and compose it first, and only when it composed do the lists, the
 // print table and the tree step; otherwise the document goes back to the
 // text it had before the press. A command files its text after the store,
-// as stored, so that a refused store leaves the history alone.
+// as stored, so that a refused store leaves the history alone. Every state
+// filed over another, every undo and redo and every change of the print
+// table marks the worksheet modified: the one place where a command's
+// change becomes the teacher's unsaved work, whichever command it was.
 //
 // What lies above the engine (the document's store and compose, the view's
 // recomposition in the answer-sheet states, redraws, the search window's
@@ -148,8 +151,20 @@ class CEditCommands : public UndoRecorder {
     // with `MarkTreeChanged`).
     void PushTreeSnapshot(const CTreeRec& record);
     void MarkTreeChanged() { history_.current_flags().tree_changed = true; }
-    // The print table's `mark_undo_record`.
-    void MarkPrintTableChanged() { history_.current_flags().print_table_changed = true; }
+    // The print table's `mark_undo_record`: a print added, renamed or taken
+    // out is a change of the worksheet as a filed state is.
+    void MarkPrintTableChanged() {
+        history_.current_flags().print_table_changed = true;
+        flags().modified = 1;
+    }
+
+    // The store of a command's new text, the one every command stores
+    // through: the state before the command stays on the history (the
+    // document's text, when the history began again since and holds no
+    // state yet), so that the command is one undo step and its filing a
+    // change of the worksheet; then the document takes the text.
+    // `CPrintDoc::SetXmlText`'s result (1 stored).
+    int StoreCommandText(std::string_view text);
 
     // The frame of an edit command over its new text (markers already
     // stripped): escape, store, file, compose. 1 composed; 0 after a refused

@@ -243,7 +243,6 @@ int InsertImage(const insert_command_env& env, const fs::path& path) {
         env.ui.show(kRangeHoldsFrame);
         return 0;
     }
-    if (commands.env().flags) commands.env().flags->modified = 1;
     StripRangeMarkers(out);
     if (commands.ApplyEdit(out, kInsertFailed) != 1) {
         discard();

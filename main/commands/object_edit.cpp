@@ -229,7 +229,16 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     fcmini_edit_ctx ctx = InsertSelectionContext(segs, flags);
     if (ctx.start_frame < 0) return 0;
     int32_t head_kind = 0;
-    const int32_t owner = CaretObjectOwner(segs, env.parts.caret_print_id, head_kind);
+    int32_t owner = CaretObjectOwner(segs, env.parts.caret_print_id, head_kind);
+    // The object replaced keeps the id it has: a print head's part names its
+    // print, which the print found at the caret need not be.
+    if (replace == 1) {
+        const fseg* o = caret_seg(segs, segs.caret_rec.seg);
+        const int32_t k = o ? fseg_base_kind(o->kind) : 0;
+        const int32_t named = k == FSEG_FIGURE ? o->figure.problem_no : k == FSEG_FORMULA ? o->formula.problem_no : 0;
+        const int32_t part = k == FSEG_FIGURE ? o->figure.part_index : k == FSEG_FORMULA ? o->formula.part_index : -1;
+        if (k == kind && named > 0 && part_name == "frm" + three(part + 1)) owner = named;
+    }
     ctx.object_kind = kind;
     char id[64];
     std::snprintf(id, sizeof id, "%08d_%s", int(owner), part_name.c_str());
@@ -293,7 +302,6 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
     std::string text = out;
     put_caret_behind(text, kind, ctx.text);
     StripRangeMarkers(text);
-    if (commands.env().flags) commands.env().flags->modified = 1;
     if (env.recorded_kind) *env.recorded_kind = kind;
     if (commands.ApplyEdit(text, 0) == 1) {
         st.fits = 1;
@@ -318,6 +326,16 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
 
 namespace {
 
+// The print of a print head's part: its id is 92,100,000 (a print title)
+// or 92,200,000 (an all-answers heading) plus the print id, and the
+// composer reads the part from that print's folder whatever print the
+// caret is found in; the caret's print for any other id.
+int32_t head_part_print(int32_t part_id, int32_t caret_print_id) {
+    for (const int32_t base : {92100000, 92200000})
+        if (part_id > base && part_id < base + 100000) return part_id - base;
+    return caret_print_id;
+}
+
 // The caret on the object the view chose (when it chose one), and the
 // caret information there with the head kind and print of its frame.
 fcmini_ctx* caret_at_chosen_object(const object_edit_env& env, CaretInfo& info) {
@@ -330,7 +348,7 @@ fcmini_ctx* caret_at_chosen_object(const object_edit_env& env, CaretInfo& info) 
     int32_t head_kind = 0;
     CaretObjectOwner(segs, env.parts.caret_print_id, head_kind);
     info.part_location = head_kind;
-    info.head_number = head_kind != 0 ? env.parts.caret_print_id : 0;
+    info.head_number = head_kind != 0 ? head_part_print(info.part_problem_id, env.parts.caret_print_id) : 0;
     return &segs;
 }
 

@@ -126,7 +126,6 @@ void CEditCommands::delete_object_by_key(int operation) {
         ShowMessage(op.engine_failed);
         return;
     }
-    view.modified = 1;
     StripRangeMarkers(out);
     ApplyDeletion(out, op.compose_failed);
 }

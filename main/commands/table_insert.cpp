@@ -58,7 +58,6 @@ int InsertTable(const insert_command_env& env, const std::string& columns_text, 
         env.ui.show(kTableInsertRangeHoldsFrame);
         return 0;
     }
-    if (commands.env().flags) commands.env().flags->modified = 1;
     StripRangeMarkers(out);
     if (commands.ApplyEdit(out, kTableInsertInsertFailed) != 1) return 0;
     SettleSelectionAfterInsert(segs, env.shift);

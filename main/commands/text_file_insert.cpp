@@ -222,7 +222,6 @@ int InsertTextFile(const insert_command_env& env, const fs::path& path, int enco
         env.ui.show(kTextFileInsertRangeHoldsFrame);
         return 0;
     }
-    if (commands.env().flags) commands.env().flags->modified = 1;
     StripRangeMarkers(out);
     if (commands.ApplyEdit(out, [](int result) { return result == 1 ? kTooManyLines : kTextFileInsertInsertFailed; }) != 1)
         return 0;

@@ -52,6 +52,11 @@ struct package_services {
     std::function<int(std::string& text, const varno_style& style, int32_t order, int32_t version,
                       std::string& notice, std::string& msg)>
         prepare_opened;
+    // The opened document tried as the view would show it (composed in the
+    // print view with the opened style and the problems read from the
+    // package, nothing of it shown and the view left as it was): 0 when it
+    // composes. Unset: not tried.
+    std::function<int(const std::string& text, const varno_style& style, mondai_array& problems)> try_opened;
     // The five classification keys of an own problem (LoadMydbProblemKeys).
     std::function<void(std::string_view problem_id, std::array<std::string, 5>& keys)> load_mydb_keys;
     std::function<void()> cancel_formula_edit;

@@ -168,15 +168,14 @@ void convert_old_headings(std::string& text) {
     }
 }
 
-// "mondai-id=\"W\"" and the starts of "<mobj id=\"W", "<dobj id=\"W" and
-// " anchored-mobj=\"W" replaced by the new id.
-void rename_own_id(std::string& text, const std::string& from, const std::string& to) {
-    replace_all(text, "mondai-id=\"" + from + "\"", "mondai-id=\"" + to + "\"");
-    for (std::string_view head : {"<mobj id=\"", "<dobj id=\"", " anchored-mobj=\""})
-        replace_all(text, std::string(head) + from, std::string(head) + to);
-}
-
 }  // namespace
+
+void RenameProblemId(std::string& text, std::string_view from, std::string_view to) {
+    const std::string f(from), t(to);
+    replace_all(text, "mondai-id=\"" + f + "\"", "mondai-id=\"" + t + "\"");
+    for (std::string_view head : {"<mobj id=\"", "<dobj id=\"", " anchored-mobj=\""})
+        replace_all(text, std::string(head) + f, std::string(head) + t);
+}
 
 int CPrintDoc::Open(const fs::path& path) {
     package_services& p = env.package;
@@ -355,9 +354,9 @@ int CPrintDoc::Open(const fs::path& path) {
     // equal to a later old id is not renumbered again), others in their
     // part ids and problem entries.
     for (const auto& [old_id, new_id] : list.entries)
-        if (new_id.starts_with("8")) rename_own_id(text, old_id, "xxx" + new_id.substr(3));
+        if (new_id.starts_with("8")) RenameProblemId(text, old_id, "xxx" + new_id.substr(3));
     for (const auto& [old_id, new_id] : list.entries)
-        if (new_id.starts_with("8")) rename_own_id(text, "xxx" + new_id.substr(3), new_id);
+        if (new_id.starts_with("8")) RenameProblemId(text, "xxx" + new_id.substr(3), new_id);
     std::vector<tagFcminiMydbQuestInfo> own_records;
     for (const auto& [old_id, new_id] : list.entries) {
         if (new_id.starts_with("8")) {
@@ -479,6 +478,12 @@ int CPrintDoc::Open(const fs::path& path) {
     PreparePartsFolder(*this, "00000000", root, converted, false, "00000000");
     if (has_heads) MovePrintheadFolder(*this, root / "Printhead");
 
+    // A document the view cannot compose is refused before the worksheet
+    // takes anything of the package: the program stays as it was.
+    if (p.try_opened && p.try_opened(text, style, staged.problems) != 0) {
+        show(std::string(message_text(115)));
+        return fail(std::string(message_text(249)));
+    }
     // Every piece is read: the worksheet takes them.
     if (!SetXmlText(text)) return fail(std::string(message_text(8)));
     m_oldPrintObjects = std::move(old_objects);

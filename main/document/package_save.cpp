@@ -9,6 +9,7 @@
 
 #include "main/document/files/folder_delete.h"
 #include "main/document/package_files.h"
+#include "main/document/package_leftovers.h"
 #include "main/document/parts_collect.h"
 #include "main/document/print_doc.h"
 #include "main/document/print_table.h"
@@ -332,7 +333,14 @@ int CPrintDoc::ZipPackageTree(const fs::path& target, bool silent) {
     if (read_back(archive, names, msg) != 0) return fail();
 
     // Beside the target under a temporary name, locked, then renamed over
-    // it: the target is either the old file or the whole new one.
+    // it: the target is either the old file or the whole new one. Until the
+    // rename a note names the target, where a start after a kill finds the
+    // temporary file (package_leftovers.h).
+    NoteSaveUnderWay(p.data_folder, target);
+    struct note_end {
+        const fs::path& folder;
+        ~note_end() { ClearSaveNote(folder); }
+    } note{p.data_folder};
     const fs::path temp = copy_beside(archive, target, msg);
     if (temp.empty()) return fail();
     file_lock lock;

@@ -34,6 +34,11 @@ using print_id_list = std::vector<int32_t>;
 int LoadPackageProblemList(print_id_list& print_ids, const std::filesystem::path& save_text, CPrintDoc& doc,
                            std::string& msg, std::map<std::string, std::string>* own_ids = nullptr);
 
+// A problem's id in a worksheet text: "mondai-id=\"from\"" and the starts
+// of the ids of its formulas and figures ("<mobj id=\"from", "<dobj id=\"from",
+// " anchored-mobj=\"from") take the id `to`; nothing else of the text changes.
+void RenameProblemId(std::string& text, std::string_view from, std::string_view to);
+
 // Rebuilds the problem array and the stored book table of an old save file
 // from the database, for the problem ids of the stored worksheet tree.
 void LoadStoredTreeProblems(CPrintDoc& doc);

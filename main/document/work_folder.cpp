@@ -151,7 +151,15 @@ int PreparePartsFolder(CPrintDoc& doc, std::string_view problem_id, const fs::pa
     if (!sub.empty() && !plain_name(sub)) return -1;
     // The package's folder carries the id the package gave the problem; its
     // folder here takes the id it goes on with.
-    const fs::path source = parts_root / (std::string(problem_id) + "_D");
+    fs::path source = parts_root / (std::string(problem_id) + "_D");
+    // A text block of the worksheet ("91…") may come with its parts under
+    // "90" and the rest of its id, as an opening that renamed its folder left
+    // them: they are its own when no problem of the worksheet has that id.
+    if (problem_id.starts_with("91") && !is_real_folder(source)) {
+        const std::string twin = "90" + std::string(problem_id.substr(2));
+        const fs::path renamed = parts_root / (twin + "_D");
+        if (is_real_folder(renamed) && (!doc.env.problems || find_mondai(*doc.env.problems, twin) < 0)) source = renamed;
+    }
     std::string id(problem_id);
     if (!sub.empty()) {
         record_book(doc, sub);
@@ -172,7 +180,12 @@ int PreparePartsFolder(CPrintDoc& doc, std::string_view problem_id, const fs::pa
     fs::path target;
     bool files_only = true;
     if (original) {
-        target = fs::path("Original") / "Parts" / ("90" + id.substr(std::min<std::size_t>(2, id.size())) + "_D");
+        // The folder the composer reads the parts from: named by the id the
+        // worksheet names them with, which the opening keeps for a problem
+        // of the worksheet ("90…", "91…"); a problem renamed into the
+        // worksheet goes under "90" and the rest of its id.
+        const std::string named = in_worksheet(id) ? id : "90" + id.substr(std::min<std::size_t>(2, id.size()));
+        target = fs::path("Original") / "Parts" / (named + "_D");
     } else if (id.starts_with("8")) {
         target = fs::path("80000000") / "Parts" / (id + "_D");
     } else if (id == "00000000") {

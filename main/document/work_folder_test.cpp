@@ -58,10 +58,12 @@ TEST(WorkFolder, BookProblemsOwnProblemsAndProblemsOfTheWorksheet) {
     ASSERT_EQ(PreparePartsFolder(t.doc, "91000002", t.parts, false, false, ""), 0);
     ASSERT_EQ(PreparePartsFolder(t.doc, "80000003", t.parts, false, false, ""), 0);
     // A book's problem keeps its folder; a problem of the worksheet lands in
-    // "Original" under a name beginning "90"; an own problem in "80000000".
+    // "Original" under its own id, where the worksheet's objects are read
+    // from; an own problem in "80000000".
     EXPECT_TRUE(is_file(t.work / "01010101" / "Parts" / "10000001_D" / "frm001.zqe"));
     EXPECT_TRUE(is_file(t.work / "01010101" / "Parts" / "10000001_D" / "sub" / "frm002.emf"));
-    EXPECT_TRUE(is_file(t.work / "Original" / "Parts" / "90000002_D" / "frm001.zqd"));
+    EXPECT_TRUE(is_file(t.work / "Original" / "Parts" / "91000002_D" / "frm001.zqd"));
+    EXPECT_FALSE(fs::exists(t.work / "Original" / "Parts" / "90000002_D"));
     EXPECT_TRUE(is_file(t.work / "80000000" / "Parts" / "80000003_D" / "frm001.zqe"));
     EXPECT_FALSE(fs::exists(t.parts / "10000001_D"));
     EXPECT_EQ(t.doc.m_bookList, u",80000000,01010102,01010101");
@@ -82,6 +84,31 @@ TEST(WorkFolder, RenumberedProblemsTakeTheirNewIds) {
     ASSERT_EQ(PreparePartsFolder(t.doc, "20000005", t.parts, false, true, "90000005"), 0);
     EXPECT_TRUE(is_file(t.work / "80000000" / "Parts" / "80000001_D" / "frm001.zqe"));
     EXPECT_TRUE(is_file(t.work / "Original" / "Parts" / "90000005_D" / "frm001.zqd"));
+}
+
+// A text block's parts that come under "90" and the rest of its id (as a
+// renaming opening left them) are its own, unless a problem of the
+// worksheet has that id; those under its own id come first.
+TEST(WorkFolder, ATextBlocksPartsComeUnderItsOwnIdFromEitherFolderName) {
+    work_tree t;
+    t.add("91000007", "00000000");
+    t.add("91000008", "00000000");
+    t.add("91000009", "00000000");
+    t.add("90000009", "00000000");
+    t.file(t.parts / "90000007_D" / "frm001.zqd", "renamed");
+    t.file(t.parts / "91000008_D" / "frm001.zqd", "own");
+    t.file(t.parts / "90000008_D" / "frm001.zqd", "renamed");
+    t.file(t.parts / "90000009_D" / "frm001.zqd", "the problem's");
+    for (const char* id : {"91000007", "91000008", "91000009"})
+        ASSERT_EQ(PreparePartsFolder(t.doc, id, t.parts, false, false, ""), 0) << id;
+    const fs::path original = t.work / "Original" / "Parts";
+    std::string bytes;
+    std::ifstream(original / "91000007_D" / "frm001.zqd") >> bytes;
+    EXPECT_EQ(bytes, "renamed");
+    std::ifstream(original / "91000008_D" / "frm001.zqd") >> bytes;
+    EXPECT_EQ(bytes, "own");
+    EXPECT_FALSE(fs::exists(original / "91000009_D" / "frm001.zqd"));
+    EXPECT_TRUE(is_file(t.parts / "90000009_D" / "frm001.zqd"));
 }
 
 TEST(WorkFolder, LinksAreNeitherBroughtInNorFollowed) {

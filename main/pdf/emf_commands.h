@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "main/pdf/font_faces.h"
 #include "platform/gdi/gdi_types.h"
@@ -19,11 +20,15 @@
 constexpr long long kMaxRegionMask = 16LL << 20;
 
 // What the conversion asks of the export: the proportions of a face, by
-// which the pictures' text is sized and placed as the screen does it, and a
-// picture file for a bitmap of the picture (its path, or empty).
+// which the pictures' text is sized and placed as the screen does it, a
+// picture file for a bitmap of the picture (its path, or empty), and the
+// font file a face resolves to for the PDF's text (its path, empty for none,
+// and its index in a collection), whose advances and glyphs a picture of
+// another program's text takes.
 struct emf_picture_services {
     std::function<pdf_face_metrics(const std::string& face)> face_metrics;
     std::function<std::string(const gdi_bitmap& bitmap)> keep_bitmap;
+    std::function<std::pair<std::string, int>(const std::string& face)> face_file = {};
 };
 
 // Places one part at the current point (cx, cy) of the page in the box w x h:

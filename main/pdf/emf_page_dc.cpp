@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "main/pdf/emf_convert_state.h"
+#include "main/pdf/emf_face_glyphs.h"
 #include "main/pdf/pdf_commands.h"
 #include "platform/emf/emf_picture_records.h"
 #include "platform/emf/emf_picture_size.h"
@@ -45,7 +46,9 @@ std::string colour_line(gdi_color c) {
 }
 
 // Text measured by the faces the export embeds: their cell, ascent and
-// average width, full-width characters an em wide.
+// average width, each character by its own advance in the face's file (the
+// average width, or an em for a full-width character, where the file is not
+// known or lacks it), glyph numbers by their advances in that file.
 class face_engine : public gdi_font_engine {
   public:
     explicit face_engine(const emf_picture_services* services) : services_(services) {}
@@ -59,14 +62,24 @@ class face_engine : public gdi_font_engine {
     }
     void advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override {
         const pdf_face_metrics m = face(font.font.face);
-        const double em = gdi_font_em(font, m.ascent, std::max(0.0, m.cell - m.ascent));
-        const double scale = width_scale(font, em, m);
+        const double em_wide = em_width(font, m);
+        const emf_face_glyphs& file = glyphs(font.font.face);
         out.clear();
         for (size_t i = 0; i < text.size(); ++i) {
             const char16_t c = text[i];
             const bool low = c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
-            out.push_back(low ? 0 : em * scale * (gdi_is_wide_char(c) ? 1.0 : m.average_width));
+            const uint16_t g = file.glyph(c);
+            const double own = file.advance_per_em(g);
+            const double per_em = own >= 0 && g != 0 ? own : gdi_is_wide_char(c) ? 1.0 : m.average_width;
+            out.push_back(low ? 0 : em_wide * per_em);
         }
+    }
+    void glyph_advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override {
+        const double em_wide = em_width(font, face(font.font.face));
+        const emf_face_glyphs& file = glyphs(font.font.face);
+        out.clear();
+        for (char16_t g : text)
+            out.push_back(em_wide * std::max(0.0, file.advance_per_em(g)));
     }
     pdf_face_metrics face(const std::string& name) {
         auto it = cache_.find(name);
@@ -74,14 +87,32 @@ class face_engine : public gdi_font_engine {
         pdf_face_metrics m = services_ && services_->face_metrics ? services_->face_metrics(name) : pdf_face_metrics{};
         return cache_[name] = m;
     }
+    // The tables of the font file a face resolves to, read once a picture.
+    const emf_face_glyphs& glyphs(const std::string& name) {
+        auto it = files_.find(name);
+        if (it != files_.end()) return it->second;
+        emf_face_glyphs& g = files_[name];
+        if (services_ && services_->face_file) {
+            // A text of no face is shown in the roman face (device_text).
+            const auto [path, index] = services_->face_file(name.empty() ? std::string("Kelda Roman") : name);
+            if (!path.empty()) emf_read_face_glyphs(path, index, g);
+        }
+        return g;
+    }
 
   private:
     static double width_scale(const gdi_device_font& font, double em, const pdf_face_metrics& m) {
         if (!(font.width > 0) || !(em > 0) || !(m.average_width > 0)) return 1;
         return font.width / (m.average_width * em);
     }
+    // The width of an em of the font, its width's stretch included.
+    static double em_width(const gdi_device_font& font, const pdf_face_metrics& m) {
+        const double em = gdi_font_em(font, m.ascent, std::max(0.0, m.cell - m.ascent));
+        return em * width_scale(font, em, m);
+    }
     const emf_picture_services* services_;
     std::map<std::string, pdf_face_metrics> cache_;
+    std::map<std::string, emf_face_glyphs> files_;
 };
 
 gdi_device_caps page_caps() {
@@ -120,12 +151,13 @@ class page_dc : public gdi_dc {
                 std::to_string(cosmetic || join == GDI_PS_JOIN_MITER ? 0 : join == GDI_PS_JOIN_BEVEL ? 2 : 1) + "\n";
         const uint32_t style = effective_pen_style();
         const int dash = style >= GDI_PS_DASH && style <= GDI_PS_DASHDOTDOT ? int(style) : PEN_SOLID;
+        const std::string pattern = style == GDI_PS_USERSTYLE ? user_dash() : pen_dash(dash, cosmetic ? 0 : width);
         const std::string path = path_of(points, closed) + "stroke\n";
-        if (dash != PEN_SOLID && state_.bk_mode == GDI_OPAQUE) {
+        if (!pattern.empty() && state_.bk_mode == GDI_OPAQUE) {
             // The gaps of a dashed line take the background colour.
             body += dash_line("") + colour_line(state_.bk_color) + path;
         }
-        body += dash_line(pen_dash(dash, cosmetic ? 0 : width)) + colour_line(c) + path;
+        body += dash_line(pattern) + colour_line(c) + path;
         emit(body);
     }
 
@@ -196,6 +228,19 @@ class page_dc : public gdi_dc {
             s += "pathto\t" + X(points[i].x) + "\t" + Y(points[i].y) + "\n";
         if (closed) s += "closepath\n";
         return s;
+    }
+
+    // The pattern of a pen of the user's dash style in points: a geometric
+    // pen's lengths in device units, a cosmetic pen's in the screen's pixels
+    // (0.75 pt at 96 dpi), as the stock patterns of the one-pixel pen.
+    std::string user_dash() const {
+        const double unit = (state_.pen.style & GDI_PS_GEOMETRIC) ? kUnit : 0.75;
+        std::string s = "[";
+        for (double d : device_user_dashes()) {
+            if (s.size() > 1) s += ' ';
+            s += cmd_num(d * unit);
+        }
+        return s.size() > 1 ? s + "]" : std::string();
     }
 
     std::string dash_line(const std::string& dash) {
@@ -353,9 +398,20 @@ void page_dc::device_text(const gdi_device_text& t) {
     // the point 0.88 of its size above that origin, as `show` turns it.
     const double k = 0.88 * em;
     double cum = 0;
+    // Glyph numbers are shown by the characters that name them in the face's
+    // file, which the subset looks up to the same glyphs; a glyph no
+    // character names is left out.
+    const bool glyphs = (t.options & GDI_ETO_GLYPH_INDEX) != 0;
+    const emf_face_glyphs* file = glyphs ? &fonts_.glyphs(face) : nullptr;
     for (size_t i = 0; i < t.text.size();) {
-        const size_t n = (t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size()) ? 2 : 1;
-        const std::string ch = command_text(ucs2_to_utf8(std::u16string_view(t.text).substr(i, n)));
+        const size_t n = !glyphs && t.text[i] >= 0xD800 && t.text[i] <= 0xDBFF && i + 1 < t.text.size() ? 2 : 1;
+        std::u16string_view shown = std::u16string_view(t.text).substr(i, n);
+        char16_t named = 0;
+        if (glyphs) {
+            named = t.text[i] < file->code_of_glyph.size() ? file->code_of_glyph[t.text[i]] : 0;
+            shown = named ? std::u16string_view(&named, 1) : std::u16string_view();
+        }
+        const std::string ch = command_text(ucs2_to_utf8(shown));
         const double bx = cx_ + (t.origin.x + along.x * cum) * kUnit, by = cy_ + (t.origin.y + along.y * cum) * kUnit;
         if (!ch.empty() && ch != " ") {
             body += "moveto\t" + cmd_num(bx - k * down.x) + "\t" + cmd_num(by + k - k * down.y) + "\nshow\t" + ch;

@@ -111,3 +111,11 @@ pdf_face_metrics face_metrics(pdf_faces& faces, const std::string& name) {
     faces.metrics.emplace(name, m);
     return m;
 }
+
+std::pair<std::string, int> face_font_file(pdf_faces& faces, const std::string& name) {
+    std::string msg;
+    bool substituted = false;
+    if (face_directory(faces, msg) == 0)
+        if (const pdf_font_entry* e = resolve_face(faces.dir, name, substituted)) return {e->path, e->index};
+    return {};
+}

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/fontfile/font_dir.h"
@@ -48,3 +49,7 @@ const pdf_font_entry* resolve_face(const std::vector<pdf_font_entry>& dir, const
 // The metrics of a face name; the defaults when the face is not found or
 // cannot be read.
 pdf_face_metrics face_metrics(pdf_faces& faces, const std::string& name);
+
+// The font file of a face name as resolve_face finds it: its path and its
+// index in a collection; an empty path when none is found.
+std::pair<std::string, int> face_font_file(pdf_faces& faces, const std::string& name);

@@ -93,7 +93,8 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
     out.reserve(text.size() + 4096);
     const emf_picture_services services{
         [&ctx](const std::string& face) { return face_metrics(ctx.faces, face); },
-        [&ctx](const gdi_bitmap& bitmap) { return keep_bitmap(ctx, bitmap); }};
+        [&ctx](const gdi_bitmap& bitmap) { return keep_bitmap(ctx, bitmap); },
+        [&ctx](const std::string& face) { return face_font_file(ctx.faces, face); }};
     float x = 0, y = 0;
     std::string last_setfont;
     // Pattern numbers count on over the page's parts, so that two parts

@@ -1,6 +1,8 @@
 // A figure editor standing in for the real one in the launch tests: it
 // writes its arguments, one a line, to the file FIGURE_STAND_IN_LOG names,
-// and for "/e:<document>" leaves the document, its picture (a rectangle of
+// then the line "had:" with the first line of the document it was given
+// (nothing when there was none), and for "/e:<document>" leaves the
+// document ("stand-in figure w,h"), its picture (a rectangle of
 // FIGURE_STAND_IN_SIZE "w,h" in 0.01 mm, 2000,1000 by default, framed at
 // its bounds plus 50) and its text file, then exits with
 // FIGURE_STAND_IN_EXIT (0 by default). An exit code other than 0 leaves no
@@ -32,10 +34,17 @@ int main(int argc, char** argv) {
             if (a.rfind("/e:", 0) == 0) document = a.substr(3);
             if (a.rfind("/school:", 0) == 0) school = a.substr(8);
         }
+        std::string had;
+        if (!document.empty()) {
+            std::ifstream in(document, std::ios::binary);
+            std::getline(in, had);
+            if (!had.empty() && had.back() == '\r') had.pop_back();
+        }
+        if (out) out << "had:" << had << "\n";
     }
     if (const char* wait = std::getenv("FIGURE_STAND_IN_WAIT")) ::sleep(unsigned(std::atoi(wait)));
     if (code != 0 || document.empty()) return code;
-    std::ofstream(document, std::ios::binary) << "stand-in figure\r\n";
+    std::ofstream(document, std::ios::binary) << "stand-in figure " << w << "," << h << "\r\n";
     const std::string stem = document.substr(0, document.size() - 4);
     const gdi_rect frame{0, 0, w + 50, h + 50};
     emf_recorder rec(&frame);

@@ -76,7 +76,7 @@ int LaunchFigureEditor(const figure_launch_env& env, const fs::path& document) {
         return -1;
     }
     int code = -1;
-    const bool ended = env.wait ? env.wait(editor, code) : WaitForEditorProcess(editor, {}, code);
+    const bool ended = env.wait ? env.wait(editor, code) : WaitForEditorProcess(editor, code);
     // A wait that ended without the editor's end counts as a failure: the
     // part may be half written.
     if (!ended) {
@@ -86,12 +86,11 @@ int LaunchFigureEditor(const figure_launch_env& env, const fs::path& document) {
     return code;
 }
 
-bool WaitForEditorProcess(child_process& editor, const std::function<void()>& pump, int& exit_code) {
+bool WaitForEditorProcess(child_process& editor, int& exit_code) {
     for (;;) {
         const int r = editor.poll(exit_code);
         if (r == 1) return true;
         if (r < 0) return false;
-        if (pump) pump();
         ::usleep(2000);
     }
 }

@@ -57,7 +57,8 @@ struct figure_launch_env {
     int school = 1;
     pid_t parent = 0;  // the main program's process id; 0 for our own
     // The wait while the editor runs (the window's `MathDialog`): true when
-    // the process ended, with its exit code; false when the wait failed.
+    // the process ended, with its exit code; false when the wait ended
+    // without its end. Without one the wait runs no events.
     std::function<bool(child_process& editor, int& exit_code)> wait;
     std::function<void(int number)> show;  // a message of the table
 };
@@ -67,10 +68,9 @@ struct figure_launch_env {
 // without its end. Nothing is read back here.
 int LaunchFigureEditor(const figure_launch_env& env, const std::filesystem::path& document);
 
-// `MathDialog::WaitForEditor` without the dialog: polls the process,
-// pumping between polls, until it ends (true, with its exit code) or the
-// wait fails (false).
-bool WaitForEditorProcess(child_process& editor, const std::function<void()>& pump, int& exit_code);
+// The wait without a window (no events run meanwhile): until the editor
+// ends (true, with its exit code) or the wait fails (false).
+bool WaitForEditorProcess(child_process& editor, int& exit_code);
 
 // `FormulaRestyleJob`: formula part documents with the picture size each
 // has after the batch restyle.

@@ -82,8 +82,10 @@ TEST(FigureLaunch, TheEditorRunsOnTheDocumentAndItsExitCodeComesBack) {
     fs::create_directories(doc.parent_path());
     // Without a text file the zoom is 100; with one, its value.
     ASSERT_EQ(LaunchFigureEditor(f.env, doc), 0);
+    // The stand-in tells what the document held when it was handed over
+    // (nothing: a new part).
     EXPECT_EQ(f.logged(), (std::vector<std::string>{"/e:" + doc.string(), "/area:180.02mm", "/zoom:100",
-                                                    "/school:2", "/Collabo:4242"}));
+                                                    "/school:2", "/Collabo:4242", "had:"}));
     part_image_size size;
     ASSERT_TRUE(ReadPartImageSize(size, f.dir.root / "Parts" / "frm001.emf"));
     EXPECT_GT(size.width, 0);

@@ -75,14 +75,21 @@ void player::text_record(emf_bytes rec) {
     dc_.set_text_align(s_.text_align);
     for (emr_any_text& at : texts) {
         const emr_text& t = at.text;
-        // Glyph numbers name glyphs of a font file the picture does not
-        // carry: such a text cannot be drawn as characters.
-        if (t.options & EMF_ETO_GLYPH_INDEX) continue;
+        // Glyph numbers are those of the font the face resolves to, as the
+        // platform draws them with the font it realises (one a byte in the
+        // byte form).
+        const bool glyphs = (t.options & EMF_ETO_GLYPH_INDEX) != 0;
         double angle = 0;
         dc_.select_font(target_font(int(t.graphics_mode), angle));
-        std::u16string chars = at.byte_text ? dc_.decode_bytes(at.bytes) : t.text;
+        std::u16string chars;
+        if (!at.byte_text)
+            chars = t.text;
+        else if (glyphs)
+            for (char b : at.bytes) chars.push_back(char16_t(uint8_t(b)));
+        else
+            chars = dc_.decode_bytes(at.bytes);
         std::vector<int32_t> dx = t.dx;
-        if (at.byte_text)
+        if (at.byte_text && !glyphs)
             dx = spacing_per_character(at.bytes, t.dx, chars.size(), dc_.realised_charset() == GDI_SHIFTJIS_CHARSET);
         // The spacing runs along the baseline, in target units, rounded
         // where the characters land so that the run does not drift.
@@ -101,6 +108,7 @@ void player::text_record(emf_bytes rec) {
             }
         }
         uint32_t options = t.options & (GDI_ETO_OPAQUE | GDI_ETO_CLIPPED);
+        const uint32_t kind = glyphs ? uint32_t(GDI_ETO_GLYPH_INDEX) : 0u;
         gdi_rect box;
         if (options) {
             if (t.options & EMF_ETO_NO_RECT) {
@@ -116,7 +124,7 @@ void player::text_record(emf_bytes rec) {
         const bool update = (s_.text_align & GDI_TA_UPDATECP) != 0;
         if (update) move_to_position();
         const gdi_point ref = target_point(t.reference);
-        dc_.ext_text_out(ref.x, ref.y, options, options ? &box : nullptr, chars, advances);
+        dc_.ext_text_out(ref.x, ref.y, options | kind, options ? &box : nullptr, chars, advances);
         if (update) position_from_target();
     }
 }

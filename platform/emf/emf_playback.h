@@ -52,6 +52,9 @@ struct pen_object {
     gdi_color color = 0;
     bool cosmetic = true;   // one device pixel whatever the mapping
     bool geometric = false; // an extended geometric pen: dashes scale with its width
+    // A user's dash style: its lengths, in logical units for a geometric
+    // pen and in device pixels for a cosmetic one.
+    std::vector<uint32_t> dashes = {};
 };
 
 // A brush; a hatch of 6 to 11 is one of [MS-WMF]'s solid colour hatches.

@@ -142,10 +142,11 @@ gdi_pen player::target_pen() {
     const pen_object& p = s_.pen;
     uint32_t kind = p.style & GDI_PS_STYLE_MASK;
     if (kind == GDI_PS_NULL) return {GDI_PS_NULL, 0, 0};
-    // A user's dash style is drawn solid, the alternate style as dots.
-    if (kind == 7) kind = GDI_PS_SOLID;
-    if (kind == 8) kind = GDI_PS_DOT;
-    if (kind > 8) kind = GDI_PS_SOLID;
+    // A user's dash style draws its own lengths (solid without them), the
+    // alternate style as dots.
+    if (kind == GDI_PS_USERSTYLE && p.dashes.empty()) kind = GDI_PS_SOLID;
+    if (kind == GDI_PS_ALTERNATE) kind = GDI_PS_DOT;
+    if (kind > GDI_PS_ALTERNATE) kind = GDI_PS_SOLID;
     const bool dashed = kind >= GDI_PS_DASH && kind <= GDI_PS_DASHDOTDOT;
     double width = p.cosmetic ? 0 : logical_length(p.width);
     if (dashed && !p.geometric) {
@@ -159,8 +160,18 @@ gdi_pen player::target_pen() {
     gdi_pen out;
     out.color = p.color;
     out.style = kind | (p.style & (GDI_PS_ENDCAP_MASK | GDI_PS_JOIN_MASK));
-    if (p.geometric && dashed) out.style |= GDI_PS_GEOMETRIC;
+    if (p.geometric && (dashed || kind == GDI_PS_USERSTYLE)) out.style |= GDI_PS_GEOMETRIC;
+    // A pen is as wide as the nearest whole device pixels, as the platform
+    // realises it: a line of 1.1 pixels sets one row, not two.
+    if (width > 1) width = std::round(std::min(width, kTargetLimit));
     out.width = width <= 1 ? 0 : gdi_round_clamped(width * kTargetUnits, kTargetLimit);
+    if (kind == GDI_PS_USERSTYLE) {
+        // A geometric pen's lengths are logical units of the picture, mapped
+        // as its width is; a cosmetic pen's are the target's pixels.
+        const double scale = p.geometric ? logical_length(1) * kTargetUnits : 1;
+        for (uint32_t d : p.dashes)
+            out.user_style.push_back(uint32_t(std::clamp(std::round(d * scale), 0.0, kTargetLimit)));
+    }
     return out;
 }
 
@@ -248,7 +259,9 @@ bool player::play_object_record(emf_bytes rec, uint32_t type) {
             const bool geometric = (ep.style & GDI_PS_GEOMETRIC) != 0;
             if (object* o = slot(ep.index))
                 *o = pen_object{ep.style & 0xFFFF, geometric ? double(std::min<uint32_t>(ep.width, INT32_MAX)) : 0,
-                                ep.color, !geometric || ep.width == 0, geometric};
+                                ep.color, !geometric || ep.width == 0, geometric,
+                                (ep.style & GDI_PS_STYLE_MASK) == GDI_PS_USERSTYLE ? ep.dashes
+                                                                                   : std::vector<uint32_t>{}};
             return true;
         }
         case EMR_CREATEBRUSHINDIRECT: {

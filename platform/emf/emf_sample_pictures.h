@@ -30,6 +30,19 @@ inline void ground(writer& w, gdi_color c) {
     w.rect(EMR_RECTANGLE, 0, 0, 100, 100);
 }
 
+// A line across the middle of a picture mapped at half size (200 logical
+// units to its 100 pixels), in an extended pen of a user's dash style.
+inline void half_size_user_dashed_line(writer& w, uint32_t style, uint32_t width, const std::vector<uint32_t>& dashes) {
+    w.value(EMR_SETMAPMODE, GDI_MM_ANISOTROPIC);
+    w.point(EMR_SETWINDOWEXTEX, 200, 200);
+    w.point(EMR_SETVIEWPORTEXTEX, 100, 100);
+    w.value(EMR_SETBKMODE, GDI_TRANSPARENT);
+    w.ext_pen(1, style, width, kBlack, dashes);
+    w.select(1);
+    w.point(EMR_MOVETOEX, 0, 100);
+    w.point(EMR_LINETO, 200, 100);
+}
+
 inline std::string ink_between(const gdi_bitmap& page, int32_t l, int32_t t, int32_t r, int32_t b, bool want) {
     const int n = ink_in(page, l, t, r, b);
     if ((n > 0) == want) return {};
@@ -384,6 +397,38 @@ inline std::vector<picture_case> picture_cases() {
              w.point(EMR_LINETO, 90, 50);
          },
          {{50, 47, kBlack}, {50, 53, kBlack}, {50, 40, kWhite}, {6, 50, kWhite}}},
+        {"pens of widths between whole pixels, drawn as wide as the nearest whole pixels",
+         [](writer& w) {
+             // A tenth: pens 11 and 26 units wide are 1.1 and 2.6 pixels.
+             w.value(EMR_SETMAPMODE, GDI_MM_ANISOTROPIC);
+             w.point(EMR_SETWINDOWEXTEX, 1000, 1000);
+             w.point(EMR_SETVIEWPORTEXTEX, 100, 100);
+             w.pen(1, GDI_PS_INSIDEFRAME, 11, kBlack);
+             w.select(1);
+             w.point(EMR_MOVETOEX, 100, 300);
+             w.point(EMR_LINETO, 900, 300);
+             w.pen(2, GDI_PS_SOLID, 26, kBlack);
+             w.select(2);
+             w.point(EMR_MOVETOEX, 100, 700);
+             w.point(EMR_LINETO, 900, 700);
+         },
+         {{50, 30, kBlack}, {50, 29, kWhite}, {50, 31, kWhite}, {50, 69, kBlack}, {50, 70, kBlack}, {50, 68, kWhite},
+          {50, 72, kWhite}}},
+        {"a geometric pen of the user's dash style, its lengths mapped as its width",
+         [](writer& w) {
+             // Half size: a pen 8 units wide is 4 pixels, dashes of 40 and
+             // gaps of 20 units are 20 and 10 pixels.
+             half_size_user_dashed_line(w, GDI_PS_GEOMETRIC | GDI_PS_USERSTYLE | GDI_PS_ENDCAP_FLAT, 8, {40, 20});
+         },
+         {{10, 50, kBlack}, {10, 48, kBlack}, {10, 44, kWhite}, {25, 50, kWhite}, {40, 50, kBlack}, {55, 50, kWhite},
+          {70, 50, kBlack}, {85, 50, kWhite}, {95, 50, kBlack}}},
+        {"a cosmetic pen of the user's dash style, in pixels whatever the mapping, its odd count run twice",
+         [](writer& w) {
+             // 10 on, 5 off, 5 on, then 10 off, 5 on, 5 off.
+             half_size_user_dashed_line(w, GDI_PS_USERSTYLE, 1, {10, 5, 5});
+         },
+         {{5, 50, kBlack}, {12, 50, kWhite}, {17, 50, kBlack}, {25, 50, kWhite}, {32, 50, kBlack}, {37, 50, kWhite},
+          {45, 50, kBlack}, {52, 50, kWhite}}},
         {"a dashed pen",
          [](writer& w) {
              w.value(EMR_SETBKMODE, GDI_TRANSPARENT);

@@ -56,8 +56,12 @@ class writer {
     void pen(uint32_t index, uint32_t style, int32_t width, gdi_color c) {
         record(EMR_CREATEPEN, {index, style, word(width), 0, c});
     }
-    void ext_pen(uint32_t index, uint32_t style, uint32_t width, gdi_color c) {
-        record(EMR_EXTCREATEPEN, {index, 0, 0, 0, 0, style, width, GDI_BS_SOLID, c, 0, 0});
+    // An extended pen of a solid brush, with the lengths of a user's dash
+    // style when given.
+    void ext_pen(uint32_t index, uint32_t style, uint32_t width, gdi_color c, const std::vector<uint32_t>& dashes = {}) {
+        std::vector<uint32_t> w{index, 0, 0, 0, 0, style, width, GDI_BS_SOLID, c, 0, uint32_t(dashes.size())};
+        w.insert(w.end(), dashes.begin(), dashes.end());
+        record(EMR_EXTCREATEPEN, w);
     }
     void brush(uint32_t index, uint32_t style, gdi_color c, uint32_t hatch = 0) {
         record(EMR_CREATEBRUSHINDIRECT, {index, style, c, hatch});

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -79,11 +80,15 @@ bool process_alive(pid_t pid) {
 
 }  // namespace
 
-int remove_stale_temps_beside(const std::filesystem::path& path) {
+bool process_running(int pid) {
+    return pid > 0 && process_alive(pid_t(pid));
+}
+
+std::vector<std::filesystem::path> stale_temps_beside(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> found;
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const std::string base = path.filename().string();
-    if (base.empty()) return 0;
-    int removed = 0;
+    if (base.empty()) return found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -92,8 +97,16 @@ int remove_stale_temps_beside(const std::filesystem::path& path) {
         // Only plain files: never a link or a folder of the same name.
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
+        found.push_back(it->path());
     }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+int remove_stale_temps_beside(const std::filesystem::path& path) {
+    int removed = 0;
+    for (const std::filesystem::path& temp : stale_temps_beside(path))
+        if (::unlink(temp.c_str()) == 0) ++removed;
     return removed;
 }
 

@@ -158,7 +158,27 @@ uint32_t gdi_dc::effective_pen_style() const {
     if (s >= GDI_PS_DASH && s <= GDI_PS_DASHDOTDOT && state_.pen.width > 1 && !(state_.pen.style & GDI_PS_GEOMETRIC))
         return GDI_PS_SOLID;
     if (s == GDI_PS_INSIDEFRAME) return GDI_PS_SOLID;
+    if (s == GDI_PS_USERSTYLE) return device_user_dashes().empty() ? GDI_PS_SOLID : GDI_PS_USERSTYLE;
     return s > GDI_PS_INSIDEFRAME ? GDI_PS_SOLID : s;
+}
+
+std::vector<double> gdi_dc::device_user_dashes() const {
+    const gdi_pen& p = state_.pen;
+    if ((p.style & GDI_PS_STYLE_MASK) != GDI_PS_USERSTYLE || p.user_style.empty()) return {};
+    const bool geometric = (p.style & GDI_PS_GEOMETRIC) != 0;
+    const double scale = geometric ? std::fabs(gdi_mapping_scale_x(state_.mapping)) : 1;
+    std::vector<double> out;
+    double total = 0;
+    // A pattern of an odd count runs twice, dashes and gaps changing places.
+    const size_t n = p.user_style.size() % 2 ? 2 * p.user_style.size() : p.user_style.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double d = std::min(double(p.user_style[i % p.user_style.size()]) * scale, 1e7);
+        out.push_back(d);
+        total += d;
+    }
+    // A pattern of nothing but empty lengths draws the line whole.
+    if (!(total > 0)) out.clear();
+    return out;
 }
 
 gdi_device_font gdi_dc::device_font() const {
@@ -601,6 +621,9 @@ bool gdi_dc::prepare_text_run(gdi_device_text& t, const gdi_device_font& font, c
         double sx = std::fabs(gdi_mapping_scale_x(state_.mapping));
         for (size_t i = 0; i < text.size(); ++i)
             t.advances.push_back(i < dx.size() ? dx[i] * sx : 0);
+    } else if (options & GDI_ETO_GLYPH_INDEX) {
+        engine.glyph_advances(t.font, text, t.advances);
+        t.advances.resize(text.size(), 0);
     } else {
         engine.advances(t.font, text, t.advances);
         t.advances.resize(text.size(), 0);
@@ -638,6 +661,7 @@ bool gdi_dc::prepare_text_run(gdi_device_text& t, const gdi_device_font& font, c
         t.rect = gdi_normalized(device_box(rect->left, rect->top, rect->right, rect->bottom));
     else
         t.options = 0;
+    t.options |= options & GDI_ETO_GLYPH_INDEX;
     if (update_position) {
         double move = (state_.text_align & GDI_TA_HORZ_MASK) == GDI_TA_CENTER  ? 0
                       : (state_.text_align & GDI_TA_HORZ_MASK) == GDI_TA_RIGHT ? -total

@@ -39,7 +39,7 @@ struct gdi_device_text {
     gdi_device_font font;
     gdi_font_metrics metrics;
     double angle = 0;      // degrees of the baseline, counterclockwise on the page
-    uint32_t options = 0;  // GDI_ETO_OPAQUE, GDI_ETO_CLIPPED
+    uint32_t options = 0;  // GDI_ETO_OPAQUE, GDI_ETO_CLIPPED, GDI_ETO_GLYPH_INDEX (text holds glyph numbers)
     gdi_rectf rect;        // the rectangle of those options
     double total_advance() const;
 };
@@ -167,6 +167,8 @@ class gdi_dc {
     // The texts in turn, each as text_out draws it, handed to the back end
     // together (a page's characters of one font): the same drawing.
     bool text_out_each(std::span<const gdi_text_at> texts);
+    // With GDI_ETO_GLYPH_INDEX among the options the text's units are glyph
+    // numbers of the font, advancing by the glyphs' own widths without dx.
     bool ext_text_out(int32_t x, int32_t y, uint32_t options, const gdi_rect* rect, std::u16string_view text,
                       std::span<const int32_t> dx = {});
     std::u16string decode_bytes(std::string_view bytes);
@@ -219,8 +221,13 @@ class gdi_dc {
     double device_pen_width() const;
     // The selected font mapped to device units.
     gdi_device_font device_font() const;
-    // The pen style that is drawn: wider pens of the dashed styles draw solid.
+    // The pen style that is drawn: wider pens of the dashed styles draw solid,
+    // and so does a user style without a length.
     uint32_t effective_pen_style() const;
+    // The dash and gap lengths of a GDI_PS_USERSTYLE pen, an even count of
+    // them: in device units for a geometric pen, in pixels of the device's
+    // one-pixel pen for a cosmetic one. Empty for other pens.
+    std::vector<double> device_user_dashes() const;
 
   protected:
     // Primitives in device coordinates. Back ends read the pen, brush, mix

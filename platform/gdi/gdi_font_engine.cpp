@@ -64,6 +64,11 @@ uint8_t gdi_font_engine::realised_charset(const gdi_device_font& font) {
     return GDI_SHIFTJIS_CHARSET;
 }
 
+void gdi_font_engine::glyph_advances(const gdi_device_font& font, std::u16string_view glyphs,
+                                     std::vector<double>& out) {
+    out.assign(glyphs.size(), metrics(font).ave_char_width);
+}
+
 namespace {
 
 constexpr char16_t kCp1252High[32] = {

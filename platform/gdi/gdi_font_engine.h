@@ -44,6 +44,10 @@ class gdi_font_engine {
     // for a face of the Windows Latin code page, GDI_SHIFTJIS_CHARSET for a
     // Japanese face. An engine without font files answers the last one.
     virtual uint8_t realised_charset(const gdi_device_font& font);
+    // The advance of each glyph of a text given as glyph numbers of the font
+    // the face resolves to (GDI_ETO_GLYPH_INDEX), in device units. An engine
+    // without font files answers the average character width.
+    virtual void glyph_advances(const gdi_device_font& font, std::u16string_view glyphs, std::vector<double>& out);
 };
 
 // Byte text of a face's character set as UTF-16: code page 932 for the

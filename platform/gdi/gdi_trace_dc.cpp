@@ -94,8 +94,14 @@ void gdi_trace_dc::device_line(gdi_pointf from, gdi_pointf to) {
 }
 
 void gdi_trace_dc::device_text(const gdi_device_text& t) {
-    std::string s =
-        "text " + pt(t.origin) + " \"" + ucs2_to_utf8(t.text) + "\" em=" + gdi_trace_number(t.metrics.em);
+    std::string shown;
+    if (t.options & GDI_ETO_GLYPH_INDEX) {
+        for (char16_t g : t.text)
+            shown += (shown.empty() ? "#" : " #") + std::to_string(unsigned(g));
+    } else {
+        shown = ucs2_to_utf8(t.text);
+    }
+    std::string s = "text " + pt(t.origin) + " \"" + shown + "\" em=" + gdi_trace_number(t.metrics.em);
     s += " advance=" + gdi_trace_number(t.total_advance()) + " color=" + hex6(text_color());
     if (t.angle != 0) s += " angle=" + gdi_trace_number(t.angle);
     lines.push_back(s);

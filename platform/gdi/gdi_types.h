@@ -76,6 +76,9 @@ enum : uint32_t {
     GDI_PS_DASHDOTDOT = 4,
     GDI_PS_NULL = 5,
     GDI_PS_INSIDEFRAME = 6,
+    // An extended pen's own dash lengths (gdi_pen::user_style).
+    GDI_PS_USERSTYLE = 7,
+    GDI_PS_ALTERNATE = 8,
     GDI_PS_STYLE_MASK = 0x0000000F,
     GDI_PS_ENDCAP_ROUND = 0x00000000,
     GDI_PS_ENDCAP_SQUARE = 0x00000100,
@@ -136,8 +139,10 @@ enum : uint32_t {
     GDI_TA_VERT_MASK = 24,
 };
 
-// Options of the text call with a rectangle.
-enum : uint32_t { GDI_ETO_OPAQUE = 2, GDI_ETO_CLIPPED = 4 };
+// Options of the text call with a rectangle. With GDI_ETO_GLYPH_INDEX the
+// text's units are glyph numbers of the font the face resolves to, not
+// characters.
+enum : uint32_t { GDI_ETO_OPAQUE = 2, GDI_ETO_CLIPPED = 4, GDI_ETO_GLYPH_INDEX = 0x10 };
 
 // Flags of the boxed text call.
 enum : uint32_t {
@@ -212,6 +217,10 @@ struct gdi_pen {
     uint32_t style = GDI_PS_SOLID;
     int32_t width = 0;  // logical units; 0 is the one-pixel cosmetic pen
     gdi_color color = 0;
+    // GDI_PS_USERSTYLE: the lengths of the dashes and the gaps between them
+    // in turn, in logical units for a geometric pen and in device pixels for
+    // a cosmetic one (the pattern runs twice when their count is odd).
+    std::vector<uint32_t> user_style = {};
     bool operator==(const gdi_pen&) const = default;
     bool is_null() const { return (style & GDI_PS_STYLE_MASK) == GDI_PS_NULL; }
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,12 @@ extern char** environ;
 
 child_process::~child_process() {
     if (pid_ > 0) cancel();
+    close_end_descriptor();
+}
+
+void child_process::close_end_descriptor() {
+    if (end_fd_ >= 0) ::close(end_fd_);
+    end_fd_ = -1;
 }
 
 int child_process::start(const fs::path& program, const std::vector<std::string>& args, std::string& msg) {
@@ -38,6 +45,13 @@ int child_process::start(const fs::path& program, const std::vector<std::string>
         return -1;
     }
     pid_ = pid;
+    close_end_descriptor();
+#ifdef SYS_pidfd_open
+    // The child is not reaped before poll() sees its end, so the id names
+    // this child (the descriptor is opened close-on-exec).
+    const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) end_fd_ = int(fd);
+#endif
     return 0;
 }
 
@@ -48,6 +62,7 @@ int child_process::poll(int& exit_code) {
     if (r == 0) return 0;
     if (r < 0 && errno == EINTR) return 0;
     pid_ = -1;
+    close_end_descriptor();
     if (r < 0) {
         exit_code = -1;
         return -1;
@@ -69,4 +84,5 @@ void child_process::cancel() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    close_end_descriptor();
 }

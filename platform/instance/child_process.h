@@ -28,7 +28,15 @@ class child_process {
     void cancel();
     bool running() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
+    // A descriptor that turns readable when the running program ends (its
+    // process descriptor), for a wait that sleeps until then; -1 when the
+    // system gives none (the waiter then polls). Valid until the program is
+    // reaped by poll() or cancel().
+    int end_descriptor() const { return end_fd_; }
 
   private:
+    void close_end_descriptor();
+
     pid_t pid_ = -1;
+    int end_fd_ = -1;
 };

@@ -284,9 +284,15 @@ TEST(BlockCommandsII, MergeUndoesInOneStep) {
     w.caret_in(FRAME_MONDAI, 2, 2);
     w.ctx().anchor_rec = anchor;
     ASSERT_TRUE(w.enabled(CMD_MERGE_BIG_PROBLEMS));
+    w.frame().update_bar_states();
+    EXPECT_FALSE(w.frame().isWindowModified());
     w.run(CMD_MERGE_BIG_PROBLEMS);
     EXPECT_TRUE(w.s.rec.numbers().empty()) << (w.s.rec.messages.empty() ? "" : w.s.rec.messages[0].text);
     EXPECT_NE(w.text().find("mondai-id=\"90000001\""), std::string::npos);
+    // The merged worksheet has the mark in the title.
+    w.frame().update_bar_states();
+    EXPECT_TRUE(w.frame().isWindowModified());
+    EXPECT_EQ(w.frame().windowTitle(), "無題[*] - VARNO Ver.2.1.1");
     w.run(CMD_EDIT_UNDO);
     EXPECT_EQ(w.text(), before);
 }

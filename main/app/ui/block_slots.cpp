@@ -271,7 +271,6 @@ void add_answer_field(CMainFrame& frame) {
     env.style = &merged;
     env.show = [](int n) { ShowMessage(n); };
     if (AddDaimonAnswerField(env, request) != 1) return;
-    e.flags().modified = 1;
     const bool sheet = v.work_mode == WORK_MODE_ANSWER_SHEET;
     v.RebuildPrint("", "", sheet ? DISPLAY_ANSWER_SHEET : v.display_state(),
                    sheet ? v.answer_style() : v.document_style());
@@ -340,7 +339,6 @@ void run_sub_frame_command(CMainFrame& frame, int mode) {
     }
     if (refused > 0) ShowMessage(refused);
     if (refused != 0) return;
-    e.flags().modified = 1;
     tables.FinishTableCommand(model, failure);
 }
 
@@ -629,7 +627,6 @@ void RegisterBlockCommands(CMainFrame& frame) {
             text_block ? CMD_INSERT_TEXT_BLOCK : CMD_INSERT_BIG_BLOCK, ROUTE_FRAME,
             [&frame, editing, text_block](int) {
                 if (!editing()) return;
-                frame.edit().flags().modified = 1;
                 block_command_host h = BlockCommandHost(frame);
                 text_block ? OnInsertTextBlock(h) : OnInsertLargeProblemBlock(h);
             },
@@ -648,7 +645,6 @@ void RegisterBlockCommands(CMainFrame& frame) {
         CMD_INSERT_SMALL_BLOCK, ROUTE_FRAME,
         [&frame, editing](int) {
             if (!editing()) return;
-            frame.edit().flags().modified = 1;
             block_command_host h = BlockCommandHost(frame);
             OnInsertSmallProblemBlock(h);
         },
@@ -721,7 +717,6 @@ void RegisterBlockCommands(CMainFrame& frame) {
             kind == BREAK_COLUMN ? CMD_INSERT_COLUMN_BREAK : CMD_INSERT_PAGE_BREAK, ROUTE_FRAME,
             [&frame, editing, kind](int) {
                 if (!editing()) return;
-                frame.edit().flags().modified = 1;
                 block_command_host h = BlockCommandHost(frame);
                 OnInsertBreak(h, kind);
             },
@@ -767,7 +762,6 @@ void RegisterBlockCommands(CMainFrame& frame) {
         h.caret_frame = info.frame_id;
         if (QComboBox* combo = v->print_name_combo(); combo && combo->currentIndex() >= 0)
             h.selected_print = combo->currentData().toInt();
-        h.modified = &e.flags().modified;
         h.confirm = [] { return ShowMessage(391, MSG_YES_NO) == ANSWER_YES; };
         h.print_at_caret = [&e](int32_t& index) { return FindPrintAtCaret(e.document(), index); };
         h.recompose = [&e] { return e.commands().Compose(); };

@@ -37,7 +37,7 @@ struct view_command {
             return doc.m_xmlText ? std::string_view(*doc.m_xmlText) : std::string_view{};
         };
         access.internal_text = [&doc] { return std::string_view(doc.m_internalXml); };
-        access.set_xml_text = [&doc](std::string_view t) { return doc.SetXmlText(t); };
+        access.set_xml_text = [this](std::string_view t) { return edit.commands().StoreCommandText(t); };
         // Paste and cut name a failed composition themselves (M0372 or
         // M0092, cut nothing): the view shows no message of its own.
         access.recompose = [this] { return edit.compose_for_command(); };

@@ -2,8 +2,9 @@
 // (the menu item and the bar button) runs the editor on a new figure part
 // of the caret's block and places what it leaves at the caret. The editor
 // is waited for with the window disabled and painting (`MathDialog`).
-// "関数・図形エディタで開く" (the figure context menu) runs it on the figure
-// the mouse chose and takes the edited part back.
+// "関数・図形エディタで開く" (the figure context menu) and a double click on
+// a figure run it on the figure the mouse chose and take the edited part
+// back. Each of these runs after the event that asked for it has returned.
 #pragma once
 
 #include <functional>
@@ -18,3 +19,7 @@ class FigureEditJob;
 std::function<int(const FigureEditJob&)> FigureEditorRunner(CMainFrame& frame);
 
 void RegisterFigureCommands(CMainFrame& frame);
+
+// True while a figure command is asked for and has not ended yet (it runs
+// after the event that asked for it).
+bool FigureEditPending(CMainFrame& frame);

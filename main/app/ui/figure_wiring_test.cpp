@@ -19,6 +19,7 @@
 #include "main/app/command_ids.h"
 #include "editors/control/boundary/zentrel_calls.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
@@ -31,6 +32,7 @@
 #include "platform/files/files_test_support.h"
 #include "platform/files/user_folders.h"
 #include "main/view/ui/dummy_view.h"
+#include "main/view/ui/editor_front.h"
 #include "main/view/ui/math_dialog.h"
 #include "main/view/ui/zentrel.h"
 #include "platform/emf/emf_recorder.h"
@@ -89,16 +91,15 @@ TEST_F(NewFigureCommand, TheEditorRunsWhileTheWindowWaitsAndTheFigureIsPlaced) {
             ++n;
         return n;
     }();
-    // The window is disabled while the editor runs (its events still run).
+    // The window is disabled while the editor runs (its events still run),
+    // greyed by a veil over the whole window.
     int during = -1;
     bool veiled = false;
-    QTimer::singleShot(0, &frame(), [&] {
+    veil_watch look([&](QWidget* veil) {
         during = frame().isEnabled() ? 1 : 0;
-        // Greyed by a veil over the whole window.
-        const QWidget* veil = frame().findChild<QWidget*>(kFigureEditorWaitVeil);
-        veiled = veil && veil->isVisibleTo(&frame()) && veil->geometry() == frame().rect();
+        veiled = veil->parentWidget() == &frame() && veil->geometry() == frame().rect();
     });
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     EXPECT_EQ(during, 0);
     EXPECT_TRUE(veiled);
     EXPECT_TRUE(frame().isEnabled());
@@ -126,7 +127,7 @@ TEST_F(NewFigureCommand, TheViewHasTheKeysAgainWhenTheEditorReturns) {
     QApplication::setActiveWindow(&frame());
     view().setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), &view());
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     ASSERT_NE(text().find("_frm002\" "), std::string::npos);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), &view());
@@ -144,13 +145,13 @@ TEST_F(NewFigureCommand, AnEditorEndingWithTwoOrMissingChangesNothing) {
     const std::string before = text();
     {
         scoped_env code("FIGURE_STAND_IN_EXIT", "2");
-        ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+        ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
         EXPECT_EQ(text(), before);
         EXPECT_FALSE(s->rec.shown(232));
     }
     fs::remove(frame().session().program_folder / "Korrin" / "Plexa");
     caret_in_problem();
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     EXPECT_TRUE(s->rec.shown(232));
     EXPECT_EQ(text(), before);
     EXPECT_TRUE(frame().isEnabled());
@@ -188,7 +189,7 @@ int attribute(const std::string& tag, const std::string& name) {
 TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep) {
     scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
     caret_in_problem();
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     const std::string id = "_frm002";
     const std::string placed = object_tag(text(), id);
     ASSERT_NE(placed.find("fw=\"5800\" fh=\"2900\""), std::string::npos) << placed;
@@ -198,7 +199,7 @@ TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep
     ASSERT_GE(formula, 0);
     frame().edit().flags().selected_object = formula;
     EXPECT_FALSE(frame().commands().query(CMD_OPEN_IN_FIGURE_EDITOR).enabled);
-    EXPECT_FALSE(frame().commands().execute(CMD_OPEN_IN_FIGURE_EDITOR));
+    EXPECT_FALSE(run_figure_command(frame(), CMD_OPEN_IN_FIGURE_EDITOR));
 
     const int figure = first_segment_of(ctx, FSEG_FIGURE);
     ASSERT_GE(figure, 0);
@@ -206,7 +207,7 @@ TEST_F(NewFigureCommand, AnExistingFigureIsOpenedEditedAndTakenBackAsOneUndoStep
     EXPECT_TRUE(frame().commands().query(CMD_OPEN_IN_FIGURE_EDITOR).enabled);
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
-        ASSERT_TRUE(frame().commands().execute(CMD_OPEN_IN_FIGURE_EDITOR));
+        ASSERT_TRUE(run_figure_command(frame(), CMD_OPEN_IN_FIGURE_EDITOR));
     }
     EXPECT_NE(logged().find("frm002.zqd\n"), std::string::npos) << logged();
     const std::string edited = object_tag(text(), id);
@@ -264,7 +265,7 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     caret_in_problem();
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     const std::string id = "_frm002";
     ASSERT_NE(object_tag(text(), id).find("fw=\"5800\" fh=\"2900\""), std::string::npos) << object_tag(text(), id);
     if (frame().edit().host().sync) frame().edit().host().sync();
@@ -277,6 +278,7 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
         QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+        ASSERT_TRUE(finish_figure_edit(frame()));
     }
     const std::string args = logged();
     EXPECT_NE(args.find("/e:"), std::string::npos) << args;
@@ -305,8 +307,9 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "4000,2000");
         open->trigger();
+        menu->close();
+        ASSERT_TRUE(finish_figure_edit(frame()));
     }
-    menu->close();
     EXPECT_NE(logged().find("frm002.zqd\n"), std::string::npos) << logged();
     const std::string again = object_tag(text(), id);
     EXPECT_GT(attribute(again, "fw"), attribute(edited, "fw")) << again;
@@ -411,7 +414,7 @@ TEST_F(NewFigureCommand, ThePlacedFigureIsDrawnInTheView) {
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     caret_in_problem();
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     if (frame().edit().host().sync) frame().edit().host().sync();
     view().repaint();
     const int at = figure_of_part(view().context(), 1);
@@ -426,7 +429,7 @@ TEST_F(EmptyPrintFigure, AFigureAtThePrintsTitleIsDrawnExportedAndKept) {
     // The figure goes into the title.
     ASSERT_TRUE(caret_in_title());
     ASSERT_TRUE(frame().commands().query(CMD_START_FIGURE_EDITOR).enabled);
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     if (frame().edit().host().sync) frame().edit().host().sync();
     view().repaint();
     const int figure = first_segment_of(view().context(), FSEG_FIGURE);
@@ -496,7 +499,7 @@ TEST_F(NewFigureCommand, AFigureEditedAgainAtItsSizeShowsItsNewPicture) {
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     caret_in_problem();
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     // The part's document, as the editor's command line named it.
     const std::string args = logged();
     const std::size_t e = args.find("/e:");
@@ -529,6 +532,7 @@ TEST_F(NewFigureCommand, AFigureEditedAgainAtItsSizeShowsItsNewPicture) {
 
     // A double click: the editor leaves its rectangle of the same size again.
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+    ASSERT_TRUE(finish_figure_edit(frame()));
     EXPECT_EQ(text(), placed);
     if (frame().edit().host().sync) frame().edit().host().sync();
     view().repaint();
@@ -546,7 +550,7 @@ TEST_F(NewFigureCommand, UndoAndRedoOfAFigureEditAtItsSizeShowTheirPictures) {
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     caret_in_problem();
-    ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     const std::string args = logged();
     const std::size_t e = args.find("/e:");
     ASSERT_NE(e, std::string::npos) << args;
@@ -579,6 +583,7 @@ TEST_F(NewFigureCommand, UndoAndRedoOfAFigureEditAtItsSizeShowTheirPictures) {
     ASSERT_GE(at, 0);
     const std::string placed = text();
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+    ASSERT_TRUE(finish_figure_edit(frame()));
     ASSERT_EQ(text(), placed);
     if (frame().edit().host().sync) frame().edit().host().sync();
     const int drawn = ink_over_figure();
@@ -598,4 +603,63 @@ TEST_F(NewFigureCommand, UndoAndRedoOfAFigureEditAtItsSizeShowTheirPictures) {
     ASSERT_EQ(read_file_nofollow(picture, bytes, msg), 0) << msg;
     EXPECT_EQ(bytes, edited_bytes);
     EXPECT_GT(ink_over_figure(), blank + 100) << "the view shows the edited picture again";
+}
+
+// A double click on the figure of an empty print's title opens the head's
+// own document (the first print's), the one the figure was made in.
+TEST_F(EmptyPrintFigure, ADoubleClickOnTheTitlesFigureOpensItsOwnDocument) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    ASSERT_TRUE(caret_in_title());
+    ASSERT_TRUE(frame().commands().execute(CMD_INSERT_TEXT_BLOCK));
+    ASSERT_TRUE(caret_in_title());
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
+    const fs::path document =
+        process_work_folder(frame().session().work_root) / "Printhead" / "001" / "QuestHead" / "frm001.zqd";
+    ASSERT_TRUE(fs::exists(document));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const int figure = first_segment_of(view().context(), FSEG_FIGURE);
+    ASSERT_GE(figure, 0);
+    fs::remove(log);
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
+        QTest::mouseDClick(&view(), Qt::LeftButton, {},
+                           view_centre_of(view(), view().context().segs[std::size_t(figure)]));
+        ASSERT_TRUE(finish_figure_edit(frame()));
+    }
+    EXPECT_NE(logged().find("/e:" + document.string() + "\n"), std::string::npos) << logged();
+    EXPECT_NE(logged().find("had:stand-in figure 2000,1000\n"), std::string::npos) << logged();
+    EXPECT_EQ(first_segment_of(view().context(), FSEG_FIGURE) >= 0, true);
+    EXPECT_NE(object_tag(text(), "92100001_frm001").find("fw=\"8600\""), std::string::npos)
+        << object_tag(text(), "92100001_frm001");
+}
+
+// While the editor runs, the waiting window is not closed (the edit would
+// be lost with it), and a click on its veil asks for the editor's window
+// in front of it.
+TEST_F(NewFigureCommand, TheWaitingWindowStaysOpenAndAClickOnItAsksForTheEditor) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    scoped_env wait_env("FIGURE_STAND_IN_WAIT", "1");
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    bool closed = true, shown_after = false;
+    int asked = -1;
+    veil_watch look([&](QWidget* veil) {
+        // Tried while the wait runs (the editor takes a second).
+        QTimer::singleShot(100, &frame(), [&, veil] {
+            const int before = editor_front_keeper::requests();
+            closed = frame().close();
+            shown_after = frame().isVisible();
+            QTest::mouseClick(veil, Qt::LeftButton, {}, veil->rect().center());
+            QApplication::processEvents();
+            asked = editor_front_keeper::requests() - before;
+        });
+    });
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(shown_after);
+    EXPECT_GE(asked, 1);
+    EXPECT_NE(text().find("_frm002\" "), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QUrl>
 
@@ -202,6 +203,9 @@ void file_commands::prepare_document_env() {
         return view->BuildAnswerSheetText(out, id, style, msg);
     };
     p.prepare_opened = PrepareOpenedText;
+    p.try_opened = [view](const std::string& text, const varno_style& style, mondai_array& opened) {
+        return view->TryOpenedDocument(text, style, opened);
+    };
     p.set_progress_range = [this](int32_t high) { frame_.SetProgressRange(high); };
     p.set_progress = [this](int32_t at) { frame_.SetProgressPos(at); };
     doc.env.add_recent_file = [this](const std::u16string& path, const std::u16string& name) {
@@ -224,8 +228,11 @@ void file_commands::attach(command_table& t) {
     t.add(CMD_FILE_EXPORT_PDF, ROUTE_FRAME, [this](int) {
         if (ExportPdf() == 1) RecordIssueHistory(ISSUE_PDF);
     }, file_rule);
+    // The converter is waited for after the menu's event has returned.
     t.add(CMD_FILE_EXPORT_DOCX, ROUTE_FRAME, [this](int) {
-        if (ExportDocx() == 1) RecordIssueHistory(ISSUE_DOCX);
+        QTimer::singleShot(0, this, [this] {
+            if (ExportDocx() == 1) RecordIssueHistory(ISSUE_DOCX);
+        });
     }, [this](int, command_state& st) {
         st.enabled = frame_.view()->work_mode != WORK_MODE_MYDB && DocxConverterPresent(frame_.session().program_folder);
     });
@@ -439,7 +446,6 @@ void file_commands::restore_after_save(std::string kept_text) {
 
 int file_commands::write_package(const fs::path& target, bool alternate_text) {
     prepare_document_env();
-    RemoveSaveLeftovers(target);
     std::string kept;
     if (!prepare_save_form(true, kept, alternate_text)) {
         restore_after_save(kept);
@@ -450,6 +456,9 @@ int file_commands::write_package(const fs::path& target, bool alternate_text) {
     QApplication::restoreOverrideCursor();
     restore_after_save(std::move(kept));
     if (r == 1) {
+        // The package holds the latest save: what killed saves left beside
+        // it is older.
+        SettleWorksheetLeftovers(target);
         frame_.worksheet_path = target.string();
         frame_.edit().flags().modified = 0;
         frame_.view()->worksheet_held = 1;
@@ -614,22 +623,24 @@ int file_commands::ExportDocx() {
         if (child.start(program, DocxArguments(work, chosen), msg) != 0) {
             ShowMessage(392);
         } else {
-            // The wait keeps the window painted; its Cancel ends the converter.
+            // The wait keeps the window painted and sleeps until the
+            // converter ends; its Cancel ends the converter.
             converting_ = true;
             cancel_conversion_ = false;
+            const QPointer<CMainFrame> alive(&frame_);
             QProgressDialog wait(QString::fromUtf8(kDocxWaitText), "キャンセル", 0, 0, &frame_);
             wait.setWindowModality(Qt::WindowModal);
             wait.setMinimumDuration(500);
+            child_end_wait ended(child);
+            conversion_wait_ = &ended;
+            connect(&wait, &QProgressDialog::canceled, &ended, [&ended] { ended.quit(); });
             int code = -1;
-            while (child.poll(code) == 0) {
-                if (wait.wasCanceled() || cancel_conversion_) {
-                    child.cancel();
-                    code = -1;
-                    break;
-                }
-                QApplication::processEvents(QEventLoop::AllEvents, 50);
-                ::usleep(20000);
+            if (ended.run(code) != 1) {
+                if (child.running()) child.cancel();
+                code = -1;
             }
+            if (!alive) return 0;
+            conversion_wait_ = nullptr;
             converting_ = false;
             const bool cancelled = wait.wasCanceled() || cancel_conversion_;
             wait.close();
@@ -744,11 +755,12 @@ void file_commands::BackupTick() {
         return;
     }
     prepare_document_env();
-    RemoveSaveLeftovers(ucs2_to_utf8(doc.m_packagePath));
     std::string kept;
     if (prepare_save_form(true, kept, true)) {
         const int32_t modified = doc.m_modified;
-        doc.BackupPackage();
+        // What killed saves left beside the package and its backup is
+        // settled once the backup holds the latest state.
+        if (doc.BackupPackage() == 1) SettleWorksheetLeftovers(ucs2_to_utf8(doc.m_packagePath));
         doc.m_modified = modified;
     }
     restore_after_save(std::move(kept));

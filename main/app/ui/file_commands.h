@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "main/app/ui/common/child_wait.h"
+
 class CMainFrame;
 class CPrintDoc;
 class CSearchMain;
@@ -85,7 +87,10 @@ class file_commands : public QObject {
     QTimer& backup_timer() { return backup_; }
     // The docx converter run, for the tests: while it runs.
     bool converting() const { return converting_; }
-    void CancelConversion() { cancel_conversion_ = true; }
+    void CancelConversion() {
+        cancel_conversion_ = true;
+        if (conversion_wait_) conversion_wait_->quit();
+    }
 
     // True when this instance holds a worksheet (problems on it or a package).
     bool holds_worksheet() const;
@@ -116,6 +121,7 @@ class file_commands : public QObject {
     int exit_question_ = 0;
     bool converting_ = false;
     bool cancel_conversion_ = false;
+    child_end_wait* conversion_wait_ = nullptr;  // while the converter is waited for
     std::string previous_path_;
     // The style copy kept across a save.
     struct saved_style;

@@ -660,7 +660,9 @@ TEST_F(FileCommands, DocxWithTheTestConverter) {
     EXPECT_TRUE(frame().commands().query(CMD_FILE_EXPORT_DOCX).enabled);
     const fs::path docx = out.root / "sheet.docx";
     save_to = docx.string();
+    // The export runs after the event that asked for it.
     frame().commands().execute(CMD_FILE_EXPORT_DOCX);
+    QApplication::processEvents();
     const fs::path work = process_work_folder(frame().session().work_root);
     EXPECT_EQ(read_whole(converter.parent_path() / "args"),
               "/src:" + work.string() + "\n/dst:" + docx.string() + "\n/collabo\n");
@@ -677,6 +679,7 @@ TEST_F(FileCommands, DocxWithTheTestConverter) {
     fs::remove_all(converter.parent_path() / "tree");
     s->rec.clear();
     frame().commands().execute(CMD_FILE_EXPORT_DOCX);
+    QApplication::processEvents();
     ASSERT_EQ(s->rec.messages.size(), 1u);
     EXPECT_NE(s->rec.messages[0].text.find("5"), std::string::npos);
     EXPECT_EQ(history_kinds(), "4:2\n");

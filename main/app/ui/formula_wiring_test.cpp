@@ -4,6 +4,9 @@
 // the formula host runs it after the edit.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QMoveEvent>
 #include <QTest>
 #include <QResizeEvent>
@@ -17,6 +20,7 @@
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/database/catalogue.h"
@@ -399,4 +403,70 @@ TEST_F(FormulaReimport, AnEmptiedNewFormulaIsNotPlaced) {
     EXPECT_EQ(view().document_text()->find("_frm002"), std::string::npos);
     EXPECT_EQ(*view().document_text(), before);
     EXPECT_TRUE(formula_part_files(part).empty());
+}
+
+namespace {
+
+// The dark pixels the formula control's window shows.
+int control_ink(DummyView& view) {
+    QWidget* w = view.formula_window();
+    if (!w || !w->isVisible()) return -1;
+    const QImage shot = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 96;
+    return dark;
+}
+
+}  // namespace
+
+// "数式を編集" from the formula's context menu, chosen with the mouse, opens
+// the control on the formula itself, as a double click does: the control
+// shows its ink, and the part edited is the formula's own.
+TEST_F(FormulaReimport, TheContextMenusEditOpensTheFormulaAsADoubleClickDoes) {
+    ASSERT_EQ(view().CreateFormulaControl(), 1);
+    view().m_bEditEnabled = 1;
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    frame().activateWindow();
+    QApplication::setActiveWindow(&frame());
+    view().setFocus(Qt::OtherFocusReason);
+    // The window's own move and size come first (they end an open edit).
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    view().repaint();
+    const auto formula_centre = [&] {
+        if (frame().edit().host().sync) frame().edit().host().sync();
+        view().PlaceWaitingPages();
+        fcmini_ctx& ctx = view().context();
+        for (int i = 0; i < ctx.seg_count; ++i)
+            if (ctx.segs[std::size_t(i)].kind == FSEG_FORMULA) return view_centre_of(view(), ctx.segs[std::size_t(i)]);
+        return QPoint(-1, -1);
+    };
+    // By a double click.
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, formula_centre());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().formula_editing(); }, 5000));
+    QApplication::processEvents();
+    const int by_double_click = control_ink(view());
+    const fs::path part = view().formula_control()->state.part_folder / view().formula_control()->state.document_name;
+    EXPECT_GT(by_double_click, 20);
+    view().CancelFormulaEdit();
+    ASSERT_FALSE(view().formula_editing());
+    view().repaint();
+
+    // By the context menu's 数式を編集, clicked.
+    QTest::mouseClick(&view(), Qt::RightButton, {}, formula_centre());
+    QMenu* menu = nullptr;
+    for (QMenu* m : view().findChildren<QMenu*>())
+        if (m->objectName() == "266" && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* edit = menu->findChild<QAction*>("33077");
+    ASSERT_TRUE(edit && edit->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().formula_editing(); }, 5000));
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    EXPECT_TRUE(view().formula_editing());
+    EXPECT_EQ(view().formula_control()->state.part_folder / view().formula_control()->state.document_name, part);
+    EXPECT_GT(control_ink(view()), by_double_click / 2) << by_double_click;
+    view().CancelFormulaEdit();
 }

@@ -13,11 +13,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 #include "main/app/app_folders.h"
 #include "main/compose/caret_stops.h"
@@ -749,10 +751,11 @@ void CMainFrame::update_bar_states() {
 
 void UpdateWindowTitle(CMainFrame& frame) {
     file_commands& files = frame.files();
-    const QString title = QString::fromStdString(MainWindowTitle(ucs2_to_utf8(files.document().m_packagePath)));
+    const bool modified = files.worksheet_modified();
+    const QString title =
+        QString::fromStdString(MainWindowTitle(ucs2_to_utf8(files.document().m_packagePath), modified));
     if (frame.windowTitle() != title) frame.setWindowTitle(title);
     if (!title.contains("[*]")) return;
-    const bool modified = files.worksheet_modified();
     if (frame.isWindowModified() != modified) frame.setWindowModified(modified);
 }
 
@@ -771,8 +774,10 @@ void CMainFrame::BuildRecentFilesMenu() {
         QAction* at = items[kRecentFilesPosition];
         if (at->menu() || at->text() == kRecentFilesEmptyText) {
             file_menu_->removeAction(at);
+            // The submenu goes with its entries (and the item standing for
+            // it) once the event that rebuilt it has returned.
             if (at->menu()) at->menu()->deleteLater();
-            delete at;
+            else delete at;
         }
     }
     recent_menu_ = nullptr;
@@ -789,7 +794,8 @@ void CMainFrame::BuildRecentFilesMenu() {
         a->setData(e.command);
         a->setObjectName(QString::number(e.command));
         const int id = e.command;
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        // The opening runs after the menu has closed: it rebuilds this menu.
+        connect(a, &QAction::triggered, this, [this, id] { QTimer::singleShot(0, this, [this, id] { OnCommand(id); }); });
     }
     tips_->watch(recent_menu_);
     file_menu_->insertMenu(before, recent_menu_);
@@ -833,15 +839,25 @@ void CMainFrame::OnRecentFile(int id) {
 }
 
 void CMainFrame::OnFileNew() {
+    // One new window at a time: until the instance started last answers in
+    // the registry (at most 30 seconds), a second press starts none. The
+    // window goes on meanwhile; it does not wait for the other program.
+    if (new_instance_pid_ != 0) return;
     int pid = 0;
     std::string msg;
     if (start_program(running_program_path(), {"/n"}, pid, msg) < 0) return;
-    // Waits (at most 30 seconds) until the new instance answers in the registry.
-    for (int i = 0; i < 300; ++i) {
+    new_instance_pid_ = pid;
+    auto* poll = new QTimer(this);
+    poll->setInterval(100);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    connect(poll, &QTimer::timeout, this, [this, poll, started, pid] {
         const auto running = list_running_instances(session_.runtime_folder);
-        if (std::find(running.begin(), running.end(), pid) != running.end()) break;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
-    }
+        if (std::find(running.begin(), running.end(), pid) == running.end() && started->elapsed() < 30000) return;
+        new_instance_pid_ = 0;
+        poll->deleteLater();
+    });
+    poll->start();
 }
 
 // --- Zoom.

@@ -192,4 +192,5 @@ class CMainFrame : public QMainWindow {
     CLockBar* paragraph_bar_ = nullptr;
     int closing_ = 0;
     int zoom_marked_ = -1;  // the zoom menu entry carrying the check mark
+    int new_instance_pid_ = 0;  // the new window on its way (新規)
 };

@@ -11,6 +11,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/file_paths.h"
 #include "main/app/message_box.h"
+#include "main/app/recent_files.h"
 #include "main/app/status_layout.h"
 #include "main/app/ui/common/bar_controls.h"
 #include "main/app/ui/common/edit_controls.h"
@@ -21,6 +22,8 @@
 #include "main/compose/fonts.h"
 #include "main/database/database_convert.h"
 #include "main/database/ui/database_manage_dialog.h"
+#include "main/document/package_files.h"
+#include "main/document/package_leftovers.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/instance/instance_registry.h"
 #include "platform/text/encoding.h"
@@ -104,9 +107,18 @@ int CmarloApp::InitInstance() {
     if (session.run_checks(args_, hooks) == 0 || data_area_deleted_) return 0;
     set_paste_work_folder(process_work_folder(session.work_root));
     session.setup_settings();
-    // Saves killed mid-write left their temporary files beside the recent
-    // worksheets.
-    for (const recent_file_entry& e : session.settings.history) RemoveSaveLeftovers(e.path);
+    // Saves killed mid-write left their packages under temporary names
+    // beside the targets the notes of those programs name and beside the
+    // recent worksheets: a save that is the only copy becomes its file, and
+    // the recent files offer it.
+    bool offered = false;
+    for (const fs::path& target : TakeOrphanedSaveNotes(data_folder(session.data_root)))
+        if (SettleWorksheetLeftovers(target, false) && !IsBackupPath(target)) {
+            AddRecentFile(session.settings, target.string(), target.filename().string());
+            offered = true;
+        }
+    if (offered) session.write_settings();
+    for (const recent_file_entry& e : session.settings.history) SettleWorksheetLeftovers(e.path);
     // Steps 12 to 14: the main window, placed as it was left.
     frame_ = std::make_unique<CMainFrame>(session);
     // Worksheets of the command line and of other programs of the user.

@@ -1,9 +1,11 @@
 #include "main/app/ui/mydb_wiring.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <cstdio>
 #include <memory>
 
 #include "main/app/answer_sheet_rules.h"
@@ -15,6 +17,7 @@
 #include "main/app/ui/main_frame.h"
 #include "main/app/ui/navi_space.h"
 #include "main/document/print_doc.h"
+#include "main/document/problem_lookups.h"
 #include "main/compose/part_paths.h"
 #include "main/mydb/last_values.h"
 #include "main/mydb/manage_list.h"
@@ -194,8 +197,10 @@ void mydb_wiring::OnRegisterToMydb() {
     block_placement_due_ = false;
     CMydbQuestProperty sheet(sheet_env(2), &frame_);
     sheet_ = &sheet;
+    const QPointer<DummyView> shown(&view);
     sheet.exec();
     sheet_ = nullptr;
+    if (!shown) return;
     // The registered problem's frames carry their new ids, which the caret's
     // own restoration cannot find: the rebuild puts it into the block again.
     if (block_placement_due_) {
@@ -221,9 +226,20 @@ void mydb_wiring::put_into_worksheet(quest_register& reg) {
     const int32_t index =
         ReplaceWorksheetProblem(env, reg.sheet.written.source_number, reg.sheet.written.new_number, record);
     if (index >= 0) CopyMydbQuestInfo(frame_.problems().entries[std::size_t(index)].mydb, record);
-    // The prepared worksheet (the problem's ids rewritten) is the document.
-    std::string document = ucs2_to_utf8(reg.sheet.written.document);
+    // The worksheet as it is, the registered problem's ids and the names of
+    // its parts rewritten, is the document: the new problem stands in the
+    // old one's place and nothing else changes (the breaks and sources the
+    // problem file left out stay in the worksheet, its prints and other
+    // problems included).
     edit_wiring& edit = frame_.edit();
+    std::string document = edit.document().m_xmlText ? *edit.document().m_xmlText
+                                                      : ucs2_to_utf8(reg.sheet.written.document);
+    if (edit.document().m_xmlText) {
+        char from[16], to[16];
+        std::snprintf(from, sizeof from, "%08d", reg.sheet.written.source_number);
+        std::snprintf(to, sizeof to, "%08d", reg.sheet.written.new_number);
+        RenameProblemId(document, from, to);
+    }
     edit.commands().ApplyEdit(document, 0);
     if (page) {
         page->UpdateItemLabels();

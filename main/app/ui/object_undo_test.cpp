@@ -16,6 +16,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/block_window_test_support.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/insert_wiring.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
@@ -85,7 +86,7 @@ TEST(ObjectUndo, TheFiguresFilesFollowUndoAndRedo) {
     caret_place(ctx.caret_rec, ctx, formula - 1, 2);
     const std::string before_new = text();
     ASSERT_TRUE(figure_part_files(work, "frm002").empty());
-    ASSERT_TRUE(frame.commands().execute(CMD_START_FIGURE_EDITOR));
+    ASSERT_TRUE(run_figure_command(frame, CMD_START_FIGURE_EDITOR));
     const std::string id = "_frm002";
     const std::string placed = stored_object_tag(text(), id);
     ASSERT_NE(placed.find("fw=\"5800\" fh=\"2900\""), std::string::npos) << placed;
@@ -100,7 +101,7 @@ TEST(ObjectUndo, TheFiguresFilesFollowUndoAndRedo) {
     frame.edit().flags().selected_object = figure;
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "3000,1500");
-        ASSERT_TRUE(frame.commands().execute(CMD_OPEN_IN_FIGURE_EDITOR));
+        ASSERT_TRUE(run_figure_command(frame, CMD_OPEN_IN_FIGURE_EDITOR));
     }
     const std::string edited = stored_object_tag(text(), id);
     ASSERT_NE(edited, placed);

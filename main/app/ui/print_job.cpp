@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -58,7 +60,9 @@ bool choose_printer(QPrinter& printer, int page_count, QWidget* parent) {
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     }
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return dlg.exec() == QDialog::Accepted;
+    const QPointer<QWidget> owner(parent);
+    const bool chosen = dlg.exec() == QDialog::Accepted;
+    return chosen && (!parent || owner);
 }
 
 // The geometry of the printer: its resolution and the printable area's
@@ -215,11 +219,18 @@ int print_job::PrintWorksheet() {
     drawn.clear();
     QPainter painter;
     bool ok = painter.begin(&p);
+    // The window paints between pages; the view drawn from must still be
+    // there afterwards.
+    const QPointer<DummyView> shown(&view);
     for (std::size_t i = 0; ok && i < pages.size(); ++i) {
         if (i > 0) ok = p.newPage();
         if (ok) ok = view.DrawPrinterPage(painter, pages[i], g.scale, g.line_unit, g.origin_x, g.origin_y) == 0;
         if (ok) drawn.push_back(pages[i]);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!shown) {
+            p.abort();
+            return 0;
+        }
     }
     if (painter.isActive() && !painter.end()) ok = false;
     frame_.StepProgress(1);
@@ -259,6 +270,7 @@ int print_job::PrintAllProblems() {
     drawn.clear();
     QPainter painter;
     bool ok = painter.begin(&p);
+    const QPointer<DummyView> shown(&view);
     bool first_page = true;
     std::string failed_id;
     for (std::size_t i = 0; ok && i < problems.entries.size(); ++i) {
@@ -290,6 +302,10 @@ int print_job::PrintAllProblems() {
             if (ok) drawn.push_back(int(i) * 1000 + n);
         }
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!shown) {
+            p.abort();
+            return 0;
+        }
     }
     if (painter.isActive() && !painter.end()) ok = false;
     for (std::size_t k = 0; k < problems.entries.size() && k < positions.size(); ++k)
@@ -322,7 +338,9 @@ bool print_job::eventFilter(QObject* watched, QEvent* event) {
                     frame_.view() && frame_.view()->work_mode == WORK_MODE_PROBLEM_SELECTION && watched->isWidgetType() &&
                     static_cast<QWidget*>(watched)->window() == &frame_) {
                     keys_down_.clear();
-                    PrintAllProblems();
+                    // The job asks and shows the print dialog: it runs after
+                    // the key's event has returned.
+                    QTimer::singleShot(0, this, [this] { PrintAllProblems(); });
                     return true;
                 }
             }

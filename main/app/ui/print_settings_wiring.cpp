@@ -495,7 +495,7 @@ edit_document_access print_settings_wiring::document_access() {
     edit_document_access a;
     a.xml_text = [&doc] { return doc.m_xmlText ? std::string_view(*doc.m_xmlText) : std::string_view(); };
     a.internal_text = [&doc] { return std::string_view(doc.m_internalXml); };
-    a.set_xml_text = [&doc](std::string_view text) { return doc.SetXmlText(text); };
+    a.set_xml_text = [this](std::string_view text) { return frame_.edit().commands().StoreCommandText(text); };
     a.recompose = [this] { return frame_.edit().commands().Compose(); };
     a.rebuild = [this](std::string&) {
         DummyView& view = *frame_.view();

@@ -23,6 +23,7 @@
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
@@ -181,7 +182,7 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
     frame().session().program_folder = programs;
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "20000,3000");
-        ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+        ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     }
     frame().session().program_folder = kept;
     const std::string figure = part_tag(text(), "_frm003");

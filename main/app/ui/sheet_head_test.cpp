@@ -42,7 +42,6 @@ struct dup_window : head_window {
         h.doc_kind = view().context().doc_mode;
         h.caret_frame = block_of(FRAME_PTHEADER);
         h.selected_print = 1;
-        h.modified = &edit().flags().modified;
         h.confirm = [] { return ShowMessage(391, MSG_YES_NO) == ANSWER_YES; };
         h.print_at_caret = [this](int32_t& index) { return FindPrintAtCaret(edit().document(), index); };
         h.recompose = [this] { return edit().commands().Compose(); };

@@ -23,6 +23,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/common/num_controls.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/sample_parts_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
@@ -378,7 +379,7 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
         if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) xs.push_back(seg(i).drawn_x);
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "6000,1500");
-        ASSERT_TRUE(frame().commands().execute(CMD_START_FIGURE_EDITOR));
+        ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
     }
     view().repaint();
     const int figure = last_of_kind(FSEG_FIGURE);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include "main/app/clipboard_commands.h"
 #include "main/app/command_ids.h"
@@ -92,7 +93,12 @@ void fill(QMenu* into, const menu_item& item, CMainFrame& frame) {
             a->setData(c.id);
             a->setObjectName(QString::number(c.id));
             const int id = c.id;
-            QObject::connect(a, &QAction::triggered, &frame, [&frame, id] { frame.OnCommand(id); });
+            // The command runs once the menu has closed and its own code
+            // has returned: a command that waits (a dialog, the figure
+            // editor) runs the window's events, in which the menu goes.
+            QObject::connect(a, &QAction::triggered, &frame, [&frame, id] {
+                QTimer::singleShot(0, &frame, [&frame, id] { frame.OnCommand(id); });
+            });
         }
     }
 }

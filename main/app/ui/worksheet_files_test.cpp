@@ -135,8 +135,12 @@ struct WorksheetFiles : ::testing::Test {
 // dialogs start in the file's folder with its name.
 TEST_F(WorksheetFiles, TheTitleAndTheSaveDialogsNameTheWorksheetsFile) {
     start();
-    issue_two();
     EXPECT_EQ(frame().windowTitle(), "VARNO Ver.2.1.1");
+    issue_two();
+    // Changed before it has a file: untitled, with the mark.
+    EXPECT_TRUE(wait_until([&] { return frame().windowTitle() == "無題[*] - VARNO Ver.2.1.1"; }))
+        << frame().windowTitle().toStdString();
+    EXPECT_TRUE(frame().isWindowModified());
     const fs::path package = out.root / "二次関数.vnus";
     ASSERT_EQ(save_as(package), 1);
     EXPECT_EQ(frame().windowTitle(), "二次関数.vnus[*] - VARNO Ver.2.1.1");

@@ -1,6 +1,7 @@
 #include "main/database/ui/database_history_page.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -102,8 +103,10 @@ void CDatabaseManageHistory::OnDeleteHistory() {
         }
     }
     progress_->setValue(100);
+    const QPointer<CDatabaseManageHistory> self(this);
     pause_painted(env_.end_pause_ms);
     QApplication::restoreOverrideCursor();
+    if (!self) return;
     if (failed) {
         ShowMessage(219);
         return enable(true);

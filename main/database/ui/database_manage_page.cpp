@@ -1,6 +1,7 @@
 #include "main/database/ui/database_manage_page.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -225,8 +226,10 @@ void CDatabaseManage::begin_work() {
 }
 
 void CDatabaseManage::end_work() {
+    const QPointer<CDatabaseManage> self(this);
     pause_painted(env_.end_pause_ms);
     QApplication::restoreOverrideCursor();
+    if (!self) return;
     reenable_.start(100);
     busy = false;
     OnInitDialog();
@@ -247,7 +250,11 @@ void CDatabaseManage::OnInstall() {
     progress_->setValue(100);
     busy = true;
     manage_result result;
+    // The window paints while the books install: the page must still be
+    // there when the installing returns.
+    const QPointer<CDatabaseManage> self(this);
     const bool installed = ::OnInstall(request, callbacks(), result) == 0;
+    if (!self) return;
     status_->clear();
     progress_->setValue(1000);
     selected_books += result.selected_books;
@@ -292,7 +299,9 @@ void CDatabaseManage::OnDeleteBooks() {
     manage_callbacks cb = callbacks();
     cb.other_instances = nullptr;  // asked above, before M0153
     manage_result result;
+    const QPointer<CDatabaseManage> self(this);
     ::OnDeleteBooks(env_.root, books, cb, result);
+    if (!self) return;
     progress_->setValue(100);
     end_work();
 }

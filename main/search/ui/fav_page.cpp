@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -250,7 +251,9 @@ void CQuestFav::context_menu(const QPoint& at) {
     QAction* label = menu.addAction(QStringLiteral("ラベルを追加する"));
     menu.addSeparator();
     QAction* property = menu.addAction(QStringLiteral("問題プロパティ"));
+    const QPointer<CQuestFav> alive(this);
     QAction* chosen = menu.exec(list_->viewport()->mapToGlobal(at));
+    if (!alive) return;
     if (chosen == issue) OnIssueSelected();
     if (chosen == remove) OnDeleteSelected();
     if (chosen == label) OnAddLabel();

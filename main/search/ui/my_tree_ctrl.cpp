@@ -6,6 +6,8 @@
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
+#include <QPointer>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -180,10 +182,15 @@ void CMyTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     ContextTreeItem = handle_of(item);
     setCurrentItem(item);
     QMenu* menu = BuildContextMenu(ContextTreeItem, this);
+    const QPointer<CMyTreeCtrl> alive(this);
     QAction* chosen = menu->exec(event->globalPos());
+    if (!alive) return;
     const tree_handle h = ContextTreeItem;
+    const int id = chosen && chosen->isEnabled() ? chosen->data().toInt() : 0;
     menu->deleteLater();
-    if (chosen && chosen->isEnabled()) emit command(chosen->data().toInt(), h);
+    // The command (a dialog, the worksheet rebuilt) runs once this event
+    // has returned.
+    if (id != 0) QTimer::singleShot(0, this, [this, id, h] { emit command(id, h); });
 }
 
 void CMyTreeCtrl::startDrag(Qt::DropActions) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -304,7 +305,9 @@ CQuestResult::CQuestResult(quest_state& q, QWidget* parent) : QWidget(parent), q
         QAction* add = menu.addAction(QStringLiteral("お気に入りに追加する"));
         menu.addSeparator();
         QAction* property = menu.addAction(QStringLiteral("問題プロパティ"));
+        const QPointer<QTreeWidget> alive(tree_);
         QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at));
+        if (!alive) return;
         if (chosen == add) AddToFavourites(item);
         if (chosen == property) OnProperties(item);
         if (chosen != one) return;

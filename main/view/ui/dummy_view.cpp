@@ -303,7 +303,7 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
                        &m_internalFrames, changed, scanned ? &hint : nullptr) != 0) {
         m_composedSerial = 0;
         m_ctx.edited_frames.clear();  // they were this text's against the last composed
-        ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
+        if (!m_trying) ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
         return -1;
     }
     if (scanned) {
@@ -401,7 +401,7 @@ int DummyView::store_document(const std::string& text, bool report) {
         return report ? -1 : code;
     }
     m_shownKind = kind;
-    emit document_stored();
+    if (!m_trying) emit document_stored();
     return 0;
 }
 

@@ -160,6 +160,12 @@ class DummyView : public BaseView {
     // Shows an opened worksheet: its style and text composed in print
     // editing, the problems marked as built. 0, or -1 after the message.
     int ShowOpenedDocument(const std::string& text, const varno_style& style);
+    // Whether an opened worksheet's text composes as ShowOpenedDocument
+    // would compose it, before the worksheet is taken: composed with the
+    // style and the opened problems (whose parts it names) in the print
+    // view without a message, then the view is as it was (its text, style,
+    // problems and composition). 0 when it composes.
+    int TryOpenedDocument(const std::string& text, const varno_style& style, mondai_array& opened);
 
     // --- Page cache and painting.
     void UpdateDisplay();
@@ -579,6 +585,9 @@ class DummyView : public BaseView {
     // (0 after a failed one): a store after an edit recomposes from it.
     uint64_t m_composedSerial = 0;
     bool m_storedContentsOnly = false;
+    // An opened worksheet tried (TryOpenedDocument): no message, and no one
+    // told of a stored worksheet.
+    bool m_trying = false;
     varno_style m_style, m_answerStyle, m_editedStyle, m_savedStyle;
     int32_t m_namedStyle = 0;
     int32_t m_shownKind = 0;

@@ -59,6 +59,35 @@ int DummyView::DrawPrinterPage(QPainter& painter, int n, float scale, int32_t li
     return first >= 0 ? 0 : -1;
 }
 
+int DummyView::TryOpenedDocument(const std::string& text, const varno_style& style, mondai_array& opened) {
+    // A view that shows nothing yet has nothing to keep: the opening's own
+    // composition decides.
+    if (!m_xmlText) return 0;
+    std::string msg;
+    varno_style kept;
+    copy_varno_style(kept, m_style, msg);
+    int32_t* shown = m_host.settings ? &m_host.settings->CurrentView : nullptr;
+    const int32_t shown_before = shown ? *shown : 0;
+    const std::string before = *m_xmlText;
+    copy_varno_style(m_style, style, msg);
+    if (shown) *shown = DISPLAY_PRINT;
+    m_trying = true;
+    m_ctx.full_recompose = 1;
+    // The parts of the opened worksheet are found through its problems.
+    std::swap(m_problems, opened);
+    const int r = store_document(text, false);
+    std::swap(m_problems, opened);
+    copy_varno_style(m_style, kept, msg);
+    if (shown) *shown = shown_before;
+    // The shown worksheet composed again (a failed store did that itself).
+    if (r == 0) {
+        m_ctx.full_recompose = 1;
+        store_document(before, false);
+    }
+    m_trying = false;
+    return r == 0 ? 0 : -1;
+}
+
 int DummyView::ShowOpenedDocument(const std::string& text, const varno_style& style) {
     std::string msg;
     copy_varno_style(m_style, style, msg);

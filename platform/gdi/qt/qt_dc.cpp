@@ -233,7 +233,15 @@ QPen gdi_qt_dc::stroke_pen(QColor color) const {
                          : join == GDI_PS_JOIN_MITER ? Qt::MiterJoin
                                                      : Qt::RoundJoin);
     }
-    if ((state_.pen.style & GDI_PS_GEOMETRIC) && w > 1.0) {
+    if (style == GDI_PS_USERSTYLE) {
+        // The painter's pattern is in units of the pen's width, a pixel for
+        // the one-pixel pen; its lengths must be above 0.
+        const double unit = w > 1.0 ? std::min(w, 30000.0) : 1.0;
+        QList<qreal> dashes;
+        for (double d : device_user_dashes())
+            dashes.append(std::max(d / unit, 1e-3));
+        pen.setDashPattern(dashes);
+    } else if ((state_.pen.style & GDI_PS_GEOMETRIC) && w > 1.0) {
         // A geometric pen's dashes are in units of its width.
         if (auto dashes = geometric_dash_pattern(style); !dashes.isEmpty()) pen.setDashPattern(dashes);
     } else if (auto dashes = dash_pattern(style); !dashes.isEmpty()) {
@@ -420,7 +428,9 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
     if (t.options & GDI_ETO_CLIPPED) p_->setClipRect(pixel_rect(t.rect), Qt::IntersectClip);
     if (t.options & GDI_ETO_OPAQUE) p_->fillRect(pixel_rect(t.rect), qcolor(state_.bk_color));
     double total = t.total_advance();
-    if (t.angle == 0) {
+    if (t.options & GDI_ETO_GLYPH_INDEX) {
+        glyph_text(t, e);
+    } else if (t.angle == 0) {
         // Whole-pixel glyph positions, as on the original devices.
         double x0 = std::round(t.origin.x), y0 = std::round(t.origin.y);
         if (state_.bk_mode == GDI_OPAQUE && total > 0)
@@ -453,6 +463,48 @@ void gdi_qt_dc::device_text(const gdi_device_text& t) {
         each_character(t, [&](std::u16string_view c, double cum) { p_->drawText(QPointF(cum, 0), qstring(c)); });
     }
     if (restore) p_->restore();
+}
+
+void gdi_qt_dc::glyph_text(const gdi_device_text& t, const gdi_qt_font_engine::entry& e) {
+    // Glyph numbers of the realised font file, each at its place along the
+    // baseline (whole pixels when the text runs across), in that file's own
+    // outlines: a number the file does not have draws nothing.
+    if (!e.raw.isValid()) return;
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    double cum = 0;
+    for (size_t i = 0; i < t.text.size(); ++i) {
+        if (t.text[i] < e.glyph_count) {
+            glyphs.append(t.text[i]);
+            places.append(QPointF(t.angle == 0 ? std::round(cum) : cum, 0));
+        }
+        cum += i < t.advances.size() ? t.advances[i] : 0;
+    }
+    const double total = t.total_advance();
+    const bool across = t.angle == 0;
+    const QPointF origin = across ? QPointF(std::round(t.origin.x), std::round(t.origin.y)) : QPointF(t.origin.x, t.origin.y);
+    p_->save();
+    p_->translate(origin);
+    if (!across) p_->rotate(-t.angle);
+    if (state_.bk_mode == GDI_OPAQUE && total > 0) {
+        const double ascent = across ? std::round(t.metrics.ascent) : t.metrics.ascent;
+        const double descent = across ? std::round(t.metrics.descent) : t.metrics.descent;
+        p_->fillRect(QRectF(0, -ascent, across ? std::round(total) : total, ascent + descent), qcolor(state_.bk_color));
+    }
+    p_->setPen(qcolor(state_.text_color));
+    // A stretched font draws its glyphs as wide as its characters.
+    const int stretch = e.font.stretch();
+    if (stretch > 0 && stretch != 100)
+        for (QPointF& at : places) at.rx() /= stretch / 100.0;
+    if (stretch > 0 && stretch != 100) p_->scale(stretch / 100.0, 1);
+    QGlyphRun run;
+    run.setRawFont(e.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    run.setUnderline(e.font.underline());
+    run.setStrikeOut(e.font.strikeOut());
+    if (!glyphs.isEmpty()) p_->drawGlyphRun(QPointF(0, 0), run);
+    p_->restore();
 }
 
 void gdi_qt_dc::device_texts(std::span<const gdi_device_text> texts) {

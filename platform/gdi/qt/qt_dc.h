@@ -52,6 +52,8 @@ class gdi_qt_dc : public gdi_dc {
     QPen stroke_pen(QColor color) const;
     QBrush fill_brush(const gdi_brush& brush, QColor color) const;
     void stroke_styled(const QPainterPath& path);
+    // A text of glyph numbers (GDI_ETO_GLYPH_INDEX) in the realised font.
+    void glyph_text(const gdi_device_text& t, const gdi_qt_font_engine::entry& e);
     // A two-point line drawn as the pixels it sets where that is exact;
     // false to stroke it.
     bool fill_straight_line(gdi_pointf from, gdi_pointf to);

@@ -122,6 +122,8 @@ gdi_qt_font_engine::entry& gdi_qt_font_engine::entry_of(const gdi_device_font& d
     QRawFont raw = QRawFont::fromFont(q);
     e.charset = raw.isValid() ? charset_of(raw) : GDI_SHIFTJIS_CHARSET;
     e.metrics.fixed_pitch = raw.isValid() && fixed_pitch_of(raw, q);
+    e.raw = raw;
+    if (raw.isValid()) e.glyph_count = be16(raw.fontTable("maxp"), 4);
     entry& held = fonts_.emplace(key, std::move(e)).first->second;
     last_font_ = df;
     last_entry_ = &held;
@@ -191,6 +193,22 @@ void gdi_qt_font_engine::advances(const gdi_device_font& font, std::u16string_vi
         if (held == e.advance_of.end()) held = e.advance_of.emplace(c, e.fm->horizontalAdvance(QChar(c))).first;
         out.push_back(held->second);
     }
+}
+
+void gdi_qt_font_engine::glyph_advances(const gdi_device_font& font, std::u16string_view glyphs,
+                                        std::vector<double>& out) {
+    const entry& e = entry_of(font);
+    out.assign(glyphs.size(), 0);
+    if (!e.raw.isValid()) return;
+    QList<quint32> indexes;
+    for (char16_t g : glyphs)
+        indexes.append(g);
+    const QList<QPointF> at = e.raw.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+    // A stretched font widens its glyphs as it widens its characters.
+    const int stretch = e.font.stretch();
+    const double wide = stretch > 0 ? stretch / 100.0 : 1.0;
+    for (qsizetype i = 0; i < at.size() && size_t(i) < out.size(); ++i)
+        if (indexes[i] < e.glyph_count) out[size_t(i)] = at[i].x() * wide;
 }
 
 gdi_qt_font_engine& gdi_qt_default_font_engine() {

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,12 +27,18 @@ class gdi_qt_font_engine : public gdi_font_engine {
     // the Japanese code page bit of OS/2 the Shift-JIS set, any other face
     // the Windows Latin set.
     uint8_t realised_charset(const gdi_device_font& font) override;
+    // The glyphs' advances in the realised font file, by its design metrics.
+    void glyph_advances(const gdi_device_font& font, std::u16string_view glyphs, std::vector<double>& out) override;
 
     struct entry {
         QFont font;
         std::unique_ptr<QFontMetricsF> fm;
         gdi_font_metrics metrics;
         uint8_t charset = 0;
+        // The font file the face realises, which draws a text of glyph
+        // numbers (invalid when Qt gives none).
+        QRawFont raw;
+        uint32_t glyph_count = 0;  // of the raw font's maxp table
         // The texts drawn in the font, shaped (see glyph_runs), and the
         // advances of its characters.
         std::unordered_map<std::u16string, std::vector<QGlyphRun>> runs;
