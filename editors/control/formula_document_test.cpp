@@ -5,9 +5,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 
+#include "editors/control/formula_handback.h"
+#include "editors/formula/formula_root.h"
 #include "editors/formula/formula_test_support.h"
+#include "platform/emf/emf_reader.h"
 #include "tests/support/run_tool.h"
 #include "platform/storage/storage.h"
 
@@ -635,4 +639,71 @@ TEST_F(FormulaDocument, AStoredValueOfADamagedFileIsRefusedOrHeldSoThatItsSaveRe
         }
     }
     EXPECT_GT(opened, 0);
+}
+
+// Parts whose stored places were changed as a damaged file changes them
+// (the page, its margins or offsets, the top container and the lines
+// margin, near or past the old limit of 2^24): each opens with its places
+// held to their ranges, lays out within 10 m of the page, hands back a
+// picture framed there, and saves a part that opens and saves again to the
+// same bytes. A bracket on the second line of a formula whose lines
+// margin says a million percent stands a normal line below the first.
+TEST_F(FormulaDocument, PlacesOfADamagedPartAreHeldSoThatItsPictureAndSaveStayInRange) {
+    struct damage {
+        const char* name;
+        std::function<void(formula_document&)> apply;
+    };
+    auto frame_of = [](formula_document& d) { return d.Formula()->FrameLine()->layout_frame; };
+    const damage cases[] = {
+        {"a left margin of 167 m", [&](formula_document& d) { frame_of(d)->margin[0] = 16776960; }},
+        {"a page at -167 m, 84 m", [&](formula_document& d) { frame_of(d)->page = {-16777216, 8388607, 21000, 29700}; }},
+        {"a top offset of -167 m", [&](formula_document& d) { frame_of(d)->further[1] = -16777216; }},
+        {"the top container at 167 m", [](formula_document& d) { d.Formula()->Question()->SetRect({0, 16776960, 0, 0}); }},
+        {"the frame line at 167 m", [](formula_document& d) { d.Formula()->FrameLine()->offset = {16777216, 10}; }},
+        {"a lines margin of 1000000 %", [](formula_document&) { SetLinesMargin(1000000); }},
+    };
+    auto dir = document_dir();
+    formula_canvas canvas;
+    for (const damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLinesMargin(0);
+        formula_document doc;
+        auto* top = static_cast<CNfContainer*>(doc.Formula()->TopBox());
+        auto* left = formula_typist::wrap<CNfLeftParentheses>(top);
+        formula_typist::fraction(formula_typist::inner(left), "1", "2");
+        formula_typist::line_break(top);
+        auto* right = formula_typist::wrap<CNfRightParentheses>(top);
+        formula_typist::type(formula_typist::inner(right), "b");
+        const std::string bracket = formula_path_of(right);
+        c.apply(doc);
+        const std::vector<uint8_t> damaged = zqe_contents(doc);
+        SetLinesMargin(0);
+        formula_document opened;
+        std::string msg;
+        ASSERT_EQ(zqe_read_contents(opened, damaged, true, msg), 0) << msg;
+        EXPECT_LE(GetLinesMargin(), kFormulaMaxLinesMargin);
+        opened.Formula()->Layout(canvas.dc.get());
+        const gdi_rect box = opened.Formula()->BoundingRect();
+        for (int32_t v : {box.left, box.top, box.right, box.bottom})
+            EXPECT_LT(std::abs(v), 1000000);
+        // The bracket of the second line: a line's height below the first.
+        CEPart* b = formula_part_at(opened.Formula()->Question(), bracket);
+        ASSERT_NE(b, nullptr);
+        gdi_rect at;
+        b->GetBoxRect(at);
+        EXPECT_LT(at.bottom - box.top, 3000);
+        ASSERT_EQ(WriteHandBackFiles(opened, canvas.dc.get(), dir / "frm001.emf", dir / "frm001.txt", msg), 0) << msg;
+        emf_file picture;
+        ASSERT_EQ(emf_read_file(dir / "frm001.emf", picture, msg), 0) << msg;
+        for (int32_t v : {picture.header.frame.left, picture.header.frame.top, picture.header.frame.right,
+                          picture.header.frame.bottom})
+            EXPECT_LT(std::abs(v), 1400000);
+        // Saved, opened and saved again: the same archive.
+        const std::vector<uint8_t> saved = zqe_contents(opened);
+        formula_document again;
+        ASSERT_EQ(zqe_read_contents(again, saved, true, msg), 0) << msg;
+        again.Formula()->Layout(canvas.dc.get());
+        EXPECT_EQ(zqe_contents(again), saved);
+        EXPECT_EQ(again.Formula()->BoundingRect(), box);
+    }
 }

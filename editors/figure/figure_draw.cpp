@@ -1,5 +1,6 @@
 #include "editors/figure/figure_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,15 +39,93 @@ zp_pattern_element Drawer_DashDotDotLine::NextElement(int32_t state) const {
     }
 }
 
+namespace {
+
+// The stretch [from, to] of a segment (lengths along it from its start, of
+// direction u and length total) that lies in a box; from > to when none.
+void stretch_in_box(const gdi_rect& box, double x, double y, double ux, double uy, double total, double& from,
+                    double& to) {
+    from = 0;
+    to = total;
+    auto cut = [&](double p, double q) {
+        // p·s <= q along the stretch.
+        if (p == 0) {
+            if (q < 0) from = total + 1, to = 0;
+            return;
+        }
+        const double s = q / p;
+        if (p < 0) from = std::max(from, s);
+        else to = std::min(to, s);
+    };
+    cut(-ux, x - box.left);
+    cut(ux, box.right - x);
+    cut(-uy, y - box.top);
+    cut(uy, box.bottom - y);
+}
+
+}  // namespace
+
+double Drawer::CycleLength() const {
+    double cycle = 0;
+    int32_t s = state_;
+    for (int i = 0; i < 16; ++i) {
+        const zp_pattern_element e = NextElement(s);
+        cycle += e.length;
+        s = e.next;
+        if (s == state_) return cycle;
+    }
+    return 0;
+}
+
+double Drawer::SkipElements(double travelled, double& length, double to) {
+    // Whole turns of the pattern at once, a turn short of the place, then
+    // element by element; the state after a turn is the state before it.
+    if (travelled + length <= to) {
+        travelled += length;
+        state_ = NextElement(state_).next;
+        length = NextElement(state_).length;
+        const double cycle = CycleLength();
+        if (cycle > 0 && to - travelled > 2 * cycle) travelled += (std::floor((to - travelled) / cycle) - 1) * cycle;
+    }
+    while (travelled + length <= to) {
+        travelled += length;
+        state_ = NextElement(state_).next;
+        length = NextElement(state_).length;
+    }
+    return travelled;
+}
+
 void Drawer::DrawSegment(gdi_dc* dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     double px = x1, py = y1;
     double total = ZpMath::Distance(x1, y1, x2, y2);
     double ux = total > 0 ? (double(x2) - x1) / total : 0;
     double uy = total > 0 ? (double(y2) - y1) / total : 0;
+    // Only the pieces that can show are drawn: those in the device's clip
+    // box, and never those more than the widest drawing a worksheet shows
+    // before or after the page (a picture has no edges); the pattern runs
+    // on unseen past the rest, so that a line a stored place puts far past
+    // the page draws in the time of what is seen.
+    const gdi_rect c = dc->clip_box();
+    const gdi_rect box{std::max(std::min(c.left, c.right), -kZpWidestDrawing),
+                       std::max(std::min(c.top, c.bottom), -kZpWidestDrawing),
+                       std::min(std::max(c.left, c.right), 2 * kZpWidestDrawing),
+                       std::min(std::max(c.top, c.bottom), 2 * kZpWidestDrawing)};
+    double shown_from = 0, shown_to = total;
+    stretch_in_box(box, px, py, ux, uy, total, shown_from, shown_to);
     double travelled = 0;
     // The first piece finishes the element the previous segment cut off.
     double length = remaining_;
     for (;;) {
+        // Elements wholly before the shown stretch, or past it, are passed
+        // over (the last one, which the segment cuts, is handled below).
+        const double skip_to = travelled < shown_from ? std::min(shown_from, total)
+                               : travelled > shown_to ? total
+                                                      : -1;
+        if (skip_to >= 0 && travelled + length < total) {
+            travelled = SkipElements(travelled, length, std::nextafter(skip_to, -HUGE_VAL));
+            px = x1 + ux * travelled;
+            py = y1 + uy * travelled;
+        }
         zp_pattern_element e = NextElement(state_);
         bool last = false;
         if (travelled + length > total) {
@@ -56,7 +135,7 @@ void Drawer::DrawSegment(gdi_dc* dc, int32_t x1, int32_t y1, int32_t x2, int32_t
             last = true;
         }
         double qx = px + ux * length, qy = py + uy * length;
-        if (!e.gap) {
+        if (!e.gap && travelled <= shown_to && travelled + length >= shown_from) {
             dc->move_to(zp_trunc(px), zp_trunc(py));
             dc->line_to(zp_trunc(qx), zp_trunc(qy));
         }

@@ -41,6 +41,12 @@ class Drawer {
     int32_t width_;
 
   private:
+    // The length of one turn of the pattern from the current element's
+    // start (0 when the states do not come round).
+    double CycleLength() const;
+    // Passes over the elements that end before `to`, from `travelled` with
+    // `length` left of the current one; the place reached.
+    double SkipElements(double travelled, double& length, double to);
     int32_t state_;
     double remaining_;
 };

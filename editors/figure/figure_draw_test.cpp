@@ -162,3 +162,34 @@ TEST_F(FigureDraw, ThePageBackgroundTakesOnlyWholePictures) {
     arc_archive cut(stored, zm_registry());
     EXPECT_THROW(back.Serialize(cut), arc_error);
 }
+
+TEST_F(FigureDraw, ALinePastWhatShowsDrawsTheDashesThatShow) {
+    // A dash of 125 and a gap of 75 from a start 1 km off the page to a
+    // point on it: only the dashes within a drawing's width of the page are
+    // drawn, each where the pattern from the far start puts it.
+    const gdi_point far{-100000000, 1000}, near{1000, 1000};
+    gdi_trace_dc dc;
+    ZpDraw::DrawStyledLine(&dc, far.x, far.y, near.x, near.y, 2, 0);
+    const std::vector<std::string> pieces = segments(dc);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LT(pieces.size(), 300u);
+    for (const std::string& p : pieces) {
+        const int64_t x = std::stoll(p);
+        EXPECT_GE(x, -42000 - 200) << p;
+        EXPECT_EQ((x - far.x) % 200, 0) << p;
+    }
+    EXPECT_EQ(pieces.back(), "1000,1000 1000,1000");
+    // Within a device's clip box: a line across a kilometre draws the
+    // dashes of the box, and the pattern goes on after it as though all
+    // were drawn (50 into a dash at the end).
+    gdi_trace_dc clipped;
+    clipped.intersect_clip_rect(0, 0, 5000, 5000);
+    Drawer_DashLine across(0);
+    across.DrawSegment(&clipped, 0, 100, 100000050, 100);
+    const std::vector<std::string> shown = segments(clipped);
+    ASSERT_EQ(shown.size(), 26u);
+    for (size_t k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(shown[k], std::to_string(200 * k) + ",100 " + std::to_string(200 * k + 125) + ",100");
+    EXPECT_EQ(across.State(), 1);
+    EXPECT_NEAR(across.Remaining(), 75, 1e-3);
+}

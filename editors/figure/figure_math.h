@@ -19,6 +19,11 @@
 // The largest coordinate a computation gives (1.34 km in 0.01 mm).
 constexpr int32_t kZpCoordinateLimit = int32_t(1) << 27;
 
+// The widest drawing a worksheet gives a figure (the editor's area of at
+// most 420 mm): a picture wider than it is never placed at its size, so
+// what a picture draws beyond it from the page is never seen.
+constexpr int32_t kZpWidestDrawing = 42000;
+
 // The checked truncation of a double to a coordinate.
 int32_t zp_trunc(double v);
 

@@ -56,6 +56,9 @@ class zm_tool_services {
     virtual void reset() {}
     virtual void clear_selection() {}
     virtual void select(ZmObject* object) { (void)object; }
+    // The object alone is the selection; unlike an added one, this may be
+    // the drag rectangle of an axis letter.
+    virtual void select_only(ZmObject* object) { (void)object; }
     // The object taken out of the selection and put in again, so that its
     // handles follow a changed state.
     virtual void reselect(ZmObject* object) { (void)object; }

@@ -126,6 +126,13 @@ void ZvTracker::PlaceHandles() {
     if (!figure_) return;
     gdi_rect b = figure_->BoundingRect();
     if (b == gdi_rect{}) return;
+    // A figure that runs past the page's edge gets its handles round the
+    // part the page shows: the view scrolls over the page alone, so handles
+    // beyond its edge could be neither seen nor grabbed. A resize still
+    // scales the whole figure from its own bounds.
+    const gdi_rect shown{std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, page_width()),
+                         std::min(b.bottom, kZvPageHeight)};
+    if (shown.left <= shown.right && shown.top <= shown.bottom) b = shown;
     const int32_t hx = half_.cx, hy = half_.cy;
     // A horizontal or vertical line gets a box around it.
     if (b.right == b.left || b.bottom == b.top) b = {b.left - hx, b.top - hy, b.right + hx, b.bottom + hy};

@@ -1,5 +1,7 @@
 #include "editors/formula/formula_root.h"
 
+#include <algorithm>
+
 #include "editors/formula/formula_brace.h"
 #include "editors/formula/formula_class_record.h"
 #include "editors/formula/formula_column.h"
@@ -257,7 +259,9 @@ void CENumericalFormula::serialize(arc_archive& ar) {
     // archive belongs to a document of a version that has it); only a file
     // being opened makes it the editor-wide value.
     if (ctx.document && ctx.version >= 106) {
-        int32_t margin = ar.get_i32();
+        // Held to the settings dialog's percentages: a damaged value would
+        // set the lines metres apart.
+        const int32_t margin = std::clamp(ar.get_i32(), 0, kFormulaMaxLinesMargin);
         if (ctx.opening) SetLinesMargin(margin);
     } else if (ctx.opening) {
         SetLinesMargin(0);

@@ -70,3 +70,6 @@ int GetSideSpace();
 void SetSideSpace(int space);
 int GetLinesMargin();
 void SetLinesMargin(int margin);
+// The lines margin is a percentage of the font height: 0 to 100, as the
+// settings dialog takes it.
+inline constexpr int kFormulaMaxLinesMargin = 100;

@@ -27,18 +27,23 @@ int formula_archive_version(const arc_archive& ar);
 // The registry of every class of the formula model.
 const arc_registry& formula_registry();
 
-// The largest coordinate a stored part may carry (167 m in 0.01 mm): sums of
-// a few of them stay within 32 bits.
-constexpr int32_t kFormulaMaxCoordinate = 1 << 24;
+// The largest coordinate a stored part keeps (1 m in 0.01 mm, more than any
+// page): the place a formula is drawn at sums a handful of them (the page,
+// its margins and offsets, the line, the top container, the anchor), so a
+// damaged file's formula still stands within 10 m of the page and every
+// length laid out from it within the layout's limit; what it saves reads
+// again.
+constexpr int32_t kFormulaMaxCoordinate = 100000;
 
-// Stores or reads a block of coordinates; read ones beyond the bound fail
-// the load.
+// Stores or reads a block of coordinates; read ones are held to the bound
+// (a damaged file's place or size is kept at its edge).
 inline void formula_coordinates(arc_archive& ar, int32_t* values, size_t count) {
     ar.i32_block(values, count);
     if (ar.is_loading())
         for (size_t i = 0; i < count; ++i)
-            if (values[i] < -kFormulaMaxCoordinate || values[i] > kFormulaMaxCoordinate)
-                ar.fail(arc_fault::bad_data, "Coordinate out of range");
+            values[i] = values[i] < -kFormulaMaxCoordinate  ? -kFormulaMaxCoordinate
+                        : values[i] > kFormulaMaxCoordinate ? kFormulaMaxCoordinate
+                                                            : values[i];
 }
 
 // Stores or reads an object field with a class check.

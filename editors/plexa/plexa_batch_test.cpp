@@ -9,6 +9,7 @@
 #include "editors/figure/figure_test_support.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/files_test_support.h"
+#include "platform/storage/storage.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -61,4 +62,42 @@ TEST_F(PlexaBatch, EachDocumentGetsItsMetafile) {
     EXPECT_TRUE(left.empty());
 }
 
+// A dashed triangle's document with one stored value made infinite (each
+// 1.0 of its archive in turn, a byte of its exponent changed): the drawing
+// that opens is exported with the dashes that show, a few hundred records,
+// however far the value throws a side.
+TEST_F(PlexaBatch, ADocumentWithAValueMadeInfiniteExportsTheDashesThatShow) {
+    scratch_folder dir{std::string("plexa_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::string msg;
+    std::vector<uint8_t> good;
+    {
+        ZmDocument doc;
+        doc.OnNewDocument();
+        test_polygon* triangle = test_polygon::Make({{1000, 1000}, {5000, 1000}, {3000, 4000}});
+        triangle->SetLineStyle(2);
+        db().AddObject(triangle, 1);
+        ASSERT_EQ(doc.OnSaveDocument(dir.root / "a.zqd", msg), 1) << msg;
+        ASSERT_EQ(stg_read_stream(dir.root / "a.zqd", "Contents", good, msg), 0) << msg;
+        doc.OnNewDocument();
+    }
+    const uint8_t one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    int exported = 0;
+    for (size_t i = 0; i + 8 <= good.size(); ++i) {
+        if (!std::equal(one, one + 8, good.begin() + std::ptrdiff_t(i))) continue;
+        std::vector<uint8_t> bytes = good;
+        bytes[i + 7] = 0x7F;
+        SCOPED_TRACE("1.0 at byte " + std::to_string(i));
+        const auto path = dir.root / "b.zqd";
+        ASSERT_EQ(stg_write_stream(path, "Contents", bytes, msg), 0) << msg;
+        std::ostringstream err;
+        if (RunBatchExport({path.string()}, err) != 1) continue;
+        ++exported;
+        emf_file emf;
+        ASSERT_EQ(emf_read_file(dir.root / "b.emf", emf, msg), 0) << msg;
+        EXPECT_LT(emf.records.size(), 2000u);
+    }
+    EXPECT_GT(exported, 0);
+}
+
 }  // namespace
+

@@ -1,7 +1,5 @@
 #include "editors/tools/angle_string_controller.h"
 
-#include <cmath>
-
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_factory.h"
 #include "editors/figure/shapes/shapes_polygon.h"
@@ -10,6 +8,7 @@
 #include "editors/tools/core/editor_messages.h"
 #include "editors/tools/core/window_port.h"
 #include "editors/tools/draw_tool_support.h"
+#include "editors/tools/vertex_names.h"
 
 namespace {
 
@@ -97,20 +96,10 @@ gdi_point ZcDrawAngleStringController::LabelPosition(int i, ZmString* label) {
     std::vector<gdi_point> w;
     if (polygon_) polygon_->GetOrientedVertices(w);
     if (i < 0 || size_t(i) >= w.size() || !label) return {};
-    int64_t sx = 0, sy = 0;
-    for (const gdi_point& p : w)
-        sx += p.x, sy += p.y;
-    const int64_t n = int64_t(w.size());
-    const gdi_point c{int32_t(sx / n), int32_t(sy / n)};
-    const gdi_point v = w[size_t(i)];
-    double ux = double(v.x) - c.x, uy = double(v.y) - c.y;
-    const double length = std::hypot(ux, uy);
-    if (length > 0) ux /= length, uy /= length;
-    else ux = uy = 0;
     const gdi_rect r = label->BoundingRect();
     const int32_t wd = r.right - r.left, h = r.bottom - r.top;
+    const gdi_point spot = zc_vertex_name_spot(w, size_t(i), h);
     // Measured from the box's own corner, so a label whose box does not
     // start at the origin (a text's box has a margin) lands alike.
-    return {v.x + int32_t(std::trunc(h * 0.5 * ux)) + wd / -2 - r.left,
-            v.y + int32_t(std::trunc(h * 0.5 * uy)) + h / -2 - r.top};
+    return {spot.x + wd / -2 - r.left, spot.y + h / -2 - r.top};
 }

@@ -7,6 +7,7 @@
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/vertex_names.h"
 
 namespace {
 
@@ -202,10 +203,16 @@ int ZcBaseRotateController::IsAvailable() {
 
 void ZcBaseRotateController::RotateSelection(float degrees) {
     const std::vector<ZmObject*> targets = zc_transform_targets();
+    const std::vector<std::vector<ZmObject*>> names = zc_find_vertex_names(targets);
     arrange_database()->SaveUndoSnapshot();
-    for (ZmObject* o : targets) {
-        if (g_keepOriginalOnRotate == 1) zc_keep_copy(o);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        ZmObject* o = targets[i];
         const gdi_point c = zc_transform_centre(o);
+        // A copy kept where the figure was keeps its names there.
+        if (g_keepOriginalOnRotate == 1) zc_keep_copy(o);
+        else
+            for (ZmObject* name : names[i])
+                zc_turn_vertex_name(name, c, degrees);
         o->Rotate(c.x, c.y, degrees);
         o->Update();
     }

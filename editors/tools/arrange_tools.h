@@ -124,7 +124,8 @@ class ZcBaseRotateController : public ZcGeneralController,
     // Some object selected, and every selected one can turn.
     int IsAvailable() override;
     virtual void SetAngle(uint32_t degrees) { angle_ = degrees; }
-    // One undo step; each target turned (a copy left behind while
+    // One undo step; each target turned, the names by its polygons'
+    // corners going round with it (a copy left behind with its names while
     // g_keepOriginalOnRotate is 1). Counter-clockwise on the page for a
     // positive angle.
     virtual void RotateSelection(float degrees);

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "editors/figure/figure_database.h"
+#include "editors/figure/graphs/axis.h"
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/tool_table.h"
 #include "editors/tools/core/window_port.h"
+#include "editors/tools/vertex_names.h"
 
 namespace {
 
 enum : uint32_t { kVkShift = 16, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40 };
-constexpr int kAxisType = 28;
 constexpr uint32_t kModeScience = 32977;
 // The editing commands the selection tool binds, in this order.
 constexpr uint32_t kEditCommands[] = {32853, 32854, 32855, 32856, 32798, 32799, 32804, 32806, 32807, 32808,
@@ -176,7 +177,9 @@ void ZcNeutralController::OnLButtonDown(int32_t x, int32_t y, uint32_t flags, gd
     // A press on a handle leaves the coming drag to the handles.
     if (ZvTrackerManager* trackers = Trackers(); trackers && trackers->HitAnyHandle(p.x, p.y)) return;
     ZmObject* hit = neutral_controller_database()->FindObjectAt(p.x, p.y);
-    if (hit && hit->GetTypeId() == kAxisType) return;
+    // A press on one of the axes' letters starts dragging that letter; a
+    // press anywhere else on the axes selects them as any figure.
+    if (auto* axis = dynamic_cast<ZmAxis*>(hit); axis && axis->BeginLabelDrag(p.x, p.y)) return;
     if (!(flags & ZV_MK_SHIFT)) {
         if (!hit) neutral_controller_selection()->Clear();
         else if (!neutral_controller_selection()->Contains(hit)) neutral_controller_selection()->SelectOnly(hit);
@@ -484,6 +487,9 @@ void ZcNeutralController::OnEndTrack(ZvTracker* t, gdi_dc* dc) {
             figure->Scale(a.x, a.y, acting->GetScaleX(), acting->GetScaleY());
         } else if (mode == kZvTrackRotate) {
             const gdi_point c = acting->GetFigureCenter();
+            const std::vector<std::vector<ZmObject*>> names = zc_find_vertex_names({figure});
+            for (ZmObject* name : names[0])
+                zc_turn_vertex_name(name, c, acting->GetAngle());
             figure->Rotate(c.x, c.y, acting->GetAngle());
         }
     }

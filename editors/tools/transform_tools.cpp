@@ -5,6 +5,7 @@
 #include "editors/figureui/view_manager.h"
 #include "editors/tools/core/controller_manager.h"
 #include "editors/tools/core/controller_table.h"
+#include "editors/tools/vertex_names.h"
 
 namespace {
 
@@ -237,8 +238,13 @@ int ZcPointMoveController::OnUpdateCommand(uint32_t id, ZcCmdUI* ui) {
 void ZcPointMoveController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
     ZmModelManager::GetObjectDatabase()->SaveUndoSnapshot();
     centre_ = {x, y};
-    for (ZmObject* o : objects_) {
+    const std::vector<std::vector<ZmObject*>> names = zc_find_vertex_names(objects_);
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        ZmObject* o = objects_[i];
         if (g_keepOriginalOnSymmetry == 1) zc_keep_copy(o);
+        else
+            for (ZmObject* name : names[i])
+                zc_turn_vertex_name(name, centre_, 180.0f);
         o->Rotate(centre_.x, centre_.y, 180.0f);
         o->Update();
     }

@@ -396,8 +396,6 @@ bool OnUpdateBlockCommand(block_command_host& host, int id, const block_rule_inp
         if (id == CMD_BLOCK_COPY || id == CMD_BLOCK_PASTE || id == CMD_MERGE_BIG_PROBLEMS) return false;
         if (id == CMD_BLOCK_DELETE) return HasShownWholeProblem(ops) == 0;
     }
-    if (id != CMD_BLOCK_ADD_FOOTER && id != CMD_SIMILAR_SEARCH && id != CMD_PROBLEM_PROPERTIES)
-        host.ctx->full_recompose = 1;
     if (IsOutsideShownProblem(ops) != 0) return false;
     switch (id) {
         case CMD_BLOCK_COPY: return CanCopyBlock(ops) == 1;

@@ -174,7 +174,6 @@ move_command_state OnUpdateMoveProblem(block_command_host& host, bool down) {
     if (host.sync && !(host.busy && *host.busy)) host.sync();
     CPrintDoc* doc = host.commands->env().doc;
     if (!doc->m_xmlText || !doc->env.ctx) return state;
-    host.ctx->full_recompose = 1;
     doc->m_blockIndexDirty = 1;
     host.env.doc = doc;
     CBlockOperations ops(&host.env);

@@ -8,6 +8,45 @@
 // of the run it goes into, whatever runs came between.
 #include "main/compose/page_run.h"
 
+void lay_composition(page_run& r, const kept_composition& c, int first) {
+    r.laid = &c;
+    r.laid_first = first;
+    r.laid_end = first + static_cast<int>(c.segs.size());
+}
+
+namespace {
+
+// Whether, in place, the array holds at the run's place the entry's kept
+// composition as its last placement left it in one part, with the tables'
+// indices this run gives its references (keys and fonts, by the kept
+// composition's local indices): then its segments are those a copy would
+// write, but for what placing and showing them wrote.
+bool holds_its_composition(const page_run& r, int entry, const std::vector<int32_t>& keys,
+                           const std::vector<int32_t>& fonts) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    const kept_composition& c = r.prev_composed[k];
+    if (!r.in_place || !c.plain || entry > r.last_old_entry || k >= r.ctx.prev_frames.size()) return false;
+    const frame_info_entry& p = r.ctx.prev_frames[k];
+    const int n = static_cast<int>(c.segs.size()), first = r.next;
+    if (p.first_seg != first || p.frame_seg != first + c.frame_seg - 1 || p.last_part_seg != p.frame_seg ||
+        p.last_seg < first + n - 1 || p.break_line_count != 0)
+        return false;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::size_t g = static_cast<std::size_t>(keys[i]);
+        if (keys[i] < 0 || g >= r.old_keys.size() || r.old_keys[g].key != c.key_refs[i]) return false;
+    }
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const std::size_t g = static_cast<std::size_t>(fonts[i]);
+        if (fonts[i] < 0 || g >= r.old_fonts.size()) return false;
+        const font_object& o = r.old_fonts[g];
+        const font_object& w = c.font_refs[i];
+        if (o.key != w.key || o.face != w.face || o.value != w.value) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int recopy_entry(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
     const kept_composition& c = r.prev_composed[k];
@@ -33,14 +72,39 @@ int recopy_entry(page_run& r, int entry) {
     auto global = [](const std::vector<int32_t>& to, int32_t& v) {
         if (v >= 0 && static_cast<std::size_t>(v) < to.size()) v = to[static_cast<std::size_t>(v)];
     };
-    // Each segment set right while its copy is at hand.
-    for (int i = first; i < first + n; ++i) {
+    const auto copy_in = [&](int i) {
         fseg& d = r.seg(i);
         d = c.segs[static_cast<std::size_t>(i - first)];
         shift_links(d, 1, n + 1, first - 1, true);
         for_each_table_ref(d, [&](int32_t& v) { global(keys, v); }, [&](int32_t& v) { global(fonts, v); });
+    };
+    if (holds_its_composition(r, entry, keys, fonts)) {
+        // In place, the array holds the composition as the frame's last
+        // placement left it in one part: only what placing and showing it
+        // wrote is set back (the frame segment copied again).
+        const int f = first + c.frame_seg - 1;
+        for (int i = first; i < first + n; ++i) {
+            if (i == f) {
+                copy_in(i);
+                continue;
+            }
+            fseg& d = r.seg(i);
+            d.node = nullptr;
+            d.nest_depth = d.line_index = d.caret_mark = 0;
+            d.drawn_x = d.drawn_y = d.drawn_w = d.drawn_h = d.view_mark = d.cell_selected = 0;
+        }
+        for (const int32_t i : c.para_ends)
+            r.seg(first + i).chr.codes[4] = c.segs[static_cast<std::size_t>(i)].chr.codes[4];
+        fseg last = c.segs.back();
+        shift_links(last, 1, n + 1, first - 1, true);
+        r.seg(first + n - 1).next = last.next;
+        ++r.ctx.placed_from_place;
+    } else {
+        // Each segment set right while its copy is at hand.
+        for (int i = first; i < first + n; ++i) copy_in(i);
     }
     r.next = first + n;
+    lay_composition(r, c, first);
     // Its frame segment where composing would have put it.
     const int f = first + c.frame_seg - 1;
     r.seg(f).x = r.cur_x;
@@ -92,11 +156,19 @@ void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t
         v = m;
     };
     c.segs.assign(r.segs.begin() + first, r.segs.begin() + end);
-    for (fseg& s : c.segs) {
+    c.plain = true;
+    for (std::size_t i = 0; i < c.segs.size(); ++i) {
+        fseg& s = c.segs[i];
         shift_links(s, first, end, 1 - first, true);
         for_each_table_ref(s, local_key, local_font);
         s.node = nullptr;
+        if (s.caret_mark || (s.kind == FSEG_LINE && (s.line.page_break_line || s.line.column_break_line)))
+            c.plain = false;
+        if (s.kind == FSEG_LINE || is_float_segment(s)) c.lines.push_back(int32_t(i));
+        if (s.kind == FSEG_CHAR && s.chr.codes[0] == kParaEndMark) c.para_ends.push_back(int32_t(i));
+        if (s.run_flag == 1 || s.run_flag == 2) c.run_flags |= s.run_flag;
     }
+    lay_composition(r, c, first);
     c.frame_seg = f - first + 1;
     c.height = height;
     c.line_limit = r.table[k].line_limit;
@@ -109,5 +181,6 @@ void pass_on_composition(page_run& r, int entry) {
     if (k < r.prev_composed.size() && k < r.ctx.composed_frames.size()) {
         r.ctx.composed_frames[k] = std::move(r.prev_composed[k]);
         if (k < r.passed_on.size()) r.passed_on[k] = 1;
+        if (r.laid == &r.prev_composed[k]) r.laid = &r.ctx.composed_frames[k];
     }
 }

@@ -5,6 +5,7 @@
 // in the new tables in the order its composition did and moves every link it
 // holds, so that the array is the one a full composition would give.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "main/compose/caret_nav.h"
@@ -156,6 +157,23 @@ bool rooms_known(page_run& r, int old_count) {
 // character segment or two, so this many keystrokes fit before the segments
 // behind it have to move.
 constexpr int kSpareRoom = 160;
+
+// The room a whole composition for the worksheet view leaves behind every
+// frame it composes (at least this, and a sixteenth of the frame's length):
+// a frame placed again where a frame before it grew may split in one more
+// place, with the page number and the column rules of the page it begins,
+// and the first keystrokes in any frame are written into it.
+constexpr int kPlainRoom = 48;
+
+int plain_room(int extent) {
+    return std::max(kPlainRoom, extent / 16);
+}
+
+// Whether an entry is a frame of the body (what the teacher types in), not
+// a heading, a break or a hidden frame.
+bool body_frame(const frame_info_entry& fi, int entry) {
+    return !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK && !is_heading_frame(fi.kind);
+}
 
 // Leaves room spare slots behind the entry just copied or composed (none
 // when the array could not take them with what is still to come: at most
@@ -354,20 +372,48 @@ void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
 }
 
 // Registers the tables an unchanged entry's composition filled, as a copy
-// does, and whether they are then the previous run's tables as they stood
-// after the entry: its segments' indices hold without being mapped.
+// does, and whether they then begin with the previous run's tables as they
+// stood after the entry: its segments' indices hold without being mapped.
+// (A key or font this run used first in a frame before it, and the previous
+// run did not use up to the entry, stands behind them, where a whole
+// composition puts it too.)
 bool tables_in_order(page_run& r, const frame_info_entry& p) {
-    for (const std::string& key : p.keys)
-        if (register_key(r.state, key) < 0) return false;
-    for (std::size_t k = 0; k < p.font_keys.size(); ++k)
-        reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+    // The entry's lists are in table order: each is looked for from where
+    // the one before it was found (the tables hold every key and font
+    // once, so the one found is the one a search from the start finds).
+    std::vector<style_key_entry>& state_keys = r.state.keys;
+    std::size_t at = 0;
+    for (const std::string& key : p.keys) {
+        std::size_t i = at;
+        while (i < state_keys.size() && state_keys[i].text != key) ++i;
+        if (i < state_keys.size()) {
+            ++state_keys[i].uses;
+            at = i + 1;
+        } else if (register_key(r.state, key) < 0) {
+            return false;
+        }
+    }
+    std::vector<used_font>& state_fonts = r.state.fonts;
+    at = 0;
+    for (std::size_t k = 0; k < p.font_keys.size(); ++k) {
+        std::size_t i = at;
+        while (i < state_fonts.size() && !(state_fonts[i].index == p.font_indices[k] &&
+                                           state_fonts[i].face == p.font_faces[k] && state_fonts[i].key == p.font_keys[k]))
+            ++i;
+        if (i < state_fonts.size()) {
+            ++state_fonts[i].use_count;
+            at = i + 1;
+        } else {
+            reuse_font(r.state, p.font_keys[k], p.font_faces[k], p.font_indices[k]);
+        }
+    }
     const std::vector<style_key_entry>& keys = r.state.keys;
     const std::vector<used_font>& fonts = r.state.fonts;
-    if (keys.size() != std::size_t(p.key_count) || fonts.size() != std::size_t(p.font_count)) return false;
-    for (; r.keys_checked < keys.size(); ++r.keys_checked)
+    if (keys.size() < std::size_t(p.key_count) || fonts.size() < std::size_t(p.font_count)) return false;
+    for (; r.keys_checked < std::size_t(p.key_count); ++r.keys_checked)
         if (r.keys_checked >= r.old_keys.size() || keys[r.keys_checked].text != r.old_keys[r.keys_checked].key)
             return false;
-    for (; r.fonts_checked < fonts.size(); ++r.fonts_checked) {
+    for (; r.fonts_checked < std::size_t(p.font_count); ++r.fonts_checked) {
         if (r.fonts_checked >= r.old_fonts.size()) return false;
         const used_font& f = fonts[r.fonts_checked];
         const font_object& o = r.old_fonts[r.fonts_checked];
@@ -453,8 +499,8 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
     fi.font_faces = std::move(p.font_faces);
     fi.font_indices = std::move(p.font_indices);
     r.lists_taken[k] = 1;
-    fi.key_count = p.key_count;
-    fi.font_count = p.font_count;
+    fi.key_count = static_cast<int32_t>(r.state.keys.size());
+    fi.font_count = static_cast<int32_t>(r.state.fonts.size());
     link_part(r, fi.frame_seg, fi.last_seg);
     // Its spare slots stay behind it.
     r.next = fi.room_end = p.room_end;
@@ -462,12 +508,103 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
     return 0;
 }
 
+namespace {
+
+// Moves the segments [lo, hi) of the previous array up by d slots (the
+// slots [hi, hi + d) are spare or lie past the array's end), their links
+// and the view's line indices moved with them.
+void move_segments_up(page_run& r, int lo, int hi, int d) {
+    std::vector<fseg>& segs = r.segs;
+    fseg* base = segs.data();
+    std::memmove(static_cast<void*>(base + lo + d), static_cast<const void*>(base + lo),
+                 std::size_t(hi - lo) * sizeof(fseg));
+    for (int i = lo + d; i < hi + d; ++i) {
+        fseg& s = segs[std::size_t(i)];
+        // A `next` of the range's end (the last column rule's) moves with
+        // it; those out of it stay.
+        const int32_t next = s.next;
+        shift_links(s, lo, hi, d, false);
+        if (next == hi) s.next = next + d;
+        if (s.line_index > 0) s.line_index += d;
+    }
+}
+
+// Before an entry is composed again in place: when fewer spare slots stand
+// behind it than half the room a frame typed in keeps (as leave_room_after
+// gives it: for keystrokes, four more edits the size of its last one and a
+// quarter of its length), the entries behind it are moved up, each into the room behind it, until one whose room takes the
+// whole move (or the array's end) is reached: the entry gets its room
+// without a copy of the array, and the entries past that one keep their
+// indices. The previous composition's table, frame-segment list and array
+// are moved alike, so that they still describe one another. False when the
+// array cannot hold the move.
+bool make_room_in_place(page_run& r, int entry) {
+    fcmini_ctx& c = r.ctx;
+    std::vector<frame_info_entry>& prev = c.prev_frames;
+    frame_info_entry& p = prev[std::size_t(entry)];
+    const int extent = p.last_seg - p.first_seg + 1;
+    const int have = p.room_end - p.last_seg - 1;
+    const int grown = std::max(0, int(p.grown));
+    const int want = std::max({kSpareRoom, 4 * grown, extent / 4});
+    if (have >= want / 2) return true;
+    const int d = want - have;
+    // The first entry behind whose room takes the move.
+    const int lo = p.room_end;
+    int hi = -1, last = -1;
+    for (std::size_t j = std::size_t(entry) + 1; j < prev.size() && int(j) <= r.last_old_entry; ++j) {
+        const frame_info_entry& q = prev[j];
+        if (q.last_seg < q.first_seg) continue;
+        last = int(j);
+        if (q.room_end - q.last_seg - 1 >= d) {
+            hi = q.last_seg + 1;
+            break;
+        }
+    }
+    const bool to_end = hi < 0;
+    const int old_count = c.seg_count;
+    if (to_end) hi = old_count;  // through the end segments
+    if (to_end && (old_count + d + 1024 > r.capacity || !fseg_slot(r.segs, old_count + d - 1, r.capacity)))
+        return false;
+    move_segments_up(r, lo, hi, d);
+    fill_spare_slots(r.segs, p.last_seg + 1, lo + d);
+    p.room_end = lo + d;
+    const auto moved = [&](int32_t& v) {
+        if (v >= lo && v < hi) v += d;
+    };
+    for (std::size_t j = std::size_t(entry) + 1; j < prev.size(); ++j) {
+        frame_info_entry& q = prev[j];
+        if (q.first_seg >= hi) break;
+        if (!to_end && int(j) == last) {
+            // Its room gives the move.
+            for (int32_t* v : {&q.first_seg, &q.last_seg, &q.frame_seg, &q.last_part_seg, &q.column_top_seg})
+                moved(*v);
+            break;
+        }
+        for (int32_t* v : {&q.first_seg, &q.last_seg, &q.frame_seg, &q.last_part_seg, &q.column_top_seg,
+                           &q.room_end})
+            moved(*v);
+        if (q.room_end == hi) q.room_end += d;
+    }
+    for (int32_t* v : {&prev.back().cur_anchor_seg, &prev.back().prev_anchor_seg}) moved(*v);
+    for (int32_t& i : c.frame_segs) moved(i);
+    if (to_end) {
+        c.seg_count = old_count + d;
+        if (r.segs.size() < std::size_t(c.seg_count)) r.segs.resize(std::size_t(c.seg_count));
+    }
+    return true;
+}
+
+}  // namespace
+
 int begin_entry_in_place(page_run& r, int entry) {
     const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
     r.saved_entry.clear();
     r.saved_first = 0;
     if (entry > r.last_old_entry) return 0;  // the room behind the last one is the array's
     if (p.last_seg < p.first_seg || r.next != p.first_seg) return r.fail(PAGE_ERR_COMPOSE);
+    // A frame typed in gets room for the keystrokes that follow.
+    const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    if (fi.state == 1 && body_frame(fi, entry) && !make_room_in_place(r, entry)) return r.fail(PAGE_ERR_COMPOSE);
     r.saved_first = p.first_seg;
     // Only a composed entry is compared with what it was (an entry placed
     // again as it was composed is not).
@@ -482,8 +619,11 @@ int end_entry_in_place(page_run& r, int entry, int full_capacity) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     fi.room_end = r.next;
     if (entry > r.last_old_entry) return 0;
-    const int room_end = r.ctx.prev_frames[static_cast<std::size_t>(entry)].room_end;
+    const frame_info_entry& p = r.ctx.prev_frames[static_cast<std::size_t>(entry)];
+    const int room_end = p.room_end;
     if (r.next > room_end) return r.fail(PAGE_ERR_COMPOSE);
+    if (fi.state == 1 && fi.last_seg >= fi.first_seg && p.last_seg >= p.first_seg)
+        fi.grown = (fi.last_seg - fi.first_seg) - (p.last_seg - p.first_seg);
     fill_spare_slots(r.segs, r.next, room_end);
     r.next = fi.room_end = room_end;
     return 0;
@@ -492,12 +632,16 @@ int end_entry_in_place(page_run& r, int entry, int full_capacity) {
 void leave_room_after(page_run& r, int entry) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     fi.room_end = r.next;
-    if (r.in_place || !r.ctx.keep_view_places || fi.last_seg < fi.first_seg) return;
-    // A whole composition leaves room only when its caller named the frames
-    // it edited (a keystroke's, or a rollback's): it then keeps the rooms
-    // as a copying one does, so the next keystrokes run in place and the
-    // segments of the frames before them keep their indices.
-    if (!r.reuse && !r.edits_named) return;
+    if (r.in_place || !r.ctx.keep_view_places || fi.last_seg < fi.first_seg || r.without_rooms) return;
+    const int extent = r.next - fi.first_seg;
+    // A whole composition whose caller named no frames it edited (an
+    // opened worksheet, a command's) leaves every frame of the body a
+    // little room, so that the keystrokes and the frames placed again
+    // after them run in place.
+    if (!r.reuse && !r.edits_named) {
+        if (fi.state == 1 && body_frame(fi, entry)) keep_room(r, entry, plain_room(extent));
+        return;
+    }
     const std::size_t k = static_cast<std::size_t>(entry);
     const std::vector<frame_info_entry>& prev = r.ctx.prev_frames;
     const bool known = k < prev.size() && (r.reuse || (prev.size() == r.table.size() && prev[k].kind == fi.kind));
@@ -511,12 +655,13 @@ void leave_room_after(page_run& r, int entry) {
     // follow one another), and for a quarter of its length (a long frame
     // split anew where it grew). A whole composition composes every frame:
     // the edited ones are those its caller named.
-    const bool typed_in = fi.state == 1 && !fi.hidden && entry > 0 && fi.kind < BLOCK_CBREAK &&
-                          !is_heading_frame(fi.kind) && (r.reuse || fi.edit_flg);
+    const bool typed_in = fi.state == 1 && body_frame(fi, entry) && (r.reuse || fi.edit_flg);
     if (typed_in) {
-        const int extent = r.next - fi.first_seg;
         const int grown = p ? extent - (p->last_seg - p->first_seg + 1) : 0;
+        fi.grown = grown;
         room = std::max({room, kSpareRoom, 4 * grown, extent / 4});
+    } else if (fi.state != 2 && body_frame(fi, entry)) {
+        room = std::max(room, plain_room(extent));
     }
     keep_room(r, entry, room);
 }
@@ -528,7 +673,18 @@ void note_entry_segments(page_run& r, int entry) {
     if (fi.state == 2) return;  // noted as it was copied or kept
     fi.run_flags = fi.caret_marked = fi.holds_rules = fi.holds_nombre = 0;
     fi.column_top_seg = -1;
-    for (int i = fi.first_seg; i <= fi.last_seg; ++i) {
+    int from = fi.first_seg;
+    // Placed in one part where its composition was laid: what the
+    // composition holds was noted when it was kept; its frame segment and
+    // what the placement wrote behind it are read.
+    if (r.laid && r.laid->plain && r.laid_first == fi.first_seg && fi.last_part_seg == fi.frame_seg &&
+        fi.frame_seg >= r.laid_first && fi.frame_seg < r.laid_end && fi.last_seg >= r.laid_end - 1) {
+        fi.run_flags = r.laid->run_flags;
+        const fseg& f = r.seg(fi.frame_seg);
+        if (f.kind == FSEG_FRAME && f.frame.column_top) fi.column_top_seg = fi.frame_seg;
+        from = r.laid_end;
+    }
+    for (int i = from; i <= fi.last_seg; ++i) {
         const fseg& s = r.seg(i);
         if (s.run_flag == 1 || s.run_flag == 2) fi.run_flags |= s.run_flag;
         if (s.caret_mark) fi.caret_marked = 1;

@@ -349,18 +349,22 @@ TEST(FrameReuse, KeystrokesInOneFrameKeepTheFramesBehindItWhereTheyStand) {
             EXPECT_EQ(all_stood, step.kept_in_place == 1);
         }
     }
-    // Room stays behind each of the three frames typed in (with what their
-    // text gave back), and only there.
-    std::vector<int> with_room;
+    // The room of a frame typed in stays behind each of the three frames
+    // typed in (with what their text gave back); every other frame of the
+    // body keeps the little room the whole composition left it.
+    std::vector<int> with_room, typed_room;
     int spare = 0;
     for (size_t k = 0; k < w.ctx.frames.size(); ++k) {
         const frame_info_entry& e = w.ctx.frames[k];
         if (e.last_seg < e.first_seg || e.room_end == e.last_seg + 1) continue;
         with_room.push_back(int(k));
         for (int i = e.last_seg + 1; i < e.room_end; ++i) spare += w.seg(i).kind == FSEG_SPARE;
-        EXPECT_GE(e.room_end - e.last_seg - 1, 150) << k;
+        const int room = e.room_end - e.last_seg - 1;
+        EXPECT_GE(room, 40) << k;
+        if (room >= 150) typed_room.push_back(int(k));
     }
-    EXPECT_EQ(with_room, (std::vector<int>{2, 5, 7}));
+    EXPECT_EQ(typed_room, (std::vector<int>{2, 5, 7}));
+    EXPECT_EQ(with_room, (std::vector<int>{2, 3, 4, 5, 6, 7, 10}));
     int in_array = 0;
     for (int i = 0; i < w.ctx.seg_count; ++i) in_array += w.seg(i).kind == FSEG_SPARE;
     EXPECT_EQ(spare, in_array);
@@ -396,4 +400,179 @@ TEST(FrameReuse, TheRoomBehindFramesGivesWayWhenTheArrayIsFull) {
     ASSERT_EQ(w.compose(second), FSEGS_DONE) << w.msg;
     EXPECT_EQ(w.check(), "");
     EXPECT_EQ(difference(w.ctx, full.ctx), "");
+}
+
+// A frame typed in whose room runs short gets room in place: the frames
+// behind it move up into their own rooms, as far as the first whose room
+// takes the move (or the array's end), with the places the view wrote into
+// them; the frames past that one keep their indices, and the layout is the
+// one a full composition gives.
+TEST(FrameReuse, AFrameOutOfRoomMovesTheFramesBehindItOnlyAsFarAsARoomThatTakesTheMove) {
+    const std::vector<std::string> sheet = two_column_blocks(4, false);
+    const auto typed = [&](std::vector<std::string> b, size_t k, const std::string& text) {
+        b[k] = edited(b[k], "長い問題", "長い問題" + text);
+        return b;
+    };
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(sheet);
+    const auto key = [&](const std::vector<std::string>& blocks) {
+        const std::string text = worksheet_text(blocks);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        shown = text;
+        ASSERT_EQ(w.compose(blocks), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        ASSERT_EQ(full.compose(blocks), FSEGS_DONE) << full.msg;
+        // The places the view wrote are the view's, not the layout's.
+        fcmini_ctx composed = w.ctx;
+        for (fseg& s : composed.segs) s.line_index = s.drawn_x = 0;
+        EXPECT_EQ(difference(composed, full.ctx), "");
+    };
+    const std::size_t frames = w.ctx.frames.size();
+    ASSERT_EQ(frames, sheet.size());
+    // The last long problem first: no frame behind it has the room its
+    // first key asks, so they all move, through the array's end.
+    std::vector<frame_info_entry> before = w.ctx.frames;
+    int count = w.ctx.seg_count;
+    std::vector<std::string> step = typed(sheet, 7, "w");
+    key(step);
+    EXPECT_GT(w.ctx.seg_count, count);
+    for (size_t k = 0; k < 7; ++k) EXPECT_EQ(w.ctx.frames[k].first_seg, before[k].first_seg) << k;
+    const int typed_room = w.ctx.frames[7].room_end - w.ctx.frames[7].last_seg - 1;
+    EXPECT_GE(typed_room, 150);
+    // The view's places in the frames behind the first long problem.
+    for (size_t k = 5; k < frames; ++k)
+        for (int i = w.ctx.frames[k].first_seg, line = 0; i <= w.ctx.frames[k].last_seg; ++i) {
+            fseg& s = w.ctx.segs[size_t(i)];
+            if (s.kind == FSEG_LINE) line = i;
+            s.line_index = line;
+            s.drawn_x = 1000 + i;
+        }
+    // Then a key in the first long problem: the second long problem moves
+    // into the room behind the last one, which takes the move; the frames
+    // past it stay.
+    before = w.ctx.frames;
+    count = w.ctx.seg_count;
+    const fseg* array = w.ctx.segs.data();
+    step = typed(step, 4, "x");
+    key(step);
+    EXPECT_EQ(w.ctx.segs.data(), array);
+    EXPECT_EQ(w.ctx.seg_count, count);
+    const int moved = w.ctx.frames[5].first_seg - before[5].first_seg;
+    EXPECT_GT(moved, 0);
+    for (size_t k = 5; k < frames; ++k) {
+        const frame_info_entry& e = w.ctx.frames[k];
+        EXPECT_EQ(e.first_seg, before[k].first_seg + (k <= 7 ? moved : 0)) << k;
+        // (The title behind the break is composed again: the view places
+        // it anew.)
+        if (e.last_seg < e.first_seg || e.state != 2) continue;
+        for (int i = e.first_seg; i <= e.last_seg; ++i) {
+            const fseg& s = w.seg(i);
+            EXPECT_EQ(s.drawn_x, 1000 + i - (k <= 7 ? moved : 0)) << k << " " << i;
+            if (s.line_index > 0) EXPECT_EQ(w.seg(s.line_index).kind, FSEG_LINE) << k << " " << i;
+        }
+    }
+    EXPECT_EQ(w.ctx.frames[7].room_end - w.ctx.frames[7].last_seg - 1, typed_room - moved);
+    EXPECT_GE(w.ctx.frames[4].room_end - w.ctx.frames[4].last_seg - 1, 150);
+}
+
+// A key that brings a font no frame used before into a frame: a whole
+// composition puts it behind the fonts of the frames before, where the
+// frames behind it find their fonts at the indices they had, so they keep
+// their segments where they stand.
+TEST(FrameReuse, AFontTheFramesBehindDoNotUseKeepsThemWhereTheyStand) {
+    const std::vector<std::string> sheet = two_column_blocks(4, false);
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::vector<std::string> step = sheet;
+    step[7] = edited(step[7], "長い問題", "長い問題<font name=\"Kelda Roman Bold\" />b");
+    mark_changed_frames(worksheet_text(sheet), worksheet_text(step), w.ctx.edited_frames);
+    const std::size_t fonts = w.ctx.fonts.size();
+    ASSERT_EQ(w.compose(step), FSEGS_DONE) << w.msg;
+    EXPECT_EQ(w.check(), "");
+    composed_worksheet full;
+    full.set_style(two_column_style_text());
+    ASSERT_EQ(full.compose(step), FSEGS_DONE) << full.msg;
+    EXPECT_EQ(difference(w.ctx, full.ctx), "");
+    // (The used-font copy ends with an empty entry.)
+    ASSERT_EQ(w.ctx.fonts.size(), fonts + 1);
+    EXPECT_EQ(w.ctx.fonts[fonts - 1].face, "Kelda Roman Bold");
+    EXPECT_EQ(w.ctx.kept_in_place, 1);
+    EXPECT_EQ(w.ctx.frames[10].state, 2);
+}
+
+// As the worksheet view recomposes: frames that move down or up behind a
+// frame that grew or shrank are placed again where their segments stand,
+// set back to their composition where placing and showing them wrote (the
+// view's places written into every segment here), instead of their kept
+// composition being copied over them; the frames placed again are what a
+// copy of their composition gives, and the layout is the one a full
+// composition gives.
+TEST(FrameReuse, FramesPlacedAgainInPlaceAreWhatACopyOfTheirCompositionGives) {
+    // Short questions, most of them in one part, some split between columns
+    // or pages.
+    std::vector<std::string> sheet{nombre_frame(), title_frame()};
+    for (int n = 1; n <= 40; ++n)
+        sheet.push_back(sample_question(n, {"【" + std::to_string(n) + "】 " + sample_text(40 + 23 * (n % 7), n)},
+                                        " space-before=\"7.75pt\""));
+    auto grow = [](std::vector<std::string> b, size_t k, int n) {
+        b[k] = edited(b[k], "</p>", "</p><p>" + sample_text(n, int(k)) + "</p>");
+        return b;
+    };
+    // (A paragraph more than the room behind the frame takes is made
+    // copying.)
+    const struct {
+        const char* name;
+        std::vector<std::string> sheet;
+        int kept_in_place;
+    } steps[] = {
+        {"the second question grows a line", grow(sheet, 3, 30), 1},
+        {"and a line more", grow(sheet, 3, 60), 1},
+        {"and a paragraph", grow(sheet, 3, 400), 0},
+        {"and back", grow(sheet, 3, 30), 1},
+        {"and back again", sheet, 1},
+    };
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(sheet);
+    int placed = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // What the view writes when it places the pages.
+        for (int i = 1; i < w.ctx.seg_count; ++i) {
+            fseg& s = w.ctx.segs[size_t(i)];
+            if (s.kind == FSEG_SPARE) continue;
+            s.nest_depth = 1;
+            s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 9;
+            s.view_mark = 2;
+        }
+        const std::string text = worksheet_text(step.sheet);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        shown = text;
+        ASSERT_EQ(w.compose(step.sheet), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        EXPECT_EQ(w.ctx.kept_in_place, step.kept_in_place);
+        placed += w.ctx.placed_from_place;
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
+        // The frames kept where they stood keep the view's places; all else
+        // is what the whole composition gives.
+        fcmini_ctx composed = w.ctx;
+        for (const frame_info_entry& e : composed.frames)
+            for (int i = e.first_seg; (e.state == 2 || e.same_as_before) && i <= e.last_seg; ++i) {
+                fseg& s = composed.segs[size_t(i)];
+                s.nest_depth = s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = s.view_mark = 0;
+            }
+        EXPECT_EQ(difference(composed, full.ctx), "");
+    }
+    EXPECT_GT(placed, 8);
 }

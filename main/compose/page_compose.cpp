@@ -105,9 +105,12 @@ int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) 
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;  // a hidden all-answers heading hides the answers after it
     fi.start = place_of_run(r, entry);
+    r.laid = nullptr;
     if (r.reuse) decide_copy(r, entry);
+    // What the tables held before, for what a composed entry refers to (a
+    // copied or kept entry keeps what its composition used).
     table_uses uses;
-    take_uses(r, uses);
+    if (fi.state != 2) take_uses(r, uses);
 
     r.state.cur_seq = a.seq;
     r.state.cur_frame_type = a.kind;
@@ -489,6 +492,7 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
     const compose_state start = state;
     const std::vector<uint8_t> edited = ctx.edited_frames;
     ctx.kept_in_place = 0;
+    ctx.placed_from_place = 0;
     bool rooms_in_the_way = false;
     {
         page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
@@ -501,6 +505,7 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
         } else {
             undo_in_place(r);
         }
+        ctx.placed_from_place = 0;
     }
     if (!rooms_in_the_way) {
         state = start;
@@ -520,5 +525,6 @@ int compose_frames(compose_state& state, const std::vector<placement_rec>& place
     ctx.last_error = 0;
     msg.clear();
     page_run r(state, placements, placement_count, ctx, ps, folder, segs, capacity, print_style, msg, debug);
+    r.without_rooms = true;
     return run_document(r, doc);
 }

@@ -1,9 +1,12 @@
 // Composition of a whole 20-page worksheet, and the recomposition after a
 // keystroke in a frame on page 10, which copies the frames the edit did not
-// touch from the previous composition.
+// touch from the previous composition, and the same recomposition as the
+// worksheet view makes it (the frames behind the edited one kept where they
+// stand).
 #include <benchmark/benchmark.h>
 
 #include "main/compose/compose_driver.h"
+#include "main/compose/frame_changes.h"
 #include "main/document/records/print_style.h"
 #include "main/editengine/internal_form.h"
 #include "main/search/records/mondai.h"
@@ -84,6 +87,16 @@ struct bench_sheet {
 
 constexpr int kProblems = 92;  // twenty pages of the style above
 
+// The problem that begins on page 10 (its number behind 90000000), or 0.
+int problem_on_page10(const bench_sheet& s) {
+    for (int i = 0; i < s.ctx.seg_count; ++i) {
+        const fseg& f = s.ctx.segs[size_t(i)];
+        if (f.kind == FSEG_FRAME && f.frame.page_index == 10 && f.frame.frame_type == 2 && f.frame.continued == 0)
+            return f.frame.mondai_id - 90000000;
+    }
+    return 0;
+}
+
 void BM_ComposeWorksheet20Pages(benchmark::State& state) {
     bench_sheet s;
     const std::string internal = internal_form(worksheet(kProblems, 0, ""));
@@ -112,13 +125,7 @@ void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
     }
     // The problem that begins on page 10, edited in turn with one character
     // and another, each time marked by the edit.
-    int edited = 0;
-    for (int i = 0; i < s.ctx.seg_count && !edited; ++i) {
-        const fseg& f = s.ctx.segs[size_t(i)];
-        if (f.kind == FSEG_FRAME && f.frame.page_index == 10 && f.frame.frame_type == 2 &&
-            f.frame.continued == 0)
-            edited = f.frame.mondai_id - 90000000;
-    }
+    const int edited = problem_on_page10(s);
     const std::string edits[2] = {internal_form(worksheet(problems, edited, "名前は")),
                                   internal_form(worksheet(problems, edited, "名前が"))};
     int k = 0;
@@ -138,5 +145,49 @@ void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
     state.counters["segments"] = s.ctx.seg_count;
 }
 BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10)->ArgName("problems")->Arg(kProblems)->Arg(4 * kProblems)->Unit(benchmark::kMillisecond);
+
+// The same keystroke composed as the worksheet view composes it: the view's
+// places kept in the segments, the frame the edit changed named (as the
+// store marks it against the text composed before), so that the frames
+// behind it keep their segments where they stand.
+void BM_RecomposeAfterOneCharacterOnPage10InTheView(benchmark::State& state) {
+    bench_sheet s;
+    s.ctx.keep_view_places = 1;
+    const int problems = int(state.range(0));
+    const std::string base_text = worksheet(problems, 0, "");
+    if (s.compose(internal_form(base_text)) != FSEGS_DONE) {
+        state.SkipWithError(s.msg.c_str());
+        return;
+    }
+    const int edited = problem_on_page10(s);
+    const std::string texts[2] = {worksheet(problems, edited, "名前は"), worksheet(problems, edited, "名前が")};
+    const std::string edits[2] = {internal_form(texts[0]), internal_form(texts[1])};
+    std::vector<uint8_t> marks[2];
+    mark_changed_frames(base_text, texts[0], marks[0]);
+    if (s.compose(edits[0]) != FSEGS_DONE) {
+        state.SkipWithError(s.msg.c_str());
+        return;
+    }
+    mark_changed_frames(texts[0], texts[1], marks[1]);
+    mark_changed_frames(texts[1], texts[0], marks[0]);
+    int k = 1, in_place = 0;
+    for (auto _ : state) {
+        s.ctx.edited_frames = marks[k & 1];
+        if (s.compose(edits[k++ & 1]) != FSEGS_DONE) {
+            state.SkipWithError(s.msg.c_str());
+            return;
+        }
+        in_place += s.ctx.kept_in_place;
+        benchmark::DoNotOptimize(s.ctx.seg_count);
+    }
+    state.counters["pages"] = s.pages();
+    state.counters["kept_in_place"] = double(in_place) / double(state.iterations());
+    state.counters["segments"] = s.ctx.seg_count;
+}
+BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10InTheView)
+    ->ArgName("problems")
+    ->Arg(kProblems)
+    ->Arg(4 * kProblems)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

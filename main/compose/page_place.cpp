@@ -278,6 +278,7 @@ int place_frame(page_run& r, int entry, const frame_attrs& a, int first, int fse
         if (sp.kind != SPLIT_NONE && !r.moved.empty()) {
             const int nf = write_second_part(r, f, sp, old_end);
             if (nf < 0) return -1;
+            r.laid = nullptr;  // its segments are the composition's no more
             f = nf;
             part_end = r.next;
             remaining = std::max<int32_t>(1, r.seg(f).height);

@@ -146,6 +146,8 @@ struct page_run {
     bool edits_named = false;
     // How many runs of spare slots this run left behind entries.
     int rooms_left = 0;
+    // The run leaves no spare slots (the array may not hold them).
+    bool without_rooms = false;
     bool in_place = false;
     // The last entry with segments in the previous array: the room behind
     // it reaches the array's capacity.
@@ -153,6 +155,11 @@ struct page_run {
     // The previous segments of the entry being composed in place.
     std::vector<fseg> saved_entry;
     int saved_first = 0;
+    // The kept composition of the entry being placed, as it lies at
+    // [laid_first, laid_end) before its placement splits it: the lines and
+    // floats the split search reads are its marks (null when none is laid).
+    const kept_composition* laid = nullptr;
+    int laid_first = 0, laid_end = 0;
     // How far the tables of this run have been found to be those of the
     // previous one, entry by entry.
     std::size_t keys_checked = 0, fonts_checked = 0;
@@ -227,6 +234,14 @@ int nearest_visible_entry(const page_run& r, int entry);
 // frame placed before the entry.
 bool column_holds_frame(const page_run& r, int entry);
 
+// Whether a segment is a float beside lines: an image, table, formula or
+// figure part written after its line with the line's float side.
+inline bool is_float_segment(const fseg& s) {
+    if (s.line_obj_attr <= 0) return false;
+    const int32_t k = s.kind;
+    return k == FSEG_IMAGE || k == FSEG_TABLE || k == FSEG_FORMULA || k == FSEG_FIGURE;
+}
+
 // Reuse: decides which entries of the frame-info table may copy their
 // previous segments (settings is what this run composes with); as the run
 // comes to each entry, whether it copies them (an entry the edit left alone
@@ -260,6 +275,9 @@ void undo_in_place(page_run& r);
 // current position, its tables registered, for placing as a composed frame.
 // Sets r.next and the state's frame segment and height; 0, or -1.
 int recopy_entry(page_run& r, int entry);
+// Notes that the kept composition lies at first as its copy or composition
+// wrote it, for the placement that follows.
+void lay_composition(page_run& r, const kept_composition& c, int first);
 // Keeps the composition of an entry just composed into [first, end) (frame
 // segment f) for a later run; before holds the tables' use counts from
 // before it was composed.

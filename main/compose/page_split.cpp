@@ -9,12 +9,23 @@
 
 namespace {
 
-// A float beside lines: an image, table, formula or figure part written
-// after its line with the line's float side.
 bool is_float(const fseg& s) {
-    if (s.line_obj_attr <= 0) return false;
-    const int32_t k = s.kind;
-    return k == FSEG_IMAGE || k == FSEG_TABLE || k == FSEG_FORMULA || k == FSEG_FIGURE;
+    return is_float_segment(s);
+}
+
+// Calls visit(i, segment) for the segments of (f, end) that may be lines or
+// floats beside them, in order: those the laid composition marks when the
+// part is the whole of it, else every one.
+template <class Visit>
+void for_line_marks(page_run& r, int f, int end, Visit&& visit) {
+    if (r.laid && end == r.laid_end && f >= r.laid_first) {
+        for (const int32_t m : r.laid->lines) {
+            const int i = r.laid_first + m;
+            if (i > f && i < end) visit(i, r.seg(i));
+        }
+        return;
+    }
+    for (int i = f + 1; i < end; ++i) visit(i, r.seg(i));
 }
 
 void float_margins(const fseg& s, int32_t& top, int32_t& bottom) {
@@ -52,10 +63,12 @@ struct part_line {
     int brk = SPLIT_NONE;  // a break request not yet consumed
 };
 
-std::vector<part_line> part_lines(page_run& r, int f, int end) {
-    std::vector<part_line> lines;
-    for (int i = f + 1; i < end; ++i) {
-        const fseg& s = r.seg(i);
+// The lines of the part, in a list kept for the next call (the split
+// search runs for every frame part placed).
+std::vector<part_line>& part_lines(page_run& r, int f, int end) {
+    static thread_local std::vector<part_line> lines;
+    lines.clear();
+    for_line_marks(r, f, end, [&](int i, const fseg& s) {
         if (s.kind == FSEG_LINE) {
             part_line& l = lines.emplace_back();
             l.index = i;
@@ -82,7 +95,7 @@ std::vector<part_line> part_lines(page_run& r, int f, int end) {
             l.float_extent = std::max(l.float_extent, s.height + mt + mb);
             l.float_uses_side = true;
         }
-    }
+    });
     return lines;
 }
 
@@ -90,15 +103,18 @@ std::vector<part_line> part_lines(page_run& r, int f, int end) {
 
 int32_t piece_height(page_run& r, int f, int end, int32_t remaining) {
     int32_t gap_before = 0;
-    for (int i = f + 1; i < end; ++i) {
-        const fseg& s = r.seg(i);
-        if (s.kind != FSEG_LINE) continue;
+    bool found = false;
+    int32_t height = remaining;
+    for_line_marks(r, f, end, [&](int, const fseg& s) {
+        if (found || s.kind != FSEG_LINE) return;
         if (!s.line.split_done && (s.line.page_break_line || s.line.column_break_line)) {
-            return s.y - (gap_before > 0 && gap_before < s.y ? gap_before : 0);
+            height = s.y - (gap_before > 0 && gap_before < s.y ? gap_before : 0);
+            found = true;
+            return;
         }
         if (s.line.line_gap > 0) gap_before = s.line.line_gap;
-    }
-    return remaining;
+    });
+    return height;
 }
 
 int32_t lowest_bottom(page_run& r, int from, int end) {
@@ -118,7 +134,7 @@ int32_t lowest_bottom(page_run& r, int from, int end) {
 
 int find_split(page_run& r, int f, int end, int32_t space, split_point& sp) {
     sp = split_point{};
-    std::vector<part_line> lines = part_lines(r, f, end);
+    std::vector<part_line>& lines = part_lines(r, f, end);
     if (lines.empty()) return 0;
     if (space <= 0) {
         // No room at all: the whole part moves.

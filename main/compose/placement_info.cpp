@@ -1,9 +1,12 @@
 #include "main/compose/placement_info.h"
 
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "main/compose/compose_state.h"
@@ -58,12 +61,13 @@ bool split_pair(std::string_view text, std::string_view& a, std::string_view& b)
 // The lines of a placement file as the reader takes them: at most 511
 // bytes, the line end (LF or CR LF) dropped.
 struct line_reader {
-    std::ifstream in;
-    explicit line_reader(const std::filesystem::path& p) : in(p, std::ios::binary) {}
+    std::string_view data;
+    std::size_t at = 0;
+    explicit line_reader(std::string_view bytes) : data(bytes) {}
     bool next(std::string& line) {
         line.clear();
-        char c;
-        while (line.size() < kLineBytes && in.get(c)) {
+        while (line.size() < kLineBytes && at < data.size()) {
+            const char c = data[at++];
             if (c == '\n') {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
                 return true;
@@ -76,6 +80,14 @@ struct line_reader {
     }
 };
 
+// What the file holds, as far as it reads; false when it cannot be opened.
+bool read_whole_file(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
 struct font_pair {
     int32_t handle;
     int32_t key;
@@ -85,18 +97,21 @@ std::string format_error(std::string_view line) {
     return "Character placement info file format error → " + std::string(line);
 }
 
-// Reads one placement file into rec.
-int read_one(placement_rec& rec, const part_path_rec& part, compose_state& state, std::string& msg) {
+// Reads one placement file into rec (its bytes through the cache when
+// given).
+int read_one(placement_rec& rec, const part_path_rec& part, compose_state& state, std::string& msg,
+             placement_file_cache* cache) {
     const std::string path = part.path.string();
-    const std::string cant_open = "Can't open \"" + path + "\" as input";
+    std::string own;
+    const std::string* bytes = cache ? cache->bytes_of(path) : (read_whole_file(part.path, own) ? &own : nullptr);
+    if (!bytes) {
+        msg = "Can't open \"" + path + "\" as input";
+        return -1;
+    }
     std::vector<font_pair> pairs;
     std::string line;
     {
-        line_reader r(part.path);
-        if (!r.in) {
-            msg = cant_open;
-            return -1;
-        }
+        line_reader r(*bytes);
         while (r.next(line)) {
             if (!starts_with(line, "Fndf ")) continue;
             std::string_view rest = std::string_view(line).substr(5);
@@ -129,11 +144,7 @@ int read_one(placement_rec& rec, const part_path_rec& part, compose_state& state
             pairs.push_back({handle, key});
         }
     }
-    line_reader r(part.path);
-    if (!r.in) {
-        msg = cant_open;
-        return -1;
-    }
+    line_reader r(*bytes);
     int32_t font = -1;
     std::vector<placement_char> chars;
     while (r.next(line)) {
@@ -362,9 +373,58 @@ int read_frame_info(std::vector<placement_rec>& recs, const xml_element* root, c
     std::vector<part_path_rec> paths;
     find_formula_parts(paths, root, temp_root, problems, ctx, print_style, stamps, memo);
     if (recs.size() < paths.size()) recs.resize(paths.size());
+    placement_file_cache* files = memo ? &memo->files : nullptr;
     for (std::size_t i = 0; i < paths.size(); ++i)
-        if (read_one(recs[i], paths[i], state, msg) < 0) return -1;
+        if (read_one(recs[i], paths[i], state, msg, files) < 0) return -1;
+    if (files) files->drop_unused();
     return static_cast<int>(paths.size());
+}
+
+const std::string* placement_file_cache::bytes_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        files.erase(path);
+        return nullptr;
+    }
+    held_file& f = files[path];
+    f.used = true;
+    if (f.size == int64_t(st.st_size) && f.device == uint64_t(st.st_dev) && f.inode == uint64_t(st.st_ino) &&
+        f.changed_s == int64_t(st.st_mtim.tv_sec) && f.changed_ns == int64_t(st.st_mtim.tv_nsec)) {
+        ++hits;
+        return &f.bytes;
+    }
+    ++reads;
+    f.size = -1;
+    if (!read_whole_file(path, f.bytes)) {
+        files.erase(path);
+        return nullptr;
+    }
+    // Taken again while the file stands as it did when it was read; a file
+    // written in the last seconds is read again the next time (the clock of
+    // its last change is coarser than the writes that may follow).
+    struct stat after {};
+    struct timespec now {};
+    const bool settled = ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec - st.st_mtim.tv_sec > 2;
+    if (settled && ::stat(path.c_str(), &after) == 0 && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+        after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && after.st_size == st.st_size) {
+        f.size = int64_t(st.st_size);
+        f.device = uint64_t(st.st_dev);
+        f.inode = uint64_t(st.st_ino);
+        f.changed_s = int64_t(st.st_mtim.tv_sec);
+        f.changed_ns = int64_t(st.st_mtim.tv_nsec);
+    }
+    return &f.bytes;
+}
+
+void placement_file_cache::drop_unused() {
+    for (auto it = files.begin(); it != files.end();) {
+        if (!it->second.used) {
+            it = files.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 bool hex_face_to_utf8(std::string& out, std::string_view hex) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct compose_state;
@@ -62,12 +63,33 @@ struct child_parts {
     std::vector<part_path_rec> paths;
 };
 
+// The placement files a composition read, by path, with the file's
+// identity and size and its last change when it was read: a file found so
+// again is taken as it was read, one the formula editor wrote anew (or
+// another file at the path) is read again.
+struct placement_file_cache {
+    struct held_file {
+        uint64_t device = 0, inode = 0;
+        int64_t size = -1, changed_s = 0, changed_ns = 0;
+        std::string bytes;
+        bool used = false;
+    };
+    std::unordered_map<std::string, held_file> files;
+    // Files taken as read, and read from disk, over the cache's life.
+    std::size_t hits = 0, reads = 0;
+    // The bytes of the file at path, or null when it cannot be read.
+    const std::string* bytes_of(const std::string& path);
+    // Drops the files the compositions since the last call did not read.
+    void drop_unused();
+};
+
 // The walk's findings of the last composition, and what else the paths
 // depended on (the work root, the document and print modes, the problems'
-// folders).
+// folders), and the placement files it read.
 struct formula_parts_memo {
     std::string context;
     std::vector<child_parts> children;
+    placement_file_cache files;
 };
 
 // Walks the document in order and fills one path record per formula part.

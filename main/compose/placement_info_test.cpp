@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <fstream>
 
 #include "main/compose/compose_driver.h"
@@ -272,19 +273,102 @@ TEST(ReadFrameInfo, FileFailures) {
         {many_chars, "Too many characters in a math formula(" + file + ")"},
         {many_fonts, "Too many fonts in character placement info file(2)"},
     };
+    // Read each time from the disk, and through a memo that holds the files
+    // read before (each rewritten file is read again).
+    formula_parts_memo memo;
     bool first = true;
     for (const auto& c : cases) {
         if (!first) w.write("Original/Parts/90000001_D/frm001.txt", c.text);
         parsed d("<fctext><frame><mobj id=\"90000001_frm001\"/></frame></fctext>");
+        for (formula_parts_memo* m : {static_cast<formula_parts_memo*>(nullptr), &memo}) {
+            fcmini_ctx ctx;
+            ctx.doc_mode = 2;
+            compose_state state;
+            std::vector<placement_rec> recs(1);
+            std::string msg;
+            EXPECT_EQ(read_frame_info(recs, d.doc.root, w.root.string(), state, msg, problems, ctx, nullptr, nullptr, m), -1);
+            EXPECT_EQ(msg, first ? "Can't open \"" + file + "\" as input" : c.msg) << c.text.substr(0, 40);
+        }
+        first = false;
+    }
+}
+
+namespace {
+
+std::string placement_fields(const std::vector<placement_rec>& recs, const compose_state& state) {
+    std::string out;
+    for (const placement_rec& r : recs) {
+        out += std::to_string(r.problem_no) + "/" + std::to_string(r.part_index) + ":";
+        for (int32_t v : r.paper_rect) out += std::to_string(v) + ",";
+        for (int32_t v : r.frame_rect) out += std::to_string(v) + ",";
+        for (const placement_char& c : r.chars) {
+            out += std::to_string(c.font) + "," + std::to_string(c.code);
+            for (int32_t v : c.box) out += "," + std::to_string(v);
+            out += ";";
+        }
+    }
+    for (const style_key_entry& k : state.keys) out += k.text + "|";
+    return out;
+}
+
+}  // namespace
+
+// The placement files a composition read are taken again as they were read
+// while they stand unchanged: the records are those a reading from the disk
+// gives; a file written anew (the same length included) is read again, a
+// file taken away fails as when it was never there.
+TEST(ReadFrameInfo, AMemoTakesTheFilesReadBeforeWhileTheyStand) {
+    work_folder w("placement_memo");
+    const fs::path rel = "book1/Parts/00012345_D/frm001.txt";
+    const fs::path file = w.process() / rel;
+    const auto settle = [&] {
+        // As a part written a while before.
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(30));
+    };
+    w.write(rel, placement_text());
+    settle();
+    parsed d("<fctext><frame type=\"mondai\"><p><mobj id=\"00012345_frm001\" /></p></frame></fctext>");
+    mondai_array problems;
+    init_mondai_array(problems);
+    add_problem(problems, "00012345", "book1");
+    formula_parts_memo memo;
+    const auto read = [&](formula_parts_memo* m, std::string& fields) {
         fcmini_ctx ctx;
         ctx.doc_mode = 2;
         compose_state state;
         std::vector<placement_rec> recs(1);
         std::string msg;
-        EXPECT_EQ(read_frame_info(recs, d.doc.root, w.root.string(), state, msg, problems, ctx, nullptr), -1);
-        EXPECT_EQ(msg, first ? "Can't open \"" + file + "\" as input" : c.msg) << c.text.substr(0, 40);
-        first = false;
+        const int r = read_frame_info(recs, d.doc.root, w.root.string(), state, msg, problems, ctx, nullptr, nullptr, m);
+        fields = r < 0 ? msg : placement_fields(recs, state);
+        return r;
+    };
+    std::string plain, held;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(read(nullptr, plain), 1) << plain;
+        ASSERT_EQ(read(&memo, held), 1) << held;
+        EXPECT_EQ(held, plain);
     }
+    EXPECT_EQ(memo.files.reads, 1u);
+    EXPECT_EQ(memo.files.hits, 2u);
+    const std::string before = held;
+    // Written anew with other boxes of the same length.
+    std::string other = placement_text();
+    other.replace(other.find("1,2,3,4"), 7, "5,6,7,8");
+    w.write(rel, other);
+    settle();
+    ASSERT_EQ(read(nullptr, plain), 1) << plain;
+    ASSERT_EQ(read(&memo, held), 1) << held;
+    EXPECT_EQ(held, plain);
+    EXPECT_NE(held, before);
+    EXPECT_EQ(memo.files.reads, 2u);
+    // Taken away.
+    fs::remove(file);
+    EXPECT_EQ(read(&memo, held), -1);
+    EXPECT_EQ(held, "Can't open \"" + file.string() + "\" as input");
+    // Just written: read from the disk until it has stood a while.
+    w.write(rel, placement_text());
+    for (int round = 0; round < 2; ++round) ASSERT_EQ(read(&memo, held), 1) << held;
+    EXPECT_EQ(memo.files.reads, 4u);
 }
 
 TEST(PlacementHelpers, Numbers) {

@@ -47,6 +47,10 @@ fseg* fseg_slot(std::vector<fseg>& segs, int index, int capacity) {
 void fill_spare_slots(std::vector<fseg>& segs, int from, int to) {
     for (int i = from; i < to; ++i) {
         fseg& s = segs[static_cast<std::size_t>(i)];
+        // A slot that is one already (the room behind a frame written again
+        // where it stood) is left as it is: nothing reads a spare slot but
+        // its kind and where it leads.
+        if (s.kind == FSEG_SPARE && s.next == to) continue;
         init_fseg(&s, FSEG_SPARE, 0, 0, 0, 0, 0);
         s.next = to;
     }

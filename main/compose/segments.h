@@ -313,6 +313,10 @@ struct frame_info_entry {
     // The index after the entry's segments and the spare slots behind
     // them: where the next entry's segments begin.
     int32_t room_end = 0;
+    // How many segments its last composition added to those it had before
+    // (0 when it was copied or kept): the room a frame typed in keeps for
+    // the next keystroke.
+    int32_t grown = 0;
     // What its segments hold, noted when they were written so that a later
     // composition that keeps them need not read them: problem-number and
     // source runs (bits 1 and 2), a caret mark, column rules, a page-number
@@ -368,6 +372,17 @@ struct kept_composition {
     std::vector<std::string> key_refs;
     std::vector<font_object> font_refs;
     bool valid = false;
+    // Where its lines and the floats beside them lie, and its paragraph-end
+    // marks (indices among segs, from 0), and the problem-number and source
+    // runs it holds (bits 1 and 2), so that placing it and noting what it
+    // holds need not walk every segment.
+    std::vector<int32_t> lines, para_ends;
+    int32_t run_flags = 0;
+    // No caret mark and no line with a break request: placed in one part,
+    // its segments differ from the composition only in the fields the
+    // placement of the frame segment, the links of the reading order, the
+    // break marks and the view write.
+    bool plain = false;
 };
 
 // The one composition context.
@@ -454,6 +469,10 @@ struct fcmini_ctx {
     // not compose where they stood (their indices unchanged), 0 when it
     // composed or copied every frame.
     int32_t kept_in_place = 0;
+    // How many frames the last composition placed again, in place, from the
+    // segments their composition left where they stood (without copying the
+    // kept composition).
+    int32_t placed_from_place = 0;
     // What the previous composition was composed with (the print style, the
     // page geometry and the view's switches): frames are reused only under
     // the same settings.

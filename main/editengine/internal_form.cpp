@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "main/compose/common_bytes.h"
 #include "main/text/text_helpers.h"
 #include "platform/text/encoding.h"
 #include "platform/text/text_encoding.h"
@@ -281,7 +282,44 @@ void int_xml_frame_cache::keep_place(std::size_t place) {
     if (held != held_.end()) used_.insert(held_.extract(held));
 }
 
-int int_xml_frame_cache::convert(std::string_view content, std::string& out, std::string& msg) {
+namespace {
+
+// A frame's content as the conversion reads it: with every "\r\n" taken
+// out as the preparation takes them out (from the left), before its other
+// rewrites, which leave CR and LF alone. Two contents read alike convert
+// alike, so the cache holds a frame by this: the contents an edit gives back
+// without the line ends the builder wrote between the tags are the frames
+// it converted before. Null when the content holds no CR (it is read as it
+// stands).
+const std::string* read_alike(std::string_view content, std::string& buffer) {
+    const char* p = content.data();
+    const std::size_t n = content.size();
+    const void* cr = std::memchr(p, '\r', n);
+    if (!cr) return nullptr;
+    buffer.clear();
+    buffer.reserve(n);
+    std::size_t from = 0;
+    for (std::size_t i = std::size_t(static_cast<const char*>(cr) - p); i < n;) {
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            buffer.append(p + from, i - from);
+            i += 2;
+            from = i;
+            continue;
+        }
+        const void* next = std::memchr(p + i + 1, '\r', n - i - 1);
+        if (!next) break;
+        i = std::size_t(static_cast<const char*>(next) - p);
+    }
+    buffer.append(p + from, n - from);
+    return &buffer;
+}
+
+}  // namespace
+
+int int_xml_frame_cache::convert(std::string_view raw, std::string& out, std::string& msg) {
+    std::string buffer;
+    const std::string* alike = read_alike(raw, buffer);
+    const std::string_view content = alike ? std::string_view(*alike) : raw;
     // The frame at the same place in the conversion before is tried by its
     // key first, so that an unchanged frame costs one comparison and no
     // hash of its content. A content equal to the held one has that key as
@@ -308,10 +346,10 @@ int int_xml_frame_cache::convert(std::string_view content, std::string& out, std
     if (taken == 1) return 0;
     ++misses;
     const std::size_t at = out.size();
-    if (int_xml_main(content, out, msg) < 0) return -1;
+    if (int_xml_main(raw, out, msg) < 0) return -1;
     // A frame whose hash another content holds in this conversion is not
     // kept.
-    if (taken == 0) used_.emplace(key, frame_form{std::string(content), out.substr(at)});
+    if (taken == 0) used_.emplace(key, frame_form{alike ? std::move(buffer) : std::string(content), out.substr(at)});
     return 0;
 }
 
@@ -381,9 +419,20 @@ text_change int_xml_frame_cache::change_against_last(std::size_t size, std::size
     return c;
 }
 
-void int_xml_frame_cache::finish_layout(std::size_t size, std::size_t form_size, const int_xml_hint* hint) {
+void int_xml_frame_cache::finish_layout(std::size_t size, std::string_view form, const int_xml_hint* hint) {
+    const std::size_t form_size = form.size();
     const bool follows = hint && hint_applies(*hint, size) && !last_nul_ && !next_nul_;
     text_change c = follows ? change_against_last(size, form_size, *hint) : text_change{};
+    if (follows && holds_previous_form(*hint)) {
+        // Frames whose text changed may convert as they did (a first edit
+        // gives back every frame without the builder's line ends): the form
+        // is told to differ only where its bytes do.
+        const std::string_view was = hint->previous_form;
+        const std::size_t limit = std::min(was.size(), form_size) - c.tail;
+        c.head += common_head(was.substr(c.head), form.substr(c.head), limit - c.head);
+        c.tail += common_tail(was.substr(0, was.size() - c.tail), form.substr(0, form_size - c.tail),
+                              std::min(was.size(), form_size) - c.head - c.tail);
+    }
     if (follows) c.base = last_change.serial;
     c.serial = ++form_serials;
     last_change = c;
@@ -393,6 +442,13 @@ void int_xml_frame_cache::finish_layout(std::size_t size, std::size_t form_size,
     form_size_ = form_size;
     last_nul_ = next_nul_;
     laid_out_ = true;
+}
+
+void int_xml_frame_cache::unmark_kept_frames(std::vector<uint8_t>& changed) const {
+    if (!laid_out_ || last_change.base == 0) return;
+    const std::size_t head = last_change.head, tail_from = form_size_ - last_change.tail;
+    for (std::size_t k = 0; k < form_frames_.size() && k + 1 < changed.size(); ++k)
+        if (form_frames_[k].end <= head || form_frames_[k].start >= tail_from) changed[k + 1] = 0;
 }
 
 void int_xml_frame_cache::finish(bool succeeded) {
@@ -532,7 +588,7 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
             msg = "Too short output string(fcmini_int_xml)";
             return 1;
         }
-        if (cache) cache->finish_layout(document.size(), work.size(), hint);
+        if (cache) cache->finish_layout(document.size(), work, hint);
         if (!cache) out = std::move(apart);
         return 0;
     } catch (const std::bad_alloc&) {

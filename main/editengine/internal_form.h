@@ -45,9 +45,12 @@ struct int_xml_hint {
 // tag, outside the content), so a store after an edit converts only the
 // frames the edit changed. The cache holds the frames of the last
 // successful conversion (and of a failed one's frames converted so far).
-// Frames are found by a hash of their content and taken only when the
-// content itself is equal, so a hash collision costs a conversion, never a
-// wrong form.
+// Frames are found by a hash of their content as the conversion reads it
+// (its line ends taken out, int_xml_prepare) and taken only when that is
+// equal, so a hash collision costs a conversion, never a wrong form; a
+// worksheet's first edit, which gives back every frame without the line
+// ends the builder wrote between the tags, converts only the frame it
+// changed.
 class int_xml_frame_cache {
   public:
     // Starts a document's conversion. changed, when given, marks the
@@ -102,10 +105,16 @@ class int_xml_frame_cache {
     // Whether the document converted last held a zero byte.
     bool last_held_nul() const { return last_nul_; }
     void note_nul(bool held) { next_nul_ = held; }
-    // Ends a successful conversion of a document of `size` bytes into a
-    // form of `form_size` bytes: its layout becomes the last, and
-    // last_change tells how its form differs from the last one's.
-    void finish_layout(std::size_t size, std::size_t form_size, const int_xml_hint* hint);
+    // Ends a successful conversion of a document of `size` bytes into the
+    // form: its layout becomes the last, and last_change tells how its form
+    // differs from the last one's (where their bytes differ, when the hint
+    // lent the last form).
+    void finish_layout(std::size_t size, std::string_view form, const int_xml_hint* hint);
+    // Clears the mark of every frame of the last conversion that lies
+    // wholly in the bytes its form begins or ends with alike with the form
+    // before (last_change): changed[n] for frame n from 1, as begin takes
+    // them. Such a frame is the form's frame of the same number before.
+    void unmark_kept_frames(std::vector<uint8_t>& changed) const;
 
   private:
     struct frame_form {

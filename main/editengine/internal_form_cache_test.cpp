@@ -304,6 +304,14 @@ TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
             const std::size_t head = alike_head(before_form, form);
             EXPECT_LE(c.head, head) << before << "\n---\n" << after;
             EXPECT_LE(c.tail, alike_tail(before_form, form, c.head)) << before << "\n---\n" << after;
+            // With the form before at hand, the change told is where the
+            // forms differ: its first and last bytes differ in both.
+            const std::size_t was_mid = before_form.size() - c.head - c.tail, now_mid = form.size() - c.head - c.tail;
+            if (!hint.previous_form.empty() && was_mid > 0 && now_mid > 0) {
+                EXPECT_NE(before_form[c.head], form[c.head]) << before << "\n---\n" << after;
+                EXPECT_NE(before_form[before_form.size() - c.tail - 1], form[form.size() - c.tail - 1])
+                    << before << "\n---\n" << after;
+            }
             // An edit inside one frame's content leaves the rest of the form
             // told alike.
             const std::vector<frame_range> form_frames = frame_ranges(form);
@@ -325,4 +333,55 @@ TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
     }
     EXPECT_GT(told, 600);
     EXPECT_GT(one_frame, 80);
+}
+
+// The first edit of a worksheet the builder wrote gives back every frame
+// without the line ends between its tags (the form knows none): the cache
+// converts only the frame the edit changed, the form is the one a
+// conversion without cache gives, the change told is that frame's alone,
+// and the other frames, marked by their text, are unmarked by their form.
+TEST(InternalFormCache, AFrameWithoutItsLineEndsIsTheFrameItWas) {
+    const std::vector<std::string> built = {
+        "<frame type=\"mondai\">\r\n<p>あいう</p>\r\n<p>え\r\nお</p>\r\n</frame>",
+        "<frame type=\"text\"><p>一行目</p>\r\n<p>二行目</p></frame>",
+        "<frame type=\"kaito\">\r\n<p>x&lt;2<<b>></p>\r\n</frame>",
+    };
+    std::vector<std::string> edited;
+    for (const std::string& f : built) edited.push_back(replace_str_all(f, "\r\n", ""));
+    edited[1] = replace_str_all(edited[1], "一行目", "一行目か");
+    const std::string before = pieces_sheet(built), after = pieces_sheet(edited);
+    int_xml_frame_cache cache;
+    std::string before_form, form, plain, msg;
+    ASSERT_EQ(fcmini_int_xml(before, before_form, 20 * before.size(), msg, &cache), 0) << msg;
+    std::vector<uint8_t> changed;
+    frame_scan scan;
+    mark_changed_frames(before, after, changed, nullptr, &scan);
+    EXPECT_EQ(changed, (std::vector<uint8_t>{0, 1, 1, 1}));
+    int_xml_hint hint;
+    hint.was_size = before.size();
+    hint.head = scan.head;
+    hint.tail = scan.tail;
+    hint.spans = &scan.spans;
+    hint.previous_form = before_form;
+    hint.previous_serial = cache.last_change.serial;
+    const std::size_t misses = cache.misses;
+    ASSERT_EQ(fcmini_int_xml(after, form, 20 * after.size(), msg, &cache, &changed, &hint), 0) << msg;
+    ASSERT_EQ(fcmini_int_xml(after, plain, 20 * after.size(), msg), 0) << msg;
+    EXPECT_EQ(form, plain);
+    EXPECT_EQ(cache.misses, misses + 1);
+    const std::vector<frame_range> frames = frame_ranges(form);
+    ASSERT_EQ(frames.size(), 3u);
+    const text_change& c = cache.last_change;
+    EXPECT_EQ(c.head, alike_head(before_form, form));
+    EXPECT_GE(c.head, frames[1].start);
+    EXPECT_GE(c.tail, form.size() - frames[1].end);
+    cache.unmark_kept_frames(changed);
+    EXPECT_EQ(changed, (std::vector<uint8_t>{0, 0, 1, 0}));
+    // A frame whose line ends a removal forms anew ("\r\r\n\n" is "\r\n"
+    // once its pair is taken out) converts as it reads.
+    for (const std::string& content : {std::string("<p>a\r\r\n\nb</p>"), std::string("<p>a\r\nb</p>"),
+                                       std::string("<p>ab</p>"), std::string("<p>a\r\n\r\nb</p>")}) {
+        const std::string doc = pieces_sheet({"<frame>" + content + "</frame>"});
+        expect_same_form(cache, doc, content);
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main/pdf/emf_convert_state.h"
+#include "main/pdf/emf_page_dc.h"
 #include "main/pdf/pdf_commands.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/text/encoding.h"
@@ -374,8 +375,10 @@ class converter {
         point_list pts;
         for (int k = 0; k < 64; ++k) {
             const double a = k * 2 * M_PI / 64;
-            pts.push_back({(b.left + b.right) / 2.0 + (b.right - b.left) / 2.0 * std::cos(a),
-                           (b.top + b.bottom) / 2.0 + (b.bottom - b.top) / 2.0 * std::sin(a)});
+            // In doubles: the box's corners come from the file, and their
+            // sum or difference can pass the 32-bit range.
+            const double l = b.left, t = b.top, r = b.right, bt = b.bottom;
+            pts.push_back({(l + r) / 2 + (r - l) / 2 * std::cos(a), (t + bt) / 2 + (bt - t) / 2 * std::sin(a)});
         }
         return pts;
     }
@@ -413,14 +416,14 @@ class converter {
         bounds(b.right, b.bottom, 0);
         if (brush() && brush()->style == 0) {
             out_ += "gsave\n" + rgb_line(brush()->colour) + "moveto\t" + X(b.left) + "\t" + Y(b.top) + "\npaintrect\t" +
-                    W(b.right - b.left) + "\t" + H(b.bottom - b.top) + "\ngrestore\n";
+                    W(double(b.right) - b.left) + "\t" + H(double(b.bottom) - b.top) + "\ngrestore\n";
         } else {
             fill_path(box_points(b));
         }
         if (!stroked()) return;
         pen_settings();
-        const std::string box = "moveto\t" + X(b.left) + "\t" + Y(b.top) + "\nrectangle\t" + W(b.right - b.left) + "\t" +
-                                H(b.bottom - b.top) + "\n";
+        const std::string box = "moveto\t" + X(b.left) + "\t" + Y(b.top) + "\nrectangle\t" + W(double(b.right) - b.left) +
+                                "\t" + H(double(b.bottom) - b.top) + "\n";
         stroke_dashed_gaps([&] { out_ += box; });
         bool c = colour(pen_colour());
         out_ += box;
@@ -557,8 +560,8 @@ class converter {
         if (br->style == 0) {
             bool c = colour(br->colour);
             for (const gdi_rect& q : rg.rects)
-                out_ += "moveto\t" + X(q.left) + "\t" + Y(q.top) + "\npaintrect\t" + W(q.right - q.left) + "\t" +
-                        H(q.bottom - q.top) + "\n";
+                out_ += "moveto\t" + X(q.left) + "\t" + Y(q.top) + "\npaintrect\t" + W(double(q.right) - q.left) + "\t" +
+                        H(double(q.bottom) - q.top) + "\n";
             close(c);
             return;
         }
@@ -605,22 +608,26 @@ class converter {
         if (!emf_decode_bitmap(rec, b) || !r_.keep_bitmap) return;
         bounds(b.dest.left, b.dest.top, 0);
         bounds(b.dest.right, b.dest.bottom, 0);
-        const gdi_rect src = b.src;
-        if (src.width() <= 0 || src.height() <= 0) return;
-        const bool flip_x = b.dest.right < b.dest.left, flip_y = b.dest.bottom < b.dest.top;
-        gdi_bitmap part(src.width(), src.height());
+        // The part of the source inside the bitmap, in 64-bit: a source
+        // rectangle reaching past the bitmap shrinks the destination with it.
+        const int64_t sw = int64_t(b.src.right) - b.src.left, sh = int64_t(b.src.bottom) - b.src.top;
+        if (sw <= 0 || sh <= 0) return;
+        const int64_t l = std::max<int64_t>(b.src.left, 0), t = std::max<int64_t>(b.src.top, 0);
+        const int64_t r = std::min<int64_t>(b.src.right, b.bitmap.width), bt = std::min<int64_t>(b.src.bottom, b.bitmap.height);
+        if (r <= l || bt <= t) return;
+        const double dw = double(b.dest.right) - b.dest.left, dh = double(b.dest.bottom) - b.dest.top;
+        const double dl = b.dest.left + (l - b.src.left) * dw / sw, dr = b.dest.left + (r - b.src.left) * dw / sw;
+        const double dt = b.dest.top + (t - b.src.top) * dh / sh, db = b.dest.top + (bt - b.src.top) * dh / sh;
+        const bool flip_x = dr < dl, flip_y = db < dt;
+        gdi_bitmap part(int32_t(r - l), int32_t(bt - t));
         for (int32_t y = 0; y < part.height; ++y)
-            for (int32_t x = 0; x < part.width; ++x) {
-                const int32_t sx = src.left + (flip_x ? part.width - 1 - x : x);
-                const int32_t sy = src.top + (flip_y ? part.height - 1 - y : y);
-                part.at(x, y) = sx >= 0 && sy >= 0 && sx < b.bitmap.width && sy < b.bitmap.height ? b.bitmap.at(sx, sy)
-                                                                                                  : 0xFFFFFFFFu;
-            }
+            for (int32_t x = 0; x < part.width; ++x)
+                part.at(x, y) = b.bitmap.at(int32_t(l) + (flip_x ? part.width - 1 - x : x),
+                                            int32_t(t) + (flip_y ? part.height - 1 - y : y));
         const std::string path = r_.keep_bitmap(part);
         if (path.empty()) return;
-        const int32_t left = std::min(b.dest.left, b.dest.right), top = std::min(b.dest.top, b.dest.bottom);
-        out_ += "moveto\t" + X(left) + "\t" + Y(top) + "\nplace\t" + W(std::abs(double(b.dest.right) - b.dest.left)) +
-                "\t" + H(std::abs(double(b.dest.bottom) - b.dest.top)) + "\t" + command_text(path) + "\t1\n";
+        out_ += "moveto\t" + X(std::min(dl, dr)) + "\t" + Y(std::min(dt, db)) + "\nplace\t" + W(std::fabs(dr - dl)) + "\t" +
+                H(std::fabs(db - dt)) + "\t" + command_text(path) + "\t1\n";
     }
 
     emf_run& r_;
@@ -667,6 +674,11 @@ int place_emf_part(std::string& out, const std::filesystem::path& path, float cx
     if (emf_read_file(path, file, inner) < 0) {
         msg = "GetEnhMetaFile function failed(emftocmd)";
         return -1;
+    }
+    if (!emf_converted_by_records(file)) {
+        // A picture of another program: played as the page plays it.
+        emf_page_commands(out, file, cx, cy, w, h, pattern_base, services);
+        return 0;
     }
     emf_run run;
     run.log = log;

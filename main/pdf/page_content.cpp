@@ -172,9 +172,13 @@ class interpreter {
                     cmd_put(out_, "q\n1 0 0 1 ", num{g().x}, " ", num{g().y}, " cm\n", num{c}, " ", num{s},
                             " ", num{-s}, " ", num{c}, " ", num{0.88 * size_ * s}, " ",
                             num{0.88 * size_ * (1 - c)}, " cm\n");
+                    // The font and spacing the turned text sets end with its
+                    // restore, and so does what is known of them.
+                    const gstate outside = g();
                     double x = 0, y = 0;
                     show_text(text, 0, 0, x, y);
                     out_ += "Q\n";
+                    g() = outside;
                 }
                 break;
             }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "main/search/worksheet_rebuild.h"
 
@@ -37,10 +39,14 @@ std::size_t count_of(std::string_view text, std::string_view what) {
     return n;
 }
 
+// How often the document names each frame type.
+type_counts count_types(std::string_view text) {
+    return {count_of(text, "type=\"kotae\""), count_of(text, "type=\"kaito\""), count_of(text, "type=\"mondai\"")};
+}
+
 // The type whose frames stand for the problems; empty: none.
-std::string primary_type(const worksheet_style_state& s, std::string_view document) {
-    const std::size_t A = count_of(document, "type=\"kotae\""), E = count_of(document, "type=\"kaito\""),
-                      Q = count_of(document, "type=\"mondai\"");
+std::string primary_type(const worksheet_style_state& s, const type_counts& counts) {
+    const std::size_t A = counts.kotae, E = counts.kaito, Q = counts.mondai;
     if (s.order >= 0 && s.order <= 3) {
         if (Q >= A && Q >= E) {
             if (Q != A && Q != E) return "mondai";
@@ -188,6 +194,76 @@ void combine_answers(std::vector<ProblemFrameRecord>& frames, const std::vector<
 
 }  // namespace
 
+namespace {
+
+// Where a frame element's start tag ends: the '>' outside its attribute
+// values; npos when the text ends first.
+std::size_t start_tag_end(std::string_view text, std::size_t at) {
+    char quote = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool name_ends(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
+}
+
+// The content of the frame element whose content begins at `from`: up to
+// its "</frame>", when it holds no other frame, comment, CDATA section or
+// processing instruction (what it is read as is then its bytes alone);
+// npos otherwise.
+std::size_t plain_content_end(std::string_view text, std::size_t from) {
+    for (std::size_t i = from;;) {
+        const void* lt = std::memchr(text.data() + i, '<', text.size() - i);
+        if (!lt) return std::string_view::npos;
+        i = std::size_t(static_cast<const char*>(lt) - text.data());
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("</frame>")) return i;
+        if (rest.starts_with("<!") || rest.starts_with("<?")) return std::string_view::npos;
+        if (rest.starts_with("<frame") && (rest.size() == 6 || name_ends(rest[6]))) return std::string_view::npos;
+        ++i;
+    }
+}
+
+// A frame's content without the line ends written between its tags (runs
+// of "\r\n" between a '>' and a '<'): whitespace between elements, which
+// neither makes nor mends a parse, nor names a frame type. Null when it
+// holds none (the content stands for itself).
+const std::string* without_line_ends(std::string_view content, std::string& buffer) {
+    const char* p = content.data();
+    const std::size_t n = content.size();
+    const void* cr = std::memchr(p, '\r', n);
+    if (!cr) return nullptr;
+    buffer.clear();
+    std::size_t from = 0;
+    for (std::size_t i = std::size_t(static_cast<const char*>(cr) - p); i < n;) {
+        std::size_t j = i;
+        while (j + 1 < n && p[j] == '\r' && p[j + 1] == '\n') j += 2;
+        // (The content stands between its frame's start and end tags.)
+        if (j > i && (i == 0 || p[i - 1] == '>') && (j == n || p[j] == '<')) {
+            buffer.append(p + from, i - from);
+            from = j;
+        }
+        const void* next = j < n ? std::memchr(p + j + (j == i), '\r', n - j - (j == i)) : nullptr;
+        if (!next) break;
+        i = std::size_t(static_cast<const char*>(next) - p);
+    }
+    if (from == 0) return nullptr;
+    buffer.append(p + from, n - from);
+    return &buffer;
+}
+
+}  // namespace
+
 void ReadFrameTables(quest_problem& p, const worksheet_style_state& style, std::string_view document) {
     p.frames.clear();
     p.answers.clear();
@@ -195,14 +271,73 @@ void ReadFrameTables(quest_problem& p, const worksheet_style_state& style, std::
     p.anchor_set = false;
     p.anchor_id = p.anchor_sub = 0;
 
-    TiXmlDocument doc;
-    const std::string text(document);
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // The document read without the contents of the frames a read before
+    // found it parse with: a frame's content parses alike wherever it
+    // stands, and the frames' start tags, which hold what the tables take,
+    // are read as they stand. The type counts add what the contents left
+    // out hold (a frame type named never spans a tag's edge).
+    std::string text;
+    text.reserve(document.size());
+    type_counts left_out;
+    std::vector<std::pair<std::size_t, std::string>> read_now;  // contents parsed in this read
+    frame_contents_memo& memo = p.contents;
+    std::size_t pos = 0;
+    for (std::size_t at = 0;;) {
+        const std::size_t open = document.find("<frame", at);
+        if (open == std::string_view::npos || open + 6 >= document.size()) break;
+        at = open + 6;
+        if (!name_ends(document[open + 6])) continue;
+        const std::size_t gt = start_tag_end(document, open + 6);
+        if (gt == std::string_view::npos) break;
+        at = gt + 1;
+        if (document[gt - 1] == '/') continue;
+        const std::size_t end = plain_content_end(document, gt + 1);
+        // (A comment or a frame inside one is read as it stands, and so is
+        // everything behind it.)
+        if (end == std::string_view::npos) break;
+        const std::string_view raw = document.substr(gt + 1, end - gt - 1);
+        at = end + 8;
+        // (The builder writes line ends between the tags, an edit gives
+        // every frame back without them.)
+        std::string buffer;
+        const std::string* bare = without_line_ends(raw, buffer);
+        const std::string_view content = bare ? std::string_view(*bare) : raw;
+        const std::size_t key = std::hash<std::string_view>{}(content);
+        const auto held = memo.held.find(key);
+        if (held != memo.held.end() && held->second.content == content) {
+            text.append(document.substr(pos, gt + 1 - pos));
+            left_out.add(held->second.counts);
+            memo.taken.push_back(key);
+            ++memo.hits;
+            pos = end;
+        } else {
+            read_now.emplace_back(key, bare ? std::move(buffer) : std::string(content));
+        }
+    }
+    text.append(document.substr(pos));
+
+    TiXmlDocument reduced, whole;
+    reduced.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TiXmlDocument* read = &reduced;
+    type_counts counts = count_types(text);
+    counts.add(left_out);
+    if (reduced.Error() && text.size() != document.size()) {
+        // Read whole, as the document stands.
+        text.assign(document);
+        whole.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        read = &whole;
+        counts = count_types(text);
+        read_now.clear();
+        memo.taken.clear();
+    }
+    const TiXmlDocument& doc = *read;
+    if (doc.Error()) read_now.clear();
+    memo.keep(read_now, [](std::string_view content) { return count_types(content); });
     const TiXmlElement* root = doc.Error() ? nullptr : doc.FirstChildElement("fctext");
     const TiXmlElement* first = root ? root->FirstChildElement() : nullptr;
     if (!first) return;
 
-    const std::string primary = primary_type(style, document);
+    const std::string primary = primary_type(style, counts);
     const char* first_type = first->Attribute("type");
     const bool nombre_first = first_type && std::strcmp(first_type, "mondai") == 0 && style.show_nombre == 1 &&
                               !style.user_problem_editing;

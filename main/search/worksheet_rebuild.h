@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "main/search/quest_main.h"
@@ -101,8 +103,51 @@ struct worksheet_rebuild_env {
 };
 
 // The search window's problem-list state that lives between rebuilds.
+// How often a text names the frame types the frame tables count.
+struct type_counts {
+    std::size_t kotae = 0, kaito = 0, mondai = 0;
+    void add(const type_counts& o) {
+        kotae += o.kotae;
+        kaito += o.kaito;
+        mondai += o.mondai;
+    }
+};
+
+// The frame contents the last read of the frame tables found the document
+// parse with (by the hash of their bytes without the line ends between
+// their tags, with what they count), so that the next read parses only the
+// frames an edit changed.
+struct frame_contents_memo {
+    struct held_content {
+        std::string content;
+        type_counts counts;
+    };
+    std::unordered_map<std::size_t, held_content> held;
+    // Those the read in progress took; the others are dropped as it ends.
+    std::vector<std::size_t> taken;
+    std::size_t hits = 0;  // contents taken, over the memo's life
+    // Ends a read: the contents it took stay, with those it parsed now
+    // (counted by `count`), which it gives up.
+    template <class Count>
+    void keep(std::vector<std::pair<std::size_t, std::string>>& parsed, Count&& count) {
+        std::unordered_map<std::size_t, held_content> next;
+        for (const std::size_t key : taken) {
+            auto at = held.find(key);
+            if (at != held.end()) next.insert(held.extract(at));
+        }
+        for (auto& [key, content] : parsed)
+            if (!next.count(key)) {
+                const type_counts c = count(content);
+                next.emplace(key, held_content{std::move(content), c});
+            }
+        held.swap(next);
+        taken.clear();
+    }
+};
+
 struct quest_problem {
     std::vector<ProblemFrameRecord> frames, answers, explanations;
+    frame_contents_memo contents;
     TreeInsertHint hint;
     std::vector<std::pair<int32_t, int32_t>> print_states;  // (print id, expanded)
     // The new-block anchor of the last read (id as number, subIndex).

@@ -278,3 +278,97 @@ TEST(WorksheetTreeView, ProblemsFollowTheirPrintsAndEmptiedPrintsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string frame_tables_of(const quest_problem& p) {
+    std::string out;
+    for (const auto* table : {&p.frames, &p.answers, &p.explanations}) {
+        out += "|";
+        for (const ProblemFrameRecord& r : *table)
+            out += r.mondaiId + "," + r.frameId + "," + std::to_string(r.originalFlag) + std::to_string(r.updateFlag) +
+                   std::to_string(r.deleteFlag) + std::to_string(r.firstOfProblem) + std::to_string(r.kind) +
+                   std::to_string(r.alive) + std::to_string(r.hasAnswerFrames) + std::to_string(r.isNew) + "," +
+                   std::to_string(r.subIndex) + "," + std::to_string(r.show) + std::to_string(r.shown) + "," +
+                   std::to_string(r.seqAttr) + ";";
+    }
+    return out + std::to_string(p.anchor_set) + "," + std::to_string(p.anchor_id) + "," + std::to_string(p.anchor_sub);
+}
+
+}  // namespace
+
+// A worksheet read again and again as it is edited, each read taking the
+// frame contents the reads before parsed: the tables are those a read of
+// the whole document gives, whatever the edit (a frame's content or start
+// tag, frames put in, taken out or doubled, a comment, a frame inside a
+// frame, a '>' in an attribute value, a content that does not parse and is
+// mended again).
+TEST(WorksheetRebuild, AReadTakingTheContentsParsedBeforeReadsWhatAWholeReadReads) {
+    const std::vector<std::string> frames = {
+        "<frame type=\"nombre\"><p>- 1 -</p></frame>",
+        "<frame type=\"ptheader\"><p>テスト</p></frame>",
+        "<frame mondai-id=\"00000001\" type=\"mondai\" show=\"1\">\r\n<p>一の<b>問</b>い</p>\r\n<p>a</p>\r\n</frame>",
+        "<frame mondai-id=\"00000001\" type=\"kaito\" seq=\"1\"><p>答え &amp; 解説</p></frame>",
+        "<frame mondai-id=\"00000002\" type=\"mondai\" title=\"a&gt;b\" update-flg=\"1\"><p>二</p></frame>",
+        "<frame mondai-id=\"00000002\" type=\"kotae\"><p>x=2</p></frame>",
+        "<pbreak />",
+        "<frame mondai-id=\"00000003\" type=\"mondai\" delete-flg=\"1\"><p>三</p></frame>",
+        "<frame mondai-id=\"90000001\" type=\"text\" original-flg=\"1\" mode=\"new\"><p>文</p></frame>",
+    };
+    const auto sheet = [](const std::vector<std::string>& f) {
+        std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<fctext>\r\n";
+        for (const std::string& x : f) s += x + "\r\n";
+        return s + "</fctext>\r\n";
+    };
+    const auto edit = [](std::vector<std::string> f, std::size_t k, std::string_view from, std::string_view to) {
+        const std::size_t at = f[k].find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) f[k].replace(at, from.size(), to);
+        return f;
+    };
+    std::vector<std::string> doubled = frames;
+    doubled.insert(doubled.begin() + 3, frames[2]);
+    std::vector<std::string> fewer = frames;
+    fewer.erase(fewer.begin() + 4);
+    // The frames without the builder's line ends, as an edit gives them
+    // back, and a line end that is no whitespace between tags.
+    std::vector<std::string> bare = frames;
+    for (std::string& f : bare)
+        for (std::size_t at; (at = f.find("\r\n")) != std::string::npos;) f.erase(at, 2);
+    const std::vector<std::vector<std::string>> steps = {
+        frames,
+        bare,
+        edit(bare, 3, "答え", "答\r\nえ"),
+        edit(frames, 2, "一の", "一つの"),
+        edit(frames, 2, "show=\"1\"", "show=\"1\" update-flg=\"1\" edit-flg=\"1\""),
+        edit(frames, 3, "答え", "<!-- </frame> -->答え"),
+        edit(frames, 5, "x=2", "<frame type=\"mondai\" mondai-id=\"00000009\"><p>y</p></frame>"),
+        edit(frames, 4, "<p>二</p>", "<p>二</p"),
+        edit(frames, 4, "<p>二</p>", "<p>二つ</p>"),
+        doubled,
+        fewer,
+        frames,
+        edit(frames, 7, "delete-flg=\"1\"", "delete-flg=\"0\""),
+    };
+    worksheet_style_state style;
+    style.show_kotae = 1;
+    style.show_kaisetsu = 1;
+    style.order = 2;
+    quest_problem read;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::string doc = sheet(steps[k]);
+        const std::size_t hits = read.contents.hits;
+        ReadFrameTables(read, style, doc);
+        quest_problem whole;
+        ReadFrameTables(whole, style, doc);
+        EXPECT_EQ(frame_tables_of(read), frame_tables_of(whole));
+        // The frames given back without their line ends are those parsed.
+        if (k == 1) EXPECT_EQ(read.contents.hits, hits + 8);
+    }
+    // The unparsable content gave empty tables, and a read took contents.
+    quest_problem broken;
+    ReadFrameTables(broken, style, sheet(steps[7]));
+    EXPECT_TRUE(broken.frames.empty());
+    EXPECT_FALSE(read.contents.held.empty());
+}

@@ -36,4 +36,34 @@ TEST(EmfPictureSize, RecordedFormulasComeBackInTheirPixels) {
     EXPECT_FALSE(emf_frame_size(bad, pw, ph)) << "a frame wider than a number";
 }
 
+TEST(EmfPictureSize, OutsidePicturesTakeTheirReferenceDevicesResolution) {
+    // Frames of 0.01 mm at the reference device's pixels a millimetre: a
+    // 96-dpi screen, a finer screen given in micrometres, a 600-dpi printer.
+    struct tc {
+        const char* what;
+        gdi_rect frame;
+        gdi_size device, mm, um;
+        int32_t w, h;
+    };
+    const tc cases[] = {
+        {"chart of 123 x 63 mm on a 1280 x 1024 screen of 320 x 256 mm", {0, 0, 12300, 6300}, {1280, 1024}, {320, 256}, {}, 492, 252},
+        {"icon of 54 x 53 pixels at 96 dpi", {0, 0, 1429, 1402}, {1920, 1080}, {508, 286}, {508000, 285750}, 54, 53},
+        {"a frame that does not start at 0", {-500, 1000, 500, 1900}, {1000, 1000}, {100, 100}, {}, 100, 90},
+        {"a 600-dpi printer page", {0, 0, 2540, 1270}, {4961, 7016}, {210, 297}, {210000, 297000}, 600, 300},
+    };
+    for (const tc& c : cases) {
+        emf_header h;
+        h.frame = c.frame;
+        h.device = c.device;
+        h.millimeters = c.mm;
+        h.micrometers = c.um;
+        EXPECT_FALSE(emf_is_recorder_header(h)) << c.what;
+        int32_t pw = 0, ph = 0;
+        ASSERT_TRUE(emf_picture_pixels(h, pw, ph)) << c.what;
+        EXPECT_NEAR(pw, c.w, 1) << c.what;
+        EXPECT_NEAR(ph, c.h, 1) << c.what;
+    }
+    EXPECT_TRUE(emf_is_recorder_header(recorded(10, 10)));
+}
+
 }  // namespace

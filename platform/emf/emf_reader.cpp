@@ -2,88 +2,8 @@
 
 #include <fstream>
 
+#include "platform/emf/emf_picture_records.h"
 #include "platform/gdi/gdi_bytes.h"
-
-namespace {
-
-// Checks one record's layout and object indexes.
-bool record_is_valid(emf_bytes rec, uint16_t handles) {
-    auto index_ok = [handles](uint32_t index, bool stock_allowed) {
-        if (index & EMF_STOCK_FLAG) return stock_allowed;
-        return index > 0 && index < handles;
-    };
-    uint32_t type = emf_record_type(rec);
-    gdi_point p;
-    gdi_rect r;
-    gdi_color c;
-    uint32_t v;
-    switch (type) {
-        case EMR_POLYGON:
-        case EMR_POLYLINE:
-        case EMR_POLYGON16:
-        case EMR_POLYLINE16: {
-            emr_points pts;
-            return emf_decode_points(rec, pts);
-        }
-        case EMR_SETWINDOWEXTEX:
-        case EMR_SETWINDOWORGEX:
-        case EMR_SETVIEWPORTEXTEX:
-        case EMR_SETVIEWPORTORGEX:
-        case EMR_MOVETOEX:
-        case EMR_LINETO:
-            return emf_decode_point(rec, p);
-        case EMR_SETPIXELV:
-            return emf_decode_pixel(rec, p, c);
-        case EMR_SETMAPMODE:
-        case EMR_SETBKMODE:
-        case EMR_SETTEXTCOLOR:
-        case EMR_RESTOREDC:
-        case EMR_SELECTPALETTE:
-            return emf_decode_value(rec, v);
-        case EMR_SELECTOBJECT:
-            return emf_decode_value(rec, v) && index_ok(v, true);
-        case EMR_DELETEOBJECT:
-            return emf_decode_value(rec, v) && index_ok(v, false);
-        case EMR_INTERSECTCLIPRECT:
-        case EMR_ELLIPSE:
-        case EMR_RECTANGLE:
-            return emf_decode_rect(rec, r);
-        case EMR_ARC: {
-            emr_arc a;
-            return emf_decode_arc(rec, a);
-        }
-        case EMR_CREATEPEN: {
-            emr_create_pen cp;
-            return emf_decode_create_pen(rec, cp) && index_ok(cp.index, false);
-        }
-        case EMR_CREATEBRUSHINDIRECT: {
-            emr_create_brush cb;
-            return emf_decode_create_brush(rec, cb) && index_ok(cb.index, false);
-        }
-        case EMR_CREATEMONOBRUSH:
-            return emf_check_create_mono_brush(rec, v) && index_ok(v, false);
-        case EMR_EXTCREATEFONTINDIRECTW: {
-            emr_create_font cf;
-            return emf_decode_create_font(rec, cf) && index_ok(cf.index, false);
-        }
-        case EMR_EXTTEXTOUTW: {
-            emr_text t;
-            return emf_decode_text(rec, t);
-        }
-        case EMR_PAINTRGN:
-        case EMR_EXTSELECTCLIPRGN: {
-            emr_region rg;
-            return emf_decode_region(rec, rg);
-        }
-        case EMR_STRETCHDIBITS:
-            return emf_check_bitmap(rec);
-        case EMR_HEADER:
-            return false;  // only the first record is a header
-    }
-    return true;  // records outside the set are passed over
-}
-
-}  // namespace
 
 int emf_read(std::vector<uint8_t> bytes, emf_file& result, std::string& msg) {
     result = {};
@@ -121,7 +41,7 @@ int emf_read(std::vector<uint8_t> bytes, emf_file& result, std::string& msg) {
             return -1;
         }
         emf_bytes rec{bytes.data() + at, size};
-        if (at > 0 && !record_is_valid(rec, out.header.handles)) {
+        if (at > 0 && !emf_record_layout_ok(rec)) {
             msg = "Broken metafile record at byte " + std::to_string(at) + "(emf_read)";
             return -1;
         }

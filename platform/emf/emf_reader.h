@@ -1,9 +1,12 @@
 // Reading an enhanced metafile: the header and the walk over its records.
-// A picture is taken whole or refused: every record must lie within the
-// file, carry a size of whole words, and decode within its own bytes; object
-// indexes must lie in the header's table; the walk must reach the end
-// record. Pictures come from part files that outside programs and packages
-// bring in, so nothing in them is trusted.
+// A picture is refused only when its structure is broken: every record must
+// lie within the file and carry a size of whole words, the counts, offsets
+// and sizes inside a record must place its fields within it, and the walk
+// must reach the end record. Values out of range (an object index beyond
+// the table, a source rectangle past its bitmap, a style no device knows)
+// do not refuse a picture: the player clips or passes over such a record,
+// as the platform plays it. Pictures come from part files that outside
+// programs and packages bring in, so nothing in them is trusted.
 #pragma once
 
 #include <cstdint>

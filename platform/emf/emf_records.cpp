@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/emf/emf_dib.h"
 #include "platform/gdi/gdi_bytes.h"
 #include "platform/text/encoding.h"
 
@@ -215,6 +216,21 @@ uint32_t emf_record_type(emf_bytes rec) {
     return rec.size() >= 4 ? gdi_le32(rec, 0) : 0;
 }
 
+bool emf_in_record_set(uint32_t type) {
+    switch (type) {
+        case EMR_HEADER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_SETWINDOWEXTEX: case EMR_SETWINDOWORGEX:
+        case EMR_SETVIEWPORTEXTEX: case EMR_SETVIEWPORTORGEX: case EMR_EOF: case EMR_SETPIXELV: case EMR_SETMAPMODE:
+        case EMR_SETBKMODE: case EMR_SETTEXTCOLOR: case EMR_MOVETOEX: case EMR_INTERSECTCLIPRECT: case EMR_SAVEDC:
+        case EMR_RESTOREDC: case EMR_SELECTOBJECT: case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT:
+        case EMR_DELETEOBJECT: case EMR_ELLIPSE: case EMR_RECTANGLE: case EMR_ARC: case EMR_SELECTPALETTE:
+        case EMR_LINETO: case EMR_PAINTRGN: case EMR_EXTSELECTCLIPRGN: case EMR_STRETCHDIBITS:
+        case EMR_EXTCREATEFONTINDIRECTW: case EMR_EXTTEXTOUTW: case EMR_POLYGON16: case EMR_POLYLINE16:
+        case EMR_CREATEMONOBRUSH:
+            return true;
+    }
+    return false;
+}
+
 // ---- decoders ----
 
 bool emf_decode_header(emf_bytes rec, emf_header& h) {
@@ -415,40 +431,40 @@ bool emf_decode_region(emf_bytes rec, emr_region& out) {
 
 namespace {
 
-// The fields of a bitmap record and the layout of its bits, all checked.
-bool read_bitmap_record(emf_bytes rec, emr_bitmap& out, dib_layout& dib) {
+// The fields of a bitmap record and where its bitmap lies; false when the
+// bitmap is not one that can be read.
+bool read_bitmap_record(emf_bytes rec, emr_bitmap& out, emf_dib_ref& ref) {
     if (rec.size() < 80) return false;
     out.bounds = rect_at(rec, 8);
-    int32_t x = i32(rec, 24), y = i32(rec, 28), sx = i32(rec, 32), sy = i32(rec, 36);
-    int32_t scx = i32(rec, 40), scy = i32(rec, 44);
-    uint32_t off_bmi = gdi_le32(rec, 48), cb_bmi = gdi_le32(rec, 52), off_bits = gdi_le32(rec, 56),
-             cb_bits = gdi_le32(rec, 60);
-    uint32_t usage = gdi_le32(rec, 64);
+    const int64_t x = i32(rec, 24), y = i32(rec, 28), sx = i32(rec, 32), sy = i32(rec, 36);
+    const int64_t scx = i32(rec, 40), scy = i32(rec, 44);
+    ref = {gdi_le32(rec, 48), gdi_le32(rec, 52), gdi_le32(rec, 56), gdi_le32(rec, 60), gdi_le32(rec, 64)};
     out.rop = gdi_le32(rec, 68);
-    int32_t cx = i32(rec, 72), cy = i32(rec, 76);
-    if (!check_dib(rec, off_bmi, cb_bmi, off_bits, cb_bits, usage, false, dib)) return false;
-    // The source rectangle counts from the bitmap's bottom-left corner.
-    if (sx < 0 || sy < 0 || scx <= 0 || scy <= 0 || int64_t(sx) + scx > dib.width ||
-        int64_t(sy) + scy > dib.rows)
-        return false;
-    out.src = {sx, dib.rows - sy - scy, sx + scx, dib.rows - sy};
-    out.dest = {x, y, int32_t(int64_t(x) + cx), int32_t(int64_t(y) + cy)};
+    const int64_t cx = i32(rec, 72), cy = i32(rec, 76);
+    int32_t w = 0, h = 0;
+    if (!emf_dib_fits(rec, ref) || !emf_dib_size(rec, ref, w, h) || scx == 0 || scy == 0) return false;
+    // The source rectangle counts from the bitmap's bottom-left corner when
+    // its rows are stored bottom first, else from its top-left corner. A
+    // source reaching past the bitmap is kept: the transfer takes the part
+    // inside it.
+    const int64_t rows = h < 0 ? -int64_t(h) : h;
+    const int64_t top = h > 0 ? rows - sy - scy : sy;
+    auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    out.src = {clamp(sx), clamp(top), clamp(sx + scx), clamp(top + scy)};
+    out.dest = {clamp(x), clamp(y), clamp(x + cx), clamp(y + cy)};
     return true;
 }
 
 }  // namespace
 
 bool emf_decode_bitmap(emf_bytes rec, emr_bitmap& out) {
-    dib_layout dib;
-    if (!read_bitmap_record(rec, out, dib)) return false;
-    decode_dib(rec, dib, &out.bitmap, nullptr);
-    return true;
+    emf_dib_ref ref;
+    return read_bitmap_record(rec, out, ref) && emf_dib_decode(rec, ref, out.bitmap);
 }
 
 bool emf_check_bitmap(emf_bytes rec) {
     emr_bitmap fields;
-    dib_layout dib;
-    return read_bitmap_record(rec, fields, dib);
+    return emf_decode_bitmap(rec, fields);
 }
 
 // ---- writers ----

@@ -103,6 +103,10 @@ using emf_bytes = std::span<const uint8_t>;
 
 uint32_t emf_record_type(emf_bytes rec);
 
+// Whether a record type is one of the set above (the records our recorder
+// writes and the PDF conversion reads).
+bool emf_in_record_set(uint32_t type);
+
 // Decoded records. Each decode checks that every count, offset and size lies
 // within the record and returns false otherwise.
 struct emr_points {

@@ -129,6 +129,15 @@ void set32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
         v[at + size_t(i)] = uint8_t(x >> (8 * i));
 }
 
+// sample() with one more record before its end record.
+std::vector<uint8_t> with_record(std::vector<uint8_t> rec) {
+    auto v = sample();
+    size_t at = v.size() - 20;
+    v.insert(v.begin() + long(at), rec.begin(), rec.end());
+    set32(v, 48, uint32_t(v.size()));
+    return v;
+}
+
 }  // namespace
 
 TEST(EmfReader, ReadsAValidPicture) {
@@ -146,14 +155,13 @@ TEST(EmfReader, ReadsAValidPicture) {
 
 TEST(EmfReader, RefusesMalformedPictures) {
     const size_t pen = 108, select = pen + 28, poly = select + 12, eof = poly + 40;
+    (void)pen;
     struct tc {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> spoil;
         const char* msg;
     };
     const std::string broken_poly = "Broken metafile record at byte " + std::to_string(poly) + "(emf_read)";
-    const std::string broken_pen = "Broken metafile record at byte " + std::to_string(pen) + "(emf_read)";
-    const std::string broken_sel = "Broken metafile record at byte " + std::to_string(select) + "(emf_read)";
     std::vector<tc> cases = {
         {"empty", [](auto& v) { v.clear(); }, "Not an enhanced metafile(emf_read)"},
         {"signature", [](auto& v) { v[40] = 'X'; }, "Not an enhanced metafile(emf_read)"},
@@ -185,9 +193,6 @@ TEST(EmfReader, RefusesMalformedPictures) {
         {"record size zero", [](auto& v) { set32(v, poly + 4, 0); }, ""},
         {"huge point count", [](auto& v) { set32(v, poly + 24, 0x40000001); }, ""},
         {"point count past the record", [](auto& v) { set32(v, poly + 24, 4); }, ""},
-        {"pen index 0", [](auto& v) { set32(v, pen + 8, 0); }, ""},
-        {"pen index beyond the table", [](auto& v) { set32(v, pen + 8, 2); }, ""},
-        {"selection beyond the table", [](auto& v) { set32(v, select + 8, 7); }, ""},
         {"a second header", [](auto& v) { set32(v, poly, EMR_HEADER); }, ""},
     };
     for (const auto& c : cases) {
@@ -199,8 +204,7 @@ TEST(EmfReader, RefusesMalformedPictures) {
         if (*c.msg) {
             EXPECT_EQ(msg, c.msg) << c.what;
         } else {
-            EXPECT_TRUE(msg == broken_poly || msg == broken_pen || msg == broken_sel)
-                << c.what << ": " << msg;
+            EXPECT_EQ(msg, broken_poly) << c.what;
         }
         EXPECT_TRUE(f.records.empty()) << c.what;
     }
@@ -209,13 +213,7 @@ TEST(EmfReader, RefusesMalformedPictures) {
 TEST(EmfReader, RefusesRecordsWhoseInnerCountsOverflow) {
     // Each record is valid in size but holds a count or offset that points
     // outside it; the picture around it is sample()'s.
-    auto with = [](std::vector<uint8_t> rec) {
-        auto v = sample();
-        size_t at = v.size() - 20;  // before the end record
-        v.insert(v.begin() + long(at), rec.begin(), rec.end());
-        set32(v, 48, uint32_t(v.size()));
-        return v;
-    };
+    auto with = with_record;
     std::vector<std::pair<const char*, std::vector<uint8_t>>> cases;
     {
         std::vector<uint8_t> r;
@@ -260,21 +258,13 @@ TEST(EmfReader, RefusesRecordsWhoseInnerCountsOverflow) {
         auto off = r;
         set32(off, 56, 0xFFFFFFFC);  // bits offset
         cases.push_back({"bitmap offset", off});
-        auto src = r;
-        set32(src, 40, 3);  // source wider than the bitmap
-        cases.push_back({"bitmap source", src});
     }
     {
         std::vector<uint8_t> r;
         emf_put_create_mono_brush(r, {1, {GDI_BS_PATTERN, 0, 0, nullptr}});
-        auto bpp = r;
-        bpp[36 + 14] = 8;
-        cases.push_back({"pattern depth", bpp});
-        // A pattern far larger than a tile, its bits all present.
-        auto big = std::make_shared<gdi_pattern>(gdi_pattern{300, 300, std::vector<uint8_t>(90000, 0)});
-        std::vector<uint8_t> wide;
-        emf_put_create_mono_brush(wide, {1, {GDI_BS_PATTERN, 0, 0, big}});
-        cases.push_back({"pattern size", wide});
+        auto cut = r;
+        set32(cut, 28, 0x7FFFFFF0);  // the bits' size past the record
+        cases.push_back({"pattern bits", cut});
     }
     for (auto& [what, rec] : cases) {
         emf_file f;
@@ -282,6 +272,57 @@ TEST(EmfReader, RefusesRecordsWhoseInnerCountsOverflow) {
         EXPECT_EQ(emf_read(with(rec), f, msg), -1) << what;
         EXPECT_NE(msg.find("Broken metafile record"), std::string::npos) << what << ": " << msg;
     }
+}
+
+TEST(EmfReader, ReadsPicturesWhoseRecordsHoldValuesOutOfRange) {
+    // Values no device takes refuse no picture: the player passes over such
+    // a record (or clips it), as the platform plays it. The decoders still
+    // refuse what they cannot take.
+    auto with = with_record;
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> cases;
+    {
+        auto v = sample();
+        set32(v, 108 + 8, 0);
+        cases.push_back({"pen index 0", v});
+        v = sample();
+        set32(v, 108 + 8, 2);
+        cases.push_back({"pen index beyond the table", v});
+        v = sample();
+        set32(v, 108 + 28 + 8, 7);
+        cases.push_back({"selection beyond the table", v});
+    }
+    std::vector<uint8_t> src, bpp, wide;
+    {
+        emr_bitmap bm;
+        bm.bitmap = gdi_bitmap(2, 2);
+        bm.src = {0, 0, 2, 2};
+        bm.dest = {0, 0, 2, 2};
+        emf_put_bitmap(src, bm);
+        // The source starts before the bitmap at (-2, -2) and ends past it.
+        set32(src, 32, uint32_t(-2));
+        set32(src, 36, uint32_t(-2));
+        set32(src, 40, 6);
+        set32(src, 44, 6);
+        cases.push_back({"bitmap source", with(src)});
+        emf_put_create_mono_brush(bpp, {1, {GDI_BS_PATTERN, 0, 0, nullptr}});
+        bpp[36 + 14] = 8;
+        cases.push_back({"pattern depth", with(bpp)});
+        // A pattern far larger than a tile, its bits all present.
+        auto big = std::make_shared<gdi_pattern>(gdi_pattern{300, 300, std::vector<uint8_t>(90000, 0)});
+        emf_put_create_mono_brush(wide, {1, {GDI_BS_PATTERN, 0, 0, big}});
+        cases.push_back({"pattern size", with(wide)});
+    }
+    for (auto& [what, v] : cases) {
+        emf_file f;
+        std::string msg;
+        EXPECT_EQ(emf_read(v, f, msg), 0) << what << ": " << msg;
+    }
+    emr_bitmap b;
+    ASSERT_TRUE(emf_decode_bitmap(whole(src), b));
+    EXPECT_EQ(b.src, (gdi_rect{-2, -2, 4, 4})) << "kept past the bitmap";
+    emr_create_brush cb;
+    EXPECT_FALSE(emf_decode_create_mono_brush(whole(bpp), cb));
+    EXPECT_FALSE(emf_decode_create_mono_brush(whole(wide), cb));
 }
 
 TEST(EmfRecords, BitmapChecksAgreeWithTheDecoders) {

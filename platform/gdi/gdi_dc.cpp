@@ -155,7 +155,8 @@ double gdi_dc::device_pen_width() const {
 
 uint32_t gdi_dc::effective_pen_style() const {
     uint32_t s = state_.pen.style & GDI_PS_STYLE_MASK;
-    if (s >= GDI_PS_DASH && s <= GDI_PS_DASHDOTDOT && state_.pen.width > 1) return GDI_PS_SOLID;
+    if (s >= GDI_PS_DASH && s <= GDI_PS_DASHDOTDOT && state_.pen.width > 1 && !(state_.pen.style & GDI_PS_GEOMETRIC))
+        return GDI_PS_SOLID;
     if (s == GDI_PS_INSIDEFRAME) return GDI_PS_SOLID;
     return s > GDI_PS_INSIDEFRAME ? GDI_PS_SOLID : s;
 }
@@ -806,6 +807,7 @@ bool gdi_dc::stretch_blt(int32_t x, int32_t y, int32_t w, int32_t h, const gdi_b
         case GDI_SRCPAINT:
         case GDI_SRCINVERT:
         case GDI_NOTSRCCOPY:
+        case GDI_ALPHA_OVER:
             break;
         default:
             return false;

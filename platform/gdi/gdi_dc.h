@@ -201,7 +201,8 @@ class gdi_dc {
     bool select_clip_path(int mode);
 
     // Bitmap transfers by the ternary raster operations GDI_SRCCOPY, _SRCAND,
-    // _SRCPAINT, _SRCINVERT, _NOTSRCCOPY (and the pattern ones of pat_blt).
+    // _SRCPAINT, _SRCINVERT, _NOTSRCCOPY (and the pattern ones of pat_blt),
+    // and GDI_ALPHA_OVER for a source of premultiplied alpha.
     bool bit_blt(int32_t x, int32_t y, int32_t w, int32_t h, const gdi_bitmap& src, int32_t sx, int32_t sy,
                  uint32_t rop);
     bool stretch_blt(int32_t x, int32_t y, int32_t w, int32_t h, const gdi_bitmap& src, int32_t sx,

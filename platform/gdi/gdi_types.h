@@ -85,6 +85,9 @@ enum : uint32_t {
     GDI_PS_JOIN_BEVEL = 0x00001000,
     GDI_PS_JOIN_MITER = 0x00002000,
     GDI_PS_JOIN_MASK = 0x0000F000,
+    // A geometric pen of an extended pen record: its dashes, in units of its
+    // width, stay at every width.
+    GDI_PS_GEOMETRIC = 0x00010000,
 };
 
 // Brush styles and hatch codes.
@@ -181,6 +184,10 @@ enum : uint32_t {
     GDI_PATINVERT = 0x005A0049,
     GDI_BLACKNESS = 0x00000042,
     GDI_WHITENESS = 0x00FF0062,
+    // Not a ternary operation: the source's pixels carry premultiplied alpha
+    // (0xAARRGGBB) and are laid over the destination, as an alpha-blended
+    // bitmap of a picture is.
+    GDI_ALPHA_OVER = 0x01000000,
 };
 
 // Region combination modes.
@@ -211,10 +218,13 @@ struct gdi_pen {
 
 // A monochrome brush pattern, one byte per pixel, top row first: 0 pixels take
 // the text colour, 1 pixels the background colour, as in the drawing model.
+// A pattern of a bitmap brush holds its own colours instead (0xFFRRGGBB,
+// top row first) and no bits.
 struct gdi_pattern {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> bits;
+    std::vector<uint32_t> colors = {};
     bool operator==(const gdi_pattern&) const = default;
 };
 

@@ -343,8 +343,7 @@ bool ZmAxis::BeginLabelDrag(int32_t x, int32_t y) {
     }
     rect->SetPoints({{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}});
     db->AddObject(rect, 0);
-    zm_tools().clear_selection();
-    zm_tools().select(rect);
+    zm_tools().select_only(rect);
     // The label follows the rectangle's displacement, measured on its bounds
     // (which stand a line width outside the label's box).
     gdi_rect start;

@@ -314,9 +314,12 @@ void ZmNumberLine::ForEachTick(int mode, const geometry& g, const zm_render_args
                 std::pair<int64_t, int64_t> inside = steps_within(first, last, lo, hi, x_of);
                 ranges[0] = {inside.first, std::min(inside.first, inside.second)};
             }
-        } else if (mode != kZmRenderPicture) {
-            // On a device only the ticks within the clip box are seen.
-            gdi_rect c = zm_normalized(dc->clip_box());
+        } else {
+            // On a device only the ticks within the clip box are seen; a
+            // picture shows what a page shows, the ticks over the widest
+            // drawing a worksheet gives a figure.
+            const gdi_rect c = mode == kZmRenderPicture ? gdi_rect{0, 0, kZpWidestDrawing, 0}
+                                                        : zm_normalized(dc->clip_box());
             ranges[0] = steps_within(first, last, std::max<int64_t>(lo, int64_t(c.left) - kTickTextReach),
                                      std::min<int64_t>(hi, int64_t(c.right) + kTickTextReach), x_of);
         }

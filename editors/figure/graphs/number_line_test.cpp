@@ -130,6 +130,35 @@ TEST_F(NumberLine, WideBoundsDrawTheTicksInView) {
     EXPECT_EQ(std::count(xs.begin(), xs.end(), int64_t(1000)), 0);  // none on the bound
 }
 
+TEST_F(NumberLine, APictureOfWideBoundsHoldsTheTicksOverAPage) {
+    std::regex tick("^line ([0-9-]+),1900 ");
+    auto tick_places = [&](ZmNumberLine& l, int mode) {
+        gdi_trace_dc dc;
+        l.RenderPlain(mode, &dc);
+        std::vector<int64_t> xs;
+        for (const std::string& s : dc.lines) {
+            std::smatch m;
+            if (std::regex_search(s, m, tick)) xs.push_back(std::stoll(m[1]));
+        }
+        return xs;
+    };
+    // A line that fits a page: the picture draws every tick the screen
+    // draws with the whole line in view.
+    std::unique_ptr<ZmNumberLine> l = line();
+    l->SetShowTicks(1);
+    EXPECT_EQ(tick_places(*l, kZmRenderPicture).size(), 19u);
+    EXPECT_EQ(trace(*l, kZmRenderPicture).size(), trace(*l, kZmRenderScreen).size());
+    // Bounds far past the coordinate limit: the ticks over the widest page
+    // (420 mm from the page's edge, a number's reach more), every 5 mm from
+    // a step past the lower bound at the line's start.
+    l->SetRange(-130000000, 130000000);
+    const std::vector<int64_t> xs = tick_places(*l, kZmRenderPicture);
+    ASSERT_FALSE(xs.empty());
+    EXPECT_EQ(*std::min_element(xs.begin(), xs.end()), 1500);
+    EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 42000 + 3000);
+    EXPECT_EQ(xs.size(), size_t((42000 + 3000 - 1500) / 500 + 1));
+}
+
 TEST_F(NumberLine, DomainsCirclesSlantsAndRays) {
     std::unique_ptr<ZmNumberLine> l = line();
     l->SetDomainColour(0xFF0000);

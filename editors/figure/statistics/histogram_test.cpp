@@ -233,3 +233,32 @@ TEST_F(Histogram, ThePictureHandedBackHoldsWhatPrints) {
     ASSERT_EQ(emf_read(bytes, picture, msg), 0) << msg;
     EXPECT_EQ(picture.header.frame, (gdi_rect{icon.left, icon.top, icon.right + 50, icon.bottom + 50}));
 }
+
+TEST_F(Histogram, StoredDecimalPlacesAreHeldToTheAxisPagesChoices) {
+    // A damaged count of places (a million, or below none) reads as the
+    // page's nearest choice, and the numbers draw with at most five places.
+    std::vector<std::unique_ptr<ZpStatisticsData>> list;
+    list.push_back(series("A", {"1", "12", "15"}));
+    ZmStatisticsData* d = add_data(std::move(list));
+    ZmHistogram* h = histogram(d);
+    h->SetClassList(typed({0, 10, 20}, {0, 0}));
+    h->SetDataSeries({d->series[0]});
+    db().AddObject(h, 0);
+    const struct {
+        int32_t stored, held;
+    } cases[] = {{2, 2}, {1000000, 5}, {INT32_MAX, 5}, {-7, -1}, {INT32_MIN, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        h->xDecimals = h->yDecimals = c.stored;
+        loaded_group again;
+        std::string msg;
+        ASSERT_EQ(load(again, store({h, d}), msg), 0) << msg;
+        auto* h2 = dynamic_cast<ZmHistogram*>(again.Children()[0]);
+        ASSERT_NE(h2, nullptr);
+        EXPECT_EQ(h2->xDecimals, c.held);
+        EXPECT_EQ(h2->yDecimals, c.held);
+        for (const std::string& l : trace(*h2, kZmRenderScreen))
+            if (l.starts_with("text ")) EXPECT_LT(l.size(), 100u) << l;
+    }
+    h->xDecimals = h->yDecimals = 0;
+}

@@ -356,4 +356,10 @@ void ZmStatisticsAxisGraph::Serialize(arc_archive& ar) {
         ar.i32(*v);
     label_list(ar, xLabels);
     label_list(ar, yLabels);
+    if (ar.is_loading()) {
+        // Held to the axis page's choices (none, or 0 to 5 places): a
+        // damaged count of places would write numbers of millions of digits.
+        xDecimals = std::clamp(xDecimals, -1, kMaxDecimals);
+        yDecimals = std::clamp(yDecimals, -1, kMaxDecimals);
+    }
 }

@@ -51,6 +51,9 @@ class ZmStatisticsAxisGraph : public ZmStatisticsGraph {
     static const arc_class klass;
     const arc_class& GetRuntimeClass() const override { return klass; }
     static constexpr size_t kMaxLabels = 1000;
+    // The most decimal places the axis page offers for the numbers (-1 is
+    // none chosen).
+    static constexpr int32_t kMaxDecimals = 5;
     ZmStatisticsAxisGraph();
     ~ZmStatisticsAxisGraph() override;
 

@@ -295,6 +295,29 @@ TEST_F(FigureRoundTrip, AfterTheGraphDialogTheRotationHandlesCursorIsTheDrawingV
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// A number line whose bounds lie far past the coordinate limit (a teacher
+// typed ±130000000): the picture handed back holds its line and the ticks
+// over a page, a few dozen, as the screen draws only those in view.
+TEST_F(FigureRoundTrip, AWideNumberLinesPictureHoldsTheTicksOverAPage) {
+    modal_answerer boxes;
+    auto* line = static_cast<ZmNumberLine*>(zm_factory().CreateFigure(ZmNumberLine::kTypeId));
+    line->SetPosition(1000, 2000);
+    line->SetRange(-130000000, 130000000);
+    line->SetShowTicks(1);
+    db().AddObject(line, 1);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(boxes.texts.empty());
+    emf_file emf;
+    std::string msg;
+    ASSERT_EQ(emf_read_file(dir->root / "frm001.emf", emf, msg), 0) << msg;
+    // The frame spans the whole line; the records are those of the line,
+    // its head, and under a hundred ticks with their numbers (of nine
+    // digits and a sign, each its own run of text).
+    EXPECT_GT(emf.header.frame.right, 100000000);
+    EXPECT_LT(emf.records.size(), 5000u);
+    EXPECT_LT(emf.bytes.size(), size_t(1) << 20);
+}
+
 TEST_F(FigureRoundTrip, AFailedSaveShowsTheProgramsMessageAndKeepsTheFigure) {
     modal_answerer boxes;
     Triangle();

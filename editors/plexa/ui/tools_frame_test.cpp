@@ -8,8 +8,10 @@
 // drawing scrolling while a tool drags past the view's edge, the first axes
 // numbering their ticks, the triangle page showing what the next circle of a
 // triangle draws, a double click on a graph tool's palette button, the
-// shortcut keys in the graph dialog's formula boxes and the wheel on the
-// property bar.
+// shortcut keys in the graph dialog's formula boxes, the wheel on the
+// property bar, the axes: selected by one click anywhere on them or by a
+// box, their letters dragged, their handles on the page when they run past
+// its edge; and a named triangle's names going round with it when it turns.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <cmath>
 
 #include "editors/figure/figure_document.h"
+#include "editors/figure/figure_invisible_rect.h"
 #include "editors/figure/figure_test_support.h"
 #include "editors/figure/graphs/graphs_build_test_support.h"
 #include "editors/figure/graphs/axis.h"
@@ -53,6 +56,10 @@
 #include "editors/tools/draw_controller.h"
 #include "editors/tools/graph_tools.h"
 #include "editors/tools/neutral_controller.h"
+#include "editors/tools/vertex_names.h"
+#include "editors/tools/angle_string_controller.h"
+#include "editors/plexa/ui/text_page.h"
+#include "editors/figure/shapes/shapes_string.h"
 #include "main/app/ui/common/widgets_test_support.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_trace_dc.h"
@@ -627,6 +634,255 @@ TEST_F(ToolsFrame, TheTrianglePageShowsWhatTheNextCircleDraws) {
     EXPECT_EQ(drawn_of<ZmTangent>()[1]->IsTriangleVisible(), 1);
     EXPECT_TRUE(triangle->isChecked());
     triangle->click();
+}
+
+}  // namespace
+
+namespace {
+
+// Axes placed with the axis tool (-5 to 5 both ways, 5 mm a unit) at a
+// point, a graph y = x/2 on them, and the selection tool current with
+// nothing selected; the view at 30 %, so that the whole page is in view.
+class AxesFrame : public ToolsFrame {
+  protected:
+    ZmAxis* PlaceAxes(gdi_point corner) {
+        frame->Action(33012)->trigger();
+        frame->Action(32863)->trigger();
+        Idle();
+        Click(corner);
+        EXPECT_EQ(drawn_of<ZmAxis>().size(), 1u);
+        if (drawn_of<ZmAxis>().size() != 1) return nullptr;
+        ZmAxis* axis = drawn_of<ZmAxis>()[0];
+        ZmFunctionGroup* g = graphs_group(axis, 1, [](CNfContainer* b) { formula_typist::fraction(b, "x", "2"); });
+        g->UpdateFunction(axis);
+        axis->AddFunctionGroup(g);
+        frame->Action(32777)->trigger();
+        tools()->GetSelection()->Clear();
+        Idle();
+        return axis;
+    }
+    // The model point of axis coordinates.
+    static gdi_point At(ZmAxis* axis, double u, double v) {
+        gdi_point o;
+        axis->ComputeOrigin(o);
+        return {o.x + int32_t(u * axis->range.xScale * 100), o.y - int32_t(v * axis->range.yScale * 100)};
+    }
+    // The graph commands the axes' selection enables: グラフ追加, ｸﾞﾗﾌ一覧 and
+    // 点をとる.
+    void ExpectGraphCommands(bool enabled, const char* road) {
+        Idle();
+        for (uint32_t id : {32864u, 32866u, 33060u})
+            EXPECT_EQ(frame->Action(id)->isEnabled(), enabled) << road << ": " << id;
+    }
+};
+
+TEST_F(AxesFrame, ASingleClickOnTheAxesSelectsThem) {
+    ZmAxis* axis = PlaceAxes({3000, 3000});
+    ASSERT_NE(axis, nullptr);
+    gdi_rect box;
+    axis->GetAxisRect(box);
+    ExpectGraphCommands(false, "nothing selected");
+    const gdi_point empty{15000, 20000};
+    struct road {
+        const char* name;
+        gdi_point at;
+    };
+    for (const road& r : {road{"the x axis", At(axis, 3.5, 0)}, road{"the y axis", At(axis, 0, -3.5)},
+                          road{"the curve", At(axis, 3, 1.5)}, road{"inside the box", At(axis, -3, 3)}}) {
+        Click(empty);
+        ASSERT_EQ(tools()->GetSelection()->GetCount(), 0) << r.name;
+        Click(r.at);
+        ASSERT_EQ(tools()->GetSelection()->GetCount(), 1) << r.name;
+        EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis) << r.name;
+        EXPECT_EQ(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(1)) << r.name;
+        ExpectGraphCommands(true, r.name);
+    }
+    // A box dragged round the axes from empty paper.
+    Click(empty);
+    Drag({box.left - 500, box.top - 500}, {box.right + 500, box.bottom + 500});
+    ASSERT_EQ(tools()->GetSelection()->GetCount(), 1);
+    EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis);
+    ExpectGraphCommands(true, "a box");
+    // A press on a letter of the axes takes the letter: dragged 5 mm
+    // right, it lands there and the axes are selected again.
+    Click(empty);
+    std::unique_ptr<gdi_dc> dc = frame->View().ClientDC();
+    const gdi_rect letter = axis->GetYCaptionBox(kZmRenderScreen, {}, dc.get());
+    dc.reset();
+    const gdi_point on_letter{(letter.left + letter.right) / 2, (letter.top + letter.bottom) / 2};
+    ASSERT_EQ(axis->HitTestLabel(on_letter.x, on_letter.y, nullptr), 2);
+    views()->FireLButtonDown(on_letter.x, on_letter.y, 0, nullptr);
+    ASSERT_EQ(tools()->GetSelection()->GetCount(), 1);
+    EXPECT_EQ(tools()->GetSelection()->GetFirst()->GetTypeId(), ZmUIInvisibleRect::kTypeId);
+    views()->FireBeginDrag(on_letter.x, on_letter.y, 0, nullptr);
+    views()->FireDrag(on_letter.x + 500, on_letter.y, 0, nullptr);
+    views()->FireEndDrag(on_letter.x + 500, on_letter.y, 0, nullptr);
+    views()->FireLButtonUp(on_letter.x + 500, on_letter.y, 0, nullptr);
+    Idle();
+    EXPECT_EQ(axis->LabelOffset(2).x, -500);
+    EXPECT_EQ(tools()->GetSelection()->GetFirst(), axis);
+    EXPECT_EQ(drawn().size(), 1u);
+    ExpectGraphCommands(true, "a letter dragged");
+}
+
+TEST_F(AxesFrame, AxesPastThePageEdgeHaveTheirHandlesOnThePage) {
+    const int32_t page = frame->View().PageWidth();
+    ZmAxis* axis = PlaceAxes({page - 3000, 3000});
+    ASSERT_NE(axis, nullptr);
+    gdi_rect box;
+    axis->GetAxisRect(box);
+    ASSERT_GT(box.right, page);
+    Click(At(axis, -3, 0));
+    ASSERT_EQ(tools()->GetSelection()->GetFirst(), axis);
+    frame->View().repaint();
+    ASSERT_EQ(views()->GetTrackerManager()->Trackers().size(), 1u);
+    ZvTracker* tracker = views()->GetTrackerManager()->Trackers()[0];
+    const std::array<gdi_rect, 9>& h = tracker->HandleRects();
+    auto centre_x = [](const gdi_rect& r) { return (r.left + r.right) / 2; };
+    const gdi_rect& bounds = axis->BoundingRect();
+    // The left column at the axes' left, the right one at the page's edge,
+    // the middle ones between: round what the page shows of the axes.
+    for (int i : {0, 3, 4})
+        EXPECT_EQ(centre_x(h[size_t(i)]), bounds.left) << i;
+    for (int i : {1, 2, 6})
+        EXPECT_EQ(centre_x(h[size_t(i)]), page) << i;
+    for (int i : {5, 7})
+        EXPECT_EQ(centre_x(h[size_t(i)]), (bounds.left + page) / 2) << i;
+    // The right handle at the page's edge, dragged 1 cm left, narrows the
+    // whole axes by that much.
+    const double scale = axis->range.xScale;
+    const int32_t width = bounds.right - bounds.left;
+    const gdi_point grab{centre_x(h[6]), (h[6].top + h[6].bottom) / 2};
+    ASSERT_EQ(tracker->HitHandle(grab.x, grab.y), 6);
+    Drag(grab, {grab.x - 1000, grab.y});
+    EXPECT_LT(axis->range.xScale, scale);
+    EXPECT_NEAR(axis->range.xScale, scale * (width - 1000) / width, 0.1);
+}
+
+// A triangle named ABC with the vertex-name tool, the names typed on its
+// text page and the triangle clicked, as the teacher names one; the
+// selection tool current again.
+class NamedTriangleFrame : public ToolsFrame {
+  protected:
+    void NameTriangle(gdi_point shift = {}) {
+        auto* p = static_cast<ZmPolygon*>(zm_factory().CreateFigure(ZmPolygon::kTypeId));
+        p->SetVertices({{2000 + shift.x, 6000 + shift.y}, {7000 + shift.x, 6000 + shift.y},
+                        {3000 + shift.x, 2000 + shift.y}});
+        p->Update();
+        ZmModelManager::GetObjectDatabase()->AddObject(p, 1);
+        triangles.push_back(p);
+        frame->Action(ZcDrawAngleStringController::kCommand)->trigger();
+        Idle();
+        QLineEdit* edit = nullptr;
+        for (ZvPropertyDialog* page : ShownPages())
+            if (auto* text = dynamic_cast<ZvDrawStringDialog*>(page)) edit = text->Edit();
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, "ABC");
+        Click({4500 + shift.x, 6000 + shift.y});
+        frame->Action(32777)->trigger();
+        Idle();
+    }
+    // The names by the corners: where each stands, against where the tool
+    // would set it by the triangle as it is now.
+    void ExpectNamesByTheCorners(ZmPolygon* p, const char* road) {
+        std::vector<gdi_point> corners;
+        p->GetOrientedVertices(corners);
+        ASSERT_EQ(corners.size(), 3u);
+        const std::vector<ZmString*> names = drawn_of<ZmString>();
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string text(1, char('A' + i));
+            const ZmString* name = nullptr;
+            for (const ZmString* n : names)
+                if (n->Text() == text && Near(n, p)) name = n;
+            ASSERT_NE(name, nullptr) << road << ": " << text;
+            const gdi_rect& b = name->BoundingRect();
+            const gdi_point spot = zc_vertex_name_spot(corners, i, b.bottom - b.top);
+            EXPECT_NEAR((b.left + b.right) / 2, spot.x, 3) << road << ": " << text;
+            EXPECT_NEAR((b.top + b.bottom) / 2, spot.y, 3) << road << ": " << text;
+        }
+    }
+    // A name belongs to the triangle whose bounds, grown by 1 cm, hold it.
+    static bool Near(const ZmString* n, ZmPolygon* p) {
+        const gdi_rect& t = p->BoundingRect();
+        const gdi_rect& b = n->BoundingRect();
+        return b.left > t.left - 1000 && b.right < t.right + 1000 && b.top > t.top - 1000 &&
+               b.bottom < t.bottom + 1000;
+    }
+    std::vector<ZmPolygon*> triangles;
+};
+
+TEST_F(NamedTriangleFrame, ARotatedTrianglesNamesGoRoundWithIt) {
+    box_closer boxes;
+    frame->Action(33012)->trigger();
+    NameTriangle();
+    NameTriangle({9000, 0});
+    ASSERT_EQ(drawn_of<ZmString>().size(), 6u);
+    ZmPolygon* turned = triangles[0];
+    ZmPolygon* other = triangles[1];
+    ExpectNamesByTheCorners(turned, "named");
+    std::vector<gdi_rect> others;
+    for (const ZmString* n : drawn_of<ZmString>())
+        if (Near(n, other)) others.push_back(n->BoundingRect());
+    ASSERT_EQ(others.size(), 3u);
+    // 左90度, 右90度 and 自由回転 (a corner handle dragged a quarter turn
+    // round), each undone after.
+    const std::vector<uint8_t> before = zqd_contents(ZmModelManager::GetObjectDatabase()->Root());
+    for (uint32_t command : {32802u, 32803u, 32800u}) {
+        Click({4500, 6000});
+        ASSERT_EQ(tools()->GetSelection()->GetFirst(), turned) << command;
+        ASSERT_EQ(tools()->GetSelection()->GetCount(), 1) << command;
+        const std::vector<gdi_point> corners_before = [&] {
+            std::vector<gdi_point> c;
+            turned->GetWorldVertices(c);
+            return c;
+        }();
+        Idle();
+        ASSERT_TRUE(frame->Action(command)->isEnabled()) << command;
+        frame->Action(command)->trigger();
+        Idle();
+        if (command == 32800) {
+            frame->View().repaint();
+            ZvTracker* t = views()->GetTrackerManager()->Trackers()[0];
+            const gdi_rect& h = t->HandleRects()[0];
+            const gdi_point grab{(h.left + h.right) / 2, (h.top + h.bottom) / 2};
+            const gdi_point c = t->GetFigureCenter();
+            ASSERT_EQ(t->HitHandle(grab.x, grab.y), 0);
+            Drag(grab, {c.x + (grab.y - c.y), c.y - (grab.x - c.x)});
+            frame->Action(32777)->trigger();
+            Idle();
+        }
+        std::vector<gdi_point> corners_after;
+        turned->GetWorldVertices(corners_after);
+        ASSERT_NE(corners_after, corners_before) << command;
+        ExpectNamesByTheCorners(turned, command == 32802 ? "左90度" : command == 32803 ? "右90度" : "自由回転");
+        // The other triangle's names stay.
+        std::vector<gdi_rect> still;
+        for (const ZmString* n : drawn_of<ZmString>())
+            if (Near(n, other)) still.push_back(n->BoundingRect());
+        EXPECT_EQ(still, others) << command;
+        // One 元に戻す puts the triangle and its names back.
+        frame->Action(57643)->trigger();
+        Idle();
+        EXPECT_EQ(zqd_contents(ZmModelManager::GetObjectDatabase()->Root()), before) << command;
+        triangles[0] = turned = drawn_of<ZmPolygon>()[0];
+        triangles[1] = other = drawn_of<ZmPolygon>()[1];
+    }
+    // A name the teacher set apart is no vertex name: it stays.
+    ZmString* apart = nullptr;
+    for (ZmString* n : drawn_of<ZmString>())
+        if (n->Text() == "C" && Near(n, turned)) apart = n;
+    ASSERT_NE(apart, nullptr);
+    apart->Move(0, -900);
+    const gdi_rect apart_at = apart->BoundingRect();
+    const gdi_rect turned_at = turned->BoundingRect();
+    Click({4500, 6000});
+    Idle();
+    frame->Action(32802)->trigger();
+    Idle();
+    EXPECT_NE(drawn_of<ZmPolygon>()[0]->BoundingRect(), turned_at);
+    EXPECT_EQ(apart->BoundingRect(), apart_at);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.join("\n").toStdString();
 }
 
 }  // namespace

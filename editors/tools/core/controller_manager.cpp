@@ -14,6 +14,9 @@ class manager_tool_services : public zm_tool_services {
     void reset() override { ZcControllerManager::GetInstance()->Reset(); }
     void clear_selection() override { ZcControllerManager::GetInstance()->GetSelection()->Clear(); }
     void select(ZmObject* object) override { ZcControllerManager::GetInstance()->GetSelection()->Add(object); }
+    void select_only(ZmObject* object) override {
+        ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(object);
+    }
     void drop_hover_highlight() override { ZcGeneralController::ForgetHighlight(); }
     void wait_cursor(bool on) override { zc_window().wait_cursor(on); }
 };

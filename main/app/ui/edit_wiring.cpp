@@ -108,11 +108,7 @@ void edit_wiring::sync() {
     // state reached, so that undo and redo go on from it.
     if (!same_state) commands_.ClearUndo();
     doc_.SetXmlText(*shown);
-    std::string internal, msg;
-    if (fcmini_int_xml(*shown, internal, shown->size() * 10 + kDocumentTextLimit, msg) == 0) {
-        doc_.m_internalXml = std::move(internal);
-        doc_.forget_internal_change();
-    }
+    take_shown_form(*shown);
     if (same_state)
         commands_.ShowCurrentStateAs(*shown);
     else
@@ -136,6 +132,19 @@ void edit_wiring::end_tree_change() {
 // The document takes a text the view shows, with its internal form.
 void edit_wiring::take_text(std::string& text) {
     doc_.SetXmlText(text);
+    take_shown_form(text);
+}
+
+// The internal form of a text the document took from the view: the one the
+// view's last composition converted when that is the text (the view holds
+// it until it hands it over, with its serial, so that the next conversion
+// copies the frames an edit leaves from it), converted anew otherwise.
+void edit_wiring::take_shown_form(const std::string& text) {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (shown && *shown == text && !view_.internal_form().empty()) {
+        view_.hand_over_internal_form(doc_);
+        return;
+    }
     std::string internal, msg;
     if (fcmini_int_xml(text, internal, text.size() * 10 + kDocumentTextLimit, msg) == 0) {
         doc_.m_internalXml = std::move(internal);

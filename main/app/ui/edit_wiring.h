@@ -71,6 +71,7 @@ class edit_wiring {
     int compose();
     int compose_through_view(bool report);
     void take_text(std::string& text);
+    void take_shown_form(const std::string& text);
 
     DummyView& view_;
     fcmini_ctx& ctx_;

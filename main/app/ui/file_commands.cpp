@@ -377,6 +377,9 @@ int file_commands::open_here(const fs::path& path) {
     view.work_mode = WORK_MODE_PROBLEM_SELECTION;
     if (view.host().enter_print_edit && view.host().enter_print_edit() == 0) view.work_mode = WORK_MODE_PRINT_EDIT;
     view.m_bRebuildNeeded = 0;
+    // Nor is it composed again whole at the first key: the mode command's
+    // request to compose every frame anew is the opening's own composition.
+    view.context().full_recompose = 0;
     // The results shown take the marks of the opened worksheet.
     if (CSearchMain* pane = search(); pane && pane->quest_page()) pane->quest_page()->result_page()->FillResultTree();
     SetAutoBackupTimer();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +48,18 @@ struct issued_window_test : ::testing::Test {
         if (HasFatalFailure()) return;
         const std::string why = issue_sample_problems(frame(), s->user.data_root(), out.root, 2, true, 2);
         ASSERT_TRUE(why.empty()) << why;
+    }
+    // start_issued with editing allowed and the window shown at a size that
+    // holds two columns, active, its first events handled.
+    void start_issued_active() {
+        start_issued();
+        if (HasFatalFailure()) return;
+        view().m_bEditEnabled = 1;
+        frame().resize(1100, 800);
+        frame().show();
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
+        QCoreApplication::processEvents();
     }
     void TearDown() override {
         if (s) s->app.ExitInstance();

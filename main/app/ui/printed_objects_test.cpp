@@ -83,14 +83,8 @@ struct PrintedObjects : issued_window_test {
 
     void SetUp() override {
         FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
-        start_issued();
+        start_issued_active();
         if (HasFatalFailure()) return;
-        view().m_bEditEnabled = 1;
-        frame().resize(1100, 800);
-        frame().show();
-        frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame(); }, 5000));
-        QCoreApplication::processEvents();
         ASSERT_EQ(view().document_style().dansu, 2);
         s->rec.clear();
     }

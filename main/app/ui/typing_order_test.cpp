@@ -302,6 +302,9 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     ASSERT_TRUE(p.up);
     ASSERT_TRUE(p.s.frame().files().OpenWorksheet(package));
     DummyView& view = p.s.view();
+    // The opening composed the worksheet whole: the first key composes only
+    // its frame.
+    EXPECT_EQ(p.ctx().full_recompose, 0);
     view.repaint();
     QApplication::processEvents();
     ASSERT_GE(view.page_count(), 30);
@@ -334,6 +337,7 @@ TEST(TypingOrder, OpenedWorksheetShowsTheTypedKeyAndCaret) {
     QTest::keyClick(keyboard(), 'X', Qt::ShiftModifier);
     QTest::keyRelease(keyboard(), Qt::Key_Shift);
     settle();
+    EXPECT_LT(view.frames_composed(), int(p.ctx().frames.size()) / 4);
     view.repaint();
     QApplication::processEvents();
     const std::string& doc = *view.document_text();

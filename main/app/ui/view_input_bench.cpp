@@ -8,7 +8,9 @@
 // to repaint (the events the input left, as the event loop delivers them);
 // with the frames the recompositions composed, the share of them that kept
 // the other frames where they stood, the pages placed and the paints made
-// per input, and the slowest and the median input. The Insert menu's テキスト and 画像 are timed the
+// per input, and the slowest and the median input. The same keystroke among
+// fifty formula parts, and right after the block commands' states were asked
+// (as a shown menu asks them). The Insert menu's テキスト and 画像 are timed the
 // same way, from the command over the chosen file to the repainted view.
 #include <benchmark/benchmark.h>
 
@@ -17,14 +19,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
+#include "main/app/app_folders.h"
+#include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/insert_wiring.h"
 #include "main/commands/text_file_insert.h"
 #include "main/app/ui/view_input_test_support.h"
+#include "tests/support/edit_worksheet.h"
+#include "tests/support/worksheet_samples.h"
 
 namespace {
 
@@ -44,13 +53,46 @@ struct stages {
 // Plain problems behind the sample ones for about 9, 36 and 72 pages.
 constexpr int kNinePages = 15, kSeventyTwoPages = 142;
 
+// Fifty formula parts spread over the plain problems behind the sample
+// ones, each part's placement written where the issuing puts it (the
+// per-process work folder's "Parts" folder, the problems having no book
+// folder of their own).
+constexpr int kFormulaParts = 50;
+
+void add_formula_problems(sheet& built, int extra, const std::filesystem::path& work_root) {
+    add_edit_problems(built, 0);
+    const std::filesystem::path parts = process_work_folder(work_root) / "Parts";
+    for (int k = 0; k < extra; ++k) {
+        const std::string id = "0000" + std::to_string(1000 + k);
+        const int first = k * kFormulaParts / extra, count = (k + 1) * kFormulaParts / extra - first;
+        part_set p;
+        for (int n = 0; n < 6; ++n) {
+            std::string text = sample_text(160, k + n);
+            if (n < count) {
+                char name[16];
+                std::snprintf(name, sizeof name, "frm%03d", n + 1);
+                text += "方程式 <mobj id=\"" + id + "_" + name + "\" fw=\"3000\" fh=\"1500\" /> を解け。";
+                const std::filesystem::path folder = parts / (id + "_D");
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / (std::string(name) + ".txt"), std::ios::binary) << sample_placement_text();
+            }
+            p.problem.push_back(para(text));
+        }
+        set_problem_text(built.add(id), p);
+    }
+}
+
 struct timed_sheet {
     opened_sheet w;
     command_timers timers{w};
     double apply_ms = 0;
     stages total;
     int paints = 0;
-    explicit timed_sheet(int extra = kExtraProblems) : w(extra) {
+    explicit timed_sheet(int extra = kExtraProblems, bool formulas = false)
+        : w(extra, formulas ? std::function<void(sheet&)>([this, extra](sheet& b) {
+                                  add_formula_problems(b, extra, w.view().host().work_root);
+                              })
+                            : std::function<void(sheet&)>()) {
         QObject::connect(&w.view(), &DummyView::painted, [this] { ++paints; });
         const std::function<int(const std::string&)> apply = w.view().apply_typed_text;
         w.view().apply_typed_text = [this, apply](const std::string& text) {
@@ -155,8 +197,9 @@ int timed_keys() {
 // The worksheet's length by the plain problems behind the sample ones
 // (range 0): 15 for 9 pages, 70 for 36, 142 for 72; the keystroke costs the
 // same on each.
-void BM_KeystrokeToRepaint(benchmark::State& state) {
-    timed_sheet s(int(state.range(0)));
+// Keystrokes in the paragraph on page 10 of the sheet (before each one,
+// what `before` does, untimed), with the first one untimed in the stages.
+void time_keystrokes(benchmark::State& state, timed_sheet& s, const std::function<void()>& before = {}) {
     if (!s.place_caret()) {
         state.SkipWithError("no caret place");
         return;
@@ -166,8 +209,20 @@ void BM_KeystrokeToRepaint(benchmark::State& state) {
         s.w.view().FlushTypedText();
     };
     s.warm_up(state, key);
-    for (auto _ : state) s.pass(key);
+    for (auto _ : state) {
+        if (before) {
+            state.PauseTiming();
+            before();
+            state.ResumeTiming();
+        }
+        s.pass(key);
+    }
     s.report(state);
+}
+
+void BM_KeystrokeToRepaint(benchmark::State& state) {
+    timed_sheet s(int(state.range(0)));
+    time_keystrokes(state, s);
 }
 BENCHMARK(BM_KeystrokeToRepaint)
     ->ArgName("extra")
@@ -176,6 +231,40 @@ BENCHMARK(BM_KeystrokeToRepaint)
     ->Arg(kSeventyTwoPages)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(timed_keys());
+
+// The keystroke of BM_KeystrokeToRepaint on a worksheet of the same
+// lengths whose plain problems hold fifty formula parts between them
+// (their placements are read at every composition).
+void BM_KeystrokeAmongFiftyFormulas(benchmark::State& state) {
+    timed_sheet s(int(state.range(0)), true);
+    time_keystrokes(state, s);
+    state.counters["formula_parts"] = kFormulaParts;
+}
+BENCHMARK(BM_KeystrokeAmongFiftyFormulas)
+    ->ArgName("extra")
+    ->Arg(kNinePages)
+    ->Arg(kSeventyTwoPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timed_keys());
+
+// The keystroke on page 10 right after the block commands' states were
+// asked, as the block menu and the bars ask them when they are shown: each
+// pass asks them, then times the key to the repainted view.
+void BM_KeystrokeAfterTheBlockMenu(benchmark::State& state) {
+    timed_sheet s(int(state.range(0)));
+    time_keystrokes(state, s, [&] {
+        for (int id : {CMD_BLOCK_COPY, CMD_BLOCK_PASTE, CMD_BLOCK_UP, CMD_BLOCK_DOWN, CMD_BLOCK_DELETE,
+                       CMD_BLOCK_ADD_HEADER, CMD_BLOCK_ADD_FOOTER, CMD_JUMP_PROBLEM, CMD_JUMP_ANSWER,
+                       CMD_JUMP_EXPLANATION, CMD_MERGE_BIG_PROBLEMS})
+            benchmark::DoNotOptimize(s.w.frame().commands().query(id).enabled);
+    });
+}
+BENCHMARK(BM_KeystrokeAfterTheBlockMenu)
+    ->ArgName("extra")
+    ->Arg(kNinePages)
+    ->Arg(kSeventyTwoPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_InputMethodCommitOfHundred(benchmark::State& state) {
     timed_sheet s;

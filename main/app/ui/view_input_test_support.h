@@ -86,6 +86,9 @@ struct opened_sheet {
         EXPECT_EQ(view().ShowOpenedDocument(built.out, built.style), 0)
             << view().compose_message << testing::PrintToString(s.rec.numbers());
         EXPECT_EQ(view().host().enter_print_edit(), 1);
+        // As the file command: the opening's composition is the one the
+        // mode command asked for.
+        ctx().full_recompose = 0;
         EXPECT_EQ(view().display_state(), DISPLAY_PRINT);
         view().setFocus();
         view().repaint();

@@ -19,6 +19,7 @@
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_changes.h"
 #include "main/compose/segment_fields_test_support.h"
+#include "main/editengine/internal_form.h"
 #include "main/format/ui/format_wiring.h"
 
 namespace {
@@ -194,9 +195,7 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
 namespace {
 
 // The edit page shown, a character typed into its first question and
-// painted: the mode command that entered print editing asked for the next
-// composition to be whole, so the first keystroke composes every frame.
-// The question frame, or 0.
+// painted. The question frame, or 0.
 int first_keystroke_on_the_edit_page(opened_sheet& w) {
     w.view().scroll_to_page(kRecomposedPage);
     w.view().repaint();
@@ -234,10 +233,10 @@ TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) 
 }
 
 // Keystrokes in one frame, the worksheet's length no matter: after the
-// first ones (which compose every frame, then leave room behind the edited
-// one), each keystroke is written into the edited frame's room and every
-// frame behind it keeps its segments at the indices they had, untouched;
-// what the view then holds and shows is what a whole composition gives.
+// first one (which gives the edited frame its room), each keystroke is
+// written into the edited frame's room and every frame behind it keeps its
+// segments at the indices they had, untouched; what the view then holds and
+// shows is what a whole composition gives.
 TEST(ViewRecompose, KeystrokesKeepTheFramesBehindTheirFrameWhereTheyStand) {
     opened_sheet w(kExtraProblems);
     const int part = first_keystroke_on_the_edit_page(w);
@@ -269,9 +268,9 @@ TEST(ViewRecompose, KeystrokesKeepTheFramesBehindTheirFrameWhereTheyStand) {
     EXPECT_EQ(difference(after, composed_afresh(w)), "");
 }
 
-// The keystroke right after a whole composition: the whole composition
-// left room behind the frame typed in, so that keystroke is written into it
-// and every other frame keeps its segments where they stood.
+// The keystroke after the first: the first left room behind the frame
+// typed in, so this one is written into it and every other frame keeps its
+// segments where they stood.
 TEST(ViewRecompose, TheKeystrokeAfterAWholeCompositionIsWrittenInPlace) {
     opened_sheet w(kExtraProblems);
     const int part = first_keystroke_on_the_edit_page(w);
@@ -423,4 +422,60 @@ TEST(ViewRecompose, AnInputMethodCommitRepaintsWhatItChanged) {
         if (step.in_part) EXPECT_LT(painted.boundingRect().height(), all.height() / 2);
         EXPECT_EQ(screen.against_a_whole_paint(), "");
     }
+}
+
+// The first keystroke after the worksheet was opened: the opening composed
+// it whole as the mode command that entered print editing asked, so the
+// keystroke composes only its frame (the frames its edit gave back without
+// the builder's line ends compose as they did), moves only the frames behind
+// it that must give it room, and the document takes the view's internal form
+// of the opened text instead of converting it again; what the view then
+// holds and shows, and the document's internal form, are what a whole
+// composition and conversion give.
+TEST(ViewRecompose, TheFirstKeystrokeAfterTheOpeningComposesOnlyItsFrame) {
+    opened_sheet w(kExtraProblems);
+    const int frames = int(w.ctx().frames.size());
+    ASSERT_EQ(w.ctx().full_recompose, 0);
+    ASSERT_GT(first_keystroke_on_the_edit_page(w), 0);
+    EXPECT_LE(w.view().frames_composed(), 3);
+    EXPECT_LT(w.view().frames_composed(3), frames / 4);
+    EXPECT_EQ(w.ctx().kept_in_place, 1);
+    std::string why;
+    EXPECT_EQ(fseg_validate(w.ctx().segs, w.ctx().seg_count, why), 0) << why;
+    const CPrintDoc& doc = w.frame().edit().document();
+    ASSERT_TRUE(doc.m_xmlText.has_value());
+    EXPECT_EQ(*doc.m_xmlText, w.text());
+    std::string form, msg;
+    ASSERT_EQ(fcmini_int_xml(*doc.m_xmlText, form, doc.m_xmlText->size() * 10 + kDocumentTextLimit, msg), 0) << msg;
+    EXPECT_TRUE(doc.m_internalXml == form);
+    const held_view after = hold(w);
+    EXPECT_EQ(difference(after, composed_afresh(w)), "");
+}
+
+// The block commands' states asked as the menus and the bars ask them (a
+// menu shown, the idle update of the bars): they tell what the commands can
+// do at the caret and ask no composition of every frame, so the keystroke
+// after them composes only its frame.
+TEST(ViewRecompose, TheKeystrokeAfterTheBlockMenuWasShownComposesOnlyItsFrame) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(first_keystroke_on_the_edit_page(w), 0);
+    const struct {
+        int id;
+        bool enabled;
+    } states[] = {
+        {CMD_BLOCK_COPY, true},         {CMD_BLOCK_PASTE, false},       {CMD_BLOCK_UP, true},
+        {CMD_BLOCK_DOWN, true},         {CMD_BLOCK_DELETE, true},       {CMD_BLOCK_ADD_HEADER, true},
+        {CMD_BLOCK_ADD_FOOTER, true},   {CMD_JUMP_PROBLEM, false},      {CMD_JUMP_ANSWER, false},
+        {CMD_JUMP_EXPLANATION, false},  {CMD_MERGE_BIG_PROBLEMS, false},
+    };
+    QApplication::clipboard()->clear();
+    for (const auto& s : states) EXPECT_EQ(w.frame().commands().query(s.id).enabled, s.enabled) << s.id;
+    EXPECT_EQ(w.ctx().full_recompose, 0);
+    QTest::keyClick(&w.view(), Qt::Key_B);
+    w.view().FlushTypedText();
+    EXPECT_LE(w.view().frames_composed(), 3);
+    EXPECT_EQ(w.ctx().kept_in_place, 1);
+    w.view().repaint();
+    const held_view after = hold(w);
+    EXPECT_EQ(difference(after, composed_afresh(w)), "");
 }

@@ -310,6 +310,9 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
         m_xmlFrames.swap(m_storedScan.spans);
         m_xmlFramesKnown = true;
     }
+    // A frame whose text changed but whose form did not (the line ends an
+    // edit takes out) composes as it did.
+    if (!m_ctx.edited_frames.empty()) m_internalFrames.unmark_kept_frames(m_ctx.edited_frames);
     m_ctx.document_change = m_internalFrames.last_change;
     m_ctx.doc_mode = kind;
     m_ctx.show_explanation = m_bExplanationsHidden ? 0 : 1;

@@ -45,6 +45,21 @@ QList<qreal> dash_pattern(uint32_t style) {
     return {};
 }
 
+// Dash patterns of the geometric pens, in units of the pen's width.
+QList<qreal> geometric_dash_pattern(uint32_t style) {
+    switch (style) {
+        case GDI_PS_DASH:
+            return {3, 1};
+        case GDI_PS_DOT:
+            return {1, 1};
+        case GDI_PS_DASHDOT:
+            return {3, 1, 1, 1};
+        case GDI_PS_DASHDOTDOT:
+            return {3, 1, 1, 1, 1, 1};
+    }
+    return {};
+}
+
 // 8 x 8 hatch cells: true where the hatch line runs.
 bool hatch_bit(uint32_t hatch, int x, int y) {
     bool h = y == 0, v = x == 0, fd = x == y, bd = x + y == 7;
@@ -218,7 +233,12 @@ QPen gdi_qt_dc::stroke_pen(QColor color) const {
                          : join == GDI_PS_JOIN_MITER ? Qt::MiterJoin
                                                      : Qt::RoundJoin);
     }
-    if (auto dashes = dash_pattern(style); !dashes.isEmpty()) pen.setDashPattern(dashes);
+    if ((state_.pen.style & GDI_PS_GEOMETRIC) && w > 1.0) {
+        // A geometric pen's dashes are in units of its width.
+        if (auto dashes = geometric_dash_pattern(style); !dashes.isEmpty()) pen.setDashPattern(dashes);
+    } else if (auto dashes = dash_pattern(style); !dashes.isEmpty()) {
+        pen.setDashPattern(dashes);
+    }
     return pen;
 }
 
@@ -229,6 +249,15 @@ QBrush gdi_qt_dc::fill_brush(const gdi_brush& b, QColor color) const {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 cell.setPixel(x, y, hatch_bit(b.hatch, x, y) ? color.rgba() : bg);
+        return QBrush(cell);
+    }
+    if (b.style == GDI_BS_PATTERN && b.pattern && b.pattern->width > 0 && b.pattern->height > 0 &&
+        b.pattern->colors.size() >= size_t(b.pattern->width) * size_t(b.pattern->height)) {
+        const gdi_pattern& pat = *b.pattern;
+        QImage cell(pat.width, pat.height, QImage::Format_RGB32);
+        for (int y = 0; y < pat.height; ++y)
+            for (int x = 0; x < pat.width; ++x)
+                cell.setPixel(x, y, pat.colors[size_t(y) * size_t(pat.width) + size_t(x)]);
         return QBrush(cell);
     }
     if (b.style == GDI_BS_PATTERN && b.pattern && b.pattern->width > 0 && b.pattern->height > 0 &&
@@ -538,7 +567,11 @@ void gdi_qt_dc::device_blt(const gdi_rectf& dest, const gdi_bitmap& src, const g
             mode = QPainter::RasterOp_NotSource;
             break;
     }
-    QImage img = gdi_qt_image(src).copy(s.left, s.top, s.width(), s.height());
+    QImage img = rop == GDI_ALPHA_OVER
+                     ? QImage(reinterpret_cast<const uchar*>(src.pixels.data()), src.width, src.height, src.width * 4,
+                              QImage::Format_ARGB32_Premultiplied)
+                           .copy(s.left, s.top, s.width(), s.height())
+                     : gdi_qt_image(src).copy(s.left, s.top, s.width(), s.height());
     bool flip_x = dest.right < dest.left, flip_y = dest.bottom < dest.top;
     if (flip_x || flip_y) img = img.mirrored(flip_x, flip_y);
     QRect target = pixel_rect(dest);
