@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -560,8 +561,13 @@ int extract_by_threads(const std::filesystem::path& archive, int root, const std
         if (--running == 0) finished.notify_all();
     };
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back(unpack, t);
+    for (int t = 0; t < threads; ++t) {
+        try {
+            pool.emplace_back(unpack, t);
+        } catch (const std::system_error&) {
+            unpack(t);  // no thread to be had: this one writes those folders
+        }
+    }
     int told = 0;
     auto tell = [&] {
         for (const int now = done.load(); progress && told < now;)
