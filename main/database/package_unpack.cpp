@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kUnpackThreads = 4;
+
 bool full_disk(int e) {
     return e == ENOSPC || e == EDQUOT;
 }
@@ -75,8 +77,9 @@ fs::path book_work_folder(const fs::path& extraction, const std::string& id) {
 }
 
 int unpack_with_package_rules(const fs::path& archive, const fs::path& folder, const std::string& prefix,
-                              const std::function<void()>& pump, bool& disk_full, std::string& msg) {
+                              const std::function<void()>& pump, bool& disk_full, std::string& msg, int threads) {
     zip_extract_options o;
+    o.threads = threads;
     o.backslash_as_slash = true;
     o.required_prefix = prefix;
     o.max_entries = kMaxPackageEntries;
@@ -117,7 +120,11 @@ int unpack_package(const fs::path& package, const PackageRecord& record, const f
     }
     const int copied = copy_archive(package, at, zip, out.disk_full, msg);
     int n = -1;
-    if (copied == 0) n = unpack_with_package_rules(zip, extraction, record.book_id + "/", pump, out.disk_full, msg);
+    // The work folder goes when the install fails, so its files may be
+    // written by several threads.
+    if (copied == 0)
+        n = unpack_with_package_rules(zip, extraction, record.book_id + "/", pump, out.disk_full, msg,
+                                      kUnpackThreads);
     std::error_code ec;
     fs::remove(zip, ec);
     if (n < 0) return -1;

@@ -47,7 +47,8 @@ int check_unpacked_package(const std::filesystem::path& extraction, const std::s
                            bool thorough = true);
 
 // Unpacks an archive of a book folder with the package rules (the archives
-// that a book folder brings, unpacked in place). The entries, or -1.
+// that a book folder brings, unpacked in place), its files written by up to
+// threads threads. The entries, or -1.
 int unpack_with_package_rules(const std::filesystem::path& archive, const std::filesystem::path& folder,
                               const std::string& prefix, const std::function<void()>& pump, bool& disk_full,
-                              std::string& msg);
+                              std::string& msg, int threads = 1);

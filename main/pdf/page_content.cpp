@@ -44,19 +44,16 @@ class interpreter {
 
     int run(std::string& msg) {
         out_ = "q\n1 0 0 1 0 0 cm\n";
-        std::size_t pos = 0;
-        std::string_view name, operands;
-        std::vector<std::pair<std::string_view, std::string_view>> lines;
-        while (split_command_line(page_.text, pos, name, operands))
-            lines.push_back({name, operands});
+        std::vector<page_command> scratch;
+        const std::vector<page_command>& lines = page_lines(page_, scratch);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const int code = lookup_command(lines[i].first);
+            const int code = lines[i].code;
             if (code == CMD_UNKNOWN) {
-                msg = "未対応のコマンド → \"" + std::string(lines[i].first) + "\"\n";
+                msg = "未対応のコマンド → \"" + std::string(lines[i].name(page_.text)) + "\"\n";
                 return -1;
             }
-            const int next = i + 1 < lines.size() ? lookup_command(lines[i + 1].first) : 0;
-            if (command(code, lines[i].second, next, msg) < 0) return -1;
+            const int next = i + 1 < lines.size() ? lines[i + 1].code : 0;
+            if (command(code, lines[i].operands(page_.text), next, msg) < 0) return -1;
         }
         // What the page left open is closed here.
         for (; open_ > 0; --open_)
@@ -108,7 +105,7 @@ class interpreter {
                 break;
             case CMD_TRANSLATE:
                 if (parse_numbers(ops, 3, v)) {
-                    out_ += "1 0 0 1 " + N(v[0]) + " " + N(g().H - (v[2] + v[1])) + " cm\n";
+                    cmd_put(out_, "1 0 0 1 ", num{v[0]}, " ", num{g().H - (v[2] + v[1])}, " cm\n");
                     g().H = v[2];
                     g().x = 0;
                     g().y = g().H;
@@ -119,7 +116,7 @@ class interpreter {
                 if (!parse_pair(ops, a, b)) a = b = 0;
                 g().sx = a;
                 g().sy = b;
-                out_ += N(a) + " 0 0 " + N(b) + " 0 0 cm\n";
+                cmd_put(out_, num{a}, " 0 0 ", num{b}, " 0 0 cm\n");
                 break;
             }
             case CMD_SETFONT: {
@@ -147,7 +144,7 @@ class interpreter {
                     g().x += dx;
                     g().y -= dy;
                 }
-                if (next != CMD_SHOW && next != CMD_ASHOW) out_ += N(g().x) + " " + N(g().y) + " m\n";
+                if (next != CMD_SHOW && next != CMD_ASHOW) cmd_put(out_, num{g().x}, " ", num{g().y}, " m\n");
                 break;
             }
             case CMD_PLACE: {
@@ -156,8 +153,8 @@ class interpreter {
                 for (const image_entry& e : images_)
                     if (e.path == p.file) {
                         if (e.image_object >= 1)
-                            out_ += "q " + N(p.w) + " 0 0 " + N(p.h) + " " + N(g().x) + " " + N(g().y - p.h) +
-                                    " cm /img" + std::to_string(e.image_object) + " Do Q\n";
+                            cmd_put(out_, "q ", num{p.w}, " 0 0 ", num{p.h}, " ", num{g().x}, " ",
+                                    num{g().y - p.h}, " cm /img", std::to_string(e.image_object), " Do Q\n");
                         break;
                     }
                 break;
@@ -172,8 +169,9 @@ class interpreter {
                     show_text(text, 0, 0, g().x, g().y);
                 } else {
                     const double a = angle * kDegree, s = std::sin(a), c = std::cos(a);
-                    out_ += "q\n1 0 0 1 " + N(g().x) + " " + N(g().y) + " cm\n" + N(c) + " " + N(s) + " " + N(-s) +
-                            " " + N(c) + " " + N(0.88 * size_ * s) + " " + N(0.88 * size_ * (1 - c)) + " cm\n";
+                    cmd_put(out_, "q\n1 0 0 1 ", num{g().x}, " ", num{g().y}, " cm\n", num{c}, " ", num{s},
+                            " ", num{-s}, " ", num{c}, " ", num{0.88 * size_ * s}, " ",
+                            num{0.88 * size_ * (1 - c)}, " cm\n");
                     // The font and spacing the turned text sets end with its
                     // restore, and so does what is known of them.
                     const gstate outside = g();
@@ -194,14 +192,14 @@ class interpreter {
             }
             case CMD_SETLINEWIDTH:
                 if (parse_numbers(ops, 1, v)) {
-                    out_ += N(v[0]) + " w\n";
+                    cmd_put(out_, num{v[0]}, " w\n");
                     g().line_width = v[0];
                 }
                 break;
             case CMD_LINETO:
             case CMD_PATHTO:
                 point(ops, g().x, g().y);
-                out_ += N(g().x) + " " + N(g().y) + (code == CMD_LINETO ? " l\nS\n" : " l\n");
+                cmd_put(out_, num{g().x}, " ", num{g().y}, (code == CMD_LINETO ? " l\nS\n" : " l\n"));
                 break;
             case CMD_RLINETO:
             case CMD_RPATHTO: {
@@ -209,15 +207,15 @@ class interpreter {
                 if (!parse_pair(ops, dx, dy)) break;
                 g().x += dx;
                 g().y -= dy;
-                out_ += N(g().x) + " " + N(g().y) + (code == CMD_RLINETO ? " l\nS\n" : " l\n");
+                cmd_put(out_, num{g().x}, " ", num{g().y}, (code == CMD_RLINETO ? " l\nS\n" : " l\n"));
                 break;
             }
             case CMD_RECTANGLE: {
                 float w = 0, h = 0;
                 if (!parse_pair(ops, w, h) || w <= 0 || h <= 0) break;
                 const double x = g().x, y = g().y;
-                out_ += N(x) + " " + N(y) + " m\n" + N(x + w) + " " + N(y) + " l\n" + N(x + w) + " " + N(y - h) + " l\n" +
-                        N(x) + " " + N(y - h) + " l\ns\n";
+                cmd_put(out_, num{x}, " ", num{y}, " m\n", num{x + w}, " ", num{y}, " l\n", num{x + w}, " ",
+                        num{y - h}, " l\n", num{x}, " ", num{y - h}, " l\ns\n");
                 break;
             }
             case CMD_SETRGBCOLOR: {
@@ -229,18 +227,18 @@ class interpreter {
                 if (parse_numbers(ops, 3, v)) {
                     std::string c = N(v[0]) + " " + N(v[1]) + " " + N(v[2]);
                     if (c == g().colour) break;
-                    out_ += c + " RG\n" + c + " rg\n";
+                    cmd_put(out_, c, " RG\n", c, " rg\n");
                     g().colour = std::move(c);
                 }
                 break;
             case CMD_FRECTANGLE: {
                 g().colour.clear();
-                out_ += N(((rgb_[0] + rgb_[1] + rgb_[2]) / 3) / 255.0) + " g\n";
+                cmd_put(out_, num{((rgb_[0] + rgb_[1] + rgb_[2]) / 3) / 255.0}, " g\n");
                 float w = 0, h = 0;
                 if (parse_pair(ops, w, h) && w > 0 && h > 0) {
                     const double x = g().x, y = g().y;
-                    out_ += N(x) + " " + N(y) + " m\n" + N(x + w) + " " + N(y) + " l\n" + N(x + w) + " " +
-                            N(y - h) + " l\n" + N(x) + " " + N(y - h) + " l\nf 0 g\n";
+                    cmd_put(out_, num{x}, " ", num{y}, " m\n", num{x + w}, " ", num{y}, " l\n", num{x + w},
+                            " ", num{y - h}, " l\n", num{x}, " ", num{y - h}, " l\nf 0 g\n");
                 }
                 break;
             }
@@ -260,7 +258,7 @@ class interpreter {
                 if (parse_numbers(ops, 7, v)) {
                     if (v[4] >= 0 && v[5] >= 0 && v[6] >= 0) {
                         ellipse_path(v[0], v[1], v[2], v[3]);
-                        out_ += "h q " + N(v[4]) + " " + N(v[5]) + " " + N(v[6]) + " rg f Q\n";
+                        cmd_put(out_, "h q ", num{v[4]}, " ", num{v[5]}, " ", num{v[6]}, " rg f Q\n");
                     }
                     ellipse_path(v[0], v[1], v[2], v[3]);
                     out_ += "h S\n";
@@ -272,29 +270,29 @@ class interpreter {
             case CMD_SETDASH: {
                 std::size_t tab = ops.find('\t');
                 if (tab != std::string_view::npos)
-                    out_ += std::string(ops.substr(0, tab)) + " " + std::string(ops.substr(tab + 1)) + " d\n";
+                    cmd_put(out_, ops.substr(0, tab), " ", ops.substr(tab + 1), " d\n");
                 break;
             }
             case CMD_PAINTRECT: {
                 float w = 0, h = 0;
                 if (!parse_pair(ops, w, h)) break;
                 const double x = g().x, y = g().y;
-                out_ += N(x + w) + " " + N(y) + " l\n" + N(x + w) + " " + N(y - h) + " l\n" + N(x) + " " + N(y - h) +
-                        " l\nh f\n";
+                cmd_put(out_, num{x + w}, " ", num{y}, " l\n", num{x + w}, " ", num{y - h}, " l\n", num{x},
+                        " ", num{y - h}, " l\nh f\n");
                 break;
             }
             case CMD_SETGRAY:
                 g().colour.clear();
-                out_ += std::string(ops) + " g\n" + std::string(ops) + " G\n";
+                cmd_put(out_, ops, " g\n", ops, " G\n");
                 break;
             case CMD_SETLINECAP:
-                out_ += std::string(ops) + " J\n";
+                cmd_put(out_, ops, " J\n");
                 break;
             case CMD_SETLINEJOIN:
-                out_ += std::string(ops) + " j\n";
+                cmd_put(out_, ops, " j\n");
                 break;
             case CMD_SETMITERLIMIT:
-                out_ += std::string(ops) + " M\n";
+                cmd_put(out_, ops, " M\n");
                 break;
             case CMD_STROKE:
                 out_ += "S\n";
@@ -310,19 +308,22 @@ class interpreter {
                 break;
             case CMD_PAINTRGN:
                 g().colour.clear();
-                if (parse_numbers(ops, 5, v)) out_ += "/cs1 cs /P" + std::to_string(int(v[0])) + " scn\n";
+                if (parse_numbers(ops, 5, v))
+                    cmd_put(out_, "/cs1 cs /P", std::to_string(int(v[0])), " scn\n");
                 break;
             case CMD_CLIPRECT:
                 if (parse_numbers(ops, 4, v)) {
                     const double H = g().H;
-                    out_ += N(v[0]) + " " + N(H - v[3]) + " m\n" + N(v[0]) + " " + N(H - v[1]) + " l\n" + N(v[2]) + " " +
-                            N(H - v[1]) + " l\n" + N(v[2]) + " " + N(H - v[3]) + " l\nh W n\n";
+                    cmd_put(out_, num{v[0]}, " ", num{H - v[3]}, " m\n", num{v[0]}, " ", num{H - v[1]},
+                            " l\n", num{v[2]}, " ", num{H - v[1]}, " l\n", num{v[2]}, " ", num{H - v[3]},
+                            " l\nh W n\n");
                 }
                 break;
             case CMD_ROTATE:
                 if (parse_numbers(ops, 1, v)) {
                     const double a = v[0] * kDegree, s = std::sin(a), c = std::cos(a), H = g().H;
-                    out_ += N(c) + " " + N(s) + " " + N(-s) + " " + N(c) + " " + N(H * s) + " " + N(H * (1 - c)) + " cm\n";
+                    cmd_put(out_, num{c}, " ", num{s}, " ", num{-s}, " ", num{c}, " ", num{H * s}, " ",
+                            num{H * (1 - c)}, " cm\n");
                 }
                 break;
             default:
@@ -332,9 +333,9 @@ class interpreter {
     }
 
     void polygon_path(const std::vector<float>& xy) {
-        out_ += N(xy[0]) + " " + N(py(xy[1])) + " m\n";
+        cmd_put(out_, num{xy[0]}, " ", num{py(xy[1])}, " m\n");
         for (std::size_t i = 2; i + 1 < xy.size(); i += 2)
-            out_ += N(xy[i]) + " " + N(py(xy[i + 1])) + " l\n";
+            cmd_put(out_, num{xy[i]}, " ", num{py(xy[i + 1])}, " l\n");
         out_ += "h\n";
     }
 
@@ -342,9 +343,9 @@ class interpreter {
         const double kx = 0.55228 * (x2 - x1) / 2, ky = 0.55228 * (y2 - y1) / 2, cx = x1 + (x2 - x1) / 2;
         const double T = py(y1), B = py(y2), C = py(y1 + (y2 - y1) / 2);
         auto curve = [&](double a, double b, double c, double d, double e, double f) {
-            out_ += N(a) + " " + N(b) + " " + N(c) + " " + N(d) + " " + N(e) + " " + N(f) + " c\n";
+            cmd_put(out_, num{a}, " ", num{b}, " ", num{c}, " ", num{d}, " ", num{e}, " ", num{f}, " c\n");
         };
-        out_ += N(x1) + " " + N(C) + " m\n";
+        cmd_put(out_, num{x1}, " ", num{C}, " m\n");
         curve(x1, C + ky, cx - kx, T, cx, T);
         curve(cx + kx, T, x2, C + ky, x2, C);
         curve(x2, C - ky, cx + kx, B, cx, B);
@@ -369,10 +370,12 @@ class interpreter {
             double k = std::fabs((1 - std::cos(s / 2)) * 1.3333334 / std::sin(s / 2));
             if (!std::isfinite(k)) k = 0;
             if (step <= 0) k = -k;
-            out_ += N(cx + rx * std::cos(a0)) + " " + N(cy + ry * std::sin(a0)) + " m\n";
-            out_ += N(cx + rx * (std::cos(a0) - k * std::sin(a0))) + " " + N(cy + ry * (std::sin(a0) + k * std::cos(a0))) +
-                    " " + N(cx + rx * (std::cos(a1) + k * std::sin(a1))) + " " + N(cy + ry * (std::sin(a1) - k * std::cos(a1))) +
-                    " " + N(cx + rx * std::cos(a1)) + " " + N(cy + ry * std::sin(a1)) + " c\nS\n";
+            cmd_put(out_, num{cx + rx * std::cos(a0)}, " ", num{cy + ry * std::sin(a0)}, " m\n");
+            cmd_put(out_, num{cx + rx * (std::cos(a0) - k * std::sin(a0))}, " ",
+                    num{cy + ry * (std::sin(a0) + k * std::cos(a0))}, " ",
+                    num{cx + rx * (std::cos(a1) + k * std::sin(a1))}, " ",
+                    num{cy + ry * (std::sin(a1) - k * std::cos(a1))}, " ", num{cx + rx * std::cos(a1)}, " ",
+                    num{cy + ry * std::sin(a1)}, " c\nS\n");
         }
         return 0;
     }
@@ -438,7 +441,7 @@ class interpreter {
             text_bold_ = bold;
         }
         if (g().tf.font != int(font) || g().tf.size != size_) {
-            out_ += "/F" + std::to_string(font + 1) + " ";
+            cmd_put(out_, "/F", std::to_string(font + 1), " ");
             append_num(out_, size_);
             out_ += " Tf\n";
             g().tf = {int(font), size_};

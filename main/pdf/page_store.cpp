@@ -102,6 +102,10 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
     int patterns = 0;
     std::size_t pos = 0;
     std::string_view name, operands;
+    // The lines of the stored text, read as it is written: each line of the
+    // page as it stands, and the lines of a part where they are put in.
+    std::vector<page_command> lines;
+    bool whole = true;
     while (split_command_line(text, pos, name, operands)) {
         const int code = lookup_command(name);
         if (code == CMD_SETFONT) last_setfont = std::string(name) + "\t" + std::string(operands);
@@ -114,6 +118,7 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
                 y += dy;
             }
         } else if (code == CMD_PLACE && is_emf_file(operands)) {
+            const std::size_t start = out.size();
             place_operands p;
             std::error_code ec;
             if (parse_place(operands, p) && p.w > 0 && p.h > 0 && std::filesystem::is_regular_file(p.file, ec)) {
@@ -124,13 +129,29 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
                 out += "grestore\r\n";
             }
             if (!last_setfont.empty()) out += last_setfont + "\r\n";
+            // The stored text is read no further than a NUL in a part.
+            if (whole) whole = read_command_lines(out, start, lines);
             continue;
         }
+        page_command line;
+        line.code = code;
+        line.name_at = uint32_t(out.size());
+        line.name_size = uint32_t(name.size());
+        line.operands_at = line.name_at + line.name_size + 1;
+        line.operands_size = uint32_t(operands.size());
+        if (whole) lines.push_back(line);
         out += name;
         out += '\t';
         out += operands;
         out += "\r\n";
     }
-    ctx.pages.push_back({width, height, std::move(out)});
+    ctx.pages.push_back({width, height, std::move(out), std::move(lines)});
     return 1;
+}
+
+const std::vector<page_command>& page_lines(const folioset_page& page, std::vector<page_command>& scratch) {
+    if (!page.lines.empty()) return page.lines;
+    scratch.clear();
+    read_command_lines(page.text, 0, scratch);
+    return scratch;
 }

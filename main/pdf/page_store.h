@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "main/pdf/font_faces.h"
+#include "main/pdf/pdf_commands.h"
 
 struct folioset_page {
     float width = 0, height = 0;  // points
     std::string text;
+    // The lines of the text, read once when the page is stored (empty for a
+    // page made otherwise, whose text is read where it is used).
+    std::vector<page_command> lines;
 };
+
+// The lines of a page's text: those read when it was stored, or the text
+// read now into scratch.
+const std::vector<page_command>& page_lines(const folioset_page& page, std::vector<page_command>& scratch);
 
 // A folder of the export's own for the bitmaps of its pictures, made when
 // first needed and removed with the context.

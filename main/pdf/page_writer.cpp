@@ -16,12 +16,25 @@ namespace {
 
 constexpr int kMaxDepth = 16;
 
-std::string colour_line(double r, double g, double b) {
-    return "setrgbcolor2\t" + fmt2(r) + "\t" + fmt2(g) + "\t" + fmt2(b) + "\r\n";
+void put_colour_line(std::string& out, double r, double g, double b) {
+    cmd_put(out, "setrgbcolor2\t", fix2{r}, '\t', fix2{g}, '\t', fix2{b}, "\r\n");
 }
 
-std::string place_line(double x, double y, double w, double h, const std::string& path) {
-    return "moveto\t" + fmt2(x) + "\t" + fmt2(y) + "\r\nplace\t" + fmt2(w) + "\t" + fmt2(h) + "\t" + path + "\t1\r\n";
+std::string colour_line(double r, double g, double b) {
+    std::string s;
+    put_colour_line(s, r, g, b);
+    return s;
+}
+
+void put_place_line(std::string& out, double x, double y, double w, double h, const std::string& path) {
+    cmd_put(out, "moveto\t", fix2{x}, '\t', fix2{y}, "\r\nplace\t", fix2{w}, '\t', fix2{h}, '\t', path,
+            "\t1\r\n");
+}
+
+// Text from the document as one operand (command_text), appended.
+void put_command_text(std::string& out, std::string_view text) {
+    for (char c : text)
+        if (c != '\t' && c != '\r' && c != '\n') out += c;
 }
 
 }  // namespace
@@ -163,9 +176,10 @@ class page_walk {
         const fseg_frame& f = s.frame;
         if ((f.bg_r | f.bg_g | f.bg_b) == 0) return;
         const double x0 = fx_ / 100.0, y0 = fy_ / 100.0, x1 = (fx_ + s.width) / 100.0, y1 = (fy_ + s.height) / 100.0;
-        b_ += "gsave\r\n" + colour_line(f.bg_r / 255.0, f.bg_g / 255.0, f.bg_b / 255.0) + "moveto\t" + fmt2(x0) +
-              "\t" + fmt2(y0) + "\r\npathto\t" + fmt2(x1) + "\t" + fmt2(y0) + "\r\npathto\t" + fmt2(x1) + "\t" +
-              fmt2(y1) + "\r\npathto\t" + fmt2(x0) + "\t" + fmt2(y1) + "\r\nclosepath\r\nfill\r\ngrestore\r\n";
+        cmd_put(b_, "gsave\r\n", colour_line(f.bg_r / 255.0, f.bg_g / 255.0, f.bg_b / 255.0), "moveto\t",
+                fix2{x0}, "\t", fix2{y0}, "\r\npathto\t", fix2{x1}, "\t", fix2{y0}, "\r\npathto\t", fix2{x1},
+                "\t", fix2{y1}, "\r\npathto\t", fix2{x0}, "\t", fix2{y1},
+                "\r\nclosepath\r\nfill\r\ngrestore\r\n");
     }
 
     // A nested list at an origin, horizontally scaled by its head's scale.
@@ -174,8 +188,8 @@ class page_walk {
         const int32_t scale = head && fseg_base_kind(head->kind) == FSEG_FRAME ? head->frame.scale : 100;
         int r;
         if (scale > 0 && scale != 100) {
-            b_ += "gsave\r\ntranslate\t" + fmt2(x / 100.0) + "\t" + fmt2(y / 100.0) + "\t" + fmt2(height / 100.0) +
-                  "\r\nscale\t" + cmd_num(scale / 100.0) + "\t1.0\r\n";
+            cmd_put(b_, "gsave\r\ntranslate\t", fix2{x / 100.0}, "\t", fix2{y / 100.0}, "\t",
+                    fix2{height / 100.0}, "\r\nscale\t", num{scale / 100.0}, "\t1.0\r\n");
             r = page_walk(o_, b_, a_, s_, 0, 0, depth_ + 1, head_kind_, head_count_).run(first);
             b_ += "grestore\r\n";
         } else {
@@ -196,15 +210,23 @@ class page_walk {
         const int child = head ? s.anchor + 1 : -1;
         const bool mark = c.char_count > 0 && c.codes[0] == kParaEndMark;
         if (!mark && !codes.empty() && codes[0] != u'\t') {
-            b_ += colour_line((c.colour & 0xFF) / 255.0, ((c.colour >> 8) & 0xFF) / 255.0,
-                              ((c.colour >> 16) & 0xFF) / 255.0);
+            put_colour_line(b_, (c.colour & 0xFF) / 255.0, ((c.colour >> 8) & 0xFF) / 255.0,
+                            ((c.colour >> 16) & 0xFF) / 255.0);
             const fseg_char& f = c;
-            std::string face;
-            if (const fcmini_ctx* ctx = a_.context(); ctx && f.font >= 0 && std::size_t(f.font) < ctx->fonts.size())
-                face = command_text(ctx->fonts[std::size_t(f.font)].face);
             const double size = f.font_size / 100.0;
-            std::string sf = "setfont\t" + face + "\t" + fmt2(size) + "\t" +
-                             (f.bold && f.italic ? "bolditalic" : f.bold ? "bold" : f.italic ? "italic" : "normal") + "\r\n";
+            // The line is made in a buffer kept between characters: most
+            // characters set the font the one before set.
+            std::string& sf = setfont_line_;
+            sf.assign("setfont\t");
+            if (const fcmini_ctx* ctx = a_.context();
+                ctx && f.font >= 0 && std::size_t(f.font) < ctx->fonts.size())
+                put_command_text(sf, ctx->fonts[std::size_t(f.font)].face);
+            cmd_put(sf, '\t', fix2{size}, '\t',
+                    f.bold && f.italic ? "bolditalic"
+                    : f.bold           ? "bold"
+                    : f.italic         ? "italic"
+                                       : "normal",
+                    "\r\n");
             if (sf != setfont_) {
                 b_ += sf;
                 setfont_ = sf;
@@ -214,17 +236,20 @@ class page_walk {
             if ((f.shift_y != 0 && f.char_width != f.font_size) || (compressed && f.enc_shift != 0)) r = 1;
             if (compressed) r *= (f.enc_scale & 0xFFFF) / 100.0;
             const int32_t v = compressed ? f.enc_shift : f.shift_y;
-            const std::string text = command_text(ucs2_to_utf8(codes));
+            std::string& text = text_;
+            text.clear();
+            put_command_text(text, ucs2_to_utf8(codes));
             const bool show = !(child > 0 && codes[0] == 0x3000);
             if (std::fabs(r - 1) < 1e-6) {
                 int32_t x = x0;
                 if (f.pair_class == 1 && f.x_shift != 0 && f.object_link <= 0) x += f.x_shift;
-                b_ += "moveto\t" + fmt2(x / 100.0) + "\t" + fmt2((y0 + v) / 100.0 + 0.88 * size) + "\r\n";
-                if (show) b_ += "show\t" + text + "\r\n";
+                cmd_put(b_, "moveto\t", fix2{x / 100.0}, "\t", fix2{(y0 + v) / 100.0 + 0.88 * size}, "\r\n");
+                if (show) cmd_put(b_, "show\t", text, "\r\n");
             } else {
-                b_ += "gsave\r\ntranslate\t" + fmt2(x0 / 100.0) + "\t" + fmt2(y0 / 100.0) + "\t" + cmd_num(size) +
-                      "\r\nscale\t" + cmd_num(r) + "\t1.0\r\nmoveto\t0.0\t" + cmd_num(v / 100.0 + 0.88 * size) + "\r\n";
-                if (show) b_ += "show\t" + text + "\r\n";
+                cmd_put(b_, "gsave\r\ntranslate\t", fix2{x0 / 100.0}, "\t", fix2{y0 / 100.0}, "\t", num{size},
+                        "\r\nscale\t", num{r}, "\t1.0\r\nmoveto\t0.0\t", num{v / 100.0 + 0.88 * size},
+                        "\r\n");
+                if (show) cmd_put(b_, "show\t", text, "\r\n");
                 b_ += "grestore\r\n";
             }
         }
@@ -242,7 +267,7 @@ class page_walk {
         const int r = check_pdf_image(path, msg);
         if (r == PDF_IMAGE_TOO_LARGE || r == PDF_IMAGE_NO_MEMORY) return r;
         const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
-        b_ += place_line(x0 / 100.0, y0 / 100.0, s.width / 100.0, s.height / 100.0, path.string());
+        put_place_line(b_, x0 / 100.0, y0 / 100.0, s.width / 100.0, s.height / 100.0, path.string());
         return 0;
     }
 
@@ -251,7 +276,7 @@ class page_walk {
         if (a_.GetPartMetafilePath(head_count_, s, path, head_kind_) < 0) return;
         const int32_t x0 = fx_ + s.x, y0 = fy_ + s.y;
         b_ += "grestore\r\ngsave\r\n";
-        b_ += place_line(x0 / 100.0, y0 / 100.0, s.width / 100.0, s.height / 100.0, path.string());
+        put_place_line(b_, x0 / 100.0, y0 / 100.0, s.width / 100.0, s.height / 100.0, path.string());
         b_ += "grestore\r\ngsave\r\n";
         setfont_.clear();
     }
@@ -293,13 +318,14 @@ class page_walk {
         const double x1 = x0 + s.width / 100.0, y1 = y0 + s.height / 100.0;
         const double xe = s.width == 0 ? x0 : x1;
         const int style = s.pen.pen_style;
-        b_ += "gsave\r\nsetlinewidth\t0.34\r\n" + colour_line(0, 0, 0) + "setlinecap\t1\r\n";
+        cmd_put(b_, "gsave\r\nsetlinewidth\t0.34\r\n", colour_line(0, 0, 0), "setlinecap\t1\r\n");
         // The dashes of the page's dashed lines: 9 and 2 pixels for a
         // dashed rule, 2 and 2 for a dotted one, at 96 dpi.
         if (style == 3) b_ += "setdash\t[6.75 1.5]\t0\r\n";
         if (style == 2) b_ += "setdash\t[1.5 1.5]\t0\r\n";
         auto stroke = [&](double ax, double ay, double bx, double by) {
-            b_ += "moveto\t" + fmt2(ax) + "\t" + fmt2(ay) + "\r\nlineto\t" + fmt2(bx) + "\t" + fmt2(by) + "\r\n";
+            cmd_put(b_, "moveto\t", fix2{ax}, "\t", fix2{ay}, "\r\nlineto\t", fix2{bx}, "\t", fix2{by},
+                    "\r\n");
         };
         if (style == 0 || style == 2 || style == 3) {
             stroke(x0, y0, xe, y1);
@@ -333,9 +359,10 @@ class page_walk {
                 int32_t v[5] = {};
                 const int32_t k = cell->cell.bg_colour;
                 if (ctx && k < 2000 && std::size_t(k) < ctx->style_keys.size()) parse_style_key(v, ctx->style_keys[std::size_t(k)].key);
-                b_ += "gsave\r\nmoveto\t" + fmt2(cx0) + "\t" + fmt2(cy0) + "\r\npathto\t" + fmt2(cx1) + "\t" + fmt2(cy0) +
-                      "\r\npathto\t" + fmt2(cx1) + "\t" + fmt2(cy1) + "\r\npathto\t" + fmt2(cx0) + "\t" + fmt2(cy1) +
-                      "\r\nclosepath\r\n" + colour_line(v[1] / 255.0, v[2] / 255.0, v[3] / 255.0) + "fill\r\ngrestore\r\n";
+                cmd_put(b_, "gsave\r\nmoveto\t", fix2{cx0}, "\t", fix2{cy0}, "\r\npathto\t", fix2{cx1}, "\t",
+                        fix2{cy0}, "\r\npathto\t", fix2{cx1}, "\t", fix2{cy1}, "\r\npathto\t", fix2{cx0},
+                        "\t", fix2{cy1}, "\r\nclosepath\r\n",
+                        colour_line(v[1] / 255.0, v[2] / 255.0, v[3] / 255.0), "fill\r\ngrestore\r\n");
             }
             c = cell->cell.next_cell;
         }
@@ -383,6 +410,8 @@ class page_walk {
     int nombre_count_ = 0, linked_rules_ = 0, column_rules_ = 0, page_count_ = -1;
     bool all_answers_shown_ = false, nombre_suppressed_ = false, probe_ = false;
     std::string setfont_;
+    // Buffers of character(), kept for the characters after.
+    std::string setfont_line_, text_;
 };
 
 int COutputPdf::WritePageCommands(std::string& buf, const FCAccess& access, int first, int32_t x, int32_t y,

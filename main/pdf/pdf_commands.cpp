@@ -56,6 +56,20 @@ bool split_command_line(std::string_view text, std::size_t& pos, std::string_vie
     return true;
 }
 
+bool read_command_lines(std::string_view text, std::size_t pos, std::vector<page_command>& lines) {
+    std::string_view name, operands;
+    while (split_command_line(text, pos, name, operands)) {
+        page_command c;
+        c.code = lookup_command(name);
+        c.name_at = uint32_t(name.data() - text.data());
+        c.name_size = uint32_t(name.size());
+        c.operands_at = operands.empty() ? c.name_at + c.name_size : uint32_t(operands.data() - text.data());
+        c.operands_size = uint32_t(operands.size());
+        lines.push_back(c);
+    }
+    return pos >= text.size();
+}
+
 std::string_view command_field(std::string_view operands, int n) {
     std::size_t start = 0;
     for (int i = 0; i < n; ++i) {
@@ -97,9 +111,15 @@ char* fixed_decimals(char* buf, char* last, double value, int decimals) {
 }  // namespace
 
 std::string fmt2(double value) {
+    std::string s;
+    append_fmt2(s, value);
+    return s;
+}
+
+void append_fmt2(std::string& out, double value) {
     if (!std::isfinite(value)) value = 0;
     char buf[64];
-    return std::string(buf, fixed_decimals(buf, buf + sizeof buf, value, 2));
+    out.append(buf, fixed_decimals(buf, buf + sizeof buf, value, 2));
 }
 
 void append_num(std::string& out, double value) {

@@ -71,6 +71,20 @@ int lookup_command(std::string_view name);
 bool split_command_line(std::string_view text, std::size_t& pos, std::string_view& name,
                         std::string_view& operands);
 
+// One line of a command text as split_command_line reads it: its command
+// code (0 for a name that is not a command) and where its name and its
+// operands lie in the text.
+struct page_command {
+    int code = CMD_UNKNOWN;
+    uint32_t name_at = 0, name_size = 0, operands_at = 0, operands_size = 0;
+    std::string_view name(std::string_view text) const { return text.substr(name_at, name_size); }
+    std::string_view operands(std::string_view text) const { return text.substr(operands_at, operands_size); }
+};
+
+// Appends the lines of text from pos on, read as split_command_line reads
+// them; false when a NUL ended the reading before the end of the text.
+bool read_command_lines(std::string_view text, std::size_t pos, std::vector<page_command>& lines);
+
 // The n-th TAB-separated field (from 0) of an operand text, or empty.
 std::string_view command_field(std::string_view operands, int n);
 
@@ -79,8 +93,35 @@ std::string_view command_field(std::string_view operands, int n);
 // as 0, so no command ever carries "inf" or "nan".
 std::string fmt2(double value);
 std::string cmd_num(double value);
-// cmd_num appended to a text.
+// cmd_num and fmt2 appended to a text.
 void append_num(std::string& out, double value);
+void append_fmt2(std::string& out, double value);
+
+// Pieces of a command line appended one after the other, without a text
+// made for each: texts as they are, cmd_num(v) for num{v} and fmt2(v) for
+// fix2{v}.
+struct num {
+    double v;
+};
+struct fix2 {
+    double v;
+};
+inline void cmd_put_piece(std::string& out, std::string_view s) {
+    out.append(s);
+}
+inline void cmd_put_piece(std::string& out, char c) {
+    out.push_back(c);
+}
+inline void cmd_put_piece(std::string& out, num n) {
+    append_num(out, n.v);
+}
+inline void cmd_put_piece(std::string& out, fix2 n) {
+    append_fmt2(out, n.v);
+}
+template <typename... Pieces>
+void cmd_put(std::string& out, const Pieces&... pieces) {
+    (cmd_put_piece(out, pieces), ...);
+}
 
 // Operand readers of the command text, by its rules: exactly n valid number
 // fields (digits, '.', '-'), else false.

@@ -69,11 +69,11 @@ int make_codelist(std::vector<pdf_font_use>& fonts, const folioset_ctx& ctx, std
     fonts.clear();
     std::vector<std::vector<uint8_t>> used;
     int current = -1;
+    std::vector<page_command> scratch;
     for (const folioset_page& page : ctx.pages) {
-        std::size_t pos = 0;
-        std::string_view name, ops;
-        while (split_command_line(page.text, pos, name, ops)) {
-            const int code = lookup_command(name);
+        for (const page_command& line : page_lines(page, scratch)) {
+            const int code = line.code;
+            const std::string_view ops = line.operands(page.text);
             if (code == CMD_SETFONT) {
                 setfont_operands f;
                 parse_setfont(ops, f);
@@ -370,7 +370,7 @@ int write_pages(pdf_writer& w, folioset_ctx& ctx, std::vector<pdf_font_use>& fon
     for (const folioset_page& page : ctx.pages) {
         std::vector<image_entry> images;
         int pattern_space = 0;
-        next = output_pdf_images(w, page.text, next, page.height, written, images, pattern_space, ctx.not_drawn, msg);
+        next = output_pdf_images(w, page, next, written, images, pattern_space, ctx.not_drawn, msg);
         if (next < 0) return -1;
         std::string xobjects, patterns, space;
         for (const image_entry& e : images)

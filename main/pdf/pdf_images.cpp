@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "main/pdf/font_use.h"
+#include "main/pdf/page_store.h"
 #include "main/pdf/pdf_commands.h"
 #include "main/text/units.h"
 #include "platform/image/image_decode.h"
@@ -208,14 +209,15 @@ bool write_pattern(pdf_writer& w, std::string_view operands, int n, double page_
 
 }  // namespace
 
-int output_pdf_images(pdf_writer& w, std::string_view text, int next, double page_height,
-                      std::map<std::string, int>& written, std::vector<image_entry>& list, int& pattern_space,
-                      std::vector<std::string>& not_drawn, std::string& msg) {
+int output_pdf_images(pdf_writer& w, const folioset_page& page, int next, std::map<std::string, int>& written,
+                      std::vector<image_entry>& list, int& pattern_space, std::vector<std::string>& not_drawn,
+                      std::string& msg) {
     list.clear();
-    std::size_t pos = 0;
-    std::string_view name, operands;
-    while (split_command_line(text, pos, name, operands)) {
-        int code = lookup_command(name);
+    const double page_height = page.height;
+    std::vector<page_command> scratch;
+    for (const page_command& line : page_lines(page, scratch)) {
+        const int code = line.code;
+        const std::string_view operands = line.operands(page.text);
         if (code == CMD_PLACE) {
             place_operands p;
             if (!parse_place(operands, p) || is_emf_file(p.file)) continue;

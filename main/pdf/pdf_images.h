@@ -42,15 +42,16 @@ struct image_entry {
     int pattern_id = 0;
 };
 
-// Writes the images and brush patterns of one page's command text from the
-// next free object number; the pattern colour space object is written with
-// the page's first pattern. A picture written for an earlier page (in
+struct folioset_page;
+
+// Writes the images and brush patterns of one stored page's command text
+// from the next free object number; the pattern colour space object is
+// written with the page's first pattern. A picture written for an earlier page (in
 // written, by path) is listed with its object and not written again; one
 // the page cannot draw either is left out and its path added to not_drawn.
-// Brush patterns tile from the top of a page of the height (points).
-// Returns the next free object number, or -1 with the message of a failed
-// compression.
-int output_pdf_images(pdf_writer& w, std::string_view page_text, int next_object, double page_height,
+// Brush patterns tile from the top of the page. Returns the next free
+// object number, or -1 with the message of a failed compression.
+int output_pdf_images(pdf_writer& w, const folioset_page& page, int next_object,
                       std::map<std::string, int>& written, std::vector<image_entry>& list, int& pattern_space,
                       std::vector<std::string>& not_drawn, std::string& msg);
 

@@ -184,8 +184,45 @@ void get_paper_size(page_size& size, std::string_view paper, int orientation) {
     apply_orientation(size, orientation);
 }
 
+namespace {
+
+// The common text "[-]digits[.digits]" of at most 15 digits: the digits as
+// an integer and the power of ten below them are both exact in a double, so
+// one division rounds to the nearest double as from_chars does. False for
+// any other text.
+bool read_short_decimal(std::string_view text, double& value) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (negative) ++i;
+    uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return false;
+        digits = digits * 10 + uint64_t(c - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    // A point needs digits on both sides here; the other forms go the long way.
+    if (count == 0 || decimals == 0 || (decimals > 0 && count == decimals)) return false;
+    const double v = decimals > 0 ? double(digits) / kTens[decimals] : double(digits);
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
 int text_to_float(float& value, std::string_view text) {
     if (text.empty()) return 0;
+    if (double v = 0; read_short_decimal(text, v)) {
+        value = static_cast<float>(v);
+        return 1;
+    }
     for (char c : text)
         if (!is_digit(c) && c != '.' && c != '-') return 0;
     // Digits, points and minus signs only: from_chars reads what strtod

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <string>
 
@@ -108,6 +110,69 @@ TEST(Floats, TextToFloat) {
     EXPECT_FLOAT_EQ(v, -10.25f);
     EXPECT_EQ(text_to_float(v, "1-2"), 1);  // the leading number counts, as strtod reads it
     EXPECT_FLOAT_EQ(v, 1.0f);
+}
+
+// Every text of digits, points and minus signs reads as from_chars reads it
+// into a double, then as a float: the short decimals the command texts and
+// files write, and the other forms (no digit before or after the point,
+// many digits, several points or signs).
+TEST(Floats, TextToFloatReadsAsFromCharsDoes) {
+    auto reference = [](std::string_view text) {
+        double d = 0;
+        std::from_chars(text.data(), text.data() + text.size(), d);
+        return static_cast<float>(d);
+    };
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "00",
+                                      "-0.000",
+                                      "1",
+                                      "7.5",
+                                      "10.25",
+                                      "-10.25",
+                                      "0.1",
+                                      "0.3",
+                                      "1.0001",
+                                      ".5",
+                                      "-.5",
+                                      "5.",
+                                      "-",
+                                      ".",
+                                      "-.",
+                                      "1.2.3",
+                                      "--1",
+                                      "1-2",
+                                      "12-.3",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "99999999999999.9",
+                                      "3.4028235e38"};
+    uint64_t s = 2024;
+    auto next = [&](uint64_t n) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return (s >> 33) % n;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = next(3) == 0 ? "-" : "";
+        for (uint64_t k = 1 + next(9); k-- > 0;)
+            t += char('0' + next(10));
+        if (next(4) != 0) {
+            t += '.';
+            for (uint64_t k = next(9); k-- > 0;)
+                t += char('0' + next(10));
+        }
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        float v = 42;
+        const bool plain = t.find_first_not_of("0123456789.-") == std::string::npos;
+        ASSERT_EQ(text_to_float(v, t), plain ? 1 : 0) << t;
+        if (!plain) continue;
+        const float want = reference(t);
+        EXPECT_EQ(std::bit_cast<uint32_t>(v), std::bit_cast<uint32_t>(want)) << t;
+    }
 }
 
 TEST(Floats, FloatToStr) {

@@ -78,6 +78,13 @@ struct zip_extract_options {
     // meeting a file already there, fails. The sizes are also counted while
     // inflating against max_total_size (a header may understate them).
     bool fresh_files = false;
+    // Up to this many threads write the files, each the entries of its own
+    // folders in the archive's order, for an archive whose files lie in
+    // several folders (a folder's files are made one at a time however many
+    // write them). The files and the outcome are as one thread makes them,
+    // except that after a failure files of other folders that come after
+    // the failed entry may stand too: for a folder thrown away on failure.
+    int threads = 1;
     // Out: the errno of a failed write into the folder (ENOSPC for a full
     // disk), 0 when the failure was the archive's.
     int system_error = 0;

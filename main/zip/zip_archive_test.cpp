@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
 #include "main/zip/zip_archive.h"
 #include "platform/files/file_io.h"
 #include "platform/files/files_test_support.h"
@@ -283,6 +286,146 @@ TEST(ZipArchive, TreesAreAddedFolderFirstWithoutLinks) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.root))
         ++files;
     EXPECT_EQ(files, 3);  // tree, secret, tree.vnus
+}
+
+// What an unpacking leaves in a folder: each path below it, with a file's
+// bytes or "/" for a folder.
+std::map<std::string, std::string> tree_of(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+        std::string bytes = "/", msg;
+        if (!e.is_directory()) read_file_nofollow(e.path(), bytes, msg);
+        out[fs::relative(e.path(), root).string()] = bytes;
+    }
+    return out;
+}
+
+struct unpacking {
+    int result = 0;
+    std::string msg;
+    int system_error = 0;
+    std::vector<int> told;  // the progress, one call after another
+    std::map<std::string, std::string> tree;
+};
+
+// Unpacks an archive into a new folder by the given threads.
+unpacking unpack_by(const fs::path& archive, const fs::path& folder, int threads, zip_extract_options o,
+                    const std::function<void(const fs::path&)>& prepare = {}) {
+    fs::create_directories(folder);
+    if (prepare) prepare(folder);
+    unpacking u;
+    o.threads = threads;
+    u.result = zip_extract_all(
+        archive, folder, u.msg,
+        [&](int done, int total) {
+            u.told.push_back(done);
+            EXPECT_GE(total, done);
+        },
+        o);
+    u.system_error = o.system_error;
+    u.tree = tree_of(folder);
+    return u;
+}
+
+// Unpacking by several threads, each writing the files of its folders,
+// leaves the files one thread leaves and reports what it reports: for
+// archives of files in several folders, of one folder only, and of a file
+// named as another entry's folder, and for failures (a damaged entry, two in
+// different folders, a repeated entry, a file standing where a folder goes)
+// the first failing entry in the archive's order, after which files of other
+// folders may stand too.
+TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
+    scratch_folder dir("zip_threads");
+    using entries = std::vector<std::tuple<std::string, std::string, zip_entry_kind>>;
+    auto write_stored = [&](const std::string& name, const entries& list) {
+        zip_writer w;
+        w.allow_unsafe_names = true;
+        w.level = 0;  // stored, so that a flipped byte of an entry's data fails its checksum
+        std::string msg;
+        EXPECT_EQ(zip_writer_open(w, dir.root / name, msg), 0) << msg;
+        for (const auto& [n, bytes, kind] : list)
+            EXPECT_EQ(zip_writer_add(w, n, bytes, msg, kind), 0) << msg;
+        EXPECT_EQ(zip_writer_close(w, msg), 0) << msg;
+        return dir.root / name;
+    };
+    // Flips a byte of an entry's stored data.
+    auto damage = [&](const fs::path& archive, const std::string& entry) {
+        std::string bytes = file_bytes(archive);
+        const std::size_t at = bytes.find(entry);
+        const std::size_t extra = std::size_t(uint8_t(bytes[at - 2])) | std::size_t(uint8_t(bytes[at - 1])) << 8;
+        bytes[at + entry.size() + extra + 1] ^= 0x55;
+        dir.write(archive.filename(), bytes);
+    };
+    entries many = {{"b/", "", ZIP_FOLDER}, {"b/01/", "", ZIP_FOLDER}, {"top.txt", "top", ZIP_FILE}};
+    for (int i = 0; i < 400; ++i) {
+        const std::string body = std::string(std::size_t(i % 37), char('a' + i % 26)) + std::to_string(i);
+        many.push_back({(i < 150 ? "b/01/" : i < 300 ? "b/01/Parts/" : "c/d/") + std::to_string(i) + ".vndat",
+                        body, ZIP_FILE});
+        if (i == 200) many.push_back({"e/", "", ZIP_FOLDER});
+    }
+    const fs::path good = write_stored("good.zip", many);
+    entries one_folder;
+    for (int i = 0; i < 50; ++i)
+        one_folder.push_back({"f/" + std::to_string(i), std::to_string(i), ZIP_FILE});
+    const fs::path single = write_stored("single.zip", one_folder);
+    entries crossing = many;
+    crossing.insert(crossing.begin() + 100, {"c/d/301.vndat/x", "x", ZIP_FILE});
+    const fs::path crossed = write_stored("crossed.zip", crossing);
+    const fs::path damaged = write_stored("damaged.zip", many);
+    damage(damaged, "b/01/Parts/220.vndat");
+    const fs::path damaged_twice = write_stored("damaged_twice.zip", many);
+    damage(damaged_twice, "b/01/Parts/220.vndat");
+    damage(damaged_twice, "c/d/350.vndat");
+    damage(damaged_twice, "b/01/40.vndat");
+    entries repeated = many;
+    repeated.insert(repeated.begin() + 250, {"c/d/320.vndat", "again", ZIP_FILE});
+    const fs::path twice = write_stored("repeated.zip", repeated);
+
+    zip_extract_options fresh;
+    fresh.fresh_files = true;
+    zip_extract_options capped;
+    capped.max_total_size = 1 << 20;
+    const std::function<void(const fs::path&)> file_for_folder = [](const fs::path& f) {
+        std::ofstream(f / "c") << "in the way";
+    };
+    struct one_case {
+        const char* what;
+        fs::path archive;
+        zip_extract_options options;
+        std::function<void(const fs::path&)> prepare;
+        bool fails;
+    } cases[] = {
+        {"files in several folders", good, {}, {}, false},
+        {"files in several folders, within a size cap", good, capped, {}, false},
+        {"files in one folder", single, {}, {}, false},
+        {"a file named as a folder", crossed, {}, {}, true},
+        {"a damaged entry", damaged, capped, {}, true},
+        {"damaged entries in two folders", damaged_twice, {}, {}, true},
+        {"a repeated entry", twice, fresh, {}, true},
+        {"a file where a folder goes", good, {}, file_for_folder, true},
+    };
+    int n = 0;
+    for (const one_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string k = std::to_string(n++);
+        const unpacking one = unpack_by(c.archive, dir.root / ("one" + k), 1, c.options, c.prepare);
+        const unpacking four = unpack_by(c.archive, dir.root / ("four" + k), 4, c.options, c.prepare);
+        EXPECT_EQ(four.result, one.result);
+        EXPECT_EQ(four.msg, one.msg);
+        EXPECT_EQ(four.system_error, one.system_error);
+        EXPECT_EQ(one.result < 0, c.fails) << one.msg;
+        if (!c.fails) {
+            EXPECT_EQ(four.tree, one.tree);
+            EXPECT_EQ(four.told, one.told);
+            EXPECT_EQ(int(one.told.size()), one.result);
+            continue;
+        }
+        // What one thread made before the failure is all there.
+        for (const auto& [path, bytes] : one.tree) {
+            ASSERT_TRUE(four.tree.contains(path)) << path;
+            EXPECT_EQ(four.tree.at(path), bytes) << path;
+        }
+    }
 }
 
 }  // namespace

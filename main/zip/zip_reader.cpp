@@ -4,9 +4,18 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "main/zip/zip_archive.h"
@@ -442,6 +451,151 @@ int zip_read_all_entries(const std::filesystem::path& archive,
 
 namespace {
 
+// The folder an entry's unpacking writes into: a file's folder, or a folder
+// entry itself (without its final "/").
+std::string_view entry_folder(std::string_view name, bool folder) {
+    if (folder) return name.substr(0, name.size() - 1);
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+}
+
+// The thread of each entry for unpacking by several: a folder's entries all
+// go to one thread (the most files first to the thread with fewest), so
+// that each folder's files are made in the archive's order. Empty, for one
+// thread, when the files lie in one folder only, or when a file's name is
+// also a folder of another entry (which thread came first would decide
+// which entry fails).
+std::vector<uint8_t> plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders,
+                                  int threads) {
+    if (threads < 2) return {};
+    std::map<std::string_view, std::size_t> files;  // by folder
+    std::set<std::string_view> all_folders;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view folder = entry_folder(names[i], folders[i]);
+        files[folder] += folders[i] ? 0 : 1;
+        for (std::size_t slash = 0; slash != std::string_view::npos;) {
+            slash = folder.find('/', slash + 1);
+            all_folders.insert(folder.substr(0, slash));
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!folders[i] && all_folders.contains(names[i])) return {};
+    std::vector<std::pair<std::size_t, std::string_view>> by_size;
+    for (const auto& [folder, n] : files)
+        by_size.push_back({n, folder});
+    std::stable_sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (by_size.size() < 2 || by_size[1].first == 0) return {};
+    const int used = std::min<int>(threads, int(by_size.size()));
+    std::vector<std::size_t> load(std::size_t(used), 0);
+    std::map<std::string_view, uint8_t> thread_of;
+    for (const auto& [n, folder] : by_size) {
+        const auto least = std::min_element(load.begin(), load.end());
+        *least += n;
+        thread_of[folder] = uint8_t(least - load.begin());
+    }
+    std::vector<uint8_t> plan(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        plan[i] = thread_of[entry_folder(names[i], folders[i])];
+    return plan;
+}
+
+// The first failure of an unpacking by several threads, by the entry's
+// place in the archive: what one thread, stopping there, reports.
+struct unpack_failure {
+    std::size_t at = std::numeric_limits<std::size_t>::max();
+    std::string entry, why;
+    int system_error = 0;
+};
+
+// Unpacks the entries of the plan's threads, each thread reading the archive
+// for itself; progress is told on the calling thread, one entry at a time.
+int extract_by_threads(const std::filesystem::path& archive, int root, const std::vector<uint8_t>& plan,
+                       const std::vector<uint64_t>& inflated_before, const zip_progress& progress,
+                       zip_extract_options& options, const std::function<std::string(const zip_entry_info&)>& name_of,
+                       std::string& msg) {
+    const int threads = int(*std::max_element(plan.begin(), plan.end())) + 1;
+    std::vector<unpack_failure> failures(static_cast<std::size_t>(threads));
+    std::atomic<std::size_t> first_failure{std::numeric_limits<std::size_t>::max()};
+    std::atomic<int> done{0}, running{threads};
+    std::mutex m;
+    std::condition_variable finished;
+    auto fail_at = [&](unpack_failure& f, std::size_t at) {
+        f.at = at;
+        std::size_t now = first_failure.load();
+        while (at < now && !first_failure.compare_exchange_weak(now, at)) {
+        }
+    };
+    auto unpack = [&](int thread) {
+        unpack_failure& f = failures[std::size_t(thread)];
+        unz_handle z(archive);
+        std::size_t at = 0;
+        if (!z.f) {
+            fail_at(f, 0);
+        } else {
+            entered_folder last;
+            std::string why;
+            int system_error = 0;
+            const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
+                const std::size_t i = at++;
+                if (i > first_failure.load()) return 1;  // an earlier entry failed
+                if (plan[i] != thread) return 0;
+                zip_entry_info named = e;
+                named.name = name_of(e);
+                // The bytes left as one thread would have them here: every
+                // earlier file inflated to its stated size.
+                uint64_t budget = options.max_total_size - inflated_before[i];
+                if (extract_current(z.f, root, named, why, system_error, last, options.fresh_files,
+                                    options.max_total_size ? &budget : nullptr) != 0) {
+                    f.entry = e.name;
+                    f.why = why;
+                    f.system_error = system_error;
+                    fail_at(f, i);
+                    return -1;
+                }
+                done.fetch_add(1);
+                return 0;
+            });
+            if (r == -1 && f.entry.empty()) fail_at(f, at == 0 ? 0 : at - 1);
+        }
+        std::lock_guard lock(m);
+        if (--running == 0) finished.notify_all();
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        try {
+            pool.emplace_back(unpack, t);
+        } catch (const std::system_error&) {
+            unpack(t);  // no thread to be had: this one writes those folders
+        }
+    }
+    int told = 0;
+    auto tell = [&] {
+        for (const int now = done.load(); progress && told < now;)
+            progress(++told, int(plan.size()));
+    };
+    {
+        std::unique_lock lock(m);
+        while (running > 0) {
+            lock.unlock();
+            tell();
+            lock.lock();
+            finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; });
+        }
+    }
+    for (std::thread& t : pool)
+        t.join();
+    const auto first = std::min_element(failures.begin(), failures.end(),
+                                        [](const unpack_failure& a, const unpack_failure& b) { return a.at < b.at; });
+    if (first->at != std::numeric_limits<std::size_t>::max()) {
+        options.system_error = first->system_error;
+        msg = first->entry.empty() ? "Can't read the archive " + quoted(archive)
+                                   : "The entry \"" + first->entry + "\" of " + quoted(archive) + " " + first->why;
+        return -1;
+    }
+    tell();
+    return done.load();
+}
+
 int extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                 const zip_progress& progress, zip_extract_options& options) {
     options.system_error = 0;
@@ -458,8 +612,13 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     };
     // Every entry is checked before anything is written.
     int total = 0;
-    uint64_t bytes = 0;
+    uint64_t bytes = 0, files_bytes = 0;
     std::string bad;
+    // For several threads: each entry's name, whether it is a folder, and
+    // the stated sizes of the files before it.
+    std::vector<std::string> names;
+    std::vector<bool> folders;
+    std::vector<uint64_t> inflated_before;
     if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
             const std::string name = name_of(e);
             const std::string entry = "The entry \"" + e.name + "\" of " + quoted(archive);
@@ -476,6 +635,12 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
                 return -1;
             }
             ++total;
+            if (options.threads > 1) {
+                names.push_back(name);
+                folders.push_back(e.folder);
+                inflated_before.push_back(files_bytes);
+                if (!e.folder) files_bytes += e.size;
+            }
             bytes += e.size;
             if ((options.max_entries && uint64_t(total) > options.max_entries) ||
                 (options.max_total_size && bytes > options.max_total_size)) {
@@ -493,6 +658,8 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
         msg = errno_text("Can't unpack into", folder, errno);
         return -1;
     }
+    if (const std::vector<uint8_t> plan = plan_threads(names, folders, options.threads); !plan.empty())
+        return extract_by_threads(archive, root.fd, plan, inflated_before, progress, options, name_of, msg);
     int done = 0;
     std::string why, failed;
     uint64_t budget = options.max_total_size;

@@ -16,7 +16,7 @@ constexpr int32_t kFar = 1 << 30;
 
 int region_kind(const gdi_region& r) {
     if (r.empty()) return 1;
-    return r.bands().size() == 1 && r.bands().front().spans.size() == 2 ? 2 : 3;
+    return r.bands().size() == 1 && r.band_at(0).spans.size() == 2 ? 2 : 3;
 }
 
 int32_t round_to_int(double v) {

@@ -24,7 +24,7 @@ bool region_op(bool in_a, bool in_b, int mode) {
 // Combines two sorted span lists by a boolean operation on coverage, in one
 // walk along both: at each edge of either the coverage after it decides
 // whether a span opens or closes there.
-void combine_spans(const std::vector<int32_t>& a, const std::vector<int32_t>& b, int mode,
+void combine_spans(std::span<const int32_t> a, std::span<const int32_t> b, int mode,
                    std::vector<int32_t>& out) {
     out.clear();
     std::size_t i = 0, j = 0;
@@ -49,23 +49,31 @@ void combine_spans(const std::vector<int32_t>& a, const std::vector<int32_t>& b,
 // The band edges of a region from the band first to the band end, in
 // order: each band's top and bottom.
 struct band_edges {
-    const std::vector<gdi_region::band>& bands;
+    const gdi_region& region;
     std::size_t band, end;
     bool at_bottom = false;
     bool done() const { return band >= end; }
-    int32_t value() const { return at_bottom ? bands[band].bottom : bands[band].top; }
+    int32_t value() const {
+        const gdi_region::band_view b = region.band_at(band);
+        return at_bottom ? b.bottom : b.top;
+    }
     void next() {
         if (at_bottom) ++band;
         at_bottom = !at_bottom;
     }
 };
 
-// The spans of the band that covers row y, or none.
-const std::vector<int32_t>* spans_at(const std::vector<gdi_region::band>& bands, int32_t y) {
-    auto it = std::upper_bound(bands.begin(), bands.end(), y,
-                               [](int32_t v, const gdi_region::band& b) { return v < b.bottom; });
-    if (it == bands.end() || it->top > y) return nullptr;
-    return &it->spans;
+// The first band of a region that ends below row y (the band count when none).
+std::size_t first_band_below(const gdi_region& r, int32_t y) {
+    std::size_t lo = 0, hi = r.bands().size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (r.band_at(mid).bottom <= y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 constexpr size_t kMaxLooseRects = 20000;
@@ -73,17 +81,17 @@ constexpr size_t kMaxLooseRects = 20000;
 // The pieces of the innermost gdi_region_window living on this thread.
 thread_local const std::vector<gdi_rect>* t_region_window = nullptr;
 
-// Spans cut to [left, right).
+// Spans cut to [left, right), in place.
 void clip_spans(std::vector<int32_t>& spans, int32_t left, int32_t right) {
-    std::vector<int32_t> out;
-    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
         const int32_t l = std::max(spans[i], left), r = std::min(spans[i + 1], right);
         if (l < r) {
-            out.push_back(l);
-            out.push_back(r);
+            spans[out++] = l;
+            spans[out++] = r;
         }
     }
-    spans.swap(out);
+    spans.resize(out);
 }
 
 }  // namespace
@@ -104,48 +112,87 @@ gdi_region_window::~gdi_region_window() {
 }
 
 gdi_region::gdi_region(const gdi_rect& r) {
-    if (!r.empty()) bands_.push_back({r.top, r.bottom, {r.left, r.right}});
+    if (!r.empty()) {
+        const int32_t spans[2] = {r.left, r.right};
+        append_band(r.top, r.bottom, spans);
+    }
+}
+
+void gdi_region::append_band(int32_t top, int32_t bottom, std::span<const int32_t> spans) {
+    if (spans.empty() || bottom <= top) return;
+    if (!rows_.empty()) {
+        row& last = rows_.back();
+        if (top < last.bottom) return;
+        if (last.bottom == top && last.count == spans.size() &&
+            std::equal(spans.begin(), spans.end(), spans_.begin() + last.first)) {
+            last.bottom = bottom;
+            return;
+        }
+    }
+    rows_.push_back({top, bottom, uint32_t(spans_.size()), uint32_t(spans.size())});
+    spans_.insert(spans_.end(), spans.begin(), spans.end());
+}
+
+void gdi_region::append_bands(const gdi_region& other, std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    // The first may join the last band here; the others are as they stand
+    // in a region already.
+    const band_view first = other.band_at(from);
+    append_band(first.top, first.bottom, first.spans);
+    if (++from >= to) return;
+    const uint32_t start = other.rows_[from].first;
+    const uint32_t stop = other.rows_[to - 1].first + other.rows_[to - 1].count;
+    const int64_t shift = int64_t(spans_.size()) - int64_t(start);
+    for (std::size_t i = from; i < to; ++i) {
+        row r = other.rows_[i];
+        r.first = uint32_t(int64_t(r.first) + shift);
+        rows_.push_back(r);
+    }
+    spans_.insert(spans_.end(), other.spans_.begin() + start, other.spans_.begin() + stop);
 }
 
 gdi_region gdi_region::from_bands(std::vector<band> bands) {
     gdi_region r;
-    for (auto& b : bands) {
-        if (b.spans.empty() || b.bottom <= b.top) continue;
-        if (!r.bands_.empty() && r.bands_.back().bottom == b.top && r.bands_.back().spans == b.spans) {
-            r.bands_.back().bottom = b.bottom;
-        } else {
-            r.bands_.push_back(std::move(b));
-        }
-    }
+    for (const auto& b : bands)
+        r.append_band(b.top, b.bottom, b.spans);
     return r;
 }
 
 gdi_region gdi_region::from_rects(std::span<const gdi_rect> rects) {
     // Region data as regions store it (bands from the top, rectangles from
     // the left, nothing overlapping) is taken as it stands.
-    std::vector<band> banded;
-    bool in_order = true;
+    gdi_region ordered;
+    std::vector<int32_t> spans;
+    int32_t top = 0, bottom = 0;
+    bool in_order = true, open = false;
     for (const auto& r : rects) {
         if (r.empty()) continue;
-        if (!banded.empty() && banded.back().top == r.top && banded.back().bottom == r.bottom) {
-            if (r.left < banded.back().spans.back()) {
+        if (open && top == r.top && bottom == r.bottom) {
+            if (r.left < spans.back()) {
                 in_order = false;
                 break;
             }
-            if (r.left == banded.back().spans.back())
-                banded.back().spans.back() = r.right;
+            if (r.left == spans.back())
+                spans.back() = r.right;
             else {
-                banded.back().spans.push_back(r.left);
-                banded.back().spans.push_back(r.right);
+                spans.push_back(r.left);
+                spans.push_back(r.right);
             }
-        } else if (banded.empty() || r.top >= banded.back().bottom) {
-            banded.push_back({r.top, r.bottom, {r.left, r.right}});
+        } else if (!open || r.top >= bottom) {
+            if (open) ordered.append_band(top, bottom, spans);
+            top = r.top;
+            bottom = r.bottom;
+            spans.assign({r.left, r.right});
+            open = true;
         } else {
             in_order = false;
             break;
         }
     }
-    if (in_order) return from_bands(std::move(banded));
+    if (in_order) {
+        if (open) ordered.append_band(top, bottom, spans);
+        return ordered;
+    }
     // Any other rectangles: a sweep whose work grows with the rectangles
     // that overlap, so very many of them in no order are refused (empty).
     if (rects.size() > kMaxLooseRects) return {};
@@ -163,91 +210,104 @@ gdi_region gdi_region::from_rects(std::span<const gdi_rect> rects) {
     std::sort(rs.begin(), rs.end(), [](const gdi_rect& a, const gdi_rect& b) { return a.top < b.top; });
     // Sweep down the slabs between the edges, keeping the rectangles that
     // cover the current slab.
-    std::vector<band> bands;
+    gdi_region out;
     std::vector<const gdi_rect*> active;
-    std::vector<std::pair<int32_t, int32_t>> spans;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
     size_t next = 0;
     for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        int32_t top = ys[i], bottom = ys[i + 1];
-        while (next < rs.size() && rs[next].top <= top)
+        const int32_t slab_top = ys[i], slab_bottom = ys[i + 1];
+        while (next < rs.size() && rs[next].top <= slab_top)
             active.push_back(&rs[next++]);
-        std::erase_if(active, [top](const gdi_rect* r) { return r->bottom <= top; });
-        spans.clear();
+        std::erase_if(active, [slab_top](const gdi_rect* r) { return r->bottom <= slab_top; });
+        pairs.clear();
         for (const gdi_rect* r : active)
-            spans.push_back({r->left, r->right});
-        std::sort(spans.begin(), spans.end());
-        band b{top, bottom, {}};
-        for (auto [l, r] : spans) {
-            if (!b.spans.empty() && l <= b.spans.back())
-                b.spans.back() = std::max(b.spans.back(), r);
+            pairs.push_back({r->left, r->right});
+        std::sort(pairs.begin(), pairs.end());
+        spans.clear();
+        for (auto [l, r] : pairs) {
+            if (!spans.empty() && l <= spans.back())
+                spans.back() = std::max(spans.back(), r);
             else {
-                b.spans.push_back(l);
-                b.spans.push_back(r);
+                spans.push_back(l);
+                spans.push_back(r);
             }
         }
-        if (!b.spans.empty()) bands.push_back(std::move(b));
+        out.append_band(slab_top, slab_bottom, spans);
     }
-    return from_bands(std::move(bands));
+    return out;
 }
 
 gdi_rect gdi_region::bounding_box() const {
-    if (bands_.empty()) return {};
-    gdi_rect r{std::numeric_limits<int32_t>::max(), bands_.front().top, std::numeric_limits<int32_t>::min(),
-               bands_.back().bottom};
-    for (const auto& b : bands_) {
-        r.left = std::min(r.left, b.spans.front());
-        r.right = std::max(r.right, b.spans.back());
+    if (rows_.empty()) return {};
+    gdi_rect r{std::numeric_limits<int32_t>::max(), rows_.front().top, std::numeric_limits<int32_t>::min(),
+               rows_.back().bottom};
+    for (const row& b : rows_) {
+        r.left = std::min(r.left, spans_[b.first]);
+        r.right = std::max(r.right, spans_[b.first + b.count - 1]);
     }
     return r;
 }
 
 bool gdi_region::contains(int32_t x, int32_t y) const {
-    const auto* s = spans_at(bands_, y);
-    if (!s) return false;
-    auto it = std::upper_bound(s->begin(), s->end(), x);
-    return ((it - s->begin()) & 1) != 0;
+    const std::size_t i = first_band_below(*this, y);
+    if (i >= rows_.size() || rows_[i].top > y) return false;
+    const band_view b = band_at(i);
+    auto it = std::upper_bound(b.spans.begin(), b.spans.end(), x);
+    return ((it - b.spans.begin()) & 1) != 0;
 }
 
 std::vector<gdi_rect> gdi_region::rects() const {
     std::vector<gdi_rect> out;
-    for (const auto& b : bands_)
+    for (const band_view b : bands())
         for (size_t i = 0; i + 1 < b.spans.size(); i += 2)
             out.push_back({b.spans[i], b.top, b.spans[i + 1], b.bottom});
     return out;
 }
 
 void gdi_region::offset(int32_t dx, int32_t dy) {
-    for (auto& b : bands_) {
+    for (row& b : rows_) {
         b.top += dy;
         b.bottom += dy;
-        for (auto& x : b.spans)
-            x += dx;
     }
+    for (int32_t& x : spans_)
+        x += dx;
 }
 
 namespace {
 
-// Walks the slabs between successive band edges of either region, from the
-// top, calling each(top, bottom, a's spans there or null, b's or null) and
-// stopping when it answers true (which the walk then answers). Rows where
-// a has no band are walked only when all_rows says so.
+// The bands of a region from first to end.
+struct band_range {
+    const gdi_region& region;
+    std::size_t first, end;
+};
+
+band_range all_bands(const gdi_region& r) {
+    return {r, 0, r.bands().size()};
+}
+
+// The bands of r that meet rows [top, bottom).
+band_range bands_in_rows(const gdi_region& r, int32_t top, int32_t bottom) {
+    const std::size_t first = first_band_below(r, top);
+    std::size_t end = first;
+    while (end < r.bands().size() && r.band_at(end).top < bottom)
+        ++end;
+    return {r, first, end};
+}
+
+// The bands of r that meet the rows of other's bands.
+band_range bands_in_rows_of(const gdi_region& r, const gdi_region& other) {
+    if (other.empty()) return {r, 0, 0};
+    return bands_in_rows(r, other.bands().front().top, other.bands().back().bottom);
+}
+
+// Walks the slabs between successive band edges of the bands of either
+// range, from the top, calling each(top, bottom, a's spans there, b's
+// there) where either has some, and stopping when it answers true (which
+// the walk then answers).
 template <typename F>
-bool for_each_slab(const gdi_region& a, const gdi_region& b, bool all_rows, F&& each) {
-    const std::vector<gdi_region::band>& ab = a.bands();
-    const std::vector<gdi_region::band>& bb = b.bands();
-    std::size_t b_first = 0, b_end = bb.size();
-    if (!all_rows) {
-        if (ab.empty()) return false;
-        const int32_t top = ab.front().top, bottom = ab.back().bottom;
-        b_first = std::size_t(std::lower_bound(bb.begin(), bb.end(), top,
-                                               [](const gdi_region::band& x, int32_t y) { return x.bottom <= y; }) -
-                              bb.begin());
-        b_end = std::size_t(std::lower_bound(bb.begin() + std::ptrdiff_t(b_first), bb.end(), bottom,
-                                             [](const gdi_region::band& x, int32_t y) { return x.top < y; }) -
-                            bb.begin());
-    }
-    band_edges ea{ab, 0, ab.size()}, eb{bb, b_first, b_end};
-    std::size_t ia = 0, ib = b_first;
+bool for_each_slab(band_range a, band_range b, F&& each) {
+    band_edges ea{a.region, a.first, a.end}, eb{b.region, b.first, b.end};
+    std::size_t ia = a.first, ib = b.first;
     bool have_y = false;
     int32_t y = 0;
     while (!ea.done() || !eb.done()) {
@@ -257,13 +317,14 @@ bool for_each_slab(const gdi_region& a, const gdi_region& b, bool all_rows, F&& 
         while (!eb.done() && eb.value() == next)
             eb.next();
         if (have_y) {
-            while (ia < ab.size() && ab[ia].bottom <= y)
+            while (ia < a.end && a.region.band_at(ia).bottom <= y)
                 ++ia;
-            while (ib < b_end && bb[ib].bottom <= y)
+            while (ib < b.end && b.region.band_at(ib).bottom <= y)
                 ++ib;
-            const std::vector<int32_t>* sa = ia < ab.size() && ab[ia].top <= y ? &ab[ia].spans : nullptr;
-            const std::vector<int32_t>* sb = ib < b_end && bb[ib].top <= y ? &bb[ib].spans : nullptr;
-            if ((sa || sb) && each(y, next, sa, sb)) return true;
+            std::span<const int32_t> sa, sb;
+            if (ia < a.end && a.region.band_at(ia).top <= y) sa = a.region.band_at(ia).spans;
+            if (ib < b.end && b.region.band_at(ib).top <= y) sb = b.region.band_at(ib).spans;
+            if ((!sa.empty() || !sb.empty()) && each(y, next, sa, sb)) return true;
         }
         y = next;
         have_y = true;
@@ -272,7 +333,7 @@ bool for_each_slab(const gdi_region& a, const gdi_region& b, bool all_rows, F&& 
 }
 
 // Whether two span lists share a unit.
-bool spans_meet(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+bool spans_meet(std::span<const int32_t> a, std::span<const int32_t> b) {
     std::size_t i = 0, j = 0;
     while (i + 1 < a.size() && j + 1 < b.size()) {
         if (a[i + 1] <= b[j])
@@ -287,7 +348,7 @@ bool spans_meet(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
 
 // Whether every span of inner lies inside a span of outer (spans of a
 // region never touch, so inside one of them).
-bool spans_cover(const std::vector<int32_t>& outer, const std::vector<int32_t>& inner) {
+bool spans_cover(std::span<const int32_t> outer, std::span<const int32_t> inner) {
     std::size_t k = 0;
     for (std::size_t j = 0; j + 1 < inner.size(); j += 2) {
         while (k + 1 < outer.size() && outer[k + 1] <= inner[j])
@@ -304,36 +365,43 @@ gdi_region gdi_region_combine(const gdi_region& a, const gdi_region& b, int mode
     if ((mode == GDI_RGN_AND || mode == GDI_RGN_DIFF) && a.empty()) return {};
     if (mode == GDI_RGN_AND && b.empty()) return {};
     if (mode == GDI_RGN_DIFF && b.empty()) return a;
-    static const std::vector<int32_t> none;
-    std::vector<gdi_region::band> out;
+    gdi_region out;
     std::vector<int32_t> spans;
-    // What lies outside a's rows is nothing of its intersection and of a
-    // without b.
-    for_each_slab(a, b, mode != GDI_RGN_AND && mode != GDI_RGN_DIFF,
-                  [&](int32_t top, int32_t bottom, const std::vector<int32_t>* sa, const std::vector<int32_t>* sb) {
-                      combine_spans(sa ? *sa : none, sb ? *sb : none, mode, spans);
-                      if (spans.empty()) return false;
-                      if (!out.empty() && out.back().bottom == top && out.back().spans == spans)
-                          out.back().bottom = bottom;
-                      else
-                          out.push_back({top, bottom, spans});
-                      return false;
-                  });
-    return gdi_region::from_bands(std::move(out));
+    auto slab = [&](int32_t top, int32_t bottom, std::span<const int32_t> sa, std::span<const int32_t> sb) {
+        combine_spans(sa, sb, mode, spans);
+        out.append_band(top, bottom, spans);
+        return false;
+    };
+    if (mode != GDI_RGN_AND && mode != GDI_RGN_DIFF) {
+        for_each_slab(all_bands(a), all_bands(b), slab);
+        return out;
+    }
+    // Only the rows both hold are walked: outside them the intersection is
+    // empty, and a without b is a's bands as they stand.
+    const band_range a_mid = bands_in_rows_of(a, b);
+    const band_range b_mid = bands_in_rows_of(b, a);
+    if (mode == GDI_RGN_DIFF) {
+        if (a_mid.first == a_mid.end) return a;
+        out.append_bands(a, 0, a_mid.first);
+    }
+    for_each_slab(a_mid, b_mid, slab);
+    if (mode == GDI_RGN_DIFF) out.append_bands(a, a_mid.end, a.bands().size());
+    return out;
 }
 
 bool gdi_region_meets(const gdi_region& a, const gdi_region& b) {
-    return for_each_slab(a, b, false, [](int32_t, int32_t, const std::vector<int32_t>* sa,
-                                         const std::vector<int32_t>* sb) { return sa && sb && spans_meet(*sa, *sb); });
+    return for_each_slab(bands_in_rows_of(a, b), bands_in_rows_of(b, a),
+                         [](int32_t, int32_t, std::span<const int32_t> sa, std::span<const int32_t> sb) {
+                             return !sa.empty() && !sb.empty() && spans_meet(sa, sb);
+                         });
 }
 
 bool gdi_region_covers(const gdi_region& a, const gdi_region& b) {
-    static const std::vector<int32_t> none;
     // A unit of b outside a stops the walk along b's rows.
-    return !for_each_slab(b, a, false, [](int32_t, int32_t, const std::vector<int32_t>* sb,
-                                          const std::vector<int32_t>* sa) {
-        return sb && !spans_cover(sa ? *sa : none, *sb);
-    });
+    return !for_each_slab(all_bands(b), bands_in_rows_of(a, b),
+                          [](int32_t, int32_t, std::span<const int32_t> sb, std::span<const int32_t> sa) {
+                              return !sb.empty() && !spans_cover(sa, sb);
+                          });
 }
 
 gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> polygons, int fill_mode) {
@@ -384,7 +452,7 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
     }
     std::sort(stops.begin(), stops.end());
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-    std::vector<gdi_region::band> bands;
+    gdi_region out;
     std::vector<std::pair<double, int>> xs;
     // The edges that may cross a row between two stops, gathered once for
     // the rows there.
@@ -432,11 +500,7 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
         return true;
     };
     auto add_band = [&](int32_t top, int32_t bottom, const std::vector<int32_t>& spans) {
-        if (spans.empty()) return;
-        if (!bands.empty() && bands.back().bottom == top && bands.back().spans == spans)
-            bands.back().bottom = bottom;
-        else
-            bands.push_back({top, bottom, spans});
+        out.append_band(top, bottom, spans);
     };
     // The rows from first to end, cut to the piece when there is one.
     std::vector<int32_t> spans;
@@ -473,7 +537,7 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
             build_rows(std::max(first, double(piece.top)), std::min(end, double(piece.bottom)), &piece);
         }
     }
-    return gdi_region::from_bands(std::move(bands));
+    return out;
 }
 
 gdi_region gdi_region_from_polygon(std::span<const gdi_point> points, int fill_mode) {

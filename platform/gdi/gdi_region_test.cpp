@@ -144,10 +144,10 @@ namespace {
 // the one walk along both regions must agree with.
 gdi_region combine_by_sorting(const gdi_region& a, const gdi_region& b, int mode) {
     if (mode == GDI_RGN_COPY) return a;
-    auto spans_at = [](const gdi_region& r, int32_t y) -> const std::vector<int32_t>* {
-        for (const auto& band : r.bands())
-            if (band.top <= y && y < band.bottom) return &band.spans;
-        return nullptr;
+    auto spans_at = [](const gdi_region& r, int32_t y) -> std::vector<int32_t> {
+        for (const auto band : r.bands())
+            if (band.top <= y && y < band.bottom) return {band.spans.begin(), band.spans.end()};
+        return {};
     };
     auto inside = [](const std::vector<int32_t>& s, int32_t x) {
         return ((std::upper_bound(s.begin(), s.end(), x) - s.begin()) & 1) != 0;
@@ -160,13 +160,10 @@ gdi_region combine_by_sorting(const gdi_region& a, const gdi_region& b, int mode
         }
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    static const std::vector<int32_t> none;
     std::vector<gdi_region::band> out;
     for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        const auto* pa = spans_at(a, ys[i]);
-        const auto* pb = spans_at(b, ys[i]);
-        const std::vector<int32_t>& sa = pa ? *pa : none;
-        const std::vector<int32_t>& sb = pb ? *pb : none;
+        const std::vector<int32_t> sa = spans_at(a, ys[i]);
+        const std::vector<int32_t> sb = spans_at(b, ys[i]);
         std::vector<int32_t> xs(sa);
         xs.insert(xs.end(), sb.begin(), sb.end());
         std::sort(xs.begin(), xs.end());
@@ -218,9 +215,21 @@ TEST(GdiRegion, CombiningAgreesWithTheSlabBySlabReference) {
         }
         return r;
     };
-    for (int trial = 0; trial < 100; ++trial) {
+    // Some pairs are a region of many rows and a small one among them, moved
+    // down into a's rows: the bands of a above and below the small one stay
+    // as they are, and a band of the result may join them.
+    auto small_among = [&](const gdi_region& a) {
+        if (a.empty()) return a;
+        gdi_region r = gdi_region(gdi_rect{next(0, 250), 0, next(250, 300), next(1, 6)});
+        if (next(0, 1) == 0)
+            r = combine_by_sorting(r, gdi_region(gdi_rect{next(0, 300), 0, 300, next(1, 3)}), GDI_RGN_XOR);
+        const gdi_rect box = a.bounding_box();
+        r.offset(0, next(box.top - 3, box.bottom));
+        return r;
+    };
+    for (int trial = 0; trial < 160; ++trial) {
         const gdi_region a = random_region();
-        const gdi_region b = trial % 7 == 0 ? a : random_region();
+        const gdi_region b = trial >= 100 ? small_among(a) : trial % 7 == 0 ? a : random_region();
         for (int mode : {GDI_RGN_AND, GDI_RGN_OR, GDI_RGN_XOR, GDI_RGN_DIFF, GDI_RGN_COPY})
             ASSERT_EQ(gdi_region_combine(a, b, mode), combine_by_sorting(a, b, mode))
                 << "trial " << trial << " mode " << mode;

@@ -100,7 +100,7 @@ void BM_PaintRegionAmong200Figures(benchmark::State& state) {
         overlapping += f != paint && zm_rects_meet(f->BoundingRect(), paint->BoundingRect());
     for (auto _ : state) {
         paint->ComputeRegion();
-        benchmark::DoNotOptimize(paint->Region().bands().data());
+        benchmark::DoNotOptimize(paint->Region().bands().size());
     }
     state.counters["figures"] = double(all.size());
     state.counters["overlapping"] = overlapping;

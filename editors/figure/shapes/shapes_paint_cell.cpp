@@ -70,7 +70,7 @@ std::vector<bounding_part> paint_cell_parts(const gdi_point area[4], gdi_point s
 std::vector<gdi_rect> paint_cell_pieces(const gdi_region& cell) {
     constexpr int32_t kPieceRows = 32;
     std::vector<gdi_rect> pieces;
-    for (const gdi_region::band& b : cell.bands()) {
+    for (const gdi_region::band_view b : cell.bands()) {
         gdi_rect* last = pieces.empty() ? nullptr : &pieces.back();
         if (last && last->bottom == b.top && last->bottom - last->top < kPieceRows) {
             last->bottom = b.bottom;
