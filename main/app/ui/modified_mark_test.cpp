@@ -155,15 +155,7 @@ struct ModifiedMark : issued_window_test {
                 continue;
             }
             // Point values without trailing zeros: "16.50pt" is "16.5pt".
-            if (text.compare(i, 3, "pt\"") == 0) {
-                std::size_t digits = out.size();
-                while (digits > 0 && (std::isdigit(static_cast<unsigned char>(out[digits - 1])) || out[digits - 1] == '.'))
-                    --digits;
-                if (out.find('.', digits) != std::string::npos) {
-                    while (out.back() == '0') out.pop_back();
-                    if (out.back() == '.') out.pop_back();
-                }
-            }
+            if (text.compare(i, 3, "pt\"") == 0) drop_point_trailing_zeros(out);
             out += text[i];
         }
         return out;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,17 @@
 #include "platform/files/user_folders.h"
 #include "platform/instance/program_start.h"
 #include "tests/support/run_tool.h"
+
+// Drops the trailing zeros of the decimal written last into `out`, the
+// number in front of a "pt\"" that comes next: "16.50pt" is "16.5pt" and
+// "33.00pt" is "33pt", so that the same size written two ways compares alike.
+inline void drop_point_trailing_zeros(std::string& out) {
+    std::size_t digits = out.size();
+    while (digits > 0 && (std::isdigit(static_cast<unsigned char>(out[digits - 1])) || out[digits - 1] == '.')) --digits;
+    if (out.find('.', digits) == std::string::npos) return;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+}
 
 namespace round_trip {
 

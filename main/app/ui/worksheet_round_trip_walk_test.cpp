@@ -79,16 +79,7 @@ std::string walk_content(const std::string& text) {
             i += 24;
             continue;
         }
-        if (c == 'p' && text.compare(i, 3, "pt\"") == 0) {
-            // "16.50pt" → "16.5pt", "33.00pt" → "33pt".
-            std::size_t digits = out.size();
-            while (digits > 0 && (std::isdigit(static_cast<unsigned char>(out[digits - 1])) || out[digits - 1] == '.'))
-                --digits;
-            if (out.find('.', digits) != std::string::npos) {
-                while (out.back() == '0') out.pop_back();
-                if (out.back() == '.') out.pop_back();
-            }
-        }
+        if (c == 'p' && text.compare(i, 3, "pt\"") == 0) drop_point_trailing_zeros(out);
         out += c;
     }
     return out;
