@@ -576,3 +576,57 @@ TEST(FrameReuse, FramesPlacedAgainInPlaceAreWhatACopyOfTheirCompositionGives) {
     }
     EXPECT_GT(placed, 8);
 }
+
+// Keys in random questions, the view having drawn only some of the pages
+// (its places written into a random part of the segments, the others left
+// as composing left them): the frames placed again where they stand are
+// set back alike, and the layout is the one a full composition gives.
+TEST(FrameReuse, FramesPlacedAgainInPlaceAmongPagesTheViewDidNotDrawAreWhatAWholeCompositionGives) {
+    std::vector<std::string> sheet{nombre_frame(), title_frame()};
+    for (int n = 1; n <= 40; ++n)
+        sheet.push_back(sample_question(n, {"【" + std::to_string(n) + "】 " + sample_text(40 + 23 * (n % 7), n)},
+                                        " space-before=\"7.75pt\""));
+    uint32_t seed = 103;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(sheet);
+    std::vector<std::string> now = sheet;
+    int placed = 0;
+    for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE(step);
+        for (int i = 1; i < w.ctx.seg_count; ++i) {
+            fseg& s = w.ctx.segs[size_t(i)];
+            if (s.kind == FSEG_SPARE || next(3) == 0) continue;
+            s.nest_depth = 1;
+            s.line_index = int32_t(1 + next(40));
+            s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = 9;
+            s.view_mark = int32_t(1 + next(4));
+        }
+        const size_t k = 2 + next(40);
+        now = next(4) == 0 ? sheet : now;
+        now[k] = edited(sheet[k], "</p>", "</p><p>" + sample_text(int(next(90)), int(k)) + "</p>");
+        const std::string text = worksheet_text(now);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        shown = text;
+        ASSERT_EQ(w.compose(now), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        placed += w.ctx.placed_from_place;
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        ASSERT_EQ(full.compose(now), FSEGS_DONE) << full.msg;
+        fcmini_ctx composed = w.ctx;
+        for (const frame_info_entry& e : composed.frames)
+            for (int i = e.first_seg; (e.state == 2 || e.same_as_before) && i <= e.last_seg; ++i) {
+                fseg& s = composed.segs[size_t(i)];
+                s.nest_depth = s.line_index = s.drawn_x = s.drawn_y = s.drawn_w = s.drawn_h = s.view_mark = 0;
+            }
+        EXPECT_EQ(difference(composed, full.ctx), "");
+    }
+    EXPECT_GT(placed, 8);
+}
