@@ -15,11 +15,14 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
 
 #include "main/compose/fonts.h"
+#include "main/compose/layout_access.h"
+#include "main/compose/part_paths.h"
 #include "main/pdf/output_pdf.h"
 #include "main/pdf/pdf_test_support.h"
 #include "main/view/page_test_support.h"
@@ -31,6 +34,7 @@
 #include "tests/support/png_chunks.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
+#include "tests/support/worksheet_corpus.h"
 #include "tools/sheet_tool.h"
 
 namespace {
@@ -991,6 +995,39 @@ TEST_F(ExportPdf, EachPageOfTheComparisonWorksheetsMatchesThePrintedPage) {
     for (const compare_case& c : compare_cases())
         expect_page_matches(c, out);
     std::filesystem::remove(out);
+}
+
+// A worksheet composed into a segment array given its whole capacity first
+// has the segments and the PDF file of one composed into an array that
+// grows as it fills.
+TEST_F(ExportPdf, AReservedSegmentArrayComposesAndExportsTheSameBytes) {
+    sheet_files files("export_pdf_reserved", {nombre_frame(), corpus_frames()}, one_column_style_text());
+    auto compose_and_export = [&](composed_sheet& sheet, const std::filesystem::path& out) {
+        std::string msg;
+        ASSERT_EQ(compose_sheet_file(sheet, {files.doc, files.style, files.parts}, msg), 0) << msg;
+        part_path_view view;
+        view.problems = &sheet.problems;
+        FCAccess access(&sheet.ctx, &view);
+        pdf_export_settings settings;
+        settings.font_folder = get_fonts_folder().empty() ? get_program_fonts_folder() : get_fonts_folder();
+        COutputPdf pdf;
+        int overflow = 1;
+        EXPECT_EQ(pdf.OutputPdf(overflow, access, out, settings, msg), 1) << msg;
+    };
+    composed_sheet grown, reserved;
+    grown.reserve_segments = false;
+    compose_and_export(grown, files.root / "grown.pdf");
+    compose_and_export(reserved, files.root / "reserved.pdf");
+    EXPECT_LT(grown.ctx.segs.capacity(), std::size_t(kSegmentCapacity));
+    EXPECT_EQ(reserved.ctx.segs.capacity(), std::size_t(kSegmentCapacity));
+    ASSERT_EQ(grown.ctx.seg_count, reserved.ctx.seg_count);
+    EXPECT_GT(grown.ctx.seg_count, 10000);
+    for (int i = 0; i < grown.ctx.seg_count; ++i)
+        ASSERT_EQ(std::memcmp(&grown.ctx.segs[std::size_t(i)], &reserved.ctx.segs[std::size_t(i)], sizeof(fseg)), 0)
+            << "segment " << i;
+    const std::string a = read_whole(files.root / "grown.pdf"), b = read_whole(files.root / "reserved.pdf");
+    EXPECT_GT(a.size(), 50000u);
+    EXPECT_TRUE(a == b);
 }
 
 }  // namespace

@@ -107,6 +107,11 @@ int compose_sheet_text(composed_sheet& sheet, const std::string& document, std::
         if (msg.empty()) msg = "文書を内部形式に変換できません";
         return -1;
     }
+    // The segment array is given its whole capacity at once: it grows a
+    // slot at a time while the pages are composed, and each doubling would
+    // copy what lies behind into new memory and touch it again. Reserved
+    // pages that no segment reaches are never touched.
+    if (sheet.reserve_segments) sheet.ctx.segs.reserve(kSegmentCapacity);
     sheet.result = fcmini_make_fsegs(sheet.ctx, sheet.print_style(), kSegmentCapacity, kKeyCopyCapacity,
                                      kFontCopyCapacity, internal, 2, 0, msg, sheet.problems, 0);
     return sheet.result == FSEGS_FAILED ? -1 : 0;

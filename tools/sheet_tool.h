@@ -27,6 +27,9 @@ struct composed_sheet {
     mondai_array problems;
     std::filesystem::path work_root;
     int result = 2;  // of fcmini_make_fsegs
+    // Whether the segment array is given its whole capacity before the
+    // composition (false: it grows as the composer fills it).
+    bool reserve_segments = true;
 
     composed_sheet();
     ~composed_sheet();
