@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/segments.h"
@@ -67,6 +68,29 @@ struct issued_window_test : ::testing::Test {
     }
     CMainFrame& frame() { return s->frame(); }
     DummyView& view() { return s->view(); }
+};
+
+// The issued window shown and active for editing, a save asked through the
+// file dialog going to `save_to`; the view's segments with the pages still
+// waiting placed first.
+struct issued_editing_test : issued_window_test {
+    std::string save_to;
+    using issued_window_test::issued_window_test;
+
+    void SetUp() override {
+        FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
+        start_issued_active();
+    }
+    void TearDown() override {
+        FileDialogHooks() = {};
+        issued_window_test::TearDown();
+    }
+    fcmini_ctx& ctx() { return view().context(); }
+    const std::string& text() { return *view().document_text(); }
+    const fseg& seg(int i) {
+        view().PlaceWaitingPages();
+        return ctx().segs[std::size_t(i)];
+    }
 };
 
 // A problem-database package installed into a data root with the install

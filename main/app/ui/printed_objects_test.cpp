@@ -78,26 +78,14 @@ int32_t tag_number(const std::string& tag, const std::string& name) {
 
 // The sample's equation problems issued into print editing in the high
 // school style (two columns with a rule), the window active.
-struct PrintedObjects : issued_window_test {
-    std::string save_to;
-    PrintedObjects() : issued_window_test("printed_objects_") {}
+struct PrintedObjects : issued_editing_test {
+    PrintedObjects() : issued_editing_test("printed_objects_") {}
 
     void SetUp() override {
-        FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
-        start_issued_active();
+        issued_editing_test::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(view().document_style().dansu, 2);
         s->rec.clear();
-    }
-    void TearDown() override {
-        FileDialogHooks() = {};
-        issued_window_test::TearDown();
-    }
-    fcmini_ctx& ctx() { return view().context(); }
-    const std::string& text() { return *view().document_text(); }
-    const fseg& seg(int i) {
-        view().PlaceWaitingPages();
-        return ctx().segs[std::size_t(i)];
     }
     // The text column's width (1/100 pt) and the x of the rule right of the
     // first column (page column points).

@@ -45,25 +45,13 @@ namespace fs = std::filesystem;
 
 // The sample's equation problems issued into print editing, the formula
 // control made, the window active; the worksheet saved on request.
-struct TypingAroundObjects : issued_window_test {
-    std::string save_to;
-    TypingAroundObjects() : issued_window_test("typing_objects_") {}
+struct TypingAroundObjects : issued_editing_test {
+    TypingAroundObjects() : issued_editing_test("typing_objects_") {}
 
     void SetUp() override {
-        FileDialogHooks().save_file = [this](const std::string&, const std::string&) { return save_to; };
-        start_issued_active();
+        issued_editing_test::SetUp();
         if (HasFatalFailure()) return;
         s->rec.clear();
-    }
-    void TearDown() override {
-        FileDialogHooks() = {};
-        issued_window_test::TearDown();
-    }
-    fcmini_ctx& ctx() { return view().context(); }
-    const std::string& text() { return *view().document_text(); }
-    const fseg& seg(int i) {
-        view().PlaceWaitingPages();
-        return ctx().segs[std::size_t(i)];
     }
 
     // Keys typed at the widget that has the keyboard, one every 20 ms.
