@@ -25,7 +25,8 @@ enum : int {
     BOOK_COL_LEVEL_SORT, BOOK_COLUMNS
 };
 
-// Builds records from rows handed to it in order; finish() after the last.
+// Builds records from rows handed to it in order, appending each problem's
+// record to the records at its first row; finish() after the last.
 class quest_record_builder {
 public:
     // condition_match: 0 for the book load, 1 for the loads by id list.
@@ -33,13 +34,16 @@ public:
         : out_(out), condition_match_(condition_match) {}
     void add(const sql_row& row);
     void finish();
+    // The records finished so far: those whose last row has been followed by
+    // the next problem's row or by finish().
+    std::size_t finished() const { return finished_; }
 
 private:
     void start(const sql_row& row);
     std::vector<QuestSelectStyType>& out_;
     int16_t condition_match_;
-    QuestSelectStyType current_;
-    bool open_ = false;
+    bool open_ = false;  // the last record takes the rows of its problem
+    std::size_t finished_ = 0;
     std::string previous_key_;
     int contents_ = 0;  // content levels (slots 3 to 5) filled
 };

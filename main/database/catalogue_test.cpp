@@ -107,4 +107,39 @@ TEST(Runner, FillsTheProgramsFragments) {
     EXPECT_EQ(sql_placeholders(1), "?");
 }
 
+TEST(Runner, RowsReadEveryStorageClassAsTextAndAsTheCLibrarysAtoi) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    using namespace std::string_literals;
+    // the value as SQL, its text, the integer read from it
+    const struct {
+        const char* value;
+        std::string text;
+        int32_t integer;
+    } cases[] = {{"12", "12", 12},
+                 {"-2147483648", "-2147483648", INT32_MIN},
+                 {"2147483648", "2147483648", INT32_MAX},
+                 {"-9223372036854775808", "-9223372036854775808", INT32_MIN},
+                 {"2.75", "2.75", 2},
+                 {"' 7x'", " 7x", 7},
+                 {"'a'", "a", 0},
+                 {"'4' || char(0) || 'b'", "4\0b"s, 4},
+                 {"x'3500'", "5\0"s, 5},
+                 {"NULL", "", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string msg;
+        const int rows = sql_query(db, std::string("SELECT ") + c.value + ", " + c.value, {},
+                                   [&](const sql_row& r) {
+                                       EXPECT_EQ(r.integer(0), c.integer);
+                                       EXPECT_EQ(r.text(1), c.text);
+                                       EXPECT_EQ(r.integer(1), c.integer);  // after its text was made
+                                       return SQL_NEXT_ROW;
+                                   },
+                                   msg);
+        EXPECT_EQ(rows, 1) << msg;
+    }
+    sqlite3_close(db);
+}
+
 }  // namespace

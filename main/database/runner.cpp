@@ -1,5 +1,7 @@
 #include "main/database/runner.h"
 
+#include <limits>
+
 #include "main/database/catalogue.h"
 #include "main/text/units.h"
 
@@ -87,10 +89,14 @@ int step_change(sqlite3* db, sqlite3_stmt* st, std::string& msg) {
 
 }  // namespace
 
+// A column is read through its value, which takes the connection's lock once
+// rather than once for its text and again for its length; the connections are
+// used from the one thread that steps them.
 std::string_view sql_row::text(int i) const {
-    const unsigned char* t = sqlite3_column_text(st_, i);
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    const unsigned char* t = sqlite3_value_text(v);
     if (!t) return {};
-    return std::string_view(reinterpret_cast<const char*>(t), std::size_t(sqlite3_column_bytes(st_, i)));
+    return std::string_view(reinterpret_cast<const char*>(t), std::size_t(sqlite3_value_bytes(v)));
 }
 
 std::string sql_row::text_or(int i, std::string_view if_null) const {
@@ -98,6 +104,12 @@ std::string sql_row::text_or(int i, std::string_view if_null) const {
 }
 
 int32_t sql_row::integer(int i) const {
+    // An integer that fits is what its text would read as, without making it.
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) return int32_t(n);
+    }
     return c_atoi(text(i));
 }
 

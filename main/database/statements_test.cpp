@@ -4,8 +4,11 @@
 
 #include <optional>
 
+#include "main/database/book_install.h"
 #include "main/database/book_problems.h"
 #include "main/database/database_test_support.h"
+#include "main/database/install_test_support.h"
+#include "main/document/files/data_root.h"
 
 namespace {
 
@@ -134,6 +137,170 @@ TEST_F(databases, BookLoadBuildsOneRecordPerProblemWithItsLevels) {
     EXPECT_EQ(*listed[0][BOOK_COL_PROBLEM_ID], "01000012");
     // Another category gives nothing.
     EXPECT_TRUE(rows_of(sys.get(), "VN1020_001", {sql_int(3), sql_text("01000001")}).empty());
+}
+
+// The book loads as they were first written, the reference the shipped texts
+// must agree with row for row: the joins of every problem's levels with the
+// level's key looked up anew in each join, the book's category, grade and
+// kind looked up again on every row, the classification key built by
+// concatenation.
+const char* const kFirstBookLoad = R"(SELECT B.CategoryCode, C.CategoryName, B.GradeCode, G.GradeName, B.KindCode, T.KindName, Q.FolderName, B.BookName, K.KeyTypeCode, ifnull(H.LevelKind, L.n), H.KeyTypeName, Q.QuestID, Q.QuestTitle, Q.LevelCode, Q.TypeCode, Q.TypeName, Q.ViewpointName, Q.ViewpointCode, Q.QuestNo, Q.PageNo, P.ChapterKeyID || '/' || P.SectionKeyID || '/' || P.ItemKeyID || '/' || P.Content1KeyID || '/' || P.Content2KeyID || '/' || P.Content3KeyID, Q.QuestSortNo, trim(P.ChapterKeyID), CASE WHEN L.n >= 2 THEN trim(P.SectionKeyID) ELSE '' END, CASE WHEN L.n >= 3 THEN trim(P.ItemKeyID) ELSE '' END, CASE L.n WHEN 4 THEN trim(P.Content1KeyID) WHEN 5 THEN trim(P.Content2KeyID) WHEN 6 THEN trim(P.Content3KeyID) ELSE '' END, K.KeyName, K.KeySortNo FROM QuestInfo Q JOIN BookInfo B ON B.BookID = Q.FolderName LEFT JOIN QuestKeyBSInfo P ON P.QuestID = Q.QuestID LEFT JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6) L ON trim(CASE L.n WHEN 1 THEN P.ChapterKeyID WHEN 2 THEN P.SectionKeyID WHEN 3 THEN P.ItemKeyID WHEN 4 THEN P.Content1KeyID WHEN 5 THEN P.Content2KeyID WHEN 6 THEN P.Content3KeyID END) <> '' LEFT JOIN CategoryInfo C ON C.CategoryCode = B.CategoryCode LEFT JOIN GradeInfo G ON G.GradeCode = B.GradeCode LEFT JOIN TypeInfo T ON T.KindCode = B.KindCode LEFT JOIN KeyInfo K ON K.BookID = Q.FolderName AND K.KeyID = trim(CASE L.n WHEN 1 THEN P.ChapterKeyID WHEN 2 THEN P.SectionKeyID WHEN 3 THEN P.ItemKeyID WHEN 4 THEN P.Content1KeyID WHEN 5 THEN P.Content2KeyID WHEN 6 THEN P.Content3KeyID END) LEFT JOIN CategoryKeyTypeBSInfo H ON H.KeyTypeCode = K.KeyTypeCode AND H.CategoryCode = B.CategoryCode WHERE Q.FolderName = ?2 AND CAST(B.CategoryCode AS INTEGER) = ?1 AND ifnull(Q.DeleteFlag, 0) = 0 ORDER BY Q.QuestSortNo, Q.QuestID, P.rowid, L.n)";
+const char* const kFirstListedLoad = R"(SELECT B.CategoryCode, C.CategoryName, B.GradeCode, G.GradeName, B.KindCode, T.KindName, Q.FolderName, B.BookName, K.KeyTypeCode, ifnull(H.LevelKind, L.n), H.KeyTypeName, Q.QuestID, Q.QuestTitle, Q.LevelCode, Q.TypeCode, Q.TypeName, Q.ViewpointName, Q.ViewpointCode, Q.QuestNo, Q.PageNo, P.ChapterKeyID || '/' || P.SectionKeyID || '/' || P.ItemKeyID || '/' || P.Content1KeyID || '/' || P.Content2KeyID || '/' || P.Content3KeyID, Q.QuestSortNo, trim(P.ChapterKeyID), CASE WHEN L.n >= 2 THEN trim(P.SectionKeyID) ELSE '' END, CASE WHEN L.n >= 3 THEN trim(P.ItemKeyID) ELSE '' END, CASE L.n WHEN 4 THEN trim(P.Content1KeyID) WHEN 5 THEN trim(P.Content2KeyID) WHEN 6 THEN trim(P.Content3KeyID) ELSE '' END, K.KeyName, K.KeySortNo FROM QuestInfo Q JOIN BookInfo B ON B.BookID = Q.FolderName LEFT JOIN QuestKeyBSInfo P ON P.QuestID = Q.QuestID LEFT JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6) L ON trim(CASE L.n WHEN 1 THEN P.ChapterKeyID WHEN 2 THEN P.SectionKeyID WHEN 3 THEN P.ItemKeyID WHEN 4 THEN P.Content1KeyID WHEN 5 THEN P.Content2KeyID WHEN 6 THEN P.Content3KeyID END) <> '' LEFT JOIN CategoryInfo C ON C.CategoryCode = B.CategoryCode LEFT JOIN GradeInfo G ON G.GradeCode = B.GradeCode LEFT JOIN TypeInfo T ON T.KindCode = B.KindCode LEFT JOIN KeyInfo K ON K.BookID = Q.FolderName AND K.KeyID = trim(CASE L.n WHEN 1 THEN P.ChapterKeyID WHEN 2 THEN P.SectionKeyID WHEN 3 THEN P.ItemKeyID WHEN 4 THEN P.Content1KeyID WHEN 5 THEN P.Content2KeyID WHEN 6 THEN P.Content3KeyID END) LEFT JOIN CategoryKeyTypeBSInfo H ON H.KeyTypeCode = K.KeyTypeCode AND H.CategoryCode = B.CategoryCode WHERE Q.QuestID || Q.FolderName IN (%s) AND ifnull(Q.DeleteFlag, 0) = 0 ORDER BY Q.QuestSortNo, Q.QuestID, P.rowid, L.n)";
+
+// A row's values, each as its storage class and text (NULL apart).
+using typed_row = std::vector<std::pair<int, std::optional<std::string>>>;
+
+std::vector<typed_row> typed_rows(sqlite3* db, std::string_view text, std::vector<sql_value> values,
+                                  std::initializer_list<std::string_view> fragments = {}) {
+    std::string sql, msg;
+    EXPECT_EQ(sql_fill(sql, text, fragments, msg), 0) << msg;
+    std::vector<typed_row> out;
+    EXPECT_GE(sql_query(db, sql, values,
+                        [&](const sql_row& r) {
+                            typed_row x;
+                            for (int i = 0; i < r.columns(); ++i) {
+                                const int type = r.type(i);  // before the text converts it
+                                x.emplace_back(type, type == SQLITE_NULL ? std::nullopt
+                                                                         : std::optional<std::string>(std::string(r.text(i))));
+                            }
+                            out.push_back(std::move(x));
+                            return SQL_NEXT_ROW;
+                        },
+                        msg),
+              0)
+        << msg;
+    return out;
+}
+
+// Every book of the database loaded with the shipped statements and with
+// their first texts, under its own category and another one; the listed load
+// over ids of every book, deleted and unknown ones among them. Returns the
+// rows the shipped load gave over all books.
+std::size_t expect_loads_as_first_written(sqlite3* db) {
+    std::size_t rows = 0;
+    const std::string load = named_statement("VN1020", "VN1020_001");
+    const std::string listed = named_statement("VN1020", "VN1020_003");
+    std::vector<std::string> ids;
+    for (const std::string& book : column0(db, "SELECT BookID FROM BookInfo ORDER BY BookID")) {
+        for (const int category : {1, 3}) {
+            SCOPED_TRACE(book + " in category " + std::to_string(category));
+            const std::vector<sql_value> v{sql_int(category), sql_text(book)};
+            const auto now = typed_rows(db, load, v), first = typed_rows(db, kFirstBookLoad, v);
+            EXPECT_EQ(now, first);
+            rows += now.size();
+            if (!now.empty()) {
+                EXPECT_EQ(column0(db, named_statement("VN1020", "VN1020_002"), {sql_text(book)}).size(), now.size());
+            }
+        }
+        for (const std::string& id : column0(db, "SELECT QuestID FROM QuestInfo WHERE FolderName = ? ORDER BY QuestID",
+                                             {sql_text(book)}))
+            ids.push_back(id + book);
+    }
+    ids.push_back("9999999901000001");
+    std::vector<sql_value> v;
+    for (const std::string& id : ids)
+        v.push_back(sql_text(id));
+    const std::string slots = sql_placeholders(ids.size());
+    EXPECT_EQ(typed_rows(db, listed, v, {slots}), typed_rows(db, kFirstListedLoad, v, {slots}));
+    return rows;
+}
+
+// Books whose problems stand at one to six levels, with gaps between the
+// levels, blank and padded keys, keys their book does not know (or another
+// book knows), key types without a level kind, several paths stored out of
+// their key order, no path or a blank one, deleted problems and ties of the
+// sort number; a book of another category and one without category, grade
+// or kind names.
+void add_awkward_books(sqlite3* db) {
+    exec_sql(db,
+             "INSERT INTO CategoryInfo VALUES ('01','中学'),('03','高校');"
+             "INSERT INTO GradeInfo VALUES ('01','中学1年');"
+             "INSERT INTO TypeInfo VALUES ('01','教科書準拠');"
+             "INSERT INTO CategoryKeyTypeBSInfo VALUES ('K1','01','章','1'),('K2','01','節','2'),('K3','01','項',NULL),"
+             "('K4','01','内容１','4'),('K1','03','章','1');"
+             "INSERT INTO BookInfo VALUES ('01000001','01','01','01','数学1年',1,'1','0','中学数学','P','','20120401',9,'版元'),"
+             "('01000002','01','09','09','数学2年',2,'1','0','中学数学','P','','20120401',2,'版元'),"
+             "('03000001','03','01','01','数学I',1,'1','0','高校数学','P','','20120401',1,'版元'),"
+             "('05000001',NULL,NULL,NULL,'名前のない本',1,'1','0','','P','','20120401',1,'版元');"
+             "INSERT INTO KeyInfo VALUES ('11','01000001','K1','第1章',1,''),('12','01000001','K2','第1節',2,''),"
+             "('13','01000001','K3','項目',3,''),('14','01000001','K4','内容1',4,''),('15','01000001','K5','内容2',5,''),"
+             "('16','01000001','K6','内容3',6,''),('21','01000001','K1','第2章',7,''),('31','01000002','K1','別の本の章',1,''),"
+             "('11','01000002','K1','2年の第1章',1,''),('11','03000001','K1','高校の章',1,'');");
+    const char* problems[][4] = {
+        // id, book, sort number, delete flag
+        {"01000011", "01000001", "5", "0"},    {"01000012", "01000001", "1", "0"},   {"01000013", "01000001", "1", "NULL"},
+        {"01000014", "01000001", "'x'", "0"},  {"01000015", "01000001", "NULL", "0"}, {"01000016", "01000001", "2", "1"},
+        {"01000017", "01000001", "3", "0"},    {"01000018", "01000001", "4", "0"},   {"01000019", "01000001", "2.5", "0"},
+        {"01000021", "01000002", "1", "0"},    {"01000022", "01000002", "2", "0"},   {"03000011", "03000001", "1", "0"},
+        {"05000011", "05000001", "1", "0"}};
+    for (const auto& p : problems)
+        exec_sql(db, std::string("INSERT INTO QuestInfo VALUES ('") + p[0] + "','" + p[1] + "','問題&lt;" + p[0] +
+                         "&gt;',2,'" + p[1] + "','12','01','3','T1'," + p[3] + ",'V1'," + p[2] +
+                         ",'基本','S','知識','2012/04/01',0,'')");
+    exec_sql(db,
+             "INSERT INTO QuestKeyBSInfo VALUES "
+             // all six levels, then a second path stored before a first one in key order
+             "('01000011','11','12','13','14','15','16'),('01000011','21','','','','',''),('01000011','11','12','','','',''),"
+             // one level; three levels with padded keys; a gap between chapter and content
+             "('01000012','11','','','','',''),('01000013',' 11','12 ','  13','','',''),('01000014','11','','','','15',''),"
+             // blank keys only, then a key no book knows
+             "('01000015','  ','','','','',''),('01000015','99','98','','','',''),"
+             // deleted; keys of another book; a content without its key type's level kind
+             "('01000016','11','','','','',''),('01000021','31','11','','','',''),('01000017','11','12','13','14','',''),"
+             "('03000011','11','','','','',''),('05000011','11','','','','','');");
+}
+
+TEST_F(databases, TheBookLoadsReturnTheRowsOfTheirFirstFormOverAwkwardBooks) {
+    add_awkward_books(sys.get());
+    EXPECT_EQ(expect_loads_as_first_written(sys.get()), 28u);
+    // The records of the first book, each finished when the next problem's
+    // first row comes: by sort number (none first, a text last), then id.
+    std::vector<QuestSelectStyType> records;
+    quest_record_builder b(records, 0);
+    std::vector<std::size_t> finished;
+    std::string msg;
+    ASSERT_EQ(sql_named_query(sys.get(), "VN1020", "VN1020_001", {}, std::vector<sql_value>{sql_int(1), sql_text("01000001")},
+                              [&](const sql_row& r) {
+                                  b.add(r);
+                                  finished.push_back(b.finished());
+                                  return SQL_NEXT_ROW;
+                              },
+                              msg),
+              24)
+        << msg;
+    b.finish();
+    std::vector<std::string> ids;
+    for (const QuestSelectStyType& r : records)
+        ids.push_back(r.problem_id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"01000015", "01000012", "01000013", "01000019", "01000017", "01000018",
+                                             "01000011", "01000014"}));
+    EXPECT_EQ(b.finished(), 8u);
+    EXPECT_EQ(finished.front(), 0u);
+    EXPECT_EQ(finished.back(), 7u);
+    EXPECT_EQ(records[0].class_key_count, 2);  // the blank path counts as a key of its own
+    EXPECT_EQ(records[1].title, "問題<01000012&gt;");
+    EXPECT_EQ(records[2].levels[2].code, "13");  // padded keys are trimmed
+    EXPECT_EQ(records[2].levels[2].name, "項目");
+    const QuestSelectStyType& six = records[6];
+    EXPECT_EQ(six.class_key_count, 3);
+    EXPECT_EQ(six.levels[5].name, "内容3");
+    EXPECT_EQ(six.levels[2].heading_name, "項");
+    EXPECT_EQ(six.levels[2].level_kind, 3);  // no level kind of its key type: the level's number
+}
+
+TEST_F(databases, TheBookLoadsReturnTheRowsOfTheirFirstFormOverTheSampleBooks) {
+    install_request r;
+    for (const std::filesystem::path& p : {kSamplePackage, kSamplePackage.parent_path() / "03000001.vnpkg"}) {
+        r.ticked.push_back(package_record(p));
+        r.paths.push_back(p);
+    }
+    r.root = dir.root / "root";
+    r.work = r.root / "Temp" / "0001";
+    manage_result result;
+    ASSERT_EQ(OnInstall(r, {}, result), 0) << result.detail;
+    sql_db db;
+    ASSERT_EQ(sql_open(db, data_folder_of(r.root) / kSystemDatabase, SQL_OPEN_READONLY), SQLITE_OK);
+    EXPECT_GT(expect_loads_as_first_written(db.get()), 10u);
 }
 
 TEST_F(databases, TextbookListsAndWorksheetLookups) {

@@ -226,9 +226,9 @@ int GetQuestInfo(quest_state& q) {
         const sql_value v[] = {sql_int(q.CurrentBookCategory), sql_text(book)};
         sql_named_query(db.get(), "VN1020", "VN1020_001", {}, v,
                         [&](const sql_row& r) {
-                            const std::size_t before = q.records.size();
+                            const std::size_t before = builder.finished();
                             builder.add(r);
-                            if (q.records.size() != before && q.env.step_progress) q.env.step_progress(7);
+                            if (builder.finished() != before && q.env.step_progress) q.env.step_progress(7);
                             return SQL_NEXT_ROW;
                         },
                         msg);
