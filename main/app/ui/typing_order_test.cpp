@@ -469,7 +469,7 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
     const restored_frames& restored = doc.m_internalFrames.restored;
     std::vector<std::string> texts{w.text()};
     const std::size_t in_frame_before = restored.typed_in_frame;
-    int plain = 0;
+    int plain = 0, known_alike = 0;
     const auto key = [&](std::string_view name) {
         w.view().FlushTypedText();
         const std::string& t = w.text();
@@ -480,6 +480,20 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
         std::string escaped = t;
         EXPECT_EQ(EscapeUnknownTags(escaped), 0) << name;
         plain += restored.last_typed.plain ? 1 : 0;
+        // The state filed before the key is the one the whole comparison
+        // of the two texts gives, byte for byte, however much of them the
+        // history took as alike by the pieces they share.
+        const undo_history& history = w.frame().edit().commands().history();
+        const undo_delta whole = make_undo_delta(t, texts.back());
+        const undo_delta* filed = history.newest_undo();
+        EXPECT_NE(filed, nullptr) << name;
+        if (filed) {
+            EXPECT_EQ(filed->front, whole.front) << name;
+            EXPECT_EQ(filed->back, whole.back) << name;
+            EXPECT_EQ(filed->middle, whole.middle) << name;
+        }
+        const auto [front, back] = history.last_known_alike();
+        if (front + back > t.size() / 2) ++known_alike;
         texts.push_back(t);
     };
     const auto type_each = [&](const QString& keys, std::string_view name) {
@@ -502,6 +516,10 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
     // over the whole document), each with plain text around it.
     EXPECT_EQ(restored.typed_in_frame - in_frame_before, 6u);
     EXPECT_EQ(std::size_t(plain), restored.typed_in_frame - in_frame_before);
+    // Each key after the first in the same frame (b, c, & on page 10) finds
+    // the pieces around its frame filed with the text before ("<" is
+    // escaped, and its neighbours compare the whole).
+    EXPECT_GE(known_alike, 2);
     for (std::size_t k = keys; k > 0; --k) {
         w.frame().commands().execute(CMD_EDIT_UNDO);
         QApplication::processEvents();
