@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -530,4 +531,57 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
         QApplication::processEvents();
         ASSERT_EQ(w.text(), texts[k]) << "redo of key " << k;
     }
+}
+
+// The keystroke's check that the document holds the text the view shows
+// takes the two as alike only while neither text changed since the last
+// composition took the view's copy: a text stored into the document
+// without a composition, or the document text rewritten in place, is
+// found at the next key and given up for the view's, as the comparison of
+// the bytes finds it; texts left alike keep the history going.
+TEST(TypingOrder, TheNextKeyFindsADocumentTextStoredOrRewrittenSinceTheComposition) {
+    opened_sheet w(kExtraProblems);
+    CPrintDoc& doc = w.frame().edit().document();
+    const CEditCommands& commands = w.frame().edit().commands();
+    const int part = w.part_on_page(10);
+    ASSERT_GT(part, 0);
+    click_on(w, w.char_of_part(part, 24));
+    const auto key = [&](char c) {
+        QTest::keyClick(&w.view(), c);
+        w.view().FlushTypedText();
+    };
+    key('a');
+    key('b');
+    ASSERT_GE(commands.history().undo_count(), 2u);
+    ASSERT_EQ(*doc.m_xmlText, w.text());
+    struct row {
+        const char* name;
+        std::function<void(std::string&)> change;
+    } rows[] = {
+        {"stored without a composition", [&](std::string& shown) { doc.SetXmlText(shown + "<!-- stored -->"); }},
+        {"rewritten in place", [&](std::string& shown) {
+             (void)shown;
+             std::string& text = *doc.m_xmlText;
+             const std::size_t at = text.rfind("</fctext>");
+             ASSERT_NE(at, std::string::npos);
+             text[at + 2] = 'F';
+             doc.note_text_rewritten();
+         }},
+    };
+    for (const row& r : rows) {
+        std::string shown = w.text();
+        r.change(shown);
+        ASSERT_NE(*doc.m_xmlText, w.text()) << r.name;
+        key('c');
+        // The view's text was taken (its history begun again) and the key
+        // typed into it.
+        EXPECT_EQ(*doc.m_xmlText, w.text()) << r.name;
+        EXPECT_EQ(w.text().find("<!-- stored -->"), std::string::npos) << r.name;
+        EXPECT_EQ(w.text().find("</Fctext>"), std::string::npos) << r.name;
+        EXPECT_EQ(commands.history().undo_count(), 1u) << r.name;
+    }
+    // Alike texts keep the history: two more keys, two more states.
+    key('d');
+    key('e');
+    EXPECT_EQ(commands.history().undo_count(), 3u);
 }
