@@ -367,23 +367,10 @@ int DummyView::store_document(const std::string& text, bool report) {
         return -1;
     }
     // The text may be the view's own (document_text()): it is copied before
-    // the text held becomes the previous one. The copy goes into the buffer
-    // of the text stored before the previous one, and the previous text's
-    // buffer takes its place when the store is done, so that a keystroke
-    // copies the text without taking new memory for it.
-    std::optional<std::string> previous(std::in_place, std::move(m_spareText));
-    previous->assign(text);
+    // the text held becomes the previous one.
+    std::optional<std::string> previous(std::in_place, text);
     previous.swap(m_xmlText);
     ++m_xmlTextSerial;
-    struct spare_keeper {
-        std::optional<std::string>& previous;
-        std::string& spare;
-        ~spare_keeper() {
-            if (!previous) return;
-            spare = std::move(*previous);
-            spare.clear();
-        }
-    } keep_spare{previous, m_spareText};
     const bool frames_known = m_xmlFramesKnown;
     m_xmlFramesKnown = false;
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;

@@ -572,7 +572,6 @@ class DummyView : public BaseView {
     // The document.
     std::optional<std::string> m_xmlText;
     uint64_t m_xmlTextSerial = 0;
-    std::string m_spareText;  // a buffer the next store copies its text into
     std::string m_internalXml;
     int_xml_frame_cache m_internalFrames;
     // The frames of m_xmlText when known (the marking of a store found
