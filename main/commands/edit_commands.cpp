@@ -1,6 +1,7 @@
 #include "main/commands/edit_commands.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/files/file_io.h"
 
@@ -189,10 +190,13 @@ void CEditCommands::file(std::string_view text) {
     file_taking(copy);
 }
 
-void CEditCommands::file_taking(std::string& text) {
+void CEditCommands::file_taking(std::string& text, const undo_text_runs* runs) {
     take_seed();
     const bool filed = !history_.current_empty();
-    history_.file_taking(text);
+    if (runs)
+        history_.file_taking(text, *runs);
+    else
+        history_.file_taking(text);
     if (env_.print_env && env_.print_env->undo) PrintUndoOnCommit(*env_.print_env->undo);
     if (!filed) return;
     // A state filed over the one before is a change of the worksheet,
@@ -276,14 +280,21 @@ int CEditCommands::apply_edit(std::string& text, const std::function<int(int res
     if (!env_.doc) return 0;
     // The text around a keystroke's typed bytes needs no escape: only they
     // (and the "<" before them, which reads into them) are looked at.
-    if (typed && typed->plain && typed->front + typed->back <= text.size())
-        EscapeUnknownTagsIn(text, typed->front, text.size() - typed->back);
-    else
+    // A keystroke typed over its frame alone tells the pieces its text is
+    // made of around the typed bytes, while no escape changed it: the
+    // history compares only what lies between the pieces it shares with
+    // the text before.
+    std::optional<undo_text_runs> runs;
+    if (typed && typed->plain && typed->front + typed->back <= text.size()) {
+        if (EscapeUnknownTagsIn(text, typed->front, text.size() - typed->back) == 0)
+            runs = undo_text_runs{typed->front_pieces, typed->back_pieces};
+    } else {
         EscapeUnknownTags(text);
+    }
     if (StoreCommandText(text) != 1) return 0;
     // A keystroke's text is no use to its maker afterwards: the history
     // takes its buffer.
-    if (typed) file_taking(text);
+    if (typed) file_taking(text, runs ? &*runs : nullptr);
     else file(text);
     // A command with a message of its own shows that alone; one without
     // shows the composition's (M0115, as the view does).

@@ -253,7 +253,7 @@ class CEditCommands : public UndoRecorder {
     void delete_object_by_key(int operation);
     void take_seed();
     void file(std::string_view text);
-    void file_taking(std::string& text);
+    void file_taking(std::string& text, const undo_text_runs* runs = nullptr);
     int step(int mode, bool rollback);
     void step_tree(int mode, bool left_tree, bool entered_tree);
     void step_print_table(int mode);

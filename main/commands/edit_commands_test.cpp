@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "main/commands/commands_test_support.h"
 #include "main/text/messages.h"
@@ -83,6 +85,131 @@ TEST(UndoDelta, LongTextsGiveTheFrontAndBackOfAByteComparison) {
             EXPECT_EQ(apply_undo_delta(from, d), to) << r.name;
         }
     }
+}
+
+// Bytes the caller knows alike at the front and the back are not compared,
+// and the delta is the one the whole comparison gives: known counts below,
+// at and beyond the true ones (beyond only as far as the bytes are alike),
+// and counts that would overlap.
+TEST(UndoDelta, KnownAlikeBytesGiveTheDeltaOfTheWholeComparison) {
+    std::string base;
+    for (int k = 0; base.size() < 12000; ++k) base += "<p>" + std::to_string(k * 7919 % 1000) + "</p>";
+    struct row {
+        const char* name;
+        std::size_t at, removed;
+        std::string inserted;
+    } rows[] = {
+        {"typed in the middle", 5000, 0, "X"},
+        {"typed at the start", 0, 0, "X"},
+        {"typed at the end", base.size(), 0, "X"},
+        {"replaced", 7000, 4, "abcdef"},
+        {"removed", 3000, 20, ""},
+        {"the same byte again", 6000, 0, std::string(1, base[6000])},
+        {"nothing changed", 100, 0, ""},
+    };
+    for (const row& r : rows) {
+        std::string target = base;
+        target.replace(r.at, r.removed, r.inserted);
+        for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{base, target}, {target, base}}) {
+            const undo_delta whole = make_undo_delta(from, to);
+            const std::size_t front_alike = std::min(r.at, whole.front);
+            const std::size_t back_alike = std::min(from.size() - r.at - r.removed, whole.back);
+            for (const auto& [front, back] : {std::pair<std::size_t, std::size_t>{0, 0},
+                                              {front_alike / 2, back_alike / 2},
+                                              {front_alike, back_alike},
+                                              {whole.front, whole.back},
+                                              {front_alike, 0},
+                                              {0, back_alike}}) {
+                const undo_delta d = make_undo_delta(from, to, front, back);
+                EXPECT_EQ(d.front, whole.front) << r.name << " " << front << "/" << back;
+                EXPECT_EQ(d.back, whole.back) << r.name << " " << front << "/" << back;
+                EXPECT_EQ(d.middle, whole.middle) << r.name;
+            }
+        }
+    }
+}
+
+// Texts filed with the runs they are made of (numbered pieces around the
+// typed bytes, as a keystroke tells them) file the same states as texts
+// filed without: every delta byte for byte, and undo and redo reach the
+// same texts. Runs the current text shares with the new one are taken as
+// alike; a text filed without runs, an undo and a redo leave none known.
+TEST(UndoHistory, TextsFiledWithTheirRunsFileTheSameStates) {
+    // A worksheet of numbered pieces; piece k may be typed into (it then
+    // becomes a new piece with a new number).
+    std::vector<std::pair<uint64_t, std::string>> pieces;
+    for (int k = 0; k < 40; ++k) pieces.emplace_back(uint64_t(k + 1), "<frame n=\"" + std::to_string(k) + "\">text</frame>");
+    uint64_t next_id = 100;
+    const auto text_of = [&](std::size_t typed_at, const std::string& typed, undo_text_runs& runs) {
+        std::string t;
+        runs = {};
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            if (k == typed_at) {
+                t += typed;
+                continue;
+            }
+            t += pieces[k].second;
+            (k < typed_at ? runs.front : runs.back).emplace_back(pieces[k].first, pieces[k].second.size());
+        }
+        return t;
+    };
+    undo_history with_runs, without;
+    std::vector<std::string> filed;
+    struct key {
+        std::size_t at;
+        const char* typed;
+    } keys[] = {{10, "<frame>a</frame>"}, {10, "<frame>ab</frame>"}, {10, "<frame>abc</frame>"},
+                {30, "<frame>x</frame>"}, {0, "<frame>y</frame>"},   {39, "<frame>z</frame>"},
+                {39, "<frame>zz</frame>"}, {20, "<frame n=\"20\">text</frame>"}};
+    undo_text_runs runs;
+    std::string seed = text_of(pieces.size(), "", runs);
+    with_runs.file(seed);
+    without.file(seed);
+    filed.push_back(seed);
+    for (const key& k : keys) {
+        std::string a = text_of(k.at, k.typed, runs), b = a;
+        filed.push_back(a);
+        with_runs.file_taking(a, runs);
+        without.file_taking(b);
+        ASSERT_NE(with_runs.newest_undo(), nullptr);
+        const undo_delta& x = *with_runs.newest_undo();
+        const undo_delta& y = *without.newest_undo();
+        EXPECT_EQ(x.front, y.front) << k.typed;
+        EXPECT_EQ(x.back, y.back) << k.typed;
+        EXPECT_EQ(x.middle, y.middle) << k.typed;
+        // The piece typed into is a piece of its own from now on.
+        pieces[k.at] = {++next_id, k.typed};
+    }
+    // The second key in piece 10 shares all the pieces around it with the
+    // first key's text.
+    EXPECT_EQ(with_runs.current_text(), without.current_text());
+    EXPECT_EQ(with_runs.held_bytes(), without.held_bytes());
+    for (std::size_t n = filed.size() - 1; n > 0; --n) {
+        with_runs.step_back();
+        without.step_back();
+        ASSERT_EQ(with_runs.current_text(), filed[n - 1]);
+        ASSERT_EQ(without.current_text(), filed[n - 1]);
+    }
+    for (std::size_t n = 1; n < filed.size(); ++n) {
+        with_runs.step_forward();
+        ASSERT_EQ(with_runs.current_text(), filed[n]);
+    }
+    // After a redo the current text's runs are not known: a text filed
+    // with runs compares the whole.
+    std::string again = text_of(5, "<frame>q</frame>", runs);
+    with_runs.file_taking(again, runs);
+    EXPECT_EQ(with_runs.last_known_alike(), (std::pair<std::size_t, std::size_t>{0, 0}));
+    std::string more = text_of(5, "<frame>qq</frame>", runs);
+    with_runs.file_taking(more, runs);
+    EXPECT_GT(with_runs.last_known_alike().first + with_runs.last_known_alike().second, 0u);
+    // Runs that do not fit the text are not taken.
+    undo_text_runs too_long;
+    too_long.front.emplace_back(1, 1u << 20);
+    std::string small = "<p>small</p>";
+    with_runs.file_taking(small, too_long);
+    EXPECT_EQ(with_runs.current_text(), "<p>small</p>");
+    EXPECT_EQ(apply_undo_delta(with_runs.current_text(), *with_runs.newest_undo()),
+              text_of(5, "<frame>qq</frame>", runs));
 }
 
 TEST(UndoHistory, KeepsTheNewestHundredAndStepsBothWays) {

@@ -30,14 +30,45 @@ std::size_t common_back(const char* a_end, const char* b_end, std::size_t n) {
     return i;
 }
 
+// The bytes two texts made of runs begin (end) with alike by their runs:
+// the runs both name alike from their start (their end).
+std::size_t runs_alike_front(const std::vector<std::pair<uint64_t, std::size_t>>& a,
+                             const std::vector<std::pair<uint64_t, std::size_t>>& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+        n += a[i].second;
+    return n;
+}
+
+std::size_t runs_alike_back(const std::vector<std::pair<uint64_t, std::size_t>>& a,
+                            const std::vector<std::pair<uint64_t, std::size_t>>& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i <= a.size() && i <= b.size() && a[a.size() - i] == b[b.size() - i]; ++i)
+        n += a[a.size() - i].second;
+    return n;
+}
+
+// Whether runs can describe a text of the size: their bytes fit in it.
+bool runs_fit(const undo_text_runs& runs, std::size_t size) {
+    std::size_t n = 0;
+    for (const auto* side : {&runs.front, &runs.back})
+        for (const auto& run : *side)
+            n += run.second;
+    return n <= size;
+}
+
 }  // namespace
 
-undo_delta make_undo_delta(std::string_view base, std::string_view target) {
+undo_delta make_undo_delta(std::string_view base, std::string_view target, std::size_t known_front,
+                           std::size_t known_back) {
     undo_delta d;
     const std::size_t limit = std::min(base.size(), target.size());
-    d.front = common_front(base.data(), target.data(), limit);
+    known_front = std::min(known_front, limit);
+    d.front = known_front + common_front(base.data() + known_front, target.data() + known_front, limit - known_front);
     const std::size_t rest = limit - d.front;
-    d.back = common_back(base.data() + base.size(), target.data() + target.size(), rest);
+    known_back = std::min(known_back, rest);
+    d.back = known_back + common_back(base.data() + base.size() - known_back, target.data() + target.size() - known_back,
+                                      rest - known_back);
     d.middle.assign(target.substr(d.front, target.size() - d.front - d.back));
     return d;
 }
@@ -54,18 +85,37 @@ std::string apply_undo_delta(std::string_view base, const undo_delta& delta) {
 void undo_history::file(std::string_view text) {
     file_delta(text);
     current_.assign(text);
+    runs_known_ = false;
 }
 
 void undo_history::file_taking(std::string& text) {
     file_delta(text);
     current_.swap(text);
     text.clear();
+    runs_known_ = false;
 }
 
-void undo_history::file_delta(std::string_view text) {
+void undo_history::file_taking(std::string& text, const undo_text_runs& runs) {
+    if (!runs_fit(runs, text.size())) {
+        file_taking(text);
+        return;
+    }
+    // The runs both texts share are the same bytes at their fronts and
+    // backs (the current text's runs fit in it, as checked at its filing).
+    const bool shared = runs_known_ && !current_.empty();
+    file_delta(text, shared ? runs_alike_front(current_runs_.front, runs.front) : 0,
+               shared ? runs_alike_back(current_runs_.back, runs.back) : 0);
+    current_.swap(text);
+    text.clear();
+    current_runs_ = runs;
+    runs_known_ = true;
+}
+
+void undo_history::file_delta(std::string_view text, std::size_t known_front, std::size_t known_back) {
     redo_.clear();
+    last_known_ = {known_front, known_back};
     if (!current_.empty()) {
-        undo_delta d = make_undo_delta(text, current_);
+        undo_delta d = make_undo_delta(text, current_, known_front, known_back);
         d.flags = flags_;
         undo_.push_back(std::move(d));
         while (undo_.size() > kUndoLimit)
@@ -94,11 +144,14 @@ void undo_history::step(std::deque<undo_delta>& from, std::deque<undo_delta>& to
 }
 
 void undo_history::step_back() {
-    if (!undo_.empty()) step(undo_, redo_, current_, flags_, previous_text());
+    if (undo_.empty()) return;
+    runs_known_ = false;
+    step(undo_, redo_, current_, flags_, previous_text());
 }
 
 void undo_history::step_forward() {
     if (redo_.empty()) return;
+    runs_known_ = false;
     step(redo_, undo_, current_, flags_, next_text());
     while (undo_.size() > kUndoLimit)
         undo_.pop_front();
@@ -113,12 +166,14 @@ void undo_history::replace_current(std::string_view text) {
         d = std::move(rebased);
     }
     current_.assign(text);
+    runs_known_ = false;
 }
 
 void undo_history::clear() {
     undo_.clear();
     redo_.clear();
     current_.clear();
+    runs_known_ = false;
 }
 
 std::size_t undo_history::held_bytes() const {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "main/commands/core/undo_recorder.h"
@@ -53,8 +54,20 @@ struct undo_delta {
     undo_state_flags flags;
 };
 
-// The delta that turns base into target.
-undo_delta make_undo_delta(std::string_view base, std::string_view target);
+// The delta that turns base into target. known_front and known_back, when
+// given, are counts of bytes the two texts are known to begin and end with
+// alike (the caller vouches for them): those are not compared, and the
+// delta is the same as without them.
+undo_delta make_undo_delta(std::string_view base, std::string_view target, std::size_t known_front = 0,
+                           std::size_t known_back = 0);
+
+// What a text is made of, as its maker knows it: runs of bytes at its front
+// and at its back, each named by a number that stands for those very bytes
+// wherever it appears (a run's number is never given to other bytes), in
+// the order of the text. The bytes between are not named.
+struct undo_text_runs {
+    std::vector<std::pair<uint64_t, std::size_t>> front, back;
+};
 // The text the delta gives over its base.
 std::string apply_undo_delta(std::string_view base, const undo_delta& delta);
 
@@ -79,9 +92,16 @@ class undo_history {
     // The same, taking the text's buffer (a keystroke's text, which its
     // maker has no use for afterwards): text is left empty.
     void file_taking(std::string& text);
+    // The same with the runs the text is made of: the bytes that it and the
+    // current text share by their runs are not compared (the delta filed is
+    // the same).
+    void file_taking(std::string& text, const undo_text_runs& runs);
     // The current text is replaced (no state is filed); the flags stay. Only
     // for a history without neighbours (the seed of a new history).
-    void set_current(std::string_view text) { current_.assign(text); }
+    void set_current(std::string_view text) {
+        current_.assign(text);
+        runs_known_ = false;
+    }
     // The current state is shown anew in another text (the worksheet view
     // rebuilt it): it becomes the current text and its two neighbours are
     // kept as their differences to it, so that both stay reachable as they
@@ -98,6 +118,12 @@ class undo_history {
     void step_back();
     void step_forward();
 
+    // The state undo enters next, as filed (none when the side is empty).
+    const undo_delta* newest_undo() const { return undo_.empty() ? nullptr : &undo_.back(); }
+    // The bytes the last filing took as alike by the texts' runs, at the
+    // front and at the back, without comparing them.
+    std::pair<std::size_t, std::size_t> last_known_alike() const { return last_known_; }
+
     // Both sides and the current text go; the current flags stay.
     void clear();
     // The bytes the history holds beyond the current text (the deltas'
@@ -107,11 +133,15 @@ class undo_history {
   private:
     // Files the current state against text (the delta) and clears the
     // flags and the redo side; the caller makes text current.
-    void file_delta(std::string_view text);
+    void file_delta(std::string_view text, std::size_t known_front = 0, std::size_t known_back = 0);
     static void step(std::deque<undo_delta>& from, std::deque<undo_delta>& to, std::string& current,
                      undo_state_flags& flags, std::string entered);
 
     std::string current_;
+    // The runs the current text is made of, when its filing told them.
+    undo_text_runs current_runs_;
+    bool runs_known_ = false;
+    std::pair<std::size_t, std::size_t> last_known_{0, 0};
     undo_state_flags flags_;
     std::deque<undo_delta> undo_;  // oldest first; each relative to the next, the newest to current_
     std::deque<undo_delta> redo_;  // the next state to redo last, likewise

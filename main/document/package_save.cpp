@@ -193,7 +193,10 @@ int CPrintDoc::WritePackageTree(bool silent) {
 
     std::string tree_text, own_records;
     if (m_xmlText) {
-        if (env.view && env.view->number_rewrite == 1) RewriteNumberOrSourceRuns(*m_xmlText, 1);
+        if (env.view && env.view->number_rewrite == 1) {
+            RewriteNumberOrSourceRuns(*m_xmlText, 1);
+            note_text_rewritten();
+        }
         const std::set<int32_t> ids = distinct_problem_ids(*m_xmlText);
         if (ids.empty()) {
             if (!silent) show(std::string(message_text(435)));

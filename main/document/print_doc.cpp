@@ -15,6 +15,7 @@ void CPrintDoc::show(const std::string& text) const {
 }
 
 int CPrintDoc::set_text(std::optional<std::string>& slot, std::string_view text) {
+    if (&slot == &m_xmlText) ++m_textSerial;
     if (text.size() > kDocumentTextLimit) {
         show(std::string(message_text(179)));
         return 0;

@@ -150,6 +150,13 @@ class CPrintDoc : public worksheet_doc_fields {
     // longer than 8,388,608 bytes, M0043 when no memory can be had.
     int SetXmlText(std::string_view text);
     int SetSaveXmlText(std::string_view text);
+    // A number that changes with every change of the document text: every
+    // store counts, and code that rewrites m_xmlText in place calls
+    // note_text_rewritten afterwards. Equal numbers (with the same buffer
+    // and size) mean the same text, so that a holder of a copy can tell
+    // that it still holds the document text without comparing the bytes.
+    uint64_t text_serial() const { return m_textSerial; }
+    void note_text_rewritten() { ++m_textSerial; }
     void ReleaseSaveXmlText();
 
     // Composes the document (mode: the view's display state, 1 single
@@ -211,6 +218,7 @@ class CPrintDoc : public worksheet_doc_fields {
     text_change m_internalChange;
     const char* m_internalData = nullptr;
     std::size_t m_internalSize = 0;
+    uint64_t m_textSerial = 0;
     bool ensure_block_index();
     int recompose_body(int mode, const varno_style& style, int32_t width);
 };

@@ -87,6 +87,7 @@ int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width)
     }
 
     PrepareNumberMarks(text, *this);
+    note_text_rewritten();
 
     // Stray and unknown "<" become escapes; the degree sign its composed
     // code. Both work on the UTF-8 text itself, which is rewritten only when
@@ -105,6 +106,7 @@ int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width)
                 return -1;
             }
             text = std::move(prepared);
+            note_text_rewritten();
         }
     }
 

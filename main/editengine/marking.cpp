@@ -1,5 +1,7 @@
 #include "main/editengine/marking.h"
 
+#include <atomic>
+
 #include <cstring>
 #include <new>
 #include <utility>
@@ -311,6 +313,9 @@ namespace {
 
 constexpr std::string_view kMarkingPieceStart = "<frame";
 
+// The numbers of the pieces restored, over every cache of the process.
+std::atomic<uint64_t> marking_piece_ids{0};
+
 // The position of the next "<frame" at or after pos, else the text's end.
 std::size_t next_marking_piece(std::string_view in, std::size_t pos) {
     if (pos >= in.size()) return in.size();
@@ -388,6 +393,7 @@ int mark_pieces(const fcmini_edit_ctx& c, std::string_view internal, restored_fr
             // The whole restore stops at a NUL.
             if (std::memchr(bytes.data(), '\0', bytes.size())) return 1;
             restored_frame_piece& piece = pieces.emplace_back();
+            piece.id = ++marking_piece_ids;
             piece.at = pos;
             piece.frame = piece_frame_id(bytes);
             std::string text;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/compose/text_change.h"
@@ -21,6 +22,9 @@ struct restored_frame_piece {
     std::size_t at = 0;    // where it stood in the form it was made from
     std::string restored;  // its restored text, without markers
     int32_t frame = -1;    // the frame id its start tag sets, -1 when it sets none
+    // A number of its own, given when it was restored and never given
+    // again: two pieces with the same number hold the same texts.
+    uint64_t id = 0;
     // Whether the restored text holds a range marker of its own (the
     // document's, not an edit's).
     bool holds_markers = false;
@@ -41,9 +45,12 @@ struct restored_frame_piece {
 // text), and no "<" of the pieces needs an escape; the marker strip then
 // finds nothing and the escape of unknown tags changes only what the typed
 // bytes (and the "<" before them) need.
+// With a plain span, the pieces the front and the back are made of, in the
+// order of the text: each piece's number and the bytes it gives.
 struct typed_span {
     bool plain = false;
     std::size_t front = 0, back = 0;
+    std::vector<std::pair<uint64_t, std::size_t>> front_pieces, back_pieces;
 };
 
 struct restored_frames {

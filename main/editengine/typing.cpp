@@ -384,6 +384,11 @@ typed_span typed_span_of(const std::vector<restored_frame_piece>& pieces, std::s
     }
     if (holds_range_marker(typed)) return span;
     span.plain = true;
+    span.front_pieces.reserve(first);
+    for (std::size_t k = 0; k < first; ++k) span.front_pieces.emplace_back(pieces[k].id, pieces[k].typed_clean.size());
+    span.back_pieces.reserve(pieces.size() - last - 1);
+    for (std::size_t k = last + 1; k < pieces.size(); ++k)
+        span.back_pieces.emplace_back(pieces[k].id, pieces[k].typed_clean.size());
     return span;
 }
 

@@ -50,7 +50,10 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
         // The restored text is the worksheet of the restored places and
         // print starts: the next paint finds them built and does not build
         // it again, and a later build writes each print head where it was.
-        if (doc_.m_xmlText) RestorePrintStarts(*doc_.m_xmlText, problems);
+        if (doc_.m_xmlText) {
+            RestorePrintStarts(*doc_.m_xmlText, problems);
+            doc_.note_text_rewritten();
+        }
         for (Mondai& m : problems.entries) m.doc_value_a = m.print_position;
         // Should the view still rebuild the worksheet from the restored
         // problems, that is the same state, shown anew.
@@ -87,11 +90,37 @@ int edit_wiring::compose_through_view(bool report) {
     // (when its serial says so): the conversion copies the frames the edit
     // left from it.
     view_.lend_internal_form(doc_.m_internalXml, doc_.internal_change().serial);
+    const uint64_t stored_serial = doc_.text_serial(), shown_serial = view_.document_text_serial();
     const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
     view_.lend_internal_form({}, 0);
     if (r != 0) return r;
     view_.hand_over_internal_form(doc_);
+    // The view took a copy of the document text (when nothing stored
+    // another text in either meanwhile).
+    if (doc_.text_serial() == stored_serial && view_.document_text_serial() == shown_serial + 1) note_texts_alike();
+    else alike_ = {};
     return 0;
+}
+
+void edit_wiring::note_texts_alike() {
+    const std::optional<std::string>& shown = view_.document_text();
+    alike_ = {};
+    if (!shown || !doc_.m_xmlText || doc_.m_xmlText->size() != shown->size()) return;
+    alike_ = {doc_.text_serial(), view_.document_text_serial(), doc_.m_xmlText->data(), doc_.m_xmlText->size(), true};
+}
+
+bool edit_wiring::holds_shown_text() {
+    const std::optional<std::string>& shown = view_.document_text();
+    if (!shown || !doc_.m_xmlText) return false;
+    // A keystroke finds the texts as the last composition left them: the
+    // view's copy of the document text is not compared again.
+    if (alike_.known && alike_.doc_serial == doc_.text_serial() && alike_.view_serial == view_.document_text_serial() &&
+        alike_.doc_data == doc_.m_xmlText->data() && alike_.size == doc_.m_xmlText->size() &&
+        alike_.size == shown->size())
+        return true;
+    if (*doc_.m_xmlText != *shown) return false;
+    note_texts_alike();
+    return true;
 }
 
 void edit_wiring::sync() {
@@ -100,7 +129,7 @@ void edit_wiring::sync() {
     if (flags_.select_all == 1 && (ctx_.anchor_rec.seg != select_anchor_ || ctx_.caret_rec.seg != select_caret_))
         flags_.select_all = 0;
     const std::optional<std::string>& shown = view_.document_text();
-    if (!shown || (doc_.m_xmlText && *doc_.m_xmlText == *shown)) return;
+    if (!shown || holds_shown_text()) return;
     const bool same_state = tree_restored_ && doc_.m_xmlText;
     tree_restored_ = false;
     // A worksheet the view rebuilt or replaced starts its history again;

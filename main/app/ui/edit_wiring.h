@@ -72,6 +72,10 @@ class edit_wiring {
     int compose_through_view(bool report);
     void take_text(std::string& text);
     void take_shown_form(const std::string& text);
+    // Whether the document holds the text the view shows, by the texts'
+    // serials when the two were last found alike, else by their bytes.
+    bool holds_shown_text();
+    void note_texts_alike();
 
     DummyView& view_;
     fcmini_ctx& ctx_;
@@ -87,6 +91,14 @@ class edit_wiring {
     bool tree_restored_ = false;
     // The selection Select All made; another one clears the select-all state.
     int select_anchor_ = -1, select_caret_ = -1;
+    // The document's and the view's texts when they were last alike: their
+    // serials, and the document text's buffer and size.
+    struct texts_alike {
+        uint64_t doc_serial = 0, view_serial = 0;
+        const char* doc_data = nullptr;
+        std::size_t size = 0;
+        bool known = false;
+    } alike_;
     TypingFormat own_format_;
     TypingFormat* typing_format_ = nullptr;
     std::function<void(std::string&, std::string&, float&)> font_source_;

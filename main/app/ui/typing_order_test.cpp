@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -469,7 +470,7 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
     const restored_frames& restored = doc.m_internalFrames.restored;
     std::vector<std::string> texts{w.text()};
     const std::size_t in_frame_before = restored.typed_in_frame;
-    int plain = 0;
+    int plain = 0, known_alike = 0;
     const auto key = [&](std::string_view name) {
         w.view().FlushTypedText();
         const std::string& t = w.text();
@@ -480,6 +481,20 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
         std::string escaped = t;
         EXPECT_EQ(EscapeUnknownTags(escaped), 0) << name;
         plain += restored.last_typed.plain ? 1 : 0;
+        // The state filed before the key is the one the whole comparison
+        // of the two texts gives, byte for byte, however much of them the
+        // history took as alike by the pieces they share.
+        const undo_history& history = w.frame().edit().commands().history();
+        const undo_delta whole = make_undo_delta(t, texts.back());
+        const undo_delta* filed = history.newest_undo();
+        EXPECT_NE(filed, nullptr) << name;
+        if (filed) {
+            EXPECT_EQ(filed->front, whole.front) << name;
+            EXPECT_EQ(filed->back, whole.back) << name;
+            EXPECT_EQ(filed->middle, whole.middle) << name;
+        }
+        const auto [front, back] = history.last_known_alike();
+        if (front + back > t.size() / 2) ++known_alike;
         texts.push_back(t);
     };
     const auto type_each = [&](const QString& keys, std::string_view name) {
@@ -502,6 +517,10 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
     // over the whole document), each with plain text around it.
     EXPECT_EQ(restored.typed_in_frame - in_frame_before, 6u);
     EXPECT_EQ(std::size_t(plain), restored.typed_in_frame - in_frame_before);
+    // Each key after the first in the same frame (b, c, & on page 10) finds
+    // the pieces around its frame filed with the text before ("<" is
+    // escaped, and its neighbours compare the whole).
+    EXPECT_GE(known_alike, 2);
     for (std::size_t k = keys; k > 0; --k) {
         w.frame().commands().execute(CMD_EDIT_UNDO);
         QApplication::processEvents();
@@ -512,4 +531,57 @@ TEST(TypingOrder, EachKeyStoresWhatTheWholeEscapeStoresAndUndoStepsThroughIt) {
         QApplication::processEvents();
         ASSERT_EQ(w.text(), texts[k]) << "redo of key " << k;
     }
+}
+
+// The keystroke's check that the document holds the text the view shows
+// takes the two as alike only while neither text changed since the last
+// composition took the view's copy: a text stored into the document
+// without a composition, or the document text rewritten in place, is
+// found at the next key and given up for the view's, as the comparison of
+// the bytes finds it; texts left alike keep the history going.
+TEST(TypingOrder, TheNextKeyFindsADocumentTextStoredOrRewrittenSinceTheComposition) {
+    opened_sheet w(kExtraProblems);
+    CPrintDoc& doc = w.frame().edit().document();
+    const CEditCommands& commands = w.frame().edit().commands();
+    const int part = w.part_on_page(10);
+    ASSERT_GT(part, 0);
+    click_on(w, w.char_of_part(part, 24));
+    const auto key = [&](char c) {
+        QTest::keyClick(&w.view(), c);
+        w.view().FlushTypedText();
+    };
+    key('a');
+    key('b');
+    ASSERT_GE(commands.history().undo_count(), 2u);
+    ASSERT_EQ(*doc.m_xmlText, w.text());
+    struct row {
+        const char* name;
+        std::function<void(std::string&)> change;
+    } rows[] = {
+        {"stored without a composition", [&](std::string& shown) { doc.SetXmlText(shown + "<!-- stored -->"); }},
+        {"rewritten in place", [&](std::string& shown) {
+             (void)shown;
+             std::string& text = *doc.m_xmlText;
+             const std::size_t at = text.rfind("</fctext>");
+             ASSERT_NE(at, std::string::npos);
+             text[at + 2] = 'F';
+             doc.note_text_rewritten();
+         }},
+    };
+    for (const row& r : rows) {
+        std::string shown = w.text();
+        r.change(shown);
+        ASSERT_NE(*doc.m_xmlText, w.text()) << r.name;
+        key('c');
+        // The view's text was taken (its history begun again) and the key
+        // typed into it.
+        EXPECT_EQ(*doc.m_xmlText, w.text()) << r.name;
+        EXPECT_EQ(w.text().find("<!-- stored -->"), std::string::npos) << r.name;
+        EXPECT_EQ(w.text().find("</Fctext>"), std::string::npos) << r.name;
+        EXPECT_EQ(commands.history().undo_count(), 1u) << r.name;
+    }
+    // Alike texts keep the history: two more keys, two more states.
+    key('d');
+    key('e');
+    EXPECT_EQ(commands.history().undo_count(), 3u);
 }

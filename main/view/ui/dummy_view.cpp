@@ -370,6 +370,7 @@ int DummyView::store_document(const std::string& text, bool report) {
     // the text held becomes the previous one.
     std::optional<std::string> previous(std::in_place, text);
     previous.swap(m_xmlText);
+    ++m_xmlTextSerial;
     const bool frames_known = m_xmlFramesKnown;
     m_xmlFramesKnown = false;
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
@@ -396,6 +397,7 @@ int DummyView::store_document(const std::string& text, bool report) {
         m_storedContentsOnly = false;
         if (report) ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
+        ++m_xmlTextSerial;
         m_xmlFramesKnown = m_storedScanned = false;
         if (previous) compose_current(kind, style);
         return report ? -1 : code;
@@ -497,6 +499,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
     if (built) {
         const std::optional<std::string> previous = m_xmlText;
         m_xmlText = out;
+        ++m_xmlTextSerial;
         m_xmlFramesKnown = m_storedScanned = false;
         m_ctx.full_recompose = 1;
         const int32_t shown = m_shownKind;
@@ -504,6 +507,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         if (compose_current(kind, style) < 0) {
             ShowMessage(kind == 3 ? 289 : 115, MSG_OK, {}, -1, true);
             m_xmlText = previous;
+            ++m_xmlTextSerial;
             m_xmlFramesKnown = m_storedScanned = false;
             m_shownKind = shown;
             if (previous) compose_current(shown == 3 ? 3 : kind, shown == 3 ? m_answerStyle : m_style);

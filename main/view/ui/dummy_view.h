@@ -75,6 +75,9 @@ class DummyView : public BaseView {
     // text could not be composed at all).
     int StoreDocumentForCommand(const std::string& text);
     const std::optional<std::string>& document_text() const { return m_xmlText; }
+    // A number that changes with every text the view takes, so that a
+    // holder of a copy of document_text() can tell it is still the same.
+    uint64_t document_text_serial() const { return m_xmlTextSerial; }
     // The internal form the last composition composed (of document_text()),
     // until it is handed over.
     const std::string& internal_form() const { return m_internalXml; }
@@ -568,6 +571,7 @@ class DummyView : public BaseView {
 
     // The document.
     std::optional<std::string> m_xmlText;
+    uint64_t m_xmlTextSerial = 0;
     std::string m_internalXml;
     int_xml_frame_cache m_internalFrames;
     // The frames of m_xmlText when known (the marking of a store found
