@@ -327,12 +327,8 @@ int install_run::convert_all(std::string& msg) const {
 
 int install_run::copy_tables_of(database_rows& rows, std::size_t i, std::string& msg) const {
     const PackageRecord& p = req_.ticked[i];
-    const fs::path book = book_work_folder(extraction_, p.book_id);
-    for (db_table t : kProblemTables)
-        if (copy_table(rows, t, book, p.book_id + ".db", staging_of(i), kStagingDatabase, msg, p.book_id,
-                       p.edition) != 0)
-            return -1;
-    return 0;
+    return copy_tables_to_scratch(rows, kProblemTables, book_work_folder(extraction_, p.book_id), p.book_id + ".db",
+                                  staging_of(i), kStagingDatabase, msg, p.book_id, p.edition);
 }
 
 // Once the last package's databases are unpacked (the others' are checked
