@@ -120,14 +120,34 @@ public:
         }
     }
 
-    // Asks the work to stop after what it is doing and waits for it.
-    void stop() {
+    // Asks the work to stop after what it is doing and waits for it,
+    // calling pump now and then meanwhile.
+    void stop(const std::function<void()>& pump = {}) {
         stopping_ = true;
-        if (thread_.joinable()) thread_.join();
+        if (!thread_.joinable()) return;
+        {
+            std::unique_lock lock(m_);
+            while (!finished_) {
+                changed_.wait_for(lock, std::chrono::milliseconds(50));
+                if (pump && !finished_) {
+                    lock.unlock();
+                    pump();
+                    lock.lock();
+                }
+            }
+        }
+        thread_.join();
     }
 
 private:
     void work() {
+        work_stages();
+        std::lock_guard lock(m_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+
+    void work_stages() {
         std::string msg;
         stage at = CHECKED;
         std::size_t package_at = 0;
@@ -167,6 +187,7 @@ private:
     std::mutex m_;
     std::condition_variable changed_;
     int done_ = 0, failed_ = 0;
+    bool finished_ = false;
     std::size_t copied_ = 0, failed_package_ = 0;
     std::string failure_;
     std::exception_ptr escaped_;
@@ -600,7 +621,7 @@ int install_run::run() {
                     place_books() == 0 && enter(INSTALL_SWITCH) && switch_database() == 0;
     // The staging work is over (or of no more use) before the extraction
     // folder goes.
-    worker_.stop();
+    worker_.stop(cb_.pump);
     if (!ok) {
         // An update not committed is rolled back with its connection.
         if (update_db_) sql_rollback(update_db_.get());
