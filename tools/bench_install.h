@@ -3,6 +3,7 @@
 // through the installation engine, as the manager page runs it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -29,10 +30,18 @@ inline std::filesystem::path bench_generated_package(const std::string& id, int 
     return out;
 }
 
+// Where an install's time went, in seconds of the installing thread's wall
+// time: unpacking the package, the staging database's conversion and the
+// tables copied into it (with the base-book check), and the rest.
+struct install_split {
+    double unpack = 0, tables = 0, rest = 0;
+};
+
 // Installs the package into root, emptied first, with or without SQLite's
-// integrity checks of its databases. True when it installed.
+// integrity checks of its databases. True when it installed; the split,
+// when given, receives each phase's time.
 inline bool bench_install_fresh(const std::filesystem::path& package, const std::filesystem::path& root,
-                                bool check_integrity = true) {
+                                bool check_integrity = true, install_split* split = nullptr) {
     DeleteFolderRecursive(root);
     std::filesystem::create_directories(data_folder_of(root));
     sql_close_idle_connections();
@@ -48,5 +57,33 @@ inline bool bench_install_fresh(const std::filesystem::path& package, const std:
     r.work = root / "Temp" / "0001";
     r.check_integrity = check_integrity;
     manage_result result;
-    return OnInstall(r, {}, result) == 0;
+    manage_callbacks cb;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point start = clock::now();
+    clock::time_point at = start;
+    double* into = nullptr;
+    install_split times;
+    // Each phase's time goes to the part of the split it belongs to.
+    auto lap = [&](double* next) {
+        const clock::time_point now = clock::now();
+        if (into) *into += std::chrono::duration<double>(now - at).count();
+        at = now;
+        into = next;
+    };
+    if (split)
+        cb.phase = [&](install_phase p) {
+            lap(p == INSTALL_UNPACK ? &times.unpack
+                : p == INSTALL_CONVERT || p == INSTALL_BASE_CHECK || p == INSTALL_TABLES ? &times.tables
+                                                                                          : &times.rest);
+            return true;
+        };
+    const bool ok = OnInstall(r, cb, result) == 0;
+    if (split) {
+        lap(nullptr);
+        // Before the first phase (the refusals, the lock, the work folders).
+        times.rest += std::chrono::duration<double>(clock::now() - start).count() - times.unpack - times.tables -
+                      times.rest;
+        *split = times;
+    }
+    return ok;
 }

@@ -3,7 +3,8 @@
 // lookups on the installed database are book_lookup_bench); each with
 // SQLite's integrity checks of the package's databases and of the new
 // system database, and without them (argument 0), to weigh what the checks
-// cost.
+// cost. The counters split each install's time into unpacking, the
+// staging database's tables, and the rest.
 #include <benchmark/benchmark.h>
 
 #include "tools/bench_install.h"
@@ -14,13 +15,23 @@ void install_each(benchmark::State& state, const std::filesystem::path& package,
     const bool checks = state.range(0) != 0;
     state.SetLabel(checks ? "with integrity checks" : "without integrity checks");
     if (package.empty()) return state.SkipWithError("no package");
+    install_split sum;
     for (auto _ : state) {
         // The fresh data root is made outside the timing.
         state.PauseTiming();
         DeleteFolderRecursive(kBenchWork / root);
         state.ResumeTiming();
-        if (!bench_install_fresh(package, kBenchWork / root, checks)) return state.SkipWithError("install failed");
+        install_split split;
+        if (!bench_install_fresh(package, kBenchWork / root, checks, &split))
+            return state.SkipWithError("install failed");
+        sum.unpack += split.unpack;
+        sum.tables += split.tables;
+        sum.rest += split.rest;
     }
+    // The installing thread's time by phase, per install.
+    state.counters["unpack_s"] = sum.unpack / double(state.iterations());
+    state.counters["tables_s"] = sum.tables / double(state.iterations());
+    state.counters["rest_s"] = sum.rest / double(state.iterations());
 }
 
 void BM_InstallSampleBook(benchmark::State& state) {

@@ -1,7 +1,14 @@
 #include "main/database/book_install.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "main/database/book_files.h"
 #include "main/database/book_paths.h"
@@ -58,6 +65,135 @@ private:
     int pos_ = 0;
 };
 
+// The staging database's work that needs only the unpacked databases, done
+// on a thread of its own while the rest of the last package's files are
+// unpacked: that package's databases checked, the staging databases
+// converted, and every package's tables copied into its staging database.
+// It touches nothing outside the extraction folder, and the install takes
+// its outcome stage by stage at the phases where it did that work itself,
+// so that messages, progress and failures come as they did.
+class staging_worker {
+public:
+    enum stage : int { CHECKED = 1, CONVERTED, COPIED };
+    // The work of each stage: 0, or -1 with a message. `copy` is called per
+    // package in the ticked order.
+    struct jobs {
+        std::function<int(std::string&)> check, convert;
+        std::function<int(std::size_t, std::string&)> copy;
+        std::size_t packages = 0;
+    };
+
+    ~staging_worker() { stop(); }
+
+    // Starts the work; false when no thread is to be had (the install then
+    // does the work itself).
+    bool start(jobs j) {
+        jobs_ = std::move(j);
+        try {
+            thread_ = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+    bool started() const { return thread_.joinable(); }
+
+    // Waits (calling pump now and then) until the stage, or package i's
+    // tables for COPIED, is done or has failed: 0, or -1 with its message.
+    int wait(stage s, std::size_t package, const std::function<void()>& pump, std::string& msg) {
+        std::unique_lock lock(m_);
+        for (;;) {
+            if (failed_ == s && (s != COPIED || failed_package_ == package)) {
+                // What escaped the work escapes the install, as it would
+                // have on this thread.
+                if (escaped_) std::rethrow_exception(escaped_);
+                msg = failure_;
+                return -1;
+            }
+            if (done_ >= s || (s == COPIED && copied_ > package)) return 0;
+            changed_.wait_for(lock, std::chrono::milliseconds(50));
+            if (pump) {
+                lock.unlock();
+                pump();
+                lock.lock();
+            }
+        }
+    }
+
+    // Asks the work to stop after what it is doing and waits for it,
+    // calling pump now and then meanwhile.
+    void stop(const std::function<void()>& pump = {}) {
+        stopping_ = true;
+        if (!thread_.joinable()) return;
+        {
+            std::unique_lock lock(m_);
+            while (!finished_) {
+                changed_.wait_for(lock, std::chrono::milliseconds(50));
+                if (pump && !finished_) {
+                    lock.unlock();
+                    pump();
+                    lock.lock();
+                }
+            }
+        }
+        thread_.join();
+    }
+
+private:
+    void work() {
+        work_stages();
+        std::lock_guard lock(m_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+
+    void work_stages() {
+        std::string msg;
+        stage at = CHECKED;
+        std::size_t package_at = 0;
+        auto finish = [&](stage s, int r, std::size_t package = 0) {
+            std::lock_guard lock(m_);
+            if (r != 0) {
+                failed_ = s;
+                failed_package_ = package;
+                failure_ = msg;
+            } else if (s == COPIED) {
+                copied_ = package + 1;
+                if (copied_ == jobs_.packages) done_ = COPIED;
+            } else {
+                done_ = s;
+            }
+            changed_.notify_all();
+            return r == 0 && !stopping_;
+        };
+        try {
+            if (!finish(CHECKED, jobs_.check(msg))) return;
+            at = CONVERTED;
+            if (!finish(CONVERTED, jobs_.convert(msg))) return;
+            at = COPIED;
+            for (; package_at < jobs_.packages; ++package_at)
+                if (!finish(COPIED, jobs_.copy(package_at, msg), package_at)) return;
+        } catch (...) {
+            std::lock_guard lock(m_);
+            escaped_ = std::current_exception();
+            failed_ = at;
+            failed_package_ = package_at;
+            changed_.notify_all();
+        }
+    }
+
+    jobs jobs_;
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    int done_ = 0, failed_ = 0;
+    bool finished_ = false;
+    std::size_t copied_ = 0, failed_package_ = 0;
+    std::string failure_;
+    std::exception_ptr escaped_;
+    std::atomic<bool> stopping_{false};
+};
+
 class install_run {
 public:
     install_run(const install_request& req, const manage_callbacks& cb, manage_result& result)
@@ -112,6 +248,11 @@ private:
     int carry_teacher_tables();
 
     int prepare_folders();
+    // The work of the staging worker's stages, done by it or by the install.
+    int check_package(std::size_t i, std::string& msg) const;
+    int convert_all(std::string& msg) const;
+    int copy_tables_of(database_rows& rows, std::size_t i, std::string& msg) const;
+    void start_staging_worker();
     int unpack_all();
     int convert_staging();
     int check_base_books();
@@ -130,6 +271,10 @@ private:
     fs::path temp_, extraction_, data_;
     database_rows rows_;
     bool disk_full_ = false;
+    // The worker's own rows, apart from those of the installing thread (and
+    // declared before it, so that they outlive its thread).
+    database_rows worker_rows_;
+    staging_worker worker_;
     // The update's open transaction on the system database.
     sql_db update_db_;
     std::vector<removed_problem> removed_;
@@ -191,6 +336,33 @@ int install_run::prepare_folders() {
     return 0;
 }
 
+int install_run::check_package(std::size_t i, std::string& msg) const {
+    return check_unpacked_package(extraction_, req_.ticked[i].book_id, msg, req_.check_integrity);
+}
+
+int install_run::convert_all(std::string& msg) const {
+    for (std::size_t i = 0; i < (full() ? 1 : req_.ticked.size()); ++i)
+        if (run_database_convert(staging_of(i) / kStagingDatabase, msg) != 1) return -1;
+    return 0;
+}
+
+int install_run::copy_tables_of(database_rows& rows, std::size_t i, std::string& msg) const {
+    const PackageRecord& p = req_.ticked[i];
+    return copy_tables_to_scratch(rows, kProblemTables, book_work_folder(extraction_, p.book_id), p.book_id + ".db",
+                                  staging_of(i), kStagingDatabase, msg, p.book_id, p.edition);
+}
+
+// Once the last package's databases are unpacked (the others' are checked
+// already), the staging work goes on beside the unpacking of its files.
+void install_run::start_staging_worker() {
+    staging_worker::jobs j;
+    j.check = [this](std::string& msg) { return check_package(req_.ticked.size() - 1, msg); };
+    j.convert = [this](std::string& msg) { return convert_all(msg); };
+    j.copy = [this](std::size_t i, std::string& msg) { return copy_tables_of(worker_rows_, i, msg); };
+    j.packages = req_.ticked.size();
+    worker_.start(std::move(j));
+}
+
 int install_run::unpack_all() {
     bar_.set(kUnpackStart);
     for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
@@ -199,11 +371,17 @@ int install_run::unpack_all() {
         status(prefix(i, kOpening));
         unpack_outcome out;
         std::string msg;
-        if (unpack_package(req_.paths[i], p, temp_, extraction_, [&] { pump(); }, out, msg) != 0) {
+        const bool last = i + 1 == req_.ticked.size();
+        if (unpack_package(req_.paths[i], p, extraction_, [&] { pump(); }, out, msg,
+                           last && req_.staging_beside_unpacking
+                               ? std::function<void()>([this] { start_staging_worker(); })
+                                : std::function<void()>()) != 0) {
             disk_full_ = out.disk_full;
             return fail(msg);
         }
-        if (check_unpacked_package(extraction_, p.book_id, msg, req_.check_integrity) != 0) return fail(msg);
+        if ((worker_.started() && last ? worker_.wait(staging_worker::CHECKED, 0, cb_.pump, msg)
+                                       : check_package(i, msg)) != 0)
+            return fail(msg);
         pump();
     }
     bar_.set(kUnpackEnd);
@@ -212,12 +390,10 @@ int install_run::unpack_all() {
 }
 
 int install_run::convert_staging() {
-    for (std::size_t i = 0; i < (full() ? 1 : req_.ticked.size()); ++i) {
-        std::string msg;
-        if (run_database_convert(staging_of(i) / kStagingDatabase, msg) != 1) {
-            show(table_message(195));
-            return fail(msg);
-        }
+    std::string msg;
+    if ((worker_.started() ? worker_.wait(staging_worker::CONVERTED, 0, cb_.pump, msg) : convert_all(msg)) != 0) {
+        show(table_message(195));
+        return fail(msg);
     }
     return 0;
 }
@@ -241,17 +417,13 @@ int install_run::check_base_books() {
 
 int install_run::copy_package_tables() {
     for (std::size_t i = 0; i < req_.ticked.size(); ++i) {
-        const PackageRecord& p = req_.ticked[i];
         bar_.advance(kTablesEnd - kBaseEnd, req_.ticked.size(), kTablesEnd);
         status(prefix(i, title_of(i) + kApplying));
-        const fs::path book = book_work_folder(extraction_, p.book_id);
-        for (db_table t : kProblemTables) {
-            std::string msg;
-            if (copy_table(rows_, t, book, p.book_id + ".db", staging_of(i), kStagingDatabase, msg, p.book_id,
-                           p.edition) != 0) {
-                if (msg == message_text_of(81)) show(table_message(81));
-                return table_failure(msg);
-            }
+        std::string msg;
+        if ((worker_.started() ? worker_.wait(staging_worker::COPIED, i, cb_.pump, msg)
+                               : copy_tables_of(rows_, i, msg)) != 0) {
+            if (msg == message_text_of(81)) show(table_message(81));
+            return table_failure(msg);
         }
         pump();
     }
@@ -447,6 +619,9 @@ int install_run::run() {
                     enter(INSTALL_BACKUP) && back_up() == 0 && enter(INSTALL_MERGE) &&
                     (full() ? merge_full() : merge_update()) == 0 && enter(INSTALL_BOOK_FILES) &&
                     place_books() == 0 && enter(INSTALL_SWITCH) && switch_database() == 0;
+    // The staging work is over (or of no more use) before the extraction
+    // folder goes.
+    worker_.stop(cb_.pump);
     if (!ok) {
         // An update not committed is rolled back with its connection.
         if (update_db_) sql_rollback(update_db_.get());

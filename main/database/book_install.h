@@ -6,7 +6,8 @@
 // end. Every package is unpacked into the extraction folder {work}/Temp/data
 // and checked; the first ticked package's template database becomes the
 // staging database, is brought to the program's schema, and receives the
-// tables of every package; the system database is backed up. Then, for full
+// tables of every package (work that goes on beside the unpacking of the
+// last package's files); the system database is backed up. Then, for full
 // books, the installed books and the teacher's own tables (issue history,
 // favourites, print heads, own problems and their keys, the title
 // conversion) join the staging database; for an update, its problems are
@@ -44,6 +45,11 @@ struct install_request {
     // finished system database; off only where the install's benchmark
     // measures what the checks cost.
     bool check_integrity = true;
+    // The last package's databases are checked, the staging databases
+    // converted and the packages' tables copied on a thread of their own
+    // while the rest of its files are unpacked; off, the installing thread
+    // does that work in turn (what each leaves is the same).
+    bool staging_beside_unpacking = true;
 };
 
 // The request's rows from the listed packages and their check marks (row

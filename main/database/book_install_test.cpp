@@ -60,6 +60,7 @@ struct install : ::testing::Test {
     std::vector<int> positions;
     manage_callbacks cb;
     manage_result result;
+    bool beside = true;  // the request's staging_beside_unpacking
 
     void SetUp() override {
         use_built_catalogue();
@@ -79,6 +80,7 @@ struct install : ::testing::Test {
         }
         r.root = root;
         r.work = work;
+        r.staging_beside_unpacking = beside;
         shown.clear();
         phases.clear();
         positions.clear();
@@ -140,6 +142,76 @@ TEST_F(install, TheSampleBookInstallsOnFirstStart) {
     EXPECT_EQ(edition_label(l.installed[0]), " 2012 年 04 月版");
     BuildNewPackageList(l);
     EXPECT_EQ(list_new_packages(l, 2.1), 224);
+}
+
+// The staging work done beside the unpacking of the last package's files
+// leaves what the installing thread leaves doing it in turn: every file
+// below the data root, every row of the system database, the messages, the
+// phases, the progress and the failure's account, for first installs, an
+// install of two books over the teacher's data, an update, and packages
+// that fail (an incomplete database, a damaged one beside a sound book,
+// problem files that do not read).
+TEST_F(install, TheStagingWorkBesideTheUnpackingLeavesWhatItLeavesInTurn) {
+    const fs::path generated = package(generated_vnpkg_book("01000002", 120), "generated");
+    const fs::path second = package(generated_vnpkg_book("01000003", 40), "second");
+    const fs::path update = package(generated_update("01000003"), "update");
+    const fs::path newer = package(newer_sample_book(), "newer");
+    const fs::path damaged = package(generated_vnpkg_book("01000004", 3), "damaged", VNPKG_DAMAGED_BOOK_PAGE);
+    const fs::path lacking = package(generated_vnpkg_book("01000005", 3), "lacking", VNPKG_MISSING_TABLE);
+    const fs::path shuffled = package(generated_vnpkg_book("01000007", 3), "shuffled", VNPKG_DAMAGED_PROBLEMS);
+    // Each case: the installs in turn; the teacher's rows join after the first.
+    using installs = std::vector<std::vector<fs::path>>;
+    const std::vector<installs> cases = {
+        {{generated}},  {{kSamplePackage}, {newer, generated}}, {{second}, {update}}, {{lacking}},
+        {{shuffled}}, {{second, damaged}},
+    };
+    auto outcome = [&](const installs& c, bool on, const std::string& name) {
+        sql_close_idle_connections();
+        root = dir.root / name;
+        data = data_folder_of(root);
+        work = root / "Temp" / "0042";
+        live = data / kSystemDatabase;
+        fs::remove_all(root);
+        fs::create_directories(data);
+        beside = on;
+        std::string out;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            out += "install " + std::to_string(run(c[i])) + " shown";
+            for (int n : shown)
+                out += " " + std::to_string(n);
+            out += " phases";
+            for (install_phase p : phases)
+                out += std::string(" ") + install_phase_name(p);
+            out += " bar";
+            for (int p : positions)
+                out += " " + std::to_string(p);
+            out += " books " + result.selected_books + " detail " + result.detail + "\n";
+            if (i == 0 && c.size() > 1 && fs::exists(live)) {
+                sql_db db;
+                EXPECT_EQ(sql_open(db, live, SQL_OPEN_READWRITE), SQLITE_OK);
+                add_teacher_rows(db.get());
+            }
+            sql_close_idle_connections();
+        }
+        for (const std::string& line : tree_digest(root))
+            out += line + "\n";
+        out += database_dump(live);
+        // The account of a failure names the root it ran in.
+        for (std::size_t at; (at = out.find(root.string())) != std::string::npos;)
+            out.replace(at, root.string().size(), "{root}");
+        return out;
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string in_turn = outcome(cases[i], false, "in_turn");
+        const std::string alongside = outcome(cases[i], true, "beside");
+        EXPECT_EQ(alongside, in_turn);
+        EXPECT_NE(in_turn.find("install "), std::string::npos);
+    }
+    root = dir.root / "root";
+    data = data_folder_of(root);
+    work = root / "Temp" / "0042";
+    live = data / kSystemDatabase;
 }
 
 TEST_F(install, TheTeachersRowsSurviveAFullInstall) {

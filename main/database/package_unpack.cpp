@@ -22,47 +22,6 @@ bool full_disk(int e) {
     return e == ENOSPC || e == EDQUOT;
 }
 
-struct package_unpack_fd_closer {
-    int fd;
-    ~package_unpack_fd_closer() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Copies the archive's bytes out of the package file.
-int copy_archive(const fs::path& package, const package_layout& at, const fs::path& zip, bool& disk_full,
-                 std::string& msg) {
-    package_unpack_fd_closer in{::open(package.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) {
-        msg = errno_text("Can't open the package", package, errno);
-        return -1;
-    }
-    package_unpack_fd_closer out{::open(zip.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (out.fd < 0) {
-        disk_full = full_disk(errno);
-        msg = errno_text("Can't write", zip, errno);
-        return -1;
-    }
-    std::string buf(1 << 20, '\0');
-    uint64_t done = 0;
-    while (done < at.archive_size) {
-        const std::size_t want = std::size_t(std::min<uint64_t>(buf.size(), at.archive_size - done));
-        const ssize_t n = ::pread(in.fd, buf.data(), want, off_t(at.archive_offset + done));
-        if (n <= 0) {
-            msg = "The package \"" + package.string() + "\" is cut short";
-            return -1;
-        }
-        std::string ignored;
-        if (write_fd(out.fd, std::string_view(buf.data(), std::size_t(n)), ignored) != 0) {
-            disk_full = full_disk(errno);
-            msg = errno_text("Can't write", zip, errno);
-            return -1;
-        }
-        done += uint64_t(n);
-    }
-    return 0;
-}
-
 const char* const kNineTables[] = {"CategoryInfo", "GradeInfo",   "TypeInfo", "BookInfo",      "QuestInfo",
                                    "ItemInfo",     "CategoryKeyTypeBSInfo", "KeyInfo", "QuestKeyBSInfo"};
 
@@ -80,6 +39,12 @@ int unpack_with_package_rules(const fs::path& archive, const fs::path& folder, c
                               const std::function<void()>& pump, bool& disk_full, std::string& msg, int threads) {
     zip_extract_options o;
     o.threads = threads;
+    return unpack_with_package_rules(archive, folder, prefix, pump, disk_full, msg, o);
+}
+
+int unpack_with_package_rules(const fs::path& archive, const fs::path& folder, const std::string& prefix,
+                              const std::function<void()>& pump, bool& disk_full, std::string& msg,
+                              zip_extract_options& o) {
     o.backslash_as_slash = true;
     o.required_prefix = prefix;
     o.max_entries = kMaxPackageEntries;
@@ -94,9 +59,9 @@ int unpack_with_package_rules(const fs::path& archive, const fs::path& folder, c
     return n;
 }
 
-int unpack_package(const fs::path& package, const PackageRecord& record, const fs::path& temp,
-                   const fs::path& extraction, const std::function<void()>& pump, unpack_outcome& out,
-                   std::string& msg) {
+int unpack_package(const fs::path& package, const PackageRecord& record, const fs::path& extraction,
+                   const std::function<void()>& pump, unpack_outcome& out, std::string& msg,
+                   const std::function<void()>& databases_ready) {
     out = {};
     PackageRecord now;
     package_layout at;
@@ -113,20 +78,23 @@ int unpack_package(const fs::path& package, const PackageRecord& record, const f
         msg = "The archive of \"" + package.string() + "\" is larger than a package may be";
         return -1;
     }
-    const fs::path zip = temp / (record.book_id + ".zip");
-    if (!path_inside(temp, zip)) {
-        msg = "The archive copy would leave the work folder";
+    if (at.archive_size == 0) {
+        msg = "The package \"" + package.string() + "\" is cut short";
         return -1;
     }
-    const int copied = copy_archive(package, at, zip, out.disk_full, msg);
-    int n = -1;
-    // The work folder goes when the install fails, so its files may be
-    // written by several threads.
-    if (copied == 0)
-        n = unpack_with_package_rules(zip, extraction, record.book_id + "/", pump, out.disk_full, msg,
-                                      kUnpackThreads);
-    std::error_code ec;
-    fs::remove(zip, ec);
+    // The archive is read where it lies in the package file. The work
+    // folder goes when the install fails, so its files may be written by
+    // several threads.
+    zip_extract_options o;
+    o.offset = at.archive_offset;
+    o.length = at.archive_size;
+    o.threads = kUnpackThreads;
+    if (databases_ready) {
+        o.ahead = {record.book_id + "/" + kStagingDatabase,
+                   record.book_id + "/" + record.book_id + "/" + record.book_id + ".db"};
+        o.ahead_done = databases_ready;
+    }
+    const int n = unpack_with_package_rules(package, extraction, record.book_id + "/", pump, out.disk_full, msg, o);
     if (n < 0) return -1;
     if (n == 0) {
         msg = "The archive of \"" + package.string() + "\" holds no entries";

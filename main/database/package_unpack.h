@@ -1,9 +1,9 @@
 // Unpacking a ticked package into the installation's extraction folder and
-// checking what it brought. The archive is copied out of the package file
-// into {work}/Temp/{id}.zip, unpacked below the extraction folder with every
+// checking what it brought. The archive is read where it lies in the
+// package file and unpacked below the extraction folder with every
 // entry name checked ("\" read as "/"; no absolute name, drive letter, "..",
 // empty part, link or device; every name below "{id}/"; entry count and
-// total size capped far above a real book) and the copy deleted. The
+// total size capped far above a real book). The
 // unpacked tree must hold the template database {id}/varnoSystemTemp.db and
 // the book's database {id}/{id}/{id}.db, which is opened read-only and must
 // have the nine problem tables, no trigger or view, and name only books of
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "main/database/package_header.h"
+#include "main/zip/zip_archive.h"
 
 constexpr uint64_t kMaxPackageEntries = 4000000;
 constexpr uint64_t kMaxPackageBytes = uint64_t(32) << 30;
@@ -33,11 +34,14 @@ struct unpack_outcome {
 };
 
 // Unpacks the package of the record (its header read again and compared)
-// below the extraction folder; temp is {work}/Temp. pump is called every 500
-// entries. 0, or -1 with a message.
-int unpack_package(const std::filesystem::path& package, const PackageRecord& record, const std::filesystem::path& temp,
+// below the extraction folder, reading the archive where it lies in the
+// package file. pump is called every 500 entries. databases_ready, when
+// given, is called (on this thread) once the package's two databases are
+// written, before its other files, unless writing them ahead failed. 0, or
+// -1 with a message.
+int unpack_package(const std::filesystem::path& package, const PackageRecord& record,
                    const std::filesystem::path& extraction, const std::function<void()>& pump, unpack_outcome& out,
-                   std::string& msg);
+                   std::string& msg, const std::function<void()>& databases_ready = {});
 
 // Checks an unpacked package's databases. With `thorough` false only the
 // book's database gets SQLite's quicker check, which misses an index out of
@@ -52,3 +56,9 @@ int check_unpacked_package(const std::filesystem::path& extraction, const std::s
 int unpack_with_package_rules(const std::filesystem::path& archive, const std::filesystem::path& folder,
                               const std::string& prefix, const std::function<void()>& pump, bool& disk_full,
                               std::string& msg, int threads = 1);
+// The same with the caller's options (where the archive lies in the file,
+// the threads, the entries written ahead); the package rules are set in
+// them.
+int unpack_with_package_rules(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                              const std::string& prefix, const std::function<void()>& pump, bool& disk_full,
+                              std::string& msg, zip_extract_options& options);

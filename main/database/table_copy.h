@@ -206,3 +206,17 @@ extern const db_table kTeacherTables[7];
 int copy_table(database_rows& r, db_table table, const std::filesystem::path& from_folder,
                const std::string& from_file, const std::filesystem::path& to_folder, const std::string& to_file,
                std::string& msg, const std::string& package_id = {}, const std::string& edition = {});
+
+// Copies the tables in turn from a source database to a scratch target
+// (the installation's staging database, which is copied before it is used,
+// so its commits need not reach the disk), as copy_table does one after
+// another: the same rows, each table in its own transaction, the same
+// failures and messages; but each database is opened once, the target's
+// commits are not synced, and each table's rows go straight from the
+// source's statement to the target's (a table that does not go through so
+// is rolled back and copied by its reader and writer). 0, or -1 with a
+// message.
+int copy_tables_to_scratch(database_rows& r, std::span<const db_table> tables, const std::filesystem::path& from_folder,
+                           const std::string& from_file, const std::filesystem::path& to_folder,
+                           const std::string& to_file, std::string& msg, const std::string& package_id = {},
+                           const std::string& edition = {});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "main/database/database_test_support.h"
+#include "main/database/install_test_support.h"
 #include "main/database/table_copy.h"
 #include "main/text/messages.h"
 
@@ -154,6 +155,87 @@ TEST_F(copies, ThePackagesBookTakesTheHeadersEdition) {
     EXPECT_EQ(column0(dst.get(), "SELECT BookID || Edition FROM BookInfo ORDER BY 1"),
               (std::vector<std::string>{"0100000120120401", "0100000220110101"}));
     ASSERT_EQ(ReadMydbKeyInfo(rows, from, "book.db", msg), 0);
+}
+
+// The problem tables copied on one connection to each database, the
+// target's commits unsynced, leave what the readers and writers leave table
+// after table: the same rows (defaults, skipped present keys, the package's
+// edition), the same stop with the same message at a failing row, an
+// unreadable table, a source or a target that cannot be opened; and the
+// target's connections keep their setting.
+TEST_F(copies, TheTablesCopiedToAScratchTargetAreThoseCopiedOneByOne) {
+    const std::string rows_sql =
+        "INSERT INTO CategoryInfo VALUES ('01', 'a'), ('02', NULL);"
+        "INSERT INTO GradeInfo VALUES ('01', 'x'), ('03', 'z');"
+        "INSERT INTO TypeInfo VALUES ('T1', '基本');"
+        "INSERT INTO BookInfo (BookID, Edition) VALUES ('01000001', '20100101'), ('01000002', NULL);"
+        "INSERT INTO QuestInfo (QuestID, FolderName, DeleteFlag, LevelCode, QuestSortNo, PageNo, QuestTitle) VALUES"
+        " ('01000011', '01000001', NULL, 2.7, 5000000000, 12, X'41'), ('01000012', NULL, '7x', '-3y', NULL, 1.5,"
+        " '');"
+        "INSERT INTO ItemInfo (ItemID, QuestID, ItemSortNo, DeleteFlag) VALUES ('01000011_01', NULL, NULL, NULL);"
+        "INSERT INTO CategoryKeyTypeBSInfo VALUES ('K1', '01', NULL, NULL);"
+        "INSERT INTO KeyInfo VALUES ('11', '01000001', NULL, 'キー', NULL, NULL);"
+        "INSERT INTO QuestKeyBSInfo VALUES ('01000011', '11', '', '', '', '', '');";
+    const std::string present = "INSERT INTO CategoryInfo VALUES ('02', 'kept'); INSERT INTO KeyInfo VALUES "
+                                "('11', 'kept', '', '', 0, '');";
+    const std::string failing_row = "CREATE TRIGGER fails BEFORE INSERT ON GradeInfo WHEN NEW.GradeCode = '03' "
+                                    "BEGIN SELECT abs(-9223372036854775808); END;";
+    struct one_case {
+        const char* what;
+        std::string source_sql, target_sql;
+        const char* source_file;
+        bool target_there;
+        const char* message;  // the failure's message begins so
+    } cases[] = {
+        {"rows of every table, some keys present", rows_sql, present, "book.db", true, nullptr},
+        {"a row failing for another reason than its key", rows_sql, failing_row, "book.db", true, "SY1010_011"},
+        {"a table with other columns", rows_sql + "DROP TABLE ItemInfo; CREATE TABLE ItemInfo (Other TEXT);", "",
+         "book.db", true, "SY1010_006"},
+        {"a source that cannot be opened", "", "", "absent.db", true, "[M0079]"},
+        {"a target that cannot be opened", rows_sql, "", "book.db", false, "[M0081]"},
+    };
+    int k = 0;
+    for (const one_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto make = [&](const std::string& name) {
+            const fs::path f = dir.root / (name + std::to_string(k)), t = f / "to";
+            fs::create_directories(t);
+            sql_db a, b;
+            make_schema_database(a, f, "book.db");
+            exec_sql(a.get(), c.source_sql);
+            make_schema_database(b, t, kStagingDatabase);
+            exec_sql(b.get(), c.target_sql);
+            if (!c.target_there) fs::remove_all(t);
+            return f;
+        };
+        const fs::path one = make("one_by_one"), all = make("scratch");
+        ++k;
+        database_rows each_rows, scratch_rows;
+        std::string each_msg, scratch_msg;
+        int each = 0;
+        for (db_table t : kProblemTables)
+            if ((each = copy_table(each_rows, t, one, c.source_file, one / "to", kStagingDatabase, each_msg,
+                                   "01000001", "20120401")) != 0)
+                break;
+        const int scratch = copy_tables_to_scratch(scratch_rows, kProblemTables, all, c.source_file, all / "to",
+                                                   kStagingDatabase, scratch_msg, "01000001", "20120401");
+        EXPECT_EQ(scratch, each);
+        EXPECT_EQ(each, c.message ? -1 : 0);
+        EXPECT_EQ(each_msg.rfind(c.message ? c.message : "", 0), 0u) << each_msg;
+        for (std::size_t at; (at = scratch_msg.find(all.string())) != std::string::npos;)
+            scratch_msg.replace(at, all.string().size(), one.string());
+        EXPECT_EQ(scratch_msg, each_msg);
+        EXPECT_EQ(database_dump(all / "to" / kStagingDatabase), database_dump(one / "to" / kStagingDatabase));
+        if (c.target_there) {
+            sql_db again;
+            // The copy's own connection, kept idle.
+            ASSERT_EQ(sql_open(again, all / "to" / kStagingDatabase, SQL_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX),
+                      SQLITE_OK);
+            EXPECT_EQ(column0(again.get(), "PRAGMA synchronous"), std::vector<std::string>{"2"});
+            EXPECT_EQ(column0(again.get(), "PRAGMA cache_size"), std::vector<std::string>{"-2000"});
+        }
+    }
+    EXPECT_EQ(k, 5);
 }
 
 }  // namespace

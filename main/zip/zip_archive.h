@@ -85,6 +85,18 @@ struct zip_extract_options {
     // except that after a failure files of other folders that come after
     // the failed entry may stand too: for a folder thrown away on failure.
     int threads = 1;
+    // The archive's bytes lie in the file from this offset, length bytes
+    // long (0: to the file's end), as in a package file after its header;
+    // the archive is read where it lies.
+    uint64_t offset = 0, length = 0;
+    // Files (by their names as unpacked) written before every other entry,
+    // on the calling thread, when no file's name is another entry's folder
+    // and files are not made anew; then ahead_done is called there before
+    // the other entries are written. Should one of them fail, every entry
+    // is unpacked in the archive's order as without them (and ahead_done is
+    // not called), so that the outcome is as ever.
+    std::vector<std::string> ahead;
+    std::function<void()> ahead_done;
     // Out: the errno of a failed write into the folder (ENOSPC for a full
     // disk), 0 when the failure was the archive's.
     int system_error = 0;

@@ -333,7 +333,10 @@ unpacking unpack_by(const fs::path& archive, const fs::path& folder, int threads
 // named as another entry's folder, and for failures (a damaged entry, two in
 // different folders, a repeated entry, a file standing where a folder goes)
 // the first failing entry in the archive's order, after which files of other
-// folders may stand too.
+// folders may stand too. The same holds for the archive read where it lies
+// inside a larger file (as in a package after its header), with or without
+// two of its files written ahead of the others (which then stand after a
+// failure too; one of them failing unpacks all in the archive's order).
 TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
     scratch_folder dir("zip_threads");
     using entries = std::vector<std::tuple<std::string, std::string, zip_entry_kind>>;
@@ -425,6 +428,52 @@ TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
             ASSERT_TRUE(four.tree.contains(path)) << path;
             EXPECT_EQ(four.tree.at(path), bytes) << path;
         }
+    }
+    // The archive between other bytes, read where it lies.
+    n = 0;
+    for (const one_case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", inside a larger file");
+        const std::string k = std::to_string(n++);
+        const std::string bytes = file_bytes(c.archive);
+        const std::string before(1000 + std::size_t(n), 'h');
+        dir.write("wrapped" + k, before + bytes + "trailing bytes");
+        const fs::path wrapped = dir.root / ("wrapped" + k);
+        const unpacking one = unpack_by(c.archive, dir.root / ("alone" + k), 1, c.options, c.prepare);
+        for (const int threads : {1, 4})
+            for (const bool ahead : {false, true}) {
+                SCOPED_TRACE(std::to_string(threads) + (ahead ? " threads, two files ahead" : " threads"));
+                zip_extract_options o = c.options;
+                o.offset = before.size();
+                o.length = bytes.size();
+                int ready = 0;
+                if (ahead) {
+                    o.ahead = {"c/d/350.vndat", "b/01/40.vndat"};
+                    o.ahead_done = [&] { ++ready; };
+                }
+                const std::string to = "in" + k + "_" + std::to_string(threads) + (ahead ? "a" : "");
+                const unpacking u = unpack_by(wrapped, dir.root / to, threads, o, c.prepare);
+                std::string msg = u.msg;
+                if (const std::size_t at = msg.find(wrapped.string()); at != std::string::npos)
+                    msg.replace(at, wrapped.string().size(), c.archive.string());
+                EXPECT_EQ(u.result, one.result);
+                EXPECT_EQ(msg, one.msg);
+                EXPECT_EQ(u.system_error, one.system_error);
+                if (!c.fails) {
+                    EXPECT_EQ(u.tree, one.tree);
+                    EXPECT_EQ(int(u.told.size()), one.result);
+                    EXPECT_TRUE(std::is_sorted(u.told.begin(), u.told.end()));
+                }
+                for (const auto& [path, file] : one.tree) {
+                    ASSERT_TRUE(u.tree.contains(path)) << path;
+                    EXPECT_EQ(u.tree.at(path), file) << path;
+                }
+                // Ahead, unless the archive lacks the files, a file is named
+                // as a folder, the files are made anew, or a file written
+                // ahead fails.
+                const bool went_ahead = ahead && c.archive != single && c.archive != crossed && !c.options.fresh_files &&
+                                        c.archive != damaged_twice && !c.prepare;
+                EXPECT_EQ(ready, went_ahead ? 1 : 0);
+            }
     }
 }
 

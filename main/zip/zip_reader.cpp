@@ -29,6 +29,9 @@ namespace {
 // memory, one window following the directory and another the data, with
 // one pread per window's worth rather than a seek and a read per header.
 struct zip_read_window {
+    // Where the archive's bytes begin in the file (an archive inside a
+    // package file lies after the package's header).
+    uint64_t base = 0;
     struct window {
         uint64_t start = 0;  // where its bytes begin in the file
         std::vector<char> bytes;
@@ -44,9 +47,24 @@ struct zip_read_window {
 
 constexpr std::size_t kZipReadWindow = 128 * 1024;
 
+// The bytes of a file that hold the archive: from the offset, length bytes
+// (0: up to the file's end).
+struct zip_slice {
+    const char* path = nullptr;
+    uint64_t offset = 0, length = 0;
+};
+
+// The slice's size in a file of file_size bytes.
+uint64_t slice_size(const zip_slice& s, uint64_t file_size) {
+    if (s.offset >= file_size) return 0;
+    const uint64_t left = file_size - s.offset;
+    return s.length ? std::min(s.length, left) : left;
+}
+
 voidpf ZCALLBACK zip_window_open(voidpf, const void* filename, int mode) {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    const auto* slice = static_cast<const zip_slice*>(filename);
+    const int fd = ::open(slice->path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -55,7 +73,8 @@ voidpf ZCALLBACK zip_window_open(voidpf, const void* filename, int mode) {
     }
     auto* w = new zip_read_window;
     w->fd = fd;
-    w->size = uint64_t(st.st_size);
+    w->base = slice->offset;
+    w->size = slice_size(*slice, uint64_t(st.st_size));
     return w;
 }
 
@@ -71,7 +90,8 @@ uLong ZCALLBACK zip_window_read(voidpf, voidpf stream, void* buf, uLong size) {
             // A read longer than a window goes straight into the caller's
             // buffer.
             if (size - done >= kZipReadWindow) {
-                const ssize_t n = ::pread(w->fd, out + done, size - done, off_t(w->pos));
+                const ssize_t n = ::pread(w->fd, out + done, std::min<uint64_t>(size - done, w->size - w->pos),
+                                          off_t(w->base + w->pos));
                 if (n <= 0) {
                     w->failed = n < 0;
                     break;
@@ -84,8 +104,8 @@ uLong ZCALLBACK zip_window_read(voidpf, voidpf stream, void* buf, uLong size) {
             hit = &w->windows[0];
             for (zip_read_window::window& v : w->windows)
                 if (v.used < hit->used) hit = &v;
-            hit->bytes.resize(kZipReadWindow);
-            const ssize_t n = ::pread(w->fd, hit->bytes.data(), hit->bytes.size(), off_t(w->pos));
+            hit->bytes.resize(std::size_t(std::min<uint64_t>(kZipReadWindow, w->size - w->pos)));
+            const ssize_t n = ::pread(w->fd, hit->bytes.data(), hit->bytes.size(), off_t(w->base + w->pos));
             if (n <= 0) {
                 w->failed = n < 0;
                 hit->bytes.clear();
@@ -136,7 +156,7 @@ int ZCALLBACK zip_window_error(voidpf, voidpf stream) {
     return static_cast<zip_read_window*>(stream)->failed ? 1 : 0;
 }
 
-unzFile zip_open_windowed(const std::filesystem::path& p) {
+unzFile zip_open_windowed(const zip_slice& slice) {
     zlib_filefunc64_def io{};
     io.zopen64_file = zip_window_open;
     io.zread_file = zip_window_read;
@@ -145,13 +165,14 @@ unzFile zip_open_windowed(const std::filesystem::path& p) {
     io.zseek64_file = zip_window_seek;
     io.zclose_file = zip_window_close;
     io.zerror_file = zip_window_error;
-    return unzOpen2_64(p.c_str(), &io);
+    return unzOpen2_64(&slice, &io);
 }
 
 // The archive, closed on every way out.
 struct unz_handle {
     unzFile f = nullptr;
-    explicit unz_handle(const std::filesystem::path& p) : f(zip_open_windowed(p)) {}
+    explicit unz_handle(const std::filesystem::path& p, uint64_t offset = 0, uint64_t length = 0)
+        : f(zip_open_windowed(zip_slice{p.c_str(), offset, length})) {}
     ~unz_handle() {
         if (f) unzClose(f);
     }
@@ -178,10 +199,21 @@ constexpr uint32_t kUnixHost = 3;
 constexpr uint32_t kLinkType = 0120000, kFileType = 0100000, kFolderType = 0040000, kTypeMask = 0170000;
 
 // An archive of nothing but its end record (no entries), which minizip does
-// not open.
-bool empty_archive(const std::filesystem::path& p) {
+// not open; offset and length as for a zip_slice.
+bool empty_archive(const std::filesystem::path& p, uint64_t offset = 0, uint64_t length = 0) {
     std::string bytes, msg;
-    if (read_file_nofollow(p, bytes, msg) != 0 || bytes.size() < 22 || bytes.size() > 22 + 65535) return false;
+    if (offset == 0 && length == 0) {
+        if (read_file_nofollow(p, bytes, msg) != 0) return false;
+    } else {
+        fd_handle in(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (in.fd < 0 || ::fstat(in.fd, &st) != 0) return false;
+        const uint64_t size = slice_size(zip_slice{p.c_str(), offset, length}, uint64_t(st.st_size));
+        if (size > 22 + 65535) return false;
+        bytes.resize(std::size_t(size));
+        if (::pread(in.fd, bytes.data(), bytes.size(), off_t(offset)) != ssize_t(bytes.size())) return false;
+    }
+    if (bytes.size() < 22 || bytes.size() > 22 + 65535) return false;
     if (bytes.compare(0, 4, "PK\x05\x06") != 0) return false;
     for (std::size_t i = 4; i < 20; ++i)
         if (bytes[i] != 0) return false;
@@ -465,21 +497,31 @@ std::string_view entry_folder(std::string_view name, bool folder) {
 // thread, when the files lie in one folder only, or when a file's name is
 // also a folder of another entry (which thread came first would decide
 // which entry fails).
-std::vector<uint8_t> plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders,
-                                  int threads) {
-    if (threads < 2) return {};
-    std::map<std::string_view, std::size_t> files;  // by folder
+// True when a file's name is also a folder of another entry.
+bool file_names_a_folder(const std::vector<std::string>& names, const std::vector<bool>& folders) {
     std::set<std::string_view> all_folders;
+    std::string_view previous;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view folder = entry_folder(names[i], folders[i]);
-        files[folder] += folders[i] ? 0 : 1;
+        if (i > 0 && folder == previous) continue;  // the folders of the entry before
+        previous = folder;
         for (std::size_t slash = 0; slash != std::string_view::npos;) {
             slash = folder.find('/', slash + 1);
             all_folders.insert(folder.substr(0, slash));
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (!folders[i] && all_folders.contains(names[i])) return {};
+        if (!folders[i] && all_folders.contains(names[i])) return true;
+    return false;
+}
+
+std::vector<uint8_t> plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders,
+                                  int threads) {
+    if (threads < 2) return {};
+    std::map<std::string_view, std::size_t> files;  // by folder
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files[entry_folder(names[i], folders[i])] += folders[i] ? 0 : 1;
+    if (file_names_a_folder(names, folders)) return {};
     std::vector<std::pair<std::size_t, std::string_view>> by_size;
     for (const auto& [folder, n] : files)
         by_size.push_back({n, folder});
@@ -507,16 +549,46 @@ struct unpack_failure {
     int system_error = 0;
 };
 
-// Unpacks the entries of the plan's threads, each thread reading the archive
-// for itself; progress is told on the calling thread, one entry at a time.
+// What the check before unpacking learnt of every entry, for the unpacking
+// after it: its name as unpacked ("\" read as "/" where asked), whether it
+// is a folder, its place in the central directory (so that the directory is
+// read once), the stated sizes of the files before it, and whether it was
+// unpacked ahead of the others.
+struct checked_entries {
+    std::vector<std::string> names;
+    std::vector<bool> folders;
+    std::vector<unz64_file_pos> at;
+    std::vector<uint64_t> inflated_before;
+    std::vector<bool> written;
+};
+
+// Unpacks entry i of the checked ones at its place in the directory: the
+// bytes left as one thread would have them there (every earlier file
+// inflated to its stated size).
+int extract_checked(unzFile f, int root, const checked_entries& c, std::size_t i, const zip_extract_options& options,
+                    std::string& raw_name, std::string& why, int& system_error, entered_folder& last) {
+    zip_entry_info e;
+    uLong flag = 0;
+    if (unzGoToFilePos64(f, &c.at[i]) != UNZ_OK || current_entry(f, e, flag) != 0) return -1;
+    raw_name = e.name;
+    e.name = c.names[i];
+    uint64_t budget = options.max_total_size - c.inflated_before[i];
+    if (extract_current(f, root, e, why, system_error, last, options.fresh_files,
+                        options.max_total_size ? &budget : nullptr) != 0)
+        return -2;
+    return 0;
+}
+
+// Unpacks the entries of the plan's threads, each thread going straight to
+// its own entries' places in the directory; progress is told on the calling
+// thread, one entry at a time, after the `told` entries told already.
 int extract_by_threads(const std::filesystem::path& archive, int root, const std::vector<uint8_t>& plan,
-                       const std::vector<uint64_t>& inflated_before, const zip_progress& progress,
-                       zip_extract_options& options, const std::function<std::string(const zip_entry_info&)>& name_of,
-                       std::string& msg) {
+                       const checked_entries& checked, int told, const zip_progress& progress,
+                       zip_extract_options& options, std::string& msg) {
     const int threads = int(*std::max_element(plan.begin(), plan.end())) + 1;
     std::vector<unpack_failure> failures(static_cast<std::size_t>(threads));
     std::atomic<std::size_t> first_failure{std::numeric_limits<std::size_t>::max()};
-    std::atomic<int> done{0}, running{threads};
+    std::atomic<int> done{told}, running{threads};
     std::mutex m;
     std::condition_variable finished;
     auto fail_at = [&](unpack_failure& f, std::size_t at) {
@@ -527,35 +599,28 @@ int extract_by_threads(const std::filesystem::path& archive, int root, const std
     };
     auto unpack = [&](int thread) {
         unpack_failure& f = failures[std::size_t(thread)];
-        unz_handle z(archive);
-        std::size_t at = 0;
+        unz_handle z(archive, options.offset, options.length);
         if (!z.f) {
             fail_at(f, 0);
         } else {
             entered_folder last;
-            std::string why;
+            std::string raw, why;
             int system_error = 0;
-            const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
-                const std::size_t i = at++;
-                if (i > first_failure.load()) return 1;  // an earlier entry failed
-                if (plan[i] != thread) return 0;
-                zip_entry_info named = e;
-                named.name = name_of(e);
-                // The bytes left as one thread would have them here: every
-                // earlier file inflated to its stated size.
-                uint64_t budget = options.max_total_size - inflated_before[i];
-                if (extract_current(z.f, root, named, why, system_error, last, options.fresh_files,
-                                    options.max_total_size ? &budget : nullptr) != 0) {
-                    f.entry = e.name;
-                    f.why = why;
-                    f.system_error = system_error;
+            for (std::size_t i = 0; i < plan.size(); ++i) {
+                if (plan[i] != thread || checked.written[i]) continue;
+                if (i > first_failure.load()) break;  // an earlier entry failed
+                const int r = extract_checked(z.f, root, checked, i, options, raw, why, system_error, last);
+                if (r != 0) {
+                    if (r == -2) {
+                        f.entry = raw;
+                        f.why = why;
+                        f.system_error = system_error;
+                    }
                     fail_at(f, i);
-                    return -1;
+                    break;
                 }
                 done.fetch_add(1);
-                return 0;
-            });
-            if (r == -1 && f.entry.empty()) fail_at(f, at == 0 ? 0 : at - 1);
+            }
         }
         std::lock_guard lock(m);
         if (--running == 0) finished.notify_all();
@@ -568,7 +633,6 @@ int extract_by_threads(const std::filesystem::path& archive, int root, const std
             unpack(t);  // no thread to be had: this one writes those folders
         }
     }
-    int told = 0;
     auto tell = [&] {
         for (const int now = done.load(); progress && told < now;)
             progress(++told, int(plan.size()));
@@ -596,11 +660,30 @@ int extract_by_threads(const std::filesystem::path& archive, int root, const std
     return done.load();
 }
 
+// Unpacks the entries named in options.ahead before the others, on the
+// calling thread, and tells their progress. The number written, 0 when one
+// of them fails: then every entry is unpacked in the archive's order as if
+// none had gone ahead, so that the same entry fails with the same message.
+int extract_ahead(unzFile f, int root, checked_entries& checked, const std::vector<std::size_t>& ahead, int total,
+                  const zip_progress& progress, const zip_extract_options& options) {
+    entered_folder last;
+    std::string raw, why;
+    int system_error = 0;
+    for (std::size_t i : ahead)
+        if (extract_checked(f, root, checked, i, options, raw, why, system_error, last) != 0) return 0;
+    int told = 0;
+    for (std::size_t i : ahead) {
+        checked.written[i] = true;
+        if (progress) progress(++told, total);
+    }
+    return told;
+}
+
 int extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                 const zip_progress& progress, zip_extract_options& options) {
     options.system_error = 0;
-    unz_handle z(archive);
-    if (!z.f && empty_archive(archive)) return 0;
+    unz_handle z(archive, options.offset, options.length);
+    if (!z.f && empty_archive(archive, options.offset, options.length)) return 0;
     if (!z.f) {
         msg = "Can't open the archive " + quoted(archive);
         return -1;
@@ -614,13 +697,15 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     int total = 0;
     uint64_t bytes = 0, files_bytes = 0;
     std::string bad;
-    // For several threads: each entry's name, whether it is a folder, and
-    // the stated sizes of the files before it.
-    std::vector<std::string> names;
-    std::vector<bool> folders;
-    std::vector<uint64_t> inflated_before;
+    // For several threads, or for entries that go ahead: what the unpacking
+    // needs of each entry. Entries go ahead only where no file's name is
+    // another entry's folder (the order would decide which entry fails) and
+    // every file is made anew or replaced alike.
+    const bool keep = options.threads > 1 || (!options.ahead.empty() && !options.fresh_files);
+    checked_entries checked;
+    std::vector<std::size_t> ahead;
     if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
-            const std::string name = name_of(e);
+            std::string name = name_of(e);
             const std::string entry = "The entry \"" + e.name + "\" of " + quoted(archive);
             if (!zip_entry_name_safe(name)) {
                 bad = entry + " would leave its folder";
@@ -635,10 +720,16 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
                 return -1;
             }
             ++total;
-            if (options.threads > 1) {
-                names.push_back(name);
-                folders.push_back(e.folder);
-                inflated_before.push_back(files_bytes);
+            if (keep) {
+                unz64_file_pos at{};
+                if (unzGetFilePos64(z.f, &at) != UNZ_OK) return -1;
+                if (!e.folder && !options.fresh_files &&
+                    std::find(options.ahead.begin(), options.ahead.end(), name) != options.ahead.end())
+                    ahead.push_back(checked.names.size());
+                checked.names.push_back(std::move(name));
+                checked.folders.push_back(e.folder);
+                checked.at.push_back(at);
+                checked.inflated_before.push_back(files_bytes);
                 if (!e.folder) files_bytes += e.size;
             }
             bytes += e.size;
@@ -658,15 +749,28 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
         msg = errno_text("Can't unpack into", folder, errno);
         return -1;
     }
-    if (const std::vector<uint8_t> plan = plan_threads(names, folders, options.threads); !plan.empty())
-        return extract_by_threads(archive, root.fd, plan, inflated_before, progress, options, name_of, msg);
-    int done = 0;
+    checked.written.assign(checked.names.size(), false);
+    int told = 0;
+    if (!ahead.empty() && !file_names_a_folder(checked.names, checked.folders)) {
+        told = extract_ahead(z.f, root.fd, checked, ahead, total, progress, options);
+        if (told > 0 && options.ahead_done) options.ahead_done();
+    }
+    if (const std::vector<uint8_t> plan = plan_threads(checked.names, checked.folders, options.threads);
+        !plan.empty())
+        return extract_by_threads(archive, root.fd, plan, checked, told, progress, options, msg);
+    int done = told;
     std::string why, failed;
     uint64_t budget = options.max_total_size;
     entered_folder last;
+    std::size_t at = 0;
     const int r = for_each_entry(z.f, [&](const zip_entry_info& e, uLong) {
+        const std::size_t i = at++;
+        if (told > 0 && checked.written[i]) return 0;
         zip_entry_info named = e;
         named.name = name_of(e);
+        // After entries that went ahead, the bytes left as the archive's
+        // order has them.
+        if (told > 0) budget = options.max_total_size - checked.inflated_before[i];
         if (extract_current(z.f, root.fd, named, why, options.system_error, last, options.fresh_files,
                             options.max_total_size ? &budget : nullptr) != 0) {
             failed = e.name;
