@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 
 #include "main/document/package_files.h"
 #include "main/document/package_leftovers.h"
@@ -30,8 +31,12 @@ int gone_process() {
     return int(child);
 }
 
-// A package whose save text says which save it is.
+// A package whose save text says which save it is. Each save's bytes are
+// made once: the archive stamps its entries with the time of day to two
+// seconds, so the same save made again across such a step would differ.
 std::string package_bytes(const fs::path& scratch, const std::string& which) {
+    static std::map<std::string, std::string> made;
+    if (const auto it = made.find(which); it != made.end()) return it->second;
     const fs::path file = scratch / ("made-" + which + ".zip");
     zip_writer w;
     std::string msg;
@@ -42,7 +47,7 @@ std::string package_bytes(const fs::path& scratch, const std::string& which) {
     std::string bytes;
     EXPECT_EQ(read_file_nofollow(file, bytes, msg), 0) << msg;
     fs::remove(file);
-    return bytes;
+    return made[which] = bytes;
 }
 
 void write_at(const fs::path& file, const std::string& bytes, int seconds_ago) {
