@@ -406,6 +406,36 @@ void link(std::vector<fseg>& segs) {
 
 }  // namespace plain_links
 
+// The frame segments of a random worksheet's array, every type among them.
+std::vector<fseg> random_frames(std::mt19937& random) {
+    std::vector<fseg> segs;
+    fseg paper;
+    init_fseg(&paper, FSEG_PAPER, 0, 0, 0, 0, 0);
+    segs.push_back(paper);
+    const int count = 1 + int(random() % 60);
+    const int problems = 1 + int(random() % 6);
+    for (int n = 1; n <= count; ++n) {
+        if (random() % 4 == 0) {
+            fseg line;
+            init_fseg(&line, FSEG_LINE, 0, 0, 0, 0, 0);
+            segs.push_back(line);
+        }
+        const int type = int(random() % 22);
+        const int32_t id = random() % 8 == 0 ? 0 : 100 * (1 + int32_t(random() % problems));
+        fseg f = frame(type, n, id, int32_t(random() % 3));
+        if (random() % 10 == 0) f.kind = FSEG_FRAME + FSEG_NOMBRE_BASE;
+        segs.push_back(f);
+    }
+    return segs;
+}
+
+std::vector<int32_t> frame_indices(const std::vector<fseg>& segs) {
+    std::vector<int32_t> out;
+    for (int i = 0; i < int(segs.size()); ++i)
+        if (fseg_base_kind(segs[size_t(i)].kind) == FSEG_FRAME) out.push_back(i);
+    return out;
+}
+
 // Random runs of frames of every type (the answers of a problem now beside
 // its questions, now far behind them, problems met again, frames without a
 // problem and segments that are no frames between them) are linked as the
@@ -413,32 +443,64 @@ void link(std::vector<fseg>& segs) {
 TEST(LinkBodyFrames, EveryOrderOfFramesIsLinkedAsThePlainWalkLinksIt) {
     std::mt19937 random(20261220);
     for (int round = 0; round < 400; ++round) {
-        std::vector<fseg> segs;
-        fseg paper;
-        init_fseg(&paper, FSEG_PAPER, 0, 0, 0, 0, 0);
-        segs.push_back(paper);
-        const int count = 1 + int(random() % 60);
-        const int problems = 1 + int(random() % 6);
-        for (int n = 1; n <= count; ++n) {
-            if (random() % 4 == 0) {
-                fseg line;
-                init_fseg(&line, FSEG_LINE, 0, 0, 0, 0, 0);
-                segs.push_back(line);
-            }
-            const int type = int(random() % 22);
-            const int32_t id = random() % 8 == 0 ? 0 : 100 * (1 + int32_t(random() % problems));
-            fseg f = frame(type, n, id, int32_t(random() % 3));
-            if (random() % 10 == 0) f.kind = FSEG_FRAME + FSEG_NOMBRE_BASE;
-            segs.push_back(f);
+        std::vector<fseg> segs = random_frames(random);
+        std::vector<fseg> want = segs;
+        plain_links::link(want);
+        link_body_frames(segs, frame_indices(segs));
+        for (std::size_t i = 0; i < segs.size(); ++i)
+            ASSERT_EQ(segs[i].frame.body_frame, want[i].frame.body_frame) << "round " << round << ", segment " << i;
+    }
+}
+
+// The composition after a linked one: some frames written again with the
+// link their composition gives (-7), reading as before or not, the others
+// moved with their frames from the same place in the list or from another.
+// Linking only what was written, when all reads as before, leaves every
+// link the plain walk gives, and the records as the frames read now.
+TEST(LinkBodyFrames, LinkingOnlyTheFramesWrittenAgainGivesWhatLinkingAllGives) {
+    enum { kReadAsBefore, kOneReadsOtherwise, kOneMovedInTheList, kOneMore };
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 800; ++round) {
+        const int how = round % 4;
+        std::vector<fseg> segs = random_frames(random);
+        std::vector<int32_t> frames = frame_indices(segs);
+        std::vector<frame_link_record> links;
+        relink_body_frames(segs, frames, std::vector<int32_t>(frames.size(), -1), links);
+        ASSERT_EQ(links.size(), frames.size());
+
+        std::vector<int32_t> from(frames.size());
+        for (std::size_t j = 0; j < frames.size(); ++j) {
+            const bool written = random() % 3 == 0;
+            from[j] = written ? -1 : int32_t(j);
+            if (written) segs[size_t(frames[j])].frame.body_frame = -7;
+        }
+        const std::size_t j = random() % frames.size();
+        fseg& f = segs[size_t(frames[j])];
+        if (how == kOneReadsOtherwise) {
+            from[j] = -1;
+            f.frame.body_frame = -7;
+            f.frame.frame_type = f.frame.frame_type == FRAME_KAITO ? FRAME_MONDAI : FRAME_KAITO;
+        } else if (how == kOneMovedInTheList) {
+            from[j] = int32_t(j + 1);
+        } else if (how == kOneMore) {
+            fseg extra = frame(FRAME_S_QU_FOOTER, 99, f.frame.mondai_id, 1);
+            segs.push_back(extra);
+            frames.push_back(int32_t(segs.size() - 1));
+            from.push_back(-1);
         }
         std::vector<fseg> want = segs;
         plain_links::link(want);
-        std::vector<int32_t> frame_segs;
-        for (int i = 0; i < int(segs.size()); ++i)
-            if (fseg_base_kind(segs[size_t(i)].kind) == FSEG_FRAME) frame_segs.push_back(i);
-        link_body_frames(segs, frame_segs);
+        relink_body_frames(segs, frames, from, links);
         for (std::size_t i = 0; i < segs.size(); ++i)
-            ASSERT_EQ(segs[i].frame.body_frame, want[i].frame.body_frame) << "round " << round << ", segment " << i;
+            ASSERT_EQ(segs[i].frame.body_frame, want[i].frame.body_frame)
+                << "round " << round << " (case " << how << "), segment " << i;
+        ASSERT_EQ(links.size(), frames.size());
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            const fseg& g = segs[size_t(frames[k])];
+            EXPECT_TRUE(links[k].same_reading({g.kind, g.frame.frame_type, g.frame.mondai_id, g.frame.seq,
+                                               g.frame.frame_no, 0}));
+            EXPECT_EQ(links[k].body_frame, g.frame.body_frame);
+        }
     }
 }
 

@@ -173,10 +173,18 @@ void append_frame_segments(const std::vector<fseg>& segs, int from, int to, std:
 
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
-                                         const std::vector<int32_t>& previous) {
+                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from) {
     count = std::min<int>(count, static_cast<int>(segs.size()));
     std::vector<int32_t> out;
     out.reserve(previous.size() + 64);
+    if (from) {
+        from->clear();
+        from->reserve(previous.size() + 64);
+    }
+    // The places of the segments read rather than found in previous.
+    const auto read_since = [&] {
+        if (from) from->resize(out.size(), -1);
+    };
     // The entries cover the array from index 1 on, one after another (each
     // with the spare slots behind it), up to the end segment.
     int expect = 1;
@@ -195,36 +203,47 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
         if (e.state == 2 && e.copied_from > 0) {
             const int delta = e.first_seg - e.copied_from;
             if (searched != previous.begin() && *(searched - 1) >= e.copied_from) searched = previous.begin();
-            auto at = std::lower_bound(searched, previous.end(), e.copied_from);
-            for (; at != previous.end() && *at < e.copied_from + n; ++at) {
-                if (previous.end() - at > std::ptrdiff_t(kFrameLookAhead))
-                    prefetch_segment(segs, at[kFrameLookAhead] + delta);
-                const int i = *at + delta;
-                if (fseg_base_kind(segs[static_cast<std::size_t>(i)].kind) != FSEG_FRAME) {
+            const auto at = std::lower_bound(searched, previous.end(), e.copied_from);
+            auto end = at;
+            while (end != previous.end() && *end < e.copied_from + n) ++end;
+            // Each still a frame segment where it moved to.
+            for (auto k = at; k != end; ++k) {
+                if (end - k > std::ptrdiff_t(kFrameLookAhead)) prefetch_segment(segs, k[kFrameLookAhead] + delta);
+                if (fseg_base_kind(segs[static_cast<std::size_t>(*k + delta)].kind) != FSEG_FRAME) {
                     covered = false;
                     break;
                 }
-                out.push_back(i);
             }
             if (!covered) break;
-            searched = at;
+            const std::size_t was = out.size();
+            out.resize(was + std::size_t(end - at));
+            std::transform(at, end, out.begin() + std::ptrdiff_t(was), [delta](int32_t i) { return i + delta; });
+            if (from) {
+                from->resize(out.size());
+                for (std::size_t k = was; k < out.size(); ++k) (*from)[k] = int32_t(at - previous.begin()) + int32_t(k - was);
+            }
+            searched = end;
         } else if (e.state != 2 && e.laid_end > e.first_seg && e.laid_end <= e.last_seg + 1) {
             // Laid in one part as its kept composition lies: its frame
             // segments as that composition listed them, then what the
             // placement wrote behind it.
             out.insert(out.end(), e.laid_frames.begin(), e.laid_frames.end());
             append_frame_segments(segs, e.laid_end, e.last_seg + 1, out);
+            read_since();
         } else {
             append_frame_segments(segs, e.first_seg, e.last_seg + 1, out);
+            read_since();
         }
         expect = e.room_end;
     }
     if (covered && expect < count && segs[static_cast<std::size_t>(expect)].kind == FSEG_END) {
         append_frame_segments(segs, expect, count, out);
+        read_since();
         return out;
     }
     out.clear();
     append_frame_segments(segs, 0, count, out);
+    if (from) from->assign(out.size(), -1);
     return out;
 }
 
@@ -304,4 +323,58 @@ void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame
         const question& q = *(after - 1);
         if (q.mondai_id == key.mondai_id && q.seq == key.seq) f.frame.body_frame = q.frame_no;
     }
+}
+
+namespace {
+
+frame_link_record link_reading(const fseg& s) {
+    return {s.kind, s.frame.frame_type, s.frame.mondai_id, s.frame.seq, s.frame.frame_no, s.frame.body_frame};
+}
+
+bool is_body_type(int32_t type) {
+    return type == FRAME_MONDAI || type == FRAME_KAITO || type == FRAME_KOTAE || type == FRAME_TEXT;
+}
+
+// Whether the linking writes the link of a frame segment that reads so,
+// when the frames hold a body frame: a body frame, a header or a footer
+// of a problem.
+bool written_by_linking(const frame_link_record& f) {
+    if (fseg_base_kind(f.kind) != FSEG_FRAME || f.mondai_id <= 0) return false;
+    const int32_t t = f.frame_type;
+    if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE) return true;
+    return t >= 0 && t < kLinkedTypes && (kTypeLinks.header[t] || kTypeLinks.footer[t]);
+}
+
+}  // namespace
+
+void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame_segs,
+                        const std::vector<int32_t>& from, std::vector<frame_link_record>& links) {
+    const std::size_t n = frame_segs.size();
+    bool same = links.size() == n && from.size() == n;
+    for (std::size_t j = 0; same && j < n; ++j) {
+        if (from[j] >= 0) {
+            // Moved with its frame from the same place in the list: it
+            // reads as it did, with the link the last linking left it.
+            same = std::size_t(from[j]) == j;
+        } else {
+            const std::size_t i = static_cast<std::size_t>(frame_segs[j]);
+            same = i < segs.size() && link_reading(segs[i]).same_reading(links[j]);
+        }
+    }
+    if (same) {
+        // The frames read as the last linking read them: each link it
+        // wrote is the one it writes now.
+        bool any_body = false;
+        for (const frame_link_record& f : links) any_body = any_body || is_body_type(f.frame_type);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (from[j] >= 0) continue;
+            fseg& s = segs[static_cast<std::size_t>(frame_segs[j])];
+            if (any_body && written_by_linking(links[j])) s.frame.body_frame = links[j].body_frame;
+            links[j].body_frame = s.frame.body_frame;
+        }
+        return;
+    }
+    link_body_frames(segs, frame_segs);
+    links.resize(n);
+    for (std::size_t j = 0; j < n; ++j) links[j] = link_reading(segs[static_cast<std::size_t>(frame_segs[j])]);
 }

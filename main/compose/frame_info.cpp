@@ -83,8 +83,9 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         std::size_t j = from;
         while (stamp && j < before.stamps.size() && before.stamps[j] != stamp) ++j;
         if (stamp && j < before.stamps.size() && j < before.attrs.size()) {
+            // Each kept record is taken once (the search goes on behind it).
             what = before.attrs[j].what;
-            a = before.attrs[j].attrs;
+            a = std::move(before.attrs[j].attrs);
             from = j + 1;
         } else {
             what = read_frame_attrs(e, a);
