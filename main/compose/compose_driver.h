@@ -149,6 +149,18 @@ void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame
 // only the others read; a table that does not cover the array from its
 // second segment to its end segment, or a list that does not fit, reads
 // the whole array.
+// With from, it also gets for each frame segment its place in previous
+// when it is the segment found there moved with its frame, else -1.
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
-                                         const std::vector<int32_t>& previous);
+                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from = nullptr);
+
+// Links the body frames as link_body_frames does, where links holds the
+// frame segments as the last linking read them (frame_link_record) and from
+// tells which of them are the segments of then, moved with their frames
+// (frame_segment_index): when every frame segment reads as it did, at the
+// same place in the list, only those written since get their links, the
+// ones they had; otherwise every frame is linked. links is left as this
+// linking read the frame segments.
+void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame_segs,
+                        const std::vector<int32_t>& from, std::vector<frame_link_record>& links);

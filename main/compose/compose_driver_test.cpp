@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <utility>
+
 #include "main/compose/frame_types.h"
 #include "main/document/records/print_style.h"
 #include "main/search/records/mondai.h"
@@ -311,6 +315,193 @@ TEST(LinkBodyFrames, ProblemsDoNotShareFrames) {
 TEST(LinkBodyFrames, NothingWithoutBodyFrames) {
     std::vector<int32_t> got = linked({frame(FRAME_B_QU_HEADER, 1, 100), frame(FRAME_B_QU_FOOTER, 2, 100)});
     EXPECT_EQ(got, (std::vector<int32_t>{-7, -7}));
+}
+
+// The links as a plain walk gives them, frame by frame against the whole
+// list of kinds, with the answers' questions in a map: the reference the
+// linking is held to.
+namespace plain_links {
+
+struct bodies {
+    int32_t big_mondai = 0, small_mondai = 0, big_kaito = 0, small_kaito = 0, big_kotae = 0, small_kotae = 0;
+};
+
+int32_t remember(bodies& b, const fseg& f) {
+    // A big frame (seq 0) of an answer or a solution belongs to the big
+    // question, a small one to the big frame of its kind.
+    const bool big = f.frame.seq == 0;
+    const int32_t no = f.frame.frame_no;
+    switch (f.frame.frame_type) {
+        case FRAME_MONDAI:
+            (big ? b.big_mondai : b.small_mondai) = no;
+            return big ? 0 : b.big_mondai;
+        case FRAME_KAITO:
+            (big ? b.big_kaito : b.small_kaito) = no;
+            return big ? b.big_mondai : b.big_kaito;
+        case FRAME_KOTAE:
+            (big ? b.big_kotae : b.small_kotae) = no;
+            return big ? b.big_mondai : b.big_kotae;
+        default:
+            return -1;
+    }
+}
+
+void link_to(fseg& f, const bodies& b, bool header) {
+    const struct {
+        int type;
+        bool header;
+        int32_t bodies::*frame;
+    } links[] = {{FRAME_B_QU_HEADER, true, &bodies::big_mondai},   {FRAME_S_QU_HEADER, true, &bodies::small_mondai},
+                 {FRAME_B_AN_HEADER, true, &bodies::big_kaito},    {FRAME_S_AN_HEADER, true, &bodies::small_kaito},
+                 {FRAME_B_KO_HEADER, true, &bodies::big_kotae},    {FRAME_S_KO_HEADER, true, &bodies::small_kotae},
+                 {FRAME_B_QU_FOOTER, false, &bodies::big_mondai},  {FRAME_TEXT, false, &bodies::big_mondai},
+                 {FRAME_S_QU_FOOTER, false, &bodies::small_mondai}, {FRAME_B_AN_FOOTER, false, &bodies::big_kaito},
+                 {FRAME_S_AN_FOOTER, false, &bodies::small_kaito}, {FRAME_B_KO_FOOTER, false, &bodies::big_kotae},
+                 {FRAME_S_KO_FOOTER, false, &bodies::small_kotae}};
+    for (const auto& l : links)
+        if (l.type == f.frame.frame_type && l.header == header) f.frame.body_frame = b.*l.frame;
+}
+
+void link(std::vector<fseg>& segs) {
+    std::vector<int> frames;
+    bool any_body = false;
+    for (int i = 0; i < int(segs.size()); ++i) {
+        const fseg& s = segs[size_t(i)];
+        if (fseg_base_kind(s.kind) != FSEG_FRAME) continue;
+        const int t = s.frame.frame_type;
+        if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE || t == FRAME_TEXT) any_body = true;
+        if (s.frame.mondai_id > 0) frames.push_back(i);
+    }
+    if (!any_body) return;
+    bodies b;
+    int32_t id = 0;
+    for (int i : frames) {
+        fseg& f = segs[size_t(i)];
+        if (f.frame.mondai_id != id) b = bodies{};
+        id = f.frame.mondai_id;
+        const int32_t owner = remember(b, f);
+        if (owner >= 0) f.frame.body_frame = owner;
+        else link_to(f, b, false);
+    }
+    b = bodies{};
+    id = 0;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        fseg& f = segs[size_t(*it)];
+        if (f.frame.mondai_id != id) b = bodies{};
+        id = f.frame.mondai_id;
+        if (remember(b, f) < 0) link_to(f, b, true);
+    }
+    std::map<std::pair<int32_t, int32_t>, int32_t> questions;
+    for (int i : frames) {
+        fseg& f = segs[size_t(i)];
+        const std::pair<int32_t, int32_t> key{f.frame.mondai_id, f.frame.seq};
+        if (f.frame.frame_type == FRAME_MONDAI) {
+            questions[key] = f.frame.frame_no;
+        } else if (f.frame.frame_type == FRAME_KAITO || f.frame.frame_type == FRAME_KOTAE) {
+            const auto q = questions.find(key);
+            if (q != questions.end()) f.frame.body_frame = q->second;
+        }
+    }
+}
+
+}  // namespace plain_links
+
+// The frame segments of a random worksheet's array, every type among them.
+std::vector<fseg> random_frames(std::mt19937& random) {
+    std::vector<fseg> segs;
+    fseg paper;
+    init_fseg(&paper, FSEG_PAPER, 0, 0, 0, 0, 0);
+    segs.push_back(paper);
+    const int count = 1 + int(random() % 60);
+    const int problems = 1 + int(random() % 6);
+    for (int n = 1; n <= count; ++n) {
+        if (random() % 4 == 0) {
+            fseg line;
+            init_fseg(&line, FSEG_LINE, 0, 0, 0, 0, 0);
+            segs.push_back(line);
+        }
+        const int type = int(random() % 22);
+        const int32_t id = random() % 8 == 0 ? 0 : 100 * (1 + int32_t(random() % problems));
+        fseg f = frame(type, n, id, int32_t(random() % 3));
+        if (random() % 10 == 0) f.kind = FSEG_FRAME + FSEG_NOMBRE_BASE;
+        segs.push_back(f);
+    }
+    return segs;
+}
+
+std::vector<int32_t> frame_indices(const std::vector<fseg>& segs) {
+    std::vector<int32_t> out;
+    for (int i = 0; i < int(segs.size()); ++i)
+        if (fseg_base_kind(segs[size_t(i)].kind) == FSEG_FRAME) out.push_back(i);
+    return out;
+}
+
+// Random runs of frames of every type (the answers of a problem now beside
+// its questions, now far behind them, problems met again, frames without a
+// problem and segments that are no frames between them) are linked as the
+// plain walk links them, field for field.
+TEST(LinkBodyFrames, EveryOrderOfFramesIsLinkedAsThePlainWalkLinksIt) {
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<fseg> segs = random_frames(random);
+        std::vector<fseg> want = segs;
+        plain_links::link(want);
+        link_body_frames(segs, frame_indices(segs));
+        for (std::size_t i = 0; i < segs.size(); ++i)
+            ASSERT_EQ(segs[i].frame.body_frame, want[i].frame.body_frame) << "round " << round << ", segment " << i;
+    }
+}
+
+// The composition after a linked one: some frames written again with the
+// link their composition gives (-7), reading as before or not, the others
+// moved with their frames from the same place in the list or from another.
+// Linking only what was written, when all reads as before, leaves every
+// link the plain walk gives, and the records as the frames read now.
+TEST(LinkBodyFrames, LinkingOnlyTheFramesWrittenAgainGivesWhatLinkingAllGives) {
+    enum { kReadAsBefore, kOneReadsOtherwise, kOneMovedInTheList, kOneMore };
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 800; ++round) {
+        const int how = round % 4;
+        std::vector<fseg> segs = random_frames(random);
+        std::vector<int32_t> frames = frame_indices(segs);
+        std::vector<frame_link_record> links;
+        relink_body_frames(segs, frames, std::vector<int32_t>(frames.size(), -1), links);
+        ASSERT_EQ(links.size(), frames.size());
+
+        std::vector<int32_t> from(frames.size());
+        for (std::size_t j = 0; j < frames.size(); ++j) {
+            const bool written = random() % 3 == 0;
+            from[j] = written ? -1 : int32_t(j);
+            if (written) segs[size_t(frames[j])].frame.body_frame = -7;
+        }
+        const std::size_t j = random() % frames.size();
+        fseg& f = segs[size_t(frames[j])];
+        if (how == kOneReadsOtherwise) {
+            from[j] = -1;
+            f.frame.body_frame = -7;
+            f.frame.frame_type = f.frame.frame_type == FRAME_KAITO ? FRAME_MONDAI : FRAME_KAITO;
+        } else if (how == kOneMovedInTheList) {
+            from[j] = int32_t(j + 1);
+        } else if (how == kOneMore) {
+            fseg extra = frame(FRAME_S_QU_FOOTER, 99, f.frame.mondai_id, 1);
+            segs.push_back(extra);
+            frames.push_back(int32_t(segs.size() - 1));
+            from.push_back(-1);
+        }
+        std::vector<fseg> want = segs;
+        plain_links::link(want);
+        relink_body_frames(segs, frames, from, links);
+        for (std::size_t i = 0; i < segs.size(); ++i)
+            ASSERT_EQ(segs[i].frame.body_frame, want[i].frame.body_frame)
+                << "round " << round << " (case " << how << "), segment " << i;
+        ASSERT_EQ(links.size(), frames.size());
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            const fseg& g = segs[size_t(frames[k])];
+            EXPECT_TRUE(links[k].same_reading({g.kind, g.frame.frame_type, g.frame.mondai_id, g.frame.seq,
+                                               g.frame.frame_no, 0}));
+            EXPECT_EQ(links[k].body_frame, g.frame.body_frame);
+        }
+    }
 }
 
 }  // namespace

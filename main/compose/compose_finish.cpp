@@ -1,7 +1,7 @@
 // The driver's finishing steps: the end of the array, the tables the readers
 // need, and the links from headers, footers and answers to their frames.
 #include <algorithm>
-#include <map>
+#include <tuple>
 #include <utility>
 
 #include "main/compose/compose_driver.h"
@@ -122,15 +122,47 @@ constexpr struct {
     {FRAME_S_KO_FOOTER, false, &body_frames::small_kotae},
 };
 
+// The body frame a header and a footer of each frame type takes, looked up
+// by type (the last of the list's entries for a type, as a walk of the list
+// that writes every one it meets leaves it).
+constexpr int kLinkedTypes = 32;
+struct type_links {
+    int32_t body_frames::*header[kLinkedTypes] = {};
+    int32_t body_frames::*footer[kLinkedTypes] = {};
+};
+
+constexpr type_links make_type_links() {
+    type_links t;
+    for (const auto& link : kHeadersAndFooters)
+        if (link.type >= 0 && link.type < kLinkedTypes) (link.header ? t.header : t.footer)[link.type] = link.frame;
+    return t;
+}
+
+constexpr type_links kTypeLinks = make_type_links();
+
 // Links a header (header true) or footer frame to its body frame.
 void link_to_body(fseg& f, const body_frames& b, bool header) {
-    for (const auto& link : kHeadersAndFooters)
-        if (link.type == f.frame.frame_type && link.header == header) f.frame.body_frame = b.*link.frame;
+    const int32_t type = f.frame.frame_type;
+    if (type < 0 || type >= kLinkedTypes) return;
+    if (int32_t body_frames::*frame = (header ? kTypeLinks.header : kTypeLinks.footer)[type])
+        f.frame.body_frame = b.*frame;
 }
 
 }  // namespace
 
 namespace {
+
+// How many frame segments ahead of the one read the next are asked for.
+constexpr std::size_t kFrameLookAhead = 8;
+
+// Asks for the cache lines of a segment's head (its kind and the frame's
+// fields the links read) ahead of their reading.
+void prefetch_segment(const std::vector<fseg>& segs, int32_t i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= segs.size()) return;
+    const char* at = reinterpret_cast<const char*>(&segs[static_cast<std::size_t>(i)]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
 
 void append_frame_segments(const std::vector<fseg>& segs, int from, int to, std::vector<int32_t>& out) {
     for (int i = from; i < to; ++i)
@@ -141,14 +173,26 @@ void append_frame_segments(const std::vector<fseg>& segs, int from, int to, std:
 
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
-                                         const std::vector<int32_t>& previous) {
+                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from) {
     count = std::min<int>(count, static_cast<int>(segs.size()));
     std::vector<int32_t> out;
     out.reserve(previous.size() + 64);
+    if (from) {
+        from->clear();
+        from->reserve(previous.size() + 64);
+    }
+    // The places of the segments read rather than found in previous.
+    const auto read_since = [&] {
+        if (from) from->resize(out.size(), -1);
+    };
     // The entries cover the array from index 1 on, one after another (each
     // with the spare slots behind it), up to the end segment.
     int expect = 1;
     bool covered = true;
+    // The entries copied come in the order of the indices they were copied
+    // from: each search begins where the one before it ended, while all
+    // that lies before that place is still below the index looked for.
+    auto searched = previous.begin();
     for (const frame_info_entry& e : table) {
         if (e.last_seg < e.first_seg) continue;
         if (e.first_seg != expect || e.last_seg >= count || e.room_end <= e.last_seg) {
@@ -158,33 +202,48 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
         const int n = e.last_seg - e.first_seg + 1;
         if (e.state == 2 && e.copied_from > 0) {
             const int delta = e.first_seg - e.copied_from;
-            auto at = std::lower_bound(previous.begin(), previous.end(), e.copied_from);
-            for (; at != previous.end() && *at < e.copied_from + n; ++at) {
-                const int i = *at + delta;
-                if (fseg_base_kind(segs[static_cast<std::size_t>(i)].kind) != FSEG_FRAME) {
+            if (searched != previous.begin() && *(searched - 1) >= e.copied_from) searched = previous.begin();
+            const auto at = std::lower_bound(searched, previous.end(), e.copied_from);
+            auto end = at;
+            while (end != previous.end() && *end < e.copied_from + n) ++end;
+            // Each still a frame segment where it moved to.
+            for (auto k = at; k != end; ++k) {
+                if (end - k > std::ptrdiff_t(kFrameLookAhead)) prefetch_segment(segs, k[kFrameLookAhead] + delta);
+                if (fseg_base_kind(segs[static_cast<std::size_t>(*k + delta)].kind) != FSEG_FRAME) {
                     covered = false;
                     break;
                 }
-                out.push_back(i);
             }
             if (!covered) break;
+            const std::size_t was = out.size();
+            out.resize(was + std::size_t(end - at));
+            std::transform(at, end, out.begin() + std::ptrdiff_t(was), [delta](int32_t i) { return i + delta; });
+            if (from) {
+                from->resize(out.size());
+                for (std::size_t k = was; k < out.size(); ++k) (*from)[k] = int32_t(at - previous.begin()) + int32_t(k - was);
+            }
+            searched = end;
         } else if (e.state != 2 && e.laid_end > e.first_seg && e.laid_end <= e.last_seg + 1) {
             // Laid in one part as its kept composition lies: its frame
             // segments as that composition listed them, then what the
             // placement wrote behind it.
             out.insert(out.end(), e.laid_frames.begin(), e.laid_frames.end());
             append_frame_segments(segs, e.laid_end, e.last_seg + 1, out);
+            read_since();
         } else {
             append_frame_segments(segs, e.first_seg, e.last_seg + 1, out);
+            read_since();
         }
         expect = e.room_end;
     }
     if (covered && expect < count && segs[static_cast<std::size_t>(expect)].kind == FSEG_END) {
         append_frame_segments(segs, expect, count, out);
+        read_since();
         return out;
     }
     out.clear();
     append_frame_segments(segs, 0, count, out);
+    if (from) from->assign(out.size(), -1);
     return out;
 }
 
@@ -196,9 +255,15 @@ void link_body_frames(std::vector<fseg>& segs, int count) {
 
 void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame_segs) {
     std::vector<int> frames;
+    frames.reserve(frame_segs.size());
     bool any_body = false;
-    for (const int32_t i : frame_segs) {
-        const fseg& s = segs[static_cast<std::size_t>(i)];
+    const std::size_t count = frame_segs.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        // The frame segments lie a frame's length apart: each is asked for
+        // ahead of its turn.
+        if (j + kFrameLookAhead < count) prefetch_segment(segs, frame_segs[j + kFrameLookAhead]);
+        const fseg& s = segs[static_cast<std::size_t>(frame_segs[j])];
+        const int32_t i = frame_segs[j];
         int t = s.frame.frame_type;
         if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE || t == FRAME_TEXT) any_body = true;
         if (takes_part(s)) frames.push_back(i);
@@ -232,15 +297,84 @@ void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame
     }
 
     // Answers: the nearest earlier question of the same problem and seq.
-    std::map<std::pair<int32_t, int32_t>, int32_t> questions;
-    for (int i : frames) {
-        fseg& f = segs[static_cast<std::size_t>(i)];
-        std::pair<int32_t, int32_t> key{f.frame.mondai_id, f.frame.seq};
-        if (f.frame.frame_type == FRAME_MONDAI) {
-            questions[key] = f.frame.frame_no;
-        } else if (f.frame.frame_type == FRAME_KAITO || f.frame.frame_type == FRAME_KOTAE) {
-            auto q = questions.find(key);
-            if (q != questions.end()) f.frame.body_frame = q->second;
+    // The questions are sorted by problem, seq and their place among the
+    // frames; an answer takes the last of its problem and seq before it.
+    struct question {
+        int32_t mondai_id, seq;
+        std::size_t at;
+        int32_t frame_no;
+    };
+    std::vector<question> questions;
+    for (std::size_t j = 0; j < frames.size(); ++j) {
+        const fseg& f = segs[static_cast<std::size_t>(frames[j])];
+        if (f.frame.frame_type == FRAME_MONDAI) questions.push_back({f.frame.mondai_id, f.frame.seq, j, f.frame.frame_no});
+    }
+    if (questions.empty()) return;
+    const auto before = [](const question& a, const question& b) {
+        return std::tie(a.mondai_id, a.seq, a.at) < std::tie(b.mondai_id, b.seq, b.at);
+    };
+    std::sort(questions.begin(), questions.end(), before);
+    for (std::size_t j = 0; j < frames.size(); ++j) {
+        fseg& f = segs[static_cast<std::size_t>(frames[j])];
+        if (f.frame.frame_type != FRAME_KAITO && f.frame.frame_type != FRAME_KOTAE) continue;
+        const question key{f.frame.mondai_id, f.frame.seq, j, 0};
+        const auto after = std::upper_bound(questions.begin(), questions.end(), key, before);
+        if (after == questions.begin()) continue;
+        const question& q = *(after - 1);
+        if (q.mondai_id == key.mondai_id && q.seq == key.seq) f.frame.body_frame = q.frame_no;
+    }
+}
+
+namespace {
+
+frame_link_record link_reading(const fseg& s) {
+    return {s.kind, s.frame.frame_type, s.frame.mondai_id, s.frame.seq, s.frame.frame_no, s.frame.body_frame};
+}
+
+bool is_body_type(int32_t type) {
+    return type == FRAME_MONDAI || type == FRAME_KAITO || type == FRAME_KOTAE || type == FRAME_TEXT;
+}
+
+// Whether the linking writes the link of a frame segment that reads so,
+// when the frames hold a body frame: a body frame, a header or a footer
+// of a problem.
+bool written_by_linking(const frame_link_record& f) {
+    if (fseg_base_kind(f.kind) != FSEG_FRAME || f.mondai_id <= 0) return false;
+    const int32_t t = f.frame_type;
+    if (t == FRAME_MONDAI || t == FRAME_KAITO || t == FRAME_KOTAE) return true;
+    return t >= 0 && t < kLinkedTypes && (kTypeLinks.header[t] || kTypeLinks.footer[t]);
+}
+
+}  // namespace
+
+void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame_segs,
+                        const std::vector<int32_t>& from, std::vector<frame_link_record>& links) {
+    const std::size_t n = frame_segs.size();
+    bool same = links.size() == n && from.size() == n;
+    for (std::size_t j = 0; same && j < n; ++j) {
+        if (from[j] >= 0) {
+            // Moved with its frame from the same place in the list: it
+            // reads as it did, with the link the last linking left it.
+            same = std::size_t(from[j]) == j;
+        } else {
+            const std::size_t i = static_cast<std::size_t>(frame_segs[j]);
+            same = i < segs.size() && link_reading(segs[i]).same_reading(links[j]);
         }
     }
+    if (same) {
+        // The frames read as the last linking read them: each link it
+        // wrote is the one it writes now.
+        bool any_body = false;
+        for (const frame_link_record& f : links) any_body = any_body || is_body_type(f.frame_type);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (from[j] >= 0) continue;
+            fseg& s = segs[static_cast<std::size_t>(frame_segs[j])];
+            if (any_body && written_by_linking(links[j])) s.frame.body_frame = links[j].body_frame;
+            links[j].body_frame = s.frame.body_frame;
+        }
+        return;
+    }
+    link_body_frames(segs, frame_segs);
+    links.resize(n);
+    for (std::size_t j = 0; j < n; ++j) links[j] = link_reading(segs[static_cast<std::size_t>(frame_segs[j])]);
 }

@@ -45,8 +45,9 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     if (end_segment_array(ctx, ps, n, seg_capacity, state.cur_y, msg, state.run_flags) < 0) return FSEGS_FAILED;
     // What the readers need after this run.
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
-    ctx.frame_segs = frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs);
-    link_body_frames(ctx.segs, ctx.frame_segs);
+    std::vector<int32_t> moved_from;
+    ctx.frame_segs = frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs, &moved_from);
+    relink_body_frames(ctx.segs, ctx.frame_segs, moved_from, ctx.frame_links);
     ctx.column_width = ps.body.column_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;
 }
@@ -79,6 +80,7 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         ctx.prev_frame_count = 0;
         ctx.composed_frames.clear();
         ctx.frame_segs.clear();
+        ctx.frame_links.clear();
     }
     return result;
 }

@@ -72,6 +72,8 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         before.attrs.swap(memo->attrs);
         memo->stamps.clear();
         memo->attrs.clear();
+        memo->stamps.reserve(before.stamps.size());
+        memo->attrs.reserve(before.attrs.size());
     }
     frame_attrs a;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
@@ -83,17 +85,24 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         std::size_t j = from;
         while (stamp && j < before.stamps.size() && before.stamps[j] != stamp) ++j;
         if (stamp && j < before.stamps.size() && j < before.attrs.size()) {
+            // Each kept record is taken once (the search goes on behind it).
             what = before.attrs[j].what;
-            a = before.attrs[j].attrs;
+            a = std::move(before.attrs[j].attrs);
             from = j + 1;
         } else {
             what = read_frame_attrs(e, a);
         }
         if (memo) memo->stamps.push_back(stamp);
         if (what == ROOT_OTHER) {
-            if (memo) memo->stamps.clear();
+            if (memo) {
+                memo->stamps.clear();
+                memo->attrs.clear();
+            }
             return false;
         }
+        // The memo keeps the record as the element reads: whether a heading
+        // before it hides an answer is decided again at every build.
+        if (memo) memo->attrs.push_back({what, a});
         frame_info_entry& f = table.emplace_back();
         const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;
         f.state = 1;
@@ -130,6 +139,5 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                                prev->kind < BLOCK_CBREAK && prev->hidden;
         if (attrs) attrs->push_back({what, a});
     }
-    if (memo) memo->attrs = *attrs;
     return true;
 }

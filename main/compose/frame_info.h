@@ -57,7 +57,8 @@ int32_t problem_id_number(std::string_view id);
 // (an answer hidden by such a heading hidden), so that the caller need not
 // read the elements again.
 // What the last build read of the root's element children, with their
-// stamps (the outline of a kept parse, xml_parser.h).
+// stamps (the outline of a kept parse, xml_parser.h): each record as the
+// element reads, an answer not yet hidden by a heading before it.
 struct root_attrs_memo {
     std::vector<uint64_t> stamps;
     std::vector<root_element_attrs> attrs;

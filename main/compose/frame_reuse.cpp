@@ -310,7 +310,9 @@ void decide_reuse(page_run& r, const std::string& settings) {
     r.key_map.assign(r.old_keys.size(), -1);
     r.font_map.assign(r.old_fonts.size(), -1);
     r.prev_composed = std::move(c.composed_frames);
-    c.composed_frames.assign(r.table.size(), kept_composition{});
+    // Empty ones, made in place rather than copied from an empty one.
+    c.composed_frames.clear();
+    c.composed_frames.resize(r.table.size());
 }
 
 run_place place_of_run(const page_run& r, int entry) {

@@ -71,6 +71,23 @@ std::string edited(std::string block, std::string_view from, std::string_view to
     return block;
 }
 
+// Recomposes w with sheet as the view does (the frames changed since the
+// text shown marked, the edit flags staying on the frames once edited) and
+// composes sheet whole into full, with w's style and formula folder: the
+// two layouts are the same.
+void recompose_as_the_view(composed_worksheet& w, std::string& shown, const std::vector<std::string>& sheet,
+                           composed_worksheet& full) {
+    const std::string text = worksheet_text(sheet);
+    mark_changed_frames(shown, text, w.ctx.edited_frames);
+    shown = text;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    EXPECT_EQ(w.check(), "");
+    full.set_style(two_column_style_text());
+    full.ctx.temp_root = w.ctx.temp_root;
+    ASSERT_EQ(full.compose(sheet), FSEGS_DONE) << full.msg;
+    EXPECT_EQ(difference(w.ctx, full.ctx), "");
+}
+
 // Composes before, then after as a recomposition, and after alone.
 struct recomposition {
     composed_worksheet incremental, full;
@@ -156,18 +173,8 @@ TEST(FrameReuse, RecompositionsInTurnGiveWhatAFullCompositionGives) {
     int placed_again = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        // The frames each edit changed, as the view marks them (the edit
-        // flags stay on the frames once edited).
-        const std::string text = worksheet_text(step.sheet);
-        mark_changed_frames(shown, text, incremental.ctx.edited_frames);
-        shown = text;
-        ASSERT_EQ(incremental.compose(step.sheet), FSEGS_DONE) << incremental.msg;
-        EXPECT_EQ(incremental.check(), "");
         composed_worksheet full;
-        full.set_style(two_column_style_text());
-        full.ctx.temp_root = work.root.string();
-        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
-        EXPECT_EQ(difference(incremental.ctx, full.ctx), "");
+        recompose_as_the_view(incremental, shown, step.sheet, full);
         EXPECT_FALSE(reused(incremental).empty());
         placed_again += int(reused(incremental, 3).size());
     }
@@ -629,4 +636,52 @@ TEST(FrameReuse, FramesPlacedAgainInPlaceAmongPagesTheViewDidNotDrawAreWhatAWhol
         EXPECT_EQ(difference(composed, full.ctx), "");
     }
     EXPECT_GT(placed, 8);
+}
+
+namespace {
+
+// A worksheet whose answers follow an all-answers heading, shown or not.
+std::vector<std::string> sheet_with_answers(const char* heading_shown, const std::string& answer) {
+    std::vector<std::string> b{nombre_frame(), title_frame()};
+    for (int k = 1; k <= 6; ++k) b.push_back(sample_question(k, {"問題" + std::to_string(k) + "の文"}));
+    b.push_back("<pbreak />");
+    b.push_back(sheet_frame(std::string("type=\"zenkaito\" multicol=\"true\" show=\"") + heading_shown + "\"",
+                            {"答・解説"}));
+    b.push_back(sheet_frame("type=\"kotae\" mondai-id=\"90000001\" show=\"1\"", {answer}));
+    b.push_back(sheet_frame("type=\"kaito\" mondai-id=\"90000001\" show=\"1\"", {"解説"}));
+    return b;
+}
+
+}  // namespace
+
+TEST(FrameReuse, KeystrokesAmongAnswersAHiddenHeadingHidesAreWhatAWholeCompositionGives) {
+    // As the view recomposes, the records of the frames read before are
+    // used again: an answer keeps the hiding its heading gives it, and a
+    // heading shown again shows the answers behind it.
+    const struct {
+        const char* name;
+        std::vector<std::string> sheet;
+        bool a_key;  // the other frames are copied
+    } steps[] = {
+        {"a key in a hidden answer", sheet_with_answers("0", "答え"), true},
+        {"another key there", sheet_with_answers("0", "答えだ"), true},
+        {"the heading shown", sheet_with_answers("1", "答えだ"), false},
+        {"a key in a shown answer", sheet_with_answers("1", "答えだよ"), true},
+        {"the heading hidden again", sheet_with_answers("0", "答えだよ"), false},
+    };
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    const std::vector<std::string> first = sheet_with_answers("0", "答");
+    ASSERT_EQ(w.compose(first), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(first);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        composed_worksheet full;
+        recompose_as_the_view(w, shown, step.sheet, full);
+        ASSERT_EQ(w.ctx.frames.size(), full.ctx.frames.size());
+        for (std::size_t k = 0; k < w.ctx.frames.size(); ++k)
+            EXPECT_EQ(w.ctx.frames[k].hidden, full.ctx.frames[k].hidden) << k;
+        if (step.a_key) EXPECT_FALSE(reused(w).empty());
+    }
 }

@@ -345,7 +345,10 @@ int run_document(page_run& r, const xml_document& doc) {
     }
     try {
         decide_reuse(r, settings_text(r.ps, r.print_style, r.ctx));
-        if (!r.reuse) r.ctx.composed_frames.assign(r.table.size(), kept_composition{});
+        if (!r.reuse) {
+            r.ctx.composed_frames.clear();
+            r.ctx.composed_frames.resize(r.table.size());
+        }
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_OLD_MEMORY);
     }
@@ -360,20 +363,23 @@ int run_document(page_run& r, const xml_document& doc) {
     r.cur_y = r.g.top;
 
     int entry = -1;
-    frame_attrs a;
+    frame_attrs read;
     for (const xml_element* e = doc.root ? doc.root->first_child : nullptr; e && !r.cut;
          e = e->next_sibling) {
         if (e->name == "#PCDATA") continue;
         ++entry;
-        // Each element's record as the table's build read it.
+        // Each element's record as the table's build read it, used where it
+        // lies (composing it sets only what the build already set in it).
         const std::size_t k = static_cast<std::size_t>(entry);
         int what = ROOT_OTHER;
+        frame_attrs* record = &read;
         if (k < r.root_attrs.size()) {
             what = r.root_attrs[k].what;
-            a = std::move(r.root_attrs[k].attrs);
+            record = &r.root_attrs[k].attrs;
         } else {
-            what = read_frame_attrs(e, a);
+            what = read_frame_attrs(e, read);
         }
+        frame_attrs& a = *record;
         if (what == ROOT_OTHER || entry >= static_cast<int>(r.table.size()))
             return r.fail(PAGE_ERR_ROOT_ELEMENT);
         frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];

@@ -5,6 +5,9 @@
 // stand).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include "main/compose/common_bytes.h"
 #include "main/compose/compose_driver.h"
 #include "main/compose/frame_changes.h"
 #include "main/document/records/print_style.h"
@@ -150,7 +153,7 @@ BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10)->ArgName("problems")->Arg(kProb
 // places kept in the segments, the frame the edit changed named (as the
 // store marks it against the text composed before), so that the frames
 // behind it keep their segments where they stand.
-void BM_RecomposeAfterOneCharacterOnPage10InTheView(benchmark::State& state) {
+void recompose_in_the_view(benchmark::State& state, const std::string& one, const std::string& other) {
     bench_sheet s;
     s.ctx.keep_view_places = 1;
     const int problems = int(state.range(0));
@@ -160,31 +163,63 @@ void BM_RecomposeAfterOneCharacterOnPage10InTheView(benchmark::State& state) {
         return;
     }
     const int edited = problem_on_page10(s);
-    const std::string texts[2] = {worksheet(problems, edited, "名前は"), worksheet(problems, edited, "名前が")};
+    const std::string texts[2] = {worksheet(problems, edited, one.c_str()), worksheet(problems, edited, other.c_str())};
     const std::string edits[2] = {internal_form(texts[0]), internal_form(texts[1])};
     std::vector<uint8_t> marks[2];
     mark_changed_frames(base_text, texts[0], marks[0]);
+    // Each text named by a serial, with the bytes it begins and ends with
+    // alike the text before, as the view's conversion tells its composer.
+    uint64_t serial = 1;
+    s.ctx.document_change.serial = serial;
     if (s.compose(edits[0]) != FSEGS_DONE) {
         state.SkipWithError(s.msg.c_str());
         return;
     }
     mark_changed_frames(texts[0], texts[1], marks[1]);
     mark_changed_frames(texts[1], texts[0], marks[0]);
-    int k = 1, in_place = 0;
+    const std::size_t limit = std::min(edits[0].size(), edits[1].size());
+    const std::size_t head = common_head(edits[0], edits[1], limit);
+    const std::size_t tail = common_tail(edits[0], edits[1], limit - head);
+    int k = 1, in_place = 0, placed_again = 0;
     for (auto _ : state) {
         s.ctx.edited_frames = marks[k & 1];
+        s.ctx.document_change = {serial, serial + 1, edits[(k + 1) & 1].size(), head, tail};
+        ++serial;
         if (s.compose(edits[k++ & 1]) != FSEGS_DONE) {
             state.SkipWithError(s.msg.c_str());
             return;
         }
         in_place += s.ctx.kept_in_place;
+        placed_again += s.ctx.placed_from_place;
         benchmark::DoNotOptimize(s.ctx.seg_count);
     }
     state.counters["pages"] = s.pages();
     state.counters["kept_in_place"] = double(in_place) / double(state.iterations());
+    state.counters["placed_again"] = double(placed_again) / double(state.iterations());
     state.counters["segments"] = s.ctx.seg_count;
+    state.counters["frame_segments"] = double(s.ctx.frame_segs.size());
+}
+
+void BM_RecomposeAfterOneCharacterOnPage10InTheView(benchmark::State& state) {
+    recompose_in_the_view(state, "名前は", "名前が");
 }
 BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10InTheView)
+    ->ArgName("problems")
+    ->Arg(kProblems)
+    ->Arg(4 * kProblems)
+    ->Unit(benchmark::kMillisecond);
+
+// The keystroke that pushes a line of the frame on page 10 onto the next
+// page and the one that takes it back, in turn: every frame behind it is
+// placed again one line further down or up (the slowest key of a long
+// worksheet).
+void BM_RecomposeAfterALineMoreOnPage10InTheView(benchmark::State& state) {
+    std::string more = "名前は";
+    const int n = std::getenv("H104C_N") ? std::atoi(std::getenv("H104C_N")) : 16;
+    for (int k = 0; k < n; ++k) more += "まだ無いのである。";
+    recompose_in_the_view(state, "名前は", more);
+}
+BENCHMARK(BM_RecomposeAfterALineMoreOnPage10InTheView)
     ->ArgName("problems")
     ->Arg(kProblems)
     ->Arg(4 * kProblems)

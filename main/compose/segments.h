@@ -391,6 +391,17 @@ struct kept_composition {
     bool plain = false;
 };
 
+// What the body-frame links read of a frame segment, and the link it held
+// after them (`body_frame`).
+struct frame_link_record {
+    int32_t kind = 0, frame_type = 0, mondai_id = 0, seq = 0, frame_no = 0;
+    int32_t body_frame = 0;
+    bool same_reading(const frame_link_record& o) const {
+        return kind == o.kind && frame_type == o.frame_type && mondai_id == o.mondai_id && seq == o.seq &&
+               frame_no == o.frame_no;
+    }
+};
+
 // The one composition context.
 struct document_parse;
 
@@ -425,6 +436,10 @@ struct fcmini_ctx {
     // frames, page-number frames) in order, as the last composition left
     // them: the next one takes those of the frames it copies from here.
     std::vector<int32_t> frame_segs;
+    // Each of them as the body-frame links read it, with the link it holds,
+    // in the same order: the next composition links only the frames it
+    // wrote when the others read as they did.
+    std::vector<frame_link_record> frame_links;
     // The tree the last composition parsed its document into, kept with that
     // text so that the next one parses again only the stretch that changed
     // (compose_driver.h).
