@@ -215,8 +215,7 @@ BENCHMARK(BM_RecomposeAfterOneCharacterOnPage10InTheView)
 // worksheet).
 void BM_RecomposeAfterALineMoreOnPage10InTheView(benchmark::State& state) {
     std::string more = "名前は";
-    const int n = std::getenv("H104C_N") ? std::atoi(std::getenv("H104C_N")) : 16;
-    for (int k = 0; k < n; ++k) more += "まだ無いのである。";
+    for (int k = 0; k < 16; ++k) more += "まだ無いのである。";
     recompose_in_the_view(state, "名前は", more);
 }
 BENCHMARK(BM_RecomposeAfterALineMoreOnPage10InTheView)
