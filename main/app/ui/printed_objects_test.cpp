@@ -261,7 +261,7 @@ TEST_F(PrintedObjects, TheQuestionsOnlyPdfHoldsWhatTheViewShows) {
     };
     frame().commands().execute(CMD_FILE_PRINT);
     PrintDialogHooks() = {};
-    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(offered, 1);
     EXPECT_EQ(frame().printing().drawn, std::vector<int>{1});
     EXPECT_EQ(read_pdf(printed, out.root).pages, 1);
     EXPECT_EQ(s->rec.numbers(), std::vector<int>{});
@@ -338,4 +338,37 @@ TEST_F(PrintedObjects, ThePictureDialogOpensInTheWorksheetsFolderThenInTheLastPi
     EXPECT_EQ(fs::weakly_canonical(open_dialog(pictures / "dot.png")), fs::weakly_canonical(sheets));
     EXPECT_NE(text().find("<figure src=\"dot.png\""), std::string::npos);
     EXPECT_EQ(fs::weakly_canonical(open_dialog({})), fs::weakly_canonical(pictures));
+}
+
+// The 答 and 解 switches show and hide the all-answers heading of a
+// problems-then-answers worksheet at once: the worksheet the switch builds
+// has the heading as the switches now stand, not as the composition before
+// them left it.
+TEST_F(PrintedObjects, TheAllAnswersHeadingFollowsTheAnswerSwitchesAtOnce) {
+    varno_style& style = view().document_style();
+    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+    style.order = MONDAITHENKAITO;
+    view().RebuildPrint("", "", 2, style);
+    view().repaint();
+    const auto heading = [&] {
+        const std::size_t at = text().find("type=\"zenkaito\"");
+        if (at == std::string::npos) return std::string("none");
+        const std::size_t tag = text().rfind('<', at);
+        return text().substr(tag, text().find('>', at) - tag + 1);
+    };
+    ASSERT_EQ(heading().find("show=\"0\""), std::string::npos) << heading();
+    const int shown_pages = view().page_count();
+    ASSERT_GE(shown_pages, 2);
+    for (const bool hide : {true, false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "shown");
+        frame().commands().execute(CMD_VIEW_ANSWERS);
+        frame().commands().execute(CMD_VIEW_EXPLANATIONS);
+        view().repaint();
+        ASSERT_EQ(bool(view().m_bAnswersHidden && view().m_bExplanationsHidden), hide);
+        EXPECT_EQ(heading().find("show=\"0\"") != std::string::npos, hide) << heading();
+        if (hide)
+            EXPECT_LT(view().page_count(), shown_pages);
+        else
+            EXPECT_EQ(view().page_count(), shown_pages);
+    }
 }

@@ -34,6 +34,14 @@ int32_t DummyView::busy = 0;
 
 namespace {
 
+// The 答 and 解 switches as the builder and the composer read them: the
+// builder hides the all-answers heading when both are off, so it must see
+// the switches as they stand now, not as the last composition left them.
+void take_shown_toggles(fcmini_ctx& ctx, int32_t answers_hidden, int32_t explanations_hidden) {
+    ctx.show_answers = answers_hidden ? 0 : 1;
+    ctx.show_explanation = explanations_hidden ? 0 : 1;
+}
+
 // The document limit of the worksheet builders and of the document object.
 constexpr std::size_t kDocumentLimit = 8388608;
 
@@ -315,8 +323,7 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     if (!m_ctx.edited_frames.empty()) m_internalFrames.unmark_kept_frames(m_ctx.edited_frames);
     m_ctx.document_change = m_internalFrames.last_change;
     m_ctx.doc_mode = kind;
-    m_ctx.show_explanation = m_bExplanationsHidden ? 0 : 1;
-    m_ctx.show_answers = m_bAnswersHidden ? 0 : 1;
+    take_shown_toggles(m_ctx, m_bAnswersHidden, m_bExplanationsHidden);
     // The composer and the page drawing find the parts in the per-process
     // work folder below the work root, where the issuing and the editors
     // put them.
@@ -413,6 +420,7 @@ int DummyView::TrialBuild() {
     copy_varno_style(build_style, m_style, msg);
     m_builderView.work_mode = work_mode;
     m_builderView.display_state = 2;
+    take_shown_toggles(m_ctx, m_bAnswersHidden, m_bExplanationsHidden);
     const int r = mndb_make_print_xml("", "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
     return r == 0 || r == 2 ? 0 : -1;
 }
@@ -481,6 +489,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         m_collectTitles = 0;
         m_headersCurrent = 0;
         suppress_header_refresh = 0;
+        take_shown_toggles(m_ctx, m_bAnswersHidden, m_bExplanationsHidden);
         const int r = mndb_make_print_xml(title, "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
         m_builderView.loaded_document = 0;
         if (r != 0 && r != 2) {
