@@ -100,6 +100,15 @@ struct PrintedObjects : issued_editing_test {
             if (ctx().segs[std::size_t(i)].kind == FSEG_COLUMN_RULE) return seg(i).drawn_x;
         return -1;
     }
+    // The worksheet rebuilt with its problems, then the answers behind the
+    // all-answers heading, everything shown.
+    void problems_then_answers() {
+        varno_style& style = view().document_style();
+        style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+        style.order = MONDAITHENKAITO;
+        view().RebuildPrint("", "", 2, style);
+        view().repaint();
+    }
     // The caret behind the last problem's sentence, as a click there leaves it.
     void caret_at_the_end() {
         int stop = -1;
@@ -205,11 +214,7 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
 // page holding only the column rule follows; with the answers shown the
 // answers' page is there.
 TEST_F(PrintedObjects, TheQuestionsOnlyPdfHoldsWhatTheViewShows) {
-    varno_style& style = view().document_style();
-    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
-    style.order = MONDAITHENKAITO;
-    view().RebuildPrint("", "", 2, style);
-    view().repaint();
+    problems_then_answers();
     // The caret behind the second problem's number, before 「方程式」.
     int at = -1;
     for (int i = 0; i < ctx().seg_count; ++i)
@@ -345,11 +350,7 @@ TEST_F(PrintedObjects, ThePictureDialogOpensInTheWorksheetsFolderThenInTheLastPi
 // has the heading as the switches now stand, not as the composition before
 // them left it.
 TEST_F(PrintedObjects, TheAllAnswersHeadingFollowsTheAnswerSwitchesAtOnce) {
-    varno_style& style = view().document_style();
-    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
-    style.order = MONDAITHENKAITO;
-    view().RebuildPrint("", "", 2, style);
-    view().repaint();
+    problems_then_answers();
     const auto heading = [&] {
         const std::size_t at = text().find("type=\"zenkaito\"");
         if (at == std::string::npos) return std::string("none");
