@@ -315,11 +315,7 @@ struct roads_window {
     // The text block and the table the places need, made in the second
     // problem (so that the first keeps its question, answer and explanation).
     void make_places() {
-        // Each problem followed by its answers and explanations.
-        varno_style& style = view().document_style();
-        style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
-        style.order = MONDAITHENKAITO;
-        view().RebuildPrint("", "", 2, style);
+        rebuild_problems_then_answers(view());
         view().m_bEditEnabled = 1;
         ASSERT_GE(character_of(PLACE_ANSWER), 0);
         ASSERT_GE(character_of(PLACE_EXPLANATION), 0);

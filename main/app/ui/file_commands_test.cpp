@@ -467,11 +467,7 @@ TEST_F(FileCommands, PdfExportAndItsRefusals) {
 TEST_F(FileCommands, PdfExportLeavesOutTheFramesTheViewHides) {
     start();
     issue_two();
-    // Each problem followed by its answers and explanations.
-    varno_style& style = view().document_style();
-    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
-    style.order = MONDAITHENKAITO;
-    view().RebuildPrint("", "", 2, style);
+    rebuild_problems_then_answers(view());
     const fs::path shown = out.root / "shown.pdf", hidden = out.root / "hidden.pdf";
     save_to = shown.string();
     ASSERT_EQ(files().ExportPdf(), 1) << (s->rec.messages.empty() ? "" : s->rec.messages.back().text);

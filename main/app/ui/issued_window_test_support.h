@@ -70,6 +70,15 @@ struct issued_window_test : ::testing::Test {
     DummyView& view() { return s->view(); }
 };
 
+// The worksheet rebuilt with each problem first and then the answers and
+// explanations behind the all-answers heading, everything shown.
+inline void rebuild_problems_then_answers(DummyView& view) {
+    varno_style& style = view.document_style();
+    style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
+    style.order = MONDAITHENKAITO;
+    view.RebuildPrint("", "", 2, style);
+}
+
 // The issued window shown and active for editing, a save asked through the
 // file dialog going to `save_to`; the view's segments with the pages still
 // waiting placed first.

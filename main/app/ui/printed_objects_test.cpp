@@ -103,10 +103,7 @@ struct PrintedObjects : issued_editing_test {
     // The worksheet rebuilt with its problems, then the answers behind the
     // all-answers heading, everything shown.
     void problems_then_answers() {
-        varno_style& style = view().document_style();
-        style.show_mondai = style.show_kotae = style.show_kaisetsu = 1;
-        style.order = MONDAITHENKAITO;
-        view().RebuildPrint("", "", 2, style);
+        rebuild_problems_then_answers(view());
         view().repaint();
     }
     // The caret behind the last problem's sentence, as a click there leaves it.
