@@ -300,12 +300,18 @@ int load_book_records(sqlite3* db, const std::filesystem::path& folder, int64_t 
     }
     // The first part on this thread, then the others followed in order: the
     // records begun so far are those of the parts ended before the one
-    // followed and the ones begun in it.
+    // followed and the ones begun in it. A part's records are appended as
+    // soon as it has ended, while the parts after it may still run.
     const std::size_t base = out.size();
     const auto values = book_part_values(category, book, parts[0]);
     int result = build_book_records(db, sql, values, out, tell);
     const bool first_whole = result == 1;
-    std::size_t before = out.size() - base;
+    const auto append = [&](book_part_load& load) {
+        out.insert(out.end(), std::make_move_iterator(load.records.begin()),
+                   std::make_move_iterator(load.records.end()));
+        load.records = {};
+    };
+    std::size_t before = out.size() - base, appended = 0;
     for (std::size_t i = 0; i < loads.size() && result == 1; ++i) {
         book_part_load& load = *loads[i];
         std::unique_lock<std::mutex> lock(ended_mutex);
@@ -321,15 +327,18 @@ int load_book_records(sqlite3* db, const std::filesystem::path& folder, int64_t 
         before += load.records.size();
         if (!tell(before)) result = 0;
         if (load.result != 1) result = load.result;
+        append(load);
+        ++appended;
+        if (load.result != 1) break;
     }
     join_all();
-    // The records of the parts in order; after a stop or a failure, those of
-    // the parts before it and the finished ones of the part it came in.
+    // After a stop or a failure: the records of the parts before it and the
+    // finished ones of the part it came in.
     if (!first_whole) return result;
-    for (std::unique_ptr<book_part_load>& load : loads) {
-        out.insert(out.end(), std::make_move_iterator(load->records.begin()),
-                   std::make_move_iterator(load->records.end()));
-        if (load->result != 1) break;
+    bool whole = appended == 0 || loads[appended - 1]->result == 1;
+    for (std::size_t i = appended; i < loads.size() && whole; ++i) {
+        append(*loads[i]);
+        whole = loads[i]->result == 1;
     }
     return result;
 }
