@@ -1,9 +1,9 @@
 // The problem loads of the search window over a book of 100,000 problems
-// installed by the installation engine: the book statement VN1020_001 built
-// into QuestSelectStyType records, and a lookup of one chapter's problems at
-// one level, each through the catalogue, the opener and the runner (as every
-// statement user runs them), against the same SQL stepped bare on a
-// connection opened once.
+// installed by the installation engine: the book's records as the search
+// window loads them (in parts on threads where the cores allow), and a
+// lookup of one chapter's problems at one level, each through the catalogue,
+// the opener and the runner (as every statement user runs them), against
+// the same SQL stepped bare on one part on a connection opened once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -53,33 +53,29 @@ bench_book& book() {
     return b;
 }
 
-void load_records(sqlite3* db, const std::string& sql, std::vector<QuestSelectStyType>& records,
-                  benchmark::State& state) {
-    std::string msg;
-    quest_record_builder b(records, 0);
-    if (sql_query(db, sql, {sql_int(1), sql_text(kBook)},
-                  [&](const sql_row& r) {
-                      b.add(r);
-                      return SQL_NEXT_ROW;
-                  },
-                  msg) < 0)
-        state.SkipWithError(msg.c_str());
-    b.finish();
+// The book's records as the search window loads them: in parts side by
+// side, as many as the cores the benchmark may run on (at most four), or in
+// one part on one core.
+std::size_t load_records(sqlite3* db, std::vector<QuestSelectStyType>& records, benchmark::State& state) {
+    const auto parts = split_book_load(db, kBook, book_load_threads(), kBookLoadPartProblems);
+    if (load_book_records(db, book().data, 1, kBook, parts, records, {}) != 1) state.SkipWithError("load");
+    return std::max<std::size_t>(parts.size(), 1);
 }
 
 void BM_BookLoadThroughCatalogue(benchmark::State& state) {
     if (!book().ready) return state.SkipWithError("no book");
+    std::size_t parts = 0;
     for (auto _ : state) {
         std::vector<QuestSelectStyType> records;
         records.reserve(kProblems);
-        const std::string sql = named_statement("VN1020", "VN1020_001");
         sql_db db;
         if (OpenSystemDatabaseEx(db, book().data, SQL_OPEN_READWRITE) != SQLITE_OK) return state.SkipWithError("open");
-        load_records(db.get(), sql, records, state);
+        parts = load_records(db.get(), records, state);
         if (records.size() != std::size_t(kProblems)) return state.SkipWithError("records");
         benchmark::DoNotOptimize(records.data());
     }
     state.SetItemsProcessed(state.iterations() * kProblems);
+    state.counters["parts"] = double(parts);
 }
 
 void BM_BookLoadBare(benchmark::State& state) {

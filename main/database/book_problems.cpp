@@ -1,5 +1,20 @@
 #include "main/database/book_problems.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "main/database/catalogue.h"
+#include "main/database/openers.h"
 #include "main/text/text_helpers.h"
 
 namespace {
@@ -107,4 +122,223 @@ void quest_record_builder::add(const sql_row& row) {
 void quest_record_builder::finish() {
     if (open_) ++finished_;
     open_ = false;
+}
+
+void quest_record_builder::drop_open() {
+    if (open_) out_.pop_back();
+    open_ = false;
+}
+
+namespace {
+
+// The book's problem at the place in the load's order, when its sort number
+// is an integer and its id a text.
+bool book_key_at(sqlite3* db, const std::string& book, int64_t place, int64_t count,
+                 std::vector<book_load_key>& keys) {
+    std::string msg;
+    bool sound = true;
+    const sql_value v[] = {sql_text(book), sql_int(place), sql_int(count)};
+    const int rows = sql_named_query(db, "VN1020", "VN1020_005", {}, v,
+                                     [&](const sql_row& r) {
+                                         book_load_key& k = keys.emplace_back();
+                                         const std::string_view sort = r.text(0);
+                                         sound = sound && r.type(0) == SQLITE_INTEGER && r.type(1) == SQLITE_TEXT &&
+                                                 std::from_chars(sort.data(), sort.data() + sort.size(), k.sort).ec ==
+                                                     std::errc();
+                                         k.id = r.text(1);
+                                         return SQL_NEXT_ROW;
+                                     },
+                                     msg);
+    return sound && rows == count;
+}
+
+}  // namespace
+
+std::vector<book_load_part> split_book_load(sqlite3* db, const std::string& book, int parts, int min_problems) {
+    int64_t problems = 0;
+    std::string msg;
+    const sql_value v[] = {sql_text(book)};
+    sql_named_query(db, "VN1020", "VN1020_006", {}, v,
+                    [&](const sql_row& r) {
+                        problems = r.integer(0);
+                        return SQL_NEXT_ROW;
+                    },
+                    msg);
+    const int64_t n = std::min<int64_t>(parts, problems / std::max(min_problems, 1));
+    if (n < 2) return {};
+    // The first problem, the last problem of each part with the first of the
+    // next, and the book's last problem. A NULL sort number comes first in
+    // the order, so a first one that is not NULL means there is none.
+    std::vector<book_load_key> keys;
+    if (!book_key_at(db, book, 0, 1, keys)) return {};
+    for (int64_t i = 1; i < n; ++i)
+        if (!book_key_at(db, book, problems * i / n - 1, 2, keys)) return {};
+    if (!book_key_at(db, book, problems - 1, 1, keys)) return {};
+    std::vector<book_load_part> out(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].first = std::move(keys[2 * i]);
+        out[i].last = std::move(keys[2 * i + 1]);
+    }
+    return out;
+}
+
+int book_load_threads() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int n = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores)
+                                                                 : int(std::thread::hardware_concurrency());
+    return std::clamp(n, 1, 4);
+}
+
+namespace {
+
+// One part's load on a thread of its own: its records, and what the caller's
+// thread reads while it runs (the records begun and whether it has ended).
+struct book_part_load {
+    std::vector<QuestSelectStyType> records;
+    std::atomic<std::size_t> begun{0};
+    std::atomic<bool> ended{false};
+    int result = 1;
+};
+
+// Builds the records of the statement's rows onto the records, telling
+// `begun` the number of its records begun after each new one; false from it
+// stops the load, the record then taking rows dropped. 1 when loaded, 0 when
+// stopped, -1 when the statement failed.
+int build_book_records(sqlite3* db, const std::string& sql, std::span<const sql_value> values,
+                       std::vector<QuestSelectStyType>& out, const std::function<bool(std::size_t)>& begun) {
+    quest_record_builder b(out, 0);
+    const std::size_t base = out.size();
+    bool stopped = false;
+    std::string msg;
+    const int rows = sql_query(db, sql, values,
+                               [&](const sql_row& r) {
+                                   const std::size_t before = out.size();
+                                   b.add(r);
+                                   if (out.size() != before && !begun(out.size() - base)) {
+                                       stopped = true;
+                                       return SQL_STOP;
+                                   }
+                                   return SQL_NEXT_ROW;
+                               },
+                               msg);
+    if (stopped) {
+        b.drop_open();
+        return 0;
+    }
+    b.finish();
+    return rows < 0 ? -1 : 1;
+}
+
+// The values of VN1020_004 for a part; the texts stay the part's.
+std::array<sql_value, 6> book_part_values(int64_t category, const std::string& book, const book_load_part& p) {
+    return {sql_int(category), sql_text(book), sql_int(p.first.sort), sql_text(p.first.id), sql_int(p.last.sort),
+            sql_text(p.last.id)};
+}
+
+}  // namespace
+
+int load_book_records(sqlite3* db, const std::filesystem::path& folder, int64_t category, const std::string& book,
+                      const std::vector<book_load_part>& parts, std::vector<QuestSelectStyType>& out,
+                      const book_load_progress& progress) {
+    // A record counts as finished once the next one in the load's order has
+    // begun, as the rows of one statement tell it; the book's last record is
+    // never told.
+    std::size_t told = 0;
+    const auto tell = [&](std::size_t begun) {
+        if (begun <= told + 1) return true;
+        const std::size_t now = begun - 1 - told;
+        told = begun - 1;
+        return !progress || progress(now);
+    };
+    // The first part (or the only one) is read on a read-only connection
+    // that takes no lock of SQLite's per call, as only this thread uses it;
+    // the caller's connection when that cannot be had.
+    sql_db own;
+    if (OpenSystemDatabaseEx(own, folder, SQL_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) == SQLITE_OK && own) db = own.get();
+    if (parts.size() < 2) {
+        const sql_value v[] = {sql_int(category), sql_text(book)};
+        return build_book_records(db, named_statement("VN1020", "VN1020_001"), v, out, tell);
+    }
+    const std::string sql = named_statement("VN1020", "VN1020_004");
+    // Every other part's connection is opened here, before any thread
+    // starts; a connection that cannot be had loads the book in one part.
+    std::vector<sql_db> connections(parts.size() - 1);
+    for (sql_db& c : connections)
+        if (OpenSystemDatabaseEx(c, folder, SQL_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK || !c)
+            return load_book_records(db, folder, category, book, {}, out, progress);
+    std::vector<std::unique_ptr<book_part_load>> loads;
+    std::atomic<bool> stop{false};
+    std::mutex ended_mutex;
+    std::condition_variable ended;
+    std::vector<std::thread> threads;
+    const auto join_all = [&] {
+        stop.store(true, std::memory_order_relaxed);
+        for (std::thread& t : threads) t.join();
+    };
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        book_part_load& load = *loads.emplace_back(std::make_unique<book_part_load>());
+        const auto run = [&, i, db = connections[i - 1].get()] {
+            const auto values = book_part_values(category, book, parts[i]);
+            load.result = build_book_records(db, sql, values, load.records, [&](std::size_t begun) {
+                load.begun.store(begun, std::memory_order_relaxed);
+                return !stop.load(std::memory_order_relaxed);
+            });
+            {
+                std::lock_guard<std::mutex> lock(ended_mutex);
+                load.ended.store(true, std::memory_order_release);
+            }
+            ended.notify_one();
+        };
+        try {
+            threads.emplace_back(run);
+        } catch (const std::system_error&) {
+            // No thread to be had: the book is loaded in one part.
+            join_all();
+            return load_book_records(db, folder, category, book, {}, out, progress);
+        }
+    }
+    // The first part on this thread, then the others followed in order: the
+    // records begun so far are those of the parts ended before the one
+    // followed and the ones begun in it. A part's records are appended as
+    // soon as it has ended, while the parts after it may still run.
+    const std::size_t base = out.size();
+    const auto values = book_part_values(category, book, parts[0]);
+    int result = build_book_records(db, sql, values, out, tell);
+    const bool first_whole = result == 1;
+    const auto append = [&](book_part_load& load) {
+        out.insert(out.end(), std::make_move_iterator(load.records.begin()),
+                   std::make_move_iterator(load.records.end()));
+        load.records = {};
+    };
+    std::size_t before = out.size() - base, appended = 0;
+    for (std::size_t i = 0; i < loads.size() && result == 1; ++i) {
+        book_part_load& load = *loads[i];
+        std::unique_lock<std::mutex> lock(ended_mutex);
+        while (!load.ended.load(std::memory_order_acquire)) {
+            lock.unlock();
+            if (!tell(before + load.begun.load(std::memory_order_relaxed))) result = 0;
+            lock.lock();
+            if (result == 0) break;
+            ended.wait_for(lock, std::chrono::milliseconds(2));
+        }
+        lock.unlock();
+        if (result != 1) break;
+        before += load.records.size();
+        if (!tell(before)) result = 0;
+        if (load.result != 1) result = load.result;
+        append(load);
+        ++appended;
+        if (load.result != 1) break;
+    }
+    join_all();
+    // After a stop or a failure: the records of the parts before it and the
+    // finished ones of the part it came in.
+    if (!first_whole) return result;
+    bool whole = appended == 0 || loads[appended - 1]->result == 1;
+    for (std::size_t i = appended; i < loads.size() && whole; ++i) {
+        append(*loads[i]);
+        whole = loads[i]->result == 1;
+    }
+    return result;
 }

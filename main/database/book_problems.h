@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
         : out_(out), condition_match_(condition_match) {}
     void add(const sql_row& row);
     void finish();
+    // Takes back the record still taking rows, if any (a load that stops
+    // keeps no record half built).
+    void drop_open();
     // The records finished so far: those whose last row has been followed by
     // the next problem's row or by finish().
     std::size_t finished() const { return finished_; }
@@ -51,3 +56,48 @@ private:
 // The text cut to a fixed field of width bytes (width minus one, never
 // inside a UTF-8 character).
 std::string fixed_field(std::string_view text, std::size_t width);
+
+// A problem's place in the order of a book's load: its sort number and id.
+struct book_load_key {
+    int64_t sort = 0;
+    std::string id;
+};
+// One part of a book's load: its problems from first to last in the load's
+// order, both included.
+struct book_load_part {
+    book_load_key first, last;
+};
+
+// The book's problems (deleted ones included) cut into at most `parts`
+// consecutive parts of about equal size and at least `min_problems` problems
+// each, in the load's order (VN1020_005, VN1020_006). Fewer than two parts
+// give an empty list: the book is then loaded in one, as also when a sort
+// number is NULL (no range takes it) or a part's bound has a sort number
+// that is not an integer.
+std::vector<book_load_part> split_book_load(sqlite3* db, const std::string& book, int parts, int min_problems);
+
+// The fewest problems a part of a book's load takes.
+constexpr int kBookLoadPartProblems = 500;
+
+// How many parts a large book's load runs in: the cores this process may
+// run on, at most four.
+int book_load_threads();
+
+// Called on the loading thread with the number of records finished since the
+// last call; false stops the load.
+using book_load_progress = std::function<bool(std::size_t records)>;
+
+// Appends the book's records in the load's order: loaded by VN1020_001 with
+// the category and the book, or, given two parts or more, part by part by
+// VN1020_004, the first on the caller's thread and each other on a thread of
+// its own, the parts' records appended in order once every thread has ended.
+// Each part reads the system database in `folder` on a read-only connection
+// of its own (the first on db when that cannot be had). The threads share nothing but the stop flag and their
+// counts of finished records; the progress is called, and the stop
+// honoured, on the caller's thread only. Returns 1 when loaded, 0 when the
+// progress stopped it (the records then end with those finished before the
+// stop, in order, none half built), -1 when a statement failed (with what
+// it had loaded).
+int load_book_records(sqlite3* db, const std::filesystem::path& folder, int64_t category, const std::string& book,
+                      const std::vector<book_load_part>& parts, std::vector<QuestSelectStyType>& out,
+                      const book_load_progress& progress);

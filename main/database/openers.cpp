@@ -134,6 +134,12 @@ void sql_close_idle_connections() {
 int sql_open(sql_db& db, const std::filesystem::path& file, int flags) {
     db.close();
     const std::string name = file.lexically_normal().string();
+    // SQLite keeps no count of the memory it holds: the count takes one lock
+    // of the whole process at every allocation, at which the threads of a
+    // book's load would queue. It can be set only before SQLite's first use
+    // (later the call changes nothing), and the first open comes first.
+    static const int no_memory_count = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)no_memory_count;
     sqlite3* handle = take_idle(name, flags);
     if (!handle) {
         const int r = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "main/database/book_install.h"
 #include "main/database/book_problems.h"
+#include "main/database/book_problems_test_support.h"
 #include "main/database/database_test_support.h"
 #include "main/database/install_test_support.h"
 #include "main/document/files/data_root.h"
@@ -597,3 +599,205 @@ TEST_F(databases, PrintHeadTemplatesAndTheShippedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A generated book of n problems with ids starting with the prefix: sort
+// numbers tied by threes with a fraction now and then, deleted problems (a
+// NULL delete flag counting as kept), paths of one to six levels with padded
+// and blank keys, keys the book does not know, a second path stored after
+// the first but before it in key order, a blank path and no path.
+void add_generated_book(sqlite3* db, const std::string& book, const std::string& prefix, int n) {
+    const std::string rows = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                             std::to_string(n - 1) + ") ";
+    const std::string id = "printf('" + prefix + "%04d', i)";
+    exec_sql(db, "INSERT INTO BookInfo VALUES ('" + book + "','01','01','01','生成" + book +
+                     "',1,'1','0','中学数学','P','','20120401',9,'版元');"
+                     "INSERT INTO KeyInfo VALUES ('C0','" + book + "','K1','章0',1,''),('C1','" + book +
+                     "','K1','章1',2,''),('C2','" + book + "','K1','章2',3,''),('S0','" + book +
+                     "','K2','節0',1,''),('S1','" + book + "','K2','節1',2,''),('I0','" + book +
+                     "','K3','項0',1,''),('I1','" + book + "','K3','項1',2,''),('X1','" + book +
+                     "','K4','内容1',1,''),('X3','" + book + "','K6','内容3',3,''),('A0','" + book +
+                     "','K1','前の章',0,'');");
+    exec_sql(db, rows + "INSERT INTO QuestInfo SELECT " + id + ", '" + book + "', '問題' || i, i % 5, '" + book +
+                     "', i % 40, '01', i, 'T1', CASE WHEN i % 11 = 0 THEN 1 WHEN i % 13 = 0 THEN NULL ELSE 0 END, "
+                     "'V1', CASE WHEN i % 97 = 5 THEN i / 3 + 0.5 ELSE i / 3 END, '基本', 'S', '知識', '2012/04/01', "
+                     "0, '' FROM n");
+    exec_sql(db, rows + "INSERT INTO QuestKeyBSInfo SELECT " + id +
+                     ", CASE WHEN i % 19 = 0 THEN '  ' ELSE 'C' || (i % 4) END, CASE WHEN i % 6 >= 1 THEN 'S' || "
+                     "(i % 3) ELSE '' END, CASE WHEN i % 6 >= 2 THEN ' I' || (i % 2) ELSE '' END, CASE WHEN i % 6 >= "
+                     "3 THEN 'X1' ELSE '' END, CASE WHEN i % 6 >= 4 THEN '   ' ELSE '' END, CASE WHEN i % 6 >= 5 "
+                     "THEN 'X3 ' ELSE '' END FROM n WHERE i % 7 <> 0");
+    exec_sql(db, rows + "INSERT INTO QuestKeyBSInfo SELECT " + id + ", 'A0', '', '', '', '', '' FROM n WHERE i % 5 = 0");
+}
+
+// The book's problems in the load's order with their sort numbers' storage
+// classes.
+struct ordered_key {
+    book_load_key key;
+    bool integer = false;
+};
+std::vector<ordered_key> ordered_keys(sqlite3* db, const std::string& book) {
+    std::vector<ordered_key> out;
+    std::string msg;
+    sql_query(db, "SELECT QuestSortNo, QuestID FROM QuestInfo WHERE FolderName = ? ORDER BY QuestSortNo, QuestID",
+              {sql_text(book)},
+              [&](const sql_row& r) {
+                  ordered_key& k = out.emplace_back();
+                  k.integer = r.type(0) == SQLITE_INTEGER;
+                  k.key.sort = k.integer ? std::stoll(std::string(r.text(0))) : 0;
+                  k.key.id = r.text(1);
+                  return SQL_NEXT_ROW;
+              },
+              msg);
+    return out;
+}
+
+// The parts cut before the places of the ordered keys; none when a bound's
+// sort number is not an integer.
+std::vector<book_load_part> parts_cut_at(const std::vector<ordered_key>& keys, const std::vector<std::size_t>& cuts) {
+    std::vector<book_load_part> parts;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        const std::size_t to = i < cuts.size() ? cuts[i] : keys.size();
+        if (!keys[from].integer || !keys[to - 1].integer) return {};
+        parts.push_back({keys[from].key, keys[to - 1].key});
+        from = to;
+    }
+    return parts;
+}
+
+// The records of a load in parts, checking that the progress comes on this
+// thread and tells every record but the last.
+std::vector<QuestSelectStyType> load_in_parts(sqlite3* db, const std::filesystem::path& folder, int64_t category,
+                                              const std::string& book, const std::vector<book_load_part>& parts) {
+    std::vector<QuestSelectStyType> out;
+    std::size_t told = 0;
+    const auto caller = std::this_thread::get_id();
+    EXPECT_EQ(load_book_records(db, folder, category, book, parts, out,
+                                [&](std::size_t n) {
+                                    EXPECT_EQ(std::this_thread::get_id(), caller);
+                                    told += n;
+                                    return true;
+                                }),
+              1);
+    EXPECT_EQ(told, out.empty() ? 0 : out.size() - 1);
+    return out;
+}
+
+// The rows of the parts' statements one after another.
+std::vector<typed_row> rows_in_parts(sqlite3* db, int64_t category, const std::string& book,
+                                     const std::vector<book_load_part>& parts) {
+    std::vector<typed_row> out;
+    for (const book_load_part& p : parts) {
+        const auto rows = typed_rows(db, named_statement("VN1020", "VN1020_004"),
+                                     {sql_int(category), sql_text(book), sql_int(p.first.sort), sql_text(p.first.id),
+                                      sql_int(p.last.sort), sql_text(p.last.id)});
+        out.insert(out.end(), rows.begin(), rows.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(databases, ABookLoadedInPartsGivesTheRowsAndRecordsOfItsLoadInOne) {
+    add_awkward_books(sys.get());
+    add_generated_book(sys.get(), "01000003", "0103", 1200);
+    add_generated_book(sys.get(), "01000004", "0104", 40);
+    sqlite3* db = sys.get();
+    // Every book split as the search window splits it, under its category
+    // and another: a book with a problem without a sort number loads in one.
+    EXPECT_TRUE(split_book_load(db, "01000001", 4, 1).empty());
+    for (const std::string& book : column0(db, "SELECT BookID FROM BookInfo ORDER BY BookID"))
+        for (const int category : {1, 3}) {
+            SCOPED_TRACE(book + " in category " + std::to_string(category));
+            const auto one = load_in_parts(db, dir.root, category, book, {});
+            const auto parts = split_book_load(db, book, 4, 10);
+            EXPECT_EQ(records_fields(load_in_parts(db, dir.root, category, book, parts)), records_fields(one));
+            if (!parts.empty()) {
+                EXPECT_EQ(rows_in_parts(db, category, book, parts),
+                          typed_rows(db, named_statement("VN1020", "VN1020_001"), {sql_int(category), sql_text(book)}));
+            }
+        }
+    // The large book's parts: about equal, one after another over all its
+    // problems, deleted ones included.
+    const auto keys = ordered_keys(db, "01000003");
+    const auto parts = split_book_load(db, "01000003", 4, 100);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(split_book_load(db, "01000003", 4, 301).size(), 3u);
+    EXPECT_TRUE(split_book_load(db, "01000003", 1, 1).empty());
+    std::size_t at = 0;
+    for (const book_load_part& p : parts) {
+        EXPECT_EQ(p.first.id, keys[at].key.id);
+        while (at < keys.size() && keys[at].key.id != p.last.id) ++at;
+        ASSERT_LT(at, keys.size());
+        ++at;
+    }
+    EXPECT_EQ(at, keys.size());
+    const std::vector<typed_row> whole =
+        typed_rows(db, named_statement("VN1020", "VN1020_001"), {sql_int(1), sql_text("01000003")});
+    EXPECT_EQ(rows_in_parts(db, 1, "01000003", parts), whole);
+    const auto one = records_fields(load_in_parts(db, dir.root, 1, "01000003", {}));
+    ASSERT_GT(one.size(), 1000u);
+    EXPECT_EQ(records_fields(load_in_parts(db, dir.root, 1, "01000003", parts)), one);
+    // Parts that overlap by a problem, or leave one out, give other records.
+    std::vector<book_load_part> overlapping = parts, gap = parts;
+    overlapping[1].first = overlapping[0].last;
+    gap[1].first = keys[2].key;
+    gap[0].last = keys[0].key;
+    EXPECT_NE(records_fields(load_in_parts(db, dir.root, 1, "01000003", overlapping)), one);
+    EXPECT_NE(records_fields(load_in_parts(db, dir.root, 1, "01000003", gap)), one);
+    // The small book cut at every place, and at pairs of places next to
+    // each other and farther apart.
+    const auto small_keys = ordered_keys(db, "01000004");
+    const auto small_rows = typed_rows(db, named_statement("VN1020", "VN1020_001"), {sql_int(1), sql_text("01000004")});
+    const auto small_one = records_fields(load_in_parts(db, dir.root, 1, "01000004", {}));
+    std::size_t tried = 0;
+    for (std::size_t a = 1; a < small_keys.size(); ++a)
+        for (const std::size_t b : {a, a + 1, a + 7}) {
+            if (b >= small_keys.size()) continue;
+            const auto cut = parts_cut_at(small_keys, b == a ? std::vector<std::size_t>{a} : std::vector<std::size_t>{a, b});
+            if (cut.empty()) continue;
+            SCOPED_TRACE("cut at " + std::to_string(a) + " and " + std::to_string(b));
+            ++tried;
+            EXPECT_EQ(rows_in_parts(db, 1, "01000004", cut), small_rows);
+            EXPECT_EQ(records_fields(load_in_parts(db, dir.root, 1, "01000004", cut)), small_one);
+        }
+    EXPECT_GT(tried, 80u);
+}
+
+TEST_F(databases, AStopInABookLoadedInPartsKeepsTheRecordsFinishedBeforeIt) {
+    add_generated_book(sys.get(), "01000003", "0103", 1200);
+    sqlite3* db = sys.get();
+    const auto parts = split_book_load(db, "01000003", 4, 100);
+    ASSERT_EQ(parts.size(), 4u);
+    const auto one = records_fields(load_in_parts(db, dir.root, 1, "01000003", {}));
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    // Stopped in the first part, while the caller follows a later one, and
+    // as the last record is told; in one part as well.
+    for (const std::size_t stop_at : {std::size_t(10), std::size_t(600), one.size() - 1})
+        for (const bool in_parts : {true, false}) {
+            SCOPED_TRACE(std::to_string(stop_at) + (in_parts ? " in parts" : " in one"));
+            std::vector<QuestSelectStyType> out;
+            std::size_t told = 0;
+            EXPECT_EQ(load_book_records(db, dir.root, 1, "01000003", in_parts ? parts : std::vector<book_load_part>{},
+                                        out,
+                                        [&](std::size_t n) {
+                                            told += n;
+                                            // The other parts get well on before the stop.
+                                            if (told >= stop_at && in_parts)
+                                                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                            return told < stop_at;
+                                        }),
+                      0);
+            EXPECT_EQ(threads(), before);
+            EXPECT_GE(out.size(), stop_at);
+            EXPECT_LE(out.size(), one.size());
+            const auto got = records_fields(out);
+            EXPECT_EQ(got, std::vector<std::string>(one.begin(), one.begin() + std::ptrdiff_t(got.size())));
+        }
+}

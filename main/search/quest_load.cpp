@@ -211,7 +211,6 @@ int GetQuestInfo(quest_state& q) {
     }
     q.records.clear();
     q.records.reserve(2000);
-    std::string msg;
     // A worksheet from a package brings its own books, one pass each; the
     // list is checked book by book as the ticked list is.
     if (q.env.package_source && !split_book_list(q.env.worksheet_book_list).empty())
@@ -222,17 +221,15 @@ int GetQuestInfo(quest_state& q) {
             q.CurrentBookCategory = category;
             if (q.env.select_series) q.env.select_series(category);
         }
-        quest_record_builder builder(q.records, 0);
-        const sql_value v[] = {sql_int(q.CurrentBookCategory), sql_text(book)};
-        sql_named_query(db.get(), "VN1020", "VN1020_001", {}, v,
-                        [&](const sql_row& r) {
-                            const std::size_t before = builder.finished();
-                            builder.add(r);
-                            if (builder.finished() != before && q.env.step_progress) q.env.step_progress(7);
-                            return SQL_NEXT_ROW;
-                        },
-                        msg);
-        builder.finish();
+        // A large book loads in parts side by side; the bar advances as
+        // each record is finished, as the parts are followed in order.
+        load_book_records(db.get(), q.data_folder(), q.CurrentBookCategory, book,
+                          split_book_load(db.get(), book, book_load_threads(), kBookLoadPartProblems), q.records,
+                          [&](std::size_t finished) {
+                              if (q.env.step_progress)
+                                  for (std::size_t i = 0; i < finished; ++i) q.env.step_progress(7);
+                              return true;
+                          });
     }
     q.record_count = int32_t(q.records.size());
     if (q.records.empty()) {

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "main/app/message_box.h"
+#include "main/database/book_problems.h"
+#include "main/database/book_problems_test_support.h"
 #include "main/search/book_select.h"
 #include "main/search/category_tree.h"
 #include "main/search/curriculum.h"
@@ -234,6 +236,49 @@ TEST_F(Search, TheHistorySearchListsWhatItFound) {
     const tree_handle first = result.GetChildItem(result.GetRootItem());
     EXPECT_EQ(r.q.records[std::size_t(result.GetItemData(first) / 1000)].problem_id, "01000011");
     EXPECT_EQ(result.GetImage(first), 1);
+}
+
+TEST_F(Search, ALargeBookLoadedInPartsListsTheRecordsOfItsLoadInOne) {
+    // The sample book, and a second book holding forty copies of its
+    // problems and their paths: large enough to load in parts where the
+    // machine gives the program more than one core.
+    ASSERT_TRUE(r.install(kSampleBookPackage));
+    const std::string copies = "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 49) ";
+    r.shell("CREATE TEMP TABLE B AS SELECT * FROM BookInfo WHERE BookID = '01000001';"
+            "UPDATE B SET BookID = '01000002', BookName = BookName || '2';"
+            "INSERT INTO BookInfo SELECT * FROM B;"
+            "INSERT INTO KeyInfo SELECT KeyID, '01000002', KeyTypeCode, KeyName, KeySortNo, KeyNote FROM KeyInfo "
+            "WHERE BookID = '01000001';" +
+            copies +
+            "INSERT INTO QuestInfo SELECT i || substr(QuestID, 3), '01000002', QuestTitle || i, LevelCode, '01000002', "
+            "PageNo, CategoryCode, QuestNo, TypeCode, DeleteFlag, ViewpointCode, QuestSortNo + 1000 * i, TypeName, "
+            "SourceCode, ViewpointName, UpdateDate, SubQuestCount, SourceName FROM QuestInfo, n "
+            "WHERE FolderName = '01000001';" +
+            copies +
+            "INSERT INTO QuestKeyBSInfo SELECT i || substr(P.QuestID, 3), ChapterKeyID, SectionKeyID, ItemKeyID, "
+            "Content1KeyID, Content2KeyID, Content3KeyID FROM QuestKeyBSInfo P JOIN QuestInfo Q ON Q.QuestID = "
+            "P.QuestID, n WHERE Q.FolderName = '01000001';");
+    r.q.SelectedBookList = "01000001,01000002,";
+    r.q.CurrentBookCategory = 1;
+    int steps = 0;
+    r.q.env.step_progress = [&](int delta) { steps += delta; };
+    ASSERT_EQ(GetQuestInfo(r.q), 1);
+    sql_db db;
+    ASSERT_EQ(open_search_database(db, r.q), 0);
+    EXPECT_EQ(split_book_load(db.get(), "01000002", book_load_threads(), kBookLoadPartProblems).size(),
+              book_load_threads() > 1 ? 2u : 0u);
+    std::vector<QuestSelectStyType> one;
+    int told = 0;
+    for (const char* book : {"01000001", "01000002"}) {
+        const std::size_t from = one.size();
+        ASSERT_EQ(load_book_records(db.get(), r.data, 1, book, {}, one, {}), 1);
+        told += int(one.size() - from) - 1;
+    }
+    std::vector<QuestSelectStyType> loaded = r.q.records;
+    for (QuestSelectStyType& rec : loaded) rec.mondai_index = -1;
+    ASSERT_EQ(one.size(), 26u * 41);
+    EXPECT_EQ(records_fields(loaded), records_fields(one));
+    EXPECT_EQ(steps, 7 * told);
 }
 
 TEST_F(Search, OwnProblemsFoundAreListedWhateverTheCurriculumRange) {
