@@ -44,6 +44,7 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
     a.frame_no = frame_number(e);
     a.mondai_id = attr_text(e, "mondai-id");
     if (a.mondai_id.size() > 511) a.mondai_id.resize(511);
+    a.mondai_number = problem_id_number(a.mondai_id);
     const std::string* show = find_attribute(e, "show");
     a.hidden = show && text_int(*show) == 0;
     a.edit_flg = text_int(attr_text(e, "edit-flg"));
@@ -66,15 +67,20 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
     if (!root) return true;
     // The memo serves only when the stamps are the root's children's.
     if (!attrs || !stamps || !outline_fits(root, *stamps)) memo = nullptr;
-    root_attrs_memo before;
+    // The records read before, taken from the memo's room for them.
+    std::vector<uint64_t> no_stamps;
+    std::vector<root_element_attrs> no_attrs;
+    std::vector<uint64_t>& before_stamps = memo ? memo->spare_stamps : no_stamps;
+    std::vector<root_element_attrs>& before_attrs = memo ? memo->spare_attrs : no_attrs;
     if (memo) {
-        before.stamps.swap(memo->stamps);
-        before.attrs.swap(memo->attrs);
+        before_stamps.swap(memo->stamps);
+        before_attrs.swap(memo->attrs);
         memo->stamps.clear();
         memo->attrs.clear();
-        memo->stamps.reserve(before.stamps.size());
-        memo->attrs.reserve(before.attrs.size());
+        memo->stamps.reserve(before_stamps.size());
+        memo->attrs.reserve(before_attrs.size());
     }
+    if (attrs) attrs->reserve(memo ? before_attrs.size() : 0);
     frame_attrs a;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
     std::size_t k = 0, from = 0;  // the child's index; where the next kept one is sought
@@ -83,11 +89,11 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         int what = ROOT_OTHER;
         const uint64_t stamp = memo ? stamps->children[k].stamp : 0;
         std::size_t j = from;
-        while (stamp && j < before.stamps.size() && before.stamps[j] != stamp) ++j;
-        if (stamp && j < before.stamps.size() && j < before.attrs.size()) {
+        while (stamp && j < before_stamps.size() && before_stamps[j] != stamp) ++j;
+        if (stamp && j < before_stamps.size() && j < before_attrs.size()) {
             // Each kept record is taken once (the search goes on behind it).
-            what = before.attrs[j].what;
-            a = std::move(before.attrs[j].attrs);
+            what = before_attrs[j].what;
+            a = std::move(before_attrs[j].attrs);
             from = j + 1;
         } else {
             what = read_frame_attrs(e, a);
@@ -100,14 +106,11 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             }
             return false;
         }
-        // The memo keeps the record as the element reads: whether a heading
-        // before it hides an answer is decided again at every build.
-        if (memo) memo->attrs.push_back({what, a});
         frame_info_entry& f = table.emplace_back();
         const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;
         f.state = 1;
         f.kind = a.kind;
-        f.mondai_id = problem_id_number(a.mondai_id);
+        f.mondai_id = a.mondai_number;
         f.edit_flg = a.edit_flg;
         if (edited && a.kind < BLOCK_CBREAK) {
             // A frame the caller cannot place in its list counts as edited.
@@ -115,6 +118,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             f.edit_flg = known ? (*edited)[static_cast<std::size_t>(a.frame_no)] : 1;
         }
         const bool answer = a.kind == FRAME_ZENKAITO || a.kind == FRAME_KAITO || a.kind == FRAME_KOTAE;
+        const int32_t hidden_as_read = a.hidden;
         if (answer && answers_hidden) a.hidden = 1;
         if (a.kind == FRAME_ZENKAITO && a.hidden) answers_hidden = true;
         f.hidden = a.hidden;
@@ -137,7 +141,18 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                              (shown->spanning || shown->kind == FRAME_PTHEADER);
         f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
                                prev->kind < BLOCK_CBREAK && prev->hidden;
-        if (attrs) attrs->push_back({what, a});
+        if (attrs) {
+            root_element_attrs& used = attrs->emplace_back();
+            used.what = what;
+            used.attrs = a;
+        }
+        if (memo) {
+            // The memo keeps the record as the element reads: whether a
+            // heading before it hides an answer is decided again at every
+            // build.
+            a.hidden = hidden_as_read;
+            memo->attrs.push_back({what, std::move(a)});
+        }
     }
     return true;
 }

@@ -20,6 +20,7 @@ struct frame_attrs {
     int32_t reset = 0;  // a ptbreak whose reset-page is "true"
     int32_t frame_no = 0;
     std::string mondai_id;
+    int32_t mondai_number = 0;  // the problem id's leading digits (problem_id_number)
     int32_t hidden = 0;
     int32_t edit_flg = 0, original_flg = 0, seq = 0;
     int32_t space_before = 0, space_after = 0;
@@ -62,6 +63,10 @@ int32_t problem_id_number(std::string_view id);
 struct root_attrs_memo {
     std::vector<uint64_t> stamps;
     std::vector<root_element_attrs> attrs;
+    // What the build before read, kept as the next build's room so that a
+    // build allocates nothing new.
+    std::vector<uint64_t> spare_stamps;
+    std::vector<root_element_attrs> spare_attrs;
 };
 
 // With the stamps of the root's children and a memo (and attrs), a child

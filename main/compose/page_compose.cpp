@@ -62,7 +62,7 @@ void update_problem_state(page_run& r, const frame_attrs& a) {
     if (!r.print_style || r.print_style->daimon_pagebreak != 1) return;
     if (r.column_top < 0) r.problem_state = 0;
     if (a.hidden) return;
-    const int32_t id = problem_id_number(a.mondai_id);
+    const int32_t id = a.mondai_number;
     if (r.problem_state == 0) {
         const bool big = a.seq == 0 && (a.kind == FRAME_MONDAI || a.kind == FRAME_KAITO ||
                                         a.kind == FRAME_KOTAE || a.kind == FRAME_TEXT);

@@ -337,10 +337,12 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
         return;
     }
     std::string context = parts_context(temp_root, problems, ctx, print_style);
-    std::vector<child_parts> before;
+    std::vector<child_parts>& before = memo->spare_children;
+    before.clear();
     if (context == memo->context) before.swap(memo->children);
     memo->context = std::move(context);
     memo->children.clear();
+    memo->children.reserve(before.size());
     visit(paths, root, temp_root, problems, ctx, print_style);
     // The kept children keep their order: the one sought lies after the
     // last one found.
