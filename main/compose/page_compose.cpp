@@ -397,7 +397,14 @@ int run_document(page_run& r, const xml_document& doc) {
         }
         if (compose_entry(r, entry, e, a) < 0) return -1;
     }
-    if (r.cut) r.ctx.page_limit_cut = 1;
+    if (r.cut) {
+        r.ctx.page_limit_cut = 1;
+        // The entries the cut left out keep no composition, as the entries
+        // of a run that moved them out keep none.
+        if (r.compositions_stay)
+            for (std::size_t k = std::size_t(entry + 1); k < r.ctx.composed_frames.size(); ++k)
+                r.ctx.composed_frames[k] = kept_composition{};
+    }
     return end_run(r);
 }
 
