@@ -114,8 +114,10 @@ struct page_run {
     int problem_state = 0;
     int32_t problem_id = 0;
     bool cut = false;  // the page limit was reached
-    // The root elements' records, read once for the table.
+    // The root elements' records, read once for the table (records_of:
+    // these, or the kept parse's memo of them).
     std::vector<root_element_attrs> root_attrs;
+    std::vector<root_element_attrs>* records = nullptr;
 
     // The frame being placed: its own segment ranges (nested blocks and the
     // parts placed so far), for the links of a part that moves.
