@@ -150,10 +150,14 @@ void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame
 // second segment to its end segment, or a list that does not fit, reads
 // the whole array.
 // With from, it also gets for each frame segment its place in previous
-// when it is the segment found there moved with its frame, else -1.
+// when it is the segment found there moved with its frame, else -1. With
+// kept_in_place (the composition ran in place, writing no segment of the
+// frames it kept where they stood), the frames kept so one after another
+// take their frame segments from previous as one run, without reading them.
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
-                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from = nullptr);
+                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from = nullptr,
+                                         bool kept_in_place = false);
 
 // Links the body frames as link_body_frames does, where links holds the
 // frame segments as the last linking read them (frame_link_record) and from

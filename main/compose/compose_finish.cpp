@@ -173,7 +173,8 @@ void append_frame_segments(const std::vector<fseg>& segs, int from, int to, std:
 
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
-                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from) {
+                                         const std::vector<int32_t>& previous, std::vector<int32_t>* from,
+                                         bool kept_in_place) {
     count = std::min<int>(count, static_cast<int>(segs.size()));
     std::vector<int32_t> out;
     out.reserve(previous.size() + 64);
@@ -193,11 +194,49 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
     // from: each search begins where the one before it ended, while all
     // that lies before that place is still below the index looked for.
     auto searched = previous.begin();
-    for (const frame_info_entry& e : table) {
+    // An entry whose segments this run kept where they stood (a run in
+    // place writes none of them), and the like entries right behind it.
+    const auto kept_where_it_stood = [&](const frame_info_entry& q) {
+        return kept_in_place && q.state == 2 && q.copied_from > 0 && q.copied_from == q.first_seg;
+    };
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        const frame_info_entry& e = table[t];
         if (e.last_seg < e.first_seg) continue;
         if (e.first_seg != expect || e.last_seg >= count || e.room_end <= e.last_seg) {
             covered = false;
             break;
+        }
+        if (kept_where_it_stood(e)) {
+            // The run of them lies as it lay, with the spare slots between
+            // them (which hold no frame segment): its frame segments are
+            // those previous lists between its ends, taken at once.
+            int end_seg = e.last_seg + 1;
+            expect = e.room_end;
+            for (std::size_t u = t + 1; u < table.size(); ++u) {
+                const frame_info_entry& q = table[u];
+                if (q.last_seg < q.first_seg) {
+                    t = u;
+                    continue;
+                }
+                if (!kept_where_it_stood(q) || q.first_seg != expect || q.last_seg >= count ||
+                    q.room_end <= q.last_seg)
+                    break;
+                end_seg = q.last_seg + 1;
+                expect = q.room_end;
+                t = u;
+            }
+            if (searched != previous.begin() && *(searched - 1) >= e.first_seg) searched = previous.begin();
+            const auto at = std::lower_bound(searched, previous.end(), e.first_seg);
+            const auto end = std::lower_bound(at, previous.end(), end_seg);
+            const std::size_t was = out.size();
+            out.insert(out.end(), at, end);
+            if (from) {
+                from->resize(out.size());
+                const int32_t first = int32_t(at - previous.begin());
+                for (std::size_t k = was; k < out.size(); ++k) (*from)[k] = first + int32_t(k - was);
+            }
+            searched = end;
+            continue;
         }
         const int n = e.last_seg - e.first_seg + 1;
         if (e.state == 2 && e.copied_from > 0) {
@@ -364,8 +403,8 @@ void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& fra
     if (same) {
         // The frames read as the last linking read them: each link it
         // wrote is the one it writes now.
-        bool any_body = false;
-        for (const frame_link_record& f : links) any_body = any_body || is_body_type(f.frame_type);
+        const bool any_body =
+            std::any_of(links.begin(), links.end(), [](const frame_link_record& f) { return is_body_type(f.frame_type); });
         for (std::size_t j = 0; j < n; ++j) {
             if (from[j] >= 0) continue;
             fseg& s = segs[static_cast<std::size_t>(frame_segs[j])];

@@ -46,7 +46,8 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     // What the readers need after this run.
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
     std::vector<int32_t> moved_from;
-    ctx.frame_segs = frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs, &moved_from);
+    ctx.frame_segs =
+        frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs, &moved_from, ctx.kept_in_place != 0);
     relink_body_frames(ctx.segs, ctx.frame_segs, moved_from, ctx.frame_links);
     ctx.column_width = ps.body.column_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;

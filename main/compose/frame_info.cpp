@@ -44,6 +44,7 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
     a.frame_no = frame_number(e);
     a.mondai_id = attr_text(e, "mondai-id");
     if (a.mondai_id.size() > 511) a.mondai_id.resize(511);
+    a.mondai_number = problem_id_number(a.mondai_id);
     const std::string* show = find_attribute(e, "show");
     a.hidden = show && text_int(*show) == 0;
     a.edit_flg = text_int(attr_text(e, "edit-flg"));
@@ -61,53 +62,104 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
                       const std::vector<uint8_t>* edited, std::vector<root_element_attrs>* attrs,
                       const xml_outline* stamps, root_attrs_memo* memo) {
-    table.clear();
     if (attrs) attrs->clear();
-    if (!root) return true;
+    if (!root) {
+        table.clear();
+        return true;
+    }
+    // The entries of the build before are written over where they lie
+    // (their lists keep their room); those left over go at the end.
+    const std::size_t had = table.size();
+    std::size_t n = 0;
+    const auto next_entry = [&]() -> frame_info_entry& {
+        if (n >= had) {
+            ++n;
+            return table.emplace_back();
+        }
+        frame_info_entry& f = table[n++];
+        static_cast<frame_info_values&>(f) = frame_info_values{};
+        f.laid_frames.clear();
+        f.keys.clear();
+        f.font_keys.clear();
+        f.font_faces.clear();
+        f.font_indices.clear();
+        return f;
+    };
     // The memo serves only when the stamps are the root's children's.
     if (!attrs || !stamps || !outline_fits(root, *stamps)) memo = nullptr;
-    root_attrs_memo before;
-    if (memo) {
-        before.stamps.swap(memo->stamps);
-        before.attrs.swap(memo->attrs);
+    // With as many children as the build before had (a keystroke's), the
+    // memo's records are read where they lie, each child's at its place
+    // when its stamp is the one there, else read again into that place.
+    // Otherwise the records read before are sought among those of the memo
+    // (taken from its room for them) in order.
+    const bool in_place = memo && memo->child_count == stamps->children.size() &&
+                          memo->stamps.size() == memo->attrs.size();
+    std::vector<uint64_t> no_stamps;
+    std::vector<root_element_attrs> no_attrs;
+    std::vector<uint64_t>& before_stamps = memo && !in_place ? memo->spare_stamps : no_stamps;
+    std::vector<root_element_attrs>& before_attrs = memo && !in_place ? memo->spare_attrs : no_attrs;
+    if (memo && !in_place) {
+        before_stamps.swap(memo->stamps);
+        before_attrs.swap(memo->attrs);
         memo->stamps.clear();
         memo->attrs.clear();
-        memo->stamps.reserve(before.stamps.size());
-        memo->attrs.reserve(before.attrs.size());
+        memo->stamps.reserve(before_stamps.size());
+        memo->attrs.reserve(before_attrs.size());
     }
-    frame_attrs a;
+    if (memo) memo->child_count = stamps->children.size();
+    frame_attrs read;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
     std::size_t k = 0, from = 0;  // the child's index; where the next kept one is sought
+    std::size_t m = 0;            // the element's index among the root's elements
     for (const xml_element* e = root->first_child; e; e = e->next_sibling, ++k) {
         if (xml_is_text(e)) continue;
         int what = ROOT_OTHER;
         const uint64_t stamp = memo ? stamps->children[k].stamp : 0;
-        std::size_t j = from;
-        while (stamp && j < before.stamps.size() && before.stamps[j] != stamp) ++j;
-        if (stamp && j < before.stamps.size() && j < before.attrs.size()) {
-            // Each kept record is taken once (the search goes on behind it).
-            what = before.attrs[j].what;
-            a = std::move(before.attrs[j].attrs);
-            from = j + 1;
+        frame_attrs* record = &read;
+        if (in_place) {
+            if (m >= memo->attrs.size()) {
+                memo->attrs.emplace_back();
+                memo->stamps.push_back(0);
+            }
+            root_element_attrs& kept = memo->attrs[m];
+            record = &kept.attrs;
+            if (stamp && memo->stamps[m] == stamp) {
+                what = kept.what;
+                kept.attrs.hidden = kept.hidden_as_read;
+            } else {
+                what = read_frame_attrs(e, kept.attrs);
+                memo->stamps[m] = stamp;
+            }
         } else {
-            what = read_frame_attrs(e, a);
+            std::size_t j = from;
+            while (stamp && j < before_stamps.size() && before_stamps[j] != stamp) ++j;
+            if (stamp && j < before_stamps.size() && j < before_attrs.size()) {
+                // Each kept record is taken once (the search goes on behind it).
+                what = before_attrs[j].what;
+                read = std::move(before_attrs[j].attrs);
+                read.hidden = before_attrs[j].hidden_as_read;
+                from = j + 1;
+            } else {
+                what = read_frame_attrs(e, read);
+            }
+            if (memo) memo->stamps.push_back(stamp);
         }
-        if (memo) memo->stamps.push_back(stamp);
+        ++m;
         if (what == ROOT_OTHER) {
             if (memo) {
                 memo->stamps.clear();
                 memo->attrs.clear();
+                memo->child_count = 0;
             }
+            table.resize(n);
             return false;
         }
-        // The memo keeps the record as the element reads: whether a heading
-        // before it hides an answer is decided again at every build.
-        if (memo) memo->attrs.push_back({what, a});
-        frame_info_entry& f = table.emplace_back();
-        const frame_info_entry* prev = table.size() > 1 ? &table[table.size() - 2] : nullptr;
+        frame_attrs& a = *record;
+        frame_info_entry& f = next_entry();
+        const frame_info_entry* prev = n > 1 ? &table[n - 2] : nullptr;
         f.state = 1;
         f.kind = a.kind;
-        f.mondai_id = problem_id_number(a.mondai_id);
+        f.mondai_id = a.mondai_number;
         f.edit_flg = a.edit_flg;
         if (edited && a.kind < BLOCK_CBREAK) {
             // A frame the caller cannot place in its list counts as edited.
@@ -115,6 +167,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             f.edit_flg = known ? (*edited)[static_cast<std::size_t>(a.frame_no)] : 1;
         }
         const bool answer = a.kind == FRAME_ZENKAITO || a.kind == FRAME_KAITO || a.kind == FRAME_KOTAE;
+        const int32_t hidden_as_read = a.hidden;
         if (answer && answers_hidden) a.hidden = 1;
         if (a.kind == FRAME_ZENKAITO && a.hidden) answers_hidden = true;
         f.hidden = a.hidden;
@@ -127,7 +180,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         // worksheets carry heads written without multicol).
         const bool is_frame = a.kind < BLOCK_CBREAK;
         const frame_info_entry* shown = nullptr;
-        for (std::size_t k = table.size() - 1; k-- > 0;) {
+        for (std::size_t k = n - 1; k-- > 0;) {
             if (table[k].kind < BLOCK_CBREAK && table[k].hidden) continue;
             shown = &table[k];
             break;
@@ -137,7 +190,27 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                              (shown->spanning || shown->kind == FRAME_PTHEADER);
         f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
                                prev->kind < BLOCK_CBREAK && prev->hidden;
-        if (attrs) attrs->push_back({what, a});
+        if (in_place) {
+            // The memo keeps what the element says besides: whether a
+            // heading before it hides an answer is decided again at every
+            // build.
+            memo->attrs[m - 1].what = what;
+            memo->attrs[m - 1].hidden_as_read = hidden_as_read;
+        } else if (memo) {
+            root_element_attrs& kept = memo->attrs.emplace_back();
+            kept.what = what;
+            kept.hidden_as_read = hidden_as_read;
+            kept.attrs = std::move(a);
+        } else if (attrs) {
+            root_element_attrs& used = attrs->emplace_back();
+            used.what = what;
+            used.attrs = a;
+        }
     }
+    if (in_place) {
+        memo->attrs.resize(m);
+        memo->stamps.resize(m);
+    }
+    table.resize(n);
     return true;
 }

@@ -20,6 +20,7 @@ struct frame_attrs {
     int32_t reset = 0;  // a ptbreak whose reset-page is "true"
     int32_t frame_no = 0;
     std::string mondai_id;
+    int32_t mondai_number = 0;  // the problem id's leading digits (problem_id_number)
     int32_t hidden = 0;
     int32_t edit_flg = 0, original_flg = 0, seq = 0;
     int32_t space_before = 0, space_after = 0;
@@ -41,6 +42,9 @@ int read_frame_attrs(const xml_element* element, frame_attrs& attrs);
 struct root_element_attrs {
     int what = ROOT_OTHER;
     frame_attrs attrs;
+    // In a memo (root_attrs_memo): whether the element itself says it is
+    // hidden, where attrs holds an answer hidden by a heading before it.
+    int32_t hidden_as_read = 0;
 };
 
 // The problem id text as a number (its leading digits; 0 without any).
@@ -58,16 +62,31 @@ int32_t problem_id_number(std::string_view id);
 // read the elements again.
 // What the last build read of the root's element children, with their
 // stamps (the outline of a kept parse, xml_parser.h): each record as the
-// element reads, an answer not yet hidden by a heading before it.
+// build gave it (an answer hidden by a heading before it hidden), with what
+// the element itself says.
 struct root_attrs_memo {
     std::vector<uint64_t> stamps;
     std::vector<root_element_attrs> attrs;
+    // What the build before read, kept as the next build's room so that a
+    // build allocates nothing new.
+    std::vector<uint64_t> spare_stamps;
+    std::vector<root_element_attrs> spare_attrs;
+    // How many children (elements and text) the root had then.
+    std::size_t child_count = 0;
 };
 
 // With the stamps of the root's children and a memo (and attrs), a child
 // whose stamp the memo holds is not read again: its attributes are those
-// read before. The memo is then what this build read.
+// read before, whether a heading before it hides an answer decided again.
+// The memo is then what this build read, and its records are the entries'
+// (attrs is left empty: records_of gives the ones to read).
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
                       const std::vector<uint8_t>* edited = nullptr,
                       std::vector<root_element_attrs>* attrs = nullptr, const xml_outline* stamps = nullptr,
                       root_attrs_memo* memo = nullptr);
+
+// The records of the entries the last build_frame_info with attrs and memo
+// gave: the memo's when it served, else attrs.
+inline std::vector<root_element_attrs>& records_of(std::vector<root_element_attrs>& attrs, root_attrs_memo* memo) {
+    return attrs.empty() && memo ? memo->attrs : attrs;
+}

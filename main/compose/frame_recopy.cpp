@@ -24,7 +24,7 @@ namespace {
 bool holds_its_composition(const page_run& r, int entry, const std::vector<int32_t>& keys,
                            const std::vector<int32_t>& fonts) {
     const std::size_t k = static_cast<std::size_t>(entry);
-    const kept_composition& c = r.prev_composed[k];
+    const kept_composition& c = r.kept()[k];
     if (!r.in_place || !c.plain || entry > r.last_old_entry || k >= r.ctx.prev_frames.size()) return false;
     const frame_info_entry& p = r.ctx.prev_frames[k];
     const int n = static_cast<int>(c.segs.size()), first = r.next;
@@ -49,7 +49,7 @@ bool holds_its_composition(const page_run& r, int entry, const std::vector<int32
 
 int recopy_entry(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
-    const kept_composition& c = r.prev_composed[k];
+    const kept_composition& c = r.kept()[k];
     // The tables as the composition filled them, in its order; then the
     // indices of what its segments refer to.
     for (const std::string& key : c.keys)
@@ -116,6 +116,12 @@ int recopy_entry(page_run& r, int entry) {
 
 void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t height, const table_uses& before) {
     const std::size_t k = static_cast<std::size_t>(entry);
+    if (r.compositions_stay && k < r.ctx.composed_frames.size()) {
+        // The composition before is set aside, for a failed attempt to
+        // give back; the entry has none but the one made now.
+        r.set_aside.emplace_back(k, std::move(r.ctx.composed_frames[k]));
+        r.ctx.composed_frames[k] = kept_composition{};
+    }
     if (k >= r.ctx.composed_frames.size() || r.single_view() || f < first || f >= end) return;
     kept_composition& c = r.ctx.composed_frames[k];
     c = kept_composition{};
@@ -179,6 +185,7 @@ void keep_composition(page_run& r, int entry, int first, int end, int f, int32_t
 
 void pass_on_composition(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
+    if (r.compositions_stay) return;  // it lies where the next run finds it
     if (k < r.prev_composed.size() && k < r.ctx.composed_frames.size()) {
         r.ctx.composed_frames[k] = std::move(r.prev_composed[k]);
         if (k < r.passed_on.size()) r.passed_on[k] = 1;

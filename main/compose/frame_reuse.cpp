@@ -309,6 +309,12 @@ void decide_reuse(page_run& r, const std::string& settings) {
     c.objects.clear();
     r.key_map.assign(r.old_keys.size(), -1);
     r.font_map.assign(r.old_fonts.size(), -1);
+    if (r.in_place) {
+        // In place, the kept compositions stay where they lie.
+        r.compositions_stay = true;
+        c.composed_frames.resize(r.table.size());
+        return;
+    }
     r.prev_composed = std::move(c.composed_frames);
     // Empty ones, made in place rather than copied from an empty one.
     c.composed_frames.clear();
@@ -341,7 +347,7 @@ void decide_copy(page_run& r, int entry) {
     // Where the previous run stood: copied whole; elsewhere, a frame its
     // placement did not change is placed again as it was composed.
     if (p.start == e.start) e.state = 2;
-    else if (k < r.prev_composed.size() && r.prev_composed[k].valid) e.state = 3;
+    else if (k < r.kept().size() && r.kept()[k].valid) e.state = 3;
 }
 
 namespace {
@@ -380,6 +386,15 @@ void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
 // run did not use up to the entry, stands behind them, where a whole
 // composition puts it too.)
 bool tables_in_order(page_run& r, const frame_info_entry& p) {
+    // The tables of this run already begin with the previous run's as they
+    // stood after the entry: every key and font the entry refers to was
+    // registered by then, so they hold it where its segments' indices say,
+    // and registering them again would only count their uses (which tell
+    // only what a composed entry refers to, by what its own composing
+    // added).
+    if (r.keys_checked >= std::size_t(p.key_count) && r.fonts_checked >= std::size_t(p.font_count) &&
+        r.state.keys.size() >= std::size_t(p.key_count) && r.state.fonts.size() >= std::size_t(p.font_count))
+        return true;
     // The entry's lists are in table order: each is looked for from where
     // the one before it was found (the tables hold every key and font
     // once, so the one found is the one a search from the start finds).
@@ -496,10 +511,11 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
     fi.run_flags = p.run_flags;
     fi.caret_marked = 0;
     fi.line_limit = p.line_limit;
-    fi.keys = std::move(p.keys);
-    fi.font_keys = std::move(p.font_keys);
-    fi.font_faces = std::move(p.font_faces);
-    fi.font_indices = std::move(p.font_indices);
+    // Its lists go over (the table's build left the entry's own empty).
+    fi.keys.swap(p.keys);
+    fi.font_keys.swap(p.font_keys);
+    fi.font_faces.swap(p.font_faces);
+    fi.font_indices.swap(p.font_indices);
     r.lists_taken[k] = 1;
     fi.key_count = static_cast<int32_t>(r.state.keys.size());
     fi.font_count = static_cast<int32_t>(r.state.fonts.size());
@@ -711,10 +727,19 @@ void undo_in_place(page_run& r) {
             p.font_faces = std::move(fi.font_faces);
             p.font_indices = std::move(fi.font_indices);
         }
-        if (k < r.passed_on.size() && r.passed_on[k] && k < r.prev_composed.size() && k < c.composed_frames.size())
+        if (!r.compositions_stay && k < r.passed_on.size() && r.passed_on[k] && k < r.prev_composed.size() &&
+            k < c.composed_frames.size())
             r.prev_composed[k] = std::move(c.composed_frames[k]);
     }
-    c.composed_frames = std::move(r.prev_composed);
+    if (r.compositions_stay) {
+        // Those of the entries composed again go back where they lay.
+        for (auto& [k, composition] : r.set_aside)
+            if (k < c.composed_frames.size()) c.composed_frames[k] = std::move(composition);
+        r.set_aside.clear();
+        r.compositions_stay = false;
+    } else {
+        c.composed_frames = std::move(r.prev_composed);
+    }
     c.style_keys = std::move(r.old_keys);
     c.objects = std::move(r.old_fonts);
     r.in_place = r.reuse = false;

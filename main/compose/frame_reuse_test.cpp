@@ -514,6 +514,47 @@ TEST(FrameReuse, AFontTheFramesBehindDoNotUseKeepsThemWhereTheyStand) {
     EXPECT_EQ(w.ctx.frames[10].state, 2);
 }
 
+// As the worksheet view recomposes: a font the first question used first,
+// and a frame behind it uses too, is taken out of the first question by the
+// edit. The frame behind then registers it where a whole composition does
+// (behind the fonts the frames before it use), so the frames behind cannot
+// keep the tables as they had them; typed in again, the frames behind keep
+// their segments where they stand.
+TEST(FrameReuse, AFontTheEditTakesOutOfAFrameIsRegisteredByTheFrameBehindThatUsesIt) {
+    std::vector<std::string> sheet = two_column_blocks(4, false);
+    const std::string styled = "<font name=\"Kelda Roman Bold\" />b";
+    sheet[2] = edited(sheet[2], "次の表", styled + "次の表");
+    sheet[7] = edited(sheet[7], "長い問題", "長い問題" + styled);
+    composed_worksheet w;
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    std::string shown = worksheet_text(sheet);
+    std::vector<std::string> plain = sheet;
+    plain[2] = edited(plain[2], styled + "次の表", "次の表");
+    std::vector<std::string> typed = plain;
+    typed[2] = edited(typed[2], "次の表", "次の表x");
+    const struct {
+        const char* name;
+        const std::vector<std::string>& sheet;
+        int kept_in_place;
+    } steps[] = {{"taken out of the first question", plain, 0}, {"a key there", typed, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string text = worksheet_text(step.sheet);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        shown = text;
+        ASSERT_EQ(w.compose(step.sheet), FSEGS_DONE) << w.msg;
+        EXPECT_EQ(w.check(), "");
+        composed_worksheet full;
+        full.set_style(two_column_style_text());
+        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
+        EXPECT_EQ(difference(w.ctx, full.ctx), "");
+        EXPECT_EQ(w.ctx.kept_in_place, step.kept_in_place);
+        EXPECT_EQ(w.ctx.frames[10].state, 2);
+    }
+}
+
 // As the worksheet view recomposes: frames that move down or up behind a
 // frame that grew or shrank are placed again where their segments stand,
 // set back to their composition where placing and showing them wrote (the

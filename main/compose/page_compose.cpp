@@ -62,7 +62,7 @@ void update_problem_state(page_run& r, const frame_attrs& a) {
     if (!r.print_style || r.print_style->daimon_pagebreak != 1) return;
     if (r.column_top < 0) r.problem_state = 0;
     if (a.hidden) return;
-    const int32_t id = problem_id_number(a.mondai_id);
+    const int32_t id = a.mondai_number;
     if (r.problem_state == 0) {
         const bool big = a.seq == 0 && (a.kind == FRAME_MONDAI || a.kind == FRAME_KAITO ||
                                         a.kind == FRAME_KOTAE || a.kind == FRAME_TEXT);
@@ -300,18 +300,17 @@ int end_run(page_run& r) {
     prev.resize(r.table.size());
     for (std::size_t k = 0; k < r.table.size(); ++k) {
         frame_info_entry& e = r.table[k];
-        std::vector<std::string> keys = std::move(e.keys), font_keys = std::move(e.font_keys),
-                                 font_faces = std::move(e.font_faces);
-        std::vector<int32_t> font_indices = std::move(e.font_indices);
+        frame_info_entry& p = prev[k];
+        static_cast<frame_info_values&>(p) = e;
+        p.laid_frames = e.laid_frames;
+        p.keys.swap(e.keys);
+        p.font_keys.swap(e.font_keys);
+        p.font_faces.swap(e.font_faces);
+        p.font_indices.swap(e.font_indices);
         e.keys.clear();
         e.font_keys.clear();
         e.font_faces.clear();
         e.font_indices.clear();
-        prev[k] = e;
-        prev[k].keys = std::move(keys);
-        prev[k].font_keys = std::move(font_keys);
-        prev[k].font_faces = std::move(font_faces);
-        prev[k].font_indices = std::move(font_indices);
     }
     r.ctx.prev_frame_count = r.ctx.frame_count;
     r.ctx.last_error = 0;
@@ -334,6 +333,7 @@ int run_document(page_run& r, const xml_document& doc) {
         document_parse* kept = r.ctx.parse_cache && &r.ctx.parse_cache->parsed.doc == &doc ? r.ctx.parse_cache.get() : nullptr;
         build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
                          kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr);
+        r.records = &records_of(r.root_attrs, kept ? &kept->frame_attrs : nullptr);
         // What a placement notes of the kept composition it laid is this
         // run's alone.
         for (frame_info_entry& e : r.table) {
@@ -373,9 +373,10 @@ int run_document(page_run& r, const xml_document& doc) {
         const std::size_t k = static_cast<std::size_t>(entry);
         int what = ROOT_OTHER;
         frame_attrs* record = &read;
-        if (k < r.root_attrs.size()) {
-            what = r.root_attrs[k].what;
-            record = &r.root_attrs[k].attrs;
+        if (r.records && k < r.records->size()) {
+            // (Composing it writes into it only what the build wrote.)
+            what = (*r.records)[k].what;
+            record = &(*r.records)[k].attrs;
         } else {
             what = read_frame_attrs(e, read);
         }
@@ -397,7 +398,14 @@ int run_document(page_run& r, const xml_document& doc) {
         }
         if (compose_entry(r, entry, e, a) < 0) return -1;
     }
-    if (r.cut) r.ctx.page_limit_cut = 1;
+    if (r.cut) {
+        r.ctx.page_limit_cut = 1;
+        // The entries the cut left out keep no composition, as the entries
+        // of a run that moved them out keep none.
+        if (r.compositions_stay)
+            for (std::size_t k = std::size_t(entry + 1); k < r.ctx.composed_frames.size(); ++k)
+                r.ctx.composed_frames[k] = kept_composition{};
+    }
     return end_run(r);
 }
 

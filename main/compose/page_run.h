@@ -114,8 +114,10 @@ struct page_run {
     int problem_state = 0;
     int32_t problem_id = 0;
     bool cut = false;  // the page limit was reached
-    // The root elements' records, read once for the table.
+    // The root elements' records, read once for the table (records_of:
+    // these, or the kept parse's memo of them).
     std::vector<root_element_attrs> root_attrs;
+    std::vector<root_element_attrs>* records = nullptr;
 
     // The frame being placed: its own segment ranges (nested blocks and the
     // parts placed so far), for the links of a part that moves.
@@ -133,6 +135,17 @@ struct page_run {
     std::vector<uint8_t> copyable;
     // The entries' compositions kept by the previous run.
     std::vector<kept_composition> prev_composed;
+    // A run in place leaves them in the context's list instead: each stays
+    // where it lies for the next run unless its entry is composed again,
+    // whose composition before is set aside here (and given back when the
+    // attempt fails).
+    bool compositions_stay = false;
+    std::vector<std::pair<std::size_t, kept_composition>> set_aside;
+    // The compositions kept by the previous run, wherever they lie.
+    std::vector<kept_composition>& kept() { return compositions_stay ? ctx.composed_frames : prev_composed; }
+    const std::vector<kept_composition>& kept() const {
+        return compositions_stay ? ctx.composed_frames : prev_composed;
+    }
 
     // Recomposition in place: the run writes into the previous array where
     // it stands. An unchanged entry that the run comes to at its old index

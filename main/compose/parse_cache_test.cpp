@@ -69,7 +69,8 @@ std::string frame_attrs_of(const xml_document& doc, document_parse* kept) {
                           kept ? &kept->frame_attrs : nullptr))
         return "not a worksheet";
     std::string out;
-    for (const root_element_attrs& r : attrs) {
+    // The entries' records: the memo's where it served.
+    for (const root_element_attrs& r : records_of(attrs, kept ? &kept->frame_attrs : nullptr)) {
         const frame_attrs& a = r.attrs;
         for (int32_t v : {r.what, a.kind, a.reset, a.frame_no, a.hidden, a.edit_flg, a.original_flg, a.seq,
                           a.space_before, a.space_after, a.align, a.font_size, a.spanning, a.background.model})

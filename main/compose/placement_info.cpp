@@ -337,11 +337,38 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
         return;
     }
     std::string context = parts_context(temp_root, problems, ctx, print_style);
-    std::vector<child_parts> before;
-    if (context == memo->context) before.swap(memo->children);
+    const bool same_context = context == memo->context;
     memo->context = std::move(context);
-    memo->children.clear();
     visit(paths, root, temp_root, problems, ctx, print_style);
+    if (same_context && memo->children.size() == stamps->children.size()) {
+        // As many children as the walk before found (a keystroke's): each
+        // child's findings are read where they lie when its stamp and mode
+        // are the ones there, else it is walked again into that place.
+        std::size_t k = 0;
+        for (const xml_element* c = root->first_child; c; c = c->next_sibling, ++k) {
+            const uint64_t stamp = stamps->children[k].stamp;
+            child_parts& now = memo->children[k];
+            if (!stamp || now.stamp != stamp || now.mode_in != ctx.ptheader_mode) {
+                now.stamp = stamp;
+                now.mode_in = ctx.ptheader_mode;
+                now.paths.clear();
+                const int32_t headers = ctx.header_count;
+                walk_element(now.paths, c, temp_root, problems, ctx, print_style);
+                now.mode_out = ctx.ptheader_mode;
+                now.headers = ctx.header_count - headers;
+            } else {
+                ctx.ptheader_mode = now.mode_out;
+                ctx.header_count += now.headers;
+            }
+            paths.insert(paths.end(), now.paths.begin(), now.paths.end());
+        }
+        return;
+    }
+    std::vector<child_parts>& before = memo->spare_children;
+    before.clear();
+    if (same_context) before.swap(memo->children);
+    memo->children.clear();
+    memo->children.reserve(before.size());
     // The kept children keep their order: the one sought lies after the
     // last one found.
     std::size_t from = 0, k = 0;

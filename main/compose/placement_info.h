@@ -89,6 +89,9 @@ struct placement_file_cache {
 struct formula_parts_memo {
     std::string context;
     std::vector<child_parts> children;
+    // The findings of the walk before, kept as the next walk's room so that
+    // a walk allocates nothing new for them.
+    std::vector<child_parts> spare_children;
     placement_file_cache files;
 };
 

@@ -277,8 +277,9 @@ struct run_place {
 
 // One entry of the frame-info table: a root frame or break element of the
 // document in document order, with what page composition needs to reuse
-// the segments of an unchanged frame.
-struct frame_info_entry {
+// the segments of an unchanged frame. Its plain values (frame_info_values)
+// copy at once; its lists (frame_info_entry) one by one.
+struct frame_info_values {
     // 1 compose, 2 reuse the previous composition's segments, 3 place again
     // the frame as the previous composition composed it (kept_composition)
     int32_t state = 0;
@@ -329,10 +330,14 @@ struct frame_info_entry {
     // composition's segments, and the frame segments among them (noted when
     // it was kept), so that the index of the frame segments reads only what
     // the placement wrote behind them; 0 and none otherwise.
-    int32_t laid_end = 0;
-    std::vector<int32_t> laid_frames;
+    int32_t laid_end = 0;  // (its frame segments: laid_frames)
     // The sizes of the style-key and used-font tables after the entry.
     int32_t key_count = 0, font_count = 0;
+};
+
+struct frame_info_entry : frame_info_values {
+    // The frame segments of the kept composition it was laid as (laid_end).
+    std::vector<int32_t> laid_frames;
     // The style keys and used fonts the element's composition and placement
     // referred to, in table order, so that its segments can be copied into a
     // later composition with the tables that composition would have built.
