@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "main/database/book_paths.h"
 #include "main/database/package_unpack.h"
@@ -15,34 +16,64 @@
 
 namespace fs = std::filesystem;
 
-void DeleteNonProblemFiles(const fs::path& folder) {
+namespace {
+
+// True for the name of an archive a book folder's files may bring: its
+// extension, from its last ".", is ".zip" (a name that is its extension
+// alone, ".zip", has none).
+bool archive_name(const std::string& name) {
+    return name.size() > 4 && name.ends_with(".zip");
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> DeleteNonProblemFiles(const fs::path& folder) {
     // The listing's own type of each name (no look-up per file of a book of
     // many thousand problems), and the names removed from the folder held
     // open.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
+    if (dir < 0) return std::nullopt;
     DIR* listing = ::fdopendir(dir);
     if (!listing) {
         ::close(dir);
-        return;
+        return std::nullopt;
     }
-    std::vector<std::string> doomed;
-    while (const dirent* e = ::readdir(listing)) {
+    struct doomed_file {
+        std::string name;
+        bool plain;  // a plain file rather than a link or a device
+    };
+    std::vector<doomed_file> doomed;
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(listing);
+        if (!e) {
+            whole = errno == 0;
+            break;
+        }
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        bool folder_entry = e->d_type == DT_DIR;
+        bool folder_entry = e->d_type == DT_DIR, plain = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN) {
             struct stat st {};
-            folder_entry = ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            const bool known = ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            folder_entry = known && S_ISDIR(st.st_mode);
+            plain = known && S_ISREG(st.st_mode);
         }
         if (folder_entry) continue;
         const std::size_t dot = name.find('.');
         const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-        if (ext != "vndat" && ext != "vncab") doomed.push_back(name);
+        // A name kept here ends in "vndat" or "vncab", never in ".zip".
+        if (ext != "vndat" && ext != "vncab") doomed.push_back({name, plain});
     }
-    for (const std::string& name : doomed)
-        ::unlinkat(dir, name.c_str(), 0);
+    std::vector<std::string> archives;
+    for (const doomed_file& f : doomed)
+        if (::unlinkat(dir, f.name.c_str(), 0) != 0 && errno != ENOENT && f.plain && archive_name(f.name))
+            archives.push_back(f.name);
     ::closedir(listing);
+    if (!whole) return std::nullopt;
+    std::sort(archives.begin(), archives.end());
+    return archives;
 }
 
 namespace {
@@ -103,7 +134,7 @@ int undo_book_files(const book_files_undo& undo) {
 
 int place_book_files(const fs::path& book_work, const fs::path& data, const std::string& id,
                      const std::function<void()>& pump, bool& disk_full, std::string& msg, book_files_undo* undo,
-                     const fs::path& undo_area) {
+                     const fs::path& undo_area, const std::optional<std::vector<std::string>>& known_archives) {
     disk_full = false;
     const fs::path target = book_folder_in(data, id);
     if (target.empty()) {
@@ -121,6 +152,8 @@ int place_book_files(const fs::path& book_work, const fs::path& data, const std:
         if (note_changes(book_work, target, *undo, msg) != 0) return -1;
     }
     bool ok = there == PATH_FOLDER ? op.CopyTree(book_work, data) : op.MoveTree(book_work, target);
+    // The moved work folder holds the archives it held.
+    bool moved = ok && there == PATH_MISSING;
     // A work folder on another file system is copied instead.
     if (!ok && there == PATH_MISSING && op.error_code == EXDEV) {
         op = CFileTreeOperation();
@@ -133,11 +166,16 @@ int place_book_files(const fs::path& book_work, const fs::path& data, const std:
     }
     // Archives the book folder brings are unpacked where they lie.
     std::vector<fs::path> archives;
-    std::error_code ec;
-    for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".zip" && path_kind_nofollow(it->path()) == PATH_FILE)
-            archives.push_back(it->path());
-    std::sort(archives.begin(), archives.end());
+    if (moved && known_archives) {
+        for (const std::string& name : *known_archives)
+            archives.push_back(target / name);
+    } else {
+        std::error_code ec;
+        for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".zip" && path_kind_nofollow(it->path()) == PATH_FILE)
+                archives.push_back(it->path());
+        std::sort(archives.begin(), archives.end());
+    }
     for (const fs::path& a : archives)
         if (unpack_with_package_rules(a, target, {}, pump, disk_full, msg) < 0) return -1;
     return 0;

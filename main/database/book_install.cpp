@@ -538,7 +538,7 @@ int install_run::place_books() {
         bar_.advance(kFilesEnd - kMergeEnd, req_.ticked.size(), kFilesEnd);
         status(prefix(i, title_of(i) + kExpanding));
         const fs::path book = book_work_folder(extraction_, p.book_id);
-        DeleteNonProblemFiles(book);
+        const std::optional<std::vector<std::string>> archives = DeleteNonProblemFiles(book);
         // A book folder this install makes goes again if the install fails.
         const fs::path target = book_folder_in(data_, p.book_id);
         if (!target.empty() && path_kind_nofollow(target) == PATH_MISSING) created_books_.push_back(target);
@@ -548,7 +548,7 @@ int install_run::place_books() {
         // install fails.
         changed_books_.emplace_back();
         if (place_book_files(book, data_, p.book_id, [&] { pump(); }, full_disk, msg, &changed_books_.back(),
-                             replaced_folder()) != 0)
+                             replaced_folder(), archives) != 0)
             return fail(msg);
         pump();
     }

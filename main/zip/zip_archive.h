@@ -78,23 +78,28 @@ struct zip_extract_options {
     // meeting a file already there, fails. The sizes are also counted while
     // inflating against max_total_size (a header may understate them).
     bool fresh_files = false;
-    // Up to this many threads write the files, each the entries of its own
-    // folders in the archive's order, for an archive whose files lie in
-    // several folders (a folder's files are made one at a time however many
-    // write them). The files and the outcome are as one thread makes them,
-    // except that after a failure files of other folders that come after
-    // the failed entry may stand too: for a folder thrown away on failure.
+    // Up to this many threads write the files, for an archive whose files
+    // lie in several folders: each the entries of its own folders in the
+    // archive's order, and then a few at a time those left of a folder
+    // whose file names all differ (a folder that names a file twice is
+    // written by one thread in the archive's order). The files and the
+    // outcome are as one thread makes them, except that after a failure
+    // files that come after the failed entry may stand too: for a folder
+    // thrown away on failure.
     int threads = 1;
     // The archive's bytes lie in the file from this offset, length bytes
     // long (0: to the file's end), as in a package file after its header;
     // the archive is read where it lies.
     uint64_t offset = 0, length = 0;
-    // Files (by their names as unpacked) written before every other entry,
-    // on the calling thread, when no file's name is another entry's folder
-    // and files are not made anew; then ahead_done is called there before
-    // the other entries are written. Should one of them fail, every entry
-    // is unpacked in the archive's order as without them (and ahead_done is
-    // not called), so that the outcome is as ever.
+    // Files (by their names as unpacked) written ahead of every other
+    // entry, when no file's name is another entry's folder and files are
+    // not made anew: by one thread, first, or by a thread of their own
+    // beside those that write the others; once they are all written,
+    // ahead_done is called on the calling thread (before the other entries
+    // are written, for one thread). They are written whatever fails
+    // elsewhere. Should one of them fail, the outcome is as without them
+    // (and ahead_done is not called): for one thread, every entry is then
+    // unpacked in the archive's order.
     std::vector<std::string> ahead;
     std::function<void()> ahead_done;
     // Out: the errno of a failed write into the folder (ENOSPC for a full

@@ -327,13 +327,13 @@ unpacking unpack_by(const fs::path& archive, const fs::path& folder, int threads
     return u;
 }
 
-// Unpacking by several threads, each writing the files of its folders,
-// leaves the files one thread leaves and reports what it reports: for
-// archives of files in several folders, of one folder only, and of a file
-// named as another entry's folder, and for failures (a damaged entry, two in
-// different folders, a repeated entry, a file standing where a folder goes)
-// the first failing entry in the archive's order, after which files of other
-// folders may stand too. The same holds for the archive read where it lies
+// Unpacking by several threads, each writing the files of its folders and
+// then helping with the folders left, leaves the files one thread leaves and
+// reports what it reports: for archives of files in several folders, of one
+// folder only, and of a file named as another entry's folder, and for
+// failures (a damaged entry, two in different folders, a repeated entry, a
+// file standing where a folder goes) the first failing entry in the
+// archive's order, after which later files may stand too. The same holds for the archive read where it lies
 // inside a larger file (as in a package after its header), with or without
 // two of its files written ahead of the others (which then stand after a
 // failure too; one of them failing unpacks all in the archive's order).
@@ -474,6 +474,52 @@ TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
                                         c.archive != damaged_twice && !c.prepare;
                 EXPECT_EQ(ready, went_ahead ? 1 : 0);
             }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Threads that have written their own folders help with another folder
+// only when its file names all differ: a folder that names files again a
+// few entries later (as a packer appending newer copies may) is written in
+// the archive's order, so that every later copy wins, with as many threads
+// as there are and however the helpers would have taken its entries.
+TEST(ZipArchive, AFolderThatNamesAFileTwiceIsWrittenInTheArchivesOrder) {
+    scratch_folder dir("zip_repeats");
+    zip_writer w;
+    w.level = 0;
+    std::string msg;
+    ASSERT_EQ(zip_writer_open(w, dir.root / "repeats.zip", msg), 0) << msg;
+    std::map<std::string, std::string> last;
+    // Runs of 8, 16 and 32 names, each followed by the same names again.
+    int n = 0;
+    for (int run = 0; run < 90; ++run) {
+        const int length = 8 << (run % 3);
+        for (const char* copy : {"older ", "newer "})
+            for (int i = 0; i < length; ++i) {
+                const std::string name = "d/" + std::to_string(n + i) + ".vndat";
+                last[name] = copy + std::to_string(run);
+                ASSERT_EQ(zip_writer_add(w, name, last[name], msg), 0) << msg;
+            }
+        n += length;
+    }
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "e/" + std::to_string(i) + ".vndat";
+        last[name] = name;
+        ASSERT_EQ(zip_writer_add(w, name, name, msg), 0) << msg;
+    }
+    ASSERT_EQ(zip_writer_close(w, msg), 0) << msg;
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(threads);
+        const fs::path out = dir.root / ("out" + std::to_string(threads));
+        fs::create_directories(out);
+        zip_extract_options o;
+        o.threads = threads;
+        ASSERT_EQ(zip_extract_all(dir.root / "repeats.zip", out, msg, {}, o), int(2 * n + 10)) << msg;
+        for (const auto& [name, bytes] : last)
+            ASSERT_EQ(file_bytes(out / name), bytes) << name;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include <deque>
 
 #include "main/zip/zip_archive.h"
 #include "platform/files/file_io.h"
@@ -227,12 +228,18 @@ std::string quoted(const std::filesystem::path& p) {
 
 // The current entry's information and name.
 int current_entry(unzFile f, zip_entry_info& e, uLong& flag) {
+    // One reading of the entry's header for the usual name, a second for a
+    // name longer than the buffer.
+    char buffer[512];
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(f, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return -1;
-    std::string name(info.size_filename, '\0');
-    if (unzGetCurrentFileInfo64(f, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
-        return -1;
-    e.name = std::move(name);
+    if (unzGetCurrentFileInfo64(f, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK) return -1;
+    if (info.size_filename <= sizeof buffer) {
+        e.name.assign(buffer, std::size_t(info.size_filename));
+    } else {
+        e.name.assign(std::size_t(info.size_filename), '\0');
+        if (unzGetCurrentFileInfo64(f, &info, e.name.data(), uLong(e.name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+            return -1;
+    }
     e.size = info.uncompressed_size;
     e.compressed_size = info.compressed_size;
     e.crc = uint32_t(info.crc);
@@ -335,7 +342,7 @@ int enter_folder(int dir, const std::string& part) {
 // archive come folder by folder, so most enter the folder the one before
 // entered.
 struct entered_folder {
-    std::vector<std::string> parts;
+    std::string path;  // its parts joined by "/"
     fd_handle dir;
 };
 
@@ -344,10 +351,13 @@ struct entered_folder {
 // budget, when given, is the bytes the archive may still inflate to.
 int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, int& system_error,
                     entered_folder& last, bool fresh = false, uint64_t* budget = nullptr) {
-    std::vector<std::string> parts = name_parts(e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1)
-                                                         : std::string_view(e.name));
-    const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
-    if (last.dir.fd < 0 || last.parts.size() != folders || !std::equal(last.parts.begin(), last.parts.end(), parts.begin())) {
+    const std::string_view name =
+        e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1) : std::string_view(e.name);
+    const std::size_t slash = name.rfind('/');
+    const std::string_view path = e.folder ? name : slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+    if (last.dir.fd < 0 || last.path != path) {
+        const std::vector<std::string> parts = name_parts(name);
+        const std::size_t folders = e.folder ? parts.size() : parts.size() - 1;
         fd_handle dir(::dup(root));
         for (std::size_t i = 0; i < folders; ++i) {
             fd_handle next(enter_folder(dir.fd, parts[i]));
@@ -360,10 +370,11 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
         }
         if (last.dir.fd >= 0) ::close(last.dir.fd);
         last.dir.fd = dir.release();
-        last.parts.assign(parts.begin(), parts.begin() + std::ptrdiff_t(folders));
+        last.path = path;
     }
     if (e.folder) return 0;
-    fd_handle out(::openat(last.dir.fd, parts.back().c_str(),
+    const std::string file(slash == std::string_view::npos ? name : name.substr(slash + 1));
+    fd_handle out(::openat(last.dir.fd, file.c_str(),
                            O_WRONLY | O_CREAT | (fresh ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.fd < 0) {
         system_error = errno;
@@ -491,12 +502,6 @@ std::string_view entry_folder(std::string_view name, bool folder) {
     return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
 }
 
-// The thread of each entry for unpacking by several: a folder's entries all
-// go to one thread (the most files first to the thread with fewest), so
-// that each folder's files are made in the archive's order. Empty, for one
-// thread, when the files lie in one folder only, or when a file's name is
-// also a folder of another entry (which thread came first would decide
-// which entry fails).
 // True when a file's name is also a folder of another entry.
 bool file_names_a_folder(const std::vector<std::string>& names, const std::vector<bool>& folders) {
     std::set<std::string_view> all_folders;
@@ -515,31 +520,84 @@ bool file_names_a_folder(const std::vector<std::string>& names, const std::vecto
     return false;
 }
 
-std::vector<uint8_t> plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders,
-                                  int threads) {
-    if (threads < 2) return {};
-    std::map<std::string_view, std::size_t> files;  // by folder
-    for (std::size_t i = 0; i < names.size(); ++i)
-        files[entry_folder(names[i], folders[i])] += folders[i] ? 0 : 1;
-    if (file_names_a_folder(names, folders)) return {};
-    std::vector<std::pair<std::size_t, std::string_view>> by_size;
-    for (const auto& [folder, n] : files)
-        by_size.push_back({n, folder});
-    std::stable_sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (by_size.size() < 2 || by_size[1].first == 0) return {};
-    const int used = std::min<int>(threads, int(by_size.size()));
-    std::vector<std::size_t> load(std::size_t(used), 0);
-    std::map<std::string_view, uint8_t> thread_of;
-    for (const auto& [n, folder] : by_size) {
-        const auto least = std::min_element(load.begin(), load.end());
-        *least += n;
-        thread_of[folder] = uint8_t(least - load.begin());
+// One folder's entries (a file's folder, or a folder entry itself) in the
+// archive's order, taken a few at a time from the front by the threads that
+// write them. A thread that has written its own folders helps with another
+// whose file names all differ, since then no file's bytes depend on which
+// entry came first; a folder that names a file twice is written by its own
+// thread alone, in the archive's order, so that the later entry wins (or
+// fails, for files made anew) as with one thread.
+struct folder_run {
+    std::vector<std::size_t> entries;
+    std::size_t files = 0;
+    std::atomic<std::size_t> next{0};
+    // Whether its file names all differ, learnt by the first thread that
+    // would help.
+    std::once_flag learnt;
+    bool distinct = false;
+};
+
+// The folders of an unpacking by several threads, and the folders each
+// thread starts on (the most files first to the thread with fewest). Empty,
+// for one thread, when the files lie in one folder only, or when a file's
+// name is also a folder of another entry (which thread came first would
+// decide which entry fails).
+struct thread_plan {
+    std::deque<folder_run> folders;
+    std::vector<std::vector<std::size_t>> own;  // by thread
+    bool empty() const { return own.empty(); }
+};
+
+thread_plan plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders, int threads) {
+    thread_plan plan;
+    if (threads < 2 || file_names_a_folder(names, folders)) return plan;
+    std::map<std::string_view, std::size_t> index;  // by folder
+    std::string_view previous;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view folder = entry_folder(names[i], folders[i]);
+        if (i == 0 || folder != previous) {
+            const auto [it, added] = index.try_emplace(folder, plan.folders.size());
+            if (added) plan.folders.emplace_back();
+            at = it->second;
+            previous = folder;
+        }
+        plan.folders[at].entries.push_back(i);
+        if (!folders[i]) ++plan.folders[at].files;
     }
-    std::vector<uint8_t> plan(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        plan[i] = thread_of[entry_folder(names[i], folders[i])];
+    // By folder name, the most files first.
+    std::vector<std::size_t> by_size;
+    for (const auto& [folder, i] : index)
+        by_size.push_back(i);
+    std::stable_sort(by_size.begin(), by_size.end(),
+                     [&](std::size_t a, std::size_t b) { return plan.folders[a].files > plan.folders[b].files; });
+    if (by_size.size() < 2 || plan.folders[by_size[1]].files == 0) return plan;
+    std::vector<std::size_t> load(std::size_t(threads), 0);
+    plan.own.resize(std::size_t(threads));
+    for (std::size_t f : by_size) {
+        const auto least = std::min_element(load.begin(), load.end());
+        *least += plan.folders[f].files;
+        plan.own[std::size_t(least - load.begin())].push_back(f);
+    }
+    // Each thread's folders in the archive's order.
+    for (std::vector<std::size_t>& own : plan.own)
+        std::sort(own.begin(), own.end());
     return plan;
 }
+
+// True when no file name of the folder's entries repeats.
+bool names_distinct(const folder_run& run, const std::vector<std::string>& names, const std::vector<bool>& folders) {
+    std::vector<std::string_view> files;
+    files.reserve(run.files);
+    for (std::size_t i : run.entries)
+        if (!folders[i]) files.push_back(names[i]);
+    std::sort(files.begin(), files.end());
+    return std::adjacent_find(files.begin(), files.end()) == files.end();
+}
+
+// A folder with no more entries left than this is not worth another
+// thread's help.
+constexpr std::size_t kHelpedFolder = 64;
 
 // The first failure of an unpacking by several threads, by the entry's
 // place in the archive: what one thread, stopping there, reports.
@@ -559,6 +617,7 @@ struct checked_entries {
     std::vector<bool> folders;
     std::vector<unz64_file_pos> at;
     std::vector<uint64_t> inflated_before;
+    std::vector<uint64_t> sizes;
     std::vector<bool> written;
 };
 
@@ -567,59 +626,128 @@ struct checked_entries {
 // inflated to its stated size).
 int extract_checked(unzFile f, int root, const checked_entries& c, std::size_t i, const zip_extract_options& options,
                     std::string& raw_name, std::string& why, int& system_error, entered_folder& last) {
+    // What the check read of the entry's header is what it says now (the
+    // header is read again for the name alone should the entry fail).
+    if (unzGoToFilePos64(f, &c.at[i]) != UNZ_OK) return -1;
     zip_entry_info e;
-    uLong flag = 0;
-    if (unzGoToFilePos64(f, &c.at[i]) != UNZ_OK || current_entry(f, e, flag) != 0) return -1;
-    raw_name = e.name;
     e.name = c.names[i];
+    e.folder = c.folders[i];
+    e.size = c.sizes[i];
     uint64_t budget = options.max_total_size - c.inflated_before[i];
     if (extract_current(f, root, e, why, system_error, last, options.fresh_files,
-                        options.max_total_size ? &budget : nullptr) != 0)
+                        options.max_total_size ? &budget : nullptr) != 0) {
+        zip_entry_info as_stored;
+        uLong flag = 0;
+        if (current_entry(f, as_stored, flag) != 0) return -1;
+        raw_name = as_stored.name;
         return -2;
+    }
     return 0;
 }
 
 // Unpacks the entries of the plan's threads, each thread going straight to
 // its own entries' places in the directory; progress is told on the calling
 // thread, one entry at a time, after the `told` entries told already.
-int extract_by_threads(const std::filesystem::path& archive, int root, const std::vector<uint8_t>& plan,
-                       const checked_entries& checked, int told, const zip_progress& progress,
-                       zip_extract_options& options, std::string& msg) {
-    const int threads = int(*std::max_element(plan.begin(), plan.end())) + 1;
+int extract_by_threads(const std::filesystem::path& archive, int root, thread_plan& plan,
+                       const checked_entries& checked, const std::vector<std::size_t>& ahead,
+                       const zip_progress& progress, zip_extract_options& options, std::string& msg) {
+    // The entries that go ahead have a thread of their own beside the
+    // others, which leave them to it.
+    const int threads = int(plan.own.size()) + (ahead.empty() ? 0 : 1);
     std::vector<unpack_failure> failures(static_cast<std::size_t>(threads));
     std::atomic<std::size_t> first_failure{std::numeric_limits<std::size_t>::max()};
-    std::atomic<int> done{told}, running{threads};
+    std::atomic<int> done{0}, running{threads};
+    std::atomic<bool> ahead_written{false};
+    int told = 0;
     std::mutex m;
     std::condition_variable finished;
+    // A thread's failure is its earliest: it may fail in one folder and then
+    // in another at an entry before.
     auto fail_at = [&](unpack_failure& f, std::size_t at) {
+        if (at >= f.at) return false;
         f.at = at;
         std::size_t now = first_failure.load();
         while (at < now && !first_failure.compare_exchange_weak(now, at)) {
         }
+        return true;
     };
     auto unpack = [&](int thread) {
         unpack_failure& f = failures[std::size_t(thread)];
         unz_handle z(archive, options.offset, options.length);
         if (!z.f) {
             fail_at(f, 0);
+        } else if (std::size_t(thread) == plan.own.size()) {
+            // The entries ahead, in the archive's order, whatever fails
+            // elsewhere (as when they were written before the others); the
+            // calling thread is told once they are all written.
+            entered_folder last;
+            std::string raw, why;
+            int system_error = 0;
+            bool written = true;
+            for (std::size_t i : ahead) {
+                const int r = extract_checked(z.f, root, checked, i, options, raw, why, system_error, last);
+                if (r != 0) {
+                    fail_at(f, i);
+                    f.entry = r == -2 ? raw : std::string();
+                    f.why = r == -2 ? why : std::string();
+                    f.system_error = r == -2 ? system_error : 0;
+                    written = false;
+                    break;
+                }
+                done.fetch_add(1);
+            }
+            if (written) {
+                std::lock_guard lock(m);
+                ahead_written = true;
+                finished.notify_all();
+            }
         } else {
             entered_folder last;
             std::string raw, why;
             int system_error = 0;
-            for (std::size_t i = 0; i < plan.size(); ++i) {
-                if (plan[i] != thread || checked.written[i]) continue;
-                if (i > first_failure.load()) break;  // an earlier entry failed
-                const int r = extract_checked(z.f, root, checked, i, options, raw, why, system_error, last);
-                if (r != 0) {
-                    if (r == -2) {
-                        f.entry = raw;
-                        f.why = why;
-                        f.system_error = system_error;
+            // Takes the folder's entries a few at a time until none is
+            // left or the rest come after an entry that failed.
+            auto write_folder = [&](folder_run& run) {
+                constexpr std::size_t kTaken = 16;
+                for (;;) {
+                    const std::size_t from = run.next.fetch_add(kTaken);
+                    if (from >= run.entries.size()) return;
+                    for (std::size_t k = from; k < std::min(from + kTaken, run.entries.size()); ++k) {
+                        const std::size_t i = run.entries[k];
+                        if (checked.written[i]) continue;
+                        if (i > first_failure.load()) return;  // an earlier entry failed
+                        const int r = extract_checked(z.f, root, checked, i, options, raw, why, system_error, last);
+                        if (r != 0) {
+                            if (fail_at(f, i)) {
+                                f.entry = r == -2 ? raw : std::string();
+                                f.why = r == -2 ? why : std::string();
+                                f.system_error = r == -2 ? system_error : 0;
+                            }
+                            return;
+                        }
+                        done.fetch_add(1);
                     }
-                    fail_at(f, i);
-                    break;
                 }
-                done.fetch_add(1);
+            };
+            for (std::size_t own : plan.own[std::size_t(thread)])
+                write_folder(plan.folders[own]);
+            // Then it helps with the folder of distinct names that has most
+            // entries left.
+            for (;;) {
+                folder_run* most = nullptr;
+                std::size_t left = 0;
+                for (folder_run& run : plan.folders) {
+                    const std::size_t next = run.next.load();
+                    if (next >= run.entries.size() || run.entries.size() - next <= std::max(left, kHelpedFolder))
+                        continue;
+                    std::call_once(run.learnt,
+                                   [&] { run.distinct = names_distinct(run, checked.names, checked.folders); });
+                    if (!run.distinct) continue;
+                    left = run.entries.size() - next;
+                    most = &run;
+                }
+                if (!most) break;
+                write_folder(*most);
             }
         }
         std::lock_guard lock(m);
@@ -635,15 +763,22 @@ int extract_by_threads(const std::filesystem::path& archive, int root, const std
     }
     auto tell = [&] {
         for (const int now = done.load(); progress && told < now;)
-            progress(++told, int(plan.size()));
+            progress(++told, int(checked.names.size()));
     };
     {
+        bool ready_told = false;
         std::unique_lock lock(m);
-        while (running > 0) {
+        while (running > 0 || (ahead_written && !ready_told)) {
+            const bool ready = ahead_written && !ready_told;
             lock.unlock();
             tell();
+            if (ready) {
+                ready_told = true;
+                if (options.ahead_done) options.ahead_done();
+            }
             lock.lock();
-            finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return running == 0; });
+            finished.wait_for(lock, std::chrono::milliseconds(20),
+                              [&] { return running == 0 || (ahead_written && !ready_told); });
         }
     }
     for (std::thread& t : pool)
@@ -706,17 +841,17 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     std::vector<std::size_t> ahead;
     if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
             std::string name = name_of(e);
-            const std::string entry = "The entry \"" + e.name + "\" of " + quoted(archive);
+            auto entry = [&] { return "The entry \"" + e.name + "\" of " + quoted(archive); };
             if (!zip_entry_name_safe(name)) {
-                bad = entry + " would leave its folder";
+                bad = entry() + " would leave its folder";
                 return -1;
             }
             if (e.link || e.special || (flag & 1)) {
-                bad = entry + " is " + (e.link ? "a link" : e.special ? "a device" : "encrypted");
+                bad = entry() + " is " + (e.link ? "a link" : e.special ? "a device" : "encrypted");
                 return -1;
             }
             if (!options.required_prefix.empty() && !name.starts_with(options.required_prefix)) {
-                bad = entry + " lies outside \"" + options.required_prefix + "\"";
+                bad = entry() + " lies outside \"" + options.required_prefix + "\"";
                 return -1;
             }
             ++total;
@@ -730,6 +865,7 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
                 checked.folders.push_back(e.folder);
                 checked.at.push_back(at);
                 checked.inflated_before.push_back(files_bytes);
+                checked.sizes.push_back(e.size);
                 if (!e.folder) files_bytes += e.size;
             }
             bytes += e.size;
@@ -751,13 +887,17 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     }
     checked.written.assign(checked.names.size(), false);
     int told = 0;
+    if (thread_plan plan = plan_threads(checked.names, checked.folders, options.threads); !plan.empty()) {
+        // The entries ahead are written beside the others (a file named as a
+        // folder leaves no plan).
+        for (std::size_t i : ahead)
+            checked.written[i] = true;
+        return extract_by_threads(archive, root.fd, plan, checked, ahead, progress, options, msg);
+    }
     if (!ahead.empty() && !file_names_a_folder(checked.names, checked.folders)) {
         told = extract_ahead(z.f, root.fd, checked, ahead, total, progress, options);
         if (told > 0 && options.ahead_done) options.ahead_done();
     }
-    if (const std::vector<uint8_t> plan = plan_threads(checked.names, checked.folders, options.threads);
-        !plan.empty())
-        return extract_by_threads(archive, root.fd, plan, checked, told, progress, options, msg);
     int done = told;
     std::string why, failed;
     uint64_t budget = options.max_total_size;
