@@ -292,6 +292,9 @@ int CEditCommands::apply_edit(std::string& text, const std::function<int(int res
         EscapeUnknownTags(text);
     }
     if (StoreCommandText(text) != 1) return 0;
+    // The view's marking of the changed frames takes the runs as the
+    // history does.
+    if (runs) env_.doc->tell_text_runs(*runs);
     // A keystroke's text is no use to its maker afterwards: the history
     // takes its buffer.
     if (typed) file_taking(text, runs ? &*runs : nullptr);

@@ -30,33 +30,6 @@ std::size_t common_back(const char* a_end, const char* b_end, std::size_t n) {
     return i;
 }
 
-// The bytes two texts made of runs begin (end) with alike by their runs:
-// the runs both name alike from their start (their end).
-std::size_t runs_alike_front(const std::vector<std::pair<uint64_t, std::size_t>>& a,
-                             const std::vector<std::pair<uint64_t, std::size_t>>& b) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
-        n += a[i].second;
-    return n;
-}
-
-std::size_t runs_alike_back(const std::vector<std::pair<uint64_t, std::size_t>>& a,
-                            const std::vector<std::pair<uint64_t, std::size_t>>& b) {
-    std::size_t n = 0;
-    for (std::size_t i = 1; i <= a.size() && i <= b.size() && a[a.size() - i] == b[b.size() - i]; ++i)
-        n += a[a.size() - i].second;
-    return n;
-}
-
-// Whether runs can describe a text of the size: their bytes fit in it.
-bool runs_fit(const undo_text_runs& runs, std::size_t size) {
-    std::size_t n = 0;
-    for (const auto* side : {&runs.front, &runs.back})
-        for (const auto& run : *side)
-            n += run.second;
-    return n <= size;
-}
-
 }  // namespace
 
 undo_delta make_undo_delta(std::string_view base, std::string_view target, std::size_t known_front,

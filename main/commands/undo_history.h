@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "main/commands/core/undo_recorder.h"
+#include "main/compose/text_change.h"
 
 constexpr std::size_t kUndoLimit = 100;
 
@@ -61,13 +62,8 @@ struct undo_delta {
 undo_delta make_undo_delta(std::string_view base, std::string_view target, std::size_t known_front = 0,
                            std::size_t known_back = 0);
 
-// What a text is made of, as its maker knows it: runs of bytes at its front
-// and at its back, each named by a number that stands for those very bytes
-// wherever it appears (a run's number is never given to other bytes), in
-// the order of the text. The bytes between are not named.
-struct undo_text_runs {
-    std::vector<std::pair<uint64_t, std::size_t>> front, back;
-};
+// What a text is made of, as its maker knows it (text_change.h).
+using undo_text_runs = text_runs;
 // The text the delta gives over its base.
 std::string apply_undo_delta(std::string_view base, const undo_delta& delta);
 

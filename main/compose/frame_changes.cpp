@@ -107,7 +107,8 @@ std::vector<std::string_view> document_frames(std::string_view text) {
 }
 
 bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed,
-                         const std::vector<frame_range>* previous_spans, frame_scan* scan) {
+                         const std::vector<frame_range>* previous_spans, frame_scan* scan, std::size_t known_head,
+                         std::size_t known_tail) {
     // An edit changes one stretch of the text: the bytes before it and
     // after it are the same in both texts, and so are the frames lying
     // there, which are neither walked again nor compared.
@@ -115,8 +116,13 @@ bool mark_changed_frames(std::string_view previous, std::string_view text, std::
     t.was = previous;
     t.now = text;
     const std::size_t limit = std::min(previous.size(), text.size());
-    t.head = common_head(previous, text, limit);
-    t.tail = common_tail(previous, text, limit - t.head);
+    // The bytes known alike are taken as they are, and the compare goes on
+    // from them.
+    known_head = std::min(known_head, limit);
+    t.head = known_head + common_head(previous.substr(known_head), text.substr(known_head), limit - known_head);
+    known_tail = std::min(known_tail, limit - t.head);
+    t.tail = known_tail + common_tail(previous.substr(0, previous.size() - known_tail),
+                                      text.substr(0, text.size() - known_tail), limit - t.head - known_tail);
     t.shift = std::ptrdiff_t(text.size()) - std::ptrdiff_t(previous.size());
 
     std::vector<frame_range> walked;

@@ -39,5 +39,9 @@ struct frame_scan {
 // previous_spans, when given, are frame_ranges(previous), which the walk
 // then takes instead of walking previous; scan, when given, receives what
 // the marking found (the next marking's previous_spans among it).
+// known_head and known_tail are bytes the two texts are known to begin and
+// end with alike (their maker said so): they are not compared again. The
+// marking is the same as without them.
 bool mark_changed_frames(std::string_view previous, std::string_view text, std::vector<uint8_t>& changed,
-                         const std::vector<frame_range>* previous_spans = nullptr, frame_scan* scan = nullptr);
+                         const std::vector<frame_range>* previous_spans = nullptr, frame_scan* scan = nullptr,
+                         std::size_t known_head = 0, std::size_t known_tail = 0);

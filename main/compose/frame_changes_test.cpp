@@ -2,6 +2,7 @@
 // before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -192,6 +193,26 @@ TEST(FrameChanges, AnyEditMarksWhatComparingEveryFrameWholeMarks) {
         const bool whole = whole_marks(before, after, expected);
         EXPECT_EQ(marks, expected) << before << "\n---\n" << after;
         EXPECT_EQ(answer, whole) << before << "\n---\n" << after;
+        {
+            // Told that any part of the bytes the texts begin and end with
+            // are alike, the marking finds the same.
+            const std::size_t limit = std::min(before.size(), after.size());
+            std::size_t head = 0, tail = 0;
+            while (head < limit && before[head] == after[head]) ++head;
+            while (tail < limit - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+            const std::size_t known_head = round % 3 == 0 ? head : pick(head + 1);
+            const std::size_t known_tail = round % 5 == 0 ? tail : pick(tail + 1);
+            frame_scan plain, told;
+            std::vector<uint8_t> told_marks;
+            mark_changed_frames(before, after, marks, nullptr, &plain);
+            EXPECT_EQ(mark_changed_frames(before, after, told_marks, nullptr, &told, known_head, known_tail), whole);
+            EXPECT_EQ(told_marks, expected);
+            EXPECT_EQ(told.head, head);
+            EXPECT_EQ(told.tail, tail);
+            EXPECT_EQ(told.head, plain.head);
+            EXPECT_EQ(told.tail, plain.tail);
+            EXPECT_EQ(told.spans, plain.spans);
+        }
         std::vector<std::string> found;
         for (const std::string_view f : document_frames(after)) found.emplace_back(f);
         std::vector<std::string> walked;

@@ -157,6 +157,15 @@ class CPrintDoc : public worksheet_doc_fields {
     // that it still holds the document text without comparing the bytes.
     uint64_t text_serial() const { return m_textSerial; }
     void note_text_rewritten() { ++m_textSerial; }
+    // The runs the text held is made of, as the command that stored it
+    // told them (text_change.h); null when none were told of this text.
+    void tell_text_runs(const text_runs& runs) {
+        m_textRuns = runs;
+        m_textRunsSerial = m_textSerial;
+    }
+    const text_runs* told_text_runs() const {
+        return m_textSerial != 0 && m_textRunsSerial == m_textSerial ? &m_textRuns : nullptr;
+    }
     void ReleaseSaveXmlText();
 
     // Composes the document (mode: the view's display state, 1 single
@@ -219,6 +228,8 @@ class CPrintDoc : public worksheet_doc_fields {
     const char* m_internalData = nullptr;
     std::size_t m_internalSize = 0;
     uint64_t m_textSerial = 0;
+    text_runs m_textRuns;
+    uint64_t m_textRunsSerial = 0;
     bool ensure_block_index();
     int recompose_body(int mode, const varno_style& style, int32_t width);
 };

@@ -91,8 +91,10 @@ int edit_wiring::compose_through_view(bool report) {
     // left from it.
     view_.lend_internal_form(doc_.m_internalXml, doc_.internal_change().serial);
     const uint64_t stored_serial = doc_.text_serial(), shown_serial = view_.document_text_serial();
+    view_.lend_text_runs(doc_.told_text_runs());
     const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
     view_.lend_internal_form({}, 0);
+    view_.lend_text_runs(nullptr);
     if (r != 0) return r;
     view_.hand_over_internal_form(doc_);
     // The view took a copy of the document text (when nothing stored

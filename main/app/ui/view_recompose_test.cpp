@@ -560,3 +560,113 @@ TEST(ViewRecompose, WhatAPaintLeavesOfAChangedPageIsDrawnWhenThePageIsUsed) {
     }
     EXPECT_GT(left_for_later, 0);
 }
+
+// A keystroke's store is told the runs of bytes its text is made of: the
+// marking of the changed frames takes the bytes that its runs and those of
+// the text before name alike without comparing them, and finds what
+// comparing the whole texts finds. A store told nothing of the text before
+// (after opening, a paste, an undo) compares the whole texts.
+TEST(ViewRecompose, AKeystrokeMarksTheFramesItChangedAsComparingTheWholeTextsDoes) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(w.view().page_count(), kRecomposedPage);
+    w.view().scroll_to_page(kRecomposedPage);
+    w.view().repaint();
+    const auto caret_before = [&](int at) {
+        ASSERT_GT(at, 0);
+        w.view().scroll_to_page(kRecomposedPage);
+        w.caret_before(at);
+    };
+    const auto first_part = [&] { return parts_on_edit_page(w).first; };
+    const auto second_part = [&] { return parts_on_edit_page(w).second; };
+    // The last character of the first question of the page.
+    const auto last_of_first = [&] {
+        const auto [first, second] = parts_on_edit_page(w);
+        int last = -1;
+        for (int i = second - 1; i > first && last < 0; --i)
+            if (w.seg(i).kind == FSEG_CHAR && w.seg(i).run_flag == 0 && w.seg(i).no_caret == 0 &&
+                w.seg(i).chr.codes[0] != kParaEndMark)
+                last = i;
+        return last;
+    };
+    struct step {
+        const char* name;
+        std::function<void()> edit;
+        bool told;  // the text before was a keystroke's too
+    };
+    const step steps[] = {
+        {"the first keystroke, at the start of a question",
+         [&] {
+             caret_before(w.char_of_part(first_part(), 0));
+             w.type("a");
+         },
+         false},
+        {"the next, beside it", [&] { w.type("b"); }, true},
+        {"in the middle", [&] {
+             caret_before(w.char_of_part(first_part(), 24));
+             w.type("c");
+         },
+         true},
+        {"at the end of the question", [&] {
+             caret_before(last_of_first());
+             w.type("d");
+         },
+         true},
+        {"in the question behind it", [&] {
+             caret_before(w.char_of_part(second_part(), 2));
+             w.type("e");
+         },
+         true},
+        {"back in the question before it", [&] {
+             caret_before(w.char_of_part(first_part(), 16));
+             w.type("i");
+         },
+         true},
+        {"a delete across the questions",
+         [&] {
+             select(w, last_of_first() - 2, w.char_of_part(second_part(), 3));
+             QTest::keyClick(&w.view(), Qt::Key_Delete);
+         },
+         false},
+        {"a keystroke after it", [&] {
+             caret_before(w.char_of_part(first_part(), 8));
+             w.type("f");
+         },
+         false},
+        {"a paste",
+         [&] {
+             caret_before(w.char_of_part(first_part(), 12));
+             QApplication::clipboard()->setText(QStringLiteral("貼り付けた文を入れる。"));
+             EXPECT_TRUE(w.frame().commands().execute(CMD_EDIT_PASTE));
+         },
+         false},
+        {"an undo", [&] { w.undo(); }, false},
+        {"a keystroke after the undo", [&] {
+             caret_before(w.char_of_part(first_part(), 5));
+             w.type("g");
+         },
+         false},
+        {"the next", [&] { w.type("h"); }, true},
+        {"its undo", [&] { w.undo(); }, false},
+        {"a redo", [&] { EXPECT_TRUE(w.frame().commands().execute(CMD_EDIT_REDO)); }, false},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const std::string before = w.text();
+        s.edit();
+        const std::string after = w.text();
+        ASSERT_TRUE(after != before);
+        std::vector<uint8_t> marks;
+        frame_scan whole;
+        mark_changed_frames(before, after, marks, nullptr, &whole);
+        const DummyView::store_marking m = w.view().last_store_marking();
+        EXPECT_EQ(m.head, whole.head);
+        EXPECT_EQ(m.tail, whole.tail);
+        EXPECT_LE(m.known_head, whole.head);
+        EXPECT_LE(m.known_tail, whole.tail);
+        if (s.told) {
+            EXPECT_GT(m.known_head, 0u);
+            EXPECT_GT(m.known_tail, 0u);
+        }
+    }
+    EXPECT_EQ(difference(hold(w), composed_afresh(w)), "");
+}

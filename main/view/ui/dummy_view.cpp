@@ -380,6 +380,14 @@ int DummyView::store_document(const std::string& text, bool report) {
     ++m_xmlTextSerial;
     const bool frames_known = m_xmlFramesKnown;
     m_xmlFramesKnown = false;
+    // The runs told of the text and of the text held before: the bytes
+    // they name alike are alike.
+    const text_runs* told = m_lentRuns && runs_fit(*m_lentRuns, text.size()) ? m_lentRuns : nullptr;
+    const bool runs_known = m_xmlRunsKnown && told;
+    m_storedKnownHead = runs_known ? runs_alike_front(m_xmlRuns.front, told->front) : 0;
+    m_storedKnownTail = runs_known ? runs_alike_back(m_xmlRuns.back, told->back) : 0;
+    m_xmlRunsKnown = told != nullptr;
+    if (told) m_xmlRuns = *told;
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
     // An edit recomposes what it changed: the frames that differ from the
     // composition the view holds are marked edited and the composer copies
@@ -389,8 +397,9 @@ int DummyView::store_document(const std::string& text, bool report) {
     m_storedContentsOnly = false;
     m_storedScanned = false;
     if (previous && m_composedSerial != 0 && m_composedSerial == m_ctx.composition_serial) {
-        m_storedContentsOnly = mark_changed_frames(*previous, text, m_ctx.edited_frames,
-                                                   frames_known ? &m_xmlFrames : nullptr, &m_storedScan);
+        m_storedContentsOnly =
+            mark_changed_frames(*previous, text, m_ctx.edited_frames, frames_known ? &m_xmlFrames : nullptr,
+                                &m_storedScan, m_storedKnownHead, m_storedKnownTail);
         m_storedAfterSize = previous->size();
         m_storedScanned = true;
     } else {
@@ -405,7 +414,7 @@ int DummyView::store_document(const std::string& text, bool report) {
         if (report) ShowMessage(115, MSG_OK, {}, -1, true);
         m_xmlText = previous;
         ++m_xmlTextSerial;
-        m_xmlFramesKnown = m_storedScanned = false;
+        m_xmlFramesKnown = m_storedScanned = m_xmlRunsKnown = false;
         if (previous) compose_current(kind, style);
         return report ? -1 : code;
     }
@@ -509,7 +518,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         const std::optional<std::string> previous = m_xmlText;
         m_xmlText = out;
         ++m_xmlTextSerial;
-        m_xmlFramesKnown = m_storedScanned = false;
+        m_xmlFramesKnown = m_storedScanned = m_xmlRunsKnown = false;
         m_ctx.full_recompose = 1;
         const int32_t shown = m_shownKind;
         m_shownKind = kind;
@@ -517,7 +526,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
             ShowMessage(kind == 3 ? 289 : 115, MSG_OK, {}, -1, true);
             m_xmlText = previous;
             ++m_xmlTextSerial;
-            m_xmlFramesKnown = m_storedScanned = false;
+            m_xmlFramesKnown = m_storedScanned = m_xmlRunsKnown = false;
             m_shownKind = shown;
             if (previous) compose_current(shown == 3 ? 3 : kind, shown == 3 ? m_answerStyle : m_style);
         } else {

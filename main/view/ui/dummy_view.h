@@ -94,6 +94,18 @@ class DummyView : public BaseView {
         m_lentForm = form;
         m_lentSerial = serial;
     }
+    // The runs the text of the next store is made of, as its maker told
+    // them (text_change.h), or null: the marking of the changed frames
+    // takes the bytes the runs of the text held and of that text name
+    // alike without comparing them. The lender keeps them meanwhile.
+    void lend_text_runs(const text_runs* runs) { m_lentRuns = runs; }
+    // What the marking of the last store took as told and what it found.
+    struct store_marking {
+        std::size_t known_head = 0, known_tail = 0, head = 0, tail = 0;
+    };
+    store_marking last_store_marking() const {
+        return {m_storedKnownHead, m_storedKnownTail, m_storedScan.head, m_storedScan.tail};
+    }
     void hand_over_internal_form(CPrintDoc& doc) {
         doc.take_internal_form(m_internalXml, m_internalFrames.last_change);
         m_internalXml.clear();
@@ -581,6 +593,11 @@ class DummyView : public BaseView {
     // What the marking of the text stored last found of it against the text
     // composed before, for its conversion; consumed by that conversion.
     frame_scan m_storedScan;
+    // The runs the text held is made of, when its store was told them.
+    const text_runs* m_lentRuns = nullptr;
+    text_runs m_xmlRuns;
+    bool m_xmlRunsKnown = false;
+    std::size_t m_storedKnownHead = 0, m_storedKnownTail = 0;
     std::size_t m_storedAfterSize = 0;
     bool m_storedScanned = false;
     std::string_view m_lentForm;
