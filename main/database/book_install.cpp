@@ -68,17 +68,20 @@ private:
 // The staging database's work that needs only the unpacked databases, done
 // on a thread of its own while the rest of the last package's files are
 // unpacked: that package's databases checked, the staging databases
-// converted, and every package's tables copied into its staging database.
+// converted, every package's tables copied into its staging database, and,
+// where a first install makes the staging database the system database,
+// its teacher's tables made and the finished database checked.
 // It touches nothing outside the extraction folder, and the install takes
 // its outcome stage by stage at the phases where it did that work itself,
 // so that messages, progress and failures come as they did.
 class staging_worker {
 public:
-    enum stage : int { CHECKED = 1, CONVERTED, COPIED };
+    enum stage : int { CHECKED = 1, CONVERTED, COPIED, MERGED };
     // The work of each stage: 0, or -1 with a message. `copy` is called per
-    // package in the ticked order.
+    // package in the ticked order; without `merge` the work ends with the
+    // copies.
     struct jobs {
-        std::function<int(std::string&)> check, convert;
+        std::function<int(std::string&)> check, convert, merge;
         std::function<int(std::size_t, std::string&)> copy;
         std::size_t packages = 0;
     };
@@ -173,6 +176,9 @@ private:
             at = COPIED;
             for (; package_at < jobs_.packages; ++package_at)
                 if (!finish(COPIED, jobs_.copy(package_at, msg), package_at)) return;
+            if (!jobs_.merge) return;
+            at = MERGED;
+            finish(MERGED, jobs_.merge(msg));
         } catch (...) {
             std::lock_guard lock(m_);
             escaped_ = std::current_exception();
@@ -244,6 +250,8 @@ private:
         return full() ? staging_folder() : package_top_folder(extraction_, req_.ticked[i].book_id);
     }
     int check_staged(sqlite3* db, const std::string& what);
+    int staged_check(sqlite3* db, const std::string& what, std::string& msg) const;
+    int merge_first(std::string& msg) const;
     int carry_from_system(db_table t);
     int carry_teacher_tables();
 
@@ -275,6 +283,8 @@ private:
     // declared before it, so that they outlive its thread).
     database_rows worker_rows_;
     staging_worker worker_;
+    // The worker makes the new system database of a first install.
+    bool merged_by_worker_ = false;
     // The update's open transaction on the system database.
     sql_db update_db_;
     std::vector<removed_problem> removed_;
@@ -360,6 +370,14 @@ void install_run::start_staging_worker() {
     j.convert = [this](std::string& msg) { return convert_all(msg); };
     j.copy = [this](std::size_t i, std::string& msg) { return copy_tables_of(worker_rows_, i, msg); };
     j.packages = req_.ticked.size();
+    // With no system database (the data area is locked, so none comes) the
+    // merge touches the staging database alone.
+    std::error_code ec;
+    if (full() && !fs::exists(data_ / kSystemDatabase, ec) && !ec) {
+        j.merge = [this](std::string& msg) { return merge_first(msg); };
+        merged_by_worker_ = worker_.start(std::move(j));
+        return;
+    }
     worker_.start(std::move(j));
 }
 
@@ -441,11 +459,33 @@ int install_run::back_up() {
     return 0;
 }
 
-int install_run::check_staged(sqlite3* db, const std::string& what) {
+int install_run::staged_check(sqlite3* db, const std::string& what, std::string& msg) const {
     if (!req_.check_integrity) return 0;
     const std::string check = database_integrity_check(db);
     if (check == "ok") return 0;
-    return fail(what + " fails the integrity check" + (check.empty() ? "" : ": " + check));
+    msg = what + " fails the integrity check" + (check.empty() ? "" : ": " + check);
+    return -1;
+}
+
+int install_run::check_staged(sqlite3* db, const std::string& what) {
+    std::string msg;
+    return staged_check(db, what, msg) == 0 ? 0 : fail(msg);
+}
+
+// The merge of a first install, which needs nothing of the installing
+// thread: the teacher's tables as a new system database has them, then the
+// finished staging database checked.
+int install_run::merge_first(std::string& msg) const {
+    const fs::path staging = staging_folder() / kStagingDatabase;
+    if (keep_shipped_teacher_rows(staging, fs::path(), msg) != 0 || add_shipped_teacher_rows(staging, msg) != 0)
+        return -1;
+    if (req_.before_staged_check) req_.before_staged_check(staging);
+    sql_db staged;
+    if (sql_open(staged, staging, SQL_OPEN_READONLY) != SQLITE_OK) {
+        msg = "The staging database cannot be opened";
+        return -1;
+    }
+    return staged_check(staged.get(), "The new system database", msg);
 }
 
 // One table of the system database into the staging database; the
@@ -461,32 +501,30 @@ int install_run::carry_from_system(db_table t) {
 
 // The teacher's tables of the staging database: of the package's rows only
 // the program's shipped ones stay, none of a key the teacher holds
-// otherwise; the teacher's rows come in (from the system database when
-// there is one), then the shipped rows the staging database still lacks.
+// otherwise; the teacher's rows come in from the system database, then the
+// shipped rows the staging database still lacks.
 int install_run::carry_teacher_tables() {
     const fs::path staging = staging_folder() / kStagingDatabase;
-    std::error_code ec;
-    const bool teacher = fs::exists(data_ / kSystemDatabase, ec);
     std::string msg;
-    if (keep_shipped_teacher_rows(staging, teacher ? data_ / kSystemDatabase : fs::path(), msg) != 0)
-        return fail(msg);
-    if (teacher)
-        for (db_table t : kTeacherTables)
-            if (carry_from_system(t) != 0) return -1;
+    if (keep_shipped_teacher_rows(staging, data_ / kSystemDatabase, msg) != 0) return fail(msg);
+    for (db_table t : kTeacherTables)
+        if (carry_from_system(t) != 0) return -1;
     if (add_shipped_teacher_rows(staging, msg) != 0) return fail(msg);
     return 0;
 }
 
 int install_run::merge_full() {
     status(kExpandingFiles);
+    std::string msg;
+    if (merged_by_worker_) return worker_.wait(staging_worker::MERGED, 0, cb_.pump, msg) == 0 ? 0 : fail(msg);
     std::error_code ec;
     // With no system database yet (the first start) the staging database
     // becomes it with the teacher's tables as a new one has them.
-    if (fs::exists(data_ / kSystemDatabase, ec)) {
-        for (db_table t : kProblemTables)
-            if (carry_from_system(t) != 0) return -1;
-    }
+    if (!fs::exists(data_ / kSystemDatabase, ec)) return merge_first(msg) == 0 ? 0 : fail(msg);
+    for (db_table t : kProblemTables)
+        if (carry_from_system(t) != 0) return -1;
     if (carry_teacher_tables() != 0) return -1;
+    if (req_.before_staged_check) req_.before_staged_check(staging_folder() / kStagingDatabase);
     sql_db staged;
     if (sql_open(staged, staging_folder() / kStagingDatabase, SQL_OPEN_READONLY) != SQLITE_OK)
         return fail("The staging database cannot be opened");

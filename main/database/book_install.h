@@ -29,6 +29,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct install_request {
     // while the rest of its files are unpacked; off, the installing thread
     // does that work in turn (what each leaves is the same).
     bool staging_beside_unpacking = true;
+    // Called with the finished staging database of a full install just
+    // before its integrity check, on whichever thread made it; tests damage
+    // it there.
+    std::function<void(const std::filesystem::path&)> before_staged_check;
 };
 
 // The request's rows from the listed packages and their check marks (row

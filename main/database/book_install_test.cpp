@@ -2,7 +2,10 @@
 // package tool writes: first start, a data root holding the teacher's rows,
 // the update, refused selections, a failure at every phase, hostile
 // packages, and a write-protected system database.
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "main/database/book_install.h"
@@ -61,6 +64,7 @@ struct install : ::testing::Test {
     manage_callbacks cb;
     manage_result result;
     bool beside = true;  // the request's staging_beside_unpacking
+    std::function<void(const fs::path&)> before_staged_check;
 
     void SetUp() override {
         use_built_catalogue();
@@ -81,6 +85,7 @@ struct install : ::testing::Test {
         r.root = root;
         r.work = work;
         r.staging_beside_unpacking = beside;
+        r.before_staged_check = before_staged_check;
         shown.clear();
         phases.clear();
         positions.clear();
@@ -159,11 +164,12 @@ TEST_F(install, TheStagingWorkBesideTheUnpackingLeavesWhatItLeavesInTurn) {
     const fs::path damaged = package(generated_vnpkg_book("01000004", 3), "damaged", VNPKG_DAMAGED_BOOK_PAGE);
     const fs::path lacking = package(generated_vnpkg_book("01000005", 3), "lacking", VNPKG_MISSING_TABLE);
     const fs::path shuffled = package(generated_vnpkg_book("01000007", 3), "shuffled", VNPKG_DAMAGED_PROBLEMS);
+    const fs::path teacher = package(generated_vnpkg_book("01000008", 3), "teacher", VNPKG_TEACHER_ROWS);
     // Each case: the installs in turn; the teacher's rows join after the first.
     using installs = std::vector<std::vector<fs::path>>;
     const std::vector<installs> cases = {
         {{generated}},  {{kSamplePackage}, {newer, generated}}, {{second}, {update}}, {{lacking}},
-        {{shuffled}}, {{second, damaged}},
+        {{shuffled}}, {{second, damaged}}, {{teacher}},
     };
     auto outcome = [&](const installs& c, bool on, const std::string& name) {
         sql_close_idle_connections();
@@ -342,6 +348,74 @@ TEST_F(install, ADamagedDatabasePageFailsTheInstall) {
         EXPECT_EQ(database_dump(live), before);
         EXPECT_FALSE(fs::exists(data / "01000002"));
     }
+}
+
+// An index of the finished staging database that misses its table's rows,
+// which every page of the file still passes.
+void damage_staged_database(const fs::path& staged) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(staged.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE damage(a); CREATE INDEX damage_a ON damage(a);"
+                           "INSERT INTO damage VALUES (1), (2); PRAGMA writable_schema = ON;"
+                           "UPDATE sqlite_master SET sql = 'CREATE INDEX damage_a ON damage(-a)'"
+                           " WHERE name = 'damage_a';",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(install, AFinishedStagingDatabaseThatFailsItsCheckLeavesNothing) {
+    const fs::path generated = package(generated_vnpkg_book("01000002", 40), "generated");
+    int damaged = 0;
+    before_staged_check = [&](const fs::path& staged) {
+        ++damaged;
+        damage_staged_database(staged);
+    };
+    // The first install, whose staging work goes on beside the unpacking or
+    // after it, and an install over a system database.
+    for (bool first : {true, false})
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::to_string(first) + std::to_string(on));
+            sql_close_idle_connections();
+            fs::remove_all(root);
+            fs::create_directories(data);
+            std::string before;
+            if (!first) {
+                before_staged_check = {};
+                install_sample_with_teacher_rows();
+                before = database_dump(live);
+                before_staged_check = [&](const fs::path& staged) {
+                    ++damaged;
+                    damage_staged_database(staged);
+                };
+            }
+            beside = on;
+            damaged = 0;
+            EXPECT_EQ(run({generated}), -1);
+            EXPECT_EQ(damaged, 1);
+            EXPECT_EQ(shown, std::vector<int>{188});
+            EXPECT_EQ(result.detail.rfind("The new system database fails the integrity check: row 1 missing from index "
+                                          "damage_a",
+                                          0),
+                      0u)
+                << result.detail;
+            EXPECT_EQ(phases.back(), INSTALL_CLEANUP);
+            EXPECT_EQ(std::count(phases.begin(), phases.end(), INSTALL_BOOK_FILES), 0);
+            EXPECT_FALSE(fs::exists(data / "01000002"));
+            EXPECT_FALSE(fs::exists(work / "Temp" / "data"));
+            if (first) {
+                EXPECT_FALSE(fs::exists(live));
+            } else {
+                EXPECT_EQ(database_dump(live), before);
+            }
+            result = {};
+        }
+    beside = true;
+    before_staged_check = {};
 }
 
 TEST_F(install, AFailedSwitchLeavesTheInstalledBooksFilesAsTheyWere) {

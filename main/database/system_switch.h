@@ -2,7 +2,7 @@
 // SQLite's backup interface, so a copy is always a consistent database, and
 // opening the source first settles a journal that a crash left beside it.
 // The finished staging database replaces the system database by a rename of
-// a copy made beside it: the system database is at every moment either the
+// itself or of a copy made beside it: the system database is at every moment either the
 // old one or the new one, whatever stops the program.
 #pragma once
 
@@ -24,9 +24,12 @@ bool write_protected(const std::filesystem::path& file);
 // Puts the staging database in place of varnoSystem.db of the data folder.
 // 0; SWITCH_DENIED when the system database is write-protected or the data
 // folder denies writing; -1 with a message for any other failure. The system
-// database is unchanged unless 0 comes back.
+// database is unchanged unless 0 comes back. A staging database that no
+// journal or log stands beside is moved into place (it then is gone) where
+// may_move and the data folder lies on its file system; otherwise a copy of
+// it is made beside the system database and renamed over it.
 int switch_system_database(const std::filesystem::path& staging, const std::filesystem::path& data,
-                           std::string& msg);
+                           std::string& msg, bool may_move = true);
 
 // Removes copies that an earlier switch left beside the system database
 // when it was stopped between copying and renaming.

@@ -383,6 +383,17 @@ TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
     entries repeated = many;
     repeated.insert(repeated.begin() + 250, {"c/d/320.vndat", "again", ZIP_FILE});
     const fs::path twice = write_stored("repeated.zip", repeated);
+    // Folders too small to share, whose files written ahead come first.
+    entries few = {{"b/", "", ZIP_FOLDER}, {"top.txt", "top", ZIP_FILE}};
+    for (int i = 0; i < 400; ++i)
+        if (i < 50 || (i >= 150 && i < 200) || (i >= 330 && i < 380))
+            few.push_back({(i < 150 ? "b/01/" : i < 300 ? "b/01/Parts/" : "c/d/") + std::to_string(i) + ".vndat",
+                           std::string(std::size_t(i % 37), char('a' + i % 26)) + std::to_string(i), ZIP_FILE});
+    const fs::path small = write_stored("small.zip", few);
+    const fs::path small_damaged = write_stored("small_damaged.zip", few);
+    damage(small_damaged, "b/01/Parts/160.vndat");
+    const fs::path small_ahead_damaged = write_stored("small_ahead_damaged.zip", few);
+    damage(small_ahead_damaged, "c/d/350.vndat");
 
     zip_extract_options fresh;
     fresh.fresh_files = true;
@@ -406,6 +417,9 @@ TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
         {"damaged entries in two folders", damaged_twice, {}, {}, true},
         {"a repeated entry", twice, fresh, {}, true},
         {"a file where a folder goes", good, {}, file_for_folder, true},
+        {"files in small folders", small, {}, {}, false},
+        {"a damaged entry in small folders", small_damaged, {}, {}, true},
+        {"a damaged file to go ahead in small folders", small_ahead_damaged, {}, {}, true},
     };
     int n = 0;
     for (const one_case& c : cases) {
@@ -446,11 +460,17 @@ TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
                 o.offset = before.size();
                 o.length = bytes.size();
                 int ready = 0;
+                const std::string to = "in" + k + "_" + std::to_string(threads) + (ahead ? "a" : "");
+                // The files standing when the caller is told.
+                std::size_t files_when_ready = 0;
                 if (ahead) {
                     o.ahead = {"c/d/350.vndat", "b/01/40.vndat"};
-                    o.ahead_done = [&] { ++ready; };
+                    o.ahead_done = [&] {
+                        ++ready;
+                        for (const auto& e : fs::recursive_directory_iterator(dir.root / to))
+                            files_when_ready += e.is_regular_file();
+                    };
                 }
-                const std::string to = "in" + k + "_" + std::to_string(threads) + (ahead ? "a" : "");
                 const unpacking u = unpack_by(wrapped, dir.root / to, threads, o, c.prepare);
                 std::string msg = u.msg;
                 if (const std::size_t at = msg.find(wrapped.string()); at != std::string::npos)
@@ -471,8 +491,12 @@ TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
                 // as a folder, the files are made anew, or a file written
                 // ahead fails.
                 const bool went_ahead = ahead && c.archive != single && c.archive != crossed && !c.options.fresh_files &&
-                                        c.archive != damaged_twice && !c.prepare;
+                                        c.archive != damaged_twice && c.archive != small_ahead_damaged && !c.prepare;
                 EXPECT_EQ(ready, went_ahead ? 1 : 0);
+                // Where no folder is big enough to share, the files ahead
+                // are written before any other.
+                if (went_ahead && (c.archive == small || c.archive == small_damaged))
+                    EXPECT_EQ(files_when_ready, 2u);
             }
     }
 }

@@ -537,18 +537,26 @@ struct folder_run {
     bool distinct = false;
 };
 
+// A folder with no more entries left than this is not worth another
+// thread's help.
+constexpr std::size_t kHelpedFolder = 64;
+
 // The folders of an unpacking by several threads, and the folders each
 // thread starts on (the most files first to the thread with fewest). Empty,
 // for one thread, when the files lie in one folder only, or when a file's
 // name is also a folder of another entry (which thread came first would
-// decide which entry fails).
+// decide which entry fails). Where no folder is big enough to share, there
+// are no more threads than folders with files left to write.
 struct thread_plan {
     std::deque<folder_run> folders;
     std::vector<std::vector<std::size_t>> own;  // by thread
+    bool shared = false;  // some folder has files enough for helpers
     bool empty() const { return own.empty(); }
 };
 
-thread_plan plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders, int threads) {
+// `written` marks the entries that others write.
+thread_plan plan_threads(const std::vector<std::string>& names, const std::vector<bool>& folders,
+                         const std::vector<bool>& written, int threads) {
     thread_plan plan;
     if (threads < 2 || file_names_a_folder(names, folders)) return plan;
     std::map<std::string_view, std::size_t> index;  // by folder
@@ -572,6 +580,14 @@ thread_plan plan_threads(const std::vector<std::string>& names, const std::vecto
     std::stable_sort(by_size.begin(), by_size.end(),
                      [&](std::size_t a, std::size_t b) { return plan.folders[a].files > plan.folders[b].files; });
     if (by_size.size() < 2 || plan.folders[by_size[1]].files == 0) return plan;
+    plan.shared = plan.folders[by_size[0]].files > kHelpedFolder;
+    if (!plan.shared) {
+        const auto left = std::count_if(plan.folders.begin(), plan.folders.end(), [&](const folder_run& run) {
+            return std::any_of(run.entries.begin(), run.entries.end(),
+                               [&](std::size_t i) { return !folders[i] && !written[i]; });
+        });
+        threads = std::clamp(int(left), 1, threads);
+    }
     std::vector<std::size_t> load(std::size_t(threads), 0);
     plan.own.resize(std::size_t(threads));
     for (std::size_t f : by_size) {
@@ -594,10 +610,6 @@ bool names_distinct(const folder_run& run, const std::vector<std::string>& names
     std::sort(files.begin(), files.end());
     return std::adjacent_find(files.begin(), files.end()) == files.end();
 }
-
-// A folder with no more entries left than this is not worth another
-// thread's help.
-constexpr std::size_t kHelpedFolder = 64;
 
 // The first failure of an unpacking by several threads, by the entry's
 // place in the archive: what one thread, stopping there, reports.
@@ -649,16 +661,15 @@ int extract_checked(unzFile f, int root, const checked_entries& c, std::size_t i
 // its own entries' places in the directory; progress is told on the calling
 // thread, one entry at a time, after the `told` entries told already.
 int extract_by_threads(const std::filesystem::path& archive, int root, thread_plan& plan,
-                       const checked_entries& checked, const std::vector<std::size_t>& ahead,
+                       const checked_entries& checked, const std::vector<std::size_t>& ahead, int told,
                        const zip_progress& progress, zip_extract_options& options, std::string& msg) {
     // The entries that go ahead have a thread of their own beside the
     // others, which leave them to it.
     const int threads = int(plan.own.size()) + (ahead.empty() ? 0 : 1);
     std::vector<unpack_failure> failures(static_cast<std::size_t>(threads));
     std::atomic<std::size_t> first_failure{std::numeric_limits<std::size_t>::max()};
-    std::atomic<int> done{0}, running{threads};
+    std::atomic<int> done{told}, running{threads};
     std::atomic<bool> ahead_written{false};
-    int told = 0;
     std::mutex m;
     std::condition_variable finished;
     // A thread's failure is its earliest: it may fail in one folder and then
@@ -887,12 +898,23 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     }
     checked.written.assign(checked.names.size(), false);
     int told = 0;
-    if (thread_plan plan = plan_threads(checked.names, checked.folders, options.threads); !plan.empty()) {
+    for (std::size_t i : ahead)
+        checked.written[i] = true;
+    thread_plan plan = plan_threads(checked.names, checked.folders, checked.written, options.threads);
+    for (std::size_t i : ahead)
+        checked.written[i] = false;
+    if (!plan.empty()) {
         // The entries ahead are written beside the others (a file named as a
-        // folder leaves no plan).
+        // folder leaves no plan) where a folder is big enough to share, and
+        // first otherwise, so that the caller is told at once.
+        if (!plan.shared && !ahead.empty()) {
+            told = extract_ahead(z.f, root.fd, checked, ahead, total, progress, options);
+            if (told > 0 && options.ahead_done) options.ahead_done();
+            return extract_by_threads(archive, root.fd, plan, checked, {}, told, progress, options, msg);
+        }
         for (std::size_t i : ahead)
             checked.written[i] = true;
-        return extract_by_threads(archive, root.fd, plan, checked, ahead, progress, options, msg);
+        return extract_by_threads(archive, root.fd, plan, checked, ahead, 0, progress, options, msg);
     }
     if (!ahead.empty() && !file_names_a_folder(checked.names, checked.folders)) {
         told = extract_ahead(z.f, root.fd, checked, ahead, total, progress, options);
