@@ -340,6 +340,21 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
     const bool same_context = context == memo->context;
     memo->context = std::move(context);
     visit(paths, root, temp_root, problems, ctx, print_style);
+    // A child walked (again) into its findings, and one whose findings are
+    // taken as the walk before left them.
+    const auto walk_child = [&](child_parts& now, const xml_element* c, uint64_t stamp) {
+        now.stamp = stamp;
+        now.mode_in = ctx.ptheader_mode;
+        now.paths.clear();
+        const int32_t headers = ctx.header_count;
+        walk_element(now.paths, c, temp_root, problems, ctx, print_style);
+        now.mode_out = ctx.ptheader_mode;
+        now.headers = ctx.header_count - headers;
+    };
+    const auto take_kept = [&](const child_parts& now) {
+        ctx.ptheader_mode = now.mode_out;
+        ctx.header_count += now.headers;
+    };
     if (same_context && memo->children.size() == stamps->children.size()) {
         // As many children as the walk before found (a keystroke's): each
         // child's findings are read where they lie when its stamp and mode
@@ -348,18 +363,10 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
         for (const xml_element* c = root->first_child; c; c = c->next_sibling, ++k) {
             const uint64_t stamp = stamps->children[k].stamp;
             child_parts& now = memo->children[k];
-            if (!stamp || now.stamp != stamp || now.mode_in != ctx.ptheader_mode) {
-                now.stamp = stamp;
-                now.mode_in = ctx.ptheader_mode;
-                now.paths.clear();
-                const int32_t headers = ctx.header_count;
-                walk_element(now.paths, c, temp_root, problems, ctx, print_style);
-                now.mode_out = ctx.ptheader_mode;
-                now.headers = ctx.header_count - headers;
-            } else {
-                ctx.ptheader_mode = now.mode_out;
-                ctx.header_count += now.headers;
-            }
+            if (!stamp || now.stamp != stamp || now.mode_in != ctx.ptheader_mode)
+                walk_child(now, c, stamp);
+            else
+                take_kept(now);
             paths.insert(paths.end(), now.paths.begin(), now.paths.end());
         }
         return;
@@ -380,15 +387,9 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
         if (stamp && j < before.size() && before[j].mode_in == ctx.ptheader_mode) {
             now = std::move(before[j]);
             from = j + 1;
-            ctx.ptheader_mode = now.mode_out;
-            ctx.header_count += now.headers;
+            take_kept(now);
         } else {
-            now.stamp = stamp;
-            now.mode_in = ctx.ptheader_mode;
-            const int32_t headers = ctx.header_count;
-            walk_element(now.paths, c, temp_root, problems, ctx, print_style);
-            now.mode_out = ctx.ptheader_mode;
-            now.headers = ctx.header_count - headers;
+            walk_child(now, c, stamp);
         }
         paths.insert(paths.end(), now.paths.begin(), now.paths.end());
     }

@@ -373,12 +373,10 @@ void install_run::start_staging_worker() {
     // With no system database (the data area is locked, so none comes) the
     // merge touches the staging database alone.
     std::error_code ec;
-    if (full() && !fs::exists(data_ / kSystemDatabase, ec) && !ec) {
+    if (full() && !fs::exists(data_ / kSystemDatabase, ec) && !ec)
         j.merge = [this](std::string& msg) { return merge_first(msg); };
-        merged_by_worker_ = worker_.start(std::move(j));
-        return;
-    }
-    worker_.start(std::move(j));
+    const bool merges = bool(j.merge);
+    merged_by_worker_ = worker_.start(std::move(j)) && merges;
 }
 
 int install_run::unpack_all() {
