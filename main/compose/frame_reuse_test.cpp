@@ -88,6 +88,14 @@ void recompose_as_the_view(composed_worksheet& w, std::string& shown, const std:
     EXPECT_EQ(difference(w.ctx, full.ctx), "");
 }
 
+// Composes sheet into w in the two-column style as the view has it
+// composed, keeping the view's places across the compositions after it.
+int compose_keeping_the_views_places(composed_worksheet& w, const std::vector<std::string>& sheet) {
+    w.set_style(two_column_style_text());
+    w.ctx.keep_view_places = 1;
+    return w.compose(sheet);
+}
+
 // Composes before, then after as a recomposition, and after alone.
 struct recomposition {
     composed_worksheet incremental, full;
@@ -327,9 +335,7 @@ TEST(FrameReuse, KeystrokesInOneFrameKeepTheFramesBehindItWhereTheyStand) {
         {"a key there again", typed(a_font, 7, "wv"), 1},
     };
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     std::string shown = worksheet_text(sheet);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -394,9 +400,7 @@ TEST(FrameReuse, TheRoomBehindFramesGivesWayWhenTheArrayIsFull) {
     ASSERT_EQ(full.compose(second), FSEGS_DONE) << full.msg;
 
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     mark_changed_frames(worksheet_text(sheet), worksheet_text(first), w.ctx.edited_frames);
     ASSERT_EQ(w.compose(first), FSEGS_DONE) << w.msg;
     const frame_info_entry& typed_in = w.ctx.frames[5];
@@ -421,9 +425,7 @@ TEST(FrameReuse, AFrameOutOfRoomMovesTheFramesBehindItOnlyAsFarAsARoomThatTakesT
         return b;
     };
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     std::string shown = worksheet_text(sheet);
     const auto key = [&](const std::vector<std::string>& blocks) {
         const std::string text = worksheet_text(blocks);
@@ -494,9 +496,7 @@ TEST(FrameReuse, AFrameOutOfRoomMovesTheFramesBehindItOnlyAsFarAsARoomThatTakesT
 TEST(FrameReuse, AFontTheFramesBehindDoNotUseKeepsThemWhereTheyStand) {
     const std::vector<std::string> sheet = two_column_blocks(4, false);
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     std::vector<std::string> step = sheet;
     step[7] = edited(step[7], "長い問題", "長い問題<font name=\"Kelda Roman Bold\" />b");
     mark_changed_frames(worksheet_text(sheet), worksheet_text(step), w.ctx.edited_frames);
@@ -526,9 +526,7 @@ TEST(FrameReuse, AFontTheEditTakesOutOfAFrameIsRegisteredByTheFrameBehindThatUse
     sheet[2] = edited(sheet[2], "次の表", styled + "次の表");
     sheet[7] = edited(sheet[7], "長い問題", "長い問題" + styled);
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     std::string shown = worksheet_text(sheet);
     std::vector<std::string> plain = sheet;
     plain[2] = edited(plain[2], styled + "次の表", "次の表");
@@ -541,15 +539,8 @@ TEST(FrameReuse, AFontTheEditTakesOutOfAFrameIsRegisteredByTheFrameBehindThatUse
     } steps[] = {{"taken out of the first question", plain, 0}, {"a key there", typed, 1}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        const std::string text = worksheet_text(step.sheet);
-        mark_changed_frames(shown, text, w.ctx.edited_frames);
-        shown = text;
-        ASSERT_EQ(w.compose(step.sheet), FSEGS_DONE) << w.msg;
-        EXPECT_EQ(w.check(), "");
         composed_worksheet full;
-        full.set_style(two_column_style_text());
-        ASSERT_EQ(full.compose(step.sheet), FSEGS_DONE) << full.msg;
-        EXPECT_EQ(difference(w.ctx, full.ctx), "");
+        ASSERT_NO_FATAL_FAILURE(recompose_as_the_view(w, shown, step.sheet, full));
         EXPECT_EQ(w.ctx.kept_in_place, step.kept_in_place);
         EXPECT_EQ(w.ctx.frames[10].state, 2);
     }
@@ -587,9 +578,7 @@ TEST(FrameReuse, FramesPlacedAgainInPlaceAreWhatACopyOfTheirCompositionGives) {
         {"and back again", sheet, 1},
     };
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     std::string shown = worksheet_text(sheet);
     int placed = 0;
     for (const auto& step : steps) {
@@ -640,9 +629,7 @@ TEST(FrameReuse, FramesPlacedAgainInPlaceAmongPagesTheViewDidNotDrawAreWhatAWhol
         return (seed >> 8) % n;
     };
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
-    ASSERT_EQ(w.compose(sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
     std::string shown = worksheet_text(sheet);
     std::vector<std::string> now = sheet;
     int placed = 0;
@@ -711,10 +698,8 @@ TEST(FrameReuse, KeystrokesAmongAnswersAHiddenHeadingHidesAreWhatAWholeCompositi
         {"the heading hidden again", sheet_with_answers("0", "答えだよ"), false},
     };
     composed_worksheet w;
-    w.set_style(two_column_style_text());
-    w.ctx.keep_view_places = 1;
     const std::vector<std::string> first = sheet_with_answers("0", "答");
-    ASSERT_EQ(w.compose(first), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(w, first), FSEGS_DONE) << w.msg;
     std::string shown = worksheet_text(first);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
