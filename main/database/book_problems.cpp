@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -97,8 +98,10 @@ void quest_record_builder::add(const Row& row) {
     if (!open_ || row.text(BOOK_COL_PROBLEM_ID) != out_.back().problem_id) start(row);
     QuestSelectStyType& current = out_.back();
     const std::string_view key = row.text(BOOK_COL_CLASS_KEY);
-    if (key != previous_key_ && !key.empty()) ++current.class_key_count;
-    previous_key_.assign(key);
+    if (key != previous_key_) {
+        if (!key.empty()) ++current.class_key_count;
+        previous_key_.assign(key);
+    }
     if (current.class_key_count > 1) return;
     const std::string_view chapter = row.text(BOOK_COL_CHAPTER_CODE), section = row.text(BOOK_COL_SECTION_CODE),
                            item = row.text(BOOK_COL_ITEM_CODE), content = row.text(BOOK_COL_CONTENT_CODE);
@@ -334,6 +337,7 @@ constexpr int book_path_column(int column) {
     return column < BOOK_COL_HEADING_CODE ? column : column == BOOK_COL_CHAPTER_CODE ? 19 : column - 3;
 }
 constexpr int kBookPathFirstKey = 19;  // the trimmed chapter key; the five others follow
+constexpr int kBookPathColumns = 25;
 
 // A row of one statement per level made of a row of VN1020_007 (or 008) and
 // one level of its path, as the level join gives it: the problem's and the
@@ -376,10 +380,21 @@ public:
         }
     }
 
-    std::string_view path_text(int column) const { return path_.text(column); }
+    // The statement's column as text, read from SQLite once for all the
+    // levels of the row (the text stays SQLite's until the next step).
+    std::string_view path_text(int column) const {
+        const uint32_t bit = uint32_t(1) << column;
+        if (!(read_ & bit)) {
+            texts_[std::size_t(column)] = path_.text(column);
+            read_ |= bit;
+        }
+        return texts_[std::size_t(column)];
+    }
 
 private:
     const sql_row& path_;
+    mutable std::array<std::string_view, kBookPathColumns> texts_;
+    mutable uint32_t read_ = 0;
 };
 
 // Hands each level of the path's row to `each` in the order of the levels,
