@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -278,11 +279,15 @@ constexpr std::pair<const char*, const char*> kBookJoinedColumns[] = {
 
 // Reads the book's keys and its category's key types into the tables. False
 // when the levels are to be joined in SQL: a joined column that SQLite would
-// compare otherwise than by bytes, two rows of the book, a key or a key type
-// twice, or a statement that fails.
+// compare otherwise than by bytes, a problem table without rowids, two rows
+// of the book, a key or a key type twice, or a statement that fails.
 bool read_book_key_tables(sqlite3* db, const std::string& book, book_key_tables& t) {
     for (const auto& [table, column] : kBookJoinedColumns)
         if (!book_column_compares_bytes(db, table, column)) return false;
+    // The paths' order is checked by the problems' rowids.
+    if (sqlite3_table_column_metadata(db, nullptr, "QuestInfo", "rowid", nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
+        return false;
     std::string msg;
     const sql_value v[] = {sql_text(book)};
     int32_t books = 0;
@@ -337,7 +342,16 @@ constexpr int book_path_column(int column) {
     return column < BOOK_COL_HEADING_CODE ? column : column == BOOK_COL_CHAPTER_CODE ? 19 : column - 3;
 }
 constexpr int kBookPathFirstKey = 19;  // the trimmed chapter key; the five others follow
-constexpr int kBookPathColumns = 25;
+constexpr int kBookPathRowid = 25, kBookProblemRowid = 26, kBookPathColumns = 27;
+
+// A rowid of the row; for no path (NULL), one below every other.
+int64_t book_row_id(const sql_row& r, int column) {
+    if (r.is_null(column)) return std::numeric_limits<int64_t>::min();
+    const std::string_view t = r.text(column);
+    int64_t v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
 
 // A row of one statement per level made of a row of VN1020_007 (or 008) and
 // one level of its path, as the level join gives it: the problem's and the
@@ -433,10 +447,41 @@ int build_book_records(sqlite3* db, const std::string& sql, std::span<const sql_
         stopped = out.size() != before && !begun(out.size() - base);
         return !stopped;
     };
+    // The rows of one problem come together, its paths in the order of the
+    // path table's key; where that is not the order of their rowids, the
+    // problem's record is built again from its rows read in that order, and
+    // the rows of the problem still to come are passed over.
+    const std::string again = tables ? named_statement("VN1020", "VN1020_012") : std::string();
+    bool any = false, passing = false, failed = false;
+    int64_t problem = 0, path = 0;
+    const auto each_path = [&](const sql_row& r) {
+        const int64_t q = book_row_id(r, kBookProblemRowid), p = book_row_id(r, kBookPathRowid);
+        if (any && q == problem) {
+            if (passing) return true;
+            if (p < path) {
+                b.drop_open();
+                passing = true;
+                const sql_value v[] = {values[0], values[1], sql_int(q)};
+                bool go = true;
+                std::string msg;
+                failed = sql_query(db, again, v,
+                                   [&](const sql_row& o) {
+                                       go = each_book_level(o, *tables, add);
+                                       return go ? SQL_NEXT_ROW : SQL_STOP;
+                                   },
+                                   msg) < 0;
+                return go && !failed;
+            }
+        } else {
+            passing = false;
+        }
+        any = true, problem = q, path = p;
+        return each_book_level(r, *tables, add);
+    };
     std::string msg;
     const int rows = sql_query(db, sql, values,
                                [&](const sql_row& r) {
-                                   const bool go = tables ? each_book_level(r, *tables, add) : add(r);
+                                   const bool go = tables ? each_path(r) : add(r);
                                    return go ? SQL_NEXT_ROW : SQL_STOP;
                                },
                                msg);
@@ -445,7 +490,7 @@ int build_book_records(sqlite3* db, const std::string& sql, std::span<const sql_
         return 0;
     }
     b.finish();
-    return rows < 0 ? -1 : 1;
+    return rows < 0 || failed ? -1 : 1;
 }
 
 // The book's records in one part read on the connection, the levels joined

@@ -101,10 +101,12 @@ enum class book_level_join { loader, statement };
 // and the book in one part, or, given two parts or more, part by part, the
 // first on the caller's thread and each other on a thread of its own, the
 // parts' records appended in order as each part ends. Each part reads one
-// row per problem and classification path (VN1020_007, VN1020_008) and
-// joins the path's levels with the book's keys and their key types, read
-// once for the whole load (VN1020_009, VN1020_010), as the statements of one
-// row per level (VN1020_001, VN1020_004) join them in SQL; a database whose
+// row per problem and classification path (VN1020_007, VN1020_008; a
+// problem whose paths come in another order than their rowids' is read
+// again by VN1020_012) and joins the path's levels with the book's keys and
+// their key types, read once for the whole load (VN1020_009, VN1020_010),
+// as the statements of one row per level (VN1020_001, VN1020_004) join them
+// in SQL; a database whose
 // key tables SQLite would compare otherwise than by the bytes of their
 // texts (another declared type or collation, a key twice) is loaded by those
 // statements.

@@ -287,8 +287,9 @@ std::size_t expect_loader_joins_as_statement(sqlite3* db, const std::filesystem:
 // key type, a key type whose level kind is no number, sort numbers that are
 // NULL, real or beyond an integer, a tab before a key (the trim takes spaces
 // only), ids differing in case only, a problem with a path at every level of
-// such keys and one whose path gives no level, and a book of a category
-// without key types.
+// such keys, one whose path gives no level and one whose paths were stored
+// in another order than their keys', and a book of a category without key
+// types.
 void add_awkward_keys(sqlite3* db) {
     exec_sql(db,
              "INSERT INTO CategoryInfo VALUES ('02','小学');"
@@ -299,6 +300,7 @@ void add_awkward_keys(sqlite3* db) {
              "('1A','01000001','K1','大きい順',99999999999,''),('1a','01000001',X'4B35','小文字',3,''),"
              "('11','02000001','K1','算数の章',1,''),('12','02000001','K2','算数の節',2,'');");
     for (const char* p : {"'01000031','01000001',6", "'01000032','01000001',7", "'01000033','01000001',7",
+                          "'01000034','01000001',7",
                           "'02000011','02000001',1", "'02000012','02000001',2", "'02000013','02000001',2"})
         exec_sql(db, std::string("INSERT INTO QuestInfo (QuestID, FolderName, QuestSortNo, QuestTitle, LevelCode, PageNo, "
                                  "QuestNo, TypeCode, TypeName, ViewpointCode, ViewpointName, DeleteFlag) VALUES (") +
@@ -306,7 +308,10 @@ void add_awkward_keys(sqlite3* db) {
     exec_sql(db,
              "INSERT INTO QuestKeyBSInfo VALUES ('01000031','17','18','19','1A','1a','11'),"
              "('01000032',char(9) || '11','1a ','','','',''),('01000032','1A','','','','',''),"
-             "('01000033','   ','','','','',''),('02000011','11','12','','','',''),('02000012','','','','','','12');");
+             "('01000033','   ','','','','',''),('02000011','11','12','','','',''),('02000012','','','','','','12'),"
+             // four paths whose second in key order was stored first
+             "('01000034','21','','','','',''),('01000034','11','12','','','',''),('01000034','31','','','','',''),"
+             "('01000034','41','','','','','');");
 }
 
 TEST_F(databases, TheBookLoadsReturnTheRowsOfTheirFirstFormOverAwkwardBooks) {
@@ -894,12 +899,13 @@ TEST_F(databases, TheLoaderJoinsInSqlABookWhoseKeysSqliteComparesOtherwise) {
     // Each database's tables declared otherwise than the shipped ones: the
     // loads agree whether the loader joins them (paths of any storage
     // class, NULL keys) or leaves them to SQL (keys compared as numbers,
-    // without case, or a key twice).
+    // without case, or a key twice, problems without rowids).
     const struct {
         const char* name;
         const char* table;
         const char* declared;
         const char* more;
+        const char* options = "";
     } cases[] = {
         {"paths_untyped", "QuestKeyBSInfo",
          "QuestID TEXT NOT NULL, ChapterKeyID, SectionKeyID, ItemKeyID, Content1KeyID, Content2KeyID, Content3KeyID",
@@ -911,6 +917,12 @@ TEST_F(databases, TheLoaderJoinsInSqlABookWhoseKeysSqliteComparesOtherwise) {
         {"ids_without_case", "KeyInfo", "KeyID TEXT COLLATE NOCASE NOT NULL, BookID TEXT NOT NULL, KeyTypeCode TEXT, "
                                         "KeyName TEXT, KeySortNo INTEGER, KeyNote TEXT",
          "INSERT INTO QuestKeyBSInfo VALUES ('01000033','1a','','','','','')"},
+        {"problems_without_rowid", "QuestInfo",
+         "QuestID TEXT NOT NULL PRIMARY KEY, FolderName TEXT, QuestTitle TEXT, LevelCode INTEGER, BookID TEXT, "
+         "PageNo TEXT, CategoryCode TEXT, QuestNo TEXT, TypeCode TEXT, DeleteFlag INTEGER DEFAULT 0, ViewpointCode TEXT, "
+         "QuestSortNo INTEGER, TypeName TEXT, SourceCode TEXT, ViewpointName TEXT, UpdateDate TEXT, SubQuestCount "
+         "INTEGER, SourceName TEXT",
+         "SELECT 1", " WITHOUT ROWID"},
         {"id_twice", "KeyInfo", "KeyID TEXT NOT NULL, BookID TEXT NOT NULL, KeyTypeCode TEXT, KeyName TEXT, "
                                 "KeySortNo INTEGER, KeyNote TEXT",
          // a content level's key twice takes two content slots in whichever order
@@ -922,7 +934,8 @@ TEST_F(databases, TheLoaderJoinsInSqlABookWhoseKeysSqliteComparesOtherwise) {
         std::filesystem::create_directories(folder);
         sql_db db;
         make_schema_database(db, folder, kSystemDatabase);
-        exec_sql(db.get(), std::string("DROP TABLE ") + c.table + "; CREATE TABLE " + c.table + " (" + c.declared + ")");
+        exec_sql(db.get(), std::string("DROP TABLE ") + c.table + "; CREATE TABLE " + c.table + " (" + c.declared + ")" +
+                               c.options);
         add_awkward_books(db.get());
         add_awkward_keys(db.get());
         exec_sql(db.get(), c.more);
