@@ -3,7 +3,8 @@
 // window loads them (in parts on threads where the cores allow), and a
 // lookup of one chapter's problems at one level, each through the catalogue,
 // the opener and the runner (as every statement user runs them), against
-// the same SQL stepped bare on one part on a connection opened once.
+// the same load in one part on a connection opened once and the same SQL
+// stepped bare.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -80,21 +81,12 @@ void BM_BookLoadThroughCatalogue(benchmark::State& state) {
 
 void BM_BookLoadBare(benchmark::State& state) {
     if (!book().ready) return state.SkipWithError("no book");
-    const std::string sql = named_statement("VN1020", "VN1020_001");
     sqlite3* db = nullptr;
     sqlite3_open_v2((book().data / kSystemDatabase).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     for (auto _ : state) {
         std::vector<QuestSelectStyType> records;
         records.reserve(kProblems);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, 1);
-        sqlite3_bind_text(st, 2, kBook, -1, SQLITE_STATIC);
-        quest_record_builder b(records, 0);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            b.add(sql_row(st));
-        b.finish();
-        sqlite3_finalize(st);
+        if (load_book_records_on(db, 1, kBook, records) != 1) state.SkipWithError("load");
         benchmark::DoNotOptimize(records.data());
     }
     sqlite3_close(db);

@@ -28,13 +28,17 @@ enum : int {
 };
 
 // Builds records from rows handed to it in order, appending each problem's
-// record to the records at its first row; finish() after the last.
+// record to the records at its first row; finish() after the last. A row is
+// a statement's row (sql_row) or anything else that gives the columns'
+// texts and integers as sql_row does (text(i), integer(i)); the builder is
+// made for those two kinds of rows in book_problems.cpp.
 class quest_record_builder {
 public:
     // condition_match: 0 for the book load, 1 for the loads by id list.
     quest_record_builder(std::vector<QuestSelectStyType>& out, int16_t condition_match)
         : out_(out), condition_match_(condition_match) {}
-    void add(const sql_row& row);
+    template <class Row>
+    void add(const Row& row);
     void finish();
     // Takes back the record still taking rows, if any (a load that stops
     // keeps no record half built).
@@ -44,7 +48,8 @@ public:
     std::size_t finished() const { return finished_; }
 
 private:
-    void start(const sql_row& row);
+    template <class Row>
+    void start(const Row& row);
     std::vector<QuestSelectStyType>& out_;
     int16_t condition_match_;
     bool open_ = false;  // the last record takes the rows of its problem
@@ -87,17 +92,38 @@ int book_load_threads();
 // last call; false stops the load.
 using book_load_progress = std::function<bool(std::size_t records)>;
 
-// Appends the book's records in the load's order: loaded by VN1020_001 with
-// the category and the book, or, given two parts or more, part by part by
-// VN1020_004, the first on the caller's thread and each other on a thread of
-// its own, the parts' records appended in order once every thread has ended.
+// How a book's load reads its levels: joined by the loader with the keys read
+// once where the database allows it, or always by the statements of one row
+// per level (the first form, which the tests compare the loader's with).
+enum class book_level_join { loader, statement };
+
+// Appends the book's records in the load's order: loaded with the category
+// and the book in one part, or, given two parts or more, part by part, the
+// first on the caller's thread and each other on a thread of its own, the
+// parts' records appended in order as each part ends. Each part reads one
+// row per problem and classification path (VN1020_007, VN1020_008; a
+// problem whose paths come in another order than their rowids' is read
+// again by VN1020_012) and joins the path's levels with the book's keys and
+// their key types, read once for the whole load (VN1020_009, VN1020_010),
+// as the statements of one row per level (VN1020_001, VN1020_004) join them
+// in SQL; a database whose
+// key tables SQLite would compare otherwise than by the bytes of their
+// texts (another declared type or collation, a key twice) is loaded by those
+// statements.
 // Each part reads the system database in `folder` on a read-only connection
-// of its own (the first on db when that cannot be had). The threads share nothing but the stop flag and their
-// counts of finished records; the progress is called, and the stop
+// of its own (the first on db when that cannot be had). The threads share
+// nothing but the keys read once, the stop flag and their counts of
+// finished records; the progress is called, and the stop
 // honoured, on the caller's thread only. Returns 1 when loaded, 0 when the
 // progress stopped it (the records then end with those finished before the
 // stop, in order, none half built), -1 when a statement failed (with what
 // it had loaded).
 int load_book_records(sqlite3* db, const std::filesystem::path& folder, int64_t category, const std::string& book,
                       const std::vector<book_load_part>& parts, std::vector<QuestSelectStyType>& out,
-                      const book_load_progress& progress);
+                      const book_load_progress& progress, book_level_join join = book_level_join::loader);
+
+// The book's records appended in one part read on the connection given, as
+// load_book_records reads its one part, without progress. Returns 1 when
+// loaded, -1 when a statement failed.
+int load_book_records_on(sqlite3* db, int64_t category, const std::string& book, std::vector<QuestSelectStyType>& out,
+                         book_level_join join = book_level_join::loader);

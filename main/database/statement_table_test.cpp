@@ -51,7 +51,9 @@ constexpr key_use kKeys[] = {
     {"VN1010_001", NO_FILL, 1, 11}, {"VN1010_002", NO_FILL, 0, 2}, {"VN1010_003", NO_FILL, 1, 1},
     {"VN1010_004", NO_FILL, 0, 1}, {"VN1020_001", NO_FILL, 2, 28}, {"VN1020_002", NO_FILL, 1, 1},
     {"VN1020_003", ID_LIST, 0, 28}, {"VN1020_004", NO_FILL, 6, 28}, {"VN1020_005", NO_FILL, 3, 2},
-    {"VN1020_006", NO_FILL, 1, 1},
+    {"VN1020_006", NO_FILL, 1, 1}, {"VN1020_007", NO_FILL, 2, 27}, {"VN1020_008", NO_FILL, 6, 27},
+    {"VN1020_009", NO_FILL, 1, 4}, {"VN1020_010", NO_FILL, 1, 3}, {"VN1020_011", NO_FILL, 1, 1},
+    {"VN1020_012", NO_FILL, 3, 27},
     // Lookups of the worksheet and the issue history.
     {"ME1020_002", ID_LIST, 0, 4}, {"ME1020_003", NO_FILL, 1, 1}, {"ME1020_005", NO_FILL, 1, 1},
     {"ME1020_006", NO_FILL, 1, 1}, {"ME1020_007", NO_FILL, 1, 1}, {"ME1020_008", NO_FILL, 2, 1},
@@ -109,11 +111,11 @@ TEST(StatementTable, TheCatalogueHoldsExactlyTheKeysInTheirSections) {
     const std::map<std::string, std::size_t> sizes = {
         {"SY1010", 35}, {"DL1060", 20}, {"ME1020", 12}, {"T_MYDBQUEST", 12}, {"T_MYDBQUESTKEYBSINFO", 9},
         {"M_MYDBKEYINFO", 8}, {"T_PRINTHEADTABLE", 6}, {"T_FAVORITEQUEST", 6}, {"T_MAKEQUESTHISTORY", 5},
-        {"VN1010", 4}, {"VN1020", 6}, {"M_CONVERTTITLE", 3}, {"ME1090", 2}, {"M_MYDBKEYCONVERT", 1}};
+        {"VN1010", 4}, {"VN1020", 12}, {"M_CONVERTTITLE", 3}, {"ME1090", 2}, {"M_MYDBKEYCONVERT", 1}};
     std::set<std::string> listed;
     for (const key_use& k : kKeys)
         listed.insert(k.key);
-    EXPECT_EQ(listed.size(), 129u);
+    EXPECT_EQ(listed.size(), 135u);
     std::size_t total = 0;
     for (const auto& [section, names] : keys) {
         ASSERT_TRUE(sizes.count(section)) << section;
@@ -124,7 +126,7 @@ TEST(StatementTable, TheCatalogueHoldsExactlyTheKeysInTheirSections) {
         }
         total += names.size();
     }
-    EXPECT_EQ(total, 129u);
+    EXPECT_EQ(total, 135u);
     EXPECT_EQ(keys.size(), sizes.size());
 }
 

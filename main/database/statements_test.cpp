@@ -2,6 +2,7 @@
 // the rules the callers rely on beyond preparing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -252,6 +253,67 @@ void add_awkward_books(sqlite3* db) {
              "('03000011','11','','','','',''),('05000011','11','','','','','');");
 }
 
+// The records of every book of the database under the categories 1 to 3,
+// loaded with the levels joined by the loader and by the statements of one
+// row per level, in one part (on a connection of the load's own and on the
+// caller's) and in parts where the book can be cut: they must agree field
+// for field and in order. Returns the records compared.
+std::size_t expect_loader_joins_as_statement(sqlite3* db, const std::filesystem::path& folder) {
+    std::size_t compared = 0;
+    for (const std::string& book : column0(db, "SELECT BookID FROM BookInfo UNION SELECT FolderName FROM QuestInfo "
+                                               "WHERE FolderName IS NOT NULL ORDER BY 1"))
+        for (const int category : {1, 2, 3})
+            for (const std::vector<book_load_part>& parts :
+                 {std::vector<book_load_part>{}, split_book_load(db, book, 4, 10), split_book_load(db, book, 2, 1)}) {
+                SCOPED_TRACE(book + " in category " + std::to_string(category) + " in " +
+                             std::to_string(parts.size()) + " parts");
+                std::vector<QuestSelectStyType> joined, statement;
+                EXPECT_EQ(load_book_records(db, folder, category, book, parts, joined, {}, book_level_join::loader), 1);
+                EXPECT_EQ(
+                    load_book_records(db, folder, category, book, parts, statement, {}, book_level_join::statement), 1);
+                EXPECT_EQ(records_fields(joined), records_fields(statement));
+                compared += joined.size();
+                if (!parts.empty()) continue;
+                // The load in one part on the caller's connection as well.
+                std::vector<QuestSelectStyType> on;
+                EXPECT_EQ(load_book_records_on(db, category, book, on), 1);
+                EXPECT_EQ(records_fields(on), records_fields(statement));
+            }
+    return compared;
+}
+
+// More awkward keys for the book of the awkward books: a key id and a key
+// type code stored as blobs beside texts of the same bytes, a key without a
+// key type, a key type whose level kind is no number, sort numbers that are
+// NULL, real or beyond an integer, a tab before a key (the trim takes spaces
+// only), ids differing in case only, a problem with a path at every level of
+// such keys, one whose path gives no level and one whose paths were stored
+// in another order than their keys', and a book of a category without key
+// types.
+void add_awkward_keys(sqlite3* db) {
+    exec_sql(db,
+             "INSERT INTO CategoryInfo VALUES ('02','小学');"
+             "INSERT INTO CategoryKeyTypeBSInfo VALUES ('K6','01','内容３','x'),(X'4B35','01','blobの型','5');"
+             "INSERT INTO BookInfo VALUES ('02000001','02','01','01','算数',1,'1','0','小学算数','P','','20120401',3,'版元');"
+             "INSERT INTO KeyInfo VALUES (X'3131','01000001','K1','blobの章',9,''),('17','01000001',NULL,'型なし',8,''),"
+             "('18','01000001','K5','実数順',2.5,''),('19','01000001','K6',NULL,NULL,''),"
+             "('1A','01000001','K1','大きい順',99999999999,''),('1a','01000001',X'4B35','小文字',3,''),"
+             "('11','02000001','K1','算数の章',1,''),('12','02000001','K2','算数の節',2,'');");
+    for (const char* p : {"'01000031','01000001',6", "'01000032','01000001',7", "'01000033','01000001',7",
+                          "'01000034','01000001',7",
+                          "'02000011','02000001',1", "'02000012','02000001',2", "'02000013','02000001',2"})
+        exec_sql(db, std::string("INSERT INTO QuestInfo (QuestID, FolderName, QuestSortNo, QuestTitle, LevelCode, PageNo, "
+                                 "QuestNo, TypeCode, TypeName, ViewpointCode, ViewpointName, DeleteFlag) VALUES (") +
+                         p + ",'問題',3,'4','5','T1','基本','V1','知識',0)");
+    exec_sql(db,
+             "INSERT INTO QuestKeyBSInfo VALUES ('01000031','17','18','19','1A','1a','11'),"
+             "('01000032',char(9) || '11','1a ','','','',''),('01000032','1A','','','','',''),"
+             "('01000033','   ','','','','',''),('02000011','11','12','','','',''),('02000012','','','','','','12'),"
+             // four paths whose second in key order was stored first
+             "('01000034','21','','','','',''),('01000034','11','12','','','',''),('01000034','31','','','','',''),"
+             "('01000034','41','','','','','');");
+}
+
 TEST_F(databases, TheBookLoadsReturnTheRowsOfTheirFirstFormOverAwkwardBooks) {
     add_awkward_books(sys.get());
     EXPECT_EQ(expect_loads_as_first_written(sys.get()), 28u);
@@ -303,6 +365,7 @@ TEST_F(databases, TheBookLoadsReturnTheRowsOfTheirFirstFormOverTheSampleBooks) {
     sql_db db;
     ASSERT_EQ(sql_open(db, data_folder_of(r.root) / kSystemDatabase, SQL_OPEN_READONLY), SQLITE_OK);
     EXPECT_GT(expect_loads_as_first_written(db.get()), 10u);
+    EXPECT_GT(expect_loader_joins_as_statement(db.get(), data_folder_of(r.root)), 10u);
 }
 
 TEST_F(databases, TextbookListsAndWorksheetLookups) {
@@ -800,4 +863,82 @@ TEST_F(databases, AStopInABookLoadedInPartsKeepsTheRecordsFinishedBeforeIt) {
             const auto got = records_fields(out);
             EXPECT_EQ(got, std::vector<std::string>(one.begin(), one.begin() + std::ptrdiff_t(got.size())));
         }
+}
+
+TEST_F(databases, TheLoaderJoinsTheLevelsOfABookAsTheStatementOfOneRowPerLevel) {
+    add_awkward_books(sys.get());
+    add_awkward_keys(sys.get());
+    add_generated_book(sys.get(), "01000003", "0103", 1200);
+    EXPECT_GT(expect_loader_joins_as_statement(sys.get(), dir.root), 2500u);
+    // What the awkward keys give: the blob id and the blob key type match
+    // nothing but blobs, the tabbed key is not trimmed.
+    std::vector<QuestSelectStyType> out;
+    ASSERT_EQ(load_book_records(sys.get(), dir.root, 1, "01000001", {}, out, {}), 1);
+    const auto at = [&](const std::string& id) -> const QuestSelectStyType& {
+        const auto it = std::find_if(out.begin(), out.end(), [&](const auto& r) { return r.problem_id == id; });
+        EXPECT_NE(it, out.end()) << id;
+        return it == out.end() ? out.front() : *it;
+    };
+    const QuestSelectStyType& all = at("01000031");
+    EXPECT_EQ(all.levels[0].name, "型なし");
+    EXPECT_EQ(all.levels[0].heading_code, "");
+    EXPECT_EQ(all.levels[0].level_kind, 1);
+    EXPECT_EQ(all.levels[1].heading_name, "");  // K5 as a text is not the blob key type
+    EXPECT_EQ(all.levels[1].sort_number, 2);
+    EXPECT_EQ(all.levels[2].level_kind, 0);  // the level kind "x"
+    EXPECT_EQ(all.levels[2].sort_number, 0);
+    EXPECT_EQ(all.levels[4].heading_name, "blobの型");
+    EXPECT_EQ(all.levels[5].name, "第1章");  // the text id, not the blob
+    const QuestSelectStyType& tabbed = at("01000032");
+    EXPECT_EQ(tabbed.levels[0].code, "\t11");
+    EXPECT_EQ(tabbed.levels[0].name, "");
+    EXPECT_EQ(tabbed.levels[1].name, "小文字");
+}
+
+TEST_F(databases, TheLoaderJoinsInSqlABookWhoseKeysSqliteComparesOtherwise) {
+    // Each database's tables declared otherwise than the shipped ones: the
+    // loads agree whether the loader joins them (paths of any storage
+    // class, NULL keys) or leaves them to SQL (keys compared as numbers,
+    // without case, or a key twice, problems without rowids).
+    const struct {
+        const char* name;
+        const char* table;
+        const char* declared;
+        const char* more;
+        const char* options = "";
+    } cases[] = {
+        {"paths_untyped", "QuestKeyBSInfo",
+         "QuestID TEXT NOT NULL, ChapterKeyID, SectionKeyID, ItemKeyID, Content1KeyID, Content2KeyID, Content3KeyID",
+         "INSERT INTO QuestKeyBSInfo VALUES ('01000033',11,NULL,13,NULL,NULL,NULL),('01000033',NULL,NULL,NULL,NULL,"
+         "NULL,NULL),('01000018',12.0,x'3131',NULL,' 14',NULL,16)"},
+        {"ids_numbers", "KeyInfo", "KeyID INTEGER NOT NULL, BookID TEXT NOT NULL, KeyTypeCode TEXT, KeyName TEXT, "
+                                   "KeySortNo INTEGER, KeyNote TEXT",
+         "INSERT INTO QuestKeyBSInfo VALUES ('01000033','011','12.0','','','','')"},
+        {"ids_without_case", "KeyInfo", "KeyID TEXT COLLATE NOCASE NOT NULL, BookID TEXT NOT NULL, KeyTypeCode TEXT, "
+                                        "KeyName TEXT, KeySortNo INTEGER, KeyNote TEXT",
+         "INSERT INTO QuestKeyBSInfo VALUES ('01000033','1a','','','','','')"},
+        {"problems_without_rowid", "QuestInfo",
+         "QuestID TEXT NOT NULL PRIMARY KEY, FolderName TEXT, QuestTitle TEXT, LevelCode INTEGER, BookID TEXT, "
+         "PageNo TEXT, CategoryCode TEXT, QuestNo TEXT, TypeCode TEXT, DeleteFlag INTEGER DEFAULT 0, ViewpointCode TEXT, "
+         "QuestSortNo INTEGER, TypeName TEXT, SourceCode TEXT, ViewpointName TEXT, UpdateDate TEXT, SubQuestCount "
+         "INTEGER, SourceName TEXT",
+         "SELECT 1", " WITHOUT ROWID"},
+        {"id_twice", "KeyInfo", "KeyID TEXT NOT NULL, BookID TEXT NOT NULL, KeyTypeCode TEXT, KeyName TEXT, "
+                                "KeySortNo INTEGER, KeyNote TEXT",
+         // a content level's key twice takes two content slots in whichever order
+         "INSERT INTO KeyInfo VALUES ('14','01000001','K4','二つ目の14',4,'')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = dir.root / c.name;
+        std::filesystem::create_directories(folder);
+        sql_db db;
+        make_schema_database(db, folder, kSystemDatabase);
+        exec_sql(db.get(), std::string("DROP TABLE ") + c.table + "; CREATE TABLE " + c.table + " (" + c.declared + ")" +
+                               c.options);
+        add_awkward_books(db.get());
+        add_awkward_keys(db.get());
+        exec_sql(db.get(), c.more);
+        EXPECT_GT(expect_loader_joins_as_statement(db.get(), folder), 30u);
+    }
 }
