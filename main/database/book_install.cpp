@@ -391,7 +391,8 @@ int install_run::unpack_all() {
         if (unpack_package(req_.paths[i], p, extraction_, [&] { pump(); }, out, msg,
                            last && req_.staging_beside_unpacking
                                ? std::function<void()>([this] { start_staging_worker(); })
-                                : std::function<void()>()) != 0) {
+                                : std::function<void()>(),
+                           req_.unpack_threads) != 0) {
             disk_full_ = out.disk_full;
             return fail(msg);
         }

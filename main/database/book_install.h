@@ -51,6 +51,10 @@ struct install_request {
     // while the rest of its files are unpacked; off, the installing thread
     // does that work in turn (what each leaves is the same).
     bool staging_beside_unpacking = true;
+    // The threads that write a package's files: 0, as many as the
+    // processors the program may run on, up to four (what they write is
+    // the same for any number).
+    int unpack_threads = 0;
     // Called with the finished staging database of a full install just
     // before its integrity check, on whichever thread made it; tests damage
     // it there.

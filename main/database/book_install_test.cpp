@@ -11,6 +11,7 @@
 #include "main/database/book_install.h"
 #include "main/database/data_area_lock.h"
 #include "main/database/install_test_support.h"
+#include "main/database/package_unpack.h"
 #include "main/document/files/data_root.h"
 #include "main/document/files/folder_delete.h"
 #include "main/zip/zip_archive.h"
@@ -54,6 +55,9 @@ vnpkg_book newer_sample_book() {
     return b;
 }
 
+// The packages of installs made in turn into one data root.
+using install_turns = std::vector<std::vector<fs::path>>;
+
 struct install : ::testing::Test {
     scratch_folder dir{"book_install_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     fs::path root = dir.root / "root", data = data_folder_of(root), work = root / "Temp" / "0042";
@@ -64,6 +68,7 @@ struct install : ::testing::Test {
     manage_callbacks cb;
     manage_result result;
     bool beside = true;  // the request's staging_beside_unpacking
+    int threads = 0;     // the request's unpack_threads
     std::function<void(const fs::path&)> before_staged_check;
 
     void SetUp() override {
@@ -85,11 +90,60 @@ struct install : ::testing::Test {
         r.root = root;
         r.work = work;
         r.staging_beside_unpacking = beside;
+        r.unpack_threads = threads;
         r.before_staged_check = before_staged_check;
         shown.clear();
         phases.clear();
         positions.clear();
         return OnInstall(r, cb, result);
+    }
+    // The data root of the name in the scratch folder.
+    void use_root(const std::string& name) {
+        root = dir.root / name;
+        data = data_folder_of(root);
+        work = root / "Temp" / "0042";
+        live = data / kSystemDatabase;
+    }
+    // What the installs in turn leave in a new root of the name: each one's outcome, messages,
+    // phases and bar, then the root's tree and its system database.
+    std::string outcome(const install_turns& c, const std::string& name) {
+        sql_close_idle_connections();
+        use_root(name);
+        fs::remove_all(root);
+        fs::create_directories(data);
+        std::string out;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            out += "install " + std::to_string(run(c[i])) + " shown";
+            for (int n : shown)
+                out += " " + std::to_string(n);
+            out += " phases";
+            for (install_phase p : phases)
+                out += std::string(" ") + install_phase_name(p);
+            out += " bar";
+            for (int p : positions)
+                out += " " + std::to_string(p);
+            out += " books " + result.selected_books + " detail " + result.detail + "\n";
+            if (i == 0 && c.size() > 1 && fs::exists(live)) {
+                sql_db db;
+                EXPECT_EQ(sql_open(db, live, SQL_OPEN_READWRITE), SQLITE_OK);
+                add_teacher_rows(db.get());
+            }
+            sql_close_idle_connections();
+        }
+        for (const std::string& line : tree_digest(root))
+            out += line + "\n";
+        std::vector<std::string> modes;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+            modes.push_back(fs::relative(e.path(), root).string() + " " +
+                            std::to_string(int(e.symlink_status().permissions())));
+        std::sort(modes.begin(), modes.end());
+        for (const std::string& line : modes)
+            out += line + "\n";
+        out += database_dump(live);
+        // The account of a failure names the root it ran in.
+        for (std::size_t at; (at = out.find(root.string())) != std::string::npos;)
+            out.replace(at, root.string().size(), "{root}");
+        return out;
     }
     // A package the package tool writes into the scratch folder.
     fs::path package(const vnpkg_book& book, const std::string& name, vnpkg_hostile hostile = VNPKG_SOUND) {
@@ -166,58 +220,57 @@ TEST_F(install, TheStagingWorkBesideTheUnpackingLeavesWhatItLeavesInTurn) {
     const fs::path shuffled = package(generated_vnpkg_book("01000007", 3), "shuffled", VNPKG_DAMAGED_PROBLEMS);
     const fs::path teacher = package(generated_vnpkg_book("01000008", 3), "teacher", VNPKG_TEACHER_ROWS);
     // Each case: the installs in turn; the teacher's rows join after the first.
-    using installs = std::vector<std::vector<fs::path>>;
-    const std::vector<installs> cases = {
+    const std::vector<install_turns> cases = {
         {{generated}},  {{kSamplePackage}, {newer, generated}}, {{second}, {update}}, {{lacking}},
         {{shuffled}}, {{second, damaged}}, {{teacher}},
     };
-    auto outcome = [&](const installs& c, bool on, const std::string& name) {
-        sql_close_idle_connections();
-        root = dir.root / name;
-        data = data_folder_of(root);
-        work = root / "Temp" / "0042";
-        live = data / kSystemDatabase;
-        fs::remove_all(root);
-        fs::create_directories(data);
-        beside = on;
-        std::string out;
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            out += "install " + std::to_string(run(c[i])) + " shown";
-            for (int n : shown)
-                out += " " + std::to_string(n);
-            out += " phases";
-            for (install_phase p : phases)
-                out += std::string(" ") + install_phase_name(p);
-            out += " bar";
-            for (int p : positions)
-                out += " " + std::to_string(p);
-            out += " books " + result.selected_books + " detail " + result.detail + "\n";
-            if (i == 0 && c.size() > 1 && fs::exists(live)) {
-                sql_db db;
-                EXPECT_EQ(sql_open(db, live, SQL_OPEN_READWRITE), SQLITE_OK);
-                add_teacher_rows(db.get());
-            }
-            sql_close_idle_connections();
-        }
-        for (const std::string& line : tree_digest(root))
-            out += line + "\n";
-        out += database_dump(live);
-        // The account of a failure names the root it ran in.
-        for (std::size_t at; (at = out.find(root.string())) != std::string::npos;)
-            out.replace(at, root.string().size(), "{root}");
-        return out;
-    };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        const std::string in_turn = outcome(cases[i], false, "in_turn");
-        const std::string alongside = outcome(cases[i], true, "beside");
+        beside = false;
+        const std::string in_turn = outcome(cases[i], "in_turn");
+        beside = true;
+        const std::string alongside = outcome(cases[i], "beside");
         EXPECT_EQ(alongside, in_turn);
         EXPECT_NE(in_turn.find("install "), std::string::npos);
     }
-    root = dir.root / "root";
-    data = data_folder_of(root);
-    work = root / "Temp" / "0042";
-    live = data / kSystemDatabase;
+    use_root("root");
+}
+
+// However many threads write a package's files, the installs leave the
+// same outcomes, files (paths, bytes and modes) and system database as the
+// four threads that always wrote them.
+TEST_F(install, AnyNumberOfUnpackingThreadsLeavesWhatFourLeave) {
+    // Folders of more files than a thread that has written its own waits
+    // for before it helps.
+    const fs::path generated = package(generated_vnpkg_book("01000002", 100), "generated");
+    const fs::path second = package(generated_vnpkg_book("01000003", 40), "second");
+    const fs::path update = package(generated_update("01000003"), "update");
+    const fs::path damaged = package(generated_vnpkg_book("01000004", 3), "damaged", VNPKG_DAMAGED_BOOK_PAGE);
+    const fs::path shuffled = package(generated_vnpkg_book("01000007", 3), "shuffled", VNPKG_DAMAGED_PROBLEMS);
+    const std::vector<install_turns> cases = {
+        {{generated}}, {{second}, {update}}, {{shuffled}}, {{second, damaged}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        threads = 4;
+        const std::string four = outcome(cases[i], "four");
+        EXPECT_NE(four.find("install "), std::string::npos);
+        for (const int n : {0, 1, 2}) {
+            SCOPED_TRACE(n);
+            threads = n;
+            EXPECT_EQ(outcome(cases[i], "threads" + std::to_string(n)), four);
+        }
+    }
+    threads = 0;
+    use_root("root");
+}
+
+TEST(unpack_threads, OnePerProcessorUpToFour) {
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {15, 4}, {0, 1}};
+    for (const auto& [processors, threads] : cases)
+        EXPECT_EQ(unpack_threads_for(processors), threads) << processors;
+    EXPECT_GE(unpack_threads(), 1);
+    EXPECT_LE(unpack_threads(), 4);
 }
 
 TEST_F(install, TheTeachersRowsSurviveAFullInstall) {

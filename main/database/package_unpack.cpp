@@ -1,7 +1,10 @@
 #include "main/database/package_unpack.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -59,9 +62,20 @@ int unpack_with_package_rules(const fs::path& archive, const fs::path& folder, c
     return n;
 }
 
+int unpack_threads_for(int processors) {
+    return std::clamp(processors, 1, kUnpackThreads);
+}
+
+int unpack_threads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return kUnpackThreads;
+    return unpack_threads_for(CPU_COUNT(&set));
+}
+
 int unpack_package(const fs::path& package, const PackageRecord& record, const fs::path& extraction,
                    const std::function<void()>& pump, unpack_outcome& out, std::string& msg,
-                   const std::function<void()>& databases_ready) {
+                   const std::function<void()>& databases_ready, int threads) {
     out = {};
     PackageRecord now;
     package_layout at;
@@ -88,7 +102,7 @@ int unpack_package(const fs::path& package, const PackageRecord& record, const f
     zip_extract_options o;
     o.offset = at.archive_offset;
     o.length = at.archive_size;
-    o.threads = kUnpackThreads;
+    o.threads = threads > 0 ? threads : unpack_threads();
     if (databases_ready) {
         o.ahead = {record.book_id + "/" + kStagingDatabase,
                    record.book_id + "/" + record.book_id + "/" + record.book_id + ".db"};

@@ -37,11 +37,21 @@ struct unpack_outcome {
 // below the extraction folder, reading the archive where it lies in the
 // package file. pump is called every 500 entries. databases_ready, when
 // given, is called (on this thread) once the package's two databases are
-// written, before its other files, unless writing them ahead failed. 0, or
-// -1 with a message.
+// written, before its other files, unless writing them ahead failed. Its
+// files are written by `threads` threads, 0 for unpack_threads(). 0, or -1
+// with a message.
 int unpack_package(const std::filesystem::path& package, const PackageRecord& record,
                    const std::filesystem::path& extraction, const std::function<void()>& pump, unpack_outcome& out,
-                   std::string& msg, const std::function<void()>& databases_ready = {});
+                   std::string& msg, const std::function<void()>& databases_ready = {}, int threads = 0);
+
+// The threads that write a package's files where the program may run on
+// `processors` processors: one each, up to four. A thread more than there
+// are processors only waits, mostly for a folder that another thread is
+// making a file in, since one folder takes one new file at a time.
+int unpack_threads_for(int processors);
+// The same for the processors this process may run on now (four when they
+// cannot be learnt).
+int unpack_threads();
 
 // Checks an unpacked package's databases. With `thorough` false only the
 // book's database gets SQLite's quicker check, which misses an index out of
