@@ -352,28 +352,40 @@ void decide_copy(page_run& r, int entry) {
 
 namespace {
 
-// After an entry whose segments were copied or kept: the run goes on from
-// its last part with what they hold (column top, rules, page number).
-void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
-    const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
-    if (a.hidden) return;
-    // The position after its last part.
+// The run's position after an entry's last part, its space after behind it.
+void take_position_after(page_run& r, const frame_info_entry& fi, int32_t space_after) {
     const fseg& last = r.seg(fi.last_part_seg);
     r.cur_x = last.x;
-    r.cur_y = last.y + last.height + a.space_after;
+    r.cur_y = last.y + last.height + space_after;
     r.page_no = last.frame.page_no;
     r.column = last.frame.column_no;
     r.page_count = last.frame.page_index;
-    if (fi.column_top_seg >= 0) {
-        r.column_top = r.seg(fi.column_top_seg).y;
-        r.column_top_seg = fi.column_top_seg;
-    }
+}
+
+void take_column_top(page_run& r, int column_top_seg) {
+    r.column_top = r.seg(column_top_seg).y;
+    r.column_top_seg = column_top_seg;
+}
+
+// Whether a page number and column rules are still to come on the page,
+// after an entry that holds them or not.
+void take_pending(page_run& r, const frame_info_entry& fi) {
     if (fi.holds_nombre) {
         r.nombre_pending = false;
         r.rules_pending = !fi.holds_rules && r.g.column_rule && r.g.columns > 1;
     } else if (fi.holds_rules) {
         r.rules_pending = false;
     }
+}
+
+// After an entry whose segments were copied or kept: the run goes on from
+// its last part with what they hold (column top, rules, page number).
+void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
+    const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    if (a.hidden) return;
+    take_position_after(r, fi, a.space_after);
+    if (fi.column_top_seg >= 0) take_column_top(r, fi.column_top_seg);
+    take_pending(r, fi);
     if (!r.nombre && first_visible_frame(r, entry)) r.nombre_pending = false;
     const int before = nearest_visible_entry(r, entry);
     if (before >= 0) mark_break(r, before);
@@ -486,7 +498,11 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     return 0;
 }
 
-int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
+namespace {
+
+// Keeps an entry's segments, its spare slots and its lists where the
+// composition before left them, the tables registering what it refers to.
+int keep_segments_in_place(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
     frame_info_entry& fi = r.table[k];
     frame_info_entry& p = r.ctx.prev_frames[k];
@@ -522,8 +538,54 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
     link_part(r, fi.frame_seg, fi.last_seg);
     // Its spare slots stay behind it.
     r.next = fi.room_end = p.room_end;
-    go_on_after_kept(r, entry, a);
     return 0;
+}
+
+}  // namespace
+
+int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
+    if (keep_segments_in_place(r, entry) < 0) return -1;
+    go_on_after_kept(r, entry, a);
+    r.kept_tail = !a.hidden && (!r.print_style || r.print_style->daimon_pagebreak != 1);
+    return 0;
+}
+
+bool goes_on_kept_tail(const page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    return r.kept_tail && k < r.copyable.size() && r.copyable[k] && k < r.ctx.prev_frames.size();
+}
+
+int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    a.hidden = fi.hidden;
+    // The run came to it as the run before did (every frame between the
+    // last one found where it stood and this one is kept as it was).
+    fi.start = r.ctx.prev_frames[static_cast<std::size_t>(entry)].start;
+    fi.state = 2;
+    r.laid = nullptr;
+    r.state.cur_seq = a.seq;
+    r.state.cur_frame_type = a.kind;
+    if (keep_segments_in_place(r, entry) < 0) return -1;
+    pass_on_composition(r, entry);
+    if (a.hidden) return 0;
+    // Where the run goes on after it is read when something needs it; a
+    // break behind a frame of the run marked that frame's last paragraph
+    // when the segments kept were placed, and a visible frame stands
+    // before it.
+    r.tail_last = entry;
+    r.tail_space_after = a.space_after;
+    if (fi.column_top_seg >= 0) r.tail_column_top_seg = fi.column_top_seg;
+    take_pending(r, fi);
+    return 0;
+}
+
+void end_kept_tail(page_run& r, bool keep_on) {
+    if (r.tail_last >= 0) {
+        take_position_after(r, r.table[static_cast<std::size_t>(r.tail_last)], r.tail_space_after);
+        if (r.tail_column_top_seg >= 0) take_column_top(r, r.tail_column_top_seg);
+    }
+    r.tail_last = r.tail_column_top_seg = -1;
+    r.kept_tail = r.kept_tail && keep_on;
 }
 
 namespace {

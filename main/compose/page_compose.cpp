@@ -102,6 +102,8 @@ void keep_hidden(page_run& r, int entry, int fseg_index) {
 // Composes and places one frame of the root (or copies its previous
 // segments). Returns 0, or -1.
 int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) {
+    if (goes_on_kept_tail(r, entry)) return keep_entry_in_tail(r, entry, a);
+    end_kept_tail(r, false);
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;  // a hidden all-answers heading hides the answers after it
     fi.start = place_of_run(r, entry);
@@ -286,12 +288,6 @@ int end_run(page_run& r) {
     init_fseg(end, FSEG_END, 0, 0, 0, 0, 0);
     r.state.run_flags = array_run_flags(r, r.next);
     ++r.next;
-    for (frame_info_entry& e : r.table) {
-        e.cur_page_no = e.page_no;
-        e.cur_column_no = e.column_no;
-        e.prev_page_no = e.page_no;
-        e.prev_column_no = e.column_no;
-    }
     if (!r.table.empty()) r.table.back().cur_anchor_seg = r.column_top_seg;
     r.ctx.frame_count = static_cast<int32_t>(r.table.size());
     // The table as the next composition finds it; the style-key and font
@@ -301,6 +297,10 @@ int end_run(page_run& r) {
     for (std::size_t k = 0; k < r.table.size(); ++k) {
         frame_info_entry& e = r.table[k];
         frame_info_entry& p = prev[k];
+        e.cur_page_no = e.page_no;
+        e.cur_column_no = e.column_no;
+        e.prev_page_no = e.page_no;
+        e.prev_column_no = e.column_no;
         static_cast<frame_info_values&>(p) = e;
         p.laid_frames = e.laid_frames;
         p.keys.swap(e.keys);
@@ -387,6 +387,7 @@ int run_document(page_run& r, const xml_document& doc) {
         if (what == ROOT_BREAK_OR_NOMBRE) {
             // Breaks act when the next frame is placed; the page-number frame
             // is composed on every page.
+            end_kept_tail(r, fi.edit_flg == 0);
             if (a.kind == FRAME_NOMBRE) {
                 r.nombre = e;
                 r.nombre_attrs = a;
@@ -398,6 +399,7 @@ int run_document(page_run& r, const xml_document& doc) {
         }
         if (compose_entry(r, entry, e, a) < 0) return -1;
     }
+    end_kept_tail(r, false);
     if (r.cut) {
         r.ctx.page_limit_cut = 1;
         // The entries the cut left out keep no composition, as the entries
