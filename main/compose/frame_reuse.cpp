@@ -527,11 +527,9 @@ int keep_segments_in_place(page_run& r, int entry) {
     fi.run_flags = p.run_flags;
     fi.caret_marked = 0;
     fi.line_limit = p.line_limit;
-    // Its lists go over (the table's build left the entry's own empty).
-    fi.keys.swap(p.keys);
-    fi.font_keys.swap(p.font_keys);
-    fi.font_faces.swap(p.font_faces);
-    fi.font_indices.swap(p.font_indices);
+    // Its lists stay where they lie, in the table before, which the end of
+    // the run writes over without them (the table's build left the entry's
+    // own empty).
     r.lists_taken[k] = 1;
     fi.key_count = static_cast<int32_t>(r.state.keys.size());
     fi.font_count = static_cast<int32_t>(r.state.fonts.size());
@@ -781,14 +779,6 @@ void note_entry_segments(page_run& r, int entry) {
 void undo_in_place(page_run& r) {
     fcmini_ctx& c = r.ctx;
     for (std::size_t k = 0; k < r.table.size() && k < c.prev_frames.size(); ++k) {
-        if (k < r.lists_taken.size() && r.lists_taken[k]) {
-            frame_info_entry& fi = r.table[k];
-            frame_info_entry& p = c.prev_frames[k];
-            p.keys = std::move(fi.keys);
-            p.font_keys = std::move(fi.font_keys);
-            p.font_faces = std::move(fi.font_faces);
-            p.font_indices = std::move(fi.font_indices);
-        }
         if (!r.compositions_stay && k < r.passed_on.size() && r.passed_on[k] && k < r.prev_composed.size() &&
             k < c.composed_frames.size())
             r.prev_composed[k] = std::move(c.composed_frames[k]);

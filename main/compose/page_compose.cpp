@@ -303,6 +303,7 @@ int end_run(page_run& r) {
         e.prev_column_no = e.column_no;
         static_cast<frame_info_values&>(p) = e;
         p.laid_frames = e.laid_frames;
+        if (k < r.lists_taken.size() && r.lists_taken[k]) continue;  // its lists lie there
         p.keys.swap(e.keys);
         p.font_keys.swap(e.font_keys);
         p.font_faces.swap(e.font_faces);
@@ -333,13 +334,9 @@ int run_document(page_run& r, const xml_document& doc) {
         document_parse* kept = r.ctx.parse_cache && &r.ctx.parse_cache->parsed.doc == &doc ? r.ctx.parse_cache.get() : nullptr;
         build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
                          kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr);
+        // (What a placement notes of the kept composition it laid is this
+        // run's alone: the build wrote every entry anew.)
         r.records = &records_of(r.root_attrs, kept ? &kept->frame_attrs : nullptr);
-        // What a placement notes of the kept composition it laid is this
-        // run's alone.
-        for (frame_info_entry& e : r.table) {
-            e.laid_end = 0;
-            e.laid_frames.clear();
-        }
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }

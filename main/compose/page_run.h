@@ -185,8 +185,8 @@ struct page_run {
     bool kept_tail = false;
     int tail_last = -1, tail_column_top_seg = -1;
     int32_t tail_space_after = 0;
-    // Per entry: its previous lists were taken over, its kept composition
-    // was passed on (both given back when the attempt fails).
+    // Per entry: its lists stay in the table before (kept in place), its
+    // kept composition was passed on (given back when the attempt fails).
     std::vector<uint8_t> lists_taken, passed_on;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
