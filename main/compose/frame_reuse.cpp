@@ -246,8 +246,6 @@ void decide_reuse(page_run& r, const std::string& settings) {
     // segment anew.
     const std::vector<int32_t> view_marks = std::move(c.view_caret_marks);
     c.view_caret_marks.clear();
-    for (frame_info_entry& p : c.prev_frames)
-        p.state = 1;
     r.reuse = false;
     const bool candidate = !r.single_view() && !c.full_recompose && settings == c.compose_settings &&
                            has_previous_segments(r) && c.prev_frames.size() == r.table.size();
@@ -255,34 +253,42 @@ void decide_reuse(page_run& r, const std::string& settings) {
     c.compose_settings = settings;
     if (!candidate) return;
 
+    // One pass over both tables: whether the worksheet's frames are those
+    // of the composition before, and which of them can be copied (the
+    // entries' states, which the table's build set to 1, are set back when
+    // nothing is reused).
     bool title = false, nombre_edited = false;
-    for (std::size_t i = 0; i < r.table.size(); ++i) {
-        const frame_info_entry& e = r.table[i];
-        const frame_info_entry& p = c.prev_frames[i];
-        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return;
-        const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
-        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return;
-        if (e.kind == FRAME_PTHEADER) title = true;
-        if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
-    }
-    if (!title) return;
-
     const int old_count = c.seg_count;
     int reusable = 0;
     r.copyable.assign(r.table.size(), 0);
+    const auto none = [&](std::size_t upto) {
+        for (std::size_t i = 0; i < upto; ++i) r.table[i].state = 1;
+    };
     for (std::size_t i = 0; i < r.table.size(); ++i) {
         frame_info_entry& e = r.table[i];
         const frame_info_entry& p = c.prev_frames[i];
-        // The page numbers a frame's placement composed are the page-number
-        // frame's text: they are not copied once that frame was edited.
-        const bool can = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind) &&
-                         p.first_seg > 0 && p.frame_seg >= p.first_seg && p.last_part_seg >= p.frame_seg &&
-                         p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1 &&
-                         !(nombre_edited && p.has_page_number);
+        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return none(i);
+        const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
+        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return none(i);
+        if (e.kind == FRAME_PTHEADER) title = true;
+        if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
+        const bool can = plain_frame && p.first_seg > 0 && p.frame_seg >= p.first_seg &&
+                         p.last_part_seg >= p.frame_seg && p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1;
         e.state = can ? 2 : 1;
         r.copyable[i] = can && i > 0;  // the first entry is always composed
         reusable += can;
     }
+    if (!title) return none(r.table.size());
+    // The page numbers a frame's placement composed are the page-number
+    // frame's text: they are not copied once that frame was edited.
+    if (nombre_edited)
+        for (std::size_t i = 0; i < r.table.size(); ++i) {
+            frame_info_entry& e = r.table[i];
+            if (e.state != 2 || !c.prev_frames[i].has_page_number) continue;
+            e.state = 1;
+            r.copyable[i] = 0;
+            --reusable;
+        }
     if (reusable == 0) return;
     r.table.front().state = 1;
     r.reuse = true;
