@@ -363,7 +363,7 @@ int run_document(page_run& r, const xml_document& doc) {
     frame_attrs read;
     for (const xml_element* e = doc.root ? doc.root->first_child : nullptr; e && !r.cut;
          e = e->next_sibling) {
-        if (e->name == "#PCDATA") continue;
+        if (xml_is_text(e)) continue;
         ++entry;
         // Each element's record as the table's build read it, used where it
         // lies (composing it sets only what the build already set in it).
