@@ -554,11 +554,6 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
     return 0;
 }
 
-bool goes_on_kept_tail(const page_run& r, int entry) {
-    const std::size_t k = static_cast<std::size_t>(entry);
-    return r.kept_tail && k < r.copyable.size() && r.copyable[k] && k < r.ctx.prev_frames.size();
-}
-
 int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;

@@ -279,7 +279,10 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a);
 
 // Whether the entry goes on a run of frames kept in place (kept_tail): an
 // unchanged frame of the body copyable from the composition before.
-bool goes_on_kept_tail(const page_run& r, int entry);
+inline bool goes_on_kept_tail(const page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    return r.kept_tail && k < r.copyable.size() && r.copyable[k] && k < r.ctx.prev_frames.size();
+}
 
 // Keeps an entry that goes on the run of frames kept in place where it
 // stood, its place that of the composition before. Returns 0, or -1.
