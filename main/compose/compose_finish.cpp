@@ -390,6 +390,8 @@ void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& fra
                         const std::vector<int32_t>& from, std::vector<frame_link_record>& links) {
     const std::size_t n = frame_segs.size();
     bool same = links.size() == n && from.size() == n;
+    // The frame segments written anew lie between lo and hi.
+    std::size_t lo = n, hi = 0;
     for (std::size_t j = 0; same && j < n; ++j) {
         if (from[j] >= 0) {
             // Moved with its frame from the same place in the list: it
@@ -398,6 +400,8 @@ void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& fra
         } else {
             const std::size_t i = static_cast<std::size_t>(frame_segs[j]);
             same = i < segs.size() && link_reading(segs[i]).same_reading(links[j]);
+            lo = std::min(lo, j);
+            hi = j + 1;
         }
     }
     if (same) {
@@ -405,7 +409,7 @@ void relink_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& fra
         // wrote is the one it writes now.
         const bool any_body =
             std::any_of(links.begin(), links.end(), [](const frame_link_record& f) { return is_body_type(f.frame_type); });
-        for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t j = lo; j < hi; ++j) {
             if (from[j] >= 0) continue;
             fseg& s = segs[static_cast<std::size_t>(frame_segs[j])];
             if (any_body && written_by_linking(links[j])) s.frame.body_frame = links[j].body_frame;

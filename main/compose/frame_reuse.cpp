@@ -246,8 +246,6 @@ void decide_reuse(page_run& r, const std::string& settings) {
     // segment anew.
     const std::vector<int32_t> view_marks = std::move(c.view_caret_marks);
     c.view_caret_marks.clear();
-    for (frame_info_entry& p : c.prev_frames)
-        p.state = 1;
     r.reuse = false;
     const bool candidate = !r.single_view() && !c.full_recompose && settings == c.compose_settings &&
                            has_previous_segments(r) && c.prev_frames.size() == r.table.size();
@@ -255,34 +253,42 @@ void decide_reuse(page_run& r, const std::string& settings) {
     c.compose_settings = settings;
     if (!candidate) return;
 
+    // One pass over both tables: whether the worksheet's frames are those
+    // of the composition before, and which of them can be copied (the
+    // entries' states, which the table's build set to 1, are set back when
+    // nothing is reused).
     bool title = false, nombre_edited = false;
-    for (std::size_t i = 0; i < r.table.size(); ++i) {
-        const frame_info_entry& e = r.table[i];
-        const frame_info_entry& p = c.prev_frames[i];
-        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return;
-        const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
-        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return;
-        if (e.kind == FRAME_PTHEADER) title = true;
-        if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
-    }
-    if (!title) return;
-
     const int old_count = c.seg_count;
     int reusable = 0;
     r.copyable.assign(r.table.size(), 0);
+    const auto none = [&](std::size_t upto) {
+        for (std::size_t i = 0; i < upto; ++i) r.table[i].state = 1;
+    };
     for (std::size_t i = 0; i < r.table.size(); ++i) {
         frame_info_entry& e = r.table[i];
         const frame_info_entry& p = c.prev_frames[i];
-        // The page numbers a frame's placement composed are the page-number
-        // frame's text: they are not copied once that frame was edited.
-        const bool can = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind) &&
-                         p.first_seg > 0 && p.frame_seg >= p.first_seg && p.last_part_seg >= p.frame_seg &&
-                         p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1 &&
-                         !(nombre_edited && p.has_page_number);
+        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return none(i);
+        const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
+        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return none(i);
+        if (e.kind == FRAME_PTHEADER) title = true;
+        if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
+        const bool can = plain_frame && p.first_seg > 0 && p.frame_seg >= p.first_seg &&
+                         p.last_part_seg >= p.frame_seg && p.last_seg >= p.last_part_seg && p.last_seg < old_count - 1;
         e.state = can ? 2 : 1;
         r.copyable[i] = can && i > 0;  // the first entry is always composed
         reusable += can;
     }
+    if (!title) return none(r.table.size());
+    // The page numbers a frame's placement composed are the page-number
+    // frame's text: they are not copied once that frame was edited.
+    if (nombre_edited)
+        for (std::size_t i = 0; i < r.table.size(); ++i) {
+            frame_info_entry& e = r.table[i];
+            if (e.state != 2 || !c.prev_frames[i].has_page_number) continue;
+            e.state = 1;
+            r.copyable[i] = 0;
+            --reusable;
+        }
     if (reusable == 0) return;
     r.table.front().state = 1;
     r.reuse = true;
@@ -352,28 +358,40 @@ void decide_copy(page_run& r, int entry) {
 
 namespace {
 
-// After an entry whose segments were copied or kept: the run goes on from
-// its last part with what they hold (column top, rules, page number).
-void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
-    const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
-    if (a.hidden) return;
-    // The position after its last part.
+// The run's position after an entry's last part, its space after behind it.
+void take_position_after(page_run& r, const frame_info_entry& fi, int32_t space_after) {
     const fseg& last = r.seg(fi.last_part_seg);
     r.cur_x = last.x;
-    r.cur_y = last.y + last.height + a.space_after;
+    r.cur_y = last.y + last.height + space_after;
     r.page_no = last.frame.page_no;
     r.column = last.frame.column_no;
     r.page_count = last.frame.page_index;
-    if (fi.column_top_seg >= 0) {
-        r.column_top = r.seg(fi.column_top_seg).y;
-        r.column_top_seg = fi.column_top_seg;
-    }
+}
+
+void take_column_top(page_run& r, int column_top_seg) {
+    r.column_top = r.seg(column_top_seg).y;
+    r.column_top_seg = column_top_seg;
+}
+
+// Whether a page number and column rules are still to come on the page,
+// after an entry that holds them or not.
+void take_pending(page_run& r, const frame_info_entry& fi) {
     if (fi.holds_nombre) {
         r.nombre_pending = false;
         r.rules_pending = !fi.holds_rules && r.g.column_rule && r.g.columns > 1;
     } else if (fi.holds_rules) {
         r.rules_pending = false;
     }
+}
+
+// After an entry whose segments were copied or kept: the run goes on from
+// its last part with what they hold (column top, rules, page number).
+void go_on_after_kept(page_run& r, int entry, const frame_attrs& a) {
+    const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    if (a.hidden) return;
+    take_position_after(r, fi, a.space_after);
+    if (fi.column_top_seg >= 0) take_column_top(r, fi.column_top_seg);
+    take_pending(r, fi);
     if (!r.nombre && first_visible_frame(r, entry)) r.nombre_pending = false;
     const int before = nearest_visible_entry(r, entry);
     if (before >= 0) mark_break(r, before);
@@ -486,7 +504,11 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a) {
     return 0;
 }
 
-int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
+namespace {
+
+// Keeps an entry's segments, its spare slots and its lists where the
+// composition before left them, the tables registering what it refers to.
+int keep_segments_in_place(page_run& r, int entry) {
     const std::size_t k = static_cast<std::size_t>(entry);
     frame_info_entry& fi = r.table[k];
     frame_info_entry& p = r.ctx.prev_frames[k];
@@ -511,19 +533,58 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
     fi.run_flags = p.run_flags;
     fi.caret_marked = 0;
     fi.line_limit = p.line_limit;
-    // Its lists go over (the table's build left the entry's own empty).
-    fi.keys.swap(p.keys);
-    fi.font_keys.swap(p.font_keys);
-    fi.font_faces.swap(p.font_faces);
-    fi.font_indices.swap(p.font_indices);
+    // Its lists stay where they lie, in the table before, which the end of
+    // the run writes over without them (the table's build left the entry's
+    // own empty).
     r.lists_taken[k] = 1;
     fi.key_count = static_cast<int32_t>(r.state.keys.size());
     fi.font_count = static_cast<int32_t>(r.state.fonts.size());
     link_part(r, fi.frame_seg, fi.last_seg);
     // Its spare slots stay behind it.
     r.next = fi.room_end = p.room_end;
-    go_on_after_kept(r, entry, a);
     return 0;
+}
+
+}  // namespace
+
+int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
+    if (keep_segments_in_place(r, entry) < 0) return -1;
+    go_on_after_kept(r, entry, a);
+    r.kept_tail = !a.hidden && (!r.print_style || r.print_style->daimon_pagebreak != 1);
+    return 0;
+}
+
+int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
+    frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
+    a.hidden = fi.hidden;
+    // The run came to it as the run before did (every frame between the
+    // last one found where it stood and this one is kept as it was).
+    fi.start = r.ctx.prev_frames[static_cast<std::size_t>(entry)].start;
+    fi.state = 2;
+    r.laid = nullptr;
+    r.state.cur_seq = a.seq;
+    r.state.cur_frame_type = a.kind;
+    if (keep_segments_in_place(r, entry) < 0) return -1;
+    pass_on_composition(r, entry);
+    if (a.hidden) return 0;
+    // Where the run goes on after it is read when something needs it; a
+    // break behind a frame of the run marked that frame's last paragraph
+    // when the segments kept were placed, and a visible frame stands
+    // before it.
+    r.tail_last = entry;
+    r.tail_space_after = a.space_after;
+    if (fi.column_top_seg >= 0) r.tail_column_top_seg = fi.column_top_seg;
+    take_pending(r, fi);
+    return 0;
+}
+
+void end_kept_tail(page_run& r, bool keep_on) {
+    if (r.tail_last >= 0) {
+        take_position_after(r, r.table[static_cast<std::size_t>(r.tail_last)], r.tail_space_after);
+        if (r.tail_column_top_seg >= 0) take_column_top(r, r.tail_column_top_seg);
+    }
+    r.tail_last = r.tail_column_top_seg = -1;
+    r.kept_tail = r.kept_tail && keep_on;
 }
 
 namespace {
@@ -719,14 +780,6 @@ void note_entry_segments(page_run& r, int entry) {
 void undo_in_place(page_run& r) {
     fcmini_ctx& c = r.ctx;
     for (std::size_t k = 0; k < r.table.size() && k < c.prev_frames.size(); ++k) {
-        if (k < r.lists_taken.size() && r.lists_taken[k]) {
-            frame_info_entry& fi = r.table[k];
-            frame_info_entry& p = c.prev_frames[k];
-            p.keys = std::move(fi.keys);
-            p.font_keys = std::move(fi.font_keys);
-            p.font_faces = std::move(fi.font_faces);
-            p.font_indices = std::move(fi.font_indices);
-        }
         if (!r.compositions_stay && k < r.passed_on.size() && r.passed_on[k] && k < r.prev_composed.size() &&
             k < c.composed_frames.size())
             r.prev_composed[k] = std::move(c.composed_frames[k]);

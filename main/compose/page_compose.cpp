@@ -102,6 +102,8 @@ void keep_hidden(page_run& r, int entry, int fseg_index) {
 // Composes and places one frame of the root (or copies its previous
 // segments). Returns 0, or -1.
 int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) {
+    if (goes_on_kept_tail(r, entry)) return keep_entry_in_tail(r, entry, a);
+    end_kept_tail(r, false);
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;  // a hidden all-answers heading hides the answers after it
     fi.start = place_of_run(r, entry);
@@ -286,12 +288,6 @@ int end_run(page_run& r) {
     init_fseg(end, FSEG_END, 0, 0, 0, 0, 0);
     r.state.run_flags = array_run_flags(r, r.next);
     ++r.next;
-    for (frame_info_entry& e : r.table) {
-        e.cur_page_no = e.page_no;
-        e.cur_column_no = e.column_no;
-        e.prev_page_no = e.page_no;
-        e.prev_column_no = e.column_no;
-    }
     if (!r.table.empty()) r.table.back().cur_anchor_seg = r.column_top_seg;
     r.ctx.frame_count = static_cast<int32_t>(r.table.size());
     // The table as the next composition finds it; the style-key and font
@@ -301,8 +297,13 @@ int end_run(page_run& r) {
     for (std::size_t k = 0; k < r.table.size(); ++k) {
         frame_info_entry& e = r.table[k];
         frame_info_entry& p = prev[k];
+        e.cur_page_no = e.page_no;
+        e.cur_column_no = e.column_no;
+        e.prev_page_no = e.page_no;
+        e.prev_column_no = e.column_no;
         static_cast<frame_info_values&>(p) = e;
         p.laid_frames = e.laid_frames;
+        if (k < r.lists_taken.size() && r.lists_taken[k]) continue;  // its lists lie there
         p.keys.swap(e.keys);
         p.font_keys.swap(e.font_keys);
         p.font_faces.swap(e.font_faces);
@@ -333,13 +334,9 @@ int run_document(page_run& r, const xml_document& doc) {
         document_parse* kept = r.ctx.parse_cache && &r.ctx.parse_cache->parsed.doc == &doc ? r.ctx.parse_cache.get() : nullptr;
         build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
                          kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr);
+        // (What a placement notes of the kept composition it laid is this
+        // run's alone: the build wrote every entry anew.)
         r.records = &records_of(r.root_attrs, kept ? &kept->frame_attrs : nullptr);
-        // What a placement notes of the kept composition it laid is this
-        // run's alone.
-        for (frame_info_entry& e : r.table) {
-            e.laid_end = 0;
-            e.laid_frames.clear();
-        }
     } catch (const std::bad_alloc&) {
         return r.fail(PAGE_ERR_TABLE_MEMORY);
     }
@@ -366,7 +363,7 @@ int run_document(page_run& r, const xml_document& doc) {
     frame_attrs read;
     for (const xml_element* e = doc.root ? doc.root->first_child : nullptr; e && !r.cut;
          e = e->next_sibling) {
-        if (e->name == "#PCDATA") continue;
+        if (xml_is_text(e)) continue;
         ++entry;
         // Each element's record as the table's build read it, used where it
         // lies (composing it sets only what the build already set in it).
@@ -387,6 +384,7 @@ int run_document(page_run& r, const xml_document& doc) {
         if (what == ROOT_BREAK_OR_NOMBRE) {
             // Breaks act when the next frame is placed; the page-number frame
             // is composed on every page.
+            end_kept_tail(r, fi.edit_flg == 0);
             if (a.kind == FRAME_NOMBRE) {
                 r.nombre = e;
                 r.nombre_attrs = a;
@@ -398,6 +396,7 @@ int run_document(page_run& r, const xml_document& doc) {
         }
         if (compose_entry(r, entry, e, a) < 0) return -1;
     }
+    end_kept_tail(r, false);
     if (r.cut) {
         r.ctx.page_limit_cut = 1;
         // The entries the cut left out keep no composition, as the entries

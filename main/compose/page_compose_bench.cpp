@@ -80,6 +80,9 @@ struct bench_sheet {
         return fcmini_make_fsegs(ctx, &style, kSegmentCapacity, kKeyCopyCapacity, kFontCopyCapacity, internal,
                                  2, 0, msg, problems, 0);
     }
+    // A keystroke's composition, apart from the setting up (a profiler
+    // collects this alone).
+    [[gnu::noinline]] int compose_key(const std::string& internal) { return compose(internal); }
     int pages() const {
         int n = 0;
         for (int i = 0; i < ctx.seg_count; ++i)
@@ -185,7 +188,7 @@ void recompose_in_the_view(benchmark::State& state, const std::string& one, cons
         s.ctx.edited_frames = marks[k & 1];
         s.ctx.document_change = {serial, serial + 1, edits[(k + 1) & 1].size(), head, tail};
         ++serial;
-        if (s.compose(edits[k++ & 1]) != FSEGS_DONE) {
+        if (s.compose_key(edits[k++ & 1]) != FSEGS_DONE) {
             state.SkipWithError(s.msg.c_str());
             return;
         }

@@ -176,8 +176,17 @@ struct page_run {
     // How far the tables of this run have been found to be those of the
     // previous one, entry by entry.
     std::size_t keys_checked = 0, fonts_checked = 0;
-    // Per entry: its previous lists were taken over, its kept composition
-    // was passed on (both given back when the attempt fails).
+    // A run of unchanged frames kept in place one after another behind a
+    // visible one kept where it stood: each of them stands where it stood
+    // too (the run came to it as the run before did), so it is taken over
+    // without working its start out, and where the run goes on after them
+    // is read once from the last visible one (tail_last, with its space
+    // after) and the last that fixed the columns' top.
+    bool kept_tail = false;
+    int tail_last = -1, tail_column_top_seg = -1;
+    int32_t tail_space_after = 0;
+    // Per entry: its lists stay in the table before (kept in place), its
+    // kept composition was passed on (given back when the attempt fails).
     std::vector<uint8_t> lists_taken, passed_on;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
@@ -267,6 +276,22 @@ int reuse_entry(page_run& r, int entry, const frame_attrs& a);
 // at their first index, the tables as the previous run had them); 0, or -1
 // when they cannot be kept so.
 int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a);
+
+// Whether the entry goes on a run of frames kept in place (kept_tail): an
+// unchanged frame of the body copyable from the composition before.
+inline bool goes_on_kept_tail(const page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    return r.kept_tail && k < r.copyable.size() && r.copyable[k] && k < r.ctx.prev_frames.size();
+}
+
+// Keeps an entry that goes on the run of frames kept in place where it
+// stood, its place that of the composition before. Returns 0, or -1.
+int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a);
+
+// Takes where the run goes on after the frames kept in the run so far
+// (before anything reads or moves the run's position); the run of kept
+// frames ends unless keep_on.
+void end_kept_tail(page_run& r, bool keep_on);
 // In place, before an entry is composed or placed again over its previous
 // segments: checks that the run stands at them, keeps a copy of them and
 // bounds the run's capacity by the entry's room. 0, or -1.

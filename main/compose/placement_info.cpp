@@ -367,7 +367,7 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
                 walk_child(now, c, stamp);
             else
                 take_kept(now);
-            paths.insert(paths.end(), now.paths.begin(), now.paths.end());
+            if (!now.paths.empty()) paths.insert(paths.end(), now.paths.begin(), now.paths.end());
         }
         return;
     }

@@ -33,7 +33,8 @@ struct xml_element {
 
 // Whether an element is a text node of the tree.
 inline bool xml_is_text(const xml_element* e) {
-    return e->name == "#PCDATA";
+    // (No element's name begins with "#": most are told apart by that.)
+    return !e->name.empty() && e->name[0] == '#' && e->name == "#PCDATA";
 }
 
 struct xml_document {
