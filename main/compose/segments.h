@@ -333,6 +333,7 @@ struct frame_info_values {
     int32_t laid_end = 0;  // (its frame segments: laid_frames)
     // The sizes of the style-key and used-font tables after the entry.
     int32_t key_count = 0, font_count = 0;
+    bool operator==(const frame_info_values&) const = default;
 };
 
 struct frame_info_entry : frame_info_values {
