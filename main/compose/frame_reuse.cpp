@@ -566,6 +566,17 @@ int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
     r.state.cur_frame_type = a.kind;
     if (keep_segments_in_place(r, entry) < 0) return -1;
     pass_on_composition(r, entry);
+    // Nothing later in the run writes the entry of a frame so kept: the
+    // table before takes its values now, and the end of the run need not
+    // come to either entry again. (A run that fails here is made again
+    // copying, which reads of these values only the segments' places, the
+    // same in both.)
+    const std::size_t k = static_cast<std::size_t>(entry);
+    note_entry_place(fi);
+    frame_info_entry& p = r.ctx.prev_frames[k];
+    static_cast<frame_info_values&>(p) = fi;
+    p.laid_frames.clear();
+    r.lists_taken[k] = kListsAndValuesTaken;
     if (a.hidden) return 0;
     // Where the run goes on after it is read when something needs it; a
     // break behind a frame of the run marked that frame's last paragraph

@@ -50,6 +50,12 @@ std::string difference(const fcmini_ctx& a, const fcmini_ctx& b) {
     for (int i = 0; i < a.seg_count; ++i)
         if (fseg_base_kind(a.segs[size_t(i)].kind) == FSEG_FRAME) frames.push_back(i);
     if (a.frame_segs != frames) return "the list of frame segments";
+    // The table the next composition finds holds what this one's table
+    // holds, entry by entry.
+    if (a.prev_frames.size() != a.frames.size()) return "the sizes of the table and the table kept";
+    for (size_t k = 0; k < a.frames.size(); ++k)
+        if (!(static_cast<const frame_info_values&>(a.prev_frames[k]) == a.frames[k]))
+            return "kept table entry " + std::to_string(k);
     return {};
 }
 

@@ -295,15 +295,14 @@ int end_run(page_run& r) {
     std::vector<frame_info_entry>& prev = r.ctx.prev_frames;
     prev.resize(r.table.size());
     for (std::size_t k = 0; k < r.table.size(); ++k) {
+        const uint8_t taken = k < r.lists_taken.size() ? r.lists_taken[k] : 0;
+        if (taken == kListsAndValuesTaken) continue;  // both lie there already
         frame_info_entry& e = r.table[k];
         frame_info_entry& p = prev[k];
-        e.cur_page_no = e.page_no;
-        e.cur_column_no = e.column_no;
-        e.prev_page_no = e.page_no;
-        e.prev_column_no = e.column_no;
+        note_entry_place(e);
         static_cast<frame_info_values&>(p) = e;
         p.laid_frames = e.laid_frames;
-        if (k < r.lists_taken.size() && r.lists_taken[k]) continue;  // its lists lie there
+        if (taken) continue;  // its lists lie there
         p.keys.swap(e.keys);
         p.font_keys.swap(e.font_keys);
         p.font_faces.swap(e.font_faces);
@@ -313,6 +312,8 @@ int end_run(page_run& r) {
         e.font_faces.clear();
         e.font_indices.clear();
     }
+    // (The last entry's anchor was noted after a frame kept so took its values.)
+    if (!prev.empty()) prev.back().cur_anchor_seg = r.table.back().cur_anchor_seg;
     r.ctx.prev_frame_count = r.ctx.frame_count;
     r.ctx.last_error = 0;
     return r.next;

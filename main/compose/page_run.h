@@ -288,6 +288,18 @@ inline bool goes_on_kept_tail(const page_run& r, int entry) {
 // stood, its place that of the composition before. Returns 0, or -1.
 int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a);
 
+// The page and column an entry was placed on, noted as where the next
+// composition finds it.
+inline void note_entry_place(frame_info_entry& e) {
+    e.cur_page_no = e.prev_page_no = e.page_no;
+    e.cur_column_no = e.prev_column_no = e.column_no;
+}
+
+// What lists_taken holds for an entry kept in the run of frames kept in
+// place: its values lie in the table before as this run gave them (written
+// while both entries were at hand), so that the end of the run passes it by.
+constexpr uint8_t kListsAndValuesTaken = 2;
+
 // Takes where the run goes on after the frames kept in the run so far
 // (before anything reads or moves the run's position); the run of kept
 // frames ends unless keep_on.

@@ -10,6 +10,7 @@
 // relative to that cell or block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -279,7 +280,11 @@ struct run_place {
 // document in document order, with what page composition needs to reuse
 // the segments of an unchanged frame. Its plain values (frame_info_values)
 // copy at once; its lists (frame_info_entry) one by one.
-struct frame_info_values {
+struct alignas(64) frame_info_values {
+    // (The fields that the passes over every entry read, whether the
+    // worksheet's frames are those of the composition before, where the
+    // entries' segments lie and which were kept where they stood, come
+    // first: with the entry aligned to a cache line they lie in one line.)
     // 1 compose, 2 reuse the previous composition's segments, 3 place again
     // the frame as the previous composition composed it (kept_composition)
     int32_t state = 0;
@@ -287,33 +292,34 @@ struct frame_info_values {
     int32_t kind = 0;  // frame type code or break code
     int32_t mondai_id = 0;
     int32_t edit_flg = 0;
-    int32_t height = 0;
     int32_t space_after = 0, space_before = 0;
-    int32_t page_no = 0, column_no = 0;
-    int32_t has_column_rules = 0, has_page_number = 0;
     int32_t hidden = 0;
     int32_t break_after_hidden = 0;
     int32_t spanning = 0;
     int32_t follows_spanning = 0;
+    // Copied whole (state 2): the index its first segment had in the
+    // previous composition's array; -1 otherwise.
+    int32_t copied_from = -1;
+    // Where the frame's parts lie: its first and its last frame part
+    // segment (the page of its first part: page_index).
+    int32_t frame_seg = -1, last_part_seg = -1;
+    // The index after the entry's segments and the spare slots behind
+    // them: where the next entry's segments begin.
+    int32_t room_end = 0;
+    int32_t height = 0;
+    int32_t page_no = 0, column_no = 0;
+    int32_t has_column_rules = 0, has_page_number = 0;
     int32_t break_line_count = 0;
     // Saved position of the element for the next composition.
     int32_t cur_page_no = 0, cur_column_no = 0, cur_anchor_seg = 0;
     int32_t prev_page_no = 0, prev_column_no = 0, prev_anchor_seg = 0;
-    // Where the frame's parts lie: its first and its last frame part
-    // segment, the page (`page_index`) of its first part.
-    int32_t frame_seg = -1, last_part_seg = -1;
+    // The page (`page_index`) of the frame's first part.
     int32_t page_index = 0;
     int32_t line_limit = 0;  // the frame was cut at the line limit
     run_place start;          // where the run stood when it came to the element
     // Composed again, the element gave the segments of the composition
     // before (moved with the array): the view's places of them stay.
     int32_t same_as_before = 0;
-    // Copied whole (state 2): the index its first segment had in the
-    // previous composition's array; -1 otherwise.
-    int32_t copied_from = -1;
-    // The index after the entry's segments and the spare slots behind
-    // them: where the next entry's segments begin.
-    int32_t room_end = 0;
     // How many segments its last composition added to those it had before
     // (0 when it was copied or kept): the room a frame typed in keeps for
     // the next keystroke.
@@ -333,7 +339,10 @@ struct frame_info_values {
     int32_t laid_end = 0;  // (its frame segments: laid_frames)
     // The sizes of the style-key and used-font tables after the entry.
     int32_t key_count = 0, font_count = 0;
+    bool operator==(const frame_info_values&) const = default;
 };
+static_assert(offsetof(frame_info_values, room_end) + sizeof(int32_t) <= 64,
+              "the fields every pass reads lie in the entry's first cache line");
 
 struct frame_info_entry : frame_info_values {
     // The frame segments of the kept composition it was laid as (laid_end).
