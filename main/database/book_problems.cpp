@@ -1,7 +1,5 @@
 #include "main/database/book_problems.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -18,6 +16,7 @@
 
 #include "main/database/catalogue.h"
 #include "main/database/openers.h"
+#include "main/database/processors.h"
 #include "main/text/units.h"
 #include "main/text/text_helpers.h"
 
@@ -193,11 +192,7 @@ std::vector<book_load_part> split_book_load(sqlite3* db, const std::string& book
 }
 
 int book_load_threads() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    const int n = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores)
-                                                                 : int(std::thread::hardware_concurrency());
-    return std::clamp(n, 1, 4);
+    return std::min(usable_processors(), 4);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "main/database/package_unpack.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "main/database/book_paths.h"
 #include "main/database/openers.h"
+#include "main/database/processors.h"
 #include "main/database/runner.h"
 #include "main/database/table_rows.h"
 #include "main/zip/zip_archive.h"
@@ -67,10 +67,7 @@ int unpack_threads_for(int processors) {
 }
 
 int unpack_threads() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return kUnpackThreads;
-    return unpack_threads_for(CPU_COUNT(&set));
+    return unpack_threads_for(usable_processors());
 }
 
 int unpack_package(const fs::path& package, const PackageRecord& record, const fs::path& extraction,

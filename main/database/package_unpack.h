@@ -49,8 +49,7 @@ int unpack_package(const std::filesystem::path& package, const PackageRecord& re
 // are processors only waits, mostly for a folder that another thread is
 // making a file in, since one folder takes one new file at a time.
 int unpack_threads_for(int processors);
-// The same for the processors this process may run on now (four when they
-// cannot be learnt).
+// The same for the processors this process may run on now.
 int unpack_threads();
 
 // Checks an unpacked package's databases. With `thorough` false only the
