@@ -583,6 +583,12 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
             frame_no = int(to);
         };
         if (copied_head > 0) copy_frames(0, copied_head, true);
+        // In place, the bytes written are those of the frames between the
+        // ones kept, and the text around them.
+        if (in_place) {
+            const std::size_t until = copied_tail < spans->size() ? (*spans)[copied_tail].start : document.size();
+            work.reserve((until - pos) * 4 + 64);
+        }
         bool tail_kept = false;
         for (std::size_t k = copied_head;; ++k) {
             std::size_t start, gt, end;
