@@ -238,6 +238,7 @@ void int_xml_frame_cache::begin(const std::vector<uint8_t>* changed) {
     next_kept_.reserve(order_.size());
     ordinal_ = 0;
     changed_ = changed;
+    replaced_ = {};
 }
 
 bool int_xml_frame_cache::take_known(std::size_t key, std::string& out) {
@@ -419,19 +420,24 @@ text_change int_xml_frame_cache::change_against_last(std::size_t size, std::size
     return c;
 }
 
-void int_xml_frame_cache::finish_layout(std::size_t size, std::string_view form, const int_xml_hint* hint) {
+void int_xml_frame_cache::finish_layout(std::size_t size, std::string_view form, const int_xml_hint* hint,
+                                        const form_piece* was) {
     const std::size_t form_size = form.size();
     const bool follows = hint && hint_applies(*hint, size) && !last_nul_ && !next_nul_;
     text_change c = follows ? change_against_last(size, form_size, *hint) : text_change{};
-    if (follows && holds_previous_form(*hint)) {
+    if (follows && was && was->size == form_size_) {
         // Frames whose text changed may convert as they did (a first edit
         // gives back every frame without the builder's line ends): the form
-        // is told to differ only where its bytes do.
-        const std::string_view was = hint->previous_form;
-        const std::size_t limit = std::min(was.size(), form_size) - c.tail;
-        c.head += common_head(was.substr(c.head), form.substr(c.head), limit - c.head);
-        c.tail += common_tail(was.substr(0, was.size() - c.tail), form.substr(0, form_size - c.tail),
-                              std::min(was.size(), form_size) - c.head - c.tail);
+        // is told to differ only where its bytes do. The bytes compared lie
+        // between the frames kept at the front and at the back, which the
+        // piece holds.
+        const std::size_t smaller = std::min(was->size, form_size);
+        const std::size_t limit = smaller - c.tail;
+        if (c.head >= was->at && was->size - c.tail <= was->at + was->bytes.size()) {
+            const std::string_view bytes = was->bytes.substr(0, was->size - c.tail - was->at);
+            c.head += common_head(bytes.substr(c.head - was->at), form.substr(c.head), limit - c.head);
+            c.tail += common_tail(bytes, form.substr(0, form_size - c.tail), smaller - c.head - c.tail);
+        }
     }
     if (follows) c.base = last_change.serial;
     c.serial = ++form_serials;
@@ -442,6 +448,15 @@ void int_xml_frame_cache::finish_layout(std::size_t size, std::string_view form,
     form_size_ = form_size;
     last_nul_ = next_nul_;
     laid_out_ = true;
+}
+
+bool int_xml_frame_cache::put_back_replaced(std::string& form) {
+    if (!replaced_.done || replaced_.at > form.size() || replaced_.length > form.size() - replaced_.at) return false;
+    form.replace(replaced_.at, replaced_.length, replaced_.was);
+    replaced_ = {};
+    laid_out_ = false;
+    last_change = {};
+    return true;
 }
 
 void int_xml_frame_cache::unmark_kept_frames(std::vector<uint8_t>& changed) const {
@@ -509,8 +524,11 @@ void append_frame_id(std::string& out, int number) {
 // The conversion, each frame's content through the cache when there is one.
 // Without one the form is made apart and out keeps its text on failure.
 // With a cache and a hint that speaks of the document it converted last,
-// only the changed bytes are searched for a zero byte (the rest had none),
-// and the frames are taken from the hint when it gives them.
+// only the changed bytes are searched for a zero byte, and the frames are
+// taken from the hint when it gives them. A hint whose previous form is
+// out's own text leaves out as it was on failure: the frames the edit left
+// stay where they stand in it, or, when none are copied, the form is made
+// apart.
 int convert_frames(std::string_view document, std::string& out, std::size_t capacity, std::string& msg,
                    int_xml_frame_cache* cache, const int_xml_hint* hint) {
     const bool hinted = cache && hint && cache->hint_applies(*hint, document.size()) && !cache->last_held_nul();
@@ -522,25 +540,41 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
         if (cache) cache->note_nul(true);
     }
     const std::vector<frame_range>* spans = hinted && nul == std::string_view::npos ? hint->spans : nullptr;
+    const bool held = cache && hint && cache->holds_previous_form(*hint);
+    const bool out_held = held && !out.empty() && hint->previous_form.data() == out.data() &&
+                          hint->previous_form.size() == out.size();
+    // The frames copied from the previous form as they stand: the first
+    // `copied_head` and those from `copied_tail` on.
+    const bool copies = spans && held;
+    const bool in_place = copies && out_held;
     std::string apart;
-    std::string& work = cache ? out : apart;
+    // In place, the bytes between the frames kept, written apart and put
+    // between them at the end.
+    std::string& work = cache && !out_held ? out : apart;
     try {
         work.clear();
         // Japanese text takes three times its bytes, markup once, Latin
         // text nine times.
-        work.reserve(document.size() * 4);
+        if (!in_place) work.reserve(document.size() * 4);
         std::size_t pos = 0;
         int frame_no = 0;
-        // The frames copied from the previous form as they stand: the first
-        // `copied_head` and those from `copied_tail` on.
-        const bool copies = spans && cache->holds_previous_form(*hint);
         std::size_t copied_head = 0, copied_tail = spans ? spans->size() : 0;
         if (copies) unchanged_frames(cache->last_document_frames(), *spans, *hint, document.size(), copied_head, copied_tail);
+        // Where the bytes written stand in the form: in place, behind the
+        // frames kept at the front.
+        std::size_t base = 0;
+        // In place, where the frames kept at the back start in out.
+        std::size_t kept_back = out.size();
         // The head's run takes the text before the first frame with it.
         const auto copy_frames = [&](std::size_t from, std::size_t to, bool with_text_before) {
             const std::vector<frame_range>& forms = cache->last_form_frames();
-            const std::size_t first = with_text_before ? 0 : forms[from].start, at = work.size();
-            work.append(hint->previous_form.substr(first, forms[to - 1].end - first));
+            const std::size_t first = with_text_before ? 0 : forms[from].start, at = base + work.size();
+            if (in_place) {
+                if (with_text_before) base = forms[to - 1].end;
+                else kept_back = first;
+            } else {
+                work.append(hint->previous_form.substr(first, forms[to - 1].end - first));
+            }
             for (std::size_t i = from; i < to; ++i) {
                 cache->keep_place(i);
                 cache->note_frame((*spans)[i], {forms[i].start - first + at, forms[i].end - first + at});
@@ -549,6 +583,13 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
             frame_no = int(to);
         };
         if (copied_head > 0) copy_frames(0, copied_head, true);
+        // In place, the bytes written are those of the frames between the
+        // ones kept, and the text around them.
+        if (in_place) {
+            const std::size_t until = copied_tail < spans->size() ? (*spans)[copied_tail].start : document.size();
+            work.reserve((until - pos) * 4 + 64);
+        }
+        bool tail_kept = false;
         for (std::size_t k = copied_head;; ++k) {
             std::size_t start, gt, end;
             if (spans) {
@@ -556,6 +597,7 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
                 if (k == copied_tail) {
                     work.append(document.substr(pos, (*spans)[k].start - pos));
                     copy_frames(k, spans->size(), false);
+                    tail_kept = true;
                     break;
                 }
                 start = (*spans)[k].start;
@@ -569,30 +611,54 @@ int convert_frames(std::string_view document, std::string& out, std::size_t capa
                 end = find_text(document, "</frame>", gt);
                 if (end == std::string_view::npos) break;
             }
-            const std::size_t form_start = work.size() + (start - pos);
+            const std::size_t form_start = base + work.size() + (start - pos);
             work.append(document.substr(pos, start - pos));
             work.append(document.substr(start, gt - start));
             append_frame_id(work, ++frame_no);
             const std::string_view content = document.substr(gt + 1, end - gt - 1);
             if ((cache ? cache->convert(content, work, msg) : int_xml_main(content, work, msg)) < 0) {
-                work.clear();
+                if (!out_held) work.clear();
                 return 1;
             }
             work += "</frame>";
             pos = end + 8;
-            if (cache) cache->note_frame({start, pos}, {form_start, work.size()});
+            if (cache) cache->note_frame({start, pos}, {form_start, base + work.size()});
         }
-        work.append(document.substr(pos));
-        if (work.size() >= capacity) {
-            work.clear();
+        // In place, the text behind the last frame kept at the back is the
+        // one the form holds there (it lies in the bytes both documents end
+        // with).
+        if (!(in_place && tail_kept)) work.append(document.substr(pos));
+        const std::size_t size = in_place ? base + work.size() + (out.size() - kept_back) : work.size();
+        if (size >= capacity) {
+            if (!out_held) work.clear();
             msg = "Too short output string(fcmini_int_xml)";
             return 1;
         }
-        if (cache) cache->finish_layout(document.size(), work, hint);
-        if (!cache) out = std::move(apart);
+        using piece = int_xml_frame_cache::form_piece;
+        if (in_place) {
+            std::string was = out.substr(base, kept_back - base);
+            out.replace(base, kept_back - base, work);
+            const piece before{was, base, hint->previous_form.size()};
+            cache->finish_layout(document.size(), out, hint, &before);
+            cache->note_replaced(base, work.size(), std::move(was));
+            return 0;
+        }
+        if (cache) {
+            const piece before{hint ? hint->previous_form : std::string_view(), 0, hint ? hint->previous_form.size() : 0};
+            cache->finish_layout(document.size(), work, hint, held ? &before : nullptr);
+        }
+        if (out_held) {
+            // The previous form is kept for a caller that puts it back.
+            std::string was;
+            was.swap(out);
+            out.swap(apart);
+            cache->note_replaced(0, out.size(), std::move(was));
+        } else if (&work != &out) {
+            out = std::move(apart);
+        }
         return 0;
     } catch (const std::bad_alloc&) {
-        work.clear();
+        if (!out_held) work.clear();
         msg = "Insufficient memory to process(fcmini_int_xml)";
         return 1;
     }

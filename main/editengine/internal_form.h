@@ -30,7 +30,10 @@ constexpr int kMaxMojiId = 99999;
 // previous_form, when given, is the form of the last conversion as the
 // caller holds it (the form with previous_serial): the frames lying wholly
 // in the bytes both documents begin and end with are copied from it as they
-// stand, in two runs, instead of one by one.
+// stand, in two runs, instead of one by one. When it is the text of the
+// conversion's out itself, those frames stay where they stand in out and
+// only the bytes between them are written anew (out keeps its text when
+// the conversion fails).
 struct int_xml_hint {
     std::size_t was_size = 0;
     std::size_t head = 0, tail = 0;
@@ -102,14 +105,36 @@ class int_xml_frame_cache {
     // place now, its form copied as it stands: it is kept as convert keeps
     // an unchanged frame.
     void keep_place(std::size_t place);
+    // Notes the bytes a conversion in place replaced in the last form:
+    // from `at`, the `was` bytes now stand as the `length` bytes written.
+    void note_replaced(std::size_t at, std::size_t length, std::string was) {
+        replaced_ = {true, at, length, std::move(was)};
+    }
     // Whether the document converted last held a zero byte.
     bool last_held_nul() const { return last_nul_; }
     void note_nul(bool held) { next_nul_ = held; }
+    // The bytes of the last conversion's form that a conversion may read:
+    // those of `bytes`, standing from `at` in a form of `size` bytes.
+    struct form_piece {
+        std::string_view bytes;
+        std::size_t at = 0, size = 0;
+    };
     // Ends a successful conversion of a document of `size` bytes into the
     // form: its layout becomes the last, and last_change tells how its form
-    // differs from the last one's (where their bytes differ, when the hint
-    // lent the last form).
-    void finish_layout(std::size_t size, std::string_view form, const int_xml_hint* hint);
+    // differs from the last one's (where their bytes differ, when the last
+    // form's bytes around the change are given; they hold every byte
+    // between the frames kept at the front and at the back).
+    void finish_layout(std::size_t size, std::string_view form, const int_xml_hint* hint,
+                       const form_piece* was = nullptr);
+    // After a conversion that wrote its form into the last form in place
+    // (the hint's previous form was out's text): puts that form back as it
+    // stood before, for a caller whose use of the new form failed. The
+    // layout then speaks of neither form (the next conversion converts
+    // every frame it does not hold). False when the last conversion wrote
+    // no form in place.
+    bool put_back_replaced(std::string& form);
+    // Whether the last conversion wrote its form in place.
+    bool replaced_in_place() const { return replaced_.done; }
     // Clears the mark of every frame of the last conversion that lies
     // wholly in the bytes its form begins or ends with alike with the form
     // before (last_change): changed[n] for frame n from 1, as begin takes
@@ -139,6 +164,13 @@ class int_xml_frame_cache {
     std::vector<frame_range> document_frames_, form_frames_, next_document_frames_, next_form_frames_;
     std::size_t document_size_ = 0, form_size_ = 0;
     bool laid_out_ = false, last_nul_ = false, next_nul_ = false;
+    // What a conversion in place replaced: the bytes from `at` that the
+    // `length` bytes written there stand for.
+    struct replaced_bytes {
+        bool done = false;
+        std::size_t at = 0, length = 0;
+        std::string was;
+    } replaced_;
     // How the form of the conversion in progress differs from the last
     // one's, by the hint and the two layouts.
     text_change change_against_last(std::size_t size, std::size_t form_size, const int_xml_hint& hint) const;

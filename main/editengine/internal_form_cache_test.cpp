@@ -208,9 +208,12 @@ std::size_t alike_tail(std::string_view a, std::string_view b, std::size_t head)
 // Edits of every kind at random places (inside a frame, in a tag, between
 // frames, frames put in or taken out, a zero byte), each converted through
 // a cache told what the marking of the store found (and given the form
-// before, or not): the form is the one a conversion without cache gives,
-// and the change the cache tells lies within the bytes the two forms really
-// begin and end with alike, and names the form before it.
+// before, or not, or given it as the text the conversion writes into in
+// place): the form is the one a conversion without cache gives, a
+// conversion in place that fails leaves the form before as it was and one
+// that succeeds puts it back as it was when asked, and the change the cache
+// tells lies within the bytes the two forms really begin and end with
+// alike, and names the form before it.
 TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
     const std::vector<std::string> pieces = {
         "<frame type=\"mondai\"><p>あいう</p></frame>",
@@ -228,7 +231,7 @@ TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
     };
     std::mt19937 random(1987);
     const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
-    int told = 0, one_frame = 0;
+    int told = 0, one_frame = 0, in_place_rounds = 0;
     int_xml_frame_cache cache;
     std::string before, before_form;
     std::vector<frame_range> before_frames;
@@ -280,20 +283,32 @@ TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
         hint.spans = &scan.spans;
         const uint64_t before_serial = cache.last_change.serial;
         // Two rounds in three the form before is at hand: the frames the edit
-        // left are copied from it.
+        // left are copied from it, or, in every other of those rounds, kept
+        // where they stand in it.
+        const bool in_place = round % 3 == 2 && round % 2 == 0;
+        std::string form, plain, msg, plain_msg;
+        if (in_place) form = before_form;
         if (round % 3 != 0) {
-            hint.previous_form = before_form;
+            hint.previous_form = in_place ? std::string_view(form) : std::string_view(before_form);
             hint.previous_serial = before_serial;
         }
-        std::string form, plain, msg, plain_msg;
         const int r = fcmini_int_xml(after, form, 20 * after.size() + 64, msg, &cache, &changed, &hint);
         const int whole = fcmini_int_xml(after, plain, 20 * after.size() + 64, plain_msg);
         ASSERT_EQ(r, whole) << after;
+        if (in_place) ++in_place_rounds;
         if (r != 0) {
+            if (in_place) EXPECT_EQ(form, before_form) << after;
             known = false;
             continue;
         }
         ASSERT_EQ(form, plain) << after;
+        if (in_place) {
+            // The form before, put back for a use of the new one that failed.
+            std::string back = form;
+            int_xml_frame_cache spare = cache;
+            EXPECT_TRUE(spare.put_back_replaced(back));
+            EXPECT_EQ(back, before_form) << after;
+        }
         const text_change& c = cache.last_change;
         EXPECT_NE(c.serial, 0u);
         EXPECT_NE(c.serial, before_serial);
@@ -333,6 +348,7 @@ TEST(InternalFormCache, TheFormsChangeToldIsWhereTheFormsDiffer) {
     }
     EXPECT_GT(told, 600);
     EXPECT_GT(one_frame, 80);
+    EXPECT_GT(in_place_rounds, 150);
 }
 
 // The first edit of a worksheet the builder wrote gives back every frame

@@ -87,13 +87,13 @@ int edit_wiring::compose_through_view(bool report) {
     tree_restored_ = false;
     if (!doc_.m_xmlText) return -1;
     // The document's internal form is the one the view handed over last
-    // (when its serial says so): the conversion copies the frames the edit
-    // left from it.
-    view_.lend_internal_form(doc_.m_internalXml, doc_.internal_change().serial);
+    // (when its serial says so): the conversion keeps the frames the edit
+    // left from it, writing the new form into it.
+    view_.lend_internal_form(&doc_.m_internalXml, doc_.internal_change().serial);
     const uint64_t stored_serial = doc_.text_serial(), shown_serial = view_.document_text_serial();
     view_.lend_text_runs(doc_.told_text_runs());
     const int r = report ? view_.StoreDocument(*doc_.m_xmlText) : view_.StoreDocumentForCommand(*doc_.m_xmlText);
-    view_.lend_internal_form({}, 0);
+    view_.lend_internal_form(nullptr, 0);
     view_.lend_text_runs(nullptr);
     if (r != 0) return r;
     view_.hand_over_internal_form(doc_);

@@ -21,6 +21,7 @@
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
+#include "main/editengine/internal_form.h"
 #include "main/view/caret_format.h"
 #include "main/table/model/table_shape_test_support.h"
 #include "main/table/ui/table_property_dialog.h"
@@ -191,11 +192,31 @@ TEST(TableWindow, ARefusedCommandKeepsTheStepsBeforeIt) {
         return d.result() == QDialog::Accepted;
     };
     w.caret_in(1, 3);
-    w.s.rec.clear();
+    // What the document holds as its internal form, and the text the view
+    // shows, when the refusal is told.
+    struct form_at_message : recording_answerer {
+        const CPrintDoc* doc = nullptr;
+        const DummyView* view = nullptr;
+        std::string form, shown;
+        int answer(const shown_message& m) override {
+            if (doc) form = doc->m_internalXml;
+            if (view && view->document_text()) shown = *view->document_text();
+            return recording_answerer::answer(m);
+        }
+    } told;
+    told.doc = &w.frame().edit().document();
+    told.view = &w.view();
     ASSERT_TRUE(w.frame().commands().execute(CMD_TABLE_SPLIT));
     // The command's own message alone, without the view's M0115 before it.
-    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{348});
+    EXPECT_EQ(told.numbers(), std::vector<int>{348});
     EXPECT_EQ(w.text(), merged);
+    // The document's internal form is the merged table's still (the
+    // refused text's conversion wrote into it before the composer refused).
+    std::string form, msg;
+    ASSERT_EQ(fcmini_int_xml(merged, form, merged.size() * 10 + kDocumentTextLimit, msg), 0) << msg;
+    EXPECT_TRUE(told.form == form);
+    EXPECT_TRUE(told.shown == merged);
+    EXPECT_TRUE(w.frame().edit().document().m_internalXml == form);
     EXPECT_TRUE(w.frame().commands().query(CMD_EDIT_UNDO).enabled);
     ASSERT_TRUE(w.frame().commands().execute(CMD_EDIT_UNDO));
     EXPECT_EQ(w.text(), before);

@@ -54,6 +54,22 @@ held_view composed_afresh(opened_sheet& w) {
     return hold(w);
 }
 
+// The text the view shows against the document's, and the internal form
+// the document holds against the one a whole conversion of its text gives:
+// an empty text when they are alike.
+std::string form_against_a_whole_conversion(opened_sheet& w) {
+    const CPrintDoc& doc = w.frame().edit().document();
+    if (!doc.m_xmlText) return "no text";
+    if (w.text() != *doc.m_xmlText) return "the view shows another text";
+    std::string form, msg;
+    if (fcmini_int_xml(*doc.m_xmlText, form, doc.m_xmlText->size() * 10 + kDocumentTextLimit, msg) != 0) return msg;
+    if (doc.m_internalXml == form) return {};
+    std::size_t at = 0;
+    while (at < form.size() && at < doc.m_internalXml.size() && form[at] == doc.m_internalXml[at]) ++at;
+    return "forms differ from byte " + std::to_string(at) + " (" + std::to_string(doc.m_internalXml.size()) +
+           " and " + std::to_string(form.size()) + " bytes)";
+}
+
 std::string difference(const held_view& a, const held_view& b) {
     if (a.segments.size() != b.segments.size())
         return "segment counts " + std::to_string(a.segments.size()) + " and " +
@@ -187,7 +203,9 @@ TEST(ViewRecompose, EveryKindOfEditLeavesWhatAWholeCompositionGives) {
         const std::string before = w.text();
         k.edit();
         ASSERT_NE(w.text(), before);
+        // (The print break is stored into the view alone.)
         if (k.copies) EXPECT_LT(w.view().frames_composed(), frames / 4);
+        if (k.copies) EXPECT_EQ(form_against_a_whole_conversion(w), "");
         const held_view after = hold(w);
         EXPECT_EQ(difference(after, composed_afresh(w)), "");
     }
@@ -292,6 +310,60 @@ TEST(ViewRecompose, TheKeystrokeAfterAWholeCompositionIsWrittenInPlace) {
             EXPECT_EQ(w.ctx().frames[k].last_seg, before[k].last_seg) << k;
         }
     EXPECT_GT(kept, int(before.size()) / 2);
+    w.view().repaint();
+    const held_view after = hold(w);
+    EXPECT_EQ(difference(after, composed_afresh(w)), "");
+}
+
+// Keystrokes write the document's internal form and the view's text in
+// place: the frames behind the edit stay where they stand in the form the
+// document holds and in the text the view shows, which keep their memory;
+// the form is byte for byte the one a whole conversion of the document's
+// text gives, the view's text the document's; so for keystrokes in the next
+// question and in the last one, and for a deletion.
+TEST(ViewRecompose, KeystrokesWriteTheDocumentsInternalFormInPlace) {
+    opened_sheet w(kExtraProblems);
+    const int part = first_keystroke_on_the_edit_page(w);
+    ASSERT_GT(part, 0);
+    const CPrintDoc& doc = w.frame().edit().document();
+    const char* const held = doc.m_internalXml.data();
+    const char* const shown = w.text().data();
+    // The second question of the edit page, and the last of the worksheet.
+    const auto next_question = [&] { return parts_on_edit_page(w).second; };
+    const auto last_question = [&] {
+        int last = -1;
+        for (int i = 0; i < w.ctx().seg_count; ++i)
+            if (w.seg(i).kind == FSEG_FRAME && w.seg(i).frame.frame_type == FRAME_MONDAI &&
+                w.seg(i).frame.continued == 0)
+                last = i;
+        return last;
+    };
+    const struct {
+        const char* name;
+        std::function<int()> part;  // the caret before its fifth character, or where it stands
+        Qt::Key key;
+    } keys[] = {
+        {"the key after the first", {}, Qt::Key_B},
+        {"another", {}, Qt::Key_C},
+        {"Backspace", {}, Qt::Key_Backspace},
+        {"in the next question", next_question, Qt::Key_D},
+        {"in the last question", last_question, Qt::Key_E},
+        {"Delete there", {}, Qt::Key_Delete},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        if (k.part) {
+            const int part_at = k.part();
+            ASSERT_GT(part_at, part);
+            w.view().scroll_to_page(w.seg(part_at).frame.page_index);
+            w.caret_before(w.char_of_part(part_at, 5));
+        }
+        QTest::keyClick(&w.view(), k.key);
+        w.view().FlushTypedText();
+        EXPECT_EQ(doc.m_internalXml.data(), held);
+        EXPECT_EQ(w.text().data(), shown);
+        EXPECT_EQ(form_against_a_whole_conversion(w), "");
+    }
     w.view().repaint();
     const held_view after = hold(w);
     EXPECT_EQ(difference(after, composed_afresh(w)), "");

@@ -304,11 +304,23 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
         hint.head = m_storedScan.head;
         hint.tail = m_storedScan.tail;
         hint.spans = &m_storedScan.spans;
-        hint.previous_form = m_lentForm;
         hint.previous_serial = m_lentSerial;
+        if (m_lentOwner) hint.previous_form = *m_lentOwner;
+        // The conversion writes the new form into the lent one in place:
+        // the view takes the holder's string and lends it its spare buffer.
+        if (m_lentOwner && !m_formTaken && m_internalFrames.holds_previous_form(hint)) {
+            m_internalXml.clear();
+            m_internalXml.swap(*m_lentOwner);
+            m_formTaken = m_lentOwner;
+        }
     }
     if (fcmini_int_xml(*m_xmlText, m_internalXml, m_xmlText->size() * 10 + kDocumentLimit, msg,
                        &m_internalFrames, changed, scanned ? &hint : nullptr) != 0) {
+        // A conversion that took the lent form left it as it was.
+        if (m_formTaken) {
+            m_formTaken->swap(m_internalXml);
+            m_formTaken = nullptr;
+        }
         m_composedSerial = 0;
         m_ctx.edited_frames.clear();  // they were this text's against the last composed
         if (!m_trying) ShowMessageText(message_for_display(msg.empty() ? "M0115" : msg));
@@ -360,6 +372,17 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
     return 0;
 }
 
+// The form taken from its holder goes back as it was before the
+// conversion wrote into it (a composition of it failed).
+void DummyView::give_back_taken_form() {
+    if (!m_formTaken) return;
+    // (A conversion that took the form noted what it replaced in it.)
+    m_internalFrames.put_back_replaced(m_internalXml);
+    m_formTaken->swap(m_internalXml);
+    m_formTaken = nullptr;
+    m_internalXml.clear();
+}
+
 int DummyView::StoreDocument(const std::string& text) {
     return store_document(text, true);
 }
@@ -373,10 +396,21 @@ int DummyView::store_document(const std::string& text, bool report) {
         ShowMessage(179);
         return -1;
     }
-    // The text may be the view's own (document_text()): it is copied before
-    // the text held becomes the previous one.
-    std::optional<std::string> previous(std::in_place, text);
-    previous.swap(m_xmlText);
+    // An edit recomposes what it changed: the frames that differ from the
+    // composition the view holds are marked edited and the composer copies
+    // the others from it. The composition must be the view's own of the
+    // text held (nothing else composed into the context since), which is
+    // also the text the view's conversion converted last. Its text then
+    // becomes the new one in place: only the bytes between those both
+    // begin and end with are written (the text may be the view's own,
+    // document_text()). Any other text held is kept aside as the previous
+    // one.
+    const bool follows = m_xmlText && m_composedSerial != 0 && m_composedSerial == m_ctx.composition_serial;
+    std::optional<std::string> previous;
+    if (!follows) {
+        previous.emplace(text);
+        previous.swap(m_xmlText);
+    }
     ++m_xmlTextSerial;
     const bool frames_known = m_xmlFramesKnown;
     m_xmlFramesKnown = false;
@@ -389,19 +423,28 @@ int DummyView::store_document(const std::string& text, bool report) {
     m_xmlRunsKnown = told != nullptr;
     if (told) m_xmlRuns = *told;
     const int kind = display_state() == 1 ? 1 : display_state() == 3 ? 3 : 2;
-    // An edit recomposes what it changed: the frames that differ from the
-    // composition the view holds are marked edited and the composer copies
-    // the others from it. The composition must be the view's own of the
-    // previous text (nothing else composed into the context since), which
-    // is also the text the view's conversion converted last.
     m_storedContentsOnly = false;
     m_storedScanned = false;
-    if (previous && m_composedSerial != 0 && m_composedSerial == m_ctx.composition_serial) {
-        m_storedContentsOnly =
-            mark_changed_frames(*previous, text, m_ctx.edited_frames, frames_known ? &m_xmlFrames : nullptr,
-                                &m_storedScan, m_storedKnownHead, m_storedKnownTail);
-        m_storedAfterSize = previous->size();
+    // The bytes of the text held that the new text's replaced, to put back.
+    std::size_t rewritten_at = 0, rewritten_length = 0;
+    std::string rewritten;
+    if (follows) {
+        std::string& held = *m_xmlText;
+        m_storedContentsOnly = mark_changed_frames(held, text, m_ctx.edited_frames, frames_known ? &m_xmlFrames : nullptr,
+                                                   &m_storedScan, m_storedKnownHead, m_storedKnownTail);
+        m_storedAfterSize = held.size();
         m_storedScanned = true;
+        const std::size_t head = m_storedScan.head, tail = m_storedScan.tail;
+        if (head + tail <= std::min(held.size(), text.size())) {
+            rewritten_at = head;
+            rewritten_length = text.size() - head - tail;
+            rewritten.assign(held, head, held.size() - head - tail);
+            held.replace(head, held.size() - head - tail, text, head, rewritten_length);
+        } else {
+            rewritten_length = text.size();
+            rewritten = held;
+            held = text;
+        }
     } else {
         m_ctx.full_recompose = 1;
     }
@@ -411,11 +454,13 @@ int DummyView::store_document(const std::string& text, bool report) {
         // The composer's code, before the previous text composes again.
         const int code = m_ctx.last_error > 0 ? m_ctx.last_error : -1;
         m_storedContentsOnly = false;
+        give_back_taken_form();
         if (report) ShowMessage(115, MSG_OK, {}, -1, true);
-        m_xmlText = previous;
+        if (follows) m_xmlText->replace(rewritten_at, rewritten_length, rewritten);
+        else m_xmlText = previous;
         ++m_xmlTextSerial;
         m_xmlFramesKnown = m_storedScanned = m_xmlRunsKnown = false;
-        if (previous) compose_current(kind, style);
+        if (m_xmlText) compose_current(kind, style);
         return report ? -1 : code;
     }
     m_shownKind = kind;

@@ -87,11 +87,16 @@ class DummyView : public BaseView {
     // holds no internal form until then (it converts the text anew at every
     // composition), and a keystroke copies no megabytes of it.
     // The internal form handed over last, as its holder keeps it, with its
-    // serial: the stores until it is taken back (an empty form) copy the
-    // frames an edit left from it as they stand. The holder keeps it
-    // unchanged meanwhile.
-    void lend_internal_form(std::string_view form, uint64_t serial) {
-        m_lentForm = form;
+    // serial: the stores until it is taken back (null) keep the frames an
+    // edit left from it as they stand. A store's conversion takes the form
+    // itself (the holder's string then holds the view's spare buffer) and
+    // writes the new form into it in place, so that the frames behind the
+    // edit are not copied; the holder gets it back, changed, with
+    // hand_over_internal_form after a store that succeeded, and as it was
+    // from the store itself after one that failed. The holder leaves its
+    // string alone meanwhile.
+    void lend_internal_form(std::string* form, uint64_t serial) {
+        m_lentOwner = form;
         m_lentSerial = serial;
     }
     // The runs the text of the next store is made of, as its maker told
@@ -109,6 +114,7 @@ class DummyView : public BaseView {
     void hand_over_internal_form(CPrintDoc& doc) {
         doc.take_internal_form(m_internalXml, m_internalFrames.last_change);
         m_internalXml.clear();
+        m_formTaken = nullptr;
     }
     // The last store changed only the contents of frames: the frames, their
     // start tags and the text around them stayed (what lists the problems
@@ -600,8 +606,12 @@ class DummyView : public BaseView {
     std::size_t m_storedKnownHead = 0, m_storedKnownTail = 0;
     std::size_t m_storedAfterSize = 0;
     bool m_storedScanned = false;
-    std::string_view m_lentForm;
+    std::string* m_lentOwner = nullptr;
     uint64_t m_lentSerial = 0;
+    // The holder whose form the last conversion took (and wrote the new
+    // form into), until it is handed over or given back.
+    std::string* m_formTaken = nullptr;
+    void give_back_taken_form();
     // The context's composition serial after the view's last composition
     // (0 after a failed one): a store after an edit recomposes from it.
     uint64_t m_composedSerial = 0;
