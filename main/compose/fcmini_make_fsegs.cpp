@@ -79,6 +79,8 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         // every frame.
         ctx.prev_frames.clear();
         ctx.prev_frame_count = 0;
+        ctx.frames_handed_over = false;
+        ctx.kept_marks.clear();
         ctx.composed_frames.clear();
         ctx.frame_segs.clear();
         ctx.frame_links.clear();

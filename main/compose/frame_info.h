@@ -80,10 +80,22 @@ struct root_attrs_memo {
 // read before, whether a heading before it hides an answer decided again.
 // The memo is then what this build read, and its records are the entries'
 // (attrs is left empty: records_of gives the ones to read).
+// With left as well, the table holding the entries the composition before
+// handed over (each with the values the table it kept holds): an entry
+// whose element's stamp is the one the memo holds and for which the build
+// gives the values the entry holds already is left as it lies, with the
+// values the composition before gave it besides (left[entry] is 1 for it, 0
+// for an entry written anew). Its state is set to 1 as for every entry; the
+// caller renews it (renew_left_entry) before anything but the keeping of
+// its segments where they stood reads its other values.
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
                       const std::vector<uint8_t>* edited = nullptr,
                       std::vector<root_element_attrs>* attrs = nullptr, const xml_outline* stamps = nullptr,
-                      root_attrs_memo* memo = nullptr);
+                      root_attrs_memo* memo = nullptr, std::vector<uint8_t>* left = nullptr);
+
+// An entry the build left as it lay, as the build writes one anew: the
+// values the build sets kept, every other value and list cleared.
+void renew_left_entry(frame_info_entry& entry);
 
 // The records of the entries the last build_frame_info with attrs and memo
 // gave: the memo's when it served, else attrs.

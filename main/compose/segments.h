@@ -476,6 +476,17 @@ struct fcmini_ctx {
     int32_t doc_mode = 0;  // 1 single-problem view, 2 worksheet print, 3 answer sheet
 
     std::vector<frame_info_entry> frames, prev_frames;
+    // Whether each entry of `frames` holds the values its entry of
+    // prev_frames holds, as the last composition handed the table over (a
+    // composition that fails midway leaves them otherwise): the next
+    // table's build may then leave the entries of unchanged elements as
+    // they lie.
+    bool frames_handed_over = false;
+    // Per entry of prev_frames, what the composition that handed it over
+    // noted of it for the frames kept where they stood (kept_marks,
+    // page_run.h), so that the next one takes a run of them without reading
+    // each entry whole.
+    std::vector<uint8_t> kept_marks;
     // The composition of each entry of `frames` as composed (not valid for
     // breaks and for the single-problem view).
     std::vector<kept_composition> composed_frames;
