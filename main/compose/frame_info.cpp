@@ -227,9 +227,15 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                 f.spanning == a.spanning && f.follows_spanning == follows_spanning &&
                 f.break_after_hidden == break_after_hidden) {
                 ++n;
-                f.state = 1;
+                // (As the decision what to reuse reads the entry.)
+                const bool plain = a.kind < BLOCK_CBREAK && edit_flg == 0 && !is_heading_frame(a.kind);
+                const bool copyable = plain && f.first_seg > 0 && f.frame_seg >= f.first_seg &&
+                                      f.last_part_seg >= f.frame_seg && f.last_seg >= f.last_part_seg;
+                f.state = copyable ? 2 : 1;
                 left->resize(n, 0);
-                (*left)[at] = 1;
+                (*left)[at] = uint8_t(LEFT_AS_IT_LAY | (copyable ? LEFT_COPYABLE : 0) |
+                                      (a.kind == FRAME_PTHEADER ? LEFT_PRINT_HEAD : 0) |
+                                      (a.kind == FRAME_NOMBRE && edit_flg != 0 ? LEFT_EDITED_NOMBRE : 0));
                 memo->attrs[m - 1].hidden_as_read = hidden_as_read;
                 continue;
             }

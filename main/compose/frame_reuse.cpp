@@ -139,6 +139,12 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
 // entry with segments.
 bool rooms_known(page_run& r, int old_count) {
     const fcmini_ctx& c = r.ctx;
+    if (r.handed_over && c.handed_over_last_entry >= 0) {
+        // Found so as the composition before handed the table over.
+        r.last_old_entry = c.handed_over_last_entry;
+        return old_count >= 2 && c.segs.size() >= static_cast<std::size_t>(old_count) &&
+               c.segs[static_cast<std::size_t>(old_count - 2)].kind == FSEG_END;
+    }
     int expect = 1;
     r.last_old_entry = -1;
     for (std::size_t k = 0; k < c.prev_frames.size(); ++k) {
@@ -251,27 +257,38 @@ void decide_reuse(page_run& r, const std::string& settings) {
                            has_previous_segments(r) && c.prev_frames.size() == r.table.size();
     c.full_recompose = 0;
     c.compose_settings = settings;
-    if (!candidate) return;
+    // (The table's build gave an entry it left as it lay the state 2 where
+    // it could be copied.)
+    const auto none = [&] {
+        for (frame_info_entry& e : r.table) e.state = 1;
+    };
+    if (!candidate) return none();
 
     // One pass over both tables: whether the worksheet's frames are those
     // of the composition before, and which of them can be copied (the
-    // entries' states, which the table's build set to 1, are set back when
-    // nothing is reused).
+    // entries' states are set back to 1 when nothing is reused).
     bool title = false, nombre_edited = false;
     const int old_count = c.seg_count;
     int reusable = 0;
     r.copyable.assign(r.table.size(), 0);
-    const auto none = [&](std::size_t upto) {
-        for (std::size_t i = 0; i < upto; ++i) r.table[i].state = 1;
-    };
     for (std::size_t i = 0; i < r.table.size(); ++i) {
+        if (const uint8_t left = i < r.left.size() ? r.left[i] : 0) {
+            // Left as it lay by the table's build, it holds the values of
+            // the table kept (the composition before handed it over): it
+            // is that composition's frame, and what is read of it here the
+            // build noted.
+            const bool can = left & LEFT_COPYABLE;
+            title = title || (left & LEFT_PRINT_HEAD);
+            nombre_edited = nombre_edited || (left & LEFT_EDITED_NOMBRE);
+            r.copyable[i] = can && i > 0;
+            reusable += can;
+            continue;
+        }
         frame_info_entry& e = r.table[i];
-        // An entry the table's build left as it lay holds the values of the
-        // table kept (the composition before handed it over).
-        const frame_info_entry& p = i < r.left.size() && r.left[i] ? e : c.prev_frames[i];
-        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return none(i);
+        const frame_info_entry& p = c.prev_frames[i];
+        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return none();
         const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
-        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return none(i);
+        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return none();
         if (e.kind == FRAME_PTHEADER) title = true;
         if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
         const bool can = plain_frame && p.first_seg > 0 && p.frame_seg >= p.first_seg &&
@@ -280,7 +297,7 @@ void decide_reuse(page_run& r, const std::string& settings) {
         r.copyable[i] = can && i > 0;  // the first entry is always composed
         reusable += can;
     }
-    if (!title) return none(r.table.size());
+    if (!title) return none();
     // The page numbers a frame's placement composed are the page-number
     // frame's text: they are not copied once that frame was edited.
     if (nombre_edited)
@@ -615,6 +632,7 @@ int take_kept_run(page_run& r, int entry) {
     // whether the page number and the column rules are still to come.
     int expect = r.next, last_visible = -1, last_top = -1;
     bool nombre_pending = r.nombre_pending, rules_pending = r.rules_pending, line_limit = false;
+    uint8_t all_marks = 0;
     std::size_t k = from;
     for (; k < n; ++k) {
         const uint8_t m = marks[k];
@@ -622,6 +640,7 @@ int take_kept_run(page_run& r, int entry) {
         const frame_info_entry& e = r.table[k];
         if (e.kind == FRAME_NOMBRE || e.kind >= BLOCK_CBREAK || e.first_seg != expect) break;
         expect = e.room_end;
+        all_marks |= m;
         line_limit = line_limit || (m & KEPT_LINE_LIMIT);
         if (e.hidden) continue;
         last_visible = int(k);
@@ -661,6 +680,7 @@ int take_kept_run(page_run& r, int entry) {
     if (last_top >= 0) r.tail_column_top_seg = r.table[std::size_t(last_top)].column_top_seg;
     r.nombre_pending = nombre_pending;
     r.rules_pending = rules_pending;
+    r.ctx.kept_runs.push_back({int32_t(from), int32_t(k), all_marks});
     return int(k - 1);
 }
 

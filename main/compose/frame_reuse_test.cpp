@@ -796,6 +796,12 @@ TEST(FrameReuse, FramesKeptWhereTheyStoodTakenAtOnceAreWhatKeepingEachGives) {
         return b;
     };
     const std::string long_paragraph = "</p><p>" + sample_text(300, 7);
+    // The last question before the answers.
+    const auto in_the_last = [&](std::vector<std::string> b, const std::string& text) {
+        const size_t k = b.size() - 3;
+        b[k] = edited(b[k], "<p>", "<p>" + text);
+        return b;
+    };
     std::vector<std::string> a_font = typed(sheet, 5, "xyz");
     a_font[2] = edited(a_font[2], "次の表", "<font name=\"Kelda Roman Bold\" />b次の表");
     const struct {
@@ -822,6 +828,9 @@ TEST(FrameReuse, FramesKeptWhereTheyStoodTakenAtOnceAreWhatKeepingEachGives) {
         {"the answers hidden again", answers_shown(typed(a_font, 9, "uvwxy"), "0")},
         {"a key in the first question after that", answers_shown(typed(a_font, 4, "s"), "0")},
         {"another key there", answers_shown(typed(a_font, 4, "st"), "0")},
+        {"a key in the last question", in_the_last(typed(a_font, 4, "st"), "r")},
+        {"another key there", in_the_last(typed(a_font, 4, "st"), "rq")},
+        {"a paragraph more there", in_the_last(typed(a_font, 4, "st"), "rq" + long_paragraph)},
     };
     composed_worksheet w, one_by_one;
     ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;

@@ -270,16 +270,30 @@ std::string settings_text(const page_style& ps, const varno_style* s, const fcmi
 // do not cover the array from index 1 to end one after another.
 // (What each entry's segments hold is read from what the hand-over noted
 // of it.)
-int32_t array_run_flags(page_run& r, int end) {
+// (last_entry: the last entry with segments, or -1.)
+int32_t array_run_flags(page_run& r, int end, int& last_entry) {
     int32_t flags = 0;
     int expect = 1;
+    last_entry = -1;
     const std::vector<uint8_t>& marks = r.ctx.kept_marks;
+    const std::vector<fcmini_ctx::kept_entry_run>& runs = r.ctx.kept_runs;
+    std::size_t run = 0;
     for (std::size_t k = 0; k < r.table.size(); ++k) {
+        if (run < runs.size() && std::size_t(runs[run].first) == k) {
+            // Taken at once where they stood, one behind another.
+            flags |= (runs[run].marks >> KEPT_RUN_FLAGS_SHIFT) & 3;
+            k = std::size_t(runs[run].end) - 1;
+            expect = r.table[k].room_end;
+            last_entry = int(k);
+            ++run;
+            continue;
+        }
         const frame_info_entry& e = r.table[k];
         if (e.last_seg < e.first_seg) continue;
         if (e.first_seg != expect || e.last_seg >= end || e.room_end <= e.last_seg) return -1;
         flags |= k < marks.size() ? (marks[k] >> KEPT_RUN_FLAGS_SHIFT) & 3 : e.run_flags;
         expect = e.room_end;
+        last_entry = int(k);
     }
     return expect == end ? flags : -1;
 }
@@ -323,7 +337,9 @@ int end_run(page_run& r) {
     }
     // (The last entry's anchor was noted after a frame kept so took its values.)
     if (!prev.empty()) prev.back().cur_anchor_seg = r.table.back().cur_anchor_seg;
-    r.state.run_flags = array_run_flags(r, end_index);
+    int last_entry = -1;
+    r.state.run_flags = array_run_flags(r, end_index, last_entry);
+    r.ctx.handed_over_last_entry = r.state.run_flags >= 0 ? last_entry : -1;
     r.ctx.prev_frame_count = r.ctx.frame_count;
     r.ctx.frames_handed_over = true;
     r.ctx.last_error = 0;
@@ -348,7 +364,9 @@ int run_document(page_run& r, const xml_document& doc) {
         // they lie; once this run writes any, they no longer hold what the
         // table it kept holds.
         const bool handed_over = r.ctx.frames_handed_over && r.ctx.prev_frames.size() == r.table.size();
+        r.handed_over = handed_over;
         r.ctx.frames_handed_over = false;
+        r.ctx.kept_runs.clear();
         r.table_whole = build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
                                          kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr,
                                          handed_over ? &r.left : nullptr);

@@ -194,6 +194,9 @@ struct page_run {
     // The table's build met no element of another name: its entries are
     // the root's elements, one for one.
     bool table_whole = false;
+    // The table and the table kept are as the composition before handed
+    // them over.
+    bool handed_over = false;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
              const std::string& f, std::vector<fseg>& sg, int cap, const varno_style* pst, std::string& m,

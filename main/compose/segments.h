@@ -487,6 +487,20 @@ struct fcmini_ctx {
     // page_run.h), so that the next one takes a run of them without reading
     // each entry whole.
     std::vector<uint8_t> kept_marks;
+    // The runs of entries the last composition took at once as the
+    // composition before had kept them where they stood (first entry, the
+    // entry after the last), with what is noted of them together (their
+    // kept_marks or'ed), in table order: the passes over the table after it
+    // pass each run by in one step.
+    struct kept_entry_run {
+        int32_t first = 0, end = 0;
+        uint8_t marks = 0;
+    };
+    std::vector<kept_entry_run> kept_runs;
+    // The last entry with segments of the table handed over, when its
+    // entries were found to lie one after another with the spare slots
+    // behind them up to the end segment; -1 otherwise.
+    int32_t handed_over_last_entry = -1;
     // The composition of each entry of `frames` as composed (not valid for
     // breaks and for the single-problem view).
     std::vector<kept_composition> composed_frames;
