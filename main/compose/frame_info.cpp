@@ -106,9 +106,10 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         clear_entry(f);
         return f;
     };
-    // The memo serves only when the stamps are the root's children's (the
-    // walk below checks that they are as many, one for one): otherwise the
-    // build is made again without it, which it no longer holds.
+    // The memo serves only when the stamps are the root's children's: the
+    // children are then passed by the outline's nodes (the walk checks that
+    // each has one), and otherwise the build is made again without the
+    // memo, which it no longer holds.
     if (!attrs || !stamps) memo = nullptr;
     const auto without_memo = [&] {
         memo->stamps.clear();
@@ -135,14 +136,27 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         memo->stamps.reserve(before_stamps.size());
         memo->attrs.reserve(before_attrs.size());
     }
+    if (memo && !outline_nodes_fit(root, *stamps)) return without_memo();
     if (memo) memo->child_count = stamps->children.size();
     frame_attrs read;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
     std::size_t k = 0, from = 0;  // the child's index; where the next kept one is sought
     std::size_t m = 0;            // the element's index among the root's elements
-    for (const xml_element* e = root->first_child; e; e = e->next_sibling, ++k) {
-        if (memo && k >= stamps->children.size()) return without_memo();
-        if (xml_is_text(e)) continue;
+    const xml_element* link = root->first_child;  // the walk along the links, without the memo
+    for (;; ++k) {
+        const xml_element* e = nullptr;
+        if (memo) {
+            if (k >= stamps->children.size()) break;
+            const xml_outline::child& child = stamps->children[k];
+            e = child.node;
+            if (!e) return without_memo();
+            if (!child.element) continue;
+        } else {
+            e = link;
+            if (!e) break;
+            link = e->next_sibling;
+            if (xml_is_text(e)) continue;
+        }
         int what = ROOT_OTHER;
         const uint64_t stamp = memo ? stamps->children[k].stamp : 0;
         frame_attrs* record = &read;
@@ -268,7 +282,6 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             used.attrs = a;
         }
     }
-    if (memo && k != stamps->children.size()) return without_memo();
     if (in_place) {
         memo->attrs.resize(m);
         memo->stamps.resize(m);

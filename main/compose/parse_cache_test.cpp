@@ -220,9 +220,10 @@ TEST(ParseCache, AChangeToldByTheTextsMakerIsTakenWhenItFollowsTheTextParsed) {
 
 TEST(ParseCache, AnOutlineThatIsNotTheRootsChildrenIsNotTrusted) {
     // The readers of the root's children take the kept parse's outline only
-    // when it lists the root's children one for one: an outline with a
-    // child less or more (its memos as a keystroke's finds them) gives what
-    // reading every child gives, and the memos no longer serve.
+    // when it lists the root's children with their nodes: an outline with a
+    // child less or one more without its node (its memos as a keystroke's
+    // finds them) gives what reading every child gives, and the memos no
+    // longer serve.
     const std::string sheet = worksheet_text(two_column_blocks(3));
     for (const bool fewer : {true, false}) {
         SCOPED_TRACE(fewer ? "a child less" : "a child more");
@@ -240,7 +241,7 @@ TEST(ParseCache, AnOutlineThatIsNotTheRootsChildrenIsNotTrusted) {
         find_formula_parts(by_memo, root, "/w", problems, kept_ctx, nullptr, &cache.outline, &cache.parts);
         std::vector<xml_outline::child>& children = cache.outline.children;
         if (fewer) children.erase(children.begin());
-        else children.push_back(children.back());
+        else children.insert(children.begin() + 1, xml_outline::child{});
         children.shrink_to_fit();  // (a reader past its end reads outside it)
         cache.frame_attrs.child_count = children.size();
         cache.parts.children.resize(children.size());
