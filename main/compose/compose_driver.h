@@ -153,11 +153,14 @@ void link_body_frames(std::vector<fseg>& segs, const std::vector<int32_t>& frame
 // when it is the segment found there moved with its frame, else -1. With
 // kept_in_place (the composition ran in place, writing no segment of the
 // frames it kept where they stood), the frames kept so one after another
-// take their frame segments from previous as one run, without reading them.
+// take their frame segments from previous as one run, without reading them;
+// with runs as well (the context's kept_runs), the entries of each run pass
+// at once, as the composition found them where they stood one after another.
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
                                          const std::vector<int32_t>& previous, std::vector<int32_t>* from = nullptr,
-                                         bool kept_in_place = false);
+                                         bool kept_in_place = false,
+                                         const std::vector<fcmini_ctx::kept_entry_run>* runs = nullptr);
 
 // Links the body frames as link_body_frames does, where links holds the
 // frame segments as the last linking read them (frame_link_record) and from

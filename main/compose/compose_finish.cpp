@@ -174,7 +174,7 @@ void append_frame_segments(const std::vector<fseg>& segs, int from, int to, std:
 std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int count,
                                          const std::vector<frame_info_entry>& table,
                                          const std::vector<int32_t>& previous, std::vector<int32_t>* from,
-                                         bool kept_in_place) {
+                                         bool kept_in_place, const std::vector<fcmini_ctx::kept_entry_run>* runs) {
     count = std::min<int>(count, static_cast<int>(segs.size()));
     std::vector<int32_t> out;
     out.reserve(previous.size() + 64);
@@ -199,6 +199,7 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
     const auto kept_where_it_stood = [&](const frame_info_entry& q) {
         return kept_in_place && q.state == 2 && q.copied_from > 0 && q.copied_from == q.first_seg;
     };
+    std::size_t run = 0;  // the next run of entries taken at once
     for (std::size_t t = 0; t < table.size(); ++t) {
         const frame_info_entry& e = table[t];
         if (e.last_seg < e.first_seg) continue;
@@ -213,6 +214,16 @@ std::vector<int32_t> frame_segment_index(const std::vector<fseg>& segs, int coun
             int end_seg = e.last_seg + 1;
             expect = e.room_end;
             for (std::size_t u = t + 1; u < table.size(); ++u) {
+                while (runs && run < runs->size() && std::size_t((*runs)[run].end) <= u) ++run;
+                if (runs && run < runs->size() && std::size_t((*runs)[run].first) <= u) {
+                    // A run the composition took at once: its entries
+                    // stand one behind another as they stood.
+                    const frame_info_entry& z = table[std::size_t((*runs)[run].end) - 1];
+                    end_seg = z.last_seg + 1;
+                    expect = z.room_end;
+                    t = u = std::size_t((*runs)[run].end) - 1;
+                    continue;
+                }
                 const frame_info_entry& q = table[u];
                 if (q.last_seg < q.first_seg) {
                     t = u;

@@ -47,7 +47,8 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
     copy_tables_to_context(ctx, state, key_copy_capacity, font_copy_capacity);
     std::vector<int32_t> moved_from;
     ctx.frame_segs =
-        frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs, &moved_from, ctx.kept_in_place != 0);
+        frame_segment_index(ctx.segs, ctx.seg_count, ctx.frames, ctx.frame_segs, &moved_from, ctx.kept_in_place != 0,
+                            ctx.kept_in_place ? &ctx.kept_runs : nullptr);
     relink_body_frames(ctx.segs, ctx.frame_segs, moved_from, ctx.frame_links);
     ctx.column_width = ps.body.column_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;
@@ -79,6 +80,9 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
         // every frame.
         ctx.prev_frames.clear();
         ctx.prev_frame_count = 0;
+        ctx.frames_handed_over = false;
+        ctx.kept_marks.clear();
+        ctx.handed_over_last_entry = -1;
         ctx.composed_frames.clear();
         ctx.frame_segs.clear();
         ctx.frame_links.clear();

@@ -24,7 +24,32 @@ int32_t frame_number(const xml_element* e) {
     return n;
 }
 
+// Every value but those the build sets back, and the lists, cleared.
+void clear_entry(frame_info_entry& f) {
+    static_cast<frame_info_values&>(f) = frame_info_values{};
+    f.laid_frames.clear();
+    f.keys.clear();
+    f.font_keys.clear();
+    f.font_faces.clear();
+    f.font_indices.clear();
+}
+
 }  // namespace
+
+void renew_left_entry(frame_info_entry& f) {
+    const frame_info_values built = f;
+    clear_entry(f);
+    f.state = built.state;
+    f.kind = built.kind;
+    f.mondai_id = built.mondai_id;
+    f.edit_flg = built.edit_flg;
+    f.hidden = built.hidden;
+    f.space_before = built.space_before;
+    f.space_after = built.space_after;
+    f.spanning = built.spanning;
+    f.follows_spanning = built.follows_spanning;
+    f.break_after_hidden = built.break_after_hidden;
+}
 
 int32_t problem_id_number(std::string_view id) {
     int32_t n = 0;
@@ -61,8 +86,9 @@ int read_frame_attrs(const xml_element* e, frame_attrs& a) {
 
 bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* root,
                       const std::vector<uint8_t>* edited, std::vector<root_element_attrs>* attrs,
-                      const xml_outline* stamps, root_attrs_memo* memo) {
+                      const xml_outline* stamps, root_attrs_memo* memo, std::vector<uint8_t>* left) {
     if (attrs) attrs->clear();
+    if (left) left->clear();
     if (!root) {
         table.clear();
         return true;
@@ -77,16 +103,20 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             return table.emplace_back();
         }
         frame_info_entry& f = table[n++];
-        static_cast<frame_info_values&>(f) = frame_info_values{};
-        f.laid_frames.clear();
-        f.keys.clear();
-        f.font_keys.clear();
-        f.font_faces.clear();
-        f.font_indices.clear();
+        clear_entry(f);
         return f;
     };
-    // The memo serves only when the stamps are the root's children's.
-    if (!attrs || !stamps || !outline_fits(root, *stamps)) memo = nullptr;
+    // The memo serves only when the stamps are the root's children's: the
+    // children are then passed by the outline's nodes (the walk checks that
+    // each has one), and otherwise the build is made again without the
+    // memo, which it no longer holds.
+    if (!attrs || !stamps) memo = nullptr;
+    const auto without_memo = [&] {
+        memo->stamps.clear();
+        memo->attrs.clear();
+        memo->child_count = 0;
+        return build_frame_info(table, root, edited, attrs, nullptr, nullptr, left);
+    };
     // With as many children as the build before had (a keystroke's), the
     // memo's records are read where they lie, each child's at its place
     // when its stamp is the one there, else read again into that place.
@@ -106,16 +136,31 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         memo->stamps.reserve(before_stamps.size());
         memo->attrs.reserve(before_attrs.size());
     }
+    if (memo && !outline_nodes_fit(root, *stamps)) return without_memo();
     if (memo) memo->child_count = stamps->children.size();
     frame_attrs read;
     bool answers_hidden = false;  // a hidden all-answers heading hides the answers after it
     std::size_t k = 0, from = 0;  // the child's index; where the next kept one is sought
     std::size_t m = 0;            // the element's index among the root's elements
-    for (const xml_element* e = root->first_child; e; e = e->next_sibling, ++k) {
-        if (xml_is_text(e)) continue;
+    const xml_element* link = root->first_child;  // the walk along the links, without the memo
+    for (;; ++k) {
+        const xml_element* e = nullptr;
+        if (memo) {
+            if (k >= stamps->children.size()) break;
+            const xml_outline::child& child = stamps->children[k];
+            e = child.node;
+            if (!e) return without_memo();
+            if (!child.element) continue;
+        } else {
+            e = link;
+            if (!e) break;
+            link = e->next_sibling;
+            if (xml_is_text(e)) continue;
+        }
         int what = ROOT_OTHER;
         const uint64_t stamp = memo ? stamps->children[k].stamp : 0;
         frame_attrs* record = &read;
+        bool record_kept = false;  // the memo's record of the child, as it was
         if (in_place) {
             if (m >= memo->attrs.size()) {
                 memo->attrs.emplace_back();
@@ -126,6 +171,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
             if (stamp && memo->stamps[m] == stamp) {
                 what = kept.what;
                 kept.attrs.hidden = kept.hidden_as_read;
+                record_kept = true;
             } else {
                 what = read_frame_attrs(e, kept.attrs);
                 memo->stamps[m] = stamp;
@@ -146,50 +192,79 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         }
         ++m;
         if (what == ROOT_OTHER) {
+            if (memo && !outline_fits(root, *stamps)) return without_memo();
             if (memo) {
                 memo->stamps.clear();
                 memo->attrs.clear();
                 memo->child_count = 0;
             }
             table.resize(n);
+            if (left) left->resize(n, 0);
             return false;
         }
         frame_attrs& a = *record;
-        frame_info_entry& f = next_entry();
-        const frame_info_entry* prev = n > 1 ? &table[n - 2] : nullptr;
-        f.state = 1;
-        f.kind = a.kind;
-        f.mondai_id = a.mondai_number;
-        f.edit_flg = a.edit_flg;
+        // The entry's index; those before it are this build's.
+        const std::size_t at = n;
+        const frame_info_entry* prev = at > 0 ? &table[at - 1] : nullptr;
+        int32_t edit_flg = a.edit_flg;
         if (edited && a.kind < BLOCK_CBREAK) {
             // A frame the caller cannot place in its list counts as edited.
             const bool known = a.frame_no > 0 && static_cast<std::size_t>(a.frame_no) < edited->size();
-            f.edit_flg = known ? (*edited)[static_cast<std::size_t>(a.frame_no)] : 1;
+            edit_flg = known ? (*edited)[static_cast<std::size_t>(a.frame_no)] : 1;
         }
         const bool answer = a.kind == FRAME_ZENKAITO || a.kind == FRAME_KAITO || a.kind == FRAME_KOTAE;
         const int32_t hidden_as_read = a.hidden;
         if (answer && answers_hidden) a.hidden = 1;
         if (a.kind == FRAME_ZENKAITO && a.hidden) answers_hidden = true;
-        f.hidden = a.hidden;
-        f.space_before = a.space_before;
-        f.space_after = a.space_after;
-        f.spanning = a.spanning;
         // A normal frame after a spanning one fixes the columns' top; hidden
         // frames between them (the builder's empty headers) take no room. A
         // print head spans the page whether or not its tag says so (older
         // worksheets carry heads written without multicol).
         const bool is_frame = a.kind < BLOCK_CBREAK;
         const frame_info_entry* shown = nullptr;
-        for (std::size_t k = n - 1; k-- > 0;) {
+        for (std::size_t k = at; k-- > 0;) {
             if (table[k].kind < BLOCK_CBREAK && table[k].hidden) continue;
             shown = &table[k];
             break;
         }
-        f.follows_spanning = is_frame && !a.spanning && a.kind != FRAME_PTHEADER && shown &&
-                             shown->kind < BLOCK_CBREAK && !shown->hidden &&
-                             (shown->spanning || shown->kind == FRAME_PTHEADER);
-        f.break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
-                               prev->kind < BLOCK_CBREAK && prev->hidden;
+        const int32_t follows_spanning = is_frame && !a.spanning && a.kind != FRAME_PTHEADER && shown &&
+                                         shown->kind < BLOCK_CBREAK && !shown->hidden &&
+                                         (shown->spanning || shown->kind == FRAME_PTHEADER);
+        const int32_t break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
+                                           prev->kind < BLOCK_CBREAK && prev->hidden;
+        // An unchanged element whose entry holds what this build gives it
+        // is left as it lies.
+        if (left && record_kept && at < had) {
+            frame_info_entry& f = table[at];
+            if (f.kind == a.kind && f.mondai_id == a.mondai_number && f.edit_flg == edit_flg &&
+                f.hidden == a.hidden && f.space_before == a.space_before && f.space_after == a.space_after &&
+                f.spanning == a.spanning && f.follows_spanning == follows_spanning &&
+                f.break_after_hidden == break_after_hidden) {
+                ++n;
+                // (As the decision what to reuse reads the entry.)
+                const bool plain = a.kind < BLOCK_CBREAK && edit_flg == 0 && !is_heading_frame(a.kind);
+                const bool copyable = plain && f.first_seg > 0 && f.frame_seg >= f.first_seg &&
+                                      f.last_part_seg >= f.frame_seg && f.last_seg >= f.last_part_seg;
+                f.state = copyable ? 2 : 1;
+                left->resize(n, 0);
+                (*left)[at] = uint8_t(LEFT_AS_IT_LAY | (copyable ? LEFT_COPYABLE : 0) |
+                                      (a.kind == FRAME_PTHEADER ? LEFT_PRINT_HEAD : 0) |
+                                      (a.kind == FRAME_NOMBRE && edit_flg != 0 ? LEFT_EDITED_NOMBRE : 0));
+                memo->attrs[m - 1].hidden_as_read = hidden_as_read;
+                continue;
+            }
+        }
+        frame_info_entry& f = next_entry();
+        f.state = 1;
+        f.kind = a.kind;
+        f.mondai_id = a.mondai_number;
+        f.edit_flg = edit_flg;
+        f.hidden = a.hidden;
+        f.space_before = a.space_before;
+        f.space_after = a.space_after;
+        f.spanning = a.spanning;
+        f.follows_spanning = follows_spanning;
+        f.break_after_hidden = break_after_hidden;
         if (in_place) {
             // The memo keeps what the element says besides: whether a
             // heading before it hides an answer is decided again at every
@@ -212,5 +287,6 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         memo->stamps.resize(m);
     }
     table.resize(n);
+    if (left) left->resize(n, 0);
     return true;
 }

@@ -139,6 +139,12 @@ int copy_previous(page_run& r, int entry, bool keep_places, bool& rules, bool& n
 // entry with segments.
 bool rooms_known(page_run& r, int old_count) {
     const fcmini_ctx& c = r.ctx;
+    if (r.handed_over && c.handed_over_last_entry >= 0) {
+        // Found so as the composition before handed the table over.
+        r.last_old_entry = c.handed_over_last_entry;
+        return old_count >= 2 && c.segs.size() >= static_cast<std::size_t>(old_count) &&
+               c.segs[static_cast<std::size_t>(old_count - 2)].kind == FSEG_END;
+    }
     int expect = 1;
     r.last_old_entry = -1;
     for (std::size_t k = 0; k < c.prev_frames.size(); ++k) {
@@ -251,25 +257,38 @@ void decide_reuse(page_run& r, const std::string& settings) {
                            has_previous_segments(r) && c.prev_frames.size() == r.table.size();
     c.full_recompose = 0;
     c.compose_settings = settings;
-    if (!candidate) return;
+    // (The table's build gave an entry it left as it lay the state 2 where
+    // it could be copied.)
+    const auto none = [&] {
+        for (frame_info_entry& e : r.table) e.state = 1;
+    };
+    if (!candidate) return none();
 
     // One pass over both tables: whether the worksheet's frames are those
     // of the composition before, and which of them can be copied (the
-    // entries' states, which the table's build set to 1, are set back when
-    // nothing is reused).
+    // entries' states are set back to 1 when nothing is reused).
     bool title = false, nombre_edited = false;
     const int old_count = c.seg_count;
     int reusable = 0;
     r.copyable.assign(r.table.size(), 0);
-    const auto none = [&](std::size_t upto) {
-        for (std::size_t i = 0; i < upto; ++i) r.table[i].state = 1;
-    };
     for (std::size_t i = 0; i < r.table.size(); ++i) {
+        if (const uint8_t left = i < r.left.size() ? r.left[i] : 0) {
+            // Left as it lay by the table's build, it holds the values of
+            // the table kept (the composition before handed it over): it
+            // is that composition's frame, and what is read of it here the
+            // build noted.
+            const bool can = left & LEFT_COPYABLE;
+            title = title || (left & LEFT_PRINT_HEAD);
+            nombre_edited = nombre_edited || (left & LEFT_EDITED_NOMBRE);
+            r.copyable[i] = can && i > 0;
+            reusable += can;
+            continue;
+        }
         frame_info_entry& e = r.table[i];
         const frame_info_entry& p = c.prev_frames[i];
-        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return none(i);
+        if (e.kind != p.kind || e.mondai_id != p.mondai_id || e.hidden != p.hidden) return none();
         const bool plain_frame = e.kind < BLOCK_CBREAK && e.edit_flg == 0 && !is_heading_frame(e.kind);
-        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return none(i);
+        if (plain_frame && (e.space_before != p.space_before || e.space_after != p.space_after)) return none();
         if (e.kind == FRAME_PTHEADER) title = true;
         if (e.kind == FRAME_NOMBRE && e.edit_flg != 0) nombre_edited = true;
         const bool can = plain_frame && p.first_seg > 0 && p.frame_seg >= p.first_seg &&
@@ -278,7 +297,7 @@ void decide_reuse(page_run& r, const std::string& settings) {
         r.copyable[i] = can && i > 0;  // the first entry is always composed
         reusable += can;
     }
-    if (!title) return none(r.table.size());
+    if (!title) return none();
     // The page numbers a frame's placement composed are the page-number
     // frame's text: they are not copied once that frame was edited.
     if (nombre_edited)
@@ -555,6 +574,7 @@ int keep_entry_in_place(page_run& r, int entry, const frame_attrs& a) {
 }
 
 int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
+    renew_entry(r, entry);
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;
     // The run came to it as the run before did (every frame between the
@@ -577,6 +597,7 @@ int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
     static_cast<frame_info_values&>(p) = fi;
     p.laid_frames.clear();
     r.lists_taken[k] = kListsAndValuesTaken;
+    if (k < r.ctx.kept_marks.size()) r.ctx.kept_marks[k] = kept_mark_of(fi);
     if (a.hidden) return 0;
     // Where the run goes on after it is read when something needs it; a
     // break behind a frame of the run marked that frame's last paragraph
@@ -587,6 +608,80 @@ int keep_entry_in_tail(page_run& r, int entry, frame_attrs& a) {
     if (fi.column_top_seg >= 0) r.tail_column_top_seg = fi.column_top_seg;
     take_pending(r, fi);
     return 0;
+}
+
+uint8_t kept_mark_of(const frame_info_entry& e) {
+    // Kept where it stood, as a keeping in place writes the entry.
+    const bool stood = e.state == 2 && e.copied_from > 0 && e.copied_from == e.first_seg &&
+                       e.last_seg >= e.first_seg && e.caret_marked == 0 && e.grown == 0 && e.same_as_before == 0 &&
+                       e.laid_end == 0 && e.laid_frames.empty() && e.prev_anchor_seg == 0 &&
+                       e.has_column_rules == e.holds_rules && e.has_page_number == e.holds_nombre;
+    return uint8_t((stood ? KEPT_WHERE_IT_STOOD : 0) | (e.holds_rules ? KEPT_HOLDS_RULES : 0) |
+                   (e.holds_nombre ? KEPT_HOLDS_NOMBRE : 0) | (e.column_top_seg >= 0 ? KEPT_COLUMN_TOP : 0) |
+                   (e.line_limit ? KEPT_LINE_LIMIT : 0) | ((e.run_flags & 3) << KEPT_RUN_FLAGS_SHIFT));
+}
+
+int take_kept_run(page_run& r, int entry) {
+    const std::size_t from = static_cast<std::size_t>(entry);
+    const std::vector<uint8_t>& marks = r.ctx.kept_marks;
+    const std::size_t n = std::min({r.table.size(), r.left.size(), r.copyable.size(), marks.size(),
+                                    r.ctx.prev_frames.size(), r.lists_taken.size()});
+    // The entries that stand where the composition before left them, one
+    // behind another, and what the run takes of them as it keeps each: the
+    // last visible one, the last visible one that fixes the columns' top,
+    // whether the page number and the column rules are still to come.
+    int expect = r.next, last_visible = -1, last_top = -1;
+    bool nombre_pending = r.nombre_pending, rules_pending = r.rules_pending, line_limit = false;
+    uint8_t all_marks = 0;
+    std::size_t k = from;
+    for (; k < n; ++k) {
+        const uint8_t m = marks[k];
+        if (!r.left[k] || !r.copyable[k] || !(m & KEPT_WHERE_IT_STOOD)) break;
+        const frame_info_entry& e = r.table[k];
+        if (e.kind == FRAME_NOMBRE || e.kind >= BLOCK_CBREAK || e.first_seg != expect) break;
+        expect = e.room_end;
+        all_marks |= m;
+        line_limit = line_limit || (m & KEPT_LINE_LIMIT);
+        if (e.hidden) continue;
+        last_visible = int(k);
+        if (m & KEPT_COLUMN_TOP) last_top = int(k);
+        // (As take_pending reads the entry's holdings.)
+        if (m & KEPT_HOLDS_NOMBRE) {
+            nombre_pending = false;
+            rules_pending = !(m & KEPT_HOLDS_RULES) && r.g.column_rule && r.g.columns > 1;
+        } else if (m & KEPT_HOLDS_RULES) {
+            rules_pending = false;
+        }
+    }
+    if (k == from) return -1;
+    // The tables hold what each of them refers to where its segments say,
+    // as they did after it in the composition before (the counts after the
+    // entries only grow: the first and the last tell them all).
+    const std::size_t keys = r.state.keys.size(), fonts = r.state.fonts.size();
+    if (r.keys_checked < keys || r.fonts_checked < fonts) return -1;
+    for (const frame_info_entry* e : {&r.table[from], &r.table[k - 1]})
+        if (std::size_t(e->key_count) != keys || std::size_t(e->font_count) != fonts) return -1;
+    std::fill(r.lists_taken.begin() + std::ptrdiff_t(from), r.lists_taken.begin() + std::ptrdiff_t(k),
+              kListsAndValuesTaken);
+    const frame_info_entry& first = r.table[from];
+    const frame_info_entry& last = r.table[k - 1];
+    // The links between them are those the composition before wrote.
+    link_part(r, first.frame_seg, first.last_seg);
+    r.prev_last = last.last_seg;
+    r.next = last.room_end;
+    r.laid = nullptr;
+    if (line_limit) r.state.line_limit = 1;
+    r.state.cur_frame_type = last.kind;
+    if (r.records && k - 1 < r.records->size()) r.state.cur_seq = (*r.records)[k - 1].attrs.seq;
+    if (last_visible >= 0) {
+        r.tail_last = last_visible;
+        r.tail_space_after = r.table[std::size_t(last_visible)].space_after;
+    }
+    if (last_top >= 0) r.tail_column_top_seg = r.table[std::size_t(last_top)].column_top_seg;
+    r.nombre_pending = nombre_pending;
+    r.rules_pending = rules_pending;
+    r.ctx.kept_runs.push_back({int32_t(from), int32_t(k), all_marks});
+    return int(k - 1);
 }
 
 void end_kept_tail(page_run& r, bool keep_on) {

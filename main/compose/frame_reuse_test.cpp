@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "main/compose/frame_changes.h"
 #include "main/compose/segment_fields_test_support.h"
@@ -716,4 +717,140 @@ TEST(FrameReuse, KeystrokesAmongAnswersAHiddenHeadingHidesAreWhatAWholeCompositi
             EXPECT_EQ(w.ctx.frames[k].hidden, full.ctx.frames[k].hidden) << k;
         if (step.a_key) EXPECT_FALSE(reused(w).empty());
     }
+}
+
+namespace {
+
+// The first difference between two contexts that composed the same
+// keystrokes, one through the frames the table's build left as they lay
+// and the runs of frames kept where they stood taken at once, the other
+// through every entry written anew and kept one by one: the arrays, both
+// tables, what is noted of each entry, the frame segments and their links.
+std::string difference_of_paths(const fcmini_ctx& a, const fcmini_ctx& b) {
+    if (a.seg_count != b.seg_count) return "segment counts";
+    for (int i = 0; i < a.seg_count; ++i)
+        if (segment_fields(a.segs[size_t(i)]) != segment_fields(b.segs[size_t(i)]))
+            return "segment " + std::to_string(i);
+    const auto same_lists = [](const frame_info_entry& x, const frame_info_entry& y) {
+        return x.laid_frames == y.laid_frames && x.keys == y.keys && x.font_keys == y.font_keys &&
+               x.font_faces == y.font_faces && x.font_indices == y.font_indices;
+    };
+    for (const auto& [name, ta, tb] : {std::tuple{"table", &a.frames, &b.frames},
+                                       std::tuple{"table kept", &a.prev_frames, &b.prev_frames}}) {
+        if (ta->size() != tb->size()) return std::string(name) + " sizes";
+        for (size_t k = 0; k < ta->size(); ++k)
+            if (!(static_cast<const frame_info_values&>((*ta)[k]) == (*tb)[k]) || !same_lists((*ta)[k], (*tb)[k]))
+                return std::string(name) + " entry " + std::to_string(k);
+    }
+    if (a.kept_marks != b.kept_marks) return "what is noted of the entries";
+    if (a.frame_segs != b.frame_segs) return "the list of frame segments";
+    if (a.frame_links.size() != b.frame_links.size()) return "frame link counts";
+    for (size_t k = 0; k < a.frame_links.size(); ++k)
+        if (!a.frame_links[k].same_reading(b.frame_links[k]) || a.frame_links[k].body_frame != b.frame_links[k].body_frame)
+            return "frame link " + std::to_string(k);
+    if (a.composed_frames.size() != b.composed_frames.size()) return "kept composition counts";
+    for (size_t k = 0; k < a.composed_frames.size(); ++k)
+        if (a.composed_frames[k].valid != b.composed_frames[k].valid ||
+            a.composed_frames[k].segs.size() != b.composed_frames[k].segs.size())
+            return "kept composition " + std::to_string(k);
+    if (a.kept_in_place != b.kept_in_place) return "kept in place";
+    // The runs the array holds, as the arrow keys ask them.
+    for (const fcmini_ctx* c : {&a, &b}) {
+        bool number = false, source = false;
+        for (int i = 0; i < c->seg_count; ++i) {
+            number = number || c->segs[size_t(i)].run_flag == 1;
+            source = source || c->segs[size_t(i)].run_flag == 2;
+        }
+        if (c->has_number_runs != number || c->has_source_runs != source) return "the runs the array holds";
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(FrameReuse, FramesKeptWhereTheyStoodTakenAtOnceAreWhatKeepingEachGives) {
+    // Keystrokes as the view makes them, in a worksheet long enough for
+    // runs of frames kept where they stood before and behind the frame
+    // typed in, across a print break and a second title: each composed
+    // twice, the second time with every entry of the table written anew
+    // and each frame kept one by one (the other tests compare the latter
+    // with whole compositions). Both give the same array, tables and
+    // lists, also where an edit moves the frames behind it (a paragraph
+    // more), brings in a font the frames behind do not use, types in
+    // another frame, or shows and hides answers behind a heading.
+    std::vector<std::string> sheet = two_column_blocks(8, false);
+    sheet.insert(sheet.end() - 3, "<cbreak />");
+    // Questions with a problem-number run and a source run among them.
+    for (int k = 21; k <= 26; ++k)
+        sheet.push_back(sample_question(
+            k, {(k == 22 ? "<number-s type=\"major\" aster=\"false\" />【2】<tab /><number-e />" : "") +
+                sample_text(90, k) + (k == 24 ? "<source-s />（教科書 12ページ）<source-e />" : "")}));
+    sheet.push_back(sheet_frame("type=\"zenkaito\" multicol=\"true\" show=\"0\"", {"答・解説"}));
+    sheet.push_back(sheet_frame("type=\"kotae\" mondai-id=\"90000001\" show=\"1\"", {"答え"}));
+    const auto typed = [&](std::vector<std::string> b, size_t k, const std::string& text) {
+        b[k] = edited(b[k], "長い問題", "長い問題" + text);
+        return b;
+    };
+    const auto answers_shown = [&](std::vector<std::string> b, const char* shown) {
+        b[b.size() - 2] = sheet_frame(std::string("type=\"zenkaito\" multicol=\"true\" show=\"") + shown + "\"", {"答・解説"});
+        return b;
+    };
+    const std::string long_paragraph = "</p><p>" + sample_text(300, 7);
+    // The last question before the answers.
+    const auto in_the_last = [&](std::vector<std::string> b, const std::string& text) {
+        const size_t k = b.size() - 3;
+        b[k] = edited(b[k], "<p>", "<p>" + text);
+        return b;
+    };
+    std::vector<std::string> a_font = typed(sheet, 5, "xyz");
+    a_font[2] = edited(a_font[2], "次の表", "<font name=\"Kelda Roman Bold\" />b次の表");
+    const struct {
+        const char* name;
+        std::vector<std::string> sheet;
+    } steps[] = {
+        {"a first key", typed(sheet, 5, "x")},
+        {"a second key", typed(sheet, 5, "xy")},
+        {"a third key", typed(sheet, 5, "xyz")},
+        {"a fourth key", typed(sheet, 5, "xyzw")},
+        {"a paragraph more", typed(sheet, 5, "xyzw" + long_paragraph)},
+        {"a key behind it", typed(sheet, 5, "xyzw" + long_paragraph + "a")},
+        {"another key there", typed(sheet, 5, "xyzw" + long_paragraph + "ab")},
+        {"the paragraph taken out", typed(sheet, 5, "xyz")},
+        {"a key again", typed(sheet, 5, "xy")},
+        {"another font before it", a_font},
+        {"a key behind the font", typed(a_font, 5, "xyzv")},
+        {"a key in a frame further on", typed(a_font, 9, "u")},
+        {"another key there", typed(a_font, 9, "uv")},
+        {"yet another key there", typed(a_font, 9, "uvw")},
+        {"the answers shown", answers_shown(typed(a_font, 9, "uvw"), "1")},
+        {"a key in front of them", answers_shown(typed(a_font, 9, "uvwx"), "1")},
+        {"another key in front of them", answers_shown(typed(a_font, 9, "uvwxy"), "1")},
+        {"the answers hidden again", answers_shown(typed(a_font, 9, "uvwxy"), "0")},
+        {"a key in the first question after that", answers_shown(typed(a_font, 4, "s"), "0")},
+        {"another key there", answers_shown(typed(a_font, 4, "st"), "0")},
+        {"a key in the last question", in_the_last(typed(a_font, 4, "st"), "r")},
+        {"another key there", in_the_last(typed(a_font, 4, "st"), "rq")},
+        {"a paragraph more there", in_the_last(typed(a_font, 4, "st"), "rq" + long_paragraph)},
+    };
+    composed_worksheet w, one_by_one;
+    ASSERT_EQ(compose_keeping_the_views_places(w, sheet), FSEGS_DONE) << w.msg;
+    ASSERT_EQ(compose_keeping_the_views_places(one_by_one, sheet), FSEGS_DONE) << one_by_one.msg;
+    std::string shown = worksheet_text(sheet);
+    int kept_in_place = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string text = worksheet_text(step.sheet);
+        mark_changed_frames(shown, text, w.ctx.edited_frames);
+        one_by_one.ctx.edited_frames = w.ctx.edited_frames;
+        shown = text;
+        ASSERT_EQ(w.compose(step.sheet), FSEGS_DONE) << w.msg;
+        // The table as the composition before left it, but every entry to
+        // be written anew.
+        one_by_one.ctx.frames_handed_over = false;
+        ASSERT_EQ(one_by_one.compose(step.sheet), FSEGS_DONE) << one_by_one.msg;
+        EXPECT_EQ(difference_of_paths(w.ctx, one_by_one.ctx), "");
+        EXPECT_EQ(w.check(), "");
+        kept_in_place += w.ctx.kept_in_place;
+    }
+    EXPECT_GE(kept_in_place, 10);
 }

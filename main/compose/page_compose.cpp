@@ -104,6 +104,7 @@ void keep_hidden(page_run& r, int entry, int fseg_index) {
 int compose_entry(page_run& r, int entry, const xml_element* e, frame_attrs& a) {
     if (goes_on_kept_tail(r, entry)) return keep_entry_in_tail(r, entry, a);
     end_kept_tail(r, false);
+    renew_entry(r, entry);
     frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
     a.hidden = fi.hidden;  // a hidden all-answers heading hides the answers after it
     fi.start = place_of_run(r, entry);
@@ -267,14 +268,32 @@ std::string settings_text(const page_style& ps, const varno_style* s, const fcmi
 // end segment at end, as the entries noted them when their segments were
 // written or kept; -1 when the entries (with the spare slots behind them)
 // do not cover the array from index 1 to end one after another.
-int32_t array_run_flags(page_run& r, int end) {
+// (What each entry's segments hold is read from what the hand-over noted
+// of it.)
+// (last_entry: the last entry with segments, or -1.)
+int32_t array_run_flags(page_run& r, int end, int& last_entry) {
     int32_t flags = 0;
     int expect = 1;
-    for (const frame_info_entry& e : r.table) {
+    last_entry = -1;
+    const std::vector<uint8_t>& marks = r.ctx.kept_marks;
+    const std::vector<fcmini_ctx::kept_entry_run>& runs = r.ctx.kept_runs;
+    std::size_t run = 0;
+    for (std::size_t k = 0; k < r.table.size(); ++k) {
+        if (run < runs.size() && std::size_t(runs[run].first) == k) {
+            // Taken at once where they stood, one behind another.
+            flags |= (runs[run].marks >> KEPT_RUN_FLAGS_SHIFT) & 3;
+            k = std::size_t(runs[run].end) - 1;
+            expect = r.table[k].room_end;
+            last_entry = int(k);
+            ++run;
+            continue;
+        }
+        const frame_info_entry& e = r.table[k];
         if (e.last_seg < e.first_seg) continue;
         if (e.first_seg != expect || e.last_seg >= end || e.room_end <= e.last_seg) return -1;
-        flags |= e.run_flags;
+        flags |= k < marks.size() ? (marks[k] >> KEPT_RUN_FLAGS_SHIFT) & 3 : e.run_flags;
         expect = e.room_end;
+        last_entry = int(k);
     }
     return expect == end ? flags : -1;
 }
@@ -286,22 +305,26 @@ int end_run(page_run& r) {
     fseg* end = fseg_slot(r.segs, r.next, r.capacity);
     if (!end) return r.fail(PAGE_ERR_END);
     init_fseg(end, FSEG_END, 0, 0, 0, 0, 0);
-    r.state.run_flags = array_run_flags(r, r.next);
+    const int end_index = r.next;
     ++r.next;
     if (!r.table.empty()) r.table.back().cur_anchor_seg = r.column_top_seg;
     r.ctx.frame_count = static_cast<int32_t>(r.table.size());
     // The table as the next composition finds it; the style-key and font
-    // lists go over to it (only the composer reads them, from there).
+    // lists go over to it (only the composer reads them, from there), with
+    // what is noted of each entry.
     std::vector<frame_info_entry>& prev = r.ctx.prev_frames;
     prev.resize(r.table.size());
+    std::vector<uint8_t>& marks = r.ctx.kept_marks;
+    marks.resize(r.table.size());
     for (std::size_t k = 0; k < r.table.size(); ++k) {
         const uint8_t taken = k < r.lists_taken.size() ? r.lists_taken[k] : 0;
-        if (taken == kListsAndValuesTaken) continue;  // both lie there already
+        if (taken == kListsAndValuesTaken) continue;  // both lie there already, and what is noted of it
         frame_info_entry& e = r.table[k];
         frame_info_entry& p = prev[k];
         note_entry_place(e);
         static_cast<frame_info_values&>(p) = e;
         p.laid_frames = e.laid_frames;
+        marks[k] = kept_mark_of(e);
         if (taken) continue;  // its lists lie there
         p.keys.swap(e.keys);
         p.font_keys.swap(e.font_keys);
@@ -314,7 +337,11 @@ int end_run(page_run& r) {
     }
     // (The last entry's anchor was noted after a frame kept so took its values.)
     if (!prev.empty()) prev.back().cur_anchor_seg = r.table.back().cur_anchor_seg;
+    int last_entry = -1;
+    r.state.run_flags = array_run_flags(r, end_index, last_entry);
+    r.ctx.handed_over_last_entry = r.state.run_flags >= 0 ? last_entry : -1;
     r.ctx.prev_frame_count = r.ctx.frame_count;
+    r.ctx.frames_handed_over = true;
     r.ctx.last_error = 0;
     return r.next;
 }
@@ -333,8 +360,16 @@ int run_document(page_run& r, const xml_document& doc) {
         // Through the kept parse the document came from, a child it kept
         // keeps the attributes read before.
         document_parse* kept = r.ctx.parse_cache && &r.ctx.parse_cache->parsed.doc == &doc ? r.ctx.parse_cache.get() : nullptr;
-        build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
-                         kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr);
+        // The entries the composition before handed over may be left as
+        // they lie; once this run writes any, they no longer hold what the
+        // table it kept holds.
+        const bool handed_over = r.ctx.frames_handed_over && r.ctx.prev_frames.size() == r.table.size();
+        r.handed_over = handed_over;
+        r.ctx.frames_handed_over = false;
+        r.ctx.kept_runs.clear();
+        r.table_whole = build_frame_info(r.table, doc.root, edited.empty() ? nullptr : &edited, &r.root_attrs,
+                                         kept ? &kept->outline : nullptr, kept ? &kept->frame_attrs : nullptr,
+                                         handed_over ? &r.left : nullptr);
         // (What a placement notes of the kept composition it laid is this
         // run's alone: the build wrote every entry anew.)
         r.records = &records_of(r.root_attrs, kept ? &kept->frame_attrs : nullptr);
@@ -381,8 +416,27 @@ int run_document(page_run& r, const xml_document& doc) {
         frame_attrs& a = *record;
         if (what == ROOT_OTHER || entry >= static_cast<int>(r.table.size()))
             return r.fail(PAGE_ERR_ROOT_ELEMENT);
+        if (what != ROOT_BREAK_OR_NOMBRE && goes_on_kept_tail(r, entry)) {
+            // A run of frames kept where they stood, as the composition
+            // before kept them, taken at once; the walk goes on from the
+            // element of the last one.
+            const int last = take_kept_run(r, entry);
+            if (last >= entry) {
+                if (r.table_whole && std::size_t(last) + 1 == r.table.size()) {
+                    entry = last;
+                    break;
+                }
+                while (entry < last && e->next_sibling) {
+                    e = e->next_sibling;
+                    if (!xml_is_text(e)) ++entry;
+                }
+                if (entry != last) return r.fail(PAGE_ERR_ROOT_ELEMENT);
+                continue;
+            }
+        }
         frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
         if (what == ROOT_BREAK_OR_NOMBRE) {
+            renew_entry(r, entry);
             // Breaks act when the next frame is placed; the page-number frame
             // is composed on every page.
             end_kept_tail(r, fi.edit_flg == 0);
@@ -398,6 +452,8 @@ int run_document(page_run& r, const xml_document& doc) {
         if (compose_entry(r, entry, e, a) < 0) return -1;
     }
     end_kept_tail(r, false);
+    // The entries the run did not come to are as the build writes them.
+    for (std::size_t k = std::size_t(entry + 1); k < r.left.size(); ++k) renew_entry(r, int(k));
     if (r.cut) {
         r.ctx.page_limit_cut = 1;
         // The entries the cut left out keep no composition, as the entries

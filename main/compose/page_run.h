@@ -188,6 +188,15 @@ struct page_run {
     // Per entry: its lists stay in the table before (kept in place), its
     // kept composition was passed on (given back when the attempt fails).
     std::vector<uint8_t> lists_taken, passed_on;
+    // Per entry: the table's build left it as it lay (build_frame_info),
+    // until it is renewed (renew_entry).
+    std::vector<uint8_t> left;
+    // The table's build met no element of another name: its entries are
+    // the root's elements, one for one.
+    bool table_whole = false;
+    // The table and the table kept are as the composition before handed
+    // them over.
+    bool handed_over = false;
 
     page_run(compose_state& s, const std::vector<placement_rec>& p, int pc, fcmini_ctx& c, page_style& style,
              const std::string& f, std::vector<fseg>& sg, int cap, const varno_style* pst, std::string& m,
@@ -299,6 +308,39 @@ inline void note_entry_place(frame_info_entry& e) {
 // place: its values lie in the table before as this run gave them (written
 // while both entries were at hand), so that the end of the run passes it by.
 constexpr uint8_t kListsAndValuesTaken = 2;
+
+// What kept_marks notes of an entry as its composition hands it over: its
+// segments kept where they stood with nothing of a composition of its own
+// (the entry then stays what it is when it is kept so again), and what of
+// its segments the run after it needs: column rules, the page number, the
+// columns' top, a cut at the line limit, problem-number and source runs.
+enum : uint8_t {
+    KEPT_WHERE_IT_STOOD = 1,
+    KEPT_HOLDS_RULES = 2,
+    KEPT_HOLDS_NOMBRE = 4,
+    KEPT_COLUMN_TOP = 8,
+    KEPT_LINE_LIMIT = 16,
+    KEPT_RUN_FLAGS_SHIFT = 5,  // run_flags (bits 1 and 2) from here
+};
+uint8_t kept_mark_of(const frame_info_entry& e);
+
+// Before an entry that the table's build left as it lay is composed,
+// copied or kept but in a run of frames kept in place: it is renewed as the
+// build writes an entry anew.
+inline void renew_entry(page_run& r, int entry) {
+    const std::size_t k = static_cast<std::size_t>(entry);
+    if (k >= r.left.size() || !r.left[k]) return;
+    renew_left_entry(r.table[k]);
+    r.left[k] = 0;
+}
+
+// On the run of frames kept in place, at an entry that goes on it: takes
+// at once the entries from it on that the table's build left as they lay,
+// that the composition before kept where they stood too (kept_marks) and
+// that stand where that composition left them, as keep_entry_in_tail takes
+// each (both tables' entries, the segments and their lists stay as they
+// lie). Returns the last entry taken, or -1 when none is taken so.
+int take_kept_run(page_run& r, int entry);
 
 // Takes where the run goes on after the frames kept in the run so far
 // (before anything reads or moves the run's position); the run of kept

@@ -217,3 +217,44 @@ TEST(ParseCache, AChangeToldByTheTextsMakerIsTakenWhenItFollowsTheTextParsed) {
     EXPECT_EQ(first_difference(tree_of(cache.parsed.doc), parsed_whole(sheet)), "");
     EXPECT_EQ(cache.text, sheet);
 }
+
+TEST(ParseCache, AnOutlineThatIsNotTheRootsChildrenIsNotTrusted) {
+    // The readers of the root's children take the kept parse's outline only
+    // when it lists the root's children with their nodes: an outline with a
+    // child less or one more without its node (its memos as a keystroke's
+    // finds them) gives what reading every child gives, and the memos no
+    // longer serve.
+    const std::string sheet = worksheet_text(two_column_blocks(3));
+    for (const bool fewer : {true, false}) {
+        SCOPED_TRACE(fewer ? "a child less" : "a child more");
+        document_parse cache;
+        std::string msg;
+        ASSERT_EQ(compose_parse_document(cache, sheet, msg), 0) << msg;
+        mondai_array problems;
+        init_mondai_array(problems);
+        fcmini_ctx kept_ctx, fresh_ctx;
+        kept_ctx.doc_mode = fresh_ctx.doc_mode = 2;
+        std::vector<part_path_rec> by_memo, by_walk;
+        const xml_element* root = cache.parsed.doc.root;
+        // The memos filled, then the outline changed under them.
+        frame_attrs_of(cache.parsed.doc, &cache);
+        find_formula_parts(by_memo, root, "/w", problems, kept_ctx, nullptr, &cache.outline, &cache.parts);
+        std::vector<xml_outline::child>& children = cache.outline.children;
+        if (fewer) children.erase(children.begin());
+        else children.insert(children.begin() + 1, xml_outline::child{});
+        children.shrink_to_fit();  // (a reader past its end reads outside it)
+        cache.frame_attrs.child_count = children.size();
+        cache.parts.children.resize(children.size());
+        EXPECT_EQ(first_difference(frame_attrs_of(cache.parsed.doc, &cache), frame_attrs_of(cache.parsed.doc, nullptr)),
+                  "");
+        EXPECT_EQ(cache.frame_attrs.child_count, 0u);
+        kept_ctx = fcmini_ctx{};
+        kept_ctx.doc_mode = 2;
+        find_formula_parts(by_memo, root, "/w", problems, kept_ctx, nullptr, &cache.outline, &cache.parts);
+        find_formula_parts(by_walk, root, "/w", problems, fresh_ctx, nullptr);
+        ASSERT_EQ(by_memo.size(), by_walk.size());
+        for (std::size_t i = 0; i < by_walk.size(); ++i) EXPECT_EQ(by_memo[i].path, by_walk[i].path) << i;
+        EXPECT_EQ(kept_ctx.header_count, fresh_ctx.header_count);
+        EXPECT_TRUE(cache.parts.children.empty());
+    }
+}

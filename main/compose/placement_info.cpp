@@ -331,11 +331,19 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
                         const varno_style* print_style, const xml_outline* stamps, formula_parts_memo* memo) {
     paths.clear();
     if (!root) return;
-    if (!memo || !stamps || !outline_fits(root, *stamps)) {
+    // The memo serves only when the stamps are the root's children's: the
+    // walks below pass the children by the outline's nodes (checking that
+    // each has one), and otherwise walk the whole tree again without it,
+    // from the modes they began with.
+    const int32_t mode_before = ctx.ptheader_mode, headers_before = ctx.header_count;
+    const auto without_memo = [&] {
         if (memo) memo->children.clear();
+        ctx.ptheader_mode = mode_before;
+        ctx.header_count = headers_before;
+        paths.clear();
         walk_element(paths, root, temp_root, problems, ctx, print_style);
-        return;
-    }
+    };
+    if (!memo || !stamps || !outline_nodes_fit(root, *stamps)) return without_memo();
     std::string context = parts_context(temp_root, problems, ctx, print_style);
     const bool same_context = context == memo->context;
     memo->context = std::move(context);
@@ -359,8 +367,9 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
         // As many children as the walk before found (a keystroke's): each
         // child's findings are read where they lie when its stamp and mode
         // are the ones there, else it is walked again into that place.
-        std::size_t k = 0;
-        for (const xml_element* c = root->first_child; c; c = c->next_sibling, ++k) {
+        for (std::size_t k = 0; k < stamps->children.size(); ++k) {
+            const xml_element* c = stamps->children[k].node;
+            if (!c) return without_memo();
             const uint64_t stamp = stamps->children[k].stamp;
             child_parts& now = memo->children[k];
             if (!stamp || now.stamp != stamp || now.mode_in != ctx.ptheader_mode)
@@ -378,8 +387,10 @@ void find_formula_parts(std::vector<part_path_rec>& paths, const xml_element* ro
     memo->children.reserve(before.size());
     // The kept children keep their order: the one sought lies after the
     // last one found.
-    std::size_t from = 0, k = 0;
-    for (const xml_element* c = root->first_child; c; c = c->next_sibling, ++k) {
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < stamps->children.size(); ++k) {
+        const xml_element* c = stamps->children[k].node;
+        if (!c) return without_memo();
         const uint64_t stamp = stamps->children[k].stamp;
         std::size_t j = from;
         while (stamp && j < before.size() && before[j].stamp != stamp) ++j;

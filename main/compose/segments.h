@@ -476,6 +476,31 @@ struct fcmini_ctx {
     int32_t doc_mode = 0;  // 1 single-problem view, 2 worksheet print, 3 answer sheet
 
     std::vector<frame_info_entry> frames, prev_frames;
+    // Whether each entry of `frames` holds the values its entry of
+    // prev_frames holds, as the last composition handed the table over (a
+    // composition that fails midway leaves them otherwise): the next
+    // table's build may then leave the entries of unchanged elements as
+    // they lie.
+    bool frames_handed_over = false;
+    // Per entry of prev_frames, what the composition that handed it over
+    // noted of it for the frames kept where they stood (kept_marks,
+    // page_run.h), so that the next one takes a run of them without reading
+    // each entry whole.
+    std::vector<uint8_t> kept_marks;
+    // The runs of entries the last composition took at once as the
+    // composition before had kept them where they stood (first entry, the
+    // entry after the last), with what is noted of them together (their
+    // kept_marks or'ed), in table order: the passes over the table after it
+    // pass each run by in one step.
+    struct kept_entry_run {
+        int32_t first = 0, end = 0;
+        uint8_t marks = 0;
+    };
+    std::vector<kept_entry_run> kept_runs;
+    // The last entry with segments of the table handed over, when its
+    // entries were found to lie one after another with the spare slots
+    // behind them up to the end segment; -1 otherwise.
+    int32_t handed_over_last_entry = -1;
     // The composition of each entry of `frames` as composed (not valid for
     // breaks and for the single-problem view).
     std::vector<kept_composition> composed_frames;

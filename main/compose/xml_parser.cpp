@@ -164,7 +164,7 @@ std::size_t parser::parse_content(xml_element* element, std::size_t pos, int dep
             t->text = cdata ? expand_cdata(run.substr(lead)) : std::string(run.substr(lead));
             t->text_len = static_cast<int32_t>(t->text.size());
             if (!append(t)) return npos;
-            if (depth == 1 && outline) outline->children.push_back({pos, lt, false});
+            if (depth == 1 && outline) outline->children.push_back({pos, lt, false, 0, t});
         }
         if (text.compare(lt, 4, "<!--") == 0) {
             std::size_t end = text.find("-->", lt + 4);
@@ -181,7 +181,7 @@ std::size_t parser::parse_content(xml_element* element, std::size_t pos, int dep
         if (!append(child)) return npos;
         pos = parse_element(child, lt, depth + 1, msg);
         if (pos == npos) return npos;
-        if (depth == 1 && outline) outline->children.push_back({lt, pos, true});
+        if (depth == 1 && outline) outline->children.push_back({lt, pos, true, 0, child});
     }
 }
 
@@ -416,6 +416,13 @@ bool outline_fits(const xml_element* root, const xml_outline& outline) {
     for (const xml_element* c = root ? root->first_child : nullptr; c; c = c->next_sibling)
         if (++n > outline.children.size()) return false;
     return root && n == outline.children.size();
+}
+
+bool outline_nodes_fit(const xml_element* root, const xml_outline& outline) {
+    if (!root) return false;
+    if (outline.children.empty()) return root->first_child == nullptr;
+    const xml_element* last = outline.children.back().node;
+    return outline.children.front().node == root->first_child && last && !last->next_sibling;
 }
 
 bool get_attribute(const xml_element* element, std::string_view name, std::string& dest, int capacity) {

@@ -101,6 +101,10 @@ struct xml_outline {
         // Set by a kept parse: a child parsed again gets a new one, a kept
         // child keeps its own (0: none given).
         uint64_t stamp = 0;
+        // The child itself in the tree the outline was read with, so that
+        // a reader of the root's children passes those it need not read
+        // without following the links to them.
+        const xml_element* node = nullptr;
     };
     std::vector<child> children;
 };
@@ -108,6 +112,11 @@ struct xml_outline {
 // Whether the outline's children are the element's, one for one (the
 // outline a kept parse holds, and the root of its tree).
 bool outline_fits(const xml_element* root, const xml_outline& outline);
+// Whether the outline's first and last children are the element's first and
+// last, each child with its node: what a reader that passes the children by
+// the outline's nodes checks at once (a kept parse keeps the outline with
+// its tree).
+bool outline_nodes_fit(const xml_element* root, const xml_outline& outline);
 
 // Parses the text (up to its first zero byte) into doc. An encoding of 0 is
 // decided by the declaration and written back. Returns 0, or -1 with one
