@@ -34,21 +34,40 @@ void clear_entry(frame_info_entry& f) {
     f.font_indices.clear();
 }
 
+// The values the table's build gives an entry besides its state: what it
+// writes into an entry anew, compares with an entry it may leave as it lay,
+// and keeps of such an entry when it is renewed.
+struct built_values {
+    int32_t kind = 0, mondai_id = 0, edit_flg = 0, hidden = 0;
+    int32_t space_before = 0, space_after = 0, spanning = 0;
+    int32_t follows_spanning = 0, break_after_hidden = 0;
+
+    static built_values of(const frame_info_values& f) {
+        return {f.kind,        f.mondai_id, f.edit_flg,         f.hidden,           f.space_before,
+                f.space_after, f.spanning,  f.follows_spanning, f.break_after_hidden};
+    }
+    void write_to(frame_info_values& f) const {
+        f.kind = kind;
+        f.mondai_id = mondai_id;
+        f.edit_flg = edit_flg;
+        f.hidden = hidden;
+        f.space_before = space_before;
+        f.space_after = space_after;
+        f.spanning = spanning;
+        f.follows_spanning = follows_spanning;
+        f.break_after_hidden = break_after_hidden;
+    }
+    bool operator==(const built_values&) const = default;
+};
+
 }  // namespace
 
 void renew_left_entry(frame_info_entry& f) {
-    const frame_info_values built = f;
+    const int32_t state = f.state;
+    const built_values built = built_values::of(f);
     clear_entry(f);
-    f.state = built.state;
-    f.kind = built.kind;
-    f.mondai_id = built.mondai_id;
-    f.edit_flg = built.edit_flg;
-    f.hidden = built.hidden;
-    f.space_before = built.space_before;
-    f.space_after = built.space_after;
-    f.spanning = built.spanning;
-    f.follows_spanning = built.follows_spanning;
-    f.break_after_hidden = built.break_after_hidden;
+    f.state = state;
+    built.write_to(f);
 }
 
 int32_t problem_id_number(std::string_view id) {
@@ -232,14 +251,13 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
                                          (shown->spanning || shown->kind == FRAME_PTHEADER);
         const int32_t break_after_hidden = (a.kind == BLOCK_CBREAK || a.kind == BLOCK_PGBREAK) && prev &&
                                            prev->kind < BLOCK_CBREAK && prev->hidden;
+        const built_values built{a.kind,        a.mondai_number, edit_flg,         a.hidden,          a.space_before,
+                                 a.space_after, a.spanning,      follows_spanning, break_after_hidden};
         // An unchanged element whose entry holds what this build gives it
         // is left as it lies.
         if (left && record_kept && at < had) {
             frame_info_entry& f = table[at];
-            if (f.kind == a.kind && f.mondai_id == a.mondai_number && f.edit_flg == edit_flg &&
-                f.hidden == a.hidden && f.space_before == a.space_before && f.space_after == a.space_after &&
-                f.spanning == a.spanning && f.follows_spanning == follows_spanning &&
-                f.break_after_hidden == break_after_hidden) {
+            if (built_values::of(f) == built) {
                 ++n;
                 // (As the decision what to reuse reads the entry.)
                 const bool plain = a.kind < BLOCK_CBREAK && edit_flg == 0 && !is_heading_frame(a.kind);
@@ -256,15 +274,7 @@ bool build_frame_info(std::vector<frame_info_entry>& table, const xml_element* r
         }
         frame_info_entry& f = next_entry();
         f.state = 1;
-        f.kind = a.kind;
-        f.mondai_id = a.mondai_number;
-        f.edit_flg = edit_flg;
-        f.hidden = a.hidden;
-        f.space_before = a.space_before;
-        f.space_after = a.space_after;
-        f.spanning = a.spanning;
-        f.follows_spanning = follows_spanning;
-        f.break_after_hidden = break_after_hidden;
+        built.write_to(f);
         if (in_place) {
             // The memo keeps what the element says besides: whether a
             // heading before it hides an answer is decided again at every

@@ -394,13 +394,18 @@ void take_column_top(page_run& r, int column_top_seg) {
 
 // Whether a page number and column rules are still to come on the page,
 // after an entry that holds them or not.
-void take_pending(page_run& r, const frame_info_entry& fi) {
-    if (fi.holds_nombre) {
-        r.nombre_pending = false;
-        r.rules_pending = !fi.holds_rules && r.g.column_rule && r.g.columns > 1;
-    } else if (fi.holds_rules) {
-        r.rules_pending = false;
+void pending_after(const page_run& r, bool holds_nombre, bool holds_rules, bool& nombre_pending,
+                   bool& rules_pending) {
+    if (holds_nombre) {
+        nombre_pending = false;
+        rules_pending = !holds_rules && r.g.column_rule && r.g.columns > 1;
+    } else if (holds_rules) {
+        rules_pending = false;
     }
+}
+
+void take_pending(page_run& r, const frame_info_entry& fi) {
+    pending_after(r, fi.holds_nombre, fi.holds_rules, r.nombre_pending, r.rules_pending);
 }
 
 // After an entry whose segments were copied or kept: the run goes on from
@@ -645,13 +650,7 @@ int take_kept_run(page_run& r, int entry) {
         if (e.hidden) continue;
         last_visible = int(k);
         if (m & KEPT_COLUMN_TOP) last_top = int(k);
-        // (As take_pending reads the entry's holdings.)
-        if (m & KEPT_HOLDS_NOMBRE) {
-            nombre_pending = false;
-            rules_pending = !(m & KEPT_HOLDS_RULES) && r.g.column_rule && r.g.columns > 1;
-        } else if (m & KEPT_HOLDS_RULES) {
-            rules_pending = false;
-        }
+        pending_after(r, (m & KEPT_HOLDS_NOMBRE) != 0, (m & KEPT_HOLDS_RULES) != 0, nombre_pending, rules_pending);
     }
     if (k == from) return -1;
     // The tables hold what each of them refers to where its segments say,
