@@ -166,8 +166,8 @@ class line_builder {
     // Whether records k - 1 and k are two characters of one number.
     bool within_number(int k) const;
     void bracket_pass(char_rec* recs, int n);
-    // `before_figure`: the line breaks before a figure part; it is aligned
-    // as a paragraph's last line is.
+    // `before_figure`: the line breaks before a picture, formula or figure
+    // part; it is aligned as a paragraph's last line is.
     int align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed, bool before_figure);
     void set_gaps(line_rec& line, const char_rec* recs);
 };
@@ -508,9 +508,11 @@ int line_builder::build_line(int& i) {
     // spread over the measure.
     const bool ends_para = recs[n - 1].para_end != 0;
     const bool closed = recs[n - 1].code == CODE_PARA_END;
-    // A line that ends because the figure behind it does not fit is set as
-    // the same text would be without the figure: not spread over the measure.
-    const bool before_figure = !closed && end + 1 < count_ && array_[static_cast<std::size_t>(end + 1)].code == CODE_DOBJ;
+    // A line that ends because the picture, formula or figure behind it does
+    // not fit is set as the same text would be without it: not spread over
+    // the measure.
+    const bool before_figure =
+        !closed && end + 1 < count_ && is_inline_object(array_[static_cast<std::size_t>(end + 1)].code);
     char_rec& last = recs[n - 1];
     if (closed) {
         last.size = style_.size;

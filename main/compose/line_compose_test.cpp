@@ -110,6 +110,54 @@ TEST(LineCompose, NumbersStayWhole) {
     EXPECT_TRUE(list_broken);
 }
 
+// A line that ends because the picture, formula or figure behind it does
+// not fit is set as the same text alone, not spread over the measure; the
+// object on the next line stands on the text's baseline, as the text
+// typed behind it does, unless it is a formula, which stands centred on the
+// text.
+TEST(LineCompose, TheLineBeforeAnObjectThatDoesNotFitIsNotSpread) {
+    constexpr const char* kText = "<p>あいう「えお」かき１２３くけ%sこ</p>";
+    const struct {
+        const char* object;
+        int32_t kind;
+        bool on_baseline;
+    } cases[] = {
+        {"<figure src=\"a.png\" width=\"60pt\" height=\"30pt\" />", FSEG_IMAGE, true},
+        {"<mobj id=\"00000001_frm001\" fw=\"6000\" fh=\"3000\" />", FSEG_FORMULA, false},
+        {"<dobj id=\"00000001_frm002\" fw=\"6000\" fh=\"3000\" />", FSEG_FIGURE, true},
+    };
+    const auto xs = [](const composed_frame& f, const std::vector<int>& line) {
+        std::vector<int32_t> out;
+        for (int i : line)
+            if (f.seg(i).kind == FSEG_CHAR) out.push_back(f.seg(i).x);
+        return out;
+    };
+    composed_frame alone;
+    alone.style.column_width = 18000;
+    ASSERT_GT(alone.compose("<p>あいう「えお」かき１２３くけ</p>"), 0) << alone.msg;
+    std::vector<int32_t> natural = xs(alone, alone.lines()[0]);
+    natural.pop_back();  // the paragraph end
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        char text[256];
+        std::snprintf(text, sizeof text, kText, c.object);
+        composed_frame f;
+        f.style.column_width = 18000;
+        ASSERT_GT(f.compose(text), 0) << f.msg;
+        const auto lines = f.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(xs(f, lines[0]), natural);
+        const fseg& object = f.seg(lines[1][0]);
+        ASSERT_EQ(object.kind, c.kind);
+        const fseg& behind = f.seg(lines[1][1]);
+        ASSERT_EQ(behind.chr.codes[0], u'こ');
+        if (c.on_baseline)
+            EXPECT_EQ(object.y + object.height, behind.y + behind.chr.font_size);
+        else
+            EXPECT_EQ(object.y + object.height / 2, behind.y + behind.chr.font_size / 2);
+    }
+}
+
 TEST(LineCompose, TabStops) {
     const struct {
         const char* text;

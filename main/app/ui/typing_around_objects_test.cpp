@@ -7,10 +7,12 @@
 // formula, between two, behind a table and in a cell; Tab keeps the keyboard
 // in the view; the input method's text pushes the line aside; every
 // formatting dialog leaves the keys going into the text; a right click in a
-// cell opens the cell's menu; a line holding a figure is set as the same
-// line without it, the figure standing on its baseline. What is stored is
-// checked in the saved package's text.
+// cell opens the cell's menu; a line holding a figure, a picture or a
+// formula that does not fit is set as the same line without it, a figure or
+// picture standing on its baseline. What is stored is checked in the saved
+// package's text.
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
@@ -136,6 +138,17 @@ struct TypingAroundObjects : issued_editing_test {
         // The keyboard comes back to the view once the dialog has gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
+    // The drawn x of the characters of the problem's sentence 「方程式…を解
+    // きなさい。」, each expected on the line at y.
+    std::vector<int32_t> sentence_xs(int32_t y) {
+        std::vector<int32_t> xs;
+        for (int i = last_char(u'方'); i <= last_char(u'。'); ++i)
+            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
+                xs.push_back(seg(i).drawn_x);
+                EXPECT_EQ(seg(i).drawn_y, y);
+            }
+        return xs;
     }
     // The figure editor of this program folder is the stand-in.
     void use_stand_in() {
@@ -360,11 +373,8 @@ TEST_F(TypingAroundObjects, NumbersStayWholeInNarrowColumns) {
 TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     use_stand_in();
     caret_at_the_end();
-    const int first = last_char(u'方');
-    const int32_t y = seg(first).drawn_y;
-    std::vector<int32_t> xs;
-    for (int i = first; i <= last_char(u'。'); ++i)
-        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) xs.push_back(seg(i).drawn_x);
+    const int32_t y = seg(last_char(u'方')).drawn_y;
+    const std::vector<int32_t> xs = sentence_xs(y);
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "6000,1500");
         ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
@@ -373,13 +383,7 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     const int figure = last_of_kind(FSEG_FIGURE);
     ASSERT_GT(figure, 0) << text().substr(text().find("01000030"));
     EXPECT_GT(seg(figure).drawn_y, y) << "the figure did not go to the next line";
-    std::vector<int32_t> now;
-    for (int i = last_char(u'方'); i <= last_char(u'。'); ++i)
-        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
-            now.push_back(seg(i).drawn_x);
-            EXPECT_EQ(seg(i).drawn_y, y);
-        }
-    EXPECT_EQ(now, xs) << "the sentence's line is spread out";
+    EXPECT_EQ(sentence_xs(y), xs) << "the sentence's line is spread out";
     const fseg& f = seg(figure);
     const caret_pos& c = ctx().caret_rec;
     EXPECT_EQ(c.seg > figure ? 1 : c.seg == figure && c.side == 2 ? 1 : 0, 1);
@@ -391,6 +395,56 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     const int b = last_char(u'b');
     ASSERT_GT(b, 0);
     EXPECT_NEAR(seg(b).drawn_y + seg(b).drawn_h, f.drawn_y + f.drawn_h, 60);
+}
+
+// A picture put in with 挿入 → 画像 at the end of the sentence stands on the
+// text's baseline as a figure does: its bottom on the bottom of the text
+// typed behind it on its line.
+TEST_F(TypingAroundObjects, APictureStandsOnTheBaselineOfItsText) {
+    QImage square(40, 40, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    const fs::path picture = out.root / "square.png";
+    ASSERT_TRUE(square.save(QString::fromStdString(picture.string())));
+    caret_at_the_end();
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->selectFile(QString::fromStdString(picture.string()));
+        QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+    });
+    frame().commands().execute(CMD_INSERT_IMAGE);
+    QCoreApplication::processEvents();
+    ASSERT_NE(text().find("<figure src=\"square.png\""), std::string::npos);
+    keys("ab");
+    settle();
+    view().repaint();
+    const int image = last_of_kind(FSEG_IMAGE), a = last_char(u'a'), b = last_char(u'b');
+    ASSERT_GT(image, 0);
+    ASSERT_GT(a, image);
+    const fseg& p = seg(image);
+    ASSERT_GT(p.drawn_h, 2 * seg(a).drawn_h) << "the picture is no taller than the text";
+    for (const int c : {a, b}) {
+        const fseg& g = seg(c);
+        EXPECT_GT(g.drawn_x, p.drawn_x);
+        EXPECT_NEAR(g.drawn_y + g.drawn_h, p.drawn_y + p.drawn_h, 60)
+            << "the picture stands from " << p.drawn_y << " to " << p.drawn_y + p.drawn_h
+            << " beside text from " << g.drawn_y << " to " << g.drawn_y + g.drawn_h;
+    }
+}
+
+// A formula typed at the end of the sentence, wider than what is left of
+// the line: the sentence's line is set as it was without the formula, not
+// spread over the measure.
+TEST_F(TypingAroundObjects, TheLineBeforeAFormulaThatDoesNotFitIsNotSpread) {
+    caret_at_the_end();
+    const int32_t y = seg(last_char(u'方')).drawn_y;
+    const std::vector<int32_t> xs = sentence_xs(y);
+    new_formula("abcdefghijklmnopqrstuvwxyz");
+    view().repaint();
+    const int formula = last_of_kind(FSEG_FORMULA);
+    ASSERT_GT(formula, last_char(u'。'));
+    EXPECT_GT(seg(formula).drawn_y, y) << "the formula did not go to the next line";
+    EXPECT_EQ(sentence_xs(y), xs) << "the sentence's line is spread out";
 }
 
 // Every formatting dialog of 書式 gives the keyboard back to the text:
