@@ -21,6 +21,16 @@ bool is_latin_char(const char_rec& r) {
     return r.rec_kind == REC_CHAR && (r.char_class == 18 || r.char_class == 19);
 }
 
+// The earlier of two characters of one number: the number is set as one
+// unit, its characters one against the next at their full widths, with no
+// line break and nothing for justification to widen or take.
+void keep_within_number(char_rec& a) {
+    a.space = std::max(a.full_width - a.width, 0);
+    a.break_after = 0;
+    a.stretch_prio = a.shrink_prio = 99;
+    a.stretch_limit = a.shrink_limit = 0;
+}
+
 // A float region: the float beside the text and the lines that flow beside it.
 struct float_region {
     bool open = false;
@@ -416,7 +426,7 @@ int line_builder::build_line(int& i) {
                 array_[static_cast<std::size_t>(k + 1)].code == '\t')
                 earlier->fixed_space -= r.width;
             set_pair_spacing(*earlier, r, style_);
-            if (earlier != &ls && within_number(k)) earlier->break_after = 0;
+            if (earlier != &ls && within_number(k)) keep_within_number(*earlier);
         }
         // Objects take their side margins into their width, once.
         if (is_inline_object(r.code) && !r.margins_added) {

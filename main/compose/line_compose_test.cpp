@@ -110,6 +110,53 @@ TEST(LineCompose, NumbersStayWhole) {
     EXPECT_TRUE(list_broken);
 }
 
+// Justification shares a line's free space between the numbers, never into
+// them (JIS X 4051), at any width: in every line a number's characters stand
+// one against the next (a full-width comma keeps the half of its width
+// behind its glyph) and its leading sign touches it, while the space beside
+// the number widens.
+TEST(LineCompose, JustificationLeavesNumbersWhole) {
+    const std::u16string numbers[] = {u"１２，３４５．６７", u"＋０．３", u"＋４", u"−0.35",
+                                      u"12,345.67",          u"−1．8"};
+    std::string text = "<p>";
+    for (int k = 0; k < 6; ++k) {
+        for (int a = 0; a < k; ++a)
+            text += "あ";
+        text += "答えは１２，３４５．６７と＋０．３と（＋４）と−0.35と12,345.67と−1．8です。";
+    }
+    text += "</p>";
+    int spread_beside = 0;
+    for (int32_t width = 8000; width <= 26000; width += 250) {
+        composed_frame f;
+        f.style.column_width = width;
+        ASSERT_GT(f.compose(text), 0) << f.msg;
+        for (const std::vector<int>& line : f.lines()) {
+            std::vector<int> chars;
+            std::u16string codes;
+            for (int i : line)
+                if (f.seg(i).kind == FSEG_CHAR) {
+                    chars.push_back(i);
+                    codes += static_cast<char16_t>(f.seg(i).chr.codes[0]);
+                }
+            for (const std::u16string& n : numbers)
+                for (std::size_t at = codes.find(n); at != std::u16string::npos; at = codes.find(n, at + 1)) {
+                    for (std::size_t c = 1; c < n.size(); ++c) {
+                        const fseg& a = f.seg(chars[at + c - 1]);
+                        const int32_t gap = f.seg(chars[at + c]).x - a.x - a.chr.advance;
+                        EXPECT_EQ(gap, n[c - 1] == u'，' ? a.chr.advance : 0)
+                            << "width " << width << ": " << ucs2_to_utf8(n) << " spread in "
+                            << ucs2_to_utf8(codes);
+                    }
+                    if (at > 0) {
+                        const fseg& a = f.seg(chars[at - 1]);
+                        spread_beside += f.seg(chars[at]).x - a.x - a.chr.advance > 500;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(spread_beside, 50);
+}
+
 // A line that ends because the picture, formula or figure behind it does
 // not fit is set as the same text alone, not spread over the measure; the
 // object on the next line stands on the text's baseline, as the text

@@ -9,8 +9,8 @@
 // formatting dialog leaves the keys going into the text; a right click in a
 // cell opens the cell's menu; a line holding a figure, a picture or a
 // formula that does not fit is set as the same line without it, a figure or
-// picture standing on its baseline. What is stored is checked in the saved
-// package's text.
+// picture standing on its baseline; justification leaves the numbers typed
+// whole. What is stored is checked in the saved package's text.
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -138,6 +138,15 @@ struct TypingAroundObjects : issued_editing_test {
         // The keyboard comes back to the view once the dialog has gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
+    // The characters the view's segments show, in order, and the segment of
+    // each.
+    void shown_chars(std::u16string& chars, std::vector<int>& at) {
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR) {
+                chars.push_back(char16_t(ctx().segs[std::size_t(i)].chr.codes[0]));
+                at.push_back(i);
+            }
     }
     // The drawn x of the characters of the problem's sentence 「方程式…を解
     // きなさい。」, each expected on the line at y.
@@ -336,11 +345,7 @@ TEST_F(TypingAroundObjects, NumbersStayWholeInNarrowColumns) {
     // On the page: each number's characters on one line.
     std::u16string chars;
     std::vector<int> at;
-    for (int i = 0; i < ctx().seg_count; ++i)
-        if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR) {
-            chars.push_back(char16_t(ctx().segs[std::size_t(i)].chr.codes[0]));
-            at.push_back(i);
-        }
+    shown_chars(chars, at);
     for (const std::u16string& n : numbers) {
         int found = 0;
         for (std::size_t k = chars.find(n); k != std::u16string::npos; k = chars.find(n, k + 1), ++found) {
@@ -445,6 +450,75 @@ TEST_F(TypingAroundObjects, TheLineBeforeAFormulaThatDoesNotFitIsNotSpread) {
     ASSERT_GT(formula, last_char(u'。'));
     EXPECT_GT(seg(formula).drawn_y, y) << "the formula did not go to the next line";
     EXPECT_EQ(sentence_xs(y), xs) << "the sentence's line is spread out";
+}
+
+// Numbers typed as the input method gives them into justified lines of two
+// and of four columns: the free space of each line goes beside the numbers,
+// never into them, on the page and in the PDF. Each number's characters
+// stand one against the next (a full-width comma keeps the half of its width
+// behind its glyph), its leading sign touching its first digit.
+TEST_F(TypingAroundObjects, JustifiedLinesLeaveNumbersWhole) {
+    const std::vector<std::u16string> numbers = {u"１２，３４５．６７", u"＋０．３", u"＋４", u"−0.35",
+                                                 u"12,345.67",          u"+0.3"};
+    const int repeats = 8;
+    const std::string issued = text();
+    for (const int columns : {2, 4}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        varno_style style = view().document_style();
+        style.dansu = columns;
+        ASSERT_EQ(view().ShowOpenedDocument(issued, style), 0) << view().compose_message;
+        view().repaint();
+        caret_at_the_end();
+        for (int k = 0; k < repeats; ++k) {
+            // Prefixes of growing length move the numbers along the lines.
+            std::string typed;
+            for (int a = 0; a < k; ++a)
+                typed += "あ";
+            typed += "答えは１２，３４５．６７と＋０．３と（＋４）と−0.35で12,345.67と+0.3です。";
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromStdString(typed));
+            QApplication::sendEvent(&view(), &commit);
+        }
+        settle();
+        view().repaint();
+        // On the page.
+        std::u16string chars;
+        std::vector<int> at;
+        shown_chars(chars, at);
+        int spread_beside = 0;
+        for (const std::u16string& n : numbers) {
+            int found = 0;
+            for (std::size_t k = chars.find(n); k != std::u16string::npos;
+                 k = chars.find(n, k + 1), ++found) {
+                for (std::size_t c = 1; c < n.size(); ++c) {
+                    const fseg& a = seg(at[k + c - 1]);
+                    const fseg& b = seg(at[k + c]);
+                    ASSERT_EQ(b.drawn_y, a.drawn_y) << ucs2_to_utf8(n) << " divided";
+                    EXPECT_EQ(b.drawn_x - a.drawn_x - a.drawn_w, n[c - 1] == u'，' ? a.drawn_w : 0)
+                        << ucs2_to_utf8(n) << " #" << found << " spread";
+                }
+                if (k == 0) continue;
+                const fseg& before = seg(at[k - 1]);
+                const fseg& first = seg(at[k]);
+                if (before.drawn_y == first.drawn_y)
+                    spread_beside += first.drawn_x - before.drawn_x - before.drawn_w > 400;
+            }
+            EXPECT_EQ(found, repeats) << ucs2_to_utf8(n);
+        }
+        // The lines were justified: the free space went beside the numbers.
+        EXPECT_GT(spread_beside, repeats);
+        // In the PDF: every number read whole, with no blank inside.
+        save_to = (out.root / ("numbers" + std::to_string(columns) + ".pdf")).string();
+        ASSERT_EQ(frame().files().ExportPdf(), 1) << testing::PrintToString(s->rec.numbers());
+        const std::string read = run_tool("/usr/bin/pdftotext", {save_to, "-"}, out.root).out;
+        for (const std::u16string& n : numbers) {
+            const std::string u = ucs2_to_utf8(n);
+            int found = 0;
+            for (std::size_t k = read.find(u); k != std::string::npos; k = read.find(u, k + 1))
+                ++found;
+            EXPECT_EQ(found, repeats) << u << "\n" << read;
+        }
+    }
 }
 
 // Every formatting dialog of 書式 gives the keyboard back to the text:
