@@ -51,6 +51,18 @@ bool face_in_list(const std::vector<installed_font>& list, std::string_view name
     return false;
 }
 
+// An object's place across its line: its `valign`, else a formula stands
+// centred on the text and a picture or figure stands on the text's baseline
+// (its bottom on the text's bottom), so that the text beside it, and the
+// caret behind it, keep the place they have in a line of text alone.
+int object_valign(const xml_element* e, uint32_t code, const char_style& style) {
+    const std::string& va = attr_text(e, "valign");
+    if (va == "center") return 1;
+    if (va == "top") return 2;
+    if (va == "bottom") return 3;
+    return code == CODE_MOBJ ? 1 : style.wdir == 1 ? 0 : 3;
+}
+
 // A formula or figure part's id: the object number, "m", at least three
 // further characters, and "_frm" with the part number.
 bool parse_part_id(std::string_view id, int32_t& object_no, int32_t& part_no) {
@@ -461,15 +473,7 @@ class markup_reader {
         }
         int32_t margin[4];
         read_margin_list(margin, attr_text(e, "margin"), style.size);
-        // A formula stands centred on the text; a figure stands on the text's
-        // baseline (its bottom on the text's bottom), so that the text beside
-        // it, and the caret behind it, keep the place they have in a line of
-        // text alone.
-        int valign = code == CODE_MOBJ ? 1 : style.wdir == 1 ? 0 : 3;
-        const std::string& va = attr_text(e, "valign");
-        if (va == "center") valign = 1;
-        if (va == "top") valign = 2;
-        if (va == "bottom") valign = 3;
+        const int valign = object_valign(e, code, style);
         float cr = 0;
         if (has_attr(e, "cr-size")) cr = static_cast<float>(c_strtod(attr_text(e, "cr-size")));
         const int32_t cpos_char = cc_.cpos_char_pending;
@@ -529,11 +533,7 @@ class markup_reader {
         }
         int32_t margin[4];
         read_margin_list(margin, attr_text(e, "margin"), style.size);
-        int valign = 0;
-        const std::string& va = attr_text(e, "valign");
-        if (va == "center") valign = 1;
-        if (va == "top") valign = 2;
-        if (va == "bottom") valign = 3;
+        const int valign = object_valign(e, CODE_FIGURE, style);
         char_rec* r = append_object(cc_, level_, array_, count_, CODE_FIGURE, 12,
                                     text_int(attr_text(e, "moji-id")), frame_no_, msg_);
         if (!r) return -1;

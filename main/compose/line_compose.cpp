@@ -21,6 +21,16 @@ bool is_latin_char(const char_rec& r) {
     return r.rec_kind == REC_CHAR && (r.char_class == 18 || r.char_class == 19);
 }
 
+// The earlier of two characters of one number: the number is set as one
+// unit, its characters one against the next at their full widths, with no
+// line break and nothing for justification to widen or take.
+void keep_within_number(char_rec& a) {
+    a.space = std::max(a.full_width - a.width, 0);
+    a.break_after = 0;
+    a.stretch_prio = a.shrink_prio = 99;
+    a.stretch_limit = a.shrink_limit = 0;
+}
+
 // A float region: the float beside the text and the lines that flow beside it.
 struct float_region {
     bool open = false;
@@ -166,8 +176,8 @@ class line_builder {
     // Whether records k - 1 and k are two characters of one number.
     bool within_number(int k) const;
     void bracket_pass(char_rec* recs, int n);
-    // `before_figure`: the line breaks before a figure part; it is aligned
-    // as a paragraph's last line is.
+    // `before_figure`: the line breaks before a picture, formula or figure
+    // part; it is aligned as a paragraph's last line is.
     int align_line(line_rec& line, int32_t w, bool cpos_applied, bool closed, bool before_figure);
     void set_gaps(line_rec& line, const char_rec* recs);
 };
@@ -416,7 +426,7 @@ int line_builder::build_line(int& i) {
                 array_[static_cast<std::size_t>(k + 1)].code == '\t')
                 earlier->fixed_space -= r.width;
             set_pair_spacing(*earlier, r, style_);
-            if (earlier != &ls && within_number(k)) earlier->break_after = 0;
+            if (earlier != &ls && within_number(k)) keep_within_number(*earlier);
         }
         // Objects take their side margins into their width, once.
         if (is_inline_object(r.code) && !r.margins_added) {
@@ -508,9 +518,11 @@ int line_builder::build_line(int& i) {
     // spread over the measure.
     const bool ends_para = recs[n - 1].para_end != 0;
     const bool closed = recs[n - 1].code == CODE_PARA_END;
-    // A line that ends because the figure behind it does not fit is set as
-    // the same text would be without the figure: not spread over the measure.
-    const bool before_figure = !closed && end + 1 < count_ && array_[static_cast<std::size_t>(end + 1)].code == CODE_DOBJ;
+    // A line that ends because the picture, formula or figure behind it does
+    // not fit is set as the same text would be without it: not spread over
+    // the measure.
+    const bool before_figure =
+        !closed && end + 1 < count_ && is_inline_object(array_[static_cast<std::size_t>(end + 1)].code);
     char_rec& last = recs[n - 1];
     if (closed) {
         last.size = style_.size;

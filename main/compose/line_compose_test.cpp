@@ -110,6 +110,101 @@ TEST(LineCompose, NumbersStayWhole) {
     EXPECT_TRUE(list_broken);
 }
 
+// Justification shares a line's free space between the numbers, never into
+// them (JIS X 4051), at any width: in every line a number's characters stand
+// one against the next (a full-width comma keeps the half of its width
+// behind its glyph) and its leading sign touches it, while the space beside
+// the number widens.
+TEST(LineCompose, JustificationLeavesNumbersWhole) {
+    const std::u16string numbers[] = {u"１２，３４５．６７", u"＋０．３", u"＋４", u"−0.35",
+                                      u"12,345.67",          u"−1．8"};
+    std::string text = "<p>";
+    for (int k = 0; k < 6; ++k) {
+        for (int a = 0; a < k; ++a)
+            text += "あ";
+        text += "答えは１２，３４５．６７と＋０．３と（＋４）と−0.35と12,345.67と−1．8です。";
+    }
+    text += "</p>";
+    int spread_beside = 0;
+    for (int32_t width = 8000; width <= 26000; width += 250) {
+        composed_frame f;
+        f.style.column_width = width;
+        ASSERT_GT(f.compose(text), 0) << f.msg;
+        for (const std::vector<int>& line : f.lines()) {
+            std::vector<int> chars;
+            std::u16string codes;
+            for (int i : line)
+                if (f.seg(i).kind == FSEG_CHAR) {
+                    chars.push_back(i);
+                    codes += static_cast<char16_t>(f.seg(i).chr.codes[0]);
+                }
+            for (const std::u16string& n : numbers)
+                for (std::size_t at = codes.find(n); at != std::u16string::npos; at = codes.find(n, at + 1)) {
+                    for (std::size_t c = 1; c < n.size(); ++c) {
+                        const fseg& a = f.seg(chars[at + c - 1]);
+                        const int32_t gap = f.seg(chars[at + c]).x - a.x - a.chr.advance;
+                        EXPECT_EQ(gap, n[c - 1] == u'，' ? a.chr.advance : 0)
+                            << "width " << width << ": " << ucs2_to_utf8(n) << " spread in "
+                            << ucs2_to_utf8(codes);
+                    }
+                    if (at > 0) {
+                        const fseg& a = f.seg(chars[at - 1]);
+                        spread_beside += f.seg(chars[at]).x - a.x - a.chr.advance > 500;
+                    }
+                }
+        }
+    }
+    EXPECT_GT(spread_beside, 50);
+}
+
+// A line that ends because the picture, formula or figure behind it does
+// not fit is set as the same text alone, not spread over the measure; the
+// object on the next line stands on the text's baseline, as the text
+// typed behind it does, unless it is a formula, which stands centred on the
+// text.
+TEST(LineCompose, TheLineBeforeAnObjectThatDoesNotFitIsNotSpread) {
+    constexpr const char* kText = "<p>あいう「えお」かき１２３くけ%sこ</p>";
+    const struct {
+        const char* object;
+        int32_t kind;
+        bool on_baseline;
+    } cases[] = {
+        {"<figure src=\"a.png\" width=\"60pt\" height=\"30pt\" />", FSEG_IMAGE, true},
+        {"<mobj id=\"00000001_frm001\" fw=\"6000\" fh=\"3000\" />", FSEG_FORMULA, false},
+        {"<dobj id=\"00000001_frm002\" fw=\"6000\" fh=\"3000\" />", FSEG_FIGURE, true},
+    };
+    const auto xs = [](const composed_frame& f, const std::vector<int>& line) {
+        std::vector<int32_t> out;
+        for (int i : line)
+            if (f.seg(i).kind == FSEG_CHAR) out.push_back(f.seg(i).x);
+        return out;
+    };
+    composed_frame alone;
+    alone.style.column_width = 18000;
+    ASSERT_GT(alone.compose("<p>あいう「えお」かき１２３くけ</p>"), 0) << alone.msg;
+    std::vector<int32_t> natural = xs(alone, alone.lines()[0]);
+    natural.pop_back();  // the paragraph end
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        char text[256];
+        std::snprintf(text, sizeof text, kText, c.object);
+        composed_frame f;
+        f.style.column_width = 18000;
+        ASSERT_GT(f.compose(text), 0) << f.msg;
+        const auto lines = f.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(xs(f, lines[0]), natural);
+        const fseg& object = f.seg(lines[1][0]);
+        ASSERT_EQ(object.kind, c.kind);
+        const fseg& behind = f.seg(lines[1][1]);
+        ASSERT_EQ(behind.chr.codes[0], u'こ');
+        if (c.on_baseline)
+            EXPECT_EQ(object.y + object.height, behind.y + behind.chr.font_size);
+        else
+            EXPECT_EQ(object.y + object.height / 2, behind.y + behind.chr.font_size / 2);
+    }
+}
+
 TEST(LineCompose, TabStops) {
     const struct {
         const char* text;

@@ -210,14 +210,29 @@ bool group_separator(uint32_t c) {
     return c == ',' || c == 0xFF0C;
 }
 
+// What a binary plus or minus follows: a digit, a Latin letter or a closing
+// bracket ("3−2", "x＋1", "(a)−1"); a sign after anything else leads its
+// number.
+bool ends_operand(uint32_t c) {
+    return number_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) || c == ')' || c == ']' || c == '}' ||
+           c == 0xFF09 || c == 0xFF3D || c == 0xFF5D;
+}
+
 }  // namespace
 
 bool inside_number(uint32_t before, uint32_t a, uint32_t b, const std::array<uint32_t, 4>& after) {
+    if (number_digit(a)) {
+        if (number_digit(b)) return true;
+        if (decimal_point(b)) return number_digit(after[0]);
+        // "1，000": three digits and no fourth behind the comma.
+        return group_separator(b) && number_digit(after[0]) && number_digit(after[1]) &&
+               number_digit(after[2]) && !number_digit(after[3]);
+    }
     if (!number_digit(b)) return false;
-    if (number_digit(a) || number_sign(a)) return true;
+    if (number_sign(a)) return !ends_operand(before);
     if (!number_digit(before)) return false;
     if (decimal_point(a)) return true;
-    // "1，000": three digits and no fourth behind the comma.
     return group_separator(a) && number_digit(after[0]) && number_digit(after[1]) && !number_digit(after[2]);
 }
 

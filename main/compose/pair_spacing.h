@@ -55,13 +55,14 @@ constexpr int kPairClasses = 22;
 // table give the common cell.
 const pair_entry& pair_spacing(int row, int col);
 
-// JIS X 4051 never divides a number between lines: whether the line may not
-// break between the characters a and b because both belong to one number. A
-// number is its sign, its digits (half or full width), its decimal point
-// between digits and the separators of its digit groups (a comma between a
-// digit and exactly three digits). `before` is the character in front of a,
-// `after` the characters behind b; 0 stands for a record that is no
-// character.
+// JIS X 4051 sets a number as one unit: no line breaks inside it and no
+// space of justification goes into it. Whether the neighbouring characters
+// a and b both belong to one number. A number is its leading sign (a plus or
+// minus that follows no digit, Latin letter or closing bracket), its digits
+// (half or full width), its decimal point between digits and the separators
+// of its digit groups (a comma between a digit and exactly three digits).
+// `before` is the character in front of a, `after` the characters behind b;
+// 0 stands for a record that is no character.
 bool inside_number(uint32_t before, uint32_t a, uint32_t b, const std::array<uint32_t, 4>& after);
 
 // Builds both tables on the first call in the program's life; later calls

@@ -121,7 +121,8 @@ TEST(CharClass, TheListedCodes) {
 
 }  // namespace
 
-// The pairs inside a number, where no line may break, and pairs beside one.
+// The pairs inside a number, where no line may break and justification
+// puts no space, and pairs beside one.
 TEST(PairSpacing, InsideANumber) {
     const struct {
         uint32_t before, a, b;
@@ -144,6 +145,23 @@ TEST(PairSpacing, InsideANumber) {
         {0, 0x3068, '1', {}, false},                 // と1
         {0, 0xFF08, 0xFF0B, {}, false},              // （＋: no digit yet
         {0, 'x', '2', {}, false},
+        // The digit before a decimal point or a group separator.
+        {0, '3', '.', {'1'}, true},                    // 3.1
+        {0, 0xFF10, 0xFF0E, {0xFF13}, true},           // ０．３
+        {0, '2', 0xFF0C, {'3', '4', '5', 0}, true},    // 12，345
+        {0, '2', ',', {'3', '4', '5', 0x3068}, true},  // 12,345と
+        {0, '3', 0xFF0E, {0x3068}, false},             // 3．と: a full stop
+        {0, '1', 0xFF0C, {'2', 0xFF0C, '3'}, false},   // 1，2，3: a list
+        {0, '1', ',', {'2', '3', '4', '5'}, false},    // 1,2345
+        // A sign leads its number unless it follows an operand.
+        {0xFF08, 0xFF0B, '4', {}, true},      // （＋4
+        {0x3068, 0x2212, '0', {}, true},      // と−0
+        {'=', '-', '1', {}, true},            // =-1
+        {'3', 0x2212, '2', {}, false},        // 3−2
+        {'x', '+', '1', {}, false},           // x+1
+        {0xFF58, 0xFF0B, 0xFF11, {}, false},  // ｘ＋１
+        {')', '-', '1', {}, false},           // (a)-1
+        {0xFF09, 0xFF0D, 0xFF12, {}, false},  // ）－２
     };
     for (const auto& c : cases)
         EXPECT_EQ(inside_number(c.before, c.a, c.b, c.after), c.inside) << std::hex << c.a << " " << c.b;

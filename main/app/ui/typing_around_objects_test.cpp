@@ -7,10 +7,12 @@
 // formula, between two, behind a table and in a cell; Tab keeps the keyboard
 // in the view; the input method's text pushes the line aside; every
 // formatting dialog leaves the keys going into the text; a right click in a
-// cell opens the cell's menu; a line holding a figure is set as the same
-// line without it, the figure standing on its baseline. What is stored is
-// checked in the saved package's text.
+// cell opens the cell's menu; a line holding a figure, a picture or a
+// formula that does not fit is set as the same line without it, a figure or
+// picture standing on its baseline; justification leaves the numbers typed
+// whole. What is stored is checked in the saved package's text.
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
@@ -136,6 +138,26 @@ struct TypingAroundObjects : issued_editing_test {
         // The keyboard comes back to the view once the dialog has gone.
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&view()));
+    }
+    // The characters the view's segments show, in order, and the segment of
+    // each.
+    void shown_chars(std::u16string& chars, std::vector<int>& at) {
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR) {
+                chars.push_back(char16_t(ctx().segs[std::size_t(i)].chr.codes[0]));
+                at.push_back(i);
+            }
+    }
+    // The drawn x of the characters of the problem's sentence 「方程式…を解
+    // きなさい。」, each expected on the line at y.
+    std::vector<int32_t> sentence_xs(int32_t y) {
+        std::vector<int32_t> xs;
+        for (int i = last_char(u'方'); i <= last_char(u'。'); ++i)
+            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
+                xs.push_back(seg(i).drawn_x);
+                EXPECT_EQ(seg(i).drawn_y, y);
+            }
+        return xs;
     }
     // The figure editor of this program folder is the stand-in.
     void use_stand_in() {
@@ -323,11 +345,7 @@ TEST_F(TypingAroundObjects, NumbersStayWholeInNarrowColumns) {
     // On the page: each number's characters on one line.
     std::u16string chars;
     std::vector<int> at;
-    for (int i = 0; i < ctx().seg_count; ++i)
-        if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR) {
-            chars.push_back(char16_t(ctx().segs[std::size_t(i)].chr.codes[0]));
-            at.push_back(i);
-        }
+    shown_chars(chars, at);
     for (const std::u16string& n : numbers) {
         int found = 0;
         for (std::size_t k = chars.find(n); k != std::u16string::npos; k = chars.find(n, k + 1), ++found) {
@@ -360,11 +378,8 @@ TEST_F(TypingAroundObjects, NumbersStayWholeInNarrowColumns) {
 TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     use_stand_in();
     caret_at_the_end();
-    const int first = last_char(u'方');
-    const int32_t y = seg(first).drawn_y;
-    std::vector<int32_t> xs;
-    for (int i = first; i <= last_char(u'。'); ++i)
-        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) xs.push_back(seg(i).drawn_x);
+    const int32_t y = seg(last_char(u'方')).drawn_y;
+    const std::vector<int32_t> xs = sentence_xs(y);
     {
         scoped_env size("FIGURE_STAND_IN_SIZE", "6000,1500");
         ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
@@ -373,13 +388,7 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     const int figure = last_of_kind(FSEG_FIGURE);
     ASSERT_GT(figure, 0) << text().substr(text().find("01000030"));
     EXPECT_GT(seg(figure).drawn_y, y) << "the figure did not go to the next line";
-    std::vector<int32_t> now;
-    for (int i = last_char(u'方'); i <= last_char(u'。'); ++i)
-        if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR) {
-            now.push_back(seg(i).drawn_x);
-            EXPECT_EQ(seg(i).drawn_y, y);
-        }
-    EXPECT_EQ(now, xs) << "the sentence's line is spread out";
+    EXPECT_EQ(sentence_xs(y), xs) << "the sentence's line is spread out";
     const fseg& f = seg(figure);
     const caret_pos& c = ctx().caret_rec;
     EXPECT_EQ(c.seg > figure ? 1 : c.seg == figure && c.side == 2 ? 1 : 0, 1);
@@ -391,6 +400,125 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     const int b = last_char(u'b');
     ASSERT_GT(b, 0);
     EXPECT_NEAR(seg(b).drawn_y + seg(b).drawn_h, f.drawn_y + f.drawn_h, 60);
+}
+
+// A picture put in with 挿入 → 画像 at the end of the sentence stands on the
+// text's baseline as a figure does: its bottom on the bottom of the text
+// typed behind it on its line.
+TEST_F(TypingAroundObjects, APictureStandsOnTheBaselineOfItsText) {
+    QImage square(40, 40, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    const fs::path picture = out.root / "square.png";
+    ASSERT_TRUE(square.save(QString::fromStdString(picture.string())));
+    caret_at_the_end();
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->selectFile(QString::fromStdString(picture.string()));
+        QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+    });
+    frame().commands().execute(CMD_INSERT_IMAGE);
+    QCoreApplication::processEvents();
+    ASSERT_NE(text().find("<figure src=\"square.png\""), std::string::npos);
+    keys("ab");
+    settle();
+    view().repaint();
+    const int image = last_of_kind(FSEG_IMAGE), a = last_char(u'a'), b = last_char(u'b');
+    ASSERT_GT(image, 0);
+    ASSERT_GT(a, image);
+    const fseg& p = seg(image);
+    ASSERT_GT(p.drawn_h, 2 * seg(a).drawn_h) << "the picture is no taller than the text";
+    for (const int c : {a, b}) {
+        const fseg& g = seg(c);
+        EXPECT_GT(g.drawn_x, p.drawn_x);
+        EXPECT_NEAR(g.drawn_y + g.drawn_h, p.drawn_y + p.drawn_h, 60)
+            << "the picture stands from " << p.drawn_y << " to " << p.drawn_y + p.drawn_h
+            << " beside text from " << g.drawn_y << " to " << g.drawn_y + g.drawn_h;
+    }
+}
+
+// A formula typed at the end of the sentence, wider than what is left of
+// the line: the sentence's line is set as it was without the formula, not
+// spread over the measure.
+TEST_F(TypingAroundObjects, TheLineBeforeAFormulaThatDoesNotFitIsNotSpread) {
+    caret_at_the_end();
+    const int32_t y = seg(last_char(u'方')).drawn_y;
+    const std::vector<int32_t> xs = sentence_xs(y);
+    new_formula("abcdefghijklmnopqrstuvwxyz");
+    view().repaint();
+    const int formula = last_of_kind(FSEG_FORMULA);
+    ASSERT_GT(formula, last_char(u'。'));
+    EXPECT_GT(seg(formula).drawn_y, y) << "the formula did not go to the next line";
+    EXPECT_EQ(sentence_xs(y), xs) << "the sentence's line is spread out";
+}
+
+// Numbers typed as the input method gives them into justified lines of two
+// and of four columns: the free space of each line goes beside the numbers,
+// never into them, on the page and in the PDF. Each number's characters
+// stand one against the next (a full-width comma keeps the half of its width
+// behind its glyph), its leading sign touching its first digit.
+TEST_F(TypingAroundObjects, JustifiedLinesLeaveNumbersWhole) {
+    const std::vector<std::u16string> numbers = {u"１２，３４５．６７", u"＋０．３", u"＋４", u"−0.35",
+                                                 u"12,345.67",          u"+0.3"};
+    const int repeats = 8;
+    const std::string issued = text();
+    for (const int columns : {2, 4}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        varno_style style = view().document_style();
+        style.dansu = columns;
+        ASSERT_EQ(view().ShowOpenedDocument(issued, style), 0) << view().compose_message;
+        view().repaint();
+        caret_at_the_end();
+        for (int k = 0; k < repeats; ++k) {
+            // Prefixes of growing length move the numbers along the lines.
+            std::string typed;
+            for (int a = 0; a < k; ++a)
+                typed += "あ";
+            typed += "答えは１２，３４５．６７と＋０．３と（＋４）と−0.35で12,345.67と+0.3です。";
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromStdString(typed));
+            QApplication::sendEvent(&view(), &commit);
+        }
+        settle();
+        view().repaint();
+        // On the page.
+        std::u16string chars;
+        std::vector<int> at;
+        shown_chars(chars, at);
+        int spread_beside = 0;
+        for (const std::u16string& n : numbers) {
+            int found = 0;
+            for (std::size_t k = chars.find(n); k != std::u16string::npos;
+                 k = chars.find(n, k + 1), ++found) {
+                for (std::size_t c = 1; c < n.size(); ++c) {
+                    const fseg& a = seg(at[k + c - 1]);
+                    const fseg& b = seg(at[k + c]);
+                    ASSERT_EQ(b.drawn_y, a.drawn_y) << ucs2_to_utf8(n) << " divided";
+                    EXPECT_EQ(b.drawn_x - a.drawn_x - a.drawn_w, n[c - 1] == u'，' ? a.drawn_w : 0)
+                        << ucs2_to_utf8(n) << " #" << found << " spread";
+                }
+                if (k == 0) continue;
+                const fseg& before = seg(at[k - 1]);
+                const fseg& first = seg(at[k]);
+                if (before.drawn_y == first.drawn_y)
+                    spread_beside += first.drawn_x - before.drawn_x - before.drawn_w > 400;
+            }
+            EXPECT_EQ(found, repeats) << ucs2_to_utf8(n);
+        }
+        // The lines were justified: the free space went beside the numbers.
+        EXPECT_GT(spread_beside, repeats);
+        // In the PDF: every number read whole, with no blank inside.
+        save_to = (out.root / ("numbers" + std::to_string(columns) + ".pdf")).string();
+        ASSERT_EQ(frame().files().ExportPdf(), 1) << testing::PrintToString(s->rec.numbers());
+        const std::string read = run_tool("/usr/bin/pdftotext", {save_to, "-"}, out.root).out;
+        for (const std::u16string& n : numbers) {
+            const std::string u = ucs2_to_utf8(n);
+            int found = 0;
+            for (std::size_t k = read.find(u); k != std::string::npos; k = read.find(u, k + 1))
+                ++found;
+            EXPECT_EQ(found, repeats) << u << "\n" << read;
+        }
+    }
 }
 
 // Every formatting dialog of 書式 gives the keyboard back to the text:
