@@ -281,9 +281,9 @@ void file_commands::OnFileOpen() {
     open_path(path);
 }
 
-void file_commands::OpenWorksheetFiles(const std::string& text) {
+void file_commands::OpenWorksheetFiles(const std::vector<std::string>& paths) {
     if (DummyView::busy) return;
-    for (const std::string& path : SplitCommandLinePaths(text))
+    for (const std::string& path : paths)
         if (!open_path(path)) return;
 }
 

@@ -51,10 +51,10 @@ class file_commands : public QObject {
     void attach(command_table& table);
 
     void OnFileOpen();
-    // Opens the worksheet paths of a command-line text: the first one here
-    // while this instance holds no worksheet, every other in an instance of
-    // its own.
-    void OpenWorksheetFiles(const std::string& text);
+    // Opens the worksheet paths of the command line (SplitCommandLinePaths):
+    // the first one here while this instance holds no worksheet, every
+    // other in an instance of its own.
+    void OpenWorksheetFiles(const std::vector<std::string>& paths);
     // One path as the open command takes it after its dialog (the recent
     // files); false when it was refused.
     bool OpenWorksheet(const std::filesystem::path& path);
