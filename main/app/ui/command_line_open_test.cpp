@@ -12,12 +12,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/ui/common/bar_controls.h"
+#include "main/app/ui/common/timed_message_boxes.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/document/package_files.h"
 #include "main/view/ui/dummy_view.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/files_test_support.h"
 
 namespace fs = std::filesystem;
@@ -201,4 +205,39 @@ TEST(CommandLineOpen, DISABLED_TheStartedProgram) {
     if (up == 1) log << "opened " << app.frame()->worksheet_path << std::endl;
     app.ExitInstance();
     log << "ended" << std::endl;
+}
+
+// A recent file clicked twice on a slow machine starts two programs for one
+// worksheet: the one that finds the worksheet held by the other says M0087
+// (in its box) and ends, and no empty window stays.
+TEST(CommandLineOpen, AProgramStartedForAWorksheetAnotherHoldsSaysSoAndEnds) {
+    scratch_folder out{"command_line_held"};
+    std::unique_ptr<started> first;
+    start_program(first);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const fs::path package = out.root / "held.vnus";
+    save_issued_worksheet(*first, out.root, package);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    first->app.ExitInstance();
+    // The program started first holds the worksheet.
+    file_lock held;
+    std::string msg;
+    ASSERT_EQ(HoldPackage(held, package, msg), 0) << msg;
+
+    fresh_user user;
+    user.set("VNdb", (first->user.root() / ".local" / "share").string());
+    timed_message_boxes boxes;
+    CmarloApp app{{package.string()}};
+    app.session.program_folder = kProgramFolder;
+    app.hooks.choose_school_level = [] { return std::string("高校"); };
+    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
+    set_program_folder(kProgramFolder);
+    set_sql_settings({});
+    ASSERT_EQ(app.InitInstance(), 1);
+    CMainFrame& frame = *app.frame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 5000)) << "an empty window stays";
+    EXPECT_EQ(boxes.numbers(), std::vector<int>{87});
+    EXPECT_FALSE(fs::exists(process_work_folder(app.session.work_root))) << "the work folder is cleared as at a close";
+    EXPECT_TRUE(frame.worksheet_path.empty());
+    app.ExitInstance();
 }

@@ -99,9 +99,14 @@ class file_commands : public QObject {
 
   private:
     void prepare_document_env();
-    int open_here(const std::filesystem::path& path);
-    // Opens one path as the open command's steps 6 to 9; false stops a list.
-    bool open_path(const std::filesystem::path& path);
+    // What an opening came to: opened here or handed to a program of its
+    // own, refused (its message shown), or left to the program that holds
+    // the worksheet already (M0087 shown).
+    enum open_result { OPEN_REFUSED = 0, OPEN_DONE = 1, OPEN_HELD_ELSEWHERE = -1 };
+    open_result open_here(const std::filesystem::path& path);
+    // Opens one path as the open command's steps 6 to 9; anything but
+    // OPEN_DONE stops a list.
+    open_result open_path(const std::filesystem::path& path);
     // Writes the package in the save form (keep_alternate 0 only for docx
     // trees) and restores the document; 1 when written. alternate_text
     // (save-as and the backup): a worksheet in the alternate order also
