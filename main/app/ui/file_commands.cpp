@@ -327,6 +327,16 @@ file_commands::open_result file_commands::open_here(const fs::path& path) {
         ShowMessage(87);
         return OPEN_HELD_ELSEWHERE;
     }
+    // A backup written after the package holds work the package does not
+    // (its program ended before a save): the teacher is told and chooses
+    // which opens (M0444). A backup another window holds is that window's.
+    fs::path chosen = path;
+    backup_stamp kept = LaterBackupOf(path);
+    if (!kept.empty() && ProbePackageAlone(kept.path, why) == 0 &&
+        ShowMessage(444, MSG_YES_NO, {BackupWrittenText(kept)}, MSG_ICON_QUESTION) == ANSWER_YES) {
+        chosen = kept.path;
+        kept = {};
+    }
     prepare_document_env();
     CPrintDoc& doc = document();
     DummyView& view = *frame_.view();
@@ -354,7 +364,7 @@ file_commands::open_result file_commands::open_here(const fs::path& path) {
         told.clear();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int opened = doc.Open(path);
+    const int opened = doc.Open(chosen);
     QApplication::restoreOverrideCursor();
     doc.env.show_message = show;
     if (!opened) {
@@ -388,7 +398,8 @@ file_commands::open_result file_commands::open_here(const fs::path& path) {
         return OPEN_REFUSED;
     }
     view.worksheet_held = 1;
-    frame_.worksheet_path = path.string();
+    frame_.worksheet_path = chosen.string();
+    doc.m_keptBackup = kept;
     frame_.edit().flags().modified = 0;
     doc.m_modified = 0;
     // Print editing is entered as from problem selection: the full width,
@@ -523,7 +534,7 @@ int file_commands::SaveWorksheetAs() {
         return give_up();
     }
     if (write_package(path, true) != 1) return give_up();
-    if (previous != path) DeleteBackupFile(previous);
+    if (previous != path && !doc.KeepsBackup(BackupPathOf(previous))) DeleteBackupFile(previous);
     if (timer == 0 || s.settings.AutomaticSaveFlg == 1) SetAutoBackupTimer();
     return 1;
 }
@@ -761,6 +772,9 @@ void file_commands::restart_backup_timer() {
 void file_commands::BackupTick() {
     CPrintDoc& doc = document();
     if (doc.m_packagePath.empty() || DummyView::busy || !frame_.view()->document_text()) return;
+    // A backup kept for the teacher is not written over (the package's
+    // backup writes nothing meanwhile).
+    if (doc.KeepsBackup(BackupPathOf(ucs2_to_utf8(doc.m_packagePath)))) return;
     if (IsBackupPath(ucs2_to_utf8(doc.m_packagePath))) {
         KillAutoBackupTimer();
         ShowMessage(253);
