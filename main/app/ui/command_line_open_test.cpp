@@ -63,6 +63,27 @@ std::string started_program_said(const fs::path& log) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A program as main starts it with this command line, the school level
+// answered.
+void prepare_start(CmarloApp& app) {
+    app.session.program_folder = kProgramFolder;
+    app.hooks.choose_school_level = [] { return std::string("高校"); };
+    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
+    set_program_folder(kProgramFolder);
+    set_sql_settings({});
+}
+
+// The same teacher's program started anew with a command line: a user of
+// its own with the first start's data (VNdb).
+struct started_again {
+    fresh_user user;
+    CmarloApp app;
+    started_again(const started& first, std::vector<std::string> args) : app(std::move(args)) {
+        user.set("VNdb", (first.user.root() / ".local" / "share").string());
+        prepare_start(app);
+    }
+};
+
 // The sample book's first two problems issued and saved as the package.
 void save_issued_worksheet(started& s, const fs::path& scratch, const fs::path& package) {
     const std::string why = issue_sample_problems(s.frame(), s.user.data_root(), scratch, 2);
@@ -90,15 +111,9 @@ TEST(CommandLineOpen, AWorksheetOfTheCommandLineOpensInItsOwnColumns) {
     first->app.ExitInstance();
 
     // The same teacher starts the program with the worksheet's path.
-    fresh_user user;
-    user.set("VNdb", (first->user.root() / ".local" / "share").string());
+    started_again again(*first, {package.string()});
+    CmarloApp& app = again.app;
     recording_answerer rec;
-    CmarloApp app{{package.string()}};
-    app.session.program_folder = kProgramFolder;
-    app.hooks.choose_school_level = [] { return std::string("高校"); };
-    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
-    set_program_folder(kProgramFolder);
-    set_sql_settings({});
     ASSERT_EQ(app.InitInstance(), 1) << testing::PrintToString(rec.numbers());
     CMainFrame& frame = *app.frame();
     DummyView& view = *frame.view();
@@ -129,15 +144,9 @@ TEST(CommandLineOpen, AWorksheetWhosePathRepeatsItsFirstCharactersOpens) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     first->app.ExitInstance();
 
-    fresh_user user;
-    user.set("VNdb", (first->user.root() / ".local" / "share").string());
+    started_again again(*first, {package.string()});
+    CmarloApp& app = again.app;
     recording_answerer rec;
-    CmarloApp app{{package.string()}};
-    app.session.program_folder = kProgramFolder;
-    app.hooks.choose_school_level = [] { return std::string("高校"); };
-    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
-    set_program_folder(kProgramFolder);
-    set_sql_settings({});
     ASSERT_EQ(app.InitInstance(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(rec.messages.empty()) << testing::PrintToString(rec.numbers());
@@ -192,11 +201,7 @@ TEST(CommandLineOpen, DISABLED_TheStartedProgram) {
     log << line << std::endl;
     recording_answerer rec;
     CmarloApp app{args};
-    app.session.program_folder = kProgramFolder;
-    app.hooks.choose_school_level = [] { return std::string("高校"); };
-    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
-    set_program_folder(kProgramFolder);
-    set_sql_settings({});
+    prepare_start(app);
     const int up = app.InitInstance();
     QCoreApplication::processEvents();
     std::string said = "said";
@@ -224,15 +229,9 @@ TEST(CommandLineOpen, AProgramStartedForAWorksheetAnotherHoldsSaysSoAndEnds) {
     std::string msg;
     ASSERT_EQ(HoldPackage(held, package, msg), 0) << msg;
 
-    fresh_user user;
-    user.set("VNdb", (first->user.root() / ".local" / "share").string());
+    started_again again(*first, {package.string()});
+    CmarloApp& app = again.app;
     timed_message_boxes boxes;
-    CmarloApp app{{package.string()}};
-    app.session.program_folder = kProgramFolder;
-    app.hooks.choose_school_level = [] { return std::string("高校"); };
-    app.hooks.offer_installation = [](const std::vector<fs::path>&) {};
-    set_program_folder(kProgramFolder);
-    set_sql_settings({});
     ASSERT_EQ(app.InitInstance(), 1);
     CMainFrame& frame = *app.frame();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 5000)) << "an empty window stays";
