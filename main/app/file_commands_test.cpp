@@ -19,17 +19,33 @@
 namespace fs = std::filesystem;
 
 TEST(FilePaths, SplitCommandLinePaths) {
+    // One path an argument: a path in which its first three characters come
+    // again ("/ho" of /home/…/homework, "/tm" of a folder mktemp -d makes)
+    // and one with blanks stay whole; a name quoted whole loses its quotes.
     const struct {
-        const char* text;
+        std::vector<std::string> args;
         std::vector<std::string> paths;
     } cases[] = {
-        {"\"/home/t/a.vnus\"", {"/home/t/a.vnus"}},
-        {"/home/t/a.vnus /home/t/b.vnus", {"/home/t/a.vnus", "/home/t/b.vnus"}},
-        {"\"/home/t/a b.vnus\" \"/home/t/c.vnus\"", {"/home/t/a b.vnus", "/home/t/c.vnus"}},
-        {"/tmp/x.vnus", {"/tmp/x.vnus"}},
-        {"  ", {}},
+        {{"\"/home/t/a.vnus\""}, {"/home/t/a.vnus"}},
+        {{"/home/t/a.vnus", "/home/t/b.vnus"}, {"/home/t/a.vnus", "/home/t/b.vnus"}},
+        {{"/home/t/a b.vnus", "\"/home/t/c.vnus\""}, {"/home/t/a b.vnus", "/home/t/c.vnus"}},
+        {{"/tmp/x.vnus"}, {"/tmp/x.vnus"}},
+        {{"/home/teacher/homework/test.vnus"}, {"/home/teacher/homework/test.vnus"}},
+        {{"/tmp/tmp.Xq3zLw/第1回 /tmp.vnus"}, {"/tmp/tmp.Xq3zLw/第1回 /tmp.vnus"}},
+        {{"  ", "\"\""}, {}},
+        {{}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitCommandLinePaths(c.text), c.paths) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommandLinePaths(c.args), c.paths) << testing::PrintToString(c.args);
+    // A path that is there is taken as it stands, quotes and blanks of its
+    // name included; a relative one is taken from the current folder.
+    scratch_folder dir("split_paths");
+    for (const std::string name : {"\"quoted\".vnus", "blank .vnus"}) {
+        const fs::path p = dir.root / name;
+        std::ofstream(p) << "PK";
+        EXPECT_EQ(SplitCommandLinePaths({p.string()}), std::vector<std::string>{p.string()}) << p;
+    }
+    EXPECT_EQ(SplitCommandLinePaths({"sheet.vnus"}), std::vector<std::string>{(fs::current_path() / "sheet.vnus").string()});
 }
 
 TEST(FilePaths, TitleLengthLimitNamesTheTitleAndTheLongestAllowed) {
@@ -54,6 +70,12 @@ TEST(FilePaths, SentPathsOpenOnlyExistingPackages) {
     for (const fs::path& p : {ok, backup, text}) std::ofstream(p) << "PK";
     fs::create_symlink(ok, dir.root / "link.vnus");
     fs::create_directory(dir.root / "folder.vnus");
+    // Packages in folders whose names hold ".vn" before the package's own.
+    const fs::path in_notes = dir.root / ".vnotes" / "d.vnus", in_package_folder = dir.root / "e.vnus.d" / "e.vnus";
+    for (const fs::path& p : {in_notes, in_package_folder}) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "PK";
+    }
     const struct {
         std::string request;
         bool opens;
@@ -69,6 +91,10 @@ TEST(FilePaths, SentPathsOpenOnlyExistingPackages) {
         {(dir.root / "folder.vnus").string(), false, {}},
         {"a.vnus", false, {}},
         {"/" + std::string(2000, 'a') + ".vnus", false, {}},
+        {in_notes.string(), true, in_notes},
+        {in_notes.string() + "trailing", true, in_notes},
+        {in_package_folder.string(), true, in_package_folder},
+        {(dir.root / ".vnotes" / "missing.vnus").string(), false, {}},
     };
     for (const auto& c : cases) {
         fs::path path;

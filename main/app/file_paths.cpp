@@ -36,23 +36,16 @@ bool ends_with_folded(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLinePaths(std::string_view text) {
+std::vector<std::string> SplitCommandLinePaths(const std::vector<std::string>& arguments) {
     std::vector<std::string> out;
-    const std::string_view all = trim_quotes(text);
-    if (all.empty()) return out;
-    if (all.size() <= 3) {
-        out.emplace_back(all);
-        return out;
+    for (const std::string& argument : arguments) {
+        const std::string path =
+            path_kind_nofollow(argument) != PATH_MISSING ? argument : std::string(trim_quotes(argument));
+        if (path.empty()) continue;
+        std::error_code ec;
+        const fs::path whole = fs::absolute(path, ec);
+        out.push_back(ec ? path : whole.string());
     }
-    const std::string_view separator = all.substr(0, 3);
-    std::size_t start = 0;
-    for (std::size_t at = all.find(separator, 3); at != std::string_view::npos; at = all.find(separator, at + 1)) {
-        const std::string_view piece = trim_quotes(all.substr(start, at - start));
-        if (!piece.empty()) out.emplace_back(piece);
-        start = at;
-    }
-    const std::string_view rest = trim_quotes(all.substr(start));
-    if (rest.size() > 1 || out.empty()) out.emplace_back(rest);
     return out;
 }
 
@@ -71,23 +64,10 @@ std::string WorksheetTitle(const fs::path& path) {
     return at == std::string::npos ? name : name.substr(0, at);
 }
 
-int ReadSentWorksheetPath(std::string_view request, fs::path& path, std::string& msg) {
-    const std::size_t nul = request.find('\0');
-    if (nul != std::string_view::npos) request = request.substr(0, nul);
-    if (request.size() > kSentPathLimit) {
-        msg = "The path sent is longer than " + std::to_string(kSentPathLimit) + " bytes";
-        return -1;
-    }
-    std::string text(request);
-    std::string folded = text;
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    const std::size_t mark = folded.find(".vn");
-    if (mark == std::string::npos || text.size() < mark + 5) {
-        msg = "The path sent names no worksheet package";
-        return -1;
-    }
-    text.resize(mark + 5);
+namespace {
+
+// The checks of one sent path, the package's name cut where it ends.
+int check_sent_path(const std::string& text, std::string& msg) {
     if (!ends_with_folded(text, ".vnus") && !ends_with_folded(text, ".vnbk")) {
         msg = "The path sent names no worksheet package";
         return -1;
@@ -100,8 +80,44 @@ int ReadSentWorksheetPath(std::string_view request, fs::path& path, std::string&
         msg = "The path sent is no regular file: " + text;
         return -1;
     }
-    path = text;
     return 0;
+}
+
+}  // namespace
+
+int ReadSentWorksheetPath(std::string_view request, fs::path& path, std::string& msg) {
+    const std::size_t nul = request.find('\0');
+    if (nul != std::string_view::npos) request = request.substr(0, nul);
+    if (request.size() > kSentPathLimit) {
+        msg = "The path sent is longer than " + std::to_string(kSentPathLimit) + " bytes";
+        return -1;
+    }
+    const std::string text(request);
+    std::string folded = text;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    // A package that is there under the whole path is that package, a
+    // folder of its path named ".vn…" or not; otherwise the package's name
+    // ends five characters after a ".vn" (the first where one is there).
+    std::string ignored;
+    if (check_sent_path(text, ignored) == 0) {
+        path = text;
+        return 0;
+    }
+    int first = 1;
+    for (std::size_t mark = folded.find(".vn"); mark != std::string::npos; mark = folded.find(".vn", mark + 1)) {
+        if (text.size() < mark + 5) break;
+        const std::string cut = text.substr(0, mark + 5);
+        std::string why;
+        if (check_sent_path(cut, why) == 0) {
+            path = cut;
+            return 0;
+        }
+        if (first == 1) msg = why;
+        first = 0;
+    }
+    if (first == 1) msg = "The path sent names no worksheet package";
+    return -1;
 }
 
 bool SettleWorksheetLeftovers(const std::filesystem::path& package, bool backup_too) {

@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
-// `SplitCommandLinePaths`: the text trimmed of blanks and double quotes at
-// both ends; its first three characters are the separator, and every later
-// occurrence of them (from position 3) starts a further path. Each path is
-// trimmed the same way; the rest after the last start is kept when it is
-// longer than one character.
-std::vector<std::string> SplitCommandLinePaths(std::string_view text);
+// `SplitCommandLinePaths`: the worksheet paths of the command line's file
+// arguments, one path an argument, in their order (a desktop or a file
+// manager hands each file as an argument of its own; the program hands a
+// further worksheet to a new program the same way). An argument that names
+// an existing file or folder as it stands is that path whole; any other is
+// trimmed of blanks and double quotes at both ends (a name quoted whole) and
+// left out when nothing remains. A relative path is taken from the current
+// folder, so that the recent files can name it from anywhere.
+std::vector<std::string> SplitCommandLinePaths(const std::vector<std::string>& arguments);
 
 // The longest path the work folder's backup of a worksheet may have, in
 // characters.
@@ -36,10 +39,11 @@ std::string WorksheetTitle(const std::filesystem::path& path);
 constexpr std::size_t kSentPathLimit = 1023;
 
 // A worksheet path sent by another program of the user: the bytes up to the
-// first NUL (at most kSentPathLimit), cut after the five characters of the
-// first ".vn" (in any case) and the two after it. 0 with the path when it names an
-// existing regular file (no link) ending ".vnus" or ".vnbk" in any case; -1
-// with a reason otherwise (nothing is opened).
+// first NUL (at most kSentPathLimit), taken whole when they name a package,
+// else cut after the five characters of a ".vn" (in any case): the first
+// such cut that names a package. A package is an existing regular file (no
+// link) named by an absolute UTF-8 path ending ".vnus" or ".vnbk" in any
+// case. 0 with the path; -1 with a reason otherwise (nothing is opened).
 int ReadSentWorksheetPath(std::string_view request, std::filesystem::path& path, std::string& msg);
 
 // The answers this instance sends back to such a request.

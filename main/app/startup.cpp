@@ -55,6 +55,7 @@ command_line_info ParseCommandLine(const std::vector<std::string>& args) {
             cmd.no_print_edit = 1;
         } else if (!p.empty()) {
             cmd.file_argument = 1;
+            cmd.file_arguments.push_back(args[i]);
         }
     }
     if (cmd.file_argument) {

@@ -37,6 +37,9 @@ struct command_line_info {
     int32_t file_argument = 0;  // g_bFileArgument: any other parameter
     std::string argument_text;  // the whole command-line tail
     std::string start_file;     // the argument text without double quotes, when file_argument
+    // The arguments that are no switch, each as the program was given it:
+    // the worksheet paths of the command line, one an argument.
+    std::vector<std::string> file_arguments;
 };
 
 // Parses the parameters (the program's own name not among them). A

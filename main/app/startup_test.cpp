@@ -64,6 +64,9 @@ TEST(CommandLine, SwitchesAndFileArguments) {
         EXPECT_EQ(is_plain_start(cmd), c.plain);
     }
     EXPECT_EQ(ParseCommandLine({"\"/home/t/a b.vnus\""}).start_file, "/home/t/a b.vnus");
+    // The file arguments as given, one path each; the switches are none.
+    EXPECT_EQ(ParseCommandLine({"/o", "/home/t/homework/a b.vnus", "-n", "/tmp/b.vnus"}).file_arguments,
+              (std::vector<std::string>{"/home/t/homework/a b.vnus", "/tmp/b.vnus"}));
 }
 
 TEST(Versions, ShortVersionsAndMajorNumbers) {

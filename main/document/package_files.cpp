@@ -1,10 +1,12 @@
 #include "main/document/package_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "platform/files/file_io.h"
 #include "platform/files/file_lock.h"
@@ -19,6 +21,42 @@ std::filesystem::path BackupPathOf(const std::filesystem::path& package) {
 
 bool IsBackupPath(const std::filesystem::path& path) {
     return path.string().find(".vnbk") != std::string::npos;
+}
+
+namespace {
+
+bool stat_nofollow(const std::filesystem::path& path, struct stat& st) {
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+int64_t written_ns(const struct stat& st) {
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+backup_stamp LaterBackupOf(const std::filesystem::path& package) {
+    if (IsBackupPath(package)) return {};
+    const std::filesystem::path backup = BackupPathOf(package);
+    struct stat b{}, p{};
+    if (!stat_nofollow(backup, b) || !S_ISREG(b.st_mode) || !stat_nofollow(package, p)) return {};
+    if (written_ns(b) <= written_ns(p)) return {};
+    return {backup, uint64_t(b.st_dev), uint64_t(b.st_ino), written_ns(b)};
+}
+
+bool BackupStillLies(const backup_stamp& stamp) {
+    struct stat b{};
+    return !stamp.empty() && stat_nofollow(stamp.path, b) && S_ISREG(b.st_mode) &&
+           uint64_t(b.st_dev) == stamp.device && uint64_t(b.st_ino) == stamp.inode &&
+           written_ns(b) == stamp.written_ns;
+}
+
+std::string BackupWrittenText(const backup_stamp& stamp) {
+    const time_t seconds = time_t(stamp.written_ns / 1000000000);
+    struct tm local{};
+    char text[32] = "";
+    if (localtime_r(&seconds, &local)) std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &local);
+    return text;
 }
 
 int ProbePackageAlone(const std::filesystem::path& package, std::string& msg) {

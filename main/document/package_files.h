@@ -7,6 +7,7 @@
 // file alone first, so a holder in this or another process is seen.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +25,24 @@ std::filesystem::path BackupPathOf(const std::filesystem::path& package);
 // True when the path names a backup (it holds ".vnbk"): such a worksheet
 // is not backed up again.
 bool IsBackupPath(const std::filesystem::path& path);
+
+// A backup as it lies beside its package: which file it is and when it was
+// written. Empty (no path) when there is none to speak of.
+struct backup_stamp {
+    std::filesystem::path path;
+    uint64_t device = 0, inode = 0;
+    int64_t written_ns = 0;  // its modification time
+    bool empty() const { return path.empty(); }
+};
+// The backup of a worksheet package when it holds work the package does
+// not: a regular file (no link) written after the package was. Empty when
+// there is none, it is older, or the package is itself a backup.
+backup_stamp LaterBackupOf(const std::filesystem::path& package);
+// True when the stamped backup still lies there as it was stamped.
+bool BackupStillLies(const backup_stamp& stamp);
+// When the backup was written, as the teacher reads a time: "2024/05/01 10:40"
+// in local time.
+std::string BackupWrittenText(const backup_stamp& stamp);
 
 // 0 when no other open file holds a lock on the package, 1 when one does
 // (this process or another), -1 with a message when it cannot be opened.

@@ -153,6 +153,10 @@ int CPrintDoc::SavePackage(const fs::path& target, bool silent) {
     return result;
 }
 
+bool CPrintDoc::KeepsBackup(const fs::path& backup) const {
+    return !m_keptBackup.empty() && m_keptBackup.path == backup && BackupStillLies(m_keptBackup);
+}
+
 int CPrintDoc::BackupPackage() {
     if (m_packagePath.empty()) return 0;
     const fs::path path = ucs2_to_utf8(m_packagePath);
@@ -160,6 +164,9 @@ int CPrintDoc::BackupPackage() {
         show(std::string(message_text(253)));
         return 0;
     }
+    // The later work of a backup this document does not hold is not
+    // written over.
+    if (KeepsBackup(BackupPathOf(path))) return 0;
     env.package.backup_in_progress = 1;
     const int r = SavePackage(BackupPathOf(path), true);
     env.package.backup_in_progress = 0;
@@ -367,7 +374,9 @@ int CPrintDoc::ZipPackageTree(const fs::path& target, bool silent) {
         return 1;
     }
     m_backupFile.close();
-    if (backup_path != target) fs::remove(backup_path, ec);
+    // A save supersedes the backups this document wrote or holds the work
+    // of, not one kept for the teacher.
+    if (backup_path != target && !KeepsBackup(backup_path)) fs::remove(backup_path, ec);
     p.just_saved = 1;
     if (!silent) m_packageFile = std::move(lock);
     return 1;

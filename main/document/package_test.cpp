@@ -73,6 +73,54 @@ TEST(PackageFiles, BackupNamesAndLocks) {
     EXPECT_EQ(ProbePackageAlone(dir.root / "none.vnus", msg), -1);
 }
 
+// A backup with work the package does not hold is a regular file written
+// after the package; its stamp no longer holds once the backup is written
+// anew or gone.
+TEST(PackageFiles, ALaterBackupIsOneWrittenAfterThePackage) {
+    scratch_folder dir("PackageFilesLaterBackup");
+    const fs::path package = dir.write("x.vnus", "PK"), backup = BackupPathOf(package);
+    const auto at = fs::last_write_time(package);
+    const struct {
+        const char* what;
+        int backup_age_s;  // against the package; 0: no backup
+        bool link;
+        bool later;
+    } cases[] = {
+        {"none", 0, false, false},
+        {"older", -60, false, false},
+        {"later", 60, false, true},
+        {"a link", 60, true, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(backup);
+        fs::remove(dir.root / "elsewhere");
+        if (c.backup_age_s != 0) {
+            const fs::path written = c.link ? dir.write("elsewhere", "PK") : dir.write(backup.filename(), "PK");
+            if (c.link) fs::create_symlink(written, backup);
+            fs::last_write_time(written, at + std::chrono::seconds(c.backup_age_s));
+        }
+        const backup_stamp stamp = LaterBackupOf(package);
+        EXPECT_EQ(!stamp.empty(), c.later) << c.what;
+        if (c.later) {
+            EXPECT_EQ(stamp.path, backup);
+            EXPECT_TRUE(BackupStillLies(stamp));
+            EXPECT_EQ(BackupWrittenText(stamp).size(), 16u) << BackupWrittenText(stamp);
+        }
+    }
+    // The package that is itself a backup has none; a stamped backup written
+    // anew is another.
+    EXPECT_TRUE(LaterBackupOf(backup).empty());
+    fs::remove(backup);
+    fs::last_write_time(dir.write(backup.filename(), "PK"), at + std::chrono::seconds(60));
+    const backup_stamp stamp = LaterBackupOf(package);
+    ASSERT_FALSE(stamp.empty());
+    const fs::path again = dir.write("again", "PK2");
+    fs::rename(again, backup);
+    EXPECT_FALSE(BackupStillLies(stamp));
+    fs::remove(backup);
+    EXPECT_FALSE(BackupStillLies(stamp));
+}
+
 // The opening's caps on entries and bytes hold at their bounds: as many
 // entries (bytes) as the cap opens, one more is refused with nothing
 // written.

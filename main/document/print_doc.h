@@ -24,6 +24,7 @@
 #include "main/compose/id_set.h"
 #include "main/compose/segments.h"
 #include "main/document/doc_env.h"
+#include "main/document/package_files.h"
 #include "main/document/records/doc_limits.h"
 #include "main/document/records/print_style.h"
 #include "main/document/worksheet_doc_fields.h"
@@ -113,6 +114,12 @@ class CPrintDoc : public worksheet_doc_fields {
     // The shared locks kept on the open package and, after a backup, on the
     // backup.
     file_lock m_packageFile, m_backupFile;
+    // A backup beside the opened package with work later than the package
+    // that this document does not hold (the teacher opened the package
+    // instead, or another window holds that backup): no save, backup or
+    // close of this document replaces or deletes it while it lies there
+    // unchanged.
+    backup_stamp m_keptBackup;
     int32_t m_modified = 0;  // the document's modified flag
     std::string m_packagePathUtf8;  // at most 1,023 bytes
     int32_t m_fileBookCategory = -1, m_currentBookCategory = -1;
@@ -210,8 +217,11 @@ class CPrintDoc : public worksheet_doc_fields {
     int WritePackageTree(bool silent);
     int ZipPackageTree(const std::filesystem::path& target, bool silent);
     // The backup timer's save: ".x.vnbk" beside the package, silent. 0 when
-    // nothing was written (no path yet, M0253 for a backup, a failure).
+    // nothing was written (no path yet, M0253 for a backup, a backup kept
+    // for the teacher, a failure).
     int BackupPackage();
+    // True when the backup at this path is the one m_keptBackup keeps.
+    bool KeepsBackup(const std::filesystem::path& backup) const;
     // Opens a worksheet package or an old save file
     // (main/document/package_open.cpp). 1 opened; 0 with the message shown
     // and the previous worksheet, prints, style and lock as they were.

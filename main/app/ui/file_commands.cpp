@@ -281,39 +281,62 @@ void file_commands::OnFileOpen() {
     open_path(path);
 }
 
-void file_commands::OpenWorksheetFiles(const std::string& text) {
+void file_commands::OpenWorksheetFiles(const std::vector<std::string>& paths) {
     if (DummyView::busy) return;
-    for (const std::string& path : SplitCommandLinePaths(text))
-        if (!open_path(path)) return;
+    for (const std::string& path : paths) {
+        const open_result r = open_path(path);
+        if (r == OPEN_DONE) continue;
+        // Started for a worksheet that another program holds (one started
+        // for it a moment earlier), this program has nothing to show: once
+        // the teacher has read M0087 it ends.
+        if (r == OPEN_HELD_ELSEWHERE && !holds_worksheet()) QTimer::singleShot(0, this, [this] { frame_.close(); });
+        return;
+    }
 }
 
 bool file_commands::OpenWorksheet(const fs::path& path) {
     if (DummyView::busy) return false;
-    return open_path(path);
+    return open_path(path) == OPEN_DONE;
 }
 
-bool file_commands::open_path(const fs::path& path) {
+file_commands::open_result file_commands::open_path(const fs::path& path) {
     // A file that is not there is named as missing; its attributes stay.
     if (path_kind_nofollow(path) != PATH_FILE) {
         ShowMessage(78);
-        return false;
+        return OPEN_REFUSED;
     }
-    if (!holds_worksheet()) return open_here(path) == 1;
+    if (!holds_worksheet()) return open_here(path);
     // This instance keeps its worksheet: the package opens in an instance
     // of its own, unless another program holds it already.
     std::string msg;
     if (ProbePackageAlone(path, msg) != 0) {
         ShowMessage(87);
-        return false;
+        return OPEN_HELD_ELSEWHERE;
     }
     int pid = 0;
     const int r = StartInstanceHook() ? StartInstanceHook()(path, msg)
                                       : start_program(running_program_path(), {path.string()}, pid, msg);
     if (r < 0) ShowMessageText(msg);
-    return true;
+    return OPEN_DONE;
 }
 
-int file_commands::open_here(const fs::path& path) {
+file_commands::open_result file_commands::open_here(const fs::path& path) {
+    // A worksheet another window holds stays with that window.
+    std::string why;
+    if (ProbePackageAlone(path, why) == 1) {
+        ShowMessage(87);
+        return OPEN_HELD_ELSEWHERE;
+    }
+    // A backup written after the package holds work the package does not
+    // (its program ended before a save): the teacher is told and chooses
+    // which opens (M0444). A backup another window holds is that window's.
+    fs::path chosen = path;
+    backup_stamp kept = LaterBackupOf(path);
+    if (!kept.empty() && ProbePackageAlone(kept.path, why) == 0 &&
+        ShowMessage(444, MSG_YES_NO, {BackupWrittenText(kept)}, MSG_ICON_QUESTION) == ANSWER_YES) {
+        chosen = kept.path;
+        kept = {};
+    }
     prepare_document_env();
     CPrintDoc& doc = document();
     DummyView& view = *frame_.view();
@@ -341,13 +364,13 @@ int file_commands::open_here(const fs::path& path) {
         told.clear();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int opened = doc.Open(path);
+    const int opened = doc.Open(chosen);
     QApplication::restoreOverrideCursor();
     doc.env.show_message = show;
     if (!opened) {
         tell();
         if (timer == 0) SetAutoBackupTimer();
-        return 0;
+        return OPEN_REFUSED;
     }
     // The search window's worksheet tree takes the tree the package carried;
     // the records shown point into the problem array the package replaced.
@@ -372,10 +395,11 @@ int file_commands::open_here(const fs::path& path) {
         ShowMessage(249);
         view.m_bDocumentOpened = 0;
         if (timer == 0) SetAutoBackupTimer();
-        return 0;
+        return OPEN_REFUSED;
     }
     view.worksheet_held = 1;
-    frame_.worksheet_path = path.string();
+    frame_.worksheet_path = chosen.string();
+    doc.m_keptBackup = kept;
     frame_.edit().flags().modified = 0;
     doc.m_modified = 0;
     // Print editing is entered as from problem selection: the full width,
@@ -392,7 +416,7 @@ int file_commands::open_here(const fs::path& path) {
     SetAutoBackupTimer();
     UpdateWindowTitle(frame_);
     tell();
-    return 1;
+    return OPEN_DONE;
 }
 
 // --- Save.
@@ -510,7 +534,7 @@ int file_commands::SaveWorksheetAs() {
         return give_up();
     }
     if (write_package(path, true) != 1) return give_up();
-    if (previous != path) DeleteBackupFile(previous);
+    if (previous != path && !doc.KeepsBackup(BackupPathOf(previous))) DeleteBackupFile(previous);
     if (timer == 0 || s.settings.AutomaticSaveFlg == 1) SetAutoBackupTimer();
     return 1;
 }
@@ -720,7 +744,7 @@ std::string file_commands::OnInstanceRequest(std::string_view request) {
     }
     if (load_startup_tables && load_startup_tables() == 0) return kSentPathRefused;
     frame_.repaint();
-    return open_here(path) == 1 ? kSentPathOpened : kSentPathRefused;
+    return open_here(path) == OPEN_DONE ? kSentPathOpened : kSentPathRefused;
 }
 
 // --- The backup timer.
@@ -748,6 +772,9 @@ void file_commands::restart_backup_timer() {
 void file_commands::BackupTick() {
     CPrintDoc& doc = document();
     if (doc.m_packagePath.empty() || DummyView::busy || !frame_.view()->document_text()) return;
+    // A backup kept for the teacher is not written over (the package's
+    // backup writes nothing meanwhile).
+    if (doc.KeepsBackup(BackupPathOf(ucs2_to_utf8(doc.m_packagePath)))) return;
     if (IsBackupPath(ucs2_to_utf8(doc.m_packagePath))) {
         KillAutoBackupTimer();
         ShowMessage(253);

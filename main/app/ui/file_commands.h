@@ -51,10 +51,10 @@ class file_commands : public QObject {
     void attach(command_table& table);
 
     void OnFileOpen();
-    // Opens the worksheet paths of a command-line text: the first one here
-    // while this instance holds no worksheet, every other in an instance of
-    // its own.
-    void OpenWorksheetFiles(const std::string& text);
+    // Opens the worksheet paths of the command line (SplitCommandLinePaths):
+    // the first one here while this instance holds no worksheet, every
+    // other in an instance of its own.
+    void OpenWorksheetFiles(const std::vector<std::string>& paths);
     // One path as the open command takes it after its dialog (the recent
     // files); false when it was refused.
     bool OpenWorksheet(const std::filesystem::path& path);
@@ -99,9 +99,14 @@ class file_commands : public QObject {
 
   private:
     void prepare_document_env();
-    int open_here(const std::filesystem::path& path);
-    // Opens one path as the open command's steps 6 to 9; false stops a list.
-    bool open_path(const std::filesystem::path& path);
+    // What an opening came to: opened here or handed to a program of its
+    // own, refused (its message shown), or left to the program that holds
+    // the worksheet already (M0087 shown).
+    enum open_result { OPEN_REFUSED = 0, OPEN_DONE = 1, OPEN_HELD_ELSEWHERE = -1 };
+    open_result open_here(const std::filesystem::path& path);
+    // Opens one path as the open command's steps 6 to 9; anything but
+    // OPEN_DONE stops a list.
+    open_result open_path(const std::filesystem::path& path);
     // Writes the package in the save form (keep_alternate 0 only for docx
     // trees) and restores the document; 1 when written. alternate_text
     // (save-as and the backup): a worksheet in the alternate order also

@@ -282,7 +282,7 @@ TEST_F(FileCommands, OpenHereThenInAnotherInstanceAndTheRefusals) {
     // The command line's paths: the first here, in print editing and the
     // recent files; the second in an instance of its own.
     s->rec.clear();
-    files().OpenWorksheetFiles("\"" + package.string() + "\" \"" + copy.string() + "\"");
+    files().OpenWorksheetFiles(SplitCommandLinePaths({"\"" + package.string() + "\"", copy.string()}));
     EXPECT_EQ(view().work_mode, WORK_MODE_PRINT_EDIT);
     // Print editing over the whole width, the search column hidden.
     EXPECT_EQ(view().full_width, 1);

@@ -1014,7 +1014,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     DeleteFolderTree(process_work_folder(session_.work_root));
     StoreWindowPlacement();
     session_.close_work();
-    DeleteBackupFile(worksheet_path);
+    // The backup this window wrote goes; one kept for the teacher stays.
+    if (!files_ || !files_->document().KeepsBackup(BackupPathOf(worksheet_path))) DeleteBackupFile(worksheet_path);
     // The last running instance releases the program's private fonts.
     if (session_.running_instances() == 0) uninstall_publisher_fonts();
     event->accept();

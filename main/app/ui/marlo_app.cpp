@@ -123,8 +123,8 @@ int CmarloApp::InitInstance() {
     frame_ = std::make_unique<CMainFrame>(session);
     // Worksheets of the command line and of other programs of the user.
     if (!open_worksheet_files)
-        open_worksheet_files = [this](const std::string& text, const std::string&) {
-            frame_->files().OpenWorksheetFiles(text);
+        open_worksheet_files = [this](const std::vector<std::string>& paths) {
+            frame_->files().OpenWorksheetFiles(paths);
         };
     if (!handle_request)
         handle_request = [this](std::string_view request) { return frame_->files().OnInstanceRequest(request); };
@@ -160,12 +160,8 @@ int CmarloApp::InitInstance() {
     frame_->activateWindow();
     // Steps 20 to 24: the worksheet of the command line, print editing, the
     // first print, the first paint.
-    std::string text = session.cmd.argument_text;
-    if (text.size() > 5 && open_worksheet_files) {
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-        const std::size_t slash = text.rfind('/');
-        open_worksheet_files(text, slash == std::string::npos ? text : text.substr(slash + 1));
-    }
+    const std::vector<std::string> paths = SplitCommandLinePaths(session.cmd.file_arguments);
+    if (!paths.empty() && open_worksheet_files) open_worksheet_files(paths);
     session.m_bStartInPrintEdit = 0;
     if (!session.cmd.no_print_edit && session.settings.OptionDisplayFlg == 0) {
         session.m_bStartInPrintEdit = 1;

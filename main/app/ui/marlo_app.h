@@ -39,9 +39,9 @@ class CmarloApp : public QObject {
     // What another program of the user asks of this instance (a worksheet to
     // open, by the files subsystem); the answer goes back to it.
     std::function<std::string(std::string_view request)> handle_request;
-    // Opens the worksheet files given on the command line (the files
-    // subsystem's `CMainFrame::OpenWorksheetFiles`).
-    std::function<void(const std::string& path, const std::string& title)> open_worksheet_files;
+    // Opens the worksheet files given on the command line, one path an
+    // argument (the files subsystem's `CMainFrame::OpenWorksheetFiles`).
+    std::function<void(const std::vector<std::string>& paths)> open_worksheet_files;
 
   private:
     int LoadStartupTables();

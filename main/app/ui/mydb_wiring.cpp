@@ -195,12 +195,17 @@ void mydb_wiring::OnRegisterToMydb() {
     const int32_t at = ctx.caret_rec.seg;
     registered_block_ = at >= 0 && at < ctx.seg_count ? ctx.segs[std::size_t(at)].owner_frame : 0;
     block_placement_due_ = false;
+    worksheet_took_problem_ = false;
     CMydbQuestProperty sheet(sheet_env(2), &frame_);
     sheet_ = &sheet;
     const QPointer<DummyView> shown(&view);
     sheet.exec();
     sheet_ = nullptr;
     if (!shown) return;
+    // Cancelled, or refused before the worksheet took the problem: the
+    // worksheet is as it was, and is not built again from its problems,
+    // which would start its undo history anew.
+    if (!worksheet_took_problem_) return;
     // The registered problem's frames carry their new ids, which the caret's
     // own restoration cannot find: the rebuild puts it into the block again.
     if (block_placement_due_) {
@@ -250,6 +255,7 @@ void mydb_wiring::put_into_worksheet(quest_register& reg) {
     edit.commands().ClearUndo();
     frame_.view()->OnShowPrintView();
     block_placement_due_ = registered_block_ > 0;
+    worksheet_took_problem_ = true;
 }
 
 void mydb_wiring::OnMydbManage() {

@@ -72,4 +72,5 @@ class mydb_wiring : public QObject {
     CMydbQuestManage* manage_ = nullptr;
     int32_t registered_block_ = 0;  // the caret's block when the registration began
     bool block_placement_due_ = false;  // the registration put the own problem in its place
+    bool worksheet_took_problem_ = false;  // the worksheet holds the registered problem now
 };

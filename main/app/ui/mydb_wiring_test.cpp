@@ -288,6 +288,51 @@ TEST(MydbRegistration, TheSheetsChecksThenTheOwnProblemTakesTheOldPlace) {
     EXPECT_EQ(w.s.frame().problems().entries[std::size_t(index)].id, "80100001");
 }
 
+// キャンセル of the registration sheet (Yes to M0407) registers nothing and
+// leaves the worksheet as it was: what was typed before stays, and can
+// still be undone.
+TEST(MydbRegistration, CancelLeavesTheWorksheetAndItsUndoHistory) {
+    registering w;
+    DummyView& v = w.s.view();
+    v.m_bEditEnabled = 1;
+    // The caret into the second problem's text, where the teacher types.
+    fcmini_ctx& ctx = w.s.frame().context();
+    int32_t problem = -1;
+    for (int i = 1; i < ctx.seg_count; ++i) {
+        const fseg& g = ctx.segs[std::size_t(i)];
+        if (g.kind == FSEG_FRAME) problem = g.frame.mondai_id;
+        if (g.kind == FSEG_CHAR && problem == 1000012 && g.run_flag == 0 && g.no_caret == 0) {
+            caret_place(ctx.caret_rec, ctx, i, 1);
+            ctx.anchor_rec = caret_pos{};
+            break;
+        }
+    }
+    ASSERT_EQ(problem, 1000012);
+    v.OnChar(u'追');
+    v.FlushTypedText();
+    QCoreApplication::processEvents();
+    v.repaint();
+    ASSERT_TRUE(w.s.frame().edit().commands().CanUndo());
+    ASSERT_TRUE(v.document_text());
+    const std::string typed = *v.document_text();
+    ASSERT_NE(typed.find("追"), std::string::npos);
+    ASSERT_TRUE(w.enabled(CMD_REGISTER_MYDB));
+    w.s.rec.clear();
+    w.register_with([](CMydbQuestProperty& sheet) { sheet.cancel_button()->click(); }, 0);
+    QCoreApplication::processEvents();
+    v.repaint();
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{407});
+    EXPECT_EQ(w.sql("SELECT COUNT(*) FROM MydbQuest;"), "0\n");
+    ASSERT_TRUE(v.document_text());
+    EXPECT_EQ(*v.document_text(), typed);
+    EXPECT_TRUE(w.s.frame().edit().commands().CanUndo()) << "the history is as it was";
+    ASSERT_TRUE(w.s.frame().commands().execute(CMD_EDIT_UNDO));
+    QCoreApplication::processEvents();
+    v.repaint();
+    ASSERT_TRUE(v.document_text());
+    EXPECT_EQ(v.document_text()->find("追"), std::string::npos) << "the typed character is undone";
+}
+
 TEST(MydbRegistration, AFailedKeyStepLeavesNoRowAndNoFolder) {
     registering w;
     w.s.app.session.mydb.last.QuestTitle = "題";
