@@ -14,15 +14,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fstream>
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/navi_space.h"
 #include "main/app/ui/print_settings_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/settings/ui/setting_tab.h"
+#include "platform/files/files_test_support.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -219,6 +222,36 @@ TEST_F(RefittedObjects, APictureAndAFormulaFollowTheColumnWidthThroughTheColumnC
         EXPECT_EQ(s->rec.numbers(), std::vector<int>{360});
         s->rec.clear();
     }
+}
+
+// A number line reaching over a million metres comes back from the figure
+// editor (its stand-in) as a picture 1,342,165 mm wide: fitted to the
+// column it would be far below 1 mm high, so the worksheet asks M0268; Yes
+// opens the editor again, No lets the figure go and nothing of it is left.
+TEST_F(RefittedObjects, AFigureTooLongToShowAtTheColumnsWidthAsksToBeEditedAgain) {
+    const fs::path programs = out.root / "programs";
+    fs::create_directories(programs / "Korrin");
+    fs::create_symlink(fs::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in", programs / "Korrin" / "Plexa");
+    const fs::path kept = frame().session().program_folder;
+    frame().session().program_folder = programs;
+    const fs::path log = out.root / "editor.log";
+    caret_at_the_end();
+    ASSERT_EQ(text().find("<dobj "), std::string::npos);
+    {
+        scoped_env size("FIGURE_STAND_IN_SIZE", "134216500,2000");
+        scoped_env runs("FIGURE_STAND_IN_LOG", log.string());
+        s->rec.script({ANSWER_YES, ANSWER_NO});
+        ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
+    }
+    frame().session().program_folder = kept;
+    EXPECT_EQ(s->rec.numbers(), (std::vector<int>{268, 268}));
+    std::ifstream in(log);
+    int started = 0;
+    for (std::string line; std::getline(in, line);) started += line.rfind("/e:", 0) == 0;
+    EXPECT_EQ(started, 2) << "edited again after Yes";
+    EXPECT_EQ(text().find("<dobj "), std::string::npos) << "no figure was placed";
+    view().repaint();
+    EXPECT_EQ(last_of_kind(FSEG_FIGURE), -1);
 }
 
 }  // namespace
