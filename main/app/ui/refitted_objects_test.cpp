@@ -36,29 +36,10 @@ struct box {
     int32_t left = 0, top = 0, right = 0, bottom = 0;  // 1/100 pt of the page
 };
 
-// The wide picture and the wide formula placed in the sample's equation
-// problems, issued in the high school style (two columns).
-struct RefittedObjects : issued_editing_test {
-    RefittedObjects() : issued_editing_test("refitted_objects_") {}
+// Objects placed through the window's commands in the two-column worksheet.
+struct RefittedObjects : issued_two_columns_test {
+    RefittedObjects() : issued_two_columns_test("refitted_objects_") {}
 
-    void SetUp() override {
-        issued_editing_test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(view().document_style().dansu, 2);
-        s->rec.clear();
-    }
-    // The caret behind the last problem's sentence.
-    void caret_at_the_end() {
-        int stop = -1;
-        for (int i = 0; i < ctx().seg_count; ++i)
-            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'。') stop = i;
-        ASSERT_GT(stop, 0);
-        const fseg& g = seg(stop);
-        QTest::mouseClick(&view(), Qt::LeftButton, {},
-                          view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));
-        ctx().anchor_rec = caret_pos{};
-        caret_place(ctx().caret_rec, ctx(), stop, 2);
-    }
     void insert_picture(const fs::path& file) {
         caret_at_the_end();
         QTimer::singleShot(0, [&] {
