@@ -10,13 +10,11 @@
 #include "main/compose/page_style.h"
 #include "main/document/edit_blocks.h"
 #include "main/editengine/insert_image.h"
+#include "main/editengine/object_sizes.h"
 #include "main/view/caret_format.h"
 #include "main/view/caret_model.h"
 #include "main/view/selection_lookups.h"
-#include "platform/emf/emf_picture_size.h"
-#include "platform/emf/emf_reader.h"
 #include "platform/files/file_io.h"
-#include "platform/image/image_decode.h"
 #include "platform/text/encoding.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +25,6 @@ constexpr int kUnreadable = 85, kTooSmall = 266, kRangeHoldsFrame = 186, kInsert
 constexpr double kMinimumPoints = 2.834645669;  // 1 mm
 constexpr double kUnitsPerMm = 283.5;
 constexpr int64_t kBitmapLimit = 130000000;
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 std::string points_text(double points) {
     char text[64];
@@ -54,19 +46,7 @@ int cell_of(const fcmini_ctx& s, int i) {
 }  // namespace
 
 bool ReadImageBitmapInfo(const fs::path& path, int32_t& width, int32_t& height) {
-    width = height = 0;
-    std::string msg;
-    if (lower(path.extension().string()) == ".emf") {
-        emf_file picture;
-        if (emf_read_file(path, picture, msg) != 0) return false;
-        if (!emf_picture_pixels(picture.header, width, height)) return false;
-    } else {
-        gdi_bitmap bitmap;
-        if (image_load(path, bitmap, msg) != 0) return false;
-        width = bitmap.width;
-        height = bitmap.height;
-    }
-    return width > 0 && height > 0 && int64_t(width) * 4 * height <= kBitmapLimit;
+    return ReadPicturePixels(path, width, height) && int64_t(width) * 4 * height <= kBitmapLimit;
 }
 
 void FitImageSize(int32_t px, int32_t py, const image_room& room, double& width_pt, double& height_pt) {

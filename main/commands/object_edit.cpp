@@ -125,6 +125,26 @@ bool part_size(const fs::path& metafile, int32_t kind, float& width, float& heig
     return true;
 }
 
+// The edited part does not fit: the worksheet stays as it was before the
+// edit, and the teacher edits the part again (fits 0) or lets the object go
+// (fits 1): the object of that id leaves the worksheet, and the history
+// with it. 0, as the re-import took nothing.
+int does_not_fit(const object_edit_env& env, int32_t kind, const std::string& id) {
+    ObjectEditState& st = *env.state;
+    CEditCommands& commands = *env.commands;
+    st.fits = 0;
+    if (kind != OBJECT_KIND_FIGURE && kind != OBJECT_KIND_FORMULA) return 0;
+    if (env.ui.ask_yes(kind == OBJECT_KIND_FIGURE ? kFigureTooLarge : kFormulaTooLarge)) return 0;
+    std::string stored = commands.env().doc->m_xmlText.value_or(std::string());
+    // Only the object goes, also when the whole block was selected.
+    if (without_object(stored, kind, id)) {
+        if (commands.ApplyEdit(stored, kObjectEditDeleteFailed) != 1) return 0;
+        commands.ClearUndo();
+    }
+    st.fits = 1;
+    return 0;
+}
+
 }  // namespace
 
 std::string ObjectPartId(int32_t owner_id, int32_t part_number) {
@@ -275,6 +295,10 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
             width = column;
         }
     }
+    // Fitted below the smallest size a picture is placed at (1 mm either
+    // way) the part would not show: it does not fit, as a part that the
+    // worksheet refuses.
+    if (double(width) < kPointsPerMm || double(height) < kPointsPerMm) return does_not_fit(env, kind, ctx.text);
     char w_text[64], h_text[64];
     std::snprintf(w_text, sizeof w_text, "%.6f", double(width));
     std::snprintf(h_text, sizeof h_text, "%.6f", double(height));
@@ -307,19 +331,8 @@ int ReimportEditedObject(const object_edit_env& env, const fs::path& metafile, c
         st.fits = 1;
         return 1;
     }
-    // The worksheet is back as it was before the edit; the teacher edits the
-    // part again or lets the object go.
-    st.fits = 0;
-    if (kind != OBJECT_KIND_FIGURE && kind != OBJECT_KIND_FORMULA) return 0;
-    if (env.ui.ask_yes(kind == OBJECT_KIND_FIGURE ? kFigureTooLarge : kFormulaTooLarge)) return 0;
-    std::string stored = doc.m_xmlText.value_or(std::string());
-    // Only the object goes, also when the whole block was selected.
-    if (without_object(stored, kind, ctx.text)) {
-        if (commands.ApplyEdit(stored, kObjectEditDeleteFailed) != 1) return 0;
-        commands.ClearUndo();
-    }
-    st.fits = 1;
-    return 0;
+    // The worksheet is back as it was before the edit.
+    return does_not_fit(env, kind, ctx.text);
 }
 
 // --- The commands.

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "main/app/menu_edit_test_support.h"
+#include "main/builder/problem_parts.h"
 #include "main/commands/object_edit.h"
 #include "main/zip/zip_archive.h"
 #include "platform/emf/emf_picture_size.h"
@@ -121,6 +122,58 @@ TEST(ReimportEditedObject, AUsedNameOrAnUnreadablePictureChangesNothing) {
     EXPECT_EQ(ReimportEditedObject(f.env, f.part("frm009.emf"), "frm009", "frm009.emf", OBJECT_KIND_FORMULA, 0), 0);
     EXPECT_EQ(f.last(), 85);
     EXPECT_EQ(f.s.text(), before);
+}
+
+// A part so long that, fitted to its column, it would be less than 1 mm
+// high (a number line reaching a million metres) does not fit: M0268 for a
+// figure and M0269 for a formula, the worksheet as it was; Yes leaves it to
+// be edited again, No lets the object go. A part exactly 1 mm high fits.
+TEST(ReimportEditedObject, APartFittedBelowOneMillimetreDoesNotFit) {
+    const struct {
+        int32_t kind;
+        const char* part;
+        int question;
+    } cases[] = {{OBJECT_KIND_FIGURE, "frm002", 268}, {OBJECT_KIND_FORMULA, "frm001", 269}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        object_sheet f;
+        const int32_t segment = c.kind == OBJECT_KIND_FIGURE ? FSEG_FIGURE : FSEG_FORMULA;
+        const std::string file = std::string(c.part) + ".emf";
+        const char* start = c.kind == OBJECT_KIND_FIGURE ? "<dobj " : "<mobj ";
+        f.at_object(segment);
+        // 1,342,165 mm by 20 mm; a formula 2,000,000 by 30 pixels.
+        if (c.kind == OBJECT_KIND_FIGURE) {
+            write_metafile(f.part(file.c_str()), 134216500, 2000);
+            std::ofstream(f.part("frm002.txt"), std::ios::binary) << "zoom=100\r\nschool=1\r\n";
+        } else {
+            write_metafile(f.part(file.c_str()), int32_t(2000000 * EMF_UNITS_PER_PIXEL), int32_t(30 * EMF_UNITS_PER_PIXEL));
+        }
+        const std::string before = f.s.text();
+        f.answers = {SETTINGS_ANSWER_YES};
+        EXPECT_EQ(ReimportEditedObject(f.env, f.part(file.c_str()), c.part, file, c.kind, 1), 0);
+        EXPECT_EQ(f.messages, std::vector<int>{c.question});
+        EXPECT_EQ(f.state.fits, 0);
+        EXPECT_EQ(f.s.text(), before);
+        f.answers = {SETTINGS_ANSWER_NO};
+        f.at_object(segment);
+        EXPECT_EQ(ReimportEditedObject(f.env, f.part(file.c_str()), c.part, file, c.kind, 1), 0);
+        EXPECT_EQ(f.state.fits, 1);
+        EXPECT_EQ(f.tag(start), "") << "the object goes";
+        EXPECT_FALSE(f.s.commands.CanUndo());
+    }
+    // A figure three columns long that is a little over 1 mm high at the
+    // column's width fits.
+    object_sheet f;
+    f.at_object(FSEG_FIGURE);
+    page_style ps;
+    std::string msg;
+    ASSERT_EQ(read_page_style(ps, &f.s.style, f.s.ctx(), 2, msg), 0) << msg;
+    const double column_mm = page_column_width(ps) / 100.0 / 2.834645669;
+    write_metafile(f.part("frm002.emf"), int32_t(column_mm * 300), 330);
+    std::ofstream(f.part("frm002.txt"), std::ios::binary) << "zoom=100\r\nschool=1\r\n";
+    EXPECT_EQ(ReimportEditedObject(f.env, f.part("frm002.emf"), "frm002", "frm002.emf", OBJECT_KIND_FIGURE, 1), 1)
+        << f.last();
+    EXPECT_TRUE(f.messages.empty());
 }
 
 TEST(ReimportEditedObject, AFormulaThatNoLongerFitsAsksAndNoDeletesIt) {

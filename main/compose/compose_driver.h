@@ -120,6 +120,13 @@ int compose_read_placements(std::vector<placement_rec>& placements, document_par
 // page's body width and leaves one column. -1 when the margins or the column
 // gap leave the body no width or height.
 int fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width);
+// The widths step 6 gives a page of its own body (1/100 pt): the text
+// column, the gap between columns and the body across them; 0, or -1 as
+// fix_page_geometry fails.
+int page_text_widths(const page_style& ps, int32_t& column_width, int32_t& gap, int32_t& body);
+// The column and body widths a worksheet print composes with under a print
+// style (null: the built-in page): 0, or -1.
+int style_text_widths(const varno_style* print_style, int32_t& column_width, int32_t& body);
 
 // Step 7: whether any source-line item is shown, and the problem-text mode.
 void mark_source_items(page_style& ps, const varno_style* print_style);

@@ -72,33 +72,48 @@ int compose_read_placements(std::vector<placement_rec>& placements, document_par
                            &cache.outline, &cache.parts);
 }
 
+int page_text_widths(const page_style& ps, int32_t& column_width, int32_t& gap, int32_t& body) {
+    // The print style's lengths are the teacher's numbers: a page its
+    // margins leave no body on is not composed.
+    for (int32_t m : {ps.margin_left, ps.margin_right})
+        if (!fits_page(m, ps.width)) return -1;
+    for (int32_t m : {ps.margin_top, ps.margin_bottom})
+        if (!fits_page(m, ps.height)) return -1;
+    body = ps.width - ps.margin_left - ps.margin_right;
+    if (body <= 0 || ps.height - ps.margin_top - ps.margin_bottom <= 0) return -1;
+    // Nor a font size or line gap taller than the paper.
+    for (int32_t v : {ps.body.font.size, ps.body.line_gap, ps.mondai.line_gap, ps.kaito.line_gap})
+        if (!fits_page(v, ps.height)) return -1;
+    // A style without a sensible column count composes one column.
+    int32_t n = ps.body.columns;
+    if (n <= 1) {
+        gap = 0;
+        column_width = body;
+    } else {
+        const float g = ps.body.column_gap * float(ps.body.font.size);
+        // A gap that leaves the columns no width is not composed.
+        if (!(g >= 0 && g < float(body))) return -1;
+        gap = static_cast<int32_t>(g);
+        column_width = (body + gap) / n - gap;
+        if (column_width <= 0) return -1;
+    }
+    return 0;
+}
+
+int style_text_widths(const varno_style* print_style, int32_t& column_width, int32_t& body) {
+    fcmini_ctx ctx;
+    ctx.doc_mode = 2;
+    page_style ps;
+    std::string msg;
+    int32_t gap = 0;
+    if (read_page_style(ps, print_style, ctx, 2, msg) < 0) return -1;
+    return page_text_widths(ps, column_width, gap, body);
+}
+
 int fix_page_geometry(page_style& ps, fcmini_ctx& ctx, int32_t body_width) {
     int32_t column_width, gap, body;
     if (body_width == 0) {
-        // The print style's lengths are the teacher's numbers: a page its
-        // margins leave no body on is not composed.
-        for (int32_t m : {ps.margin_left, ps.margin_right})
-            if (!fits_page(m, ps.width)) return -1;
-        for (int32_t m : {ps.margin_top, ps.margin_bottom})
-            if (!fits_page(m, ps.height)) return -1;
-        body = ps.width - ps.margin_left - ps.margin_right;
-        if (body <= 0 || ps.height - ps.margin_top - ps.margin_bottom <= 0) return -1;
-        // Nor a font size or line gap taller than the paper.
-        for (int32_t v : {ps.body.font.size, ps.body.line_gap, ps.mondai.line_gap, ps.kaito.line_gap})
-            if (!fits_page(v, ps.height)) return -1;
-        // A style without a sensible column count composes one column.
-        int32_t n = ps.body.columns;
-        if (n <= 1) {
-            gap = 0;
-            column_width = body;
-        } else {
-            const float g = ps.body.column_gap * float(ps.body.font.size);
-            // A gap that leaves the columns no width is not composed.
-            if (!(g >= 0 && g < float(body))) return -1;
-            gap = static_cast<int32_t>(g);
-            column_width = (body + gap) / n - gap;
-            if (column_width <= 0) return -1;
-        }
+        if (page_text_widths(ps, column_width, gap, body) < 0) return -1;
     } else {
         column_width = body = body_width;
         gap = 0;

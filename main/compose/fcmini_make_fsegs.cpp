@@ -51,6 +51,7 @@ int compose_document(fcmini_ctx& ctx, const varno_style* print_style, int seg_ca
                             ctx.kept_in_place ? &ctx.kept_runs : nullptr);
     relink_body_frames(ctx.segs, ctx.frame_segs, moved_from, ctx.frame_links);
     ctx.column_width = ps.body.column_width;
+    ctx.body_width = ps.body.body_width;
     return state.line_limit ? FSEGS_CUT : FSEGS_DONE;
 }
 

@@ -207,6 +207,11 @@ int32_t line_builder::line_indent(const char_rec& first, int32_t w, bool beside_
         const int align = p.text_align;
         if (is_part(first.code) && (align == ALIGN_LEFT || align == ALIGN_JUSTIFY) && indent < 0)
             indent = 100;
+        // A picture or part wider than the column starts at the column's
+        // left edge: pushed out to the left it would be drawn over the column
+        // before or off the paper.
+        else if (is_inline_object(first.code) && indent < 0)
+            indent = 0;
     }
     return indent;
 }
@@ -618,6 +623,12 @@ int line_builder::align_line(line_rec& line, int32_t w, bool cpos_applied, bool 
     line.natural_width = natural_width(recs, n);
     if (line.natural_width > w + style_.size / 2) line.overflow = 1;
     const int32_t free = w - line.natural_width;
+    // An overflowing line is only marked: it keeps its place at the line's
+    // start, as no alignment can bring it inside the column.
+    if (line.overflow) {
+        line.align_used = ALIGN_LEFT;
+        return 0;
+    }
     for (int k = 1; k < n; ++k)
         if (recs[k].rindent) {
             recs[k - 1].fixed_space += free;

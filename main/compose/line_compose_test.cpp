@@ -314,6 +314,28 @@ TEST(LineCompose, Alignments) {
     }
 }
 
+// A picture wider than the column starts at the column's left edge in a
+// paragraph of every alignment and indent, alone in its paragraph, ending
+// it, or with text behind it: nothing of it is pushed out to the left.
+TEST(LineCompose, AnObjectWiderThanTheColumnStartsAtItsLeftEdge) {
+    const char* const picture = "<figure src=\"wide.png\" width=\"100pt\" height=\"20pt\" />";
+    for (const char* align : {"left", "right", "center", "justify", "distribute"})
+        for (const char* indent : {"", " indent=\"2em\" indent2=\"-1em\" margin-left=\"2em\""})
+            for (const std::string& around : {std::string("%"), std::string("あい%"), std::string("%うえお"), std::string("あ%う")}) {
+                std::string body = around;
+                body.replace(body.find('%'), 1, picture);
+                composed_frame f;
+                f.style.column_width = 6000;
+                ASSERT_GT(f.compose(std::string("<p text-align=\"") + align + "\"" + indent + ">" + body + "</p>"), 0)
+                    << f.msg;
+                int image = -1;
+                for (int i = f.frame_seg(); i < f.end; ++i)
+                    if (f.seg(i).kind == FSEG_IMAGE) image = i;
+                ASSERT_GE(image, 0);
+                EXPECT_EQ(f.seg(image).x, 0) << align << indent << " " << around;
+            }
+}
+
 TEST(LineCompose, AlignmentUnderTheLineAbove) {
     composed_frame f;
     ASSERT_GT(f.compose("<p>あいう=1</p><p>x<cpos moji=\"=\" />=2</p>"

@@ -94,8 +94,8 @@ TEST(BuildSegments, ImageCutToTheFrame) {
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(f.seg(images[0]).width, 5000);
     EXPECT_EQ(f.seg(images[0]).height, 2000);
-    // The line's indent pulls the image back so that it ends with the line.
-    EXPECT_EQ(f.seg(images[0]).x, -3000);
+    // It starts at the frame's left edge: nothing of it lies left of the frame.
+    EXPECT_EQ(f.seg(images[0]).x, 0);
 }
 
 TEST(BuildSegments, IconMarkOfAnAnswerFrame) {

@@ -551,6 +551,7 @@ struct fcmini_ctx {
     int32_t cell_error_seg = 0;
     int32_t cell_error_shown = 0;
     int32_t column_width = 0;       // of the last successful composition
+    int32_t body_width = 0;         // across the columns, of the last successful composition
     // The line values of the last composition's page style, in points: the
     // line gap of question and text frames, of answer frames, and the base
     // text size (a frame kind's line height is its gap plus the base size).

@@ -3,17 +3,21 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "main/commands/core/block_core.h"
 #include "main/compose/page_style.h"
 #include "main/compose/part_paths.h"
 #include "main/document/records/doc_limits.h"
+#include "main/document/records/print_style.h"
 #include "main/editengine/format_env.h"
 #include "main/editengine/marked_text.h"
 #include "main/editengine/object_replace.h"
 #include "platform/emf/emf_picture_size.h"
 #include "platform/emf/emf_reader.h"
+#include "platform/image/image_decode.h"
 
 namespace {
 
@@ -281,6 +285,212 @@ int WriteObjectSizesInPlace(std::string& doc, const std::map<std::string, object
             cells > 0 ? NarrowToColumn(it->second, range_column_width(std::string_view(doc).substr(0, at)))
                       : it->second;
         changed += set_size_attributes(doc, at, size.height, size.width);
+    }
+    return changed;
+}
+
+bool ReadPicturePixels(const std::filesystem::path& path, int32_t& width, int32_t& height) {
+    width = height = 0;
+    std::string msg, extension = path.extension().string();
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (extension == ".emf") {
+        emf_file picture;
+        if (emf_read_file(path, picture, msg) != 0 || !emf_picture_pixels(picture.header, width, height)) return false;
+    } else {
+        gdi_bitmap bitmap;
+        if (image_load(path, bitmap, msg) != 0) return false;
+        width = bitmap.width;
+        height = bitmap.height;
+    }
+    return width > 0 && height > 0;
+}
+
+namespace {
+
+constexpr int32_t kPoint = 100;
+constexpr double kMinimumHeight = 283.4645669;  // 1 mm in 1/100 pt
+constexpr int32_t kPrintTitleOwners = 92100000, kAllAnswersOwners = 92200000, kOwnersPerHead = 100000;
+
+// What the walk knows of the frame an object stands in.
+struct fit_frame {
+    bool spanning = false;
+    std::string tag;        // its start tag
+    int32_t head_kind = 0;  // 0 a problem's frame, 1 a print title, 2 an all-answers heading
+    int32_t ordinal = 0;    // of a heading: the print it heads, counted as the page drawing counts them
+};
+
+int32_t integer_of(std::string_view text, bool& ok) {
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    ok = ec == std::errc() && end == text.data() + text.size();
+    return v;
+}
+
+// A picture's length in points ("244.680000pt", the unit optional) in
+// 1/100 pt; -1 when it is no such length.
+double picture_length(std::string_view text) {
+    if (text.ends_with("pt")) text.remove_suffix(2);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v > 0) || v > 1e7) return -1;
+    return v * kPoint;
+}
+
+// The folder of a part of the print heads by the print its owner id names
+// (a print title's owners are 92,100,000 plus the print id, an all-answers
+// heading's 92,200,000 plus it); empty for any other owner.
+std::filesystem::path head_part_folder(std::string_view id, const edit_env& env) {
+    bool ok = false;
+    const int32_t owner = integer_of(id.substr(0, id.find('_')), ok);
+    if (!ok) return {};
+    for (const int32_t base : {kPrintTitleOwners, kAllAnswersOwners}) {
+        if (owner <= base || owner >= base + kOwnersPerHead) continue;
+        static const part_path_view kNoView;
+        const part_path_view& view = env.format ? env.format->parts : kNoView;
+        return MakeProcessFolderPath(env.segs, view) / "Printhead" / part_number_text(owner - base, 3) /
+               (base == kPrintTitleOwners ? "QuestHead" : "AnswerHead");
+    }
+    return {};
+}
+
+// The picture of a part object of the frame.
+std::filesystem::path part_picture_of(std::string_view id, const fit_frame& frame, const edit_env& env) {
+    const std::size_t bar = id.find('_');
+    if (bar == std::string_view::npos) return {};
+    const std::filesystem::path head = head_part_folder(id, env);
+    const std::string name(id.substr(bar + 1));
+    if (!head.empty()) return bare_part_name(name) ? head / (name + ".emf") : std::filesystem::path();
+    return object_part_picture(id, folder_kind_of_tag(frame.tag), env);
+}
+
+// The file of a picture of the frame: in its problem's parts folder, or in
+// the folder of the print its heading heads.
+std::filesystem::path picture_file_of(std::string_view src, const fit_frame& frame, const edit_env& env) {
+    const std::string name(src);
+    if (!bare_part_name(name) || name == "mondai.gif" || name == "kaito.gif" || name == "kotae.gif") return {};
+    static const part_path_view kNoView;
+    const part_path_view& view = env.format ? env.format->parts : kNoView;
+    if (frame.head_kind == 0) {
+        bool ok = false;
+        const int32_t problem = integer_of(attribute_text(frame.tag, "mondai-id"), ok);
+        if (!ok) return {};
+        return MakeProblemPartsFolderPath(env.segs, view, problem) / name;
+    }
+    if (frame.ordinal < 1 || std::size_t(frame.ordinal) > view.prints.size()) return {};
+    return MakeProcessFolderPath(env.segs, view) / "Printhead" /
+           part_number_text(view.prints[std::size_t(frame.ordinal - 1)].id, 3) /
+           (frame.head_kind == 1 ? "QuestHead" : "AnswerHead") / name;
+}
+
+// A picture's width and height in points as the insert command writes them.
+int set_picture_size(std::string& doc, std::size_t at, double height, double width) {
+    int changed = 0;
+    for (const auto& [name, value] : {std::pair{std::string_view("height"), height}, std::pair{std::string_view("width"), width}}) {
+        const std::string_view now = std::string_view(doc).substr(at, doc.find('>', at) + 1 - at);
+        std::size_t from = 0, to = 0;
+        if (!attribute_value(now, name, from, to)) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6fpt", value / kPoint);
+        if (now.substr(from, to - from) == text) continue;
+        doc.replace(at + from, to - from, text);
+        ++changed;
+    }
+    return changed;
+}
+
+}  // namespace
+
+int FitObjectsToColumnWidth(std::string& doc, const edit_env& env, object_fit_widths was, object_fit_widths now) {
+    int changed = 0;
+    fit_frame frame;
+    int tables = 0;
+    int titles = 0, headings = 0;
+    const bool problems_printed = !env.style || env.style->show_mondai != 0;
+    for (std::size_t at = doc.find('<'); at != std::string::npos; at = doc.find('<', at + 1)) {
+        const std::string_view rest = std::string_view(doc).substr(at);
+        if (rest.starts_with("</frame>")) {
+            frame = fit_frame();
+            continue;
+        }
+        if (rest.starts_with("</table>")) {
+            tables = std::max(tables - 1, 0);
+            continue;
+        }
+        const std::size_t gt = doc.find('>', at);
+        if (gt == std::string::npos) break;
+        const std::string_view tag = std::string_view(doc).substr(at, gt + 1 - at);
+        if (tag.starts_with("<table ") || tag.starts_with("<table>")) {
+            if (!tag.ends_with("/>")) ++tables;
+            continue;
+        }
+        if (tag.starts_with("<frame ") || tag.starts_with("<frame>")) {
+            frame = fit_frame();
+            frame.tag = std::string(tag);
+            frame.spanning = attribute_text(tag, "multicol") == "true";
+            const std::string type = attribute_text(tag, "type");
+            if (type == "ptheader") ++titles;
+            if (type == "zenkaito") ++headings;
+            if (type == "ptheader" || type == "zenkaito") {
+                frame.head_kind = type == "ptheader" ? 1 : 2;
+                frame.ordinal = problems_printed ? titles : headings;
+            }
+            continue;
+        }
+        const bool part = tag.starts_with("<mobj ") || tag.starts_with("<dobj ");
+        if ((!part && !tag.starts_with("<figure ")) || tables > 0) continue;
+        const int32_t room = frame.spanning ? now.body : now.column;
+        const int32_t before = frame.spanning ? was.body : was.column;
+        if (room <= 0) continue;
+        double width = 0, height = 0;
+        if (part) {
+            bool w_ok = false, h_ok = false;
+            width = integer_of(attribute_text(tag, "fw"), w_ok);
+            height = integer_of(attribute_text(tag, "fh"), h_ok);
+            if (!w_ok || !h_ok) continue;
+        } else {
+            width = picture_length(attribute_text(tag, "width"));
+            height = picture_length(attribute_text(tag, "height"));
+        }
+        if (!(width > 0) || !(height > 0)) continue;
+        const bool wider = width > room;
+        const bool fitted_before = before > 0 && room > before && std::abs(width - before) <= kPoint;
+        if (!wider && !fitted_before) continue;
+        // The object's own size.
+        double own_width = 0, own_height = 0;
+        if (part) {
+            const std::filesystem::path picture = part_picture_of(attribute_text(tag, "id"), frame, env);
+            int h = 0, w = 0;
+            if (picture.empty() || GetObjectPartSize(picture, tag.starts_with("<mobj ") ? 0 : 1, h, w, env.format) != 0)
+                continue;
+            own_width = w;
+            own_height = h;
+        } else {
+            const std::filesystem::path file = picture_file_of(attribute_text(tag, "src"), frame, env);
+            int32_t px = 0, py = 0;
+            if (file.empty() || !ReadPicturePixels(file, px, py)) continue;
+            own_width = double(px) * 7200.0 / 96.0;
+            own_height = double(py) * 7200.0 / 96.0;
+        }
+        if (!(own_width > 0) || !(own_height > 0)) continue;
+        // Fitted before, it grows back only when it was made smaller.
+        if (!wider && !(own_width > width + kPoint)) continue;
+        double fit_width = own_width, fit_height = own_height;
+        if (own_width > room) {
+            fit_width = room;
+            fit_height = own_height * room / own_width;
+            // Parts take whole points, as their re-import gives them.
+            if (part) {
+                fit_width = std::trunc(fit_width / kPoint) * kPoint;
+                fit_height = std::trunc(fit_height / kPoint) * kPoint;
+            }
+        }
+        // Never below the smallest size a picture is placed at.
+        if (fit_height < kMinimumHeight) fit_height = part ? std::ceil(kMinimumHeight / kPoint) * kPoint : kMinimumHeight;
+        const int n = part ? set_size_attributes(doc, at, int(fit_height), int(fit_width))
+                           : set_picture_size(doc, at, fit_height, fit_width);
+        if (n > 0) ++changed;
+        if (env.format && env.format->keep_progress) env.format->keep_progress();
     }
     return changed;
 }

@@ -58,3 +58,28 @@ object_part_size NarrowToColumn(object_part_size size, int column_mm);
 // object in a table cell narrowed to its column. The number of values
 // changed.
 int WriteObjectSizesInPlace(std::string& doc, const std::map<std::string, object_part_size>& sizes);
+
+// The pixel size of a picture file as the insert command reads it: a
+// metafile by its header, any other picture decoded; false when it cannot be
+// read or is empty.
+bool ReadPicturePixels(const std::filesystem::path& path, int32_t& width, int32_t& height);
+
+// The widths a worksheet's objects stand in (1/100 pt): the text column of
+// its ordinary frames and the body across the columns of its frames that
+// span them (`multicol`).
+struct object_fit_widths {
+    int32_t column = 0, body = 0;
+    bool operator==(const object_fit_widths&) const = default;
+};
+
+// `FitObjectsToColumnWidth` after the layout's widths changed from `was` to
+// `now`: a formula or figure part (`mobj`, `dobj`) or a picture (`figure`)
+// outside tables is fitted again from its own size (its part's or file's)
+// to the width its frame has now when it is wider than that width, or when
+// it was fitted to the width the frame had (as wide as that, within a point,
+// and narrower than its own size): as wide as its own size when the frame
+// holds that, else as wide as the frame and its height in proportion, never
+// less than 1 mm high. Parts take whole points, pictures "%.6f" points as
+// inserted. Objects whose part or file cannot be read keep their size. The
+// text changes in place; the number of objects changed.
+int FitObjectsToColumnWidth(std::string& doc, const edit_env& env, object_fit_widths was, object_fit_widths now);

@@ -16,6 +16,8 @@
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
+#include "main/app/ui/view_input_test_support.h"
+#include "main/compose/caret_stops.h"
 #include "main/compose/segments.h"
 #include "main/database/catalogue.h"
 #include "main/document/print_doc.h"
@@ -99,6 +101,31 @@ struct issued_editing_test : issued_window_test {
     const fseg& seg(int i) {
         view().PlaceWaitingPages();
         return ctx().segs[std::size_t(i)];
+    }
+};
+
+// The sample's equation problems issued into print editing in the high
+// school style as the program chose it (two columns with a rule), the
+// window active.
+struct issued_two_columns_test : issued_editing_test {
+    using issued_editing_test::issued_editing_test;
+
+    void SetUp() override {
+        issued_editing_test::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(view().document_style().dansu, 2);
+        s->rec.clear();
+    }
+    // The caret behind the last problem's sentence, as a click there leaves it.
+    void caret_at_the_end() {
+        int stop = -1;
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'。') stop = i;
+        ASSERT_GT(stop, 0);
+        const fseg& g = seg(stop);
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));
+        ctx().anchor_rec = caret_pos{};
+        caret_place(ctx().caret_rec, ctx(), stop, 2);
     }
 };
 

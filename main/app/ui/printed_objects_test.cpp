@@ -78,15 +78,9 @@ int32_t tag_number(const std::string& tag, const std::string& name) {
 
 // The sample's equation problems issued into print editing in the high
 // school style (two columns with a rule), the window active.
-struct PrintedObjects : issued_editing_test {
-    PrintedObjects() : issued_editing_test("printed_objects_") {}
+struct PrintedObjects : issued_two_columns_test {
+    PrintedObjects() : issued_two_columns_test("printed_objects_") {}
 
-    void SetUp() override {
-        issued_editing_test::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(view().document_style().dansu, 2);
-        s->rec.clear();
-    }
     // The text column's width (1/100 pt) and the x of the rule right of the
     // first column (page column points).
     int32_t column_width() {
@@ -105,17 +99,6 @@ struct PrintedObjects : issued_editing_test {
     void problems_then_answers() {
         rebuild_problems_then_answers(view());
         view().repaint();
-    }
-    // The caret behind the last problem's sentence, as a click there leaves it.
-    void caret_at_the_end() {
-        int stop = -1;
-        for (int i = 0; i < ctx().seg_count; ++i)
-            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'。') stop = i;
-        ASSERT_GT(stop, 0);
-        const fseg& g = seg(stop);
-        QTest::mouseClick(&view(), Qt::LeftButton, {}, view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));
-        ctx().anchor_rec = caret_pos{};
-        caret_place(ctx().caret_rec, ctx(), stop, 2);
     }
     int last_of_kind(int kind) {
         int at = -1;

@@ -22,7 +22,10 @@
 #include "main/compose/frame_changes.h"
 #include "main/compose/hit_testing.h"
 #include "main/document/compose_width.h"
+#include "main/document/files/figure_zoom.h"
+#include "main/editengine/format_env.h"
 #include "main/editengine/internal_form.h"
+#include "main/editengine/object_sizes.h"
 #include "main/text/units.h"
 #include "main/view/ui/doc_space.h"
 #include "main/view/ui/view_scroll_bar.h"
@@ -369,7 +372,30 @@ int DummyView::compose_current(int kind, const varno_style& style, int32_t width
         return -1;
     }
     note_composition();
+    if (kind == 2 && width == 0) {
+        m_objectColumnWidth = m_ctx.column_width;
+        m_objectBodyWidth = m_ctx.body_width;
+    }
     return 0;
+}
+
+// A style that changes the widths of the text fits the objects fitted to
+// the old widths again, from their own sizes, before the worksheet is
+// composed with it: none stands over a column rule or off the paper, and
+// each grows back when its column widens again.
+void DummyView::fit_objects_to_style(std::string& text, const varno_style& style) {
+    if (m_objectColumnWidth <= 0) return;
+    object_fit_widths now;
+    if (style_text_widths(style.paper_size.empty() ? nullptr : &style, now.column, now.body) < 0) return;
+    const object_fit_widths was{m_objectColumnWidth, m_objectBodyWidth};
+    if (now == was) return;
+    format_services services;
+    services.parts = make_page_view(1).paths;
+    services.read_figure_zoom = [](const std::filesystem::path& file) { return ReadFigureZoom(file); };
+    worksheet_view_state state = m_builderView;
+    edit_env env{m_ctx, state, nullptr, &style};
+    env.format = &services;
+    FitObjectsToColumnWidth(text, env, was, now);
 }
 
 // The form taken from its holder goes back as it was before the
@@ -546,6 +572,7 @@ void DummyView::RebuildPrint(const std::string& problem_id, const std::string& t
         take_shown_toggles(m_ctx, m_bAnswersHidden, m_bExplanationsHidden);
         const int r = mndb_make_print_xml(title, "", out, build_style, m_problems, m_ids, msg, m_ctx, *m_env);
         m_builderView.loaded_document = 0;
+        if (r == 0 || r == 2) fit_objects_to_style(out, style);
         if (r != 0 && r != 2) {
             built = false;
             if (!m_bComposeRetried) {

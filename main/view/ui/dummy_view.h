@@ -553,6 +553,10 @@ class DummyView : public BaseView {
     // width: -1 the view's own (the own problem's line width while it is
     // edited, else the page's), any other value the body width (1/100 pt).
     int compose_current(int kind, const varno_style& style, int32_t width = -1);
+    // The formula and figure parts and pictures of a worksheet text about
+    // to be composed with the style, fitted again to its column and body
+    // widths where these differ from those the worksheet was composed at.
+    void fit_objects_to_style(std::string& text, const varno_style& style);
     int store_document(const std::string& text, bool report);
     // The widest element of the shown document composed as one problem at
     // the width (1/100 pt): what the width cannot hold, else 0. The shown
@@ -622,6 +626,9 @@ class DummyView : public BaseView {
     varno_style m_style, m_answerStyle, m_editedStyle, m_savedStyle;
     int32_t m_namedStyle = 0;
     int32_t m_shownKind = 0;
+    // The column and body widths (1/100 pt) the worksheet's objects stand
+    // in: those of its last composition at its style's own widths.
+    int32_t m_objectColumnWidth = 0, m_objectBodyWidth = 0;
     int32_t m_optionsMissingCreate = 0, m_optionsMissingPaint = 0;
 
     // The builder's neighbours.
