@@ -41,6 +41,9 @@ std::string_view zc_guidance_string(int id) {
 
 void ZcDrawGuidanceAttribute::SetStep(int step) {
     step_ = step;
+    // The next figure begun: the choices are for it alone.
+    if (step > 1 && ZpSingleton<ZcControllerManager>::Exists())
+        ZcControllerManager::GetInstance()->GetSelection()->ForgetJustDrawn();
     if (owner && ZpSingleton<ZcControllerManager>::Exists())
         ZcControllerManager::GetInstance()->NotifyGuidanceChanged(owner);
 }
@@ -48,6 +51,8 @@ void ZcDrawGuidanceAttribute::SetStep(int step) {
 void ZcDrawGuidanceAttribute::SetInProgress(int on) {
     if (in_progress_ == on) return;
     in_progress_ = on;
+    if (on && ZpSingleton<ZcControllerManager>::Exists())
+        ZcControllerManager::GetInstance()->GetSelection()->ForgetJustDrawn();
     if (owner && ZpSingleton<ZcControllerManager>::Exists())
         ZcControllerManager::GetInstance()->NotifyGuidanceChanged(owner);
 }

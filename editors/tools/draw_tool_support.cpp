@@ -36,6 +36,7 @@ ZmFigure* zc_pending_figure::Commit() {
     zc_db()->AddObject(added, 1);
     figure_ = nullptr;
     Prepare();
+    if (figure_) zc_selection()->SelectPending(figure_, added);
     return added;
 }
 

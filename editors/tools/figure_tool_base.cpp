@@ -51,10 +51,11 @@ void zc_figure_tool::CommitPending() {
     if (!pending_) return;
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
     db->AddObject(pending_, 1);
+    ZmObject* drawn = pending_;
     pending_ = ZmModelManager::GetInstance()->GetFactory()->CreateFigure(figure_type_);
     if (pending_) OnNewPending();
     zc_window().invalidate_view();
-    ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(pending_);
+    ZcControllerManager::GetInstance()->GetSelection()->SelectPending(pending_, drawn);
 }
 
 gdi_point zc_snap8(gdi_point reference, gdi_point p, uint32_t flags) {

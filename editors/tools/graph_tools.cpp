@@ -1,5 +1,8 @@
 #include "editors/tools/graph_tools.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "editors/figure/figure_database.h"
 #include "editors/figure/figure_factory.h"
 #include "editors/figure/graphs/function_graph.h"
@@ -34,6 +37,48 @@ ZmFunctionGroup* new_group(ZmAxis* axis) {
     auto* g = static_cast<ZmFunctionGroup*>(zm_factory().CreateFigure(ZmFunctionGroup::kTypeId));
     if (g) g->CreateMembers(axis);
     return g;
+}
+
+// The height (in axis units) at which a graph of the axis crosses the
+// vertical line at x, the crossing nearest to near_y; false when no graph
+// of the axis reaches x. Curves are followed along their samples; the dots
+// of an implicit curve are taken within 0.5 mm of the line.
+bool graph_height_at(ZmAxis* axis, double x, double near_y, double& out) {
+    const double sx = axis->range.xScale * 100, sy = axis->range.yScale * 100;
+    if (sx == 0 || sy == 0) return false;
+    const double X = x * sx, Y = -near_y * sy;
+    bool found = false;
+    double best = 0, best_distance = 0;
+    const auto consider = [&](double y) {
+        if (!found || std::fabs(y - Y) < best_distance) best = y, best_distance = std::fabs(y - Y);
+        found = true;
+    };
+    for (ZmFunctionGroup* g : axis->GetFunctionGroups()) {
+        ZmFunction* f = g->GetFunction(g->kind);
+        if (!f || f->IsFunctionPoint()) continue;
+        const std::vector<GraphRecord>& data = f->GraphData();
+        const bool dots = f->Formula() && f->Formula()->kind == 7;
+        for (size_t i = 0; i < data.size(); ++i) {
+            const GraphRecord& b = data[i];
+            if (b.gap) continue;
+            if (dots) {
+                if (std::fabs(b.x - X) <= 50) consider(b.y);
+                continue;
+            }
+            if (i == 0 || data[i - 1].gap) {
+                if (b.x == X) consider(b.y);
+                continue;
+            }
+            const GraphRecord& a = data[i - 1];
+            if (std::min(a.x, b.x) > X || std::max(a.x, b.x) < X) continue;
+            if (a.x == b.x)
+                consider(std::fabs(a.y - Y) < std::fabs(b.y - Y) ? a.y : b.y);
+            else
+                consider(a.y + (X - a.x) / (b.x - a.x) * (b.y - a.y));
+        }
+    }
+    if (found) out = -best / sy;
+    return found;
 }
 
 }  // namespace
@@ -224,6 +269,13 @@ void ZcGraphPointController::OnClick(int32_t x, int32_t y, uint32_t, gdi_dc*) {
     if (axis_->HitTestBox(x, y)) {
         float u = 0, v = 0;
         axis_->ModelToAxis(x, y, u, v);
+        // The point goes on the graph at the x clicked (as it is written,
+        // to two decimals); with no graph there, where it was clicked.
+        const double written_x = std::round(double(u) * 100) / 100;
+        if (double on_graph = 0; graph_height_at(axis_, written_x, v, on_graph)) {
+            u = float(written_x);
+            v = float(on_graph);
+        }
         if (ZmFunctionGroup* g = new_group(axis_)) {
             g->kind = 9;
             std::vector<ZmObject*> members = g->GetMembers();

@@ -133,7 +133,8 @@ void ZcDrawLineController::Commit(gdi_point start, gdi_point end) {
     pending_->SetLine(start.x, start.y, end.x, end.y);
     ZmObjectDatabase* db = ZmModelManager::GetObjectDatabase();
     db->AddObject(pending_, 1);
+    ZmLine* drawn = pending_;
     pending_ = static_cast<ZmLine*>(ZmModelManager::GetInstance()->GetFactory()->CreateFigure(ZmLine::kTypeId));
     zc_window().invalidate_view();
-    ZcControllerManager::GetInstance()->GetSelection()->SelectOnly(pending_);
+    ZcControllerManager::GetInstance()->GetSelection()->SelectPending(pending_, drawn);
 }

@@ -51,5 +51,5 @@ void ZcDrawRotationAxisController::OnClick(int32_t x, int32_t y, uint32_t, gdi_d
     symbol->Update();
     // The tool stays for the next symbol.
     pending_ = create<ZmRotationAxis>(ZmRotationAxis::kTypeId);
-    manager().GetSelection()->SelectOnly(pending_);
+    manager().GetSelection()->SelectPending(pending_, symbol);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "editors/figure/figure_defaults.h"
 #include "editors/figure/figure_draw.h"
@@ -14,6 +15,9 @@
 #include "editors/plexa/figure_page_rules.h"
 #include "editors/plexa/ui/domain_page.h"
 #include "editors/plexa/ui/main_frame.h"
+#include "editors/tools/core/controller_manager.h"
+#include "editors/tools/core/selection.h"
+#include "editors/tools/core/window_port.h"
 
 namespace {
 
@@ -23,6 +27,20 @@ QColor colour_of(gdi_color c) {
 
 const char* const kWidths[] = {"0.25 mm", "0.5 mm", "1.0 mm", "1.5 mm", "2.0 mm"};
 const char* const kStyles[] = {"実線", "破線", "点線", "一点破線", "二点破線"};
+
+// The figure a drawing tool has just added while its next pending figure is
+// the selection: a choice made now is for it too. Given the choice, shown
+// again.
+void to_just_drawn(const ZmFigureAttribute* target, const std::function<void(ZmFigure&)>& set) {
+    if (!target || !ZpSingleton<ZcControllerManager>::Exists()) return;
+    ZcSelection* selection = ZcControllerManager::GetInstance()->GetSelection();
+    if (!selection || static_cast<const ZmFigureAttribute*>(selection->GetContainer()) != target) return;
+    auto* drawn = dynamic_cast<ZmFigure*>(selection->GetJustDrawn());
+    if (!drawn) return;
+    set(*drawn);
+    drawn->Update();
+    zc_window().invalidate_view();
+}
 
 }  // namespace
 
@@ -166,6 +184,7 @@ void ZvFigurePropertyDialog::OnFillColourChanged() {
     if (!target_ || !fill_->GetSelectedEntry(e)) return;
     target_->SetFillColor(e.color);
     target_->SetDefaultFillColor(e.color);
+    to_just_drawn(target_, [&](ZmFigure& f) { f.SetFillColor(e.color); });
 }
 
 void ZvFigurePropertyDialog::OnLineColourChanged() {
@@ -173,6 +192,7 @@ void ZvFigurePropertyDialog::OnLineColourChanged() {
     if (!target_ || !line_->GetSelectedEntry(e)) return;
     target_->SetLineColor(e.color);
     target_->SetDefaultLineColor(e.color);
+    to_just_drawn(target_, [&](ZmFigure& f) { f.SetLineColor(e.color); });
 }
 
 void ZvFigurePropertyDialog::OnWidthChanged() {
@@ -181,6 +201,7 @@ void ZvFigurePropertyDialog::OnWidthChanged() {
     const int32_t width = zv_line_width_of_index(width_index_);
     target_->SetLineWidth(width);
     target_->SetDefaultLineWidth(width);
+    to_just_drawn(target_, [&](ZmFigure& f) { f.SetLineWidth(width); });
 }
 
 void ZvFigurePropertyDialog::OnStyleChanged() {
@@ -189,6 +210,7 @@ void ZvFigurePropertyDialog::OnStyleChanged() {
     const int style = zv_line_style_of_index(style_index_);
     target_->SetLineStyle(style);
     target_->SetDefaultLineStyle(style);
+    to_just_drawn(target_, [&](ZmFigure& f) { f.SetLineStyle(style); });
 }
 
 void ZvFigurePropertyDialog::OnPatternChanged() {
@@ -196,6 +218,7 @@ void ZvFigurePropertyDialog::OnPatternChanged() {
     const int pattern = pattern_->GetSelectedPattern();
     target_->SetFillPattern(pattern);
     target_->SetDefaultFillPattern(pattern);
+    to_just_drawn(target_, [&](ZmFigure& f) { f.SetFillPattern(pattern); });
 }
 
 // ---- the circle page ----

@@ -886,3 +886,89 @@ TEST_F(NamedTriangleFrame, ARotatedTrianglesNamesGoRoundWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list of line styles on the property bar, if one shows.
+QComboBox* shown_style_list(const std::vector<ZvPropertyDialog*>& pages) {
+    for (ZvPropertyDialog* page : pages)
+        for (QComboBox* box : page->findChildren<QComboBox*>())
+            if (box->isVisibleTo(page) && box->findText(QString::fromUtf8("破線")) >= 0 &&
+                box->findText(QString::fromUtf8("実線")) >= 0)
+                return box;
+    return nullptr;
+}
+
+int style_of(ZmFigure* f) {
+    int s = -1;
+    f->GetLineStyle(s);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(ToolsFrame, ALineStyleChosenRightAfterDrawingALineAppliesToThatLine) {
+    frame->Action(32775)->trigger();
+    Drag({1000, 1000}, {5000, 3000});
+    Idle();
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 1u);
+    ZmLine* line = drawn_of<ZmLine>()[0];
+    ASSERT_NE(style_of(line), 2);
+    QComboBox* styles = shown_style_list(ShownPages());
+    ASSERT_NE(styles, nullptr) << "no 線種 on show after the line";
+    ASSERT_TRUE(styles->isEnabled());
+    const int dashed = styles->findText(QString::fromUtf8("破線"));
+    styles->setCurrentIndex(dashed);
+    emit styles->activated(dashed);
+    Idle();
+    EXPECT_EQ(style_of(line), 2) << "the line just drawn stays solid";
+    // The next line is drawn dashed as well.
+    Drag({1000, 4000}, {5000, 6000});
+    Idle();
+    ASSERT_EQ(drawn_of<ZmLine>().size(), 2u);
+    EXPECT_EQ(style_of(drawn_of<ZmLine>()[1]), 2);
+    EXPECT_EQ(style_of(line), 2);
+}
+
+TEST_F(AxesFrame, APointTakenNearAGraphGoesOnTheGraphAtTheClickedX) {
+    ZmAxis* axis = PlaceAxes({3000, 3000});
+    ASSERT_NE(axis, nullptr);
+    // y = x² − 4x + 3 besides y = x/2.
+    ZmFunctionGroup* parabola = graphs_group(axis, 1, [](CNfContainer* b) {
+        graphs_power(b, "x", "2");
+        graphs_type(b, "-4x+3");
+    });
+    ASSERT_EQ(parabola->UpdateFunction(axis), 1);
+    axis->AddFunctionGroup(parabola);
+    Idle();
+    struct road {
+        const char* what;
+        double u, v;
+        const char* x;
+        const char* y;
+    };
+    for (const road& r : {road{"near the vertex", 1.83, -0.92, "1.83", "−0.97"},
+                          road{"below the vertex", 2.0, -1.3, "2.00", "−1.00"},
+                          road{"near y = x/2 above the parabola", 1.0, 0.6, "1.00", "0.50"},
+                          road{"near the parabola's right arm", 3.5, 1.1, "3.50", "1.25"}}) {
+        SCOPED_TRACE(r.what);
+        // The axes chosen with a click, then 点をとる.
+        frame->Action(32777)->trigger();
+        Idle();
+        Click(At(axis, -4, 4));
+        ASSERT_EQ(tools()->GetSelection()->GetFirst(), axis);
+        Idle();
+        ASSERT_TRUE(frame->Action(33060)->isEnabled());
+        frame->Action(33060)->trigger();
+        Idle();
+        ASSERT_EQ(tools()->GetCurrentController(), tools()->GetControllerTable()->GetController(kZcGraphPointTool));
+        const size_t before = axis->GetFunctionGroups().size();
+        Click(At(axis, r.u, r.v));
+        Idle();
+        ASSERT_EQ(axis->GetFunctionGroups().size(), before + 1);
+        ZmFunctionGroup* point = axis->GetFunctionGroups().back();
+        EXPECT_EQ(point->kind, 9);
+        EXPECT_EQ(graphs_shown(graphs_member(point, 22)->Body()), r.x);
+        EXPECT_EQ(graphs_shown(graphs_member(point, 23)->Body()), r.y);
+    }
+}

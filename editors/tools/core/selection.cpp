@@ -32,6 +32,7 @@ void ZcSelection::Changed() {
 }
 
 void ZcSelection::Add(ZmObject* f) {
+    just_drawn_ = nullptr;
     if (!f || selected_alone(f)) return;
     if (selected_alone(GetFirst())) return;
     Selecting(f);
@@ -41,6 +42,7 @@ void ZcSelection::Add(ZmObject* f) {
 }
 
 void ZcSelection::SelectOnly(ZmObject* f) {
+    just_drawn_ = nullptr;
     for (ZmObject* g : GetFigures()) {
         Deselected(g);
         if (g != f) g->OnDeselected();
@@ -55,6 +57,7 @@ void ZcSelection::SelectOnly(ZmObject* f) {
 }
 
 void ZcSelection::Remove(ZmObject* f) {
+    just_drawn_ = nullptr;
     Deselected(f);
     if (f) {
         container_->Remove(f);
@@ -65,6 +68,7 @@ void ZcSelection::Remove(ZmObject* f) {
 }
 
 void ZcSelection::Clear() {
+    just_drawn_ = nullptr;
     for (ZmObject* g : GetFigures()) {
         Deselected(g);
         g->OnDeselected();
@@ -92,6 +96,12 @@ void ZcSelection::Refresh() {
         container_->Add(f);
 }
 
+void ZcSelection::SelectPending(ZmObject* pending, ZmObject* drawn) {
+    SelectOnly(pending);
+    just_drawn_ = drawn != pending ? drawn : nullptr;
+}
+
 void ZcSelection::OnObjectRemoved(ZmObject* f) {
+    if (f && f == just_drawn_) just_drawn_ = nullptr;
     if (f && Contains(f)) Remove(f);
 }

@@ -39,6 +39,16 @@ class ZcSelection : public ZmModelEventReceiver {
     void Remove(ZmObject* figure);
     // An empty selection still announces the change.
     void Clear();
+    // A drawing tool's commit: its next pending figure selected alone, and
+    // the figure it has just added to the drawing kept beside it. What the
+    // teacher chooses on the property bar now is meant for the figure she
+    // has just drawn: the pages give it to that figure too (the pending one
+    // takes it for the next). Forgotten with the next change of the
+    // selection, when the figure leaves the drawing and when the tool begins
+    // its next figure.
+    void SelectPending(ZmObject* pending, ZmObject* drawn);
+    ZmObject* GetJustDrawn() const { return just_drawn_; }
+    void ForgetJustDrawn() { just_drawn_ = nullptr; }
 
     int GetCount() const { return container_->GetChildCount(); }
     ZmObject* GetAt(int index) const { return container_->GetChildAt(index); }
@@ -69,4 +79,5 @@ class ZcSelection : public ZmModelEventReceiver {
     std::unique_ptr<ZmGroup> container_;
     ZpEventReceiverList receivers_;
     ZmNumericString* current_string_ = nullptr;
+    ZmObject* just_drawn_ = nullptr;
 };

@@ -160,6 +160,14 @@ CQuestTree::CQuestTree(quest_state& q, QWidget* parent) : QWidget(parent), q_(q)
     row->addStretch();
     layout->addLayout(row);
     connect(tree_, &QTreeWidget::itemChanged, this, &CQuestTree::OnItemChanged);
+    // The nodes the teacher opens or closes stay so in the model: a tick
+    // shows the tree again as she left it.
+    const auto follow = [this](QTreeWidgetItem* item, bool open) {
+        const tree_handle h = mirrored_handle(item);
+        if (engine_.tree.IsItem(h)) engine_.tree.Expand(h, open);
+    };
+    connect(tree_, &QTreeWidget::itemExpanded, this, [follow](QTreeWidgetItem* item) { follow(item, true); });
+    connect(tree_, &QTreeWidget::itemCollapsed, this, [follow](QTreeWidgetItem* item) { follow(item, false); });
     connect(lower_, &QComboBox::activated, this, [this] { OnLevelChange(true); });
     connect(upper_, &QComboBox::activated, this, [this] { OnLevelChange(false); });
 }
@@ -185,7 +193,9 @@ void CQuestTree::OnItemChanged(QTreeWidgetItem* item) {
     if (!engine_.tree.IsItem(h)) return;
     engine_.tree.SetCheck(h, item->checkState(0) == Qt::Checked ? 1 : 0);
     if (engine_.ApplyCategoryCondition()) emit results_changed();
-    mirror_tree(tree_, engine_.tree);
+    // The ticks of the ancestors shown in place: the items, what is open
+    // and the scrolling stay.
+    refresh_mirror(tree_, engine_.tree);
 }
 
 void CQuestTree::OnLevelChange(bool lower_side) {
