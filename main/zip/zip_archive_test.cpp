@@ -328,16 +328,6 @@ unpacking unpack_by(const fs::path& archive, const fs::path& folder, int threads
     return u;
 }
 
-// Unpacking by several threads, each writing the files of its folders and
-// then helping with the folders left, leaves the files one thread leaves and
-// reports what it reports: for archives of files in several folders, of one
-// folder only, and of a file named as another entry's folder, and for
-// failures (a damaged entry, two in different folders, a repeated entry, a
-// file standing where a folder goes) the first failing entry in the
-// archive's order, after which later files may stand too. The same holds for the archive read where it lies
-// inside a larger file (as in a package after its header), with or without
-// two of its files written ahead of the others (which then stand after a
-// failure too; one of them failing unpacks all in the archive's order).
 // A file the caller keeps a second copy of is left out when its bytes are
 // damaged, and the archive goes on; a damaged file of any other name, or a
 // spared one that cannot be written, still fails the archive.
@@ -407,6 +397,16 @@ TEST(ZipArchive, ADamagedSparedFileIsLeftOutAndTheRestUnpacked) {
     EXPECT_NE(options.system_error, 0) << msg;
 }
 
+// Unpacking by several threads, each writing the files of its folders and
+// then helping with the folders left, leaves the files one thread leaves and
+// reports what it reports: for archives of files in several folders, of one
+// folder only, and of a file named as another entry's folder, and for
+// failures (a damaged entry, two in different folders, a repeated entry, a
+// file standing where a folder goes) the first failing entry in the
+// archive's order, after which later files may stand too. The same holds for the archive read where it lies
+// inside a larger file (as in a package after its header), with or without
+// two of its files written ahead of the others (which then stand after a
+// failure too; one of them failing unpacks all in the archive's order).
 TEST(ZipArchive, UnpackingByThreadsLeavesWhatOneThreadLeaves) {
     scratch_folder dir("zip_threads");
     using entries = std::vector<std::tuple<std::string, std::string, zip_entry_kind>>;
