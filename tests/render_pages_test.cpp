@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "tests/support/tool_paths.h"
 
@@ -240,6 +243,68 @@ TEST_F(RenderPages, TheZoomScalesThePages) {
                    files.root);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("render-pages: "), std::string::npos) << run.err;
+}
+
+// A part folder holding a folder or a pipe where a part file belongs, or a
+// placement file cut short: render-pages and export-pdf end with the reader's
+// message where the composition needs the file (its placement) and leave the
+// picture out where only the drawing does, never aborting and never waiting
+// on the pipe.
+TEST_F(RenderPages, PartsThatAreNoFilesEndTheToolsWithTheReadersMessage) {
+    const auto folder = [](const std::filesystem::path& p) { std::filesystem::create_directories(p); };
+    const auto pipe = [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
+    const auto cut = [](const std::filesystem::path& p) {
+        const std::string text = sample_placement_text();
+        std::ofstream(p, std::ios::binary) << text.substr(0, text.find("Char 0031") + 12);
+    };
+    const struct {
+        const char* file;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* message;  // empty: the tools draw the rest
+    } rows[] = {
+        {"frm001.txt", folder, "frm001.txt\" as input"},
+        {"frm001.txt", pipe, "frm001.txt\" as input"},
+        {"frm001.txt", cut, "Character placement info file format error → Char 0031 22"},
+        {"frm001.emf", folder, ""},
+        {"frm001.emf", pipe, ""},
+        {"pic.png", folder, ""},
+        {"pic.png", pipe, ""},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + std::to_string(n));
+        sheet_files files(("render_pages_no_file_" + std::to_string(n++)).c_str(), fixture_blocks(),
+                          one_column_style_text());
+        files.add_placement(1);
+        write_formula_picture(files.part_folder(1) / "frm001.emf");
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(picture.save(QString::fromStdString((files.part_folder(1) / "pic.png").string()), "PNG"));
+        const std::filesystem::path part = files.part_folder(1) / r.file;
+        std::filesystem::remove(part);
+        ASSERT_NO_FATAL_FAILURE(r.make(part));
+        // A tool that waits on the pipe is ended after a minute.
+        const std::string style = files.style.string(), parts = files.parts.string(), doc = files.doc.string();
+        const tool_run pages = run_tool("/usr/bin/timeout", {"60", kRenderPagesTool.string(), "--style", style,
+                                                             "--parts", parts, doc, (files.root / "out").string()},
+                                        files.root);
+        const std::filesystem::path pdf = files.root / "sheet.pdf";
+        const tool_run exported = run_tool(
+            "/usr/bin/timeout", {"60", (kBin / "export-pdf").string(), "--style", style, "--parts", parts, doc, pdf.string()},
+            files.root);
+        if (*r.message) {
+            EXPECT_EQ(pages.status, 1) << pages.err;
+            EXPECT_EQ(exported.status, 1) << exported.err;
+            EXPECT_NE(pages.err.find(r.message), std::string::npos) << pages.err;
+            EXPECT_NE(exported.err.find(r.message), std::string::npos) << exported.err;
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+        } else {
+            EXPECT_EQ(pages.status, 0) << pages.err;
+            EXPECT_EQ(exported.status, 0) << exported.err;
+            EXPECT_TRUE(std::filesystem::exists(files.root / "out" / "page-001.png"));
+            EXPECT_EQ(run_tool("/usr/bin/qpdf", {"--check", pdf.string()}, files.root).status, 0);
+        }
+    }
 }
 
 }  // namespace

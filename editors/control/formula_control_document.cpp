@@ -1,7 +1,7 @@
 #include "editors/control/formula_control_document.h"
 
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 
 #include "editors/control/formula_mathml_object.h"
 #include "editors/control/formula_picture.h"
@@ -76,7 +76,9 @@ void ZmControlDocument::OnCloseDocument() {
 bool ZmControlDocument::OnOpenDocument(const std::filesystem::path& path, std::string& msg) {
     msg.clear();
     body_loaded_ = false;
-    if (!std::ifstream(path, std::ios::binary)) return false;
+    // Only a part file is opened: a folder or a pipe at its name is refused.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     // The tools let go of the formula before a load; a refused file keeps it.
     ClearTools();
     const bool read = zqe_open(content_, path, msg) == 0;

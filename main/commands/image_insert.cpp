@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "main/commands/block_check.h"
 #include "main/commands/edit_commands.h"
@@ -177,12 +175,10 @@ int InsertImage(const insert_command_env& env, const fs::path& path) {
     const fs::path folder = GetCaretPartsFolder(env.parts);
     std::string bytes, msg;
     const std::string name = folder.empty() ? std::string() : FreeImageName(folder, path.filename().string());
-    std::ifstream in(path, std::ios::binary);
-    if (name.empty() || !in) {
+    if (name.empty() || read_regular_file(path, bytes, msg) != 0) {
         env.ui.show(kUnreadable);
         return 0;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const fs::path copy = folder / name;
     if (write_file_atomic(copy, bytes, msg) != 0) {
         env.ui.show(kUnreadable);

@@ -5,8 +5,6 @@
 #include <unistd.h>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "main/compose/compose_state.h"
@@ -15,6 +13,7 @@
 #include "main/document/records/print_style.h"
 #include "main/search/records/mondai.h"
 #include "main/text/text_helpers.h"
+#include "platform/files/file_io.h"
 #include "platform/text/encoding.h"
 
 namespace {
@@ -80,12 +79,13 @@ struct line_reader {
     }
 };
 
-// What the file holds, as far as it reads; false when it cannot be opened.
+// What the file holds; false when it is not a file that reads whole (a
+// folder or a pipe standing at the part's name is no placement file).
 bool read_whole_file(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    std::string msg;
+    if (read_regular_file(path, out, msg) == 0) return true;
+    out.clear();
+    return false;
 }
 
 struct font_pair {

@@ -87,6 +87,22 @@ int HoldPackage(file_lock& lock, const std::filesystem::path& package, std::stri
     return r == 0 ? 0 : -1;
 }
 
+bool PackageEntryAllowed(std::string_view name, bool folder) {
+    // The folders of the entry: every part of its name but the last, or
+    // every part of a folder entry's.
+    if (folder) name.remove_suffix(1);
+    std::size_t end = folder ? name.size() : name.rfind('/');
+    if (end == std::string_view::npos) return true;
+    const std::string_view folders = name.substr(0, end);
+    for (std::size_t from = 0; from <= folders.size();) {
+        std::size_t slash = folders.find('/', from);
+        if (slash == std::string_view::npos) slash = folders.size();
+        if (folders.substr(from, slash - from).find('.', 1) != std::string_view::npos) return false;
+        from = slash + 1;
+    }
+    return true;
+}
+
 zip_extract_options PackageExtractOptions() {
     zip_extract_options limits;
     limits.required_prefix = "vnxml/";
@@ -94,5 +110,6 @@ zip_extract_options PackageExtractOptions() {
     limits.max_total_size = uint64_t(2) << 30;
     limits.backslash_as_slash = true;
     limits.fresh_files = true;
+    limits.entry_allowed = PackageEntryAllowed;
     return limits;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "main/zip/zip_archive.h"
 
@@ -17,8 +18,14 @@ class file_lock;
 
 // How an opening unpacks a package: every entry below "vnxml/" ("\" read
 // as "/"), at most 200,000 entries and 2 GiB in all (counted again while
-// inflating), each file made anew.
+// inflating), each file made anew, and no folder where a file belongs.
 zip_extract_options PackageExtractOptions();
+// Whether an entry's folders (a folder entry's included) are folders of a
+// package: a package holds files only, each named with a "." after its
+// first character, in folders named without one ("vnxml", "AnswerPrint",
+// "01000030_D" …). A folder named as a file ("frm001.txt/") would stand
+// where the composition reads that file.
+bool PackageEntryAllowed(std::string_view name, bool folder);
 
 // The backup path of a package path.
 std::filesystem::path BackupPathOf(const std::filesystem::path& package);

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <unordered_map>
 
+#include "main/compose/xml_parser.h"
 #include "main/document/files/folder_delete.h"
 #include "main/document/package_files.h"
 #include "main/document/parts_collect.h"
@@ -46,6 +48,42 @@ bool StyleDiffers(const varno_style& a, const varno_style& b) {
     write_varno_style_str(ta, capacity, a, false, msg);
     write_varno_style_str(tb, capacity, b, false, msg);
     return ta != tb;
+}
+
+// A copy of the document the worksheet can be opened from: it reads as the
+// scrambled text of a UTF-8 worksheet document that the composer's reader
+// takes whole.
+bool read_document_copy(const fs::path& file, std::string& text) {
+    std::string msg;
+    if (path_kind_nofollow(file) != PATH_FILE || read_scrambled_text(file, text) != 0 ||
+        !utf8_to_ucs2_strict(text, msg))
+        return false;
+    element_pool elements;
+    attribute_pool attributes;
+    if (wf_initEbt(elements, kElementPoolSize) != 0 || wf_initAbt(attributes, kAttributePoolSize) != 0) return true;
+    xml_document doc;
+    int encoding = XML_ENC_UTF8;
+    const bool whole = loadDocument(doc, elements, attributes, text, encoding, msg) == 0 && doc.root &&
+                       doc.root->name == "fctext";
+    free_document(doc, elements, attributes);
+    free_element_pool(elements);
+    free_attribute_pool(attributes);
+    return whole;
+}
+
+// Whether a failed write says that the data folder cannot take the unpacked
+// package (a full disk, a quota or file size limit, a read-only or failing
+// disk) rather than that the archive's entries do not fit together (a name
+// twice, a file where a folder belongs).
+bool folder_unwritable(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EROFS || error == EACCES ||
+           error == EPERM || error == EIO;
+}
+
+// What the teacher is told then: the work folder cannot be written, and
+// why; never that the worksheet is damaged.
+std::string work_folder_unwritable(const std::string& why) {
+    return std::string(message_text(75)) + "\n作業フォルダに書き込めません。\n" + why;
 }
 
 std::string digits(const char* format, int32_t n) {
@@ -203,6 +241,8 @@ int CPrintDoc::Open(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(extraction.parent_path(), ec);
     const bool made = fs::create_directory(extraction, ec) && path_kind_nofollow(extraction) == PATH_FOLDER;
+    const std::string unmade =
+        ec && folder_unwritable(ec.value()) ? errno_text("Can't create", extraction, ec.value()) : std::string();
     struct remove_folder {
         fs::path folder;
         bool armed;
@@ -215,15 +255,18 @@ int CPrintDoc::Open(const fs::path& path) {
         show(text);
         return 0;
     };
-    if (!made) return refuse(unreadable);
+    if (!made) return refuse(unmade.empty() ? unreadable : work_folder_unwritable(unmade));
 
     const fs::path copy = extraction / "vnxml.zip";
     {
         std::string bytes;
-        if (read_file_nofollow(path, bytes, msg) != 0 || write_file_atomic(copy, bytes, msg) != 0)
-            return refuse(unreadable);
+        if (read_file_nofollow(path, bytes, msg) != 0) return refuse(unreadable);
+        if (write_file_atomic(copy, bytes, msg) != 0) return refuse(work_folder_unwritable(msg));
     }
     zip_extract_options limits = PackageExtractOptions();
+    // The package holds its document twice: a copy whose bytes are damaged
+    // is left out, and the other is read.
+    limits.spared = {"vnxml/vnxmlmaster.vnus", "vnxml/vnxml.vnus"};
     int32_t last = -1;
     const int unpacked = zip_extract_all(copy, extraction, msg,
                                          [&](int done, int total) {
@@ -232,7 +275,7 @@ int CPrintDoc::Open(const fs::path& path) {
                                              last = at;
                                          },
                                          limits);
-    if (unpacked < 0) return refuse(unreadable);
+    if (unpacked < 0) return refuse(folder_unwritable(limits.system_error) ? work_folder_unwritable(msg) : unreadable);
     const fs::path root = extraction / "vnxml";
     const bool has_answers = path_kind_nofollow(root / "AnswerPrint") == PATH_FOLDER;
     const bool has_heads = path_kind_nofollow(root / "Printhead") == PATH_FOLDER;
@@ -268,12 +311,29 @@ int CPrintDoc::Open(const fs::path& path) {
     const varno_style& style = m_storedState.style;
     const bool style_changed = StyleDiffers(m_workingState.style, style);
 
-    // The document text: only text in the scrambled form that is UTF-8.
+    // The document text: the master copy when it can be opened, else the
+    // second (an older package holds only that one). When neither is whole,
+    // the first that reads as UTF-8 text is taken and the composition says
+    // what is wrong with it.
     std::string text;
-    const fs::path master = root / "vnxmlmaster.vnus";
-    if (read_scrambled_text(path_kind_nofollow(master) == PATH_MISSING ? root / "vnxml.vnus" : master, text) != 0)
-        return fail(unreadable);
-    if (!utf8_to_ucs2_strict(text, msg)) return fail(unreadable);
+    {
+        const fs::path copies[] = {root / "vnxmlmaster.vnus", root / "vnxml.vnus"};
+        std::string readable;
+        bool found = false, any = false;
+        for (const fs::path& copy : copies) {
+            if (read_document_copy(copy, text)) {
+                found = true;
+                break;
+            }
+            if (!any && !text.empty() && utf8_to_ucs2_strict(text, msg)) {
+                readable = std::move(text);
+                any = true;
+            }
+            text.clear();
+        }
+        if (!found && !any) return fail(unreadable);
+        if (!found) text = std::move(readable);
+    }
     std::vector<OldPrintObj> old_objects;
     if (read.version < 2000) {
         TiXmlDocument xml;

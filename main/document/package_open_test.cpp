@@ -234,7 +234,10 @@ TEST(PackageOpen, HostilePackagesAreRefusedAndTheWorksheetStays) {
         {"a link", {}, "vnxml/link", false},
         {"twice", {{"vnxml/other.vnus", "again"}}},
         {"unreadable document", {}, "", true},
-        {"document holding a zero byte", {{"vnxml/vnxmlmaster.vnus", scrambled("<fctext>") + std::string(1, '\0')}}},
+        // The package's only copy of the document (a damaged master with a
+        // sound second copy opens from the second).
+        {"document holding a zero byte", {{"vnxml/vnxmlmaster.vnus", scrambled("<fctext>") + std::string(1, '\0')}}, "",
+         true},
     };
     for (const hostile& c : cases) {
         package_worksheet w(e.root, "0001");

@@ -167,6 +167,48 @@ TEST(PackageFiles, UnpackingCapsHoldAtTheirBounds) {
     }
 }
 
+// A package holds files only, in folders named without a "."; an entry that
+// makes a folder named as a file (a folder entry, or a file below such a
+// folder) refuses the package before anything is written.
+TEST(PackageFiles, AFolderNamedAsAFileIsRefusedBeforeAnythingIsWritten) {
+    scratch_folder dir("package_folders");
+    const struct {
+        const char* name;
+        zip_entry_kind kind;
+        bool opens;
+    } rows[] = {
+        {"vnxml/01000030_D/frm001.txt", ZIP_FOLDER, false},
+        {"vnxml/01000030_D/frm001.txt/frm001.emf", ZIP_FILE, false},
+        {"vnxml/other.vnus/x", ZIP_FILE, false},
+        {"vnxml\\01000030_D\\pic.png\\frm001.emf", ZIP_FILE, false},
+        {"vnxml/AnswerPrint/001/Parts/frm001.emf", ZIP_FILE, true},
+        {"vnxml/Printhead/", ZIP_FOLDER, true},
+        {"vnxml/01000030_D/.hidden/frm001.emf", ZIP_FILE, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path path = dir.root / "folders.zip", target = dir.root / "out";
+        zip_writer w;
+        w.allow_unsafe_names = true;
+        std::string msg;
+        ASSERT_EQ(zip_writer_open(w, path, msg), 0) << msg;
+        ASSERT_EQ(zip_writer_add(w, "vnxml/other.vnus", "text", msg), 0) << msg;
+        ASSERT_EQ(zip_writer_add(w, r.name, "part", msg, r.kind), 0) << msg;
+        ASSERT_EQ(zip_writer_close(w, msg), 0) << msg;
+        fs::remove_all(target);
+        fs::create_directory(target);
+        zip_extract_options o = PackageExtractOptions();
+        const int result = zip_extract_all(path, target, msg, {}, o);
+        if (r.opens) {
+            EXPECT_EQ(result, 2) << msg;
+            continue;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_NE(msg.find("does not belong in the archive"), std::string::npos) << msg;
+        EXPECT_EQ(fs::directory_iterator(target), fs::directory_iterator());
+    }
+}
+
 TEST(PackageSave, WorksheetRoundTripsThroughAPackage) {
     package_env e;
     package_worksheet w(e.root, "0001");

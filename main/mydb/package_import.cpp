@@ -75,6 +75,22 @@ std::string renumber_mondai_ids(const std::string& text, const std::string& new_
     return out;
 }
 
+// What a problem folder's entry (its name below the folder) may be where
+// the parts lie: the folder "Parts" holds the folder "<id>_D" alone, and
+// that holds files alone (the formula and figure parts). A folder standing
+// where a part file belongs, or a file where the parts folder belongs,
+// would stand so in the own problem's folder.
+bool parts_entry_allowed(std::string_view id, std::string_view name, bool folder) {
+    if (folder) name.remove_suffix(1);
+    constexpr std::string_view kParts = "Parts";
+    if (name == kParts) return folder;
+    if (!name.starts_with("Parts/")) return true;
+    name.remove_prefix(kParts.size() + 1);
+    const std::string parts = std::string(id) + "_D";
+    if (name == parts) return folder;
+    return name.starts_with(parts + "/") && !folder && name.find('/', parts.size() + 1) == std::string_view::npos;
+}
+
 // The import folder, deleted at the end of every import that got so far.
 struct import_folder {
     fs::path folder;
@@ -237,6 +253,7 @@ bool PackageEntriesAllowed(const fs::path& archive) {
         const std::size_t slash = rest.find('/');
         if (slash == std::string::npos || !is_own_problem_id(rest.substr(0, slash))) return false;
         if (!zip_entry_name_safe(name) || e.link || e.special) return false;
+        if (!parts_entry_allowed(rest.substr(0, slash), rest.substr(slash + 1), e.folder)) return false;
     }
     return true;
 }

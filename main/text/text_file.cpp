@@ -1,7 +1,10 @@
 #include "main/text/text_file.h"
 
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/file_io.h"
 
 namespace {
 
@@ -9,9 +12,10 @@ std::string quoted_message(const char* before, const std::filesystem::path& path
     return std::string(before) + path.string() + after;
 }
 
-struct file_closer {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
+struct fd_closer {
+    int fd = -1;
+    ~fd_closer() {
+        if (fd >= 0) ::close(fd);
     }
 };
 
@@ -19,17 +23,18 @@ struct file_closer {
 
 int read_text_file(std::string& text, const std::filesystem::path& path, std::string& newline, int& bom,
                    std::string& msg) {
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    // Only a regular file is a text: a folder opens but does not read, and a
+    // pipe or a device standing at the name is refused at once, never waited
+    // on.
+    fd_closer file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat st {};
+    const bool opened = file.fd >= 0 && ::fstat(file.fd, &st) == 0;
+    if (!opened || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
         msg = quoted_message("(5)Can't open \"", path, "\" as input!(1)");
         return -1;
     }
-    std::string data;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0)
-        data.append(buf, n);
-    if (std::ferror(file.get())) {
+    std::string data, why;
+    if (S_ISDIR(st.st_mode) || read_fd(file.fd, data, why) != 0) {
         msg = quoted_message("Can't read \"", path, "\"\n");
         return -1;
     }
@@ -55,7 +60,9 @@ int read_text_file(std::string& text, const std::filesystem::path& path, std::st
     } else {
         newline.clear();
     }
-    if (std::fclose(file.release()) != 0) {
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) {
         msg = quoted_message("Can't close \"", path, "\"!");
         return -1;
     }

@@ -105,6 +105,17 @@ struct zip_extract_options {
     // Out: the errno of a failed write into the folder (ENOSPC for a full
     // disk), 0 when the failure was the archive's.
     int system_error = 0;
+    // When given, every entry (its name as unpacked, and whether it is a
+    // folder entry) must pass it; checked with the names, before anything
+    // is written.
+    std::function<bool(std::string_view name, bool folder)> entry_allowed;
+    // Files (by their names as unpacked) of which the package keeps a second
+    // copy: one whose bytes are damaged (cut short, failing its checksum,
+    // not inflating) is left out, its partial file removed, and noted in
+    // left_out; the archive goes on. Every other failure fails it as
+    // before. Honoured by one thread (the unpacking then takes one).
+    std::vector<std::string> spared;
+    std::vector<std::string> left_out;
 };
 int zip_extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                     const zip_progress& progress, zip_extract_options& options);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -325,6 +326,75 @@ unpacking unpack_by(const fs::path& archive, const fs::path& folder, int threads
     u.system_error = o.system_error;
     u.tree = tree_of(folder);
     return u;
+}
+
+// A file the caller keeps a second copy of is left out when its bytes are
+// damaged, and the archive goes on; a damaged file of any other name, or a
+// spared one that cannot be written, still fails the archive.
+TEST(ZipArchive, ADamagedSparedFileIsLeftOutAndTheRestUnpacked) {
+    scratch_folder dir("zip_spared");
+    auto write_stored = [&](const std::string& name, const std::vector<std::string>& damaged) {
+        zip_writer w;
+        w.level = 0;  // stored, so that a flipped byte of an entry's data fails its checksum
+        std::string msg;
+        EXPECT_EQ(zip_writer_open(w, dir.root / name, msg), 0) << msg;
+        EXPECT_EQ(zip_writer_add(w, "v/", "", msg, ZIP_FOLDER), 0) << msg;
+        for (const char* n : {"v/a.txt", "v/master.txt", "v/copy.txt", "v/z.txt"})
+            EXPECT_EQ(zip_writer_add(w, n, std::string(300, n[2]), msg), 0) << msg;
+        EXPECT_EQ(zip_writer_close(w, msg), 0) << msg;
+        std::string bytes = file_bytes(dir.root / name);
+        for (const std::string& entry : damaged) {
+            const std::size_t at = bytes.find(entry);
+            const std::size_t extra = std::size_t(uint8_t(bytes[at - 2])) | std::size_t(uint8_t(bytes[at - 1])) << 8;
+            bytes[at + entry.size() + extra + 100] ^= 0x55;
+        }
+        dir.write(name, bytes);
+        return dir.root / name;
+    };
+    const fs::path master = write_stored("master.zip", {"v/master.txt"});
+    const fs::path both = write_stored("both.zip", {"v/master.txt", "v/z.txt"});
+    const fs::path sound = write_stored("sound.zip", {});
+    struct row {
+        const char* name;
+        fs::path archive;
+        std::vector<std::string> spared;
+        int threads;
+        int entries;  // -1: refused
+        std::vector<std::string> left_out, files;
+    } rows[] = {
+        {"the spared file damaged", master, {"v/master.txt", "v/copy.txt"}, 4, 5, {"v/master.txt"},
+         {"a.txt", "copy.txt", "z.txt"}},
+        {"nothing spared", master, {}, 1, -1, {}, {}},
+        {"another file damaged too", both, {"v/master.txt"}, 1, -1, {"v/master.txt"}, {}},
+        {"a sound archive", sound, {"v/master.txt"}, 1, 5, {}, {"a.txt", "copy.txt", "master.txt", "z.txt"}},
+    };
+    int n = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path out = dir.root / ("out" + std::to_string(n++));
+        fs::create_directories(out);
+        zip_extract_options options;
+        options.fresh_files = true;
+        options.spared = r.spared;
+        options.threads = r.threads;
+        std::string msg;
+        EXPECT_EQ(zip_extract_all(r.archive, out, msg, {}, options), r.entries) << msg;
+        EXPECT_EQ(options.left_out, r.left_out);
+        if (r.entries < 0) continue;
+        std::vector<std::string> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(out / "v")) files.push_back(e.path().filename());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, r.files);
+    }
+    // A spared file that cannot be written fails the archive all the same.
+    const fs::path out = dir.root / "written";
+    fs::create_directories(out / "v" / "master.txt");
+    zip_extract_options options;
+    options.fresh_files = true;
+    options.spared = {"v/master.txt"};
+    std::string msg;
+    EXPECT_EQ(zip_extract_all(sound, out, msg, {}, options), -1);
+    EXPECT_NE(options.system_error, 0) << msg;
 }
 
 // Unpacking by several threads, each writing the files of its folders and

@@ -274,13 +274,17 @@ int for_each_entry(unzFile f, F&& each) {
     return r == UNZ_END_OF_LIST_OF_FILE ? 0 : -1;
 }
 
+// How reading an entry failed: its bytes are damaged, the sink could not
+// take them, or the archive would inflate past its budget.
+constexpr int kEntryDamaged = -1, kEntryNotWritten = -2, kEntryOverBudget = -3;
+
 // Reads the current entry to its end through the sink, holding it to the
-// declared size and checking its checksum.
+// declared size and checking its checksum. 0, or one of the failures above.
 template <typename Sink>
 int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& why, uint64_t* budget = nullptr) {
     if (unzOpenCurrentFile(f) != UNZ_OK) {
         why = "cannot be opened";
-        return -1;
+        return kEntryDamaged;
     }
     char buf[65536];
     uint64_t total = 0;
@@ -290,28 +294,28 @@ int read_current(unzFile f, const zip_entry_info& e, Sink&& sink, std::string& w
         if (budget && *budget < uint64_t(n)) {
             unzCloseCurrentFile(f);
             why = "makes the archive larger than allowed";
-            return -1;
+            return kEntryOverBudget;
         }
         if (budget) *budget -= uint64_t(n);
         if (total > e.size) {
             unzCloseCurrentFile(f);
             why = "is longer than its header says";
-            return -1;
+            return kEntryDamaged;
         }
         if (sink(buf, std::size_t(n)) != 0) {
             unzCloseCurrentFile(f);
             why = std::strerror(errno);
-            return -1;
+            return kEntryNotWritten;
         }
     }
     const int closed = unzCloseCurrentFile(f);
     if (n < 0 || total != e.size) {
         why = "is damaged or cut short";
-        return -1;
+        return kEntryDamaged;
     }
     if (closed == UNZ_CRCERROR) {
         why = "fails its checksum";
-        return -1;
+        return kEntryDamaged;
     }
     return 0;
 }
@@ -348,9 +352,10 @@ struct entered_folder {
 
 // Unpacks the current entry below root; a failed write leaves its errno in
 // system_error. fresh makes every file anew (never over one standing there);
-// budget, when given, is the bytes the archive may still inflate to.
+// budget, when given, is the bytes the archive may still inflate to. With
+// spare, a file whose bytes are damaged is removed again and 1 returned.
 int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& why, int& system_error,
-                    entered_folder& last, bool fresh = false, uint64_t* budget = nullptr) {
+                    entered_folder& last, bool fresh = false, uint64_t* budget = nullptr, bool spare = false) {
     const std::string_view name =
         e.folder ? std::string_view(e.name).substr(0, e.name.size() - 1) : std::string_view(e.name);
     const std::size_t slash = name.rfind('/');
@@ -382,7 +387,7 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
         return -1;
     }
     std::string ignored;
-    return read_current(
+    const int r = read_current(
         f, e,
         [&](const char* p, std::size_t n) {
             const int r = write_fd(out.fd, std::string_view(p, n), ignored);
@@ -390,6 +395,8 @@ int extract_current(unzFile f, int root, const zip_entry_info& e, std::string& w
             return r;
         },
         why, budget);
+    if (r == kEntryDamaged && spare && ::unlinkat(last.dir.fd, file.c_str(), 0) == 0) return 1;
+    return r == 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -828,6 +835,7 @@ int extract_ahead(unzFile f, int root, checked_entries& checked, const std::vect
 int extract_all(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string& msg,
                 const zip_progress& progress, zip_extract_options& options) {
     options.system_error = 0;
+    options.left_out.clear();
     unz_handle z(archive, options.offset, options.length);
     if (!z.f && empty_archive(archive, options.offset, options.length)) return 0;
     if (!z.f) {
@@ -847,7 +855,8 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     // needs of each entry. Entries go ahead only where no file's name is
     // another entry's folder (the order would decide which entry fails) and
     // every file is made anew or replaced alike.
-    const bool keep = options.threads > 1 || (!options.ahead.empty() && !options.fresh_files);
+    const int threads = options.spared.empty() ? options.threads : 1;
+    const bool keep = threads > 1 || (!options.ahead.empty() && !options.fresh_files);
     checked_entries checked;
     std::vector<std::size_t> ahead;
     if (for_each_entry(z.f, [&](const zip_entry_info& e, uLong flag) {
@@ -863,6 +872,10 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
             }
             if (!options.required_prefix.empty() && !name.starts_with(options.required_prefix)) {
                 bad = entry() + " lies outside \"" + options.required_prefix + "\"";
+                return -1;
+            }
+            if (options.entry_allowed && !options.entry_allowed(name, e.folder)) {
+                bad = entry() + " does not belong in the archive";
                 return -1;
             }
             ++total;
@@ -900,7 +913,7 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
     int told = 0;
     for (std::size_t i : ahead)
         checked.written[i] = true;
-    thread_plan plan = plan_threads(checked.names, checked.folders, checked.written, options.threads);
+    thread_plan plan = plan_threads(checked.names, checked.folders, checked.written, threads);
     for (std::size_t i : ahead)
         checked.written[i] = false;
     if (!plan.empty()) {
@@ -933,11 +946,15 @@ int extract_all(const std::filesystem::path& archive, const std::filesystem::pat
         // After entries that went ahead, the bytes left as the archive's
         // order has them.
         if (told > 0) budget = options.max_total_size - checked.inflated_before[i];
-        if (extract_current(z.f, root.fd, named, why, options.system_error, last, options.fresh_files,
-                            options.max_total_size ? &budget : nullptr) != 0) {
+        const bool spare = !named.folder && std::find(options.spared.begin(), options.spared.end(), named.name) !=
+                                                options.spared.end();
+        const int r = extract_current(z.f, root.fd, named, why, options.system_error, last, options.fresh_files,
+                                      options.max_total_size ? &budget : nullptr, spare);
+        if (r < 0) {
             failed = e.name;
             return -1;
         }
+        if (r > 0) options.left_out.push_back(named.name);
         ++done;
         if (progress) progress(done, total);
         return 0;

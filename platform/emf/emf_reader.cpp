@@ -1,9 +1,8 @@
 #include "platform/emf/emf_reader.h"
 
-#include <fstream>
-
 #include "platform/emf/emf_picture_records.h"
 #include "platform/gdi/gdi_bytes.h"
+#include "platform/image/image_decode.h"
 
 int emf_read(std::vector<uint8_t> bytes, emf_file& result, std::string& msg) {
     result = {};
@@ -62,25 +61,10 @@ int emf_read(std::vector<uint8_t> bytes, emf_file& result, std::string& msg) {
 }
 
 int emf_read_file(const std::filesystem::path& path, emf_file& out, std::string& msg) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        msg = "Cannot open metafile(emf_read_file)";
-        return -1;
-    }
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0) {
-        msg = "Cannot open metafile(emf_read_file)";
-        return -1;
-    }
-    if (size_t(size) > EMF_MAX_FILE_SIZE) {
-        msg = "Metafile is too large(emf_read_file)";
-        return -1;
-    }
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        msg = "Cannot open metafile(emf_read_file)";
+    std::vector<uint8_t> bytes;
+    const int r = picture_file_bytes(path, EMF_MAX_FILE_SIZE, bytes);
+    if (r != 0) {
+        msg = r == -2 ? "Metafile is too large(emf_read_file)" : "Cannot open metafile(emf_read_file)";
         return -1;
     }
     return emf_read(std::move(bytes), out, msg);

@@ -192,8 +192,10 @@ std::vector<std::string_view> text_lines(std::string_view text) {
     return lines;
 }
 
-int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, std::string& msg) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+namespace {
+
+int read_whole_regular_file(const std::filesystem::path& path, bool follow, std::string& bytes, std::string& msg) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         if (errno == ENOENT) return 1;
         msg = errno_text("Can't open", path, errno);
@@ -206,9 +208,20 @@ int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, st
         return -1;
     }
     const int r = read_fd(fd, bytes, msg);
+    const int e = errno;
     ::close(fd);
-    if (r != 0) msg = errno_text("Can't read", path, errno);
+    if (r != 0) msg = errno_text("Can't read", path, e);
     return r;
+}
+
+}  // namespace
+
+int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, std::string& msg) {
+    return read_whole_regular_file(path, false, bytes, msg);
+}
+
+int read_regular_file(const std::filesystem::path& path, std::string& bytes, std::string& msg) {
+    return read_whole_regular_file(path, true, bytes, msg);
 }
 
 path_kind path_kind_nofollow(const std::filesystem::path& path) {

@@ -33,6 +33,11 @@ int replace_with_temp(const std::filesystem::path& temp, const std::filesystem::
 // regular file) is refused. Returns 0, 1 when the path does not exist (no
 // message), or -1 with a message.
 int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, std::string& msg);
+// The same for a file that may be reached through a link (a picture the
+// teacher chose, a part below a linked folder): a link is followed, but only
+// a regular file is read; a folder, a pipe or a device is refused at once,
+// never waited on.
+int read_regular_file(const std::filesystem::path& path, std::string& bytes, std::string& msg);
 
 // Reads or writes everything from or to an open file descriptor. 0, or -1
 // with a message.

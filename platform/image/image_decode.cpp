@@ -1,7 +1,11 @@
 #include "platform/image/image_decode.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "platform/image/image_formats.h"
@@ -55,27 +59,35 @@ int image_decode(std::span<const uint8_t> bytes, gdi_bitmap& out, std::string& m
     return rc;
 }
 
+int picture_file_bytes(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int r = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) r = -1;
+    else if (uint64_t(st.st_size) > limit) r = -2;
+    // Read to the end, whatever the size said: a file may change under us.
+    uint8_t buf[65536];
+    while (r == 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) r = -1;
+        else if (n == 0) break;
+        else if (bytes.size() + size_t(n) > limit) r = -2;
+        else bytes.insert(bytes.end(), buf, buf + n);
+    }
+    ::close(fd);
+    if (r != 0) bytes.clear();
+    return r;
+}
+
 int image_load(const std::filesystem::path& path, gdi_bitmap& out, std::string& msg) {
     out = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        msg = "Cannot open image(image_load)";
-        return -1;
-    }
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0) {
-        msg = "Cannot open image(image_load)";
-        return -1;
-    }
-    if (size_t(size) > IMAGE_MAX_FILE_SIZE) {
-        msg = "Image is too large(image_decode)";
-        return -1;
-    }
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        msg = "Cannot open image(image_load)";
+    std::vector<uint8_t> bytes;
+    const int r = picture_file_bytes(path, IMAGE_MAX_FILE_SIZE, bytes);
+    if (r != 0) {
+        msg = r == -2 ? "Image is too large(image_decode)" : "Cannot open image(image_load)";
         return -1;
     }
     return image_decode(bytes, out, msg);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdi_types.h"
 
@@ -24,3 +25,9 @@ constexpr size_t IMAGE_MAX_FILE_SIZE = size_t(256) << 20;
 int image_decode(std::span<const uint8_t> bytes, gdi_bitmap& out, std::string& msg);
 // The same from a file; also "Cannot open image(image_load)".
 int image_load(const std::filesystem::path& path, gdi_bitmap& out, std::string& msg);
+
+// The bytes of a picture file. Only a regular file is read (a link to one is
+// followed); a folder, a pipe or a device standing at the name is refused at
+// once, never waited on. 0, -1 when it cannot be opened or read, -2 when it
+// holds more than limit bytes.
+int picture_file_bytes(const std::filesystem::path& path, size_t limit, std::vector<uint8_t>& bytes);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gsf/gsf.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +26,17 @@ struct unref {
 };
 template <class T>
 using gsf_ptr = std::unique_ptr<T, unref>;
+
+// The file as libgsf reads it, or null; a folder, a pipe or a device
+// standing at the name is never opened (so never waited on).
+GsfInput* open_regular(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    GError* err = nullptr;
+    GsfInput* in = gsf_input_stdio_new(file.c_str(), &err);
+    if (err) g_error_free(err);
+    return in;
+}
 
 int fail(std::string& msg, const char* text) {
     msg = text;
@@ -58,11 +70,9 @@ int stg_read_stream(const std::filesystem::path& file, std::string_view stream, 
                     std::string& msg) {
     init_gsf();
     out.clear();
-    GError* err = nullptr;
-    gsf_ptr<GsfInput> in(gsf_input_stdio_new(file.c_str(), &err));
-    if (err) g_error_free(err);
+    gsf_ptr<GsfInput> in(open_regular(file));
     if (!in) return fail(msg, "Cannot open file(stg_read_stream)");
-    err = nullptr;
+    GError* err = nullptr;
     gsf_ptr<GsfInfile> ole(gsf_infile_msole_new(in.get(), &err));
     if (err) g_error_free(err);
     if (!ole) {
@@ -113,11 +123,9 @@ int stg_write_stream(const std::filesystem::path& file, std::string_view stream,
 std::vector<std::string> stg_list(const std::filesystem::path& file) {
     init_gsf();
     std::vector<std::string> names;
-    GError* err = nullptr;
-    gsf_ptr<GsfInput> in(gsf_input_stdio_new(file.c_str(), &err));
-    if (err) g_error_free(err);
+    gsf_ptr<GsfInput> in(open_regular(file));
     if (!in) return names;
-    err = nullptr;
+    GError* err = nullptr;
     gsf_ptr<GsfInfile> ole(gsf_infile_msole_new(in.get(), &err));
     if (err) g_error_free(err);
     if (!ole) return names;

@@ -638,6 +638,11 @@ TEST(MydbManagement, ADamagedPackageIsRefusedAndChangesNothing) {
             if (!file.empty() && e.name == "vnmydb/Question/80100001/" + file) e.bytes = bytes;
         return p;
     };
+    const auto relaid = [&](const std::function<void(std::vector<package_fixture_entry>&)>& change) {
+        package_fixture p = damaged("", "", kKey);
+        change(p.entries);
+        return p;
+    };
     std::string noise;
     for (unsigned v = 4711; noise.size() < 600; v = v * 1103515245u + 12345u) noise += char(1 + (v >> 16) % 255);
     const std::string head =
@@ -658,6 +663,19 @@ TEST(MydbManagement, ADamagedPackageIsRefusedAndChangesNothing) {
         {"a problem file that is no problem document",
          damaged("80100001.vndat", scrambled("<?xml version=\"1.0\"?>\r\n<fctext></fctext>\r\n"), kKey)},
         {"a problem file that is no XML", damaged("80100001.vndat", scrambled(head + "<body>"), kKey)},
+        // The parts folder laid out otherwise: a folder where a part file
+        // belongs, a file where the parts folder belongs, a folder within it.
+        {"a part that is a folder", relaid([](std::vector<package_fixture_entry>& entries) {
+             for (package_fixture_entry& e : entries)
+                 if (e.name.ends_with("/frm001.emf")) e = {e.name + "/", "", ZIP_FOLDER};
+         })},
+        {"a parts folder that is a file", relaid([](std::vector<package_fixture_entry>& entries) {
+             std::erase_if(entries, [](const package_fixture_entry& e) { return e.name.find("_D/") != std::string::npos; });
+             entries.push_back({"vnmydb/Question/80100001/Parts/80100001_D", "x"});
+         })},
+        {"a folder within the parts folder", relaid([](std::vector<package_fixture_entry>& entries) {
+             entries.push_back({"vnmydb/Question/80100001/Parts/80100001_D/more/frm002.emf", "x"});
+         })},
     };
     const auto dump = [&] { return w.sql(".dump"); };
     for (const auto& c : cases) {
