@@ -3,7 +3,8 @@
 // editing, set in two columns, one problem's text long enough to fill the
 // first page): with the bottom of the left column on the screen and the
 // page's top scrolled away, an edit that takes the caret to the top of the
-// right column (Enter, typed text, a formula put in with Enter, a paste)
+// right column (Enter, typed text, a formula put in with Enter, a figure
+// put in from the figure editor, a paste)
 // scrolls the caret into view; so does Enter at the end of the page, which
 // takes it to the next page.
 #include <QApplication>
@@ -11,9 +12,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "main/app/command_ids.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/layout_access.h"
@@ -51,6 +54,12 @@ struct CaretFollow : issued_editing_test {
         view().repaint();
         FCAccess(&ctx()).GetPageSize(page_width, page_height);
         ASSERT_GT(page_width, 0);
+        // The figure editor of this program folder is the stand-in.
+        const std::filesystem::path programs = out.root / "programs";
+        std::filesystem::create_directories(programs / "Korrin");
+        std::filesystem::create_symlink(std::filesystem::path(VARNO_BINARY_DIR) / "tests" / "figure_editor_stand_in",
+                                        programs / "Korrin" / "Plexa");
+        frame().session().program_folder = programs;
     }
     // The column (0 the first page's left one) of a place of the page column.
     int column_of(int32_t x, int32_t y) const {
@@ -142,6 +151,12 @@ TEST_F(CaretFollow, EditsAndCommandsThatMoveTheCaretAcrossTheColumnsScrollItInto
              keys("xyz");
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
              ASSERT_TRUE(QTest::qWaitFor([&] { return !t.view().formula_editing(); }, 5000));
+         },
+         0},
+        {"a figure put in with 関数・図形エディタを起動",
+         [](CaretFollow& t) {
+             ASSERT_TRUE(run_figure_command(t.frame(), CMD_START_FIGURE_EDITOR));
+             if (t.frame().edit().host().sync) t.frame().edit().host().sync();
          },
          0},
         {"text pasted with Ctrl+V",
