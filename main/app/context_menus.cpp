@@ -119,6 +119,9 @@ void object_menu(const context_menu_input& in, context_menu_plan& p) {
     } else if (k == FSEG_FIGURE || (k == FSEG_IMAGE && !in.spans_cells)) {
         p.menu = CONTEXT_FIGURE_PART;
         edit_states(in, p, false);
+        // Opened on the figure or picture itself: its cut, copy and delete
+        // act on it (the commands take the object the click chose).
+        if (!in.selection && in.on_object) p.enabled[57635] = p.enabled[57634] = p.enabled[32853] = true;
         if (in.mixed) p.enabled[33104] = p.enabled[33172] = false;
     } else if ((k == FSEG_IMAGE && in.spans_cells) || in.in_cell) {
         p.menu = CONTEXT_TABLE_CELL;
@@ -157,9 +160,13 @@ const menu_item& context_menu(int menu) {
     return it == menus.end() ? none : it->second;
 }
 
+bool ContextMenuEdits(const context_menu_input& in) {
+    return editing_mode(in) && !in.insert_search;
+}
+
 context_menu_plan PlanContextMenu(const context_menu_input& in) {
     context_menu_plan p;
-    if (!editing_mode(in) || in.insert_search) {
+    if (!ContextMenuEdits(in)) {
         view_switch(in, p);
         return p;
     }

@@ -51,6 +51,9 @@ struct context_menu_input {
     // the click.
     bool anchored_image = false;
     bool selection = false;
+    // Without a selection: the menu was opened on the hit object itself,
+    // on which its cut, copy and delete act.
+    bool on_object = false;
     bool mixed = false;  // the kept selection's segments are not all of one kind
     bool spans_cells = false;
     bool in_cell = false;
@@ -69,6 +72,11 @@ struct context_menu_plan {
     std::map<int, bool> enabled;
     std::map<int, bool> checked;
 };
+
+// Whether the right click opens an editing menu (a block's, an object's,
+// the text's): an editing work mode and no problem search for insertion
+// open; otherwise the view-switch menu opens.
+bool ContextMenuEdits(const context_menu_input& in);
 
 // `DummyView::OnRButtonDown`'s choice (steps 5 and 6).
 context_menu_plan PlanContextMenu(const context_menu_input& in);

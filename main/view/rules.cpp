@@ -1,6 +1,7 @@
 #include "main/view/rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/text/encoding.h"
@@ -38,11 +39,22 @@ struct split_box {
     gdi_rect next;
 };
 
+// The pixel a box's right or bottom edge (1/100 pt) is drawn on: the first
+// one wholly past what the page drew inside the box. The page places its
+// lines and glyphs at their own converted positions; an outline at the
+// converted top plus the converted height could run a pixel inside the
+// box, over the ink of its last line (the "＿" line after 名前 of a print
+// head, which lies on the line's descent).
+int32_t far_edge_pixel(int32_t edge, float zoom) {
+    const float at = pt100_to_pixel_f(float(edge), zoom);
+    return std::max(pt100_to_pixel(edge, zoom), int32_t(std::ceil(at - 1e-3f)));
+}
+
 split_box split_at_page_number(const page_view& view, int32_t x, int32_t y, int32_t width, int32_t height) {
     const float z = view.zoom;
     int32_t X = pt100_to_pixel(x, z), Y = pt100_to_pixel(y, z);
-    int32_t W = pt100_to_pixel(width, z), H = pt100_to_pixel(height, z);
-    int32_t P = pt100_to_pixel(view.nombre_top, z), B = Y + H;
+    int32_t W = far_edge_pixel(x + width, z) - X;
+    int32_t P = pt100_to_pixel(view.nombre_top, z), B = far_edge_pixel(y + height, z);
     split_box s;
     s.main = {X, Y, X + W, B};
     if (P > 0 && P < B) {

@@ -249,6 +249,47 @@ TEST(BlockCommandsII, MenuStatesAndTheBlockMenu) {
         EXPECT_FALSE(w.enabled(id)) << id;
 }
 
+// A right click on a problem's border while the caret stands in the print
+// head: the block menu is that problem's, its commands as live as for the
+// caret in it, and the caret goes into the problem, on which ヘッダを追加する
+// then acts.
+TEST(BlockCommandsII, TheBordersMenuIsTheMenuOfTheBlockUnderThePointer) {
+    sheet_window w(MONDAITHENKAITO, 3, 40);
+    w.caret_in(FRAME_PTHEADER, 0);
+    w.view().repaint();
+    const int32_t problem = w.block(FRAME_MONDAI, 3);
+    int part = -1;
+    for (int i = 1; i < w.ctx().seg_count && part < 0; ++i) {
+        const fseg& g = w.ctx().segs[std::size_t(i)];
+        if (g.kind == FSEG_FRAME && g.nest_depth == 0 && g.frame.frame_no == problem) part = i;
+    }
+    ASSERT_GT(part, 0);
+    const fseg g = w.ctx().segs[std::size_t(part)];
+    // On its left edge, halfway down.
+    const page_area_geometry& a = w.view().area_geometry();
+    const QPoint at(a.page_left - a.scroll_x + pt100_to_pixel(g.drawn_x, w.view().zoom()),
+                    a.page_top - a.scroll_y + pt100_to_pixel(g.drawn_y + g.drawn_h / 2, w.view().zoom()) +
+                        page_display_shift(w.view().display_state(), w.view().zoom()));
+    QTest::mouseClick(&w.view(), Qt::RightButton, {}, at);
+    QMenu* menu = nullptr;
+    for (QMenu* m : w.view().findChildren<QMenu*>())
+        if (m->objectName() == QString::number(CONTEXT_BLOCK) && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(w.caret_frame(), std::make_tuple(int32_t(FRAME_MONDAI), 3, 0));
+    auto item = [&](int id) { return menu->findChild<QAction*>(QString::number(id)); };
+    for (int id : {CMD_BLOCK_COPY, CMD_BLOCK_DELETE, CMD_BLOCK_ADD_HEADER, CMD_BLOCK_ADD_FOOTER, CMD_JUMP_ANSWER,
+                   CMD_JUMP_EXPLANATION, CMD_PROBLEM_PROPERTIES}) {
+        ASSERT_NE(item(id), nullptr) << id;
+        EXPECT_TRUE(item(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(item(CMD_JUMP_PROBLEM)->isEnabled());
+    item(CMD_BLOCK_ADD_HEADER)->trigger();
+    menu->close();
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    EXPECT_TRUE(w.s.rec.numbers().empty()) << testing::PrintToString(w.s.rec.numbers());
+    EXPECT_NE(frames_layout(w.text()).find("m2 H3 m3 m3.1"), std::string::npos) << frames_layout(w.text());
+}
+
 // ブロックを削除する and 大問を１つにまとめる through the menu, one undo step
 // each.
 TEST(BlockCommandsII, DeleteAndMergeUndoInOneStep) {

@@ -101,6 +101,11 @@ int edit_wiring::compose_through_view(bool report) {
     // another text in either meanwhile).
     if (doc_.text_serial() == stored_serial && view_.document_text_serial() == shown_serial + 1) note_texts_alike();
     else alike_ = {};
+    // Every edit and command composes here, and each leaves the caret where
+    // it put it (typed text, a paragraph break, a pasted or deleted range,
+    // an object put in, undo and redo): the view follows the caret, into
+    // the next column or page as well.
+    view_.FollowCaret();
     return 0;
 }
 

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -315,6 +317,71 @@ TEST_F(NewFigureCommand, ADoubleClickAndTheContextMenuOpenThePlacedFigureAgain) 
     EXPECT_GT(attribute(again, "fw"), attribute(edited, "fw")) << again;
     // Still one figure of that part.
     EXPECT_EQ(text().find(id + "\" ", text().find(id + "\" ") + 1), std::string::npos);
+}
+
+// The figure's menu opened on the figure itself, the caret not selecting
+// it: 切り取り, コピー and 削除 are live and act on that figure: コピー puts
+// it on the clipboard, 削除 takes it out in one undo step.
+TEST_F(NewFigureCommand, TheFigureMenusCutCopyAndDeleteActOnTheFigureItWasOpenedOn) {
+    scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+    frame().resize(1200, 900);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    caret_in_problem();
+    ASSERT_TRUE(run_figure_command(frame(), CMD_START_FIGURE_EDITOR));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    view().repaint();
+    const std::string placed = text();
+    ASSERT_NE(placed.find("_frm002\" "), std::string::npos);
+    // The caret elsewhere, in the problem's text.
+    caret_in_problem();
+    auto open_menu = [&]() -> QMenu* {
+        const int at = figure_of_part(view().context(), 1);
+        if (at < 0) return nullptr;
+        QTest::mouseClick(&view(), Qt::RightButton, {}, view_centre_of(view(), view().context().segs[std::size_t(at)]));
+        for (QMenu* m : view().findChildren<QMenu*>())
+            if (m->objectName() == "540" && m->isVisible()) return m;
+        return nullptr;
+    };
+    auto choose = [&](QMenu* menu, int id) {
+        QAction* item = menu->findChild<QAction*>(QString::number(id));
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        menu->close();
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        if (frame().edit().host().sync) frame().edit().host().sync();
+    };
+    QMenu* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(caret_has_selection(view().context()));
+    for (int id : {CMD_EDIT_CUT, CMD_EDIT_COPY, CMD_EDIT_DELETE})
+        EXPECT_TRUE(menu->findChild<QAction*>(QString::number(id))->isEnabled()) << id;
+    QGuiApplication::clipboard()->clear();
+    ASSERT_NO_FATAL_FAILURE(choose(menu, CMD_EDIT_COPY));
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->formats().isEmpty());
+    EXPECT_EQ(text(), placed);
+    menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(choose(menu, CMD_EDIT_DELETE));
+    EXPECT_EQ(text().find("_frm002\" "), std::string::npos);
+    EXPECT_TRUE(s->rec.numbers().empty()) << testing::PrintToString(s->rec.numbers());
+    ASSERT_TRUE(frame().commands().execute(CMD_EDIT_UNDO));
+    if (frame().edit().host().sync) frame().edit().host().sync();
+    EXPECT_NE(text().find("_frm002\" "), std::string::npos);
+    // 切り取り: on the clipboard and out of the sheet.
+    view().repaint();
+    caret_in_problem();
+    menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_NO_FATAL_FAILURE(choose(menu, CMD_EDIT_CUT));
+    copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->formats().isEmpty());
+    EXPECT_EQ(text().find("_frm002\" "), std::string::npos);
 }
 
 namespace {

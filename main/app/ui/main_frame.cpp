@@ -565,7 +565,9 @@ void CMainFrame::register_commands() {
     view_->context_menu_requested = [this](const QPoint& global) {
         view_hit hit;
         fseg inside;
-        view_->HitFacts(view_->mapFromGlobal(global), hit.segment, hit.border_frame_type, hit.inside_frame, &inside);
+        hit.at = view_->mapFromGlobal(global);
+        hit.has_point = true;
+        view_->HitFacts(hit.at, hit.segment, hit.border_frame_type, hit.inside_frame, &inside, &hit.border_frame);
         if (hit.inside_frame) {
             hit.inside_frame_type = inside.frame.frame_type;
             hit.inside_frame_no = inside.frame.frame_no;

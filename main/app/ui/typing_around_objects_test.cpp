@@ -263,8 +263,9 @@ TEST_F(TypingAroundObjects, EnterSplitsTheParagraphWhereverTheCaretStands) {
     }
 }
 
-// Tab in a table cell keeps the keyboard in the view: nothing happens, and
-// the digits typed next go into the cell, not into a box of the bars.
+// Tab in a table cell keeps the keyboard in the view: Tab goes to the next
+// cell and Shift+Tab back, the caret behind the cell's text, and the digits
+// typed next go into the cell, not into a box of the bars.
 TEST_F(TypingAroundObjects, TabInACellKeepsTheKeyboardInTheView) {
     caret_at_the_end();
     new_table();

@@ -11,6 +11,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/main_frame.h"
 #include "main/commands/edit_commands.h"
+#include "main/compose/caret_nav.h"
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/view/caret_model.h"
@@ -103,6 +104,26 @@ void fill(QMenu* into, const menu_item& item, CMainFrame& frame) {
     }
 }
 
+// A right click on a block's (or a print head's) border: the caret at the
+// point, and into the block whose border it is when the point's nearest
+// place lies in another (the neighbouring block, or nothing): the block
+// commands of the menu then act on that block.
+void caret_into_clicked_block(DummyView& v, const view_hit& hit) {
+    fcmini_ctx& ctx = v.context();
+    const fseg* border = seg_at(ctx, hit.border_frame);
+    if (!border || fseg_base_kind(border->kind) != FSEG_FRAME) return;
+    v.hit_at(hit.at);
+    const fseg* holder = seg_at(ctx, find_block_frame(ctx, ctx.caret_rec.seg));
+    if (holder && holder->frame.frame_no == border->frame.frame_no) return;
+    ctx.anchor_rec = caret_pos();
+    const int32_t type = border->frame.frame_type;
+    if (type == FRAME_PTHEADER || type == FRAME_ZENKAITO)
+        caret_into_fixed_frame(ctx, ctx.caret_rec, hit.border_frame);
+    else if (v.host().place_in_block)
+        v.host().place_in_block(border->frame.frame_no);
+    v.update();
+}
+
 }  // namespace
 
 context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
@@ -115,6 +136,10 @@ context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
     in.block_at_point = hit.border_frame_type > 0 ? hit.border_frame_type
                         : hit.inside_frame       ? BLOCK_INSIDE_FRAME
                                                  : BLOCK_OUTSIDE;
+    // The block level's commands are read at the block the caret is put
+    // in, not where it stood before the click.
+    if (hit.has_point && hit.border_frame_type > 0 && v.m_bEditEnabled && ContextMenuEdits(in))
+        caret_into_clicked_block(v, hit);
     // Inside a print head or all-answers heading where no text or object
     // lies under the pointer (an empty head, the blank beside its lines):
     // the head's own menu, as on its border, with the caret in that head,
@@ -145,6 +170,7 @@ context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit) {
         v.update();
     }
     in.selection = caret_has_selection(ctx);
+    in.on_object = !keep && !in.selection && seg_at(ctx, hit.segment) != nullptr;
     in.anchored_image = !keep && v.anchored_image_click > 0 && v.anchored_image_click - 1 == hit.segment;
     if (const fseg* s = seg_at(ctx, object)) {
         in.hit_kind = fseg_base_kind(s->kind);

@@ -20,11 +20,16 @@ struct view_hit {
     bool inside_frame = false;      // the point lies inside some frame's rectangle
     int32_t inside_frame_type = 0;  // that frame's type and number (0 none)
     int32_t inside_frame_no = 0;
+    int border_frame = -1;  // the segment of the frame part whose border it is (-1 not known)
+    QPoint at;              // the point (client pixels), when has_point
+    bool has_point = false;
 };
 
 // Keeps the selection when it holds the hit object, else puts the caret on
-// it (a border of a block or print head moves nothing); then the facts the
-// menu's choice reads.
+// it; on the border of a block or print head the caret goes to the point,
+// into that block, so that the block commands act on the block under the
+// pointer; then the facts the menu's choice reads (the block commands'
+// enablers those of the block the caret is in).
 context_menu_input PrepareContextMenu(CMainFrame& frame, const view_hit& hit);
 // The menu of the plan, its items wired to the command table.
 QMenu* BuildContextMenu(CMainFrame& frame, const context_menu_plan& plan, QWidget* parent);

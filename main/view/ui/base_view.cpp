@@ -274,16 +274,21 @@ void BaseView::mouse_cursor_at(QPoint client) {
     else setCursor(cursor_for(kind));
 }
 
-void BaseView::HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame, fseg* frame) const {
+void BaseView::HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame, fseg* frame,
+                        int* border_frame) const {
     segment = -1;
     border_type = 0;
     inside_frame = false;
+    if (border_frame) *border_frame = -1;
     int32_t px = 0, py = 0;
     if (!composed() || !client_to_page(client, px, py)) return;
     HitResult h;
     if (HitTestObject(px, py, h)) segment = h.hit_index;
     int type = 0, index = 0;
-    if (HitTestFrameBorder(px, py, 0, type, index)) border_type = type;
+    if (HitTestFrameBorder(px, py, 0, type, index)) {
+        border_type = type;
+        if (border_frame) *border_frame = index;
+    }
     HitResult f;
     inside_frame = HitTestFrame(f, px, py);
     if (frame && inside_frame) *frame = f.frame_segment;

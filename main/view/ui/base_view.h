@@ -75,10 +75,10 @@ class BaseView : public QWidget {
 
     // What lies under a client point for the context menus: the object's
     // segment (-1 none), the type of a frame whose border passes there (0
-    // none), and whether the point lies inside a frame (and, when asked,
-    // that frame's segment).
+    // none; when asked, that frame part's segment, else -1), and whether
+    // the point lies inside a frame (and, when asked, that frame's segment).
     void HitFacts(QPoint client, int& segment, int32_t& border_type, bool& inside_frame,
-                  fseg* frame = nullptr) const;
+                  fseg* frame = nullptr, int* border_frame = nullptr) const;
     // The cursor the view shows at a client point (`OnSetCursor`).
     int CursorAt(QPoint client) const;
     const QCursor& cursor_for(int kind) const;

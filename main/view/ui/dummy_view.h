@@ -452,6 +452,13 @@ class DummyView : public BaseView {
     // How page n is drawn: the view's switches, display state and columns.
     page_view make_page_view(int n) const;
     void ScrollCaretIntoView();
+    // An edit or command moved the caret (its composition through the
+    // view, the caret put where the recomposition left it): the caret is
+    // scrolled into view once the event that ran it has returned, where
+    // whatever settles the caret after the edit (the end of a formula edit,
+    // a key's own steps) has placed it, and before the repaint the edit
+    // asked for. Several requests in one event scroll once.
+    void FollowCaret();
     const std::u16string& pending_text() const { return m_pending; }
     // The input method's pre-edit text and its cursor (UTF-16 index).
     const QString& preedit() const { return m_preedit; }
@@ -466,6 +473,7 @@ class DummyView : public BaseView {
     // (1 refuses) at the selection. Unset: editable.
     std::function<int()> block_edit_refused;
     int32_t m_bFlushing = 0;
+    bool m_bFollowCaret = false;
     int32_t m_bBackspace = 0;
     int32_t m_bForwardDelete = 0;
     int32_t m_bAfterOverlay = 0;
@@ -487,8 +495,9 @@ class DummyView : public BaseView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Tab and Shift+Tab are keys of the worksheet, as in a document view:
-    // they never move the keyboard out of the view to the bars.
+    // Tab and Shift+Tab are keys of the worksheet, as in a document view
+    // (from cell to cell in a table): they never move the keyboard out of
+    // the view to the bars.
     bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -578,6 +587,8 @@ class DummyView : public BaseView {
     void arrow_key(int vk, bool shift);
     void backspace_key();
     void delete_forward_key();
+    // Tab (Shift+Tab: back) in a table cell: the caret to the next cell.
+    void tab_key(bool back);
     void caret_moved();
     bool crosses_fixed_frame() const;
     void paint_preedit(QPainter& p);

@@ -23,6 +23,7 @@
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/hit_testing.h"
+#include "main/view/cell_tab.h"
 #include "main/view/page_cache.h"
 #include "main/view/ui/doc_space.h"
 #include "main/view/ui/dummy_view.h"
@@ -38,6 +39,8 @@ constexpr int kTypingInterval = 100;
 // One drag-scroll step and the band along the page area's edges (pixels).
 constexpr int kDragScrollStep = 28;
 constexpr int kDragScrollBand = 100;
+// The Tab key's code.
+constexpr int KEY_TAB = 9;
 // A column boundary stays this far (1/100 pt) from its neighbours.
 constexpr int32_t kColumnMinimum = 1050;
 
@@ -354,17 +357,35 @@ void DummyView::FlushTypedText() {
 
 void DummyView::ScrollCaretIntoView() {
     const caret_pos& c = m_ctx.caret_rec;
-    if (c.height <= 0) return;
+    if (c.height <= 0 || !m_space) return;
     const QRect area = page_area();
     const int top = pt100_to_pixel(c.y, m_ctx.zoom) + m_nPageTopOffset;
     const int bottom = top + pt100_to_pixel(c.height, m_ctx.zoom);
-    const int x = pt100_to_pixel(c.x, m_ctx.zoom) + (m_area.page_left - m_area.area_left) + m_area.scroll_x;
+    // The caret's x in the page column, from the area's left at no scroll.
+    const int x = pt100_to_pixel(c.x, m_ctx.zoom) + (m_area.page_left - m_area.area_left);
     QPoint s = m_ptScroll;
     if (top < s.y()) s.setY(top);
     else if (bottom + 42 > s.y() + area.height()) s.setY(bottom + 42 - area.height());
     if (x < s.x()) s.setX(std::max(0, x - 10));
     else if (x > s.x() + area.width() - 10) s.setX(x - area.width() + 10);
     if (s != m_ptScroll) set_scroll(s);
+}
+
+void DummyView::FollowCaret() {
+    if (m_bFollowCaret) return;
+    m_bFollowCaret = true;
+    // Posted: it runs when the event that edited has returned, ahead of the
+    // repaint the edit asked for (a repaint waits behind the ordinary
+    // events), so that the pages are painted once, where the caret is.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bFollowCaret = false;
+            // An open formula edit stands where its caret stood.
+            if (busy || m_formulaEdit.editing) return;
+            ScrollCaretIntoView();
+        },
+        Qt::QueuedConnection);
 }
 
 void DummyView::caret_moved() {
@@ -421,6 +442,16 @@ void DummyView::delete_forward_key() {
     (void)removed;
 }
 
+void DummyView::tab_key(bool back) {
+    // What was typed goes into the cell it was typed in first.
+    FlushTypedText();
+    PlaceWaitingPages();
+    if (caret_tab_cell(m_ctx, back) != CELL_TAB_MOVED) return;
+    ScrollCaretIntoView();
+    if (m_host.sync_format_toolbar) m_host.sync_format_toolbar();
+    update();
+}
+
 void DummyView::OnKeyDown(int vk, bool shift) {
     if (!InputGate()) return;
     m_bAfterOverlay = 0;
@@ -444,6 +475,7 @@ void DummyView::OnKeyDown(int vk, bool shift) {
         arrow_key(vk, shift);
         break;
     case 46: delete_forward_key(); break;
+    case KEY_TAB: tab_key(shift); break;
     default: break;
     }
     select_table_cells(m_ctx);
@@ -501,17 +533,19 @@ void DummyView::keyPressEvent(QKeyEvent* event) {
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const int key = event->key();
-    const int vk = key == Qt::Key_Enter ? 13 : vk_of_qt_key(key);
-    OnKeyDown(vk, shift);
+    // Shift+Tab comes as a key of its own.
+    const int vk = key == Qt::Key_Enter ? 13 : key == Qt::Key_Backtab ? KEY_TAB : vk_of_qt_key(key);
+    OnKeyDown(vk, shift || key == Qt::Key_Backtab);
     const QString text = event->text();
-    if (vk != 13 && vk != KEY_BACKSPACE && vk != 46)
+    if (vk != 13 && vk != KEY_BACKSPACE && vk != 46 && vk != KEY_TAB)
         for (QChar c : text) OnChar(char16_t(c.unicode()));
     event->accept();
 }
 
 bool DummyView::focusNextPrevChild(bool) {
-    // The key then reaches keyPressEvent, where no command takes it and
-    // the character typing drops it.
+    // The key then reaches keyPressEvent: in a table cell it moves the
+    // caret to the next cell, elsewhere nothing takes it and the character
+    // typing drops it.
     return false;
 }
 
