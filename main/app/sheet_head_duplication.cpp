@@ -242,6 +242,9 @@ int all_answers_heading(head_duplication_host& h) {
     // The type attribute stands first in the start tag.
     erase_all(s, u"type=\"zenkaito\"");
     if (s.size() >= 6) s.insert(6, u" type=\"zenkaito\"");
+    // The heading is kept with the worksheet, also where the print shown
+    // does not show it.
+    if (set.answerHeadings[std::size_t(index)].frameXml != s && h.commands) h.commands->MarkWorksheetChanged();
     set.answerHeadings[std::size_t(index)] = {s, 1};
     copy_head_parts(copy);
     if (h.rebuild_with_heading) h.rebuild_with_heading();

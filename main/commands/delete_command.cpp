@@ -86,7 +86,6 @@ int CEditCommands::DeleteSelectedSection(int mode) {
         editCtx.start_frame = selectFirstFrameId;
         editCtx.end_frame = selectLastFrameId;
     }
-    flags().modified = 1;
     if (mode == SECTION_COPY) return 1;
     std::string work = to_utf8(result);
     return mode == SECTION_DELETE ? ApplyDeletion(work, kSectionDeleteFailed) : ApplyEdit(work, kSectionDeleteFailed);

@@ -55,6 +55,21 @@ void merge_part_files(std::vector<undo_part_file>& into, const std::vector<undo_
     }
 }
 
+// Whether the files of two readings of the same paths stand alike.
+bool same_part_files(const std::vector<undo_part_file>& a, const std::vector<undo_part_file>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i].present != b[i].present || a[i].bytes != b[i].bytes) return false;
+    return a.size() == b.size();
+}
+
+// Whether any of the files stands on the disk otherwise than the state
+// has it.
+bool part_files_differ_from_disk(const std::vector<undo_part_file>& parts) {
+    std::vector<std::filesystem::path> paths;
+    for (const undo_part_file& f : parts) paths.emplace_back(f.path);
+    return !same_part_files(CEditCommands::ReadPartFiles(paths), parts);
+}
+
 // The file names of the image elements ("<figure src=\"NAME\"") of a
 // piece of text, apart from the markers the composer finds elsewhere.
 std::vector<std::string> picture_names(std::string_view text) {
@@ -133,7 +148,12 @@ void CEditCommands::FilePartFiles(const std::vector<undo_part_file>& before) {
     if (before.empty()) return;
     std::vector<std::filesystem::path> paths;
     for (const undo_part_file& f : before) paths.emplace_back(f.path);
-    merge_part_files(history_.current_flags().parts, ReadPartFiles(paths));
+    const std::vector<undo_part_file> now = ReadPartFiles(paths);
+    // An object's picture or document the edit changed is a change of the
+    // worksheet also where its text stayed the same (a figure redrawn at
+    // its size).
+    if (!same_part_files(now, before)) MarkTextChanged();
+    merge_part_files(history_.current_flags().parts, now);
     if (history_.undo_count() > 0) merge_part_files(history_.undo_flags().parts, before);
 }
 
@@ -201,10 +221,12 @@ void CEditCommands::file_taking(std::string& text, const undo_text_runs* runs) {
     if (!filed) return;
     // A state filed over the one before is a change of the worksheet,
     // whichever command made it and however it stored its text: the title
-    // shows the mark and closing asks before the change is lost. (A
-    // command rolled back keeps the mark: a question too many loses
-    // nothing.)
-    flags().modified = 1;
+    // shows the mark and closing asks before the change is lost. A state
+    // that holds the same worksheet (the caret moved, a frame written out
+    // anew) leaves the mark as it was, so that the question at closing is
+    // never about nothing. (A command rolled back keeps the mark: a
+    // question too many loses nothing.)
+    if (!history_.newest_undo_keeps_current()) MarkTextChanged();
     if (skipAnswerPrintRebuild == 1)
         skipAnswerPrintRebuild = 0;
     else if (env_.rebuild_answer_print)
@@ -225,11 +247,16 @@ void CEditCommands::MarkCurrentSnapshot(std::string_view text, const undo_snapsh
     history_.current_flags().marks = marks;
 }
 
+void CEditCommands::MarkTextChanged() {
+    MarkWorksheetChanged();
+    if (env_.text_changed) env_.text_changed();
+}
+
 void CEditCommands::ClearUndo() {
-    if (env_.doc) {
-        env_.doc->m_textSnapshotTaken = 0;
-        if (history_.undo_count() > 0) env_.doc->m_modified = 1;
-    }
+    // The states the history lets go marked the worksheet when they were
+    // filed, and a save since took that mark away: a new history is no
+    // change of the worksheet.
+    if (env_.doc) env_.doc->m_textSnapshotTaken = 0;
     history_.clear();
     seed_.clear();
     treeUndo_.clear();
@@ -346,6 +373,7 @@ int CEditCommands::step(int mode, bool rollback) {
     CPrintDoc& doc = *env_.doc;
     const undo_state_flags entered = back ? history_.undo_flags() : history_.redo_flags();
     const bool left_tree = history_.current_flags().tree_changed;
+    const bool left_print_table = history_.current_flags().print_table_changed;
 
     // The state as it was filed; the history steps onto exactly this text,
     // whose neighbours are kept as their differences to it.
@@ -357,6 +385,7 @@ int CEditCommands::step(int mode, bool rollback) {
     // stores and composes the fitted text, the history keeps the state.
     // The part files of the state first: the objects are fitted to their
     // pictures.
+    const bool parts_change = !entered.parts.empty() && part_files_differ_from_disk(entered.parts);
     write_part_files(entered.parts);
     std::string stored = restored;
     const bool has_objects = restored.find("<mobj") != std::string::npos || restored.find("<dobj") != std::string::npos;
@@ -392,8 +421,12 @@ int CEditCommands::step(int mode, bool rollback) {
         history_.step_back();
     else
         history_.step_forward();
-    // Undo and Redo change the worksheet as any command does.
-    flags().modified = 1;
+    // Undo and Redo change the worksheet as any command does, unless the
+    // step left it as it was (over a command that changed nothing of it).
+    const bool kept = back ? history_.newest_redo_keeps_current() : history_.newest_undo_keeps_current();
+    if (!kept || parts_change) MarkTextChanged();
+    else if (entered.print_table_changed || left_print_table || entered.tree_changed || left_tree)
+        MarkWorksheetChanged();
     step_print_table(mode);
     step_tree(mode, left_tree, entered.tree_changed);
     if (heads_changed && env_.print_heads_changed) env_.print_heads_changed();

@@ -10,9 +10,12 @@
 // print table and the tree step; otherwise the document goes back to the
 // text it had before the press. A command files its text after the store,
 // as stored, so that a refused store leaves the history alone. Every state
-// filed over another, every undo and redo and every change of the print
-// table marks the worksheet modified: the one place where a command's
-// change becomes the teacher's unsaved work, whichever command it was.
+// filed over another that holds another worksheet (kept_text.h) or left an
+// object's files otherwise, every undo and redo that steps over such a
+// change and every change of the print table marks the worksheet modified:
+// the one place where a command's change becomes the teacher's unsaved
+// work, whichever command it was. A command that leaves the worksheet as it
+// was leaves the mark as it was.
 //
 // What lies above the engine (the document's store and compose, the view's
 // recomposition in the answer-sheet states, redraws, the search window's
@@ -90,6 +93,10 @@ struct edit_commands_env {
     // The number of print heads (or all-answers headings) changed with the
     // restored state: the next rebuild takes them from the document.
     std::function<void()> print_heads_changed;
+    // A store changed the text of the worksheet shown, or an object's files
+    // (after the store, once the change is marked): not for a store that
+    // left the worksheet as it was.
+    std::function<void()> text_changed;
     // The view redrawn after a restore or an edit.
     std::function<void()> redraw;
     // The view repainted from its page bitmaps, drawn again (the selection
@@ -155,8 +162,16 @@ class CEditCommands : public UndoRecorder {
     // out is a change of the worksheet as a filed state is.
     void MarkPrintTableChanged() {
         history_.current_flags().print_table_changed = true;
-        flags().modified = 1;
+        MarkWorksheetChanged();
     }
+    // A change of what a save keeps beside the text shown (the print
+    // table, an object's files, the problems and the headings a rebuild
+    // took the worksheet from): the worksheet is marked as a filed change
+    // marks it, also where the text shown stayed the same.
+    void MarkWorksheetChanged() { flags().modified = 1; }
+    // A change of the text shown (or of an object's files): marked, and the
+    // environment told.
+    void MarkTextChanged();
 
     // The store of a command's new text, the one every command stores
     // through: the state before the command stays on the history (the
@@ -218,7 +233,7 @@ class CEditCommands : public UndoRecorder {
     std::u16string DeleteMarkedRange(std::u16string_view marked, int mode);
     // Deletes (1), cuts (2) or copies (3) the section Select All chose: 1
     // done (also with nothing to do), 0 when the store or the composition
-    // failed (M0298). The view's modified flag is set in every mode.
+    // failed (M0298). A copy leaves the worksheet, and its mark, as they were.
     int DeleteSelectedSection(int mode);
     // 1 when the range may be deleted: with the caret in a cell the range
     // holds no table cell; otherwise the segment three before the last is

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "main/editengine/kept_text.h"
+
 namespace {
 
 // Blocks of the texts are compared with memcmp (vectorised) until one
@@ -95,6 +97,35 @@ void undo_history::file_delta(std::string_view text, std::size_t known_front, st
             undo_.pop_front();
     }
     flags_ = undo_state_flags{};
+}
+
+bool undo_history::keeps_current(const std::deque<undo_delta>& side) const {
+    if (side.empty()) return false;
+    const undo_delta& d = side.back();
+    const std::string_view now = current_;
+    // The state is the current text's first `front` bytes, `middle`, then
+    // its last `back` bytes. The part where they differ is widened to the
+    // tag before it and the end of the tag after it, over bytes the two
+    // share, so that a mark the comparison leaves out is seen whole.
+    const std::size_t differ_end = now.size() - d.back;
+    const std::size_t from = d.front == 0 ? 0 : now.rfind('<', d.front - 1);
+    const std::size_t start = from == std::string_view::npos ? 0 : from;
+    const std::size_t close = now.find('>', differ_end);
+    const std::size_t end = close == std::string_view::npos ? now.size() : close + 1;
+    std::string entered;
+    entered.reserve(d.front - start + d.middle.size() + end - differ_end);
+    entered.append(now.substr(start, d.front - start));
+    entered.append(d.middle);
+    entered.append(now.substr(differ_end, end - differ_end));
+    return KeptTextsAlike(entered, now.substr(start, end - start));
+}
+
+bool undo_history::newest_undo_keeps_current() const {
+    return keeps_current(undo_);
+}
+
+bool undo_history::newest_redo_keeps_current() const {
+    return keeps_current(redo_);
 }
 
 std::string undo_history::previous_text() const {

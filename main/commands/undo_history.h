@@ -114,6 +114,14 @@ class undo_history {
     void step_back();
     void step_forward();
 
+    // Whether the state undo (redo) would enter holds the same worksheet as
+    // the current one (kept_text.h): only the bytes where the two differ
+    // are compared, widened to the whole tags around them, so that a
+    // keystroke's filing costs a look at what it typed. False for an empty
+    // side.
+    bool newest_undo_keeps_current() const;
+    bool newest_redo_keeps_current() const;
+
     // The state undo enters next, as filed (none when the side is empty).
     const undo_delta* newest_undo() const { return undo_.empty() ? nullptr : &undo_.back(); }
     // The bytes the last filing took as alike by the texts' runs, at the
@@ -127,6 +135,7 @@ class undo_history {
     std::size_t held_bytes() const;
 
   private:
+    bool keeps_current(const std::deque<undo_delta>& side) const;
     // Files the current state against text (the delta) and clears the
     // flags and the redo side; the caller makes text current.
     void file_delta(std::string_view text, std::size_t known_front = 0, std::size_t known_back = 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "main/database/install_test_support.h"
 #include "platform/files/files_test_support.h"
@@ -49,7 +50,7 @@ TEST(SystemSwitch, AMovedStagingDatabaseIsTheSystemDatabaseTheCopyMakes) {
         const char* what;
         std::function<void(const fs::path&)> make;  // the staging database's oddities
         bool live_before;                           // a system database to replace
-        bool moved;
+        bool moved;                                 // when this process may write it
     } cases[] = {
         {"a settled staging database", [](const fs::path&) {}, false, true},
         {"over a system database", [](const fs::path&) {}, true, true},
@@ -78,6 +79,10 @@ TEST(SystemSwitch, AMovedStagingDatabaseIsTheSystemDatabaseTheCopyMakes) {
                     "INSERT INTO Problem VALUES ('01', '絶対値'), ('02', '二次関数'); PRAGMA user_version = 7;");
             if (c.live_before) exec_on(data / "varnoSystem.db", "CREATE TABLE Old(a); INSERT INTO Old VALUES (1);");
             c.make(staging);
+            // A staging database this process may not write is copied: the
+            // move makes it durable through a descriptor opened for writing.
+            // Root may write a read-only file, a teacher may not.
+            const bool writable = ::access(staging.c_str(), W_OK) == 0;
             sql_close_idle_connections();
             std::string msg;
             ASSERT_EQ(switch_system_database(staging, data, msg, move), 0) << msg;
@@ -91,7 +96,7 @@ TEST(SystemSwitch, AMovedStagingDatabaseIsTheSystemDatabaseTheCopyMakes) {
             modes[move] = std::to_string(mode_of(live));
             versions[move] = pragma(live, "user_version") + pragma(live, "journal_mode");
             EXPECT_EQ(pragma(live, "integrity_check"), "ok;");
-            EXPECT_EQ(fs::exists(staging), !(move && c.moved));
+            EXPECT_EQ(fs::exists(staging), !(move && c.moved && writable));
         }
         ++n;
         EXPECT_EQ(dumps[true], dumps[false]);

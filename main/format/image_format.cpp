@@ -322,7 +322,6 @@ int CImageFormatCmd::StoreImageTag() {
     if (mark_and_restore(nullptr, nullptr, to_utf8(before + tag + std::u16string(kImageFormatCaret) + after), out, msg) != 0)
         return 0;
     StripRangeMarkers(out);
-    if (env_.commands->env().flags) env_.commands->env().flags->modified = 1;
     return env_.commands->ApplyEdit(out, kStoreFailed) == 1 ? 1 : 0;
 }
 

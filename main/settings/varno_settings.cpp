@@ -164,9 +164,24 @@ std::string one_line(const std::string& text) {
     return cut == std::string::npos ? text : text.substr(0, cut);
 }
 
+// The text without a character left unfinished at its end: a value is
+// cut only between characters.
+std::string whole_characters(std::string text) {
+    std::size_t lead = text.size(), continuations = 0;
+    while (lead > 0 && continuations < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+        ++continuations;
+    }
+    if (lead == 0) return text;
+    const unsigned char b = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (len > continuations + 1) text.resize(lead - 1);
+    return text;
+}
+
 // A text held to its field.
 std::string fit_field(const key_def& k, const std::string& text) {
-    if (k.units == 0) return cut_utf8(text, k.capacity - 1);
+    if (k.units == 0) return whole_characters(cut_utf8(text, k.capacity - 1));
     std::size_t units = 0, i = 0;
     while (i < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -176,11 +191,8 @@ std::string fit_field(const key_def& k, const std::string& text) {
         units += u;
         i += len;
     }
-    return text.substr(0, std::min(i, text.size()));
+    return whole_characters(text.substr(0, std::min(i, text.size())));
 }
-
-// The reader's line length: longer lines come in pieces of this many bytes.
-constexpr std::size_t kLinePiece = 1023;
 
 }  // namespace
 
@@ -250,12 +262,10 @@ int parse_varno_settings(VarnoSettings& settings, const std::string& text) {
             return;
         }
     };
+    // A line is read whole, however long: its value is held to its field,
+    // and what lies beyond the field is never taken for a key of its own.
     for_each_settings_line(text, [&](const std::string& line) {
-        // Lines longer than the reader's buffer arrive in pieces.
-        for (std::size_t p = 0; p < line.size() || p == 0; p += kLinePiece) {
-            take_line(line.substr(p, kLinePiece));
-            if (line.empty()) break;
-        }
+        take_line(line);
         return true;
     });
     return taken;

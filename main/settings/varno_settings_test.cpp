@@ -130,11 +130,46 @@ TEST(VarnoSettings, LongTextsAreCutAtTheirFieldsAndLinesCannotBeAdded) {
     EXPECT_EQ(back.SetName, std::string(125, 'a') + "高校");
     EXPECT_EQ(back.VarnoVersion, "v");
     EXPECT_EQ(back.SetMode, 0);
-    // A line longer than 1,023 bytes is read in pieces.
-    VarnoSettings pieces;
-    parse_varno_settings(pieces, "[ScreenState]\nBookSelect=" + std::string(1012, 'n') + "ProblemSearch=7\n");
-    EXPECT_EQ(pieces.BookSelect.size(), 1012u);
-    EXPECT_EQ(pieces.ProblemSearch, 7);
+    // A line longer than 1,023 bytes is read whole: what lies beyond its
+    // field is no key of its own.
+    VarnoSettings whole;
+    parse_varno_settings(whole, "[ScreenState]\nBookSelect=" + std::string(1012, 'n') + "ProblemSearch=7\n");
+    EXPECT_EQ(whole.BookSelect, std::string(1012, 'n') + "ProblemSearch=7");
+    EXPECT_EQ(whole.ProblemSearch, 0);
+}
+
+// A text that fills its field with characters of three bytes comes back
+// as it was, and the keys after it too, however often the settings are
+// written and read; a longer one is cut between characters.
+TEST(VarnoSettings, LongLinesOfWholeCharactersComeBackWithTheKeysAfterThem) {
+    std::string a340;
+    for (int k = 0; k < 340; ++k) a340 += "あ";
+    const struct {
+        const char* what;
+        std::string explanation, expected;
+    } cases[] = {
+        {"1,020 bytes in a field of 1,024", a340, a340},
+        {"1,023 bytes", a340 + "abc", a340 + "abc"},
+        {"a character beyond the field", a340 + "ab" + "い", a340 + "ab"},
+        {"far beyond the field", a340 + a340, a340 + "あ"},
+        {"a character left unfinished", a340 + "\xE3\x81", a340},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VarnoSettings s;
+        s.QuestExplanation = c.explanation;
+        s.QuestExplanationSearch = "ああ";
+        s.RegistrationName = "山川";
+        std::string text = format_varno_settings(s);
+        for (int round = 0; round < 3; ++round) {
+            VarnoSettings back;
+            parse_varno_settings(back, text);
+            EXPECT_EQ(back.QuestExplanation, c.expected) << round;
+            EXPECT_EQ(back.QuestExplanationSearch, "ああ") << round;
+            EXPECT_EQ(back.RegistrationName, "山川") << round;
+            text = format_varno_settings(back);
+        }
+    }
 }
 
 TEST(VarnoSettings, MissingOrBrokenFilesLeaveTheRecord) {

@@ -137,7 +137,6 @@ int TableCommands::remove_whole_table() {
     std::string text = to_utf8(t);
     StripRangeMarkers(text);
     if (env_.format) env_.format->document_changed = 1;
-    if (cmds.env().flags) cmds.env().flags->modified = 1;
     if (cmds.ApplyEdit(text, TABLE_MSG_REMOVE_TABLE) != 1) return 0;
     if (env_.full_redraw) env_.full_redraw();
     return 1;

@@ -249,7 +249,6 @@ int TableCommands::commit_text(std::string& text, int fail_message, bool selecti
     CEditCommands& cmds = *env_.commands;
     fcmini_ctx* s = segments();
     if (env_.format) env_.format->document_changed = 1;
-    if (cmds.env().flags) cmds.env().flags->modified = 1;
     const bool shift = selection_rule && env_.shift_held && env_.shift_held();
     if (s && selection_rule && !shift) s->anchor_rec = caret_pos{};
     if (cmds.ApplyEdit(text, fail_message) != 1) return 0;

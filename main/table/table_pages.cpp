@@ -66,7 +66,6 @@ int store_page_table(TableModel& m, const table_page_env& env, int fail_message)
     for (std::u16string_view marker : {u"<rep-s />", u"<rep-e />", u"<pend />"})
         wreplace_all(out, marker, u"");
     std::string text = to_utf8(out);
-    if (env.commands->env().flags) env.commands->env().flags->modified = 1;
     return env.commands->ApplyEdit(text, [fail_message](int result) {
         return result == 1 ? MSG_COMPOSE_TABLE : fail_message;
     }) == 1 ? 1 : 0;

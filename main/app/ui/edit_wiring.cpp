@@ -14,9 +14,26 @@
 #include "main/document/records/work_modes.h"
 #include "main/editengine/internal_form.h"
 #include "main/editengine/object_sizes.h"
+#include "main/search/records/tree_rec.h"
 #include "main/text/messages.h"
 #include "main/view/ui/dummy_view.h"
 
+
+namespace {
+
+// Whether two copies of the worksheet tree hold the same items.
+bool same_tree(const CTreeRec& a, const CTreeRec& b) {
+    if (a.items.size() != b.items.size()) return false;
+    for (std::size_t k = 0; k < a.items.size(); ++k) {
+        const TreeRecItem &x = a.items[k], &y = b.items[k];
+        if (x.code != y.code || x.problem_id != y.problem_id || x.sub_number != y.sub_number || x.check != y.check ||
+            x.descendants != y.descendants || x.text != y.text || x.print_position != y.print_position)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problems, PrintTable& prints)
     : view_(view), ctx_(ctx) {
@@ -42,6 +59,9 @@ edit_wiring::edit_wiring(DummyView& view, fcmini_ctx& ctx, mondai_array& problem
     env.compose_for_command = [this] { return compose_for_command(); };
     env.fit_objects = [this](std::string& text) {
         RefreshObjectSizesInPlace(text, DocumentEditEnv(doc_, state_, &view_.document_style()));
+    };
+    env.text_changed = [this] {
+        if (text_changed) text_changed();
     };
     env.redraw = [this] { view_.RefreshView(); };
     env.repaint = [this] { view_.RenderPagesAndRepaint(); };
@@ -210,8 +230,16 @@ void edit_wiring::file_rebuild(bool tree_only) {
         doc_.m_blockIndexDirty = 1;
         commands_.PushUndo(text, msg);
     }
+    // A rebuild over the same tree (a heading built again) leaves the
+    // tree's history and the mark as they were; the text's filing above
+    // marked a change of the text shown.
+    const CTreeRec* was = commands_.current_tree();
+    if (was && same_tree(*was, doc_.m_workingState.tree)) return;
     commands_.PushTreeSnapshot(doc_.m_workingState.tree);
     commands_.MarkTreeChanged();
+    // The problems' order is kept with the worksheet, also where the text
+    // shown does not show it (a print of questions only).
+    commands_.MarkWorksheetChanged();
 }
 
 void edit_wiring::attach(command_table& table, QWidget& key_owner) {

@@ -47,6 +47,8 @@ class edit_wiring {
     // Undo and redo reached a state with another tree: the search window's
     // tree and the problem array follow it.
     std::function<void(const CTreeRec& tree)> restore_tree;
+    // A store changed the worksheet shown (not one that left it as it was).
+    std::function<void()> text_changed;
     // The stored text composed through the view for a command that names a
     // failure itself (paste, cut): 0, or the composer's error code (-1 when
     // none), and no message of the view's.

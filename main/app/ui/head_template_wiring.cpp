@@ -71,10 +71,7 @@ void open_dialog(CMainFrame& frame, int mode, const std::string& id) {
         }
         head_apply_env a = apply_env(frame);
         const int r = ApplyTemplateToHead(a, t);
-        if (r == HEAD_APPLY_DONE) {
-            e.flags().modified = 1;
-            frame.view()->RefreshView();
-        }
+        if (r == HEAD_APPLY_DONE) frame.view()->RefreshView();
         return r;
     };
     CPrintHeadTemplateDlg dialog(env, &frame);

@@ -18,14 +18,17 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "main/app/app_folders.h"
+#include "main/app/block_move_commands.h"
 #include "main/app/command_ids.h"
 #include "main/app/file_paths.h"
 #include "main/app/ui/common/timed_message_boxes.h"
 #include "main/app/ui/edit_wiring.h"
+#include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/print_job.h"
@@ -34,7 +37,11 @@
 #include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/document/records/print_style.h"
+#include "main/editengine/number_menu.h"
 #include "main/view/caret_format.h"
+#include "main/table/ui/table_page_windows.h"
+#include "main/table/ui/table_property_dialog.h"
+#include "main/table/ui/table_wiring.h"
 #include "main/view/ui/dummy_view.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +166,19 @@ struct ModifiedMark : issued_window_test {
             out += text[i];
         }
         return out;
+    }
+    // The entries of a package as they keep the worksheet: the texts
+    // without the caret and the blanks a build writes (content()).
+    static std::map<std::string, std::string> kept(const fs::path& package) {
+        std::map<std::string, std::string> entries = package_entries(package);
+        for (auto& [name, bytes] : entries)
+            if (name.ends_with(".vnus")) bytes = content(unscrambled(bytes));
+        return entries;
+    }
+    // Whether the backup written now keeps what the saved package keeps.
+    bool backup_as_saved() {
+        files().BackupTick();
+        return fs::exists(backup()) && kept(backup()) == kept(package);
     }
     // The title as the program shows it once idle.
     bool title_marked() {
@@ -324,7 +344,8 @@ struct EveryCommand : ModifiedMark, ::testing::WithParamInterface<command_range>
 // Every command of the table, at the places where it is enabled until one
 // where it changes the worksheet: then the title has the mark, the backup
 // written then stays, closing asks M0098 and キャンセル keeps the window, and
-// 上書き保存 takes the mark and the backup away.
+// 上書き保存 takes the mark and the backup away. One that leaves the worksheet
+// as it was leaves it unmarked.
 TEST_P(EveryCommand, ThatChangesTheWorksheetMarksIt) {
     timed_message_boxes boxes;
     dialog_taker taker;
@@ -340,7 +361,7 @@ TEST_P(EveryCommand, ThatChangesTheWorksheetMarksIt) {
     ASSERT_FALSE(title_marked());
     // Place by place, every command not seen changing the worksheet yet
     // that is enabled there.
-    std::vector<std::string> changed, unmarked;
+    std::vector<std::string> changed, unmarked, marked_for_nothing;
     std::set<int> seen, enabled;
     for (int s = SCENE_CARET; s < SCENE_COUNT; ++s) {
         bool placed = false;
@@ -360,8 +381,15 @@ TEST_P(EveryCommand, ThatChangesTheWorksheetMarksIt) {
                                ", " + kSceneNames[s] + ")";
             if (!boxes.messages.empty()) name += " after " + testing::PrintToString(boxes.numbers());
             if (worksheet() == before) {
-                // Nothing changed: a mark the command set goes with a save.
-                if (files().worksheet_modified()) save();
+                // Nothing changed: the mark stays as it was, so that closing
+                // asks about nothing.
+                if (title_marked()) {
+                    // Marked: a backup written now holds what the save
+                    // holds, or the command changed what the view does not
+                    // show (the print table, a heading).
+                    if (backup_as_saved()) marked_for_nothing.push_back(name);
+                    save();
+                }
                 continue;
             }
             seen.insert(id);
@@ -401,6 +429,7 @@ TEST_P(EveryCommand, ThatChangesTheWorksheetMarksIt) {
         return out;
     };
     EXPECT_TRUE(unmarked.empty()) << "changed the worksheet without the mark:\n" << lines(unmarked);
+    EXPECT_TRUE(marked_for_nothing.empty()) << "marked a worksheet left as it was:\n" << lines(marked_for_nothing);
     std::printf("%zu commands changed the worksheet:\n%s", changed.size(), lines(changed).c_str());
     std::printf("enabled at none of the places: %s\n", testing::PrintToString(never_enabled).c_str());
     // The commands of every kind of place ran.
@@ -516,6 +545,206 @@ INSTANTIATE_TEST_SUITE_P(
                       block_close_case{"MoveDownThenCloseYes", CMD_BLOCK_DOWN, false, ANSWER_YES},
                       block_close_case{"DeleteThenCloseNo", CMD_BLOCK_DELETE, false, ANSWER_NO}),
     [](const ::testing::TestParamInfo<block_close_case>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// The caret in the print head: no number stands before it.
+void caret_in_print_head(ModifiedMark& t) {
+    CPrintDoc& d = t.doc();
+    d.m_blockIndexDirty = 1;
+    int32_t head = -1;
+    for (int k = 0; k < d.GetBlockCount() && head < 0; ++k)
+        if (const fseg g = d.GetBlockSegment(d.GetBlockIdAt(k)); g.frame.frame_type == FRAME_PTHEADER)
+            head = g.frame.frame_no;
+    ASSERT_TRUE(PlaceCaretInBlock(t.view().context(), head));
+    t.view().update();
+    QApplication::processEvents();
+}
+
+// 問題用紙のヘッドを複製する in answer-sheet editing, at the sheet's head.
+void duplicate_sheet_head(ModifiedMark& t) {
+    t.run(CMD_MODE_ANSWER_SHEET);
+    ASSERT_EQ(t.view().work_mode, WORK_MODE_ANSWER_SHEET);
+    caret_in_print_head(t);
+    if (t.HasFatalFailure()) return;
+    t.run(CMD_DUPLICATE_SHEET_HEAD);
+    EXPECT_EQ(t.view().work_mode, WORK_MODE_ANSWER_SHEET);
+}
+
+// A command or mode switch that leaves what a save keeps as it was, run at
+// the place where a teacher runs it: `prepare` makes what it needs before
+// the save (a table with its properties applied once, a figure, the answer
+// sheet on screen), `run` runs it after the save.
+struct unchanging_case {
+    const char* name;
+    std::function<void(ModifiedMark&)> prepare;
+    std::function<void(ModifiedMark&)> run;
+};
+
+void PrintTo(const unchanging_case& c, std::ostream* os) { *os << c.name; }
+
+struct CommandThatChangesNothing : ModifiedMark, ::testing::WithParamInterface<unchanging_case> {};
+
+const unchanging_case kUnchangingCases[] = {
+    {"PrintEditingAgainFromProblemSelection", {},
+     [](ModifiedMark& t) {
+         t.run(CMD_MODE_PROBLEM_SELECTION);
+         t.run(CMD_MODE_PRINT_EDIT);
+     }},
+    {"PrintSettingsEnteredAndLeft", {},
+     [](ModifiedMark& t) {
+         t.run(CMD_MODE_PRINT_SETTINGS);
+         t.run(CMD_MODE_PRINT_EDIT);
+     }},
+    {"AnswerSheetEnteredAndLeft", {},
+     [](ModifiedMark& t) {
+         t.run(CMD_MODE_ANSWER_SHEET);
+         t.run(CMD_MODE_PRINT_EDIT);
+     }},
+    {"TablePropertiesAppliedUnchanged",
+     [](ModifiedMark& t) {
+         ASSERT_TRUE(t.set(SCENE_CARET));
+         t.run(CMD_INSERT_TABLE);
+         ASSERT_GE(t.segment(FSEG_CHAR, 0, true), 0) << "no table was inserted";
+         // Its properties applied once: the table carries all of them.
+         ASSERT_TRUE(t.set(SCENE_CELL));
+         t.frame().tables().run_properties = [](CTablePropertyDialog& d) { d.table_page()->apply_button()->click(); };
+         t.run(CMD_TABLE_PROPERTIES);
+         t.frame().tables().run_properties = {};
+     },
+     [](ModifiedMark& t) {
+         ASSERT_TRUE(t.set(SCENE_CELL));
+         int applied = 0;
+         t.frame().tables().run_properties = [&](CTablePropertyDialog& d) {
+             applied += d.table_page()->OnApply();
+         };
+         t.run(CMD_TABLE_PROPERTIES);
+         t.frame().tables().run_properties = {};
+         EXPECT_EQ(applied, 1);
+     }},
+    {"FigureEditorLeftUnchanged",
+     [](ModifiedMark& t) {
+         ASSERT_TRUE(t.set(SCENE_CARET));
+         t.run(CMD_START_FIGURE_EDITOR);
+         ASSERT_TRUE(finish_figure_edit(t.frame()));
+         ASSERT_GE(t.segment(FSEG_FIGURE), 0) << "no figure was placed";
+     },
+     [](ModifiedMark& t) {
+         // The editor writes the figure back as it was given (VARNOに戻る).
+         const fs::path log = t.out.root / "figure_editor.log";
+         scoped_env log_env("FIGURE_STAND_IN_LOG", log.string());
+         const int figure = t.segment(FSEG_FIGURE);
+         ASSERT_GE(figure, 0);
+         // A double click on the figure opens it in the editor.
+         QTest::mouseDClick(&t.view(), Qt::LeftButton, {},
+                            view_centre_of(t.view(), t.view().context().segs[std::size_t(figure)]));
+         ASSERT_TRUE(finish_figure_edit(t.frame()));
+         t.settle();
+         EXPECT_NE(file_bytes(log).find("/e:"), std::string::npos) << "the editor did not run";
+     }},
+    {"AsteriskWhereNoNumberIs", {},
+     [](ModifiedMark& t) {
+         caret_in_print_head(t);
+         if (t.HasFatalFailure()) return;
+         t.run(CMD_NUMBER_ASTERISK);
+     }},
+    // In answer-sheet editing the sheet's head takes a copy of the print's
+    // head: once before the save, again after it.
+    {"SheetHeadOfTheOnePrintAgain", duplicate_sheet_head, duplicate_sheet_head},
+};
+
+}  // namespace
+
+// Each command and mode switch of the table, run after a save, leaves what
+// a save keeps as it was (a backup written then holds what the package
+// holds); the worksheet stays unmarked: no mark in the title, and Ctrl+Q
+// ends the program without asking M0098. Run over a worksheet changed
+// since the save, each leaves the mark, and Ctrl+Q asks.
+TEST_P(CommandThatChangesNothing, LeavesTheMarkAsItWas) {
+    const unchanging_case& c = GetParam();
+    timed_message_boxes boxes;
+    boxes.answers = {ANSWER_YES, ANSWER_YES, ANSWER_YES};
+    dialog_taker taker;
+    if (c.prepare) {
+        c.prepare(*this);
+        if (HasFatalFailure()) return;
+    }
+    // A character typed and saved: the history holds a step before the save.
+    ASSERT_TRUE(set(SCENE_CARET));
+    QTest::keyClicks(&view(), "x");
+    view().FlushTypedText();
+    settle();
+    ASSERT_EQ(files().SaveWorksheetAs(), 1);
+    ASSERT_FALSE(title_marked());
+    const std::string saved = worksheet();
+    boxes.messages.clear();
+    c.run(*this);
+    if (HasFatalFailure()) return;
+    editing();
+    EXPECT_EQ(worksheet(), saved);
+    files().BackupTick();
+    {
+        const auto now = kept(backup()), before = kept(package);
+        for (const auto& [name, bytes] : now)
+            EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name << "\n" << [&] { const std::string& o = before.count(name) ? before.at(name) : std::string(); std::size_t i = 0; while (i < o.size() && i < bytes.size() && o[i] == bytes[i]) ++i; std::size_t f = i > 200 ? i - 200 : 0; return bytes.substr(f, 500) + "\n----\n" + o.substr(f, 500); }();
+        EXPECT_EQ(now.size(), before.size());
+    }
+    EXPECT_FALSE(title_marked());
+    // Changed, then the command: the mark stays.
+    ASSERT_TRUE(set(SCENE_CARET));
+    QTest::keyClicks(&view(), "y");
+    view().FlushTypedText();
+    settle();
+    ASSERT_TRUE(title_marked());
+    c.run(*this);
+    if (HasFatalFailure()) return;
+    editing();
+    EXPECT_TRUE(title_marked());
+    boxes.messages.clear();
+    boxes.answers = {ANSWER_CANCEL};
+    QTest::keyClick(&frame(), Qt::Key_Q, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.numbers(), std::vector<int>{98});
+    // Saved again, then the command: Ctrl+Q ends the program without a word.
+    ASSERT_TRUE(frame().isVisible());
+    ASSERT_EQ(files().SaveWorksheet(), 1);
+    c.run(*this);
+    if (HasFatalFailure()) return;
+    editing();
+    EXPECT_FALSE(title_marked());
+    boxes.messages.clear();
+    QTest::keyClick(&frame(), Qt::Key_Q, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.numbers(), std::vector<int>{});
+    EXPECT_FALSE(frame().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandThatChangesNothing, ::testing::ValuesIn(kUnchangingCases),
+                         [](const ::testing::TestParamInfo<unchanging_case>& i) { return std::string(i.param.name); });
+
+// はい at M0098 saves; a save that fails says so once (M0075) and keeps the
+// window, the worksheet and its mark.
+TEST_F(ModifiedMark, AFailedSaveAtTheCloseQuestionIsToldOnce) {
+    timed_message_boxes boxes;
+    ASSERT_EQ(files().SaveWorksheetAs(), 1);
+    ASSERT_TRUE(set(SCENE_CARET));
+    QTest::keyClicks(&view(), "x");
+    view().FlushTypedText();
+    settle();
+    ASSERT_TRUE(title_marked());
+    // The package's place holds a folder with a file in it: no save can
+    // put the package there, whoever runs the program.
+    fs::remove(package);
+    fs::create_directories(package);
+    std::ofstream(package / "kept") << "x";
+    boxes.messages.clear();
+    boxes.answers = {ANSWER_YES};
+    QTest::keyClick(&frame(), Qt::Key_Q, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.numbers(), (std::vector<int>{98, 75}));
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_TRUE(title_marked());
+}
 
 namespace {
 

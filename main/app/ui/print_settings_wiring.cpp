@@ -226,13 +226,15 @@ void print_settings_wiring::attach(command_table& t) {
     connect(v.print_name_combo(), qOverload<int>(&QComboBox::activated), this, [this] { OnPrintNameSelected(); });
     connect(v.style_combo(), qOverload<int>(&QComboBox::activated), this, [this] { OnStyleSelected(); });
     // An edit of the answer sheet on screen stamps its print: the sheet now
-    // differs from the one its layout gives.
-    connect(&v, &DummyView::document_stored, this, [this] {
+    // differs from the one its layout gives. A command that left the sheet
+    // as it was stamps nothing, so that a save after it keeps the print as
+    // the one before.
+    frame_.edit().text_changed = [this] {
         DummyView& view = *frame_.view();
         if (view.work_mode != WORK_MODE_ANSWER_SHEET) return;
         if (PrintRecord* r = print_by_id(frame_.session().m_PrintTable, view.selected_print_id()))
             r->answer_update_date = std::max<int64_t>(std::time(nullptr), r->answer_create_date + 1);
-    });
+    };
     t.add(CMD_VIEW_CLEAR_ANSWER_SHEET, ROUTE_FRAME, [this](int) { OnClearAnswerSheet(); });
     if (CQuestProblem* page = print_settings_wiring_problem_page(frame_))
         page->env().open_print_properties = [this](int32_t id) { OpenTreePrintProperties(id); };
@@ -254,6 +256,7 @@ void print_settings_wiring::attach(command_table& t) {
 }
 
 void print_settings_wiring::shutdown() {
+    frame_.edit().text_changed = {};
     style_env_ = style_pages_env{};
     answer_env_ = answer_print_env{};
 }
@@ -520,7 +523,11 @@ void print_settings_wiring::OnNumberStyle(int id) {
     // The menu was opened on a small-problem number: its slot is the small one.
     const number_menu_model menu = number_context_menu(v.context(), v.document_style());
     std::u16string& field = menu.number_style_slot == 1 ? v.document_style().shomon_num : v.document_style().daimon_num;
+    const std::u16string was = field;
     field = utf8_to_ucs2(std::to_string(code)).value_or(u"");
+    // The style is kept with the worksheet: another style is a change of
+    // it, whatever the text rebuilt from it holds.
+    if (field != was) frame_.edit().commands().MarkWorksheetChanged();
     edit_document_access doc = document_access();
     ApplyNumberSourceChange(doc, edit_environment());
 }
@@ -530,6 +537,7 @@ void print_settings_wiring::OnSourceItem(int id) {
     if (frame_.edit().host().sync) frame_.edit().host().sync();
     int32_t& field = v.document_style().*kSourceItems[std::clamp(id - 33327, 0, 6)];
     field = field == 1 ? 0 : 1;
+    frame_.edit().commands().MarkWorksheetChanged();
     edit_document_access doc = document_access();
     ApplyNumberSourceChange(doc, edit_environment());
 }
