@@ -149,6 +149,9 @@ class page_dc : public gdi_dc {
                 std::to_string(cosmetic || cap == GDI_PS_ENDCAP_FLAT ? 0 : cap == GDI_PS_ENDCAP_SQUARE ? 2 : 1) +
                 "\nsetlinejoin\t" +
                 std::to_string(cosmetic || join == GDI_PS_JOIN_MITER ? 0 : join == GDI_PS_JOIN_BEVEL ? 2 : 1) + "\n";
+        // The PDF's miter limit is the drawing model's: the miter's length
+        // over the line's width.
+        if (!cosmetic && join == GDI_PS_JOIN_MITER) body += "setmiterlimit\t" + cmd_num(state_.miter_limit) + "\n";
         const uint32_t style = effective_pen_style();
         const int dash = style >= GDI_PS_DASH && style <= GDI_PS_DASHDOTDOT ? int(style) : PEN_SOLID;
         const std::string pattern = style == GDI_PS_USERSTYLE ? user_dash() : pen_dash(dash, cosmetic ? 0 : width);

@@ -229,9 +229,13 @@ QPen gdi_qt_dc::stroke_pen(QColor color) const {
         pen.setCapStyle(cap == GDI_PS_ENDCAP_SQUARE ? Qt::SquareCap
                         : cap == GDI_PS_ENDCAP_FLAT ? Qt::FlatCap
                                                     : Qt::RoundCap);
+        // A miter past the limit is bevelled, as the drawing model and the
+        // PDF do it; the painter's own miter join would cut it off at the
+        // limit and leave a spike.
         pen.setJoinStyle(join == GDI_PS_JOIN_BEVEL   ? Qt::BevelJoin
-                         : join == GDI_PS_JOIN_MITER ? Qt::MiterJoin
+                         : join == GDI_PS_JOIN_MITER ? Qt::SvgMiterJoin
                                                      : Qt::RoundJoin);
+        if (join == GDI_PS_JOIN_MITER) pen.setMiterLimit(state_.miter_limit);
     }
     if (style == GDI_PS_USERSTYLE) {
         // The painter's pattern is in units of the pen's width, a pixel for
