@@ -28,6 +28,7 @@
 #include "main/view/page_test_support.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/emf_recorder.h"
+#include "platform/emf/emf_sample_writer.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/ink_box.h"
@@ -995,6 +996,108 @@ TEST_F(ExportPdf, EachPageOfTheComparisonWorksheetsMatchesThePrintedPage) {
     for (const compare_case& c : compare_cases())
         expect_page_matches(c, out);
     std::filesystem::remove(out);
+}
+
+// A picture of another program, as the sample writer makes one: 100 x 100
+// pixels of a 96-dpi screen, 75 pt square at its size.
+struct outside_picture {
+    const char* name;
+    std::function<void(emf_test::writer&)> draw;
+    double points;  // the side it is placed at
+};
+
+std::vector<outside_picture> outside_pictures() {
+    // Single pixels, ellipses of 3 x 3 pixels and lines one pixel long, ten
+    // of each in rows, as a chart's plot marks and its circles and grids of
+    // short strokes.
+    const auto small_marks = [](emf_test::writer& w) {
+        w.brush(1, GDI_BS_SOLID, emf_test::kBlack);
+        w.select(1);
+        for (int i = 0; i < 10; ++i) {
+            const int32_t x = 5 + 10 * i;
+            w.record(EMR_SETPIXELV, {emf_test::word(x), emf_test::word(20), 0});
+            w.rect(EMR_ELLIPSE, x - 1, 49, x + 2, 52);
+            w.point(EMR_MOVETOEX, x, 80);
+            w.point(EMR_LINETO, x + 1, 80);
+        }
+    };
+    // A pen of 6 pixels with miter joins turning back at about 6.5 degrees,
+    // whose miter (17.6 widths) is past the limit of 10: bevelled, nothing
+    // is drawn right of x = 84.
+    const auto sharp_join = [](emf_test::writer& w) {
+        w.value(EMR_SETMITERLIMIT, 10);
+        w.ext_pen(1, GDI_PS_GEOMETRIC | GDI_PS_ENDCAP_FLAT | GDI_PS_JOIN_MITER, 6, emf_test::kBlack);
+        w.select(1);
+        w.record(EMR_BEGINPATH, {});
+        w.point(EMR_MOVETOEX, 10, 70);
+        w.point(EMR_LINETO, 80, 60);
+        w.point(EMR_LINETO, 10, 62);
+        w.record(EMR_ENDPATH, {});
+        w.rect(EMR_STROKEPATH, 0, 0, 100, 100);
+    };
+    // Texts in symbol faces no machine here has: check marks, boxes and
+    // bullets of Wingdings and Wingdings 2 as characters and as their codes
+    // at U+F000 + byte, Greek of Symbol and of a face of the symbol set the
+    // program knows nothing of as bytes, and codes with no Unicode
+    // equivalent.
+    const auto symbols = [](emf_test::writer& w) {
+        w.value(EMR_SETBKMODE, GDI_TRANSPARENT);
+        struct row {
+            const char16_t* face;
+            uint8_t charset;
+            std::u16string text;
+            std::string bytes;
+        } rows[] = {
+            {u"Wingdings", GDI_SYMBOL_CHARSET, u"lnu\u00fc\u00fe", ""},
+            {u"Wingdings 2", GDI_DEFAULT_CHARSET, u"\uf050\uf052\uf053\uf098", ""},
+            {u"Symbol", GDI_SYMBOL_CHARSET, u"", "abpS\xb3"},
+            {u"Kelda Unknown Signs", GDI_SYMBOL_CHARSET, u"", "abc\xff"},
+            {u"Wingdings 3", GDI_SYMBOL_CHARSET, u"", "\xffp\x71"},
+        };
+        int32_t y = 2;
+        uint32_t index = 1;
+        for (const row& r : rows) {
+            w.font(index, -16, 0, r.face, r.charset);
+            w.select(index++);
+            if (r.bytes.empty())
+                w.text(4, y, r.text, std::vector<int32_t>(r.text.size(), 19), EMF_ETO_NO_RECT);
+            else
+                w.text_bytes(4, y, r.bytes, 19);
+            y += 19;
+        }
+    };
+    return {{"small_marks_at_half.emf", small_marks, 37.5},
+            {"small_marks_at_a_quarter.emf", small_marks, 18.75},
+            {"sharp_join.emf", sharp_join, 75},
+            {"symbols.emf", symbols, 75}};
+}
+
+// Pictures of other programs fitted into a column, drawn smaller than their
+// size, and their joins and texts in faces the machine lacks: the page as
+// render-pages draws it and the PDF of export-pdf through pdftoppm, both at
+// 96 dpi, show the same marks, joins and signs.
+TEST_F(ExportPdf, PicturesOfOtherProgramsPrintWhatThePageDraws) {
+    for (const outside_picture& p : outside_pictures()) {
+        SCOPED_TRACE(p.name);
+        char side[16];
+        std::snprintf(side, sizeof side, "%.2f", p.points);
+        sheet_files files(("export_pdf_outside_" + std::string(p.name)).c_str(),
+                          question({"【1】 図 <figure src=\"" + std::string(p.name) + "\" width=\"" + side + "pt\" height=\"" +
+                                    side + "pt\" />"}),
+                          one_column_style_text());
+        emf_test::writer w;
+        p.draw(w);
+        write_bytes(files.part_folder(1) / p.name, w.finish());
+        const std::filesystem::path out = files.root / "sheet.pdf";
+        const tool_run r = export_sheet(files, out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<page_pair> pages = rendered_pages(files, out, 96);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<std::string> d = ink_differences(pages[0].drawn, {pages[0].pdf});
+        std::string first;
+        for (std::size_t k = 0; k < d.size() && k < 8; ++k) first += d[k] + "\n";
+        EXPECT_TRUE(d.empty()) << d.size() << " blocks differ\n" << first;
+    }
 }
 
 // A worksheet composed into a segment array given its whole capacity first

@@ -74,6 +74,11 @@ class face_engine : public gdi_font_engine {
             out.push_back(low ? 0 : em_wide * per_em);
         }
     }
+    // A symbol face's byte text is its codes at U+F000 + byte, as the
+    // screen's is; the export takes other byte text as it always did.
+    uint8_t realised_charset(const gdi_device_font& font) override {
+        return glyphs(font.font.face).encoding == 0 ? uint8_t(GDI_SYMBOL_CHARSET) : gdi_font_engine::realised_charset(font);
+    }
     void glyph_advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override {
         const double em_wide = em_width(font, face(font.font.face));
         const emf_face_glyphs& file = glyphs(font.font.face);
