@@ -12,6 +12,13 @@
 // With --scale, each picture is drawn and exported at that percentage of
 // its measured size, as a picture fitted to a column is (the line gives
 // the drawn size).
+//
+// picture-sweep --compare PAGE.png PDF.png
+//
+// Sets a drawn picture against the PDF's page rendered by pdftoppm as the
+// export tests do, block by block, and prints "alike" or the number of
+// blocks that differ, with each block on the standard error; exits 1 when
+// an image cannot be read.
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
@@ -24,11 +31,24 @@
 #include "platform/emf/emf_reader.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
+#include "tools/picture_compare.h"
 #include "tools/picture_pipeline.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--compare") {
+        const QImage page(QString::fromLocal8Bit(argv[2])), pdf(QString::fromLocal8Bit(argv[3]));
+        if (page.isNull() || pdf.isNull()) return 1;
+        const std::vector<std::string> differ = ink_differences(page, {pdf});
+        if (differ.empty())
+            std::printf("alike\n");
+        else
+            std::printf("%zu blocks differ\n", differ.size());
+        for (const std::string& block : differ)
+            std::fprintf(stderr, "%s\n", block.c_str());
+        return 0;
+    }
     int first = 1, percent = 100;
     if (argc > 2 && std::string(argv[1]) == "--scale") {
         percent = std::atoi(argv[2]);
