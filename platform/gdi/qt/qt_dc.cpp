@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 QColor qcolor(gdi_color c) {
     return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
@@ -47,8 +48,10 @@ QRect kept_pixels(const gdi_rectf& b) {
 // one-pixel pen's outline of a figure that small runs, as paper draws a
 // hairline over each dot it passes.
 QRect touched_pixels(const gdi_rectf& b) {
-    const int l = to_int(std::floor(std::min(b.left, b.right))), t = to_int(std::floor(std::min(b.top, b.bottom)));
-    const int r = to_int(std::floor(std::max(b.left, b.right))), bt = to_int(std::floor(std::max(b.top, b.bottom)));
+    const int l = to_int(std::floor(std::min(b.left, b.right))),
+              t = to_int(std::floor(std::min(b.top, b.bottom)));
+    const int r = to_int(std::floor(std::max(b.left, b.right))),
+              bt = to_int(std::floor(std::max(b.top, b.bottom)));
     return QRect(l, t, r - l + 1, bt - t + 1);
 }
 
@@ -78,6 +81,26 @@ bool kept_fill(std::span<const std::vector<gdi_pointf>> polygons) {
     if (!(area > 0)) return false;
     const QRect r = pixel_rect(bounds_of(all));
     return r.width() <= 1 || r.height() <= 1;
+}
+
+// How wide polygons of some area are on average (twice their area over
+// their outline's length), in pixels; 0 for none of some area. A line drawn
+// as a thin polygon, as charts draw their curves, is about a pixel wide or
+// less, and the painter, filling the pixels whose centres it holds once its
+// corners are on whole pixels, breaks it or leaves it out.
+double mean_width(std::span<const std::vector<gdi_pointf>> polygons) {
+    double area = 0, outline = 0;
+    for (const auto& poly : polygons) {
+        if (poly.size() < 3) continue;
+        double a = 0;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const gdi_pointf p = poly[i], q = poly[(i + 1) % poly.size()];
+            a += p.x * q.y - q.x * p.y;
+            outline += std::hypot(q.x - p.x, q.y - p.y);
+        }
+        area += std::fabs(a) / 2;
+    }
+    return area > 0 && outline > 0 ? 2 * area / outline : 0;
 }
 
 // Dash patterns of the one-pixel pens, in pixels.
@@ -385,7 +408,8 @@ void gdi_qt_dc::device_polyline(std::span<const gdi_pointf> points, bool closed)
         // A line shorter than a pixel, whose ends fall in one pixel, keeps
         // that pixel.
         const QPoint first = qpoint(points[0]);
-        const bool one_pixel = std::all_of(points.begin(), points.end(), [&](gdi_pointf q) { return qpoint(q) == first; });
+        const bool one_pixel =
+            std::all_of(points.begin(), points.end(), [&](gdi_pointf q) { return qpoint(q) == first; });
         const gdi_rectf b = bounds_of(points);
         if (one_pixel) {
             if (b.right > b.left || b.bottom > b.top) mark(QRect(first, QSize(1, 1)), state_.pen.color);
@@ -405,13 +429,21 @@ void gdi_qt_dc::device_polygons(std::span<const std::vector<gdi_pointf>> polygon
                                 bool stroke) {
     if (!p_) return;
     if (fill && !state_.brush.is_null()) {
+        // A solid fill about a pixel wide or less keeps the pixels it passes
+        // over, as paper keeps it unbroken: it is filled where it lies, not
+        // on whole pixels, and one narrower than a pixel is drawn with its
+        // outline in a one-pixel line of its colour (where the pixels are
+        // set, not mixed, so that the two may overlap).
+        const double width = mean_width(polygons);
+        const bool thin =
+            state_.rop2 == GDI_R2_COPYPEN && state_.brush.style == GDI_BS_SOLID && width > 0 && width < 1.5;
         QPainterPath path;
         path.setFillRule(fill_mode == GDI_WINDING ? Qt::WindingFill : Qt::OddEvenFill);
         for (const auto& poly : polygons) {
             if (poly.size() < 3) continue;
-            QPolygon q;
+            QPolygonF q;
             for (auto pt : poly)
-                q << qpoint(pt);
+                q << (thin ? QPointF(pt.x, pt.y) : QPointF(qpoint(pt)));
             path.addPolygon(q);
             path.closeSubpath();
         }
@@ -424,7 +456,7 @@ void gdi_qt_dc::device_polygons(std::span<const std::vector<gdi_pointf>> polygon
                 all.insert(all.end(), poly.begin(), poly.end());
             mark(kept_pixels(bounds_of(all)), state_.brush.color);
         } else if (begin_mix(state_.rop2, color)) {
-            p_->setPen(Qt::NoPen);
+            p_->setPen(thin && width < 1.0 ? QPen(color, 0) : QPen(Qt::NoPen));
             p_->setBrush(fill_brush(state_.brush, color));
             p_->drawPath(path);
         }
@@ -474,12 +506,17 @@ void gdi_qt_dc::device_ellipse(const gdi_rectf& box) {
             if (!begin_mix(state_.rop2, color)) return;
             const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
             const double rx = std::fabs(box.right - box.left) / 2, ry = std::fabs(box.bottom - box.top) / 2;
+            // Steps of at most half a pixel along the longer radius, so
+            // that a flat ellipse many pixels wide has no gaps.
+            const int steps = std::max(32, int(std::ceil(4 * std::numbers::pi * std::max(rx, ry))));
             QRegion dots;
-            for (int k = 0; k < 32; ++k) {
-                const double a = k * (2 * 3.14159265358979323846 / 32);
-                dots += QRect(to_int(std::floor(cx + rx * std::cos(a))), to_int(std::floor(cy + ry * std::sin(a))), 1, 1);
+            for (int k = 0; k < steps; ++k) {
+                const double a = k * (2 * std::numbers::pi / steps);
+                dots += QRect(to_int(std::floor(cx + rx * std::cos(a))),
+                              to_int(std::floor(cy + ry * std::sin(a))), 1, 1);
             }
-            for (const QRect& d : dots) p_->fillRect(d, color);
+            for (const QRect& d : dots)
+                p_->fillRect(d, color);
         } else if (!state_.pen.is_null() || !state_.brush.is_null())
             mark(r, state_.pen.is_null() ? state_.brush.color : state_.pen.color);
         return;
