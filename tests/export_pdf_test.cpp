@@ -964,8 +964,8 @@ TEST_F(ExportPdf, PicturesOfOtherProgramsPrintWhatThePageDraws) {
         char side[16];
         std::snprintf(side, sizeof side, "%.2f", p.points);
         sheet_files files(("export_pdf_outside_" + std::string(p.name)).c_str(),
-                          question({"【1】 図 <figure src=\"" + std::string(p.name) + "\" width=\"" + side + "pt\" height=\"" +
-                                    side + "pt\" />"}),
+                          question({"【1】 図 <figure src=\"" + std::string(p.name) + "\" width=\"" + side +
+                                    "pt\" height=\"" + side + "pt\" />"}),
                           one_column_style_text());
         emf_test::writer w;
         p.draw(w);
@@ -977,7 +977,8 @@ TEST_F(ExportPdf, PicturesOfOtherProgramsPrintWhatThePageDraws) {
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<std::string> d = ink_differences(pages[0].drawn, {pages[0].pdf});
         std::string first;
-        for (std::size_t k = 0; k < d.size() && k < 8; ++k) first += d[k] + "\n";
+        for (std::size_t k = 0; k < d.size() && k < 8; ++k)
+            first += d[k] + "\n";
         EXPECT_TRUE(d.empty()) << d.size() << " blocks differ\n" << first;
     }
 }

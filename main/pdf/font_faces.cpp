@@ -82,8 +82,9 @@ int face_directory(pdf_faces& faces, std::string& msg) {
         for (const symbol_face& s : symbol_faces()) {
             const std::filesystem::path file = get_program_fonts_folder() / s.file;
             std::error_code ec;
-            const bool scanned = std::any_of(faces.dir.begin(), faces.dir.end(),
-                                             [&](const pdf_font_entry& e) { return e.path == file.string(); });
+            const bool scanned =
+                std::any_of(faces.dir.begin(), faces.dir.end(),
+                            [&](const pdf_font_entry& e) { return e.path == file.string(); });
             if (symbol_face_standing_in(s.face) && !scanned && std::filesystem::is_regular_file(file, ec))
                 stand_ins.push_back(file.string());
         }

@@ -94,7 +94,8 @@ bool set_has_family(FcFontSet* set, const std::string& family) {
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* name = nullptr;
         for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k)
-            if (name && FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+            if (name && FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
+                return true;
     }
     return false;
 }
@@ -111,7 +112,8 @@ bool fc_has_family(const std::string& family, bool registered_too) {
     FcConfig* cfg = config();
     if (!cfg) return false;
     auto it = installed.find(folded);
-    if (it == installed.end()) it = installed.emplace(folded, set_has_family(FcConfigGetFonts(cfg, FcSetSystem), family)).first;
+    if (it == installed.end())
+        it = installed.emplace(folded, set_has_family(FcConfigGetFonts(cfg, FcSetSystem), family)).first;
     return it->second || (registered_too && set_has_family(FcConfigGetFonts(cfg, FcSetApplication), family));
 }
 
