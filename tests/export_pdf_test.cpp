@@ -28,6 +28,7 @@
 #include "main/view/page_test_support.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/emf/emf_recorder.h"
+#include "platform/emf/emf_sample_writer.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_test_support.h"
 #include "tests/support/ink_box.h"
@@ -35,6 +36,7 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/sheet_files.h"
 #include "tests/support/worksheet_corpus.h"
+#include "tools/picture_compare.h"
 #include "tools/sheet_tool.h"
 
 namespace {
@@ -506,125 +508,6 @@ TEST_F(ExportPdf, APictureOnEveryPageIsEmbeddedOnce) {
 // page's characters once each and in order, and qpdf and pdffonts must
 // pass the file.
 
-// A page as grey levels (0 black, 255 white) blurred over 5 x 5 pixels: two
-// rasterisers place the same glyph a part of a pixel apart and spread its
-// stems over one pixel or two, which the blur evens out; what one draws and
-// the other does not stays.
-struct grey_page {
-    int width = 0, height = 0;
-    std::vector<double> v;
-    double at(int x, int y) const { return v[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
-
-grey_page blurred(const QImage& picture, int width, int height) {
-    constexpr int r = 2;
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    grey_page g{width, height, std::vector<double>(std::size_t(width) * std::size_t(height))};
-    // Sums of the three channels over each pixel's row window, and how many
-    // pixels the window holds (fewer at the edges): whole numbers, so the
-    // running sums are exact and each level is the mean of the window.
-    std::vector<int> across(g.v.size()), count(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) count[std::size_t(x)] = std::min(width - 1, x + r) - std::max(0, x - r) + 1;
-    for (int y = 0; y < height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int* row = across.data() + std::size_t(y) * std::size_t(width);
-        int sum = 0;
-        for (int k = 0; k < r && k < width; ++k) sum += qRed(line[k]) + qGreen(line[k]) + qBlue(line[k]);
-        for (int x = 0; x < width; ++x) {
-            if (x + r < width) sum += qRed(line[x + r]) + qGreen(line[x + r]) + qBlue(line[x + r]);
-            if (x - r - 1 >= 0) sum -= qRed(line[x - r - 1]) + qGreen(line[x - r - 1]) + qBlue(line[x - r - 1]);
-            row[x] = sum;
-        }
-    }
-    std::vector<long> column(static_cast<std::size_t>(width), 0);
-    for (int k = 0; k < r && k < height; ++k)
-        for (int x = 0; x < width; ++x) column[std::size_t(x)] += across[std::size_t(k) * std::size_t(width) + std::size_t(x)];
-    for (int y = 0; y < height; ++y) {
-        if (y + r < height) {
-            const int* add = across.data() + std::size_t(y + r) * std::size_t(width);
-            for (int x = 0; x < width; ++x) column[std::size_t(x)] += add[x];
-        }
-        if (y - r - 1 >= 0) {
-            const int* drop = across.data() + std::size_t(y - r - 1) * std::size_t(width);
-            for (int x = 0; x < width; ++x) column[std::size_t(x)] -= drop[x];
-        }
-        const int rows = std::min(height - 1, y + r) - std::max(0, y - r) + 1;
-        double* out = g.v.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x) out[x] = double(column[std::size_t(x)]) / (3.0 * count[std::size_t(x)] * rows);
-    }
-    return g;
-}
-
-constexpr int kBlock = 16, kBlockStep = 8;
-
-// Whether a block of 16 x 16 pixels at (x, y) of the drawn page matches
-// the PDF's: however the PDF's block is moved by up to a pixel each way
-// (the two place a glyph or a line a part of a pixel apart and round it
-// differently), its mean ink differs by at most 4 levels or a quarter of
-// the darker block's ink, and no pixel by more than 80 levels. The best
-// ink difference and peak are left in ink and peak.
-bool block_matches(const grey_page& a, const grey_page& b, int x, int y, double& ink, double& peak) {
-    const auto row = [](const grey_page& g, int j) { return g.v.data() + std::size_t(j) * std::size_t(g.width); };
-    double ia = 0;
-    for (int j = y; j < y + kBlock; ++j) {
-        const double* ra = row(a, j);
-        for (int i = x; i < x + kBlock; ++i) ia += 255 - ra[i];
-    }
-    ia /= kBlock * kBlock;
-    static const int kShifts[9][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (const auto& shift : kShifts) {
-        const int dx = shift[0], dy = shift[1];
-        double ib = 0, p = 0;
-        for (int j = y; j < y + kBlock; ++j) {
-            const double* ra = row(a, j);
-            const double* rb = row(b, j + dy) + dx;
-            for (int i = x; i < x + kBlock; ++i) {
-                ib += 255 - rb[i];
-                const double d = std::fabs(ra[i] - rb[i]);
-                if (d > p) p = d;
-            }
-        }
-        ib /= kBlock * kBlock;
-        const double d = std::fabs(ia - ib);
-        if (d < std::fabs(ia - ink)) ink = ib;
-        peak = std::min(peak, p);
-        if (!(d > 4 && d > 0.25 * std::max(ia, ib)) && p <= 80) return true;
-    }
-    return false;
-}
-
-// Where the blurred drawn page differs from the PDF's page by more than the
-// rasterisers do, in either of two renderings of the PDF: at 96 dpi, where
-// poppler draws a hairline as the screen does, one pixel wide, and at 288
-// dpi averaged to 96 dpi pixels, where it draws thin strokes at their own
-// width, as the screen's glyphs have them.
-std::vector<std::string> ink_differences(const QImage& drawn, const std::vector<QImage>& pdf) {
-    int w = drawn.width(), h = drawn.height();
-    for (const QImage& p : pdf)
-        w = std::min(w, p.width()), h = std::min(h, p.height());
-    const grey_page a = blurred(drawn, w, h);
-    std::vector<grey_page> b;
-    for (const QImage& p : pdf) b.push_back(blurred(p, w, h));
-    std::vector<std::string> out;
-    char line[112];
-    for (int y = 1; y + kBlock + 1 <= h; y += kBlockStep)
-        for (int x = 1; x + kBlock + 1 <= w; x += kBlockStep) {
-            double ink = 1e9, peak = 1e9;
-            bool same = false;
-            for (const grey_page& g : b)
-                same = same || block_matches(a, g, x, y, ink, peak);
-            if (!same) {
-                double ia = 0;
-                for (int j = y; j < y + kBlock; ++j)
-                    for (int i = x; i < x + kBlock; ++i) ia += 255 - a.at(i, j);
-                std::snprintf(line, sizeof line, "block at (%d, %d): ink drawn %.1f, pdf %.1f, largest difference %.0f",
-                              x, y, ia / (kBlock * kBlock), ink, peak);
-                out.push_back(line);
-            }
-        }
-    return out;
-}
-
 // A text without its blanks, line ends and page breaks, which pdftotext
 // places by its own layout.
 std::string without_blanks(std::string_view text) {
@@ -995,6 +878,109 @@ TEST_F(ExportPdf, EachPageOfTheComparisonWorksheetsMatchesThePrintedPage) {
     for (const compare_case& c : compare_cases())
         expect_page_matches(c, out);
     std::filesystem::remove(out);
+}
+
+// A picture of another program, as the sample writer makes one: 100 x 100
+// pixels of a 96-dpi screen, 75 pt square at its size.
+struct outside_picture {
+    const char* name;
+    std::function<void(emf_test::writer&)> draw;
+    double points;  // the side it is placed at
+};
+
+std::vector<outside_picture> outside_pictures() {
+    // Single pixels, ellipses of 3 x 3 pixels and lines one pixel long, ten
+    // of each in rows, as a chart's plot marks and its circles and grids of
+    // short strokes.
+    const auto small_marks = [](emf_test::writer& w) {
+        w.brush(1, GDI_BS_SOLID, emf_test::kBlack);
+        w.select(1);
+        for (int i = 0; i < 10; ++i) {
+            const int32_t x = 5 + 10 * i;
+            w.record(EMR_SETPIXELV, {emf_test::word(x), emf_test::word(20), 0});
+            w.rect(EMR_ELLIPSE, x - 1, 49, x + 2, 52);
+            w.point(EMR_MOVETOEX, x, 80);
+            w.point(EMR_LINETO, x + 1, 80);
+        }
+    };
+    // A pen of 6 pixels with miter joins turning back at about 6.5 degrees,
+    // whose miter (17.6 widths) is past the limit of 10: bevelled, nothing
+    // is drawn right of x = 84.
+    const auto sharp_join = [](emf_test::writer& w) {
+        w.value(EMR_SETMITERLIMIT, 10);
+        w.ext_pen(1, GDI_PS_GEOMETRIC | GDI_PS_ENDCAP_FLAT | GDI_PS_JOIN_MITER, 6, emf_test::kBlack);
+        w.select(1);
+        w.record(EMR_BEGINPATH, {});
+        w.point(EMR_MOVETOEX, 10, 70);
+        w.point(EMR_LINETO, 80, 60);
+        w.point(EMR_LINETO, 10, 62);
+        w.record(EMR_ENDPATH, {});
+        w.rect(EMR_STROKEPATH, 0, 0, 100, 100);
+    };
+    // Texts in symbol faces no machine here has: check marks, boxes and
+    // bullets of Wingdings and Wingdings 2 as characters and as their codes
+    // at U+F000 + byte, Greek of Symbol and of a face of the symbol set the
+    // program knows nothing of as bytes, and codes with no Unicode
+    // equivalent.
+    const auto symbols = [](emf_test::writer& w) {
+        w.value(EMR_SETBKMODE, GDI_TRANSPARENT);
+        struct row {
+            const char16_t* face;
+            uint8_t charset;
+            std::u16string text;
+            std::string bytes;
+        } rows[] = {
+            {u"Wingdings", GDI_SYMBOL_CHARSET, u"lnu\u00fc\u00fe", ""},
+            {u"Wingdings 2", GDI_DEFAULT_CHARSET, u"\uf050\uf052\uf053\uf098", ""},
+            {u"Symbol", GDI_SYMBOL_CHARSET, u"", "abpS\xb3"},
+            {u"Kelda Unknown Signs", GDI_SYMBOL_CHARSET, u"", "abc\xff"},
+            {u"Wingdings 3", GDI_SYMBOL_CHARSET, u"", "\xffp\x71"},
+        };
+        int32_t y = 2;
+        uint32_t index = 1;
+        for (const row& r : rows) {
+            w.font(index, -16, 0, r.face, r.charset);
+            w.select(index++);
+            if (r.bytes.empty())
+                w.text(4, y, r.text, std::vector<int32_t>(r.text.size(), 19), EMF_ETO_NO_RECT);
+            else
+                w.text_bytes(4, y, r.bytes, 19);
+            y += 19;
+        }
+    };
+    return {{"small_marks_at_half.emf", small_marks, 37.5},
+            {"small_marks_at_a_quarter.emf", small_marks, 18.75},
+            {"sharp_join.emf", sharp_join, 75},
+            {"symbols.emf", symbols, 75}};
+}
+
+// Pictures of other programs fitted into a column, drawn smaller than their
+// size, and their joins and texts in faces the machine lacks: the page as
+// render-pages draws it and the PDF of export-pdf through pdftoppm, both at
+// 96 dpi, show the same marks, joins and signs.
+TEST_F(ExportPdf, PicturesOfOtherProgramsPrintWhatThePageDraws) {
+    for (const outside_picture& p : outside_pictures()) {
+        SCOPED_TRACE(p.name);
+        char side[16];
+        std::snprintf(side, sizeof side, "%.2f", p.points);
+        sheet_files files(("export_pdf_outside_" + std::string(p.name)).c_str(),
+                          question({"【1】 図 <figure src=\"" + std::string(p.name) + "\" width=\"" + side +
+                                    "pt\" height=\"" + side + "pt\" />"}),
+                          one_column_style_text());
+        emf_test::writer w;
+        p.draw(w);
+        write_bytes(files.part_folder(1) / p.name, w.finish());
+        const std::filesystem::path out = files.root / "sheet.pdf";
+        const tool_run r = export_sheet(files, out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<page_pair> pages = rendered_pages(files, out, 96);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<std::string> d = ink_differences(pages[0].drawn, {pages[0].pdf});
+        std::string first;
+        for (std::size_t k = 0; k < d.size() && k < 8; ++k)
+            first += d[k] + "\n";
+        EXPECT_TRUE(d.empty()) << d.size() << " blocks differ\n" << first;
+    }
 }
 
 // A worksheet composed into a segment array given its whole capacity first

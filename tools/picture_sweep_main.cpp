@@ -1,4 +1,4 @@
-// picture-sweep OUT_DIR PICTURE...
+// picture-sweep [--scale PERCENT] OUT_DIR PICTURE...
 //
 // Takes each picture file (EMF, BMP, JPEG, GIF, PNG) as the picture command
 // and the page do: measures it as the insert does (its pixels at 96 dpi),
@@ -9,9 +9,21 @@
 // storing into OUT_DIR/NAME.pdf. One line a picture on the standard output:
 // the name, then "refused" or the width and height in pixels. Used by
 // scripts/picture-sweep to set the pictures beside an outside renderer's.
+// With --scale, each picture is drawn and exported at that percentage of
+// its measured size, as a picture fitted to a column is (the line gives
+// the drawn size).
+//
+// picture-sweep --compare PAGE.png PDF.png
+//
+// Sets a drawn picture against the PDF's page rendered by pdftoppm as the
+// export tests do, block by block, and prints "alike" or the number of
+// blocks that differ, with each block on the standard error; exits 1 when
+// an image cannot be read.
 #include <QGuiApplication>
 #include <QImage>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,24 +31,42 @@
 #include "platform/emf/emf_reader.h"
 #include "platform/fonts/font_config.h"
 #include "platform/gdi/qt/qt_dc.h"
+#include "tools/picture_compare.h"
 #include "tools/picture_pipeline.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: picture-sweep OUT_DIR PICTURE...\n");
+    if (argc == 4 && std::string(argv[1]) == "--compare") {
+        const QImage page(QString::fromLocal8Bit(argv[2])), pdf(QString::fromLocal8Bit(argv[3]));
+        if (page.isNull() || pdf.isNull()) return 1;
+        const std::vector<std::string> differ = ink_differences(page, {pdf});
+        if (differ.empty())
+            std::printf("alike\n");
+        else
+            std::printf("%zu blocks differ\n", differ.size());
+        for (const std::string& block : differ)
+            std::fprintf(stderr, "%s\n", block.c_str());
+        return 0;
+    }
+    int first = 1, percent = 100;
+    if (argc > 2 && std::string(argv[1]) == "--scale") {
+        percent = std::atoi(argv[2]);
+        first = 3;
+    }
+    if (argc < first + 2 || percent < 1 || percent > 1000) {
+        std::fprintf(stderr, "usage: picture-sweep [--scale PERCENT] OUT_DIR PICTURE...\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
-    const fs::path out_dir = argv[1];
+    const fs::path out_dir = argv[first];
     std::error_code ec;
     fs::create_directories(out_dir, ec);
     pdf_faces faces;
     faces.font_files = fc_list_font_files();
     int failures = 0;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const fs::path picture = fs::absolute(argv[i]);
         const std::string name = picture.stem().string();
         int32_t w = 0, h = 0;
@@ -57,6 +87,10 @@ int main(int argc, char** argv) {
                 w = std::max(1, w / 2);
                 h = std::max(1, h / 2);
             }
+        }
+        if (percent != 100) {
+            w = std::max(1, int(std::lround(w * percent / 100.0)));
+            h = std::max(1, int(std::lround(h * percent / 100.0)));
         }
         std::printf("%s %d %d%s\n", name.c_str(), w, h, note.c_str());
         std::fflush(stdout);

@@ -1,14 +1,17 @@
 // Every glyph code that the worksheet and the formula editor fix in the
-// publisher faces has a drawn glyph in the fonts the program carries.
+// publisher faces has a drawn glyph in the fonts the program carries, and
+// so has every code of the symbol faces it stands in for.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "main/compose/font_test_support.h"
 #include "main/compose/fonts.h"
 #include "main/fontfile/font_file.h"
+#include "platform/fonts/symbol_faces.h"
 
 namespace {
 
@@ -111,6 +114,36 @@ TEST(PublisherFontGlyphs, EveryFixedCodeHasAGlyph) {
     EXPECT_GT(checked, 400u);
 }
 
+// The symbol faces the program stands in for: the table the program finds
+// them by and the one the build makes them from name the same faces and
+// files, and every code from 0x20 to 0xFF of each draws its glyph through
+// the symbol cmap and through the byte as Unicode.
+TEST(SymbolFaceGlyphs, EveryCodeOfEverySymbolFaceHasAGlyph) {
+    const auto faces = read_tsv(kResources / "symbol_faces.tsv");
+    const auto glyphs = read_tsv(kResources / "symbol_glyphs.tsv");
+    ASSERT_EQ(faces.size(), symbol_faces().size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const std::string &file = faces[i][0], &name = faces[i][1];
+        EXPECT_EQ(file, symbol_faces()[i].file);
+        EXPECT_EQ(name, symbol_faces()[i].face);
+        const font_glyphs f = read_font(kPublisherFonts / file);
+        std::set<uint32_t> codes;
+        for (const auto& g : glyphs) {
+            if (g[0] != name) continue;
+            const uint32_t code = static_cast<uint32_t>(std::stoul(g[1], nullptr, 16));
+            codes.insert(code);
+            const auto u = f.unicode.find(code);
+            const auto s = f.symbol.find(0xF000 + code);
+            ASSERT_NE(u, f.unicode.end()) << name << " " << g[1];
+            ASSERT_NE(s, f.symbol.end()) << name << " " << g[1];
+            EXPECT_EQ(s->second, u->second);
+            EXPECT_TRUE(code == 0x20 || f.drawn(u->second)) << name << " " << g[1] << " " << g[3];
+        }
+        EXPECT_EQ(codes.size(), 0xE0u) << name;
+        EXPECT_EQ(*codes.begin(), 0x20u) << name;
+    }
+}
+
 // fontTools reads every table of every font the build writes.
 TEST(PublisherFontGlyphs, FontToolsReadsTheFonts) {
     std::string cmd = std::string("'") + VARNO_FONTTOOLS_PYTHON +
@@ -118,6 +151,8 @@ TEST(PublisherFontGlyphs, FontToolsReadsTheFonts) {
                       "    f = TTFont(p)\n    f.ensureDecompiled()\n    assert f[\"name\"].getDebugName(4)' ";
     for (int i = 1; i <= 11; ++i)
         cmd += "'" + (kPublisherFonts / ("font" + std::to_string(i) + ".ttf")).string() + "' ";
+    for (const symbol_face& s : symbol_faces())
+        cmd += "'" + (kPublisherFonts / s.file).string() + "' ";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

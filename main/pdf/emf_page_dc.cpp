@@ -74,6 +74,12 @@ class face_engine : public gdi_font_engine {
             out.push_back(low ? 0 : em_wide * per_em);
         }
     }
+    // A symbol face's byte text is its codes at U+F000 + byte, as the
+    // screen's is; the export takes other byte text as it always did.
+    uint8_t realised_charset(const gdi_device_font& font) override {
+        return glyphs(font.font.face).encoding == 0 ? uint8_t(GDI_SYMBOL_CHARSET)
+                                                    : gdi_font_engine::realised_charset(font);
+    }
     void glyph_advances(const gdi_device_font& font, std::u16string_view text, std::vector<double>& out) override {
         const double em_wide = em_width(font, face(font.font.face));
         const emf_face_glyphs& file = glyphs(font.font.face);
@@ -149,6 +155,10 @@ class page_dc : public gdi_dc {
                 std::to_string(cosmetic || cap == GDI_PS_ENDCAP_FLAT ? 0 : cap == GDI_PS_ENDCAP_SQUARE ? 2 : 1) +
                 "\nsetlinejoin\t" +
                 std::to_string(cosmetic || join == GDI_PS_JOIN_MITER ? 0 : join == GDI_PS_JOIN_BEVEL ? 2 : 1) + "\n";
+        // The PDF's miter limit is the drawing model's: the miter's length
+        // over the line's width.
+        if (!cosmetic && join == GDI_PS_JOIN_MITER)
+            body += "setmiterlimit\t" + cmd_num(state_.miter_limit) + "\n";
         const uint32_t style = effective_pen_style();
         const int dash = style >= GDI_PS_DASH && style <= GDI_PS_DASHDOTDOT ? int(style) : PEN_SOLID;
         const std::string pattern = style == GDI_PS_USERSTYLE ? user_dash() : pen_dash(dash, cosmetic ? 0 : width);

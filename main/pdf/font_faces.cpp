@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "main/compose/fonts.h"
 #include "main/fontfile/font_file.h"
 #include "main/text/text_helpers.h"
 #include "platform/fonts/font_aliases.h"
 #include "platform/fonts/font_config.h"
+#include "platform/fonts/symbol_faces.h"
 
 namespace {
 
@@ -74,6 +76,23 @@ int face_directory(pdf_faces& faces, std::string& msg) {
         faces.scan_result = scan_font_files_pdf(faces.dir, faces.font_files, kFontListCapacity, faces.scan_message);
         if (faces.scan_result >= 0 && !faces.font_folder.empty())
             faces.scan_result = scan_font_dir_pdf(faces.dir, faces.font_folder, kFontListCapacity, faces.scan_message);
+        // The program's copies of the symbol faces the machine lacks, which
+        // the page draws those faces in, after every installed font.
+        std::vector<std::string> stand_ins;
+        for (const symbol_face& s : symbol_faces()) {
+            const std::filesystem::path file = get_program_fonts_folder() / s.file;
+            std::error_code ec;
+            const bool scanned =
+                std::any_of(faces.dir.begin(), faces.dir.end(),
+                            [&](const pdf_font_entry& e) { return e.path == file.string(); });
+            if (symbol_face_standing_in(s.face) && !scanned && std::filesystem::is_regular_file(file, ec))
+                stand_ins.push_back(file.string());
+        }
+        if (faces.scan_result >= 0 && !stand_ins.empty()) {
+            std::string note;
+            const int n = scan_font_files_pdf(faces.dir, stand_ins, kFontListCapacity, note);
+            if (n < 0) faces.scan_result = n, faces.scan_message = note;
+        }
     }
     if (faces.scan_result < 0) {
         msg = faces.scan_message;

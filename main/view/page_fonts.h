@@ -15,7 +15,8 @@ class page_face_resolver : public gdi_face_resolver {
     // The context's font lists must outlive the resolver.
     explicit page_face_resolver(const fcmini_ctx& ctx) : ctx_(ctx) {}
     // The font file of the face in the Japanese, then the Latin list; else
-    // the installed family of the face's alias; false for any other face.
+    // the installed family of the face's alias; else, for a symbol face the
+    // machine lacks, the program's copy of it; false for any other face.
     bool resolve(std::string_view face, gdi_face_target& out) override;
 
   private:

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "platform/emf/emf_playback.h"
+#include "platform/fonts/font_config.h"
+#include "platform/fonts/symbol_faces.h"
 #include "platform/gdi/gdi_mapping.h"
 
 namespace emf_playback {
@@ -42,6 +44,12 @@ gdi_font player::target_font(int graphics_mode, double& angle) {
     const affine& d = to_device();
     const font_object& fo = s_.font;
     gdi_font f = fo.stock ? gdi_font{} : fo.font;
+    // A text of the symbol set in a face the machine lacks and the program
+    // does not stand in for is drawn in the set's own face, as the
+    // platform's font mapper takes a face of that set for it.
+    if (f.charset == GDI_SYMBOL_CHARSET && !f.face.empty() && !symbol_face_standing_in(f.face) &&
+        !fc_has_family(f.face, true))
+        f.face = std::string(kSymbolSetFace);
     // The baseline runs along the escapement in logical units (counted as
     // on a page whose y axis points down), mapped onto the target: a
     // mapping whose y axis points up turns it over. Text of the compatible

@@ -85,6 +85,7 @@ struct state {
     uint32_t text_align = GDI_TA_LEFT | GDI_TA_TOP;
     int rop2 = GDI_R2_COPYPEN;
     int fill_mode = GDI_ALTERNATE;
+    double miter_limit = 10;
     bool clockwise = false;
     gdi_point position;
     // The picture's own clip and its meta region, in target device pixels;

@@ -1,6 +1,7 @@
 #include "platform/emf/emf_player.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/emf/emf_picture_size.h"
@@ -195,6 +196,7 @@ void player::realize() {
     dc_.set_bk_mode(s_.bk_mode);
     dc_.set_rop2(s_.rop2);
     dc_.set_poly_fill_mode(s_.fill_mode);
+    dc_.set_miter_limit(s_.miter_limit);
     if (clip_dirty_) apply_clip();
 }
 
@@ -392,6 +394,15 @@ bool player::play_state_record(emf_bytes rec, uint32_t type) {
             return true;
         case EMR_SETROP2:
             if (emf_decode_value(rec, v) && v >= GDI_R2_BLACK && v <= GDI_R2_WHITE) s_.rop2 = int(v);
+            return true;
+        case EMR_SETMITERLIMIT:
+            // [MS-EMF] gives the limit as an unsigned integer; the platform's
+            // own header declares it a float, and pictures are written both
+            // ways: a value too large for a limit is taken as a float's bits.
+            if (emf_decode_value(rec, v)) {
+                const double limit = v < 0x01000000u ? double(v) : double(std::bit_cast<float>(v));
+                if (limit >= 1 && std::isfinite(limit)) s_.miter_limit = limit;
+            }
             return true;
         case EMR_SETARCDIRECTION:
             if (emf_decode_value(rec, v) && (v == 1 || v == 2)) s_.clockwise = v == 2;

@@ -105,8 +105,9 @@ class writer {
         if (type == EMR_MODIFYWORLDTRANSFORM) w.push_back(mode);
         record(type, w);
     }
-    void font(uint32_t index, int32_t height, int32_t escapement = 0, const std::u16string& face = u"Arial") {
-        std::vector<uint32_t> w{index, word(height), 0, word(escapement), word(escapement), 400, 0, 0};
+    void font(uint32_t index, int32_t height, int32_t escapement = 0, const std::u16string& face = u"Arial",
+              uint8_t charset = 0) {
+        std::vector<uint32_t> w{index, word(height), 0, word(escapement), word(escapement), 400, uint32_t(charset) << 24, 0};
         std::vector<uint8_t> tail(64, 0);
         for (size_t i = 0; i < face.size() && i < 31; ++i) {
             tail[2 * i] = uint8_t(face[i]);
@@ -141,6 +142,20 @@ class writer {
             for (int i = 0; i < 4; ++i)
                 tail.push_back(uint8_t(uint32_t(d) >> (8 * i)));
         record(EMR_EXTTEXTOUTW, w, tail);
+    }
+    // ExtTextOutA of bytes in the advanced graphics mode, without a
+    // rectangle, each byte advancing by `advance`.
+    void text_bytes(int32_t x, int32_t y, const std::string& bytes, int32_t advance) {
+        const uint32_t fixed = 60, off_dx = fixed + uint32_t((bytes.size() + 3) / 4 * 4);
+        std::vector<uint32_t> w{0, 0, 0, 0, 2, word(1.0), word(1.0), word(x), word(y), uint32_t(bytes.size()), fixed,
+                                EMF_ETO_NO_RECT, off_dx};
+        std::vector<uint8_t> tail(bytes.begin(), bytes.end());
+        while (tail.size() % 4)
+            tail.push_back(0);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            for (int k = 0; k < 4; ++k)
+                tail.push_back(uint8_t(uint32_t(advance) >> (8 * k)));
+        record(EMR_EXTTEXTOUTA, w, tail);
     }
     // A bottom-up 24-bit bitmap of w x h pixels of colour(x, y) (y from the
     // top), as the header and bits that follow a record's fixed fields.

@@ -90,6 +90,35 @@ bool fc_is_app_font(const std::string& path) {
 
 namespace {
 
+bool set_has_family(FcFontSet* set, const std::string& family) {
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* name = nullptr;
+        for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k)
+            if (name && FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool fc_has_family(const std::string& family, bool registered_too) {
+    static std::mutex lock;
+    static std::map<std::string, bool> installed;
+    std::string folded = family;
+    for (char& ch : folded)
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    std::lock_guard<std::mutex> hold(lock);
+    FcConfig* cfg = config();
+    if (!cfg) return false;
+    auto it = installed.find(folded);
+    if (it == installed.end())
+        it = installed.emplace(folded, set_has_family(FcConfigGetFonts(cfg, FcSetSystem), family)).first;
+    return it->second || (registered_too && set_has_family(FcConfigGetFonts(cfg, FcSetApplication), family));
+}
+
+namespace {
+
 // One face of a family's sorted fallback list, with its character set.
 struct fallback_entry {
     fc_face face;

@@ -22,6 +22,13 @@ void fc_unregister_app_fonts();
 // Whether this process has registered the file.
 bool fc_is_app_font(const std::string& path);
 
+// Whether a font installed on the machine has the family name, compared
+// without regard to ASCII case as fontconfig compares families, or with
+// registered_too one this process registered (which the toolkit's own
+// registrations are among); a substitute the configuration names does not
+// count. The answer for the installed fonts is kept for the run.
+bool fc_has_family(const std::string& family, bool registered_too = false);
+
 // A face of a font file: its path and its index in a collection.
 struct fc_face {
     std::string file;

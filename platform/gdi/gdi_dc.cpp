@@ -148,6 +148,11 @@ int gdi_dc::set_poly_fill_mode(int mode) {
     return std::exchange(state_.poly_fill_mode, mode);
 }
 
+double gdi_dc::set_miter_limit(double limit) {
+    if (!(limit >= 1) || !std::isfinite(limit)) return 0;
+    return std::exchange(state_.miter_limit, limit);
+}
+
 double gdi_dc::device_pen_width() const {
     if (state_.pen.width <= 0) return 0;
     return std::fabs(state_.pen.width * gdi_mapping_scale_x(state_.mapping));

@@ -62,6 +62,10 @@ struct gdi_dc_state {
     uint32_t text_align = GDI_TA_LEFT | GDI_TA_TOP;
     int rop2 = GDI_R2_COPYPEN;
     int poly_fill_mode = GDI_ALTERNATE;
+    // The longest miter of a join, in widths of the pen (the miter's length
+    // from the join's inner corner to its tip over the pen's width); a join
+    // whose miter is longer is bevelled.
+    double miter_limit = 10;
     gdi_point position;
     std::optional<gdi_region> clip;  // device units; none: the whole surface
 };
@@ -117,12 +121,16 @@ class gdi_dc {
     uint32_t set_text_align(uint32_t align);
     int set_rop2(int mode);
     int set_poly_fill_mode(int mode);
+    // Takes a limit of at least 1; returns the previous one, or 0 for a limit
+    // it refuses.
+    double set_miter_limit(double limit);
     gdi_color text_color() const { return state_.text_color; }
     gdi_color bk_color() const { return state_.bk_color; }
     int bk_mode() const { return state_.bk_mode; }
     uint32_t text_align() const { return state_.text_align; }
     int rop2() const { return state_.rop2; }
     int poly_fill_mode() const { return state_.poly_fill_mode; }
+    double miter_limit() const { return state_.miter_limit; }
 
     // Lines and figures. Figures are filled with the brush and outlined with
     // the pen; arcs run counterclockwise from the start radial to the end one.

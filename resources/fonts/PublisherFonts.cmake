@@ -17,3 +17,20 @@ add_custom_command(
           ${_fonts_src}/OFL-Liberation.txt ${_fonts_src}/LICENSE-DejaVu.txt
   COMMENT "Building the publisher fonts"
   VERBATIM)
+
+# The symbol faces the program stands in for where the machine lacks them
+# (symbol_faces.tsv), made from a free font of the setup script in the same
+# way, beside the publisher fonts.
+set(_symbol_outputs)
+foreach(f symbol wingdings wingdings2 wingdings3)
+  list(APPEND _symbol_outputs ${VARNO_PUBLISHER_FONTS_DIR}/${f}.ttf)
+endforeach()
+add_custom_command(
+  OUTPUT ${_symbol_outputs}
+  COMMAND ${VARNO_FONTTOOLS_PYTHON} ${_fonts_src}/build_fonts.py ${_fonts_src}/symbol_faces.tsv
+          ${_fonts_src}/symbol_glyphs.tsv ${VARNO_PUBLISHER_FONTS_DIR}
+  DEPENDS ${_fonts_src}/build_fonts.py ${_fonts_src}/symbol_faces.tsv ${_fonts_src}/symbol_glyphs.tsv
+          ${_fonts_src}/LICENSE-Symbola.txt
+  COMMENT "Building the symbol faces"
+  VERBATIM)
+add_custom_target(vn_symbol_faces ALL DEPENDS ${_symbol_outputs})

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 QColor qcolor(gdi_color c) {
     return QColor(gdi_red(c), gdi_green(c), gdi_blue(c));
@@ -28,6 +29,78 @@ QRect pixel_rect(const gdi_rectf& r) {
     int l = to_int(std::min(r.left, r.right)), t = to_int(std::min(r.top, r.bottom));
     int rr = to_int(std::max(r.left, r.right)), b = to_int(std::max(r.top, r.bottom));
     return QRect(l, t, rr - l, b - t);
+}
+
+// The pixels of a figure's box as pixel_rect gives them, except that a box
+// of some width or height keeps at least one pixel across it (the one under
+// its middle): a picture drawn smaller than its size keeps its small marks,
+// as paper keeps every mark at least a device dot wide.
+QRect kept_pixels(const gdi_rectf& b) {
+    QRect r = pixel_rect(b);
+    if (r.width() < 1 && std::fabs(b.right - b.left) > 0)
+        r = QRect(to_int(std::floor((b.left + b.right) / 2)), r.top(), 1, r.height());
+    if (r.height() < 1 && std::fabs(b.bottom - b.top) > 0)
+        r = QRect(r.left(), to_int(std::floor((b.top + b.bottom) / 2)), r.width(), 1);
+    return r;
+}
+
+// Every pixel a box touches, its right and bottom edges' pixels too: where a
+// one-pixel pen's outline of a figure that small runs, as paper draws a
+// hairline over each dot it passes.
+QRect touched_pixels(const gdi_rectf& b) {
+    const int l = to_int(std::floor(std::min(b.left, b.right))),
+              t = to_int(std::floor(std::min(b.top, b.bottom)));
+    const int r = to_int(std::floor(std::max(b.left, b.right))),
+              bt = to_int(std::floor(std::max(b.top, b.bottom)));
+    return QRect(l, t, r - l + 1, bt - t + 1);
+}
+
+gdi_rectf bounds_of(std::span<const gdi_pointf> points) {
+    gdi_rectf b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (gdi_pointf p : points)
+        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+    return b;
+}
+
+// Whether polygons of some area lie within one row or one column of whole
+// pixels, where the painter, which fills the pixels whose centres they hold,
+// may fill none: they are then filled as the pixels under them.
+bool kept_fill(std::span<const std::vector<gdi_pointf>> polygons) {
+    double area = 0;
+    std::vector<gdi_pointf> all;
+    for (const auto& poly : polygons) {
+        if (poly.size() < 3) continue;
+        double a = 0;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const gdi_pointf p = poly[i], q = poly[(i + 1) % poly.size()];
+            a += p.x * q.y - q.x * p.y;
+        }
+        area += std::fabs(a);
+        all.insert(all.end(), poly.begin(), poly.end());
+    }
+    if (!(area > 0)) return false;
+    const QRect r = pixel_rect(bounds_of(all));
+    return r.width() <= 1 || r.height() <= 1;
+}
+
+// How wide polygons of some area are on average (twice their area over
+// their outline's length), in pixels; 0 for none of some area. A line drawn
+// as a thin polygon, as charts draw their curves, is about a pixel wide or
+// less, and the painter, filling the pixels whose centres it holds once its
+// corners are on whole pixels, breaks it or leaves it out.
+double mean_width(std::span<const std::vector<gdi_pointf>> polygons) {
+    double area = 0, outline = 0;
+    for (const auto& poly : polygons) {
+        if (poly.size() < 3) continue;
+        double a = 0;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const gdi_pointf p = poly[i], q = poly[(i + 1) % poly.size()];
+            a += p.x * q.y - q.x * p.y;
+            outline += std::hypot(q.x - p.x, q.y - p.y);
+        }
+        area += std::fabs(a) / 2;
+    }
+    return area > 0 && outline > 0 ? 2 * area / outline : 0;
 }
 
 // Dash patterns of the one-pixel pens, in pixels.
@@ -229,9 +302,13 @@ QPen gdi_qt_dc::stroke_pen(QColor color) const {
         pen.setCapStyle(cap == GDI_PS_ENDCAP_SQUARE ? Qt::SquareCap
                         : cap == GDI_PS_ENDCAP_FLAT ? Qt::FlatCap
                                                     : Qt::RoundCap);
+        // A miter past the limit is bevelled, as the drawing model and the
+        // PDF do it; the painter's own miter join would cut it off at the
+        // limit and leave a spike.
         pen.setJoinStyle(join == GDI_PS_JOIN_BEVEL   ? Qt::BevelJoin
-                         : join == GDI_PS_JOIN_MITER ? Qt::MiterJoin
+                         : join == GDI_PS_JOIN_MITER ? Qt::SvgMiterJoin
                                                      : Qt::RoundJoin);
+        if (join == GDI_PS_JOIN_MITER) pen.setMiterLimit(state_.miter_limit);
     }
     if (style == GDI_PS_USERSTYLE) {
         // The painter's pattern is in units of the pen's width, a pixel for
@@ -319,8 +396,26 @@ bool gdi_qt_dc::fill_straight_line(gdi_pointf from, gdi_pointf to) {
     return true;
 }
 
+void gdi_qt_dc::mark(const QRect& pixels, gdi_color c) {
+    QColor color = qcolor(c);
+    if (pixels.isEmpty() || !begin_mix(state_.rop2, color)) return;
+    p_->fillRect(pixels, color);
+}
+
 void gdi_qt_dc::device_polyline(std::span<const gdi_pointf> points, bool closed) {
     if (!p_ || points.empty() || state_.pen.is_null()) return;
+    if (device_pen_width() <= 1.0) {
+        // A line shorter than a pixel, whose ends fall in one pixel, keeps
+        // that pixel.
+        const QPoint first = qpoint(points[0]);
+        const bool one_pixel =
+            std::all_of(points.begin(), points.end(), [&](gdi_pointf q) { return qpoint(q) == first; });
+        const gdi_rectf b = bounds_of(points);
+        if (one_pixel) {
+            if (b.right > b.left || b.bottom > b.top) mark(QRect(first, QSize(1, 1)), state_.pen.color);
+            return;
+        }
+    }
     if (points.size() == 2 && !closed && fill_straight_line(points[0], points[1])) return;
     QPainterPath path;
     path.moveTo(qpoint(points[0]));
@@ -334,19 +429,34 @@ void gdi_qt_dc::device_polygons(std::span<const std::vector<gdi_pointf>> polygon
                                 bool stroke) {
     if (!p_) return;
     if (fill && !state_.brush.is_null()) {
+        // A solid fill about a pixel wide or less keeps the pixels it passes
+        // over, as paper keeps it unbroken: it is filled where it lies, not
+        // on whole pixels, and one narrower than a pixel is drawn with its
+        // outline in a one-pixel line of its colour (where the pixels are
+        // set, not mixed, so that the two may overlap).
+        const double width = mean_width(polygons);
+        const bool thin =
+            state_.rop2 == GDI_R2_COPYPEN && state_.brush.style == GDI_BS_SOLID && width > 0 && width < 1.5;
         QPainterPath path;
         path.setFillRule(fill_mode == GDI_WINDING ? Qt::WindingFill : Qt::OddEvenFill);
         for (const auto& poly : polygons) {
             if (poly.size() < 3) continue;
-            QPolygon q;
+            QPolygonF q;
             for (auto pt : poly)
-                q << qpoint(pt);
+                q << (thin ? QPointF(pt.x, pt.y) : QPointF(qpoint(pt)));
             path.addPolygon(q);
             path.closeSubpath();
         }
         QColor color = qcolor(state_.brush.color);
-        if (begin_mix(state_.rop2, color)) {
-            p_->setPen(Qt::NoPen);
+        if (kept_fill(polygons)) {
+            // What would fill no pixel centre once its corners are on whole
+            // pixels keeps the pixels under it.
+            std::vector<gdi_pointf> all;
+            for (const auto& poly : polygons)
+                all.insert(all.end(), poly.begin(), poly.end());
+            mark(kept_pixels(bounds_of(all)), state_.brush.color);
+        } else if (begin_mix(state_.rop2, color)) {
+            p_->setPen(thin && width < 1.0 ? QPen(color, 0) : QPen(Qt::NoPen));
             p_->setBrush(fill_brush(state_.brush, color));
             p_->drawPath(path);
         }
@@ -358,10 +468,18 @@ void gdi_qt_dc::device_polygons(std::span<const std::vector<gdi_pointf>> polygon
 
 void gdi_qt_dc::device_rectangle(const gdi_rectf& box) {
     if (!p_) return;
-    QRect r = pixel_rect(box);
+    QRect r = kept_pixels(box);
     // The figure covers its left and top edges, not its right and bottom ones:
     // the outline runs on the last pixels inside, the fill within it.
     if (r.width() < 1 || r.height() < 1) return;
+    if (r.width() == 1 || r.height() == 1) {
+        // A figure one pixel across is its outline, or its fill without one.
+        if (!state_.pen.is_null() && device_pen_width() <= 1.0)
+            mark(touched_pixels(box), state_.pen.color);
+        else if (!state_.pen.is_null() || !state_.brush.is_null())
+            mark(r, state_.pen.is_null() ? state_.brush.color : state_.pen.color);
+        return;
+    }
     if (!state_.brush.is_null() && r.width() > 1 && r.height() > 1) {
         gdi_rectf inner{double(r.left()), double(r.top()), double(r.left() + r.width() - 1),
                         double(r.top() + r.height() - 1)};
@@ -376,8 +494,33 @@ void gdi_qt_dc::device_rectangle(const gdi_rectf& box) {
 
 void gdi_qt_dc::device_ellipse(const gdi_rectf& box) {
     if (!p_) return;
-    QRect r = pixel_rect(box);
+    QRect r = kept_pixels(box);
     if (r.width() < 1 || r.height() < 1) return;
+    if (r.width() <= 2 || r.height() <= 2) {
+        // An ellipse of two pixels or less across is a dot, which the painter
+        // would leave out: a chart's plot marks drawn small. A one-pixel
+        // pen's outline sets the pixels its curve passes over, as paper's
+        // hairline does.
+        if (!state_.pen.is_null() && device_pen_width() <= 1.0) {
+            QColor color = qcolor(state_.pen.color);
+            if (!begin_mix(state_.rop2, color)) return;
+            const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+            const double rx = std::fabs(box.right - box.left) / 2, ry = std::fabs(box.bottom - box.top) / 2;
+            // Steps of at most half a pixel along the longer radius, so
+            // that a flat ellipse many pixels wide has no gaps.
+            const int steps = std::max(32, int(std::ceil(4 * std::numbers::pi * std::max(rx, ry))));
+            QRegion dots;
+            for (int k = 0; k < steps; ++k) {
+                const double a = k * (2 * std::numbers::pi / steps);
+                dots += QRect(to_int(std::floor(cx + rx * std::cos(a))),
+                              to_int(std::floor(cy + ry * std::sin(a))), 1, 1);
+            }
+            for (const QRect& d : dots)
+                p_->fillRect(d, color);
+        } else if (!state_.pen.is_null() || !state_.brush.is_null())
+            mark(r, state_.pen.is_null() ? state_.brush.color : state_.pen.color);
+        return;
+    }
     QRect inner(r.left(), r.top(), r.width() - 1, r.height() - 1);
     if (!state_.brush.is_null()) {
         QColor color = qcolor(state_.brush.color);
@@ -576,7 +719,7 @@ void gdi_qt_dc::device_fill_rects(std::span<const gdi_rectf> rects, const gdi_br
     if (!begin_mix(rop2, color)) return;
     QBrush b = fill_brush(brush, color);
     for (const auto& r : rects) {
-        QRect q = pixel_rect(r);
+        QRect q = kept_pixels(r);
         if (q.width() > 0 && q.height() > 0) p_->fillRect(q, b);
     }
 }
@@ -626,7 +769,7 @@ void gdi_qt_dc::device_blt(const gdi_rectf& dest, const gdi_bitmap& src, const g
                      : gdi_qt_image(src).copy(s.left, s.top, s.width(), s.height());
     bool flip_x = dest.right < dest.left, flip_y = dest.bottom < dest.top;
     if (flip_x || flip_y) img = img.mirrored(flip_x, flip_y);
-    QRect target = pixel_rect(dest);
+    QRect target = kept_pixels(dest);
     if (target.width() <= 0 || target.height() <= 0 || img.isNull()) return;
     set_mode(*p_, mode);
     p_->drawImage(target, img);

@@ -57,6 +57,9 @@ class gdi_qt_dc : public gdi_dc {
     // A two-point line drawn as the pixels it sets where that is exact;
     // false to stroke it.
     bool fill_straight_line(gdi_pointf from, gdi_pointf to);
+    // Pixels set in a colour by the mix mode: a figure smaller than its
+    // drawing's pixels, kept as a mark.
+    void mark(const QRect& pixels, gdi_color c);
 
     QImage image_;
     gdi_bitmap* bitmap_ = nullptr;

@@ -476,3 +476,73 @@ TEST_F(QtDc, StraightThinLinesSetThePixelsTheirStrokeSets) {
         EXPECT_EQ(differ, 0);
     }
 }
+
+// An ellipse two pixels tall and many wide, as a chart's flat marks drawn
+// small, is a closed run of pixels in a one-pixel pen, with no gaps along
+// its length, on the pixels its box's edges pass over as paper's hairline.
+TEST_F(QtDc, FlatEllipsesInAThinPenAreUnbroken) {
+    gdi_bitmap b(80, 20);
+    {
+        gdi_qt_dc dc(b);
+        dc.select_brush({GDI_BS_NULL, 0, 0, {}});
+        dc.ellipse(2, 8, 72, 10);
+    }
+    const gdi_rect ink = gdi_ink_box(b);
+    EXPECT_GE(ink.left, 2);
+    EXPECT_LE(ink.right, 73);
+    EXPECT_GE(ink.top, 8);
+    EXPECT_LE(ink.bottom, 11);
+    for (int x = ink.left; x < ink.right; ++x) {
+        int dark = 0;
+        for (int y = 0; y < b.height; ++y)
+            dark += b.at(x, y) == kBlack;
+        EXPECT_GT(dark, 0) << "column " << x;
+    }
+    EXPECT_LE(ink.left, 3);
+    EXPECT_GE(ink.right, 71);
+}
+
+// A chart's curve drawn as polygons about a pixel wide, a segment steep and
+// one shallow of a real chart in hundredths of a millimetre, at its size and
+// at half of it: each keeps a pixel in every row and column it crosses, as
+// paper draws it unbroken.
+TEST_F(QtDc, ThinPolygonsAreUnbrokenLines) {
+    const std::vector<gdi_point> segments[] = {
+        {{3010, 5325}, {4324, 8217}, {4312, 8223}, {4300, 8229}, {2986, 5337}, {2998, 5331}},
+        {{1695, 3349}, {3009, 5324}, {2998, 5331}, {2987, 5338}, {1673, 3363}, {1684, 3356}},
+        {{9522, 9940}, {10835, 10096}, {10834, 10109}, {10832, 10123}, {9520, 9967}, {9521, 9953}}};
+    for (int per_inch : {96, 48}) {
+        for (const auto& points : segments) {
+            SCOPED_TRACE(testing::Message()
+                         << per_inch << " pixels an inch, from " << points[0].x << ", " << points[0].y);
+            gdi_bitmap b(440, 420);
+            {
+                gdi_qt_dc dc(b);
+                dc.set_map_mode(GDI_MM_ANISOTROPIC);
+                dc.set_window_ext(2540, 2540);
+                dc.set_viewport_ext(per_inch, per_inch);
+                dc.select_brush({GDI_BS_SOLID, 0, 0, {}});
+                dc.select_pen({GDI_PS_NULL, 0, 0});
+                dc.polygon(points);
+            }
+            const gdi_rect ink = gdi_ink_box(b);
+            ASSERT_GT(ink.width(), 0);
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                int dark = 0;
+                for (int x = 0; x < b.width; ++x)
+                    dark += b.at(x, y) != kWhite;
+                EXPECT_GT(dark, 0) << "row " << y;
+            }
+            for (int x = ink.left; x < ink.right; ++x) {
+                int dark = 0;
+                for (int y = 0; y < b.height; ++y)
+                    dark += b.at(x, y) != kWhite;
+                EXPECT_GT(dark, 0) << "column " << x;
+            }
+            // As long as the segment, from end to end.
+            const double from_x = points[0].x * per_inch / 2540.0, to_x = points[1].x * per_inch / 2540.0;
+            EXPECT_LE(ink.left, int(from_x) + 1);
+            EXPECT_GE(ink.right, int(to_x) - 1);
+        }
+    }
+}
