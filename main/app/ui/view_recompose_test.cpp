@@ -578,6 +578,44 @@ TEST(ViewRecompose, AnInputMethodCommitRepaintsWhatItChanged) {
     }
 }
 
+// Commits of a hundred characters into a paragraph on page 10 until the
+// last line of the worksheet goes onto a new page: every commit keeps the
+// frames behind the edited one where they stand (also one placed again
+// that now begins a page, with its page number, after an earlier commit
+// took its room), and the commit that adds the page places the pages shown
+// and the caret's, not every page; what the view then holds and shows is
+// what a whole composition gives.
+TEST(ViewRecompose, CommitsThatAddAPageKeepTheFramesInPlaceAndPlaceThePagesShown) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(first_keystroke_on_the_edit_page(w), 0);
+    const int pages = w.view().page_count();
+    w.s.rec.clear();  // what the opening told is no matter here
+    std::u16string hundred;
+    for (int k = 0; k < 100; ++k) hundred += char16_t(u'亜' + k % 50);
+    bool added = false;
+    for (int commit = 0; commit < 40 && !added; ++commit) {
+        SCOPED_TRACE(commit);
+        w.view().pages_placed = 0;
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromStdU16String(hundred));
+        QApplication::sendEvent(&w.view(), &event);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w.ctx().kept_in_place, 1);
+        added = w.view().page_count() > pages;
+    }
+    ASSERT_TRUE(added);
+    EXPECT_LE(w.view().pages_placed, 3);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{});
+    EXPECT_EQ(difference(hold(w), composed_afresh(w)), "");
+    // Undone, the page goes again.
+    w.undo();
+    QApplication::processEvents();
+    EXPECT_EQ(w.view().page_count(), pages);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{});
+    EXPECT_EQ(difference(hold(w), composed_afresh(w)), "");
+}
+
 // The first keystroke after the worksheet was opened: the opening composed
 // it whole as the mode command that entered print editing asked, so the
 // keystroke composes only its frame (the frames its edit gave back without
