@@ -1,6 +1,7 @@
 // One formula edit's costs in the control: a part file of a 200-character
 // formula opened, laid out and written back (the .zqe, the picture and the
-// placement file), and the repaint after one more character is typed.
+// placement file), and the repaint after one more character is typed into
+// it.
 #include <benchmark/benchmark.h>
 
 #include "editors/control/formula_handback.h"
@@ -66,16 +67,28 @@ void BM_OpenLayOutWriteBackInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLayOutWriteBackInMemory)->Unit(benchmark::kMillisecond);
 
+// One character typed at the end of the 200-character formula and the
+// formula drawn again; the character is taken out again (and the formula
+// drawn) untimed, so that every iteration types into the same formula.
 void BM_RepaintAfterAnEdit(benchmark::State& state) {
     formula_test_app();
     formula_canvas canvas(1600, 300);
     auto doc = long_formula();
     auto* top = static_cast<CNfContainer*>(doc->Formula()->TopBox());
-    for (auto _ : state) {
-        formula_typist::type(top, "k");
+    const auto draw = [&] {
         canvas.bitmap.pixels.assign(canvas.bitmap.pixels.size(), 0xFFFFFFFF);
         formula_draw_document(*doc, *canvas.dc);
+    };
+    draw();
+    for (auto _ : state) {
+        CNfCharacter* typed = formula_typist::table_char(top, 500 + ('k' - 'a'));
+        draw();
+        state.PauseTiming();
+        typed->Delete();
+        draw();
+        state.ResumeTiming();
     }
+    state.counters["parts"] = double(top->ChildCount());
 }
 BENCHMARK(BM_RepaintAfterAnEdit)->Unit(benchmark::kMillisecond);
 

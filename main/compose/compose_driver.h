@@ -110,7 +110,9 @@ int compose_read_placements(std::vector<placement_rec>& placements, const parsed
                             compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
                             const varno_style* print_style, std::string& msg);
 // The same through a kept parse: the parts of a child the last reading
-// walked are taken as it found them.
+// walked are taken as it found them, and the placement files it read are
+// taken as read while they stand as they did (without looking at them when
+// the context's `placements_unchanged` says none changed).
 int compose_read_placements(std::vector<placement_rec>& placements, document_parse& cache,
                             compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
                             const varno_style* print_style, std::string& msg);

@@ -68,8 +68,11 @@ int compose_read_placements(std::vector<placement_rec>& placements, const parsed
 int compose_read_placements(std::vector<placement_rec>& placements, document_parse& cache,
                             compose_state& state, fcmini_ctx& ctx, const mondai_array& problems,
                             const varno_style* print_style, std::string& msg) {
-    return read_placements(placements, cache.parsed.doc.root, state, ctx, problems, print_style, msg,
-                           &cache.outline, &cache.parts);
+    cache.parts.files.trust_held = ctx.placements_unchanged != 0;
+    const int r = read_placements(placements, cache.parsed.doc.root, state, ctx, problems, print_style, msg,
+                                  &cache.outline, &cache.parts);
+    cache.parts.files.trust_held = false;
+    return r;
 }
 
 int page_text_widths(const page_style& ps, int32_t& column_width, int32_t& gap, int32_t& body) {

@@ -75,6 +75,7 @@ int fcmini_make_fsegs(fcmini_ctx& ctx, const varno_style* print_style, int seg_c
     ctx.column_width_last = ps.body.column_width;
     ctx.edited_frames.clear();  // they belong to this composition alone
     ctx.document_change = {};
+    ctx.placements_unchanged = 0;
     ++ctx.composition_serial;
     if (result == FSEGS_FAILED) {
         // The array is not to be trusted: the next composition composes

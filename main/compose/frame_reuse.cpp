@@ -713,23 +713,26 @@ void move_segments_up(page_run& r, int lo, int hi, int d) {
     }
 }
 
-// Before an entry is composed again in place: when fewer spare slots stand
-// behind it than half the room a frame typed in keeps (as leave_room_after
-// gives it: for keystrokes, four more edits the size of its last one and a
-// quarter of its length), the entries behind it are moved up, each into the room behind it, until one whose room takes the
+// Before an entry is composed or placed again in place: when fewer spare
+// slots stand behind it than half the room it would be given (as
+// leave_room_after gives it: for a frame typed in, room for keystrokes,
+// four more edits the size of its last one and a quarter of its length;
+// for a frame placed again, room for one more split with the page number
+// and the column rules of the page it begins), the entries behind it are
+// moved up, each into the room behind it, until one whose room takes the
 // whole move (or the array's end) is reached: the entry gets its room
 // without a copy of the array, and the entries past that one keep their
 // indices. The previous composition's table, frame-segment list and array
 // are moved alike, so that they still describe one another. False when the
 // array cannot hold the move.
-bool make_room_in_place(page_run& r, int entry) {
+bool make_room_in_place(page_run& r, int entry, bool typed_in) {
     fcmini_ctx& c = r.ctx;
     std::vector<frame_info_entry>& prev = c.prev_frames;
     frame_info_entry& p = prev[std::size_t(entry)];
     const int extent = p.last_seg - p.first_seg + 1;
     const int have = p.room_end - p.last_seg - 1;
     const int grown = std::max(0, int(p.grown));
-    const int want = std::max({kSpareRoom, 4 * grown, extent / 4});
+    const int want = typed_in ? std::max({kSpareRoom, 4 * grown, extent / 4}) : plain_room(extent);
     if (have >= want / 2) return true;
     const int d = want - have;
     // The first entry behind whose room takes the move.
@@ -786,9 +789,12 @@ int begin_entry_in_place(page_run& r, int entry) {
     r.saved_first = 0;
     if (entry > r.last_old_entry) return 0;  // the room behind the last one is the array's
     if (p.last_seg < p.first_seg || r.next != p.first_seg) return r.fail(PAGE_ERR_COMPOSE);
-    // A frame typed in gets room for the keystrokes that follow.
+    // A frame typed in gets room for the keystrokes that follow, one placed
+    // again room for what its new place may add to it (its room may have
+    // gone to a split and a page number before).
     const frame_info_entry& fi = r.table[static_cast<std::size_t>(entry)];
-    if (fi.state == 1 && body_frame(fi, entry) && !make_room_in_place(r, entry)) return r.fail(PAGE_ERR_COMPOSE);
+    if ((fi.state == 1 || fi.state == 3) && body_frame(fi, entry) && !make_room_in_place(r, entry, fi.state == 1))
+        return r.fail(PAGE_ERR_COMPOSE);
     r.saved_first = p.first_seg;
     // Only a composed entry is compared with what it was (an entry placed
     // again as it was composed is not).

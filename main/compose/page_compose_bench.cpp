@@ -119,8 +119,15 @@ void BM_ComposeWorksheet20Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeWorksheet20Pages)->Unit(benchmark::kMillisecond);
 
-// Range 0 the problems: 92 for twenty pages, 368 for eighty; the keystroke
-// costs the same on each.
+// Range 0 the problems: 92 for twenty pages, 368 for eighty. The composer
+// told neither the frames the edit changed nor the view's places copies
+// every frame the edit did not touch into a new array, so this grows with
+// the worksheet. No edit of the program composes so: the editing
+// commands, the undo, the re-import of a part and typing all compose through
+// the worksheet view, which marks the frames the edit changed (the path of
+// BM_RecomposeAfterOneCharacterOnPage10InTheView); the view composes unmarked
+// only where every frame is composed anyway (an opening, a rebuild from the
+// problems, another width or style, the text after a failed composition).
 void BM_RecomposeAfterOneCharacterOnPage10(benchmark::State& state) {
     bench_sheet s;
     const int problems = int(state.range(0));

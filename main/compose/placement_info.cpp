@@ -1,8 +1,10 @@
 #include "main/compose/placement_info.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <system_error>
@@ -419,40 +421,92 @@ int read_frame_info(std::vector<placement_rec>& recs, const xml_element* root, c
     return static_cast<int>(paths.size());
 }
 
-const std::string* placement_file_cache::bytes_of(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        files.erase(path);
-        return nullptr;
+namespace {
+
+bool same_state(const placement_file_cache::held_file& f, const struct stat& st) {
+    return f.size == int64_t(st.st_size) && f.device == uint64_t(st.st_dev) && f.inode == uint64_t(st.st_ino) &&
+           f.changed_s == int64_t(st.st_mtim.tv_sec) && f.changed_ns == int64_t(st.st_mtim.tv_nsec);
+}
+
+// The regular file at path read whole into out with its state before the
+// reading; false when it cannot be opened, is no regular file, or a read
+// fails.
+bool read_regular_file(const std::string& path, std::string& out, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        try {
+            out.resize(std::size_t(st.st_size));
+            std::size_t at = 0;
+            for (;;) {
+                if (at == out.size()) out.resize(at + 4096);
+                const ssize_t n = ::read(fd, out.data() + at, out.size() - at);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                at += std::size_t(n);
+            }
+            out.resize(at);
+        } catch (...) {
+            ok = false;
+        }
     }
-    held_file& f = files[path];
-    f.used = true;
-    if (f.size == int64_t(st.st_size) && f.device == uint64_t(st.st_dev) && f.inode == uint64_t(st.st_ino) &&
-        f.changed_s == int64_t(st.st_mtim.tv_sec) && f.changed_ns == int64_t(st.st_mtim.tv_nsec)) {
-        ++hits;
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace
+
+const std::string* placement_file_cache::bytes_of(const std::string& path) noexcept {
+    try {
+        auto held = files.find(path);
+        if (trust_held && held != files.end()) {
+            held->second.used = true;
+            ++hits;
+            return held->second.readable ? &held->second.bytes : nullptr;
+        }
+        ++looks;
+        struct stat st {};
+        if (held != files.end() && held->second.readable && held->second.size >= 0) {
+            if (::stat(path.c_str(), &st) == 0 && same_state(held->second, st)) {
+                held->second.used = true;
+                ++hits;
+                return &held->second.bytes;
+            }
+            ++looks;
+        }
+        if (held == files.end()) held = files.try_emplace(path).first;
+        held_file& f = held->second;
+        f.used = true;
+        f.size = -1;
+        f.readable = read_regular_file(path, f.bytes, st);
+        if (!f.readable) return nullptr;
+        ++reads;
+        // Looked at again while the file stands as it did when it was read;
+        // one changed in the last seconds is read again at the next look
+        // (the clock of its last change is coarser than the writes that
+        // may follow).
+        struct stat after {};
+        struct timespec now {};
+        const bool settled = ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec - st.st_mtim.tv_sec > 2;
+        if (settled && ::stat(path.c_str(), &after) == 0 && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && after.st_size == st.st_size && after.st_ino == st.st_ino) {
+            f.size = int64_t(st.st_size);
+            f.device = uint64_t(st.st_dev);
+            f.inode = uint64_t(st.st_ino);
+            f.changed_s = int64_t(st.st_mtim.tv_sec);
+            f.changed_ns = int64_t(st.st_mtim.tv_nsec);
+        }
         return &f.bytes;
-    }
-    ++reads;
-    f.size = -1;
-    if (!read_whole_file(path, f.bytes)) {
+    } catch (...) {
+        // No room for the path: the file reads as absent.
         files.erase(path);
         return nullptr;
     }
-    // Taken again while the file stands as it did when it was read; a file
-    // written in the last seconds is read again the next time (the clock of
-    // its last change is coarser than the writes that may follow).
-    struct stat after {};
-    struct timespec now {};
-    const bool settled = ::clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec - st.st_mtim.tv_sec > 2;
-    if (settled && ::stat(path.c_str(), &after) == 0 && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-        after.st_mtim.tv_nsec == st.st_mtim.tv_nsec && after.st_size == st.st_size) {
-        f.size = int64_t(st.st_size);
-        f.device = uint64_t(st.st_dev);
-        f.inode = uint64_t(st.st_ino);
-        f.changed_s = int64_t(st.st_mtim.tv_sec);
-        f.changed_ns = int64_t(st.st_mtim.tv_nsec);
-    }
-    return &f.bytes;
 }
 
 void placement_file_cache::drop_unused() {

@@ -63,22 +63,32 @@ struct child_parts {
     std::vector<part_path_rec> paths;
 };
 
-// The placement files a composition read, by path, with the file's
-// identity and size and its last change when it was read: a file found so
-// again is taken as it was read, one the formula editor wrote anew (or
-// another file at the path) is read again.
+// The placement files the compositions read, by path, each with the
+// file's identity, size and last change when it was read (or that no file
+// could be read there). A composition that may follow a change of the files
+// (an opening, a command, a re-import of a part) looks at each file: one
+// found as it was read is taken as read, one written anew (or another file
+// at the path) is read again. A composition whose caller knows that no file
+// changed since the one before (a keystroke writes none) takes every file
+// held as it was read, without looking at the disk.
 struct placement_file_cache {
     struct held_file {
         uint64_t device = 0, inode = 0;
         int64_t size = -1, changed_s = 0, changed_ns = 0;
         std::string bytes;
+        bool readable = false;  // false when no file could be read at the path
         bool used = false;
     };
     std::unordered_map<std::string, held_file> files;
-    // Files taken as read, and read from disk, over the cache's life.
-    std::size_t hits = 0, reads = 0;
-    // The bytes of the file at path, or null when it cannot be read.
-    const std::string* bytes_of(const std::string& path);
+    // Set by the composition for its reading: the files held are taken as
+    // they were read.
+    bool trust_held = false;
+    // Files taken as held, files read from disk, and the looks at the disk
+    // (a file's state asked or the file opened), over the cache's life.
+    std::size_t hits = 0, reads = 0, looks = 0;
+    // The bytes of the file at path, or null when it cannot be read (no
+    // file, no regular file, an error while reading). Throws nothing.
+    const std::string* bytes_of(const std::string& path) noexcept;
     // Drops the files the compositions since the last call did not read.
     void drop_unused();
 };

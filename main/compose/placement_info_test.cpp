@@ -371,6 +371,66 @@ TEST(ReadFrameInfo, AMemoTakesTheFilesReadBeforeWhileTheyStand) {
     EXPECT_EQ(memo.files.reads, 4u);
 }
 
+// Told that no file changed, a memo takes the files it holds as it read
+// them without looking at the disk, and a file it could not read stays
+// unread; the next reading not so told looks at every file again. A folder
+// where the file belongs reads as no file.
+TEST(ReadFrameInfo, AMemoToldNoFileChangedLooksAtNoFile) {
+    work_folder w("placement_told");
+    const fs::path rel = "book1/Parts/00012345_D/frm001.txt";
+    const fs::path file = w.process() / rel;
+    w.write(rel, placement_text());
+    parsed d("<fctext><frame type=\"mondai\"><p><mobj id=\"00012345_frm001\" /></p></frame></fctext>");
+    mondai_array problems;
+    init_mondai_array(problems);
+    add_problem(problems, "00012345", "book1");
+    formula_parts_memo memo;
+    const auto read = [&](bool told, std::string& fields) {
+        fcmini_ctx ctx;
+        ctx.doc_mode = 2;
+        compose_state state;
+        std::vector<placement_rec> recs(1);
+        std::string msg;
+        memo.files.trust_held = told;
+        const int r = read_frame_info(recs, d.doc.root, w.root.string(), state, msg, problems, ctx, nullptr, nullptr, &memo);
+        memo.files.trust_held = false;
+        fields = r < 0 ? msg : placement_fields(recs, state);
+        return r;
+    };
+    std::string first, held;
+    ASSERT_EQ(read(false, first), 1) << first;
+    const std::size_t looks = memo.files.looks;
+    EXPECT_EQ(memo.files.reads, 1u);
+    // Written anew and then taken away: the told readings see neither.
+    std::string other = placement_text();
+    other.replace(other.find("1,2,3,4"), 7, "5,6,7,8");
+    w.write(rel, other);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(read(true, held), 1) << held;
+        EXPECT_EQ(held, first);
+    }
+    fs::remove(file);
+    ASSERT_EQ(read(true, held), 1) << held;
+    EXPECT_EQ(held, first);
+    EXPECT_EQ(memo.files.looks, looks);
+    EXPECT_EQ(memo.files.reads, 1u);
+    const std::string cannot = "Can't open \"" + file.string() + "\" as input";
+    EXPECT_EQ(read(false, held), -1);
+    EXPECT_EQ(held, cannot);
+    EXPECT_EQ(read(true, held), -1);
+    EXPECT_EQ(held, cannot);
+    // A folder at the file's place.
+    fs::create_directories(file);
+    EXPECT_EQ(read(false, held), -1);
+    EXPECT_EQ(held, cannot);
+    fs::remove(file);
+    w.write(rel, other);
+    ASSERT_EQ(read(true, held), -1);
+    ASSERT_EQ(read(false, held), 1) << held;
+    EXPECT_NE(held, first);
+    EXPECT_EQ(memo.files.reads, 2u);
+}
+
 TEST(PlacementHelpers, Numbers) {
     int32_t r[4];
     EXPECT_EQ(parse_rect(r, "2100,2970"), 0);

@@ -517,6 +517,12 @@ struct fcmini_ctx {
     // kept parse finds the changed stretch without comparing the texts;
     // every composition clears it.
     text_change document_change;
+    // 1 when the caller knows that no formula part's placement file changed
+    // since the last composition into this context (a keystroke writes
+    // none): the files that composition read are taken as it read them,
+    // without looking at the disk. Every composition clears it; one without
+    // it looks at every file it reads (compose_driver.h).
+    int32_t placements_unchanged = 0;
     // 1 for a caller that places again only the pages whose segments changed
     // (the worksheet view): the segments copied from the previous
     // composition keep the places the view wrote into them (their lines'

@@ -24,6 +24,10 @@ void page_cache::reset(int count) {
     states_.assign(size_t(std::clamp(count, 0, kMaxRenderedPages)), kNotHeld);
 }
 
+void page_cache::resize(int count) {
+    states_.resize(size_t(std::clamp(count, 0, kMaxRenderedPages)), kNotHeld);
+}
+
 bool page_cache::cached(int n) const {
     return n >= 1 && n <= count() && states_[size_t(n - 1)] != 0;
 }

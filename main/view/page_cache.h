@@ -39,6 +39,9 @@ class page_cache {
   public:
     // A full render of count pages (at most 100): every page uncached.
     void reset(int count);
+    // The same pages with pages added or taken at the end (at most 100):
+    // the pages kept keep their states, the new ones are uncached.
+    void resize(int count);
     int count() const { return int(states_.size()); }
     // Held in the cache, current or stale.
     bool cached(int n) const;

@@ -31,6 +31,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/insert_wiring.h"
 #include "main/commands/text_file_insert.h"
+#include "main/compose/compose_driver.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "tests/support/edit_worksheet.h"
 #include "tests/support/worksheet_samples.h"
@@ -59,7 +60,10 @@ constexpr int kNinePages = 15, kSeventyTwoPages = 142;
 // folder of their own).
 constexpr int kFormulaParts = 50;
 
-void add_formula_problems(sheet& built, int extra, const std::filesystem::path& work_root) {
+// Settled: the placement files were written a while before (a worksheet
+// opened again); otherwise just before the worksheet opens (its parts
+// written by the issuing a moment ago).
+void add_formula_problems(sheet& built, int extra, const std::filesystem::path& work_root, bool settled) {
     add_edit_problems(built, 0);
     const std::filesystem::path parts = process_work_folder(work_root) / "Parts";
     for (int k = 0; k < extra; ++k) {
@@ -74,7 +78,10 @@ void add_formula_problems(sheet& built, int extra, const std::filesystem::path& 
                 text += "方程式 <mobj id=\"" + id + "_" + name + "\" fw=\"3000\" fh=\"1500\" /> を解け。";
                 const std::filesystem::path folder = parts / (id + "_D");
                 std::filesystem::create_directories(folder);
-                std::ofstream(folder / (std::string(name) + ".txt"), std::ios::binary) << sample_placement_text();
+                const std::filesystem::path file = folder / (std::string(name) + ".txt");
+                std::ofstream(file, std::ios::binary) << sample_placement_text();
+                if (settled)
+                    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::minutes(5));
             }
             p.problem.push_back(para(text));
         }
@@ -88,9 +95,11 @@ struct timed_sheet {
     double apply_ms = 0;
     stages total;
     int paints = 0;
-    explicit timed_sheet(int extra = kExtraProblems, bool formulas = false)
-        : w(extra, formulas ? std::function<void(sheet&)>([this, extra](sheet& b) {
-                                  add_formula_problems(b, extra, w.view().host().work_root);
+    // formulas: 0 none, 1 fifty formula parts whose placement files were
+    // just written, 2 the same written a while before.
+    explicit timed_sheet(int extra = kExtraProblems, int formulas = 0)
+        : w(extra, formulas ? std::function<void(sheet&)>([this, extra, formulas](sheet& b) {
+                                  add_formula_problems(b, extra, w.view().host().work_root, formulas == 2);
                               })
                             : std::function<void(sheet&)>()) {
         QObject::connect(&w.view(), &DummyView::painted, [this] { ++paints; });
@@ -145,6 +154,12 @@ struct timed_sheet {
         total.edit += applied - timers.compose_ms - timers.redraw_ms;
         total.compose += timers.compose_ms;
         total.redraw += timers.redraw_ms;
+        // Each input's stages, for a look at the slow ones.
+        if (std::getenv("VARNO_BENCH_EACH"))
+            std::fprintf(stderr, "input %zu: %.2f ms (compose %.2f, redraw %.2f, paint %.2f), frames %d+%d, kept %d, placed %d, drawn %d\n",
+                         total.each.size(), through + paint, timers.compose_ms, timers.redraw_ms, paint,
+                         w.view().frames_composed(), w.view().frames_composed(3), int(w.ctx().kept_in_place),
+                         w.view().pages_placed, w.view().pages_drawn - drawn);
     }
     // The first input after the worksheet was shown, untimed in the
     // stages: it composes every frame once more (the print editing entered
@@ -199,7 +214,8 @@ int timed_keys() {
 // same on each.
 // Keystrokes in the paragraph on page 10 of the sheet (before each one,
 // what `before` does, untimed), with the first one untimed in the stages.
-void time_keystrokes(benchmark::State& state, timed_sheet& s, const std::function<void()>& before = {}) {
+void time_keystrokes(benchmark::State& state, timed_sheet& s, const std::function<void()>& before = {},
+                     const std::function<void()>& after_warm_up = {}) {
     if (!s.place_caret()) {
         state.SkipWithError("no caret place");
         return;
@@ -209,6 +225,7 @@ void time_keystrokes(benchmark::State& state, timed_sheet& s, const std::functio
         s.w.view().FlushTypedText();
     };
     s.warm_up(state, key);
+    if (after_warm_up) after_warm_up();
     for (auto _ : state) {
         if (before) {
             state.PauseTiming();
@@ -233,17 +250,24 @@ BENCHMARK(BM_KeystrokeToRepaint)
     ->Iterations(timed_keys());
 
 // The keystroke of BM_KeystrokeToRepaint on a worksheet of the same
-// lengths whose plain problems hold fifty formula parts between them
-// (their placements are read at every composition).
+// lengths whose plain problems hold fifty formula parts between them, their
+// placement files written just before the worksheet opened (settled 0) or
+// a while before (settled 1); with the looks at those files per key (the
+// state of one asked or one opened).
 void BM_KeystrokeAmongFiftyFormulas(benchmark::State& state) {
-    timed_sheet s(int(state.range(0)), true);
-    time_keystrokes(state, s);
+    timed_sheet s(int(state.range(0)), state.range(1) ? 2 : 1);
+    const auto looks = [&] { return s.w.ctx().parse_cache ? s.w.ctx().parse_cache->parts.files.looks : 0; };
+    std::size_t before = 0;
+    time_keystrokes(state, s, {}, [&] { before = looks(); });
     state.counters["formula_parts"] = kFormulaParts;
+    state.counters["file_looks"] = double(looks() - before) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_KeystrokeAmongFiftyFormulas)
-    ->ArgName("extra")
-    ->Arg(kNinePages)
-    ->Arg(kSeventyTwoPages)
+    ->ArgNames({"extra", "settled"})
+    ->Args({kNinePages, 0})
+    ->Args({kNinePages, 1})
+    ->Args({kSeventyTwoPages, 0})
+    ->Args({kSeventyTwoPages, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(timed_keys());
 

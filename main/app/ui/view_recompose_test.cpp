@@ -13,10 +13,16 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "main/app/app_folders.h"
 #include "main/app/command_ids.h"
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/compose/caret_stops.h"
+#include "main/compose/compose_driver.h"
 #include "main/compose/frame_changes.h"
 #include "main/compose/layout_access.h"
 #include "main/compose/segment_fields_test_support.h"
@@ -227,7 +233,82 @@ int first_keystroke_on_the_edit_page(opened_sheet& w) {
     return part;
 }
 
+// Three plain problems behind the sample ones with two formula parts each,
+// their placement files written where the issuing puts them (the
+// per-process work folder's "Parts" folder) just before the worksheet
+// opens; the files.
+std::vector<std::filesystem::path> add_formula_problems(sheet& built, const std::filesystem::path& work_root) {
+    add_edit_problems(built, 0);
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path parts = process_work_folder(work_root) / "Parts";
+    for (int k = 0; k < 3; ++k) {
+        const std::string id = "0000" + std::to_string(1000 + k);
+        part_set p;
+        for (int n = 0; n < 2; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "frm%03d", n + 1);
+            p.problem.push_back(para(sample_text(60, k + n) + "方程式 <mobj id=\"" + id + "_" + name +
+                                     "\" fw=\"3000\" fh=\"1500\" /> を解け。"));
+            const std::filesystem::path folder = parts / (id + "_D");
+            std::filesystem::create_directories(folder);
+            files.push_back(folder / (std::string(name) + ".txt"));
+            std::ofstream(files.back(), std::ios::binary) << sample_placement_text();
+        }
+        set_problem_text(built.add(id), p);
+    }
+    return files;
+}
+
+struct formula_sheet {
+    std::vector<std::filesystem::path> files;
+    opened_sheet w{0, [this](sheet& b) { files = add_formula_problems(b, w.view().host().work_root); }};
+};
+
 }  // namespace
+
+// Typing among formula parts reads none of their placement files, nor
+// asks the disk for their state: what the last composition read stands
+// until the program is told of a change. Keys typed after the files were
+// taken away compose as before; the next opening of the worksheet reads
+// the files (and tells the one it cannot open), and once they are back
+// opens as before.
+TEST(ViewRecompose, KeystrokesReadNoPlacementFileAndAnOpeningReadsThemAgain) {
+    formula_sheet f;
+    opened_sheet& w = f.w;
+    ASSERT_EQ(f.files.size(), 6u);
+    ASSERT_TRUE(w.ctx().parse_cache);
+    const placement_file_cache& cache = w.ctx().parse_cache->parts.files;
+    ASSERT_EQ(cache.files.size(), 6u);
+    const int at = w.find(u"を解け");
+    ASSERT_GT(at, 0);
+    w.caret_before(at);
+    w.type("a");
+    w.s.rec.clear();  // what the opening told is no matter here
+    const std::size_t looks = cache.looks, reads = cache.reads;
+    for (const std::filesystem::path& file : f.files)
+        std::filesystem::remove(file);
+    for (const char* key : {"b", "c", "d"})
+        w.type(key);
+    QTest::keyClick(&w.view(), Qt::Key_Backspace);
+    w.type("e");
+    EXPECT_EQ(cache.looks, looks);
+    EXPECT_EQ(cache.reads, reads);
+    EXPECT_GE(w.find(u"abceを解け"), 0);
+    EXPECT_EQ(w.view().compose_message, "");
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{});
+    EXPECT_EQ(w.text(), *w.frame().edit().document().m_xmlText);
+
+    const std::string typed = w.text();
+    EXPECT_NE(w.view().ShowOpenedDocument(typed, w.built.style), 0);
+    EXPECT_EQ(w.view().compose_message, "Can't open \"" + f.files.front().string() + "\" as input");
+    EXPECT_GT(cache.looks, looks);
+    EXPECT_TRUE(w.s.rec.shown(115));
+    for (const std::filesystem::path& file : f.files)
+        std::ofstream(file, std::ios::binary) << sample_placement_text();
+    EXPECT_EQ(w.view().ShowOpenedDocument(typed, w.built.style), 0) << w.view().compose_message;
+    EXPECT_EQ(cache.reads, reads + f.files.size());
+    EXPECT_GE(w.find(u"abceを解け"), 0);
+}
 
 TEST(ViewRecompose, AKeystrokeComposesItsFramePlacesItsPageAndDrawsWhatChanged) {
     opened_sheet w(kExtraProblems);
@@ -495,6 +576,44 @@ TEST(ViewRecompose, AnInputMethodCommitRepaintsWhatItChanged) {
         if (step.in_part) EXPECT_LT(painted.boundingRect().height(), all.height() / 2);
         EXPECT_EQ(screen.against_a_whole_paint(), "");
     }
+}
+
+// Commits of a hundred characters into a paragraph on page 10 until the
+// last line of the worksheet goes onto a new page: every commit keeps the
+// frames behind the edited one where they stand (also one placed again
+// that now begins a page, with its page number, after an earlier commit
+// took its room), and the commit that adds the page places the pages shown
+// and the caret's, not every page; what the view then holds and shows is
+// what a whole composition gives.
+TEST(ViewRecompose, CommitsThatAddAPageKeepTheFramesInPlaceAndPlaceThePagesShown) {
+    opened_sheet w(kExtraProblems);
+    ASSERT_GT(first_keystroke_on_the_edit_page(w), 0);
+    const int pages = w.view().page_count();
+    w.s.rec.clear();  // what the opening told is no matter here
+    std::u16string hundred;
+    for (int k = 0; k < 100; ++k) hundred += char16_t(u'亜' + k % 50);
+    bool added = false;
+    for (int commit = 0; commit < 40 && !added; ++commit) {
+        SCOPED_TRACE(commit);
+        w.view().pages_placed = 0;
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromStdU16String(hundred));
+        QApplication::sendEvent(&w.view(), &event);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(w.ctx().kept_in_place, 1);
+        added = w.view().page_count() > pages;
+    }
+    ASSERT_TRUE(added);
+    EXPECT_LE(w.view().pages_placed, 3);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{});
+    EXPECT_EQ(difference(hold(w), composed_afresh(w)), "");
+    // Undone, the page goes again.
+    w.undo();
+    QApplication::processEvents();
+    EXPECT_EQ(w.view().page_count(), pages);
+    EXPECT_EQ(w.s.rec.numbers(), std::vector<int>{});
+    EXPECT_EQ(difference(hold(w), composed_afresh(w)), "");
 }
 
 // The first keystroke after the worksheet was opened: the opening composed

@@ -687,6 +687,8 @@ class DummyView : public BaseView {
     // their records read again from their segments.
     void place_caret_pages();
     bool m_lastRenderPartial = false;
+    // The last partial render found pages added or taken at the end.
+    bool m_lastRenderRecounted = false;
     bool m_bPaintedOverlays = false;  // the last paint showed pre-edit text
     QRegion m_paintedSelection;       // where the last paint drew the selection and object markers
     std::vector<uint64_t> m_paintedBlocks;  // by page, 0 when not painted

@@ -350,7 +350,13 @@ void DummyView::FlushTypedText() {
     std::string text = ucs2_to_utf8(m_pending);
     m_pending.clear();
     std::erase_if(text, [](char c) { return c == '\x08' || c == '\x7f'; });
-    if (apply_typed_text && !text.empty()) apply_typed_text(text);
+    if (apply_typed_text && !text.empty()) {
+        // Typing writes no formula part: the composition takes the parts'
+        // placements as the last one read them.
+        m_ctx.placements_unchanged = 1;
+        apply_typed_text(text);
+        m_ctx.placements_unchanged = 0;
+    }
     m_bFlushing = 0;
     caret_moved();
 }
@@ -432,13 +438,17 @@ void DummyView::backspace_key() {
     FlushTypedText();
     PlaceWaitingPages();
     if (!caret_has_selection(m_ctx) && caret_anchor_empty(m_ctx.caret_rec)) return;
+    m_ctx.placements_unchanged = 1;
     const int removed = delete_key ? delete_key(true) : 0;
+    m_ctx.placements_unchanged = 0;
     if (!removed) update();
 }
 
 void DummyView::delete_forward_key() {
     PlaceWaitingPages();
+    m_ctx.placements_unchanged = 1;
     const int removed = delete_key ? delete_key(false) : 0;
+    m_ctx.placements_unchanged = 0;
     (void)removed;
 }
 

@@ -282,16 +282,28 @@ void DummyView::note_composition() {
 bool DummyView::render_changed_pages() {
     const recomposed_pages changed = std::move(m_recomposed);
     m_recomposed = {};
+    m_lastRenderRecounted = false;
     if (changed.serial == 0 || changed.serial != m_ctx.composition_serial || m_pageStartsSerial != changed.serial)
         return false;
     FCAccess access(&m_ctx);
     int32_t w = 0, h = 0;
     access.GetPageSize(w, h);
     const int pages = m_ctx.seg_count > 0 ? std::min(int(m_pageStarts.size()), kMaxRenderedPages) : 0;
-    if (w != m_pageWidth || h != m_pageHeight || pages != m_PageStates.count() ||
+    if (w != m_pageWidth || h != m_pageHeight || pages <= 0 || m_PageStates.count() <= 0 ||
         m_nPageTopOffset != page_display_shift(display_state(), m_ctx.zoom) ||
-        m_pageBands.size() != m_PageBitmaps.size())
+        m_pageBands.size() != m_PageBitmaps.size() || m_PageBitmaps.size() < size_t(kMaxRenderedPages))
         return false;
+    // Pages added at the end (a frame that grew pushed the last lines onto
+    // a new page) or taken away: the new ones hold frames placed again and
+    // are drawn when they are shown; the pictures of those gone go.
+    m_lastRenderRecounted = pages != m_PageStates.count();
+    for (int n = pages + 1; n <= m_PageStates.count(); ++n) {
+        m_PageBitmaps[size_t(n - 1)] = gdi_bitmap();
+        m_pageBands[size_t(n - 1)].clear();
+        m_pageRedraw[size_t(n - 1)] = {};
+        m_pageRedrawLeft[size_t(n - 1)].clear();
+    }
+    m_PageStates.resize(pages);
     // The pages shown, and the caret's and the anchor's, are placed now.
     // A page behind a frame that grew or shrank holds only frames moved
     // down or up, every line of it in another place: it waits to be placed
@@ -550,7 +562,9 @@ void DummyView::UpdateDisplay() {
 
 void DummyView::RefreshView() {
     UpdateDisplay();
-    if (m_lastRenderPartial) update(changed_region());
+    // Another page count moves the scroll range: the whole view is painted
+    // again (from the pages' pictures, drawn again where they changed).
+    if (m_lastRenderPartial && !m_lastRenderRecounted) update(changed_region());
     else update();
 }
 
