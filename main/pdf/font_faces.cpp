@@ -1,6 +1,7 @@
 #include "main/pdf/font_faces.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "main/fontfile/font_file.h"
 #include "main/text/text_helpers.h"
@@ -68,12 +69,34 @@ bool read_metrics(const pdf_font_entry& e, pdf_face_metrics& out) {
 
 }  // namespace
 
+namespace {
+
+void scan_faces(pdf_faces& faces) {
+    faces.scan_result = scan_font_files_pdf(faces.dir, faces.font_files, kFontListCapacity, faces.scan_message);
+    if (faces.scan_result >= 0 && !faces.font_folder.empty())
+        faces.scan_result = scan_font_dir_pdf(faces.dir, faces.font_folder, kFontListCapacity, faces.scan_message);
+}
+
+}  // namespace
+
+void start_face_directory(pdf_faces& faces) {
+    if (faces.scanned) return;
+    faces.scanned = true;
+    try {
+        faces.scanning = std::async(std::launch::async, [&faces] { scan_faces(faces); }).share();
+    } catch (const std::system_error&) {
+        scan_faces(faces);  // no thread to be had: read here
+    }
+}
+
 int face_directory(pdf_faces& faces, std::string& msg) {
+    if (faces.scanning.valid()) {
+        faces.scanning.wait();
+        faces.scanning = {};
+    }
     if (!faces.scanned) {
         faces.scanned = true;
-        faces.scan_result = scan_font_files_pdf(faces.dir, faces.font_files, kFontListCapacity, faces.scan_message);
-        if (faces.scan_result >= 0 && !faces.font_folder.empty())
-            faces.scan_result = scan_font_dir_pdf(faces.dir, faces.font_folder, kFontListCapacity, faces.scan_message);
+        scan_faces(faces);
     }
     if (faces.scan_result < 0) {
         msg = faces.scan_message;

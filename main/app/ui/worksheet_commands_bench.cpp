@@ -138,6 +138,7 @@ void BM_OpenSavedWorksheet(benchmark::State& state) {
         state.PauseTiming();
         if (!opened) state.SkipWithError("the open failed");
         pages = p->s.view().page_count();
+        state.counters["segments"] = p->s.view().context().seg_count;
         p.reset();
         state.ResumeTiming();
     }
