@@ -1,6 +1,7 @@
 #include "main/pdf/font_faces.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "main/fontfile/font_file.h"
@@ -72,9 +73,14 @@ bool read_metrics(const pdf_font_entry& e, pdf_face_metrics& out) {
 namespace {
 
 void scan_faces(pdf_faces& faces) {
-    faces.scan_result = scan_font_files_pdf(faces.dir, faces.font_files, kFontListCapacity, faces.scan_message);
-    if (faces.scan_result >= 0 && !faces.font_folder.empty())
-        faces.scan_result = scan_font_dir_pdf(faces.dir, faces.font_folder, kFontListCapacity, faces.scan_message);
+    try {
+        faces.scan_result = scan_font_files_pdf(faces.dir, faces.font_files, kFontListCapacity, faces.scan_message);
+        if (faces.scan_result >= 0 && !faces.font_folder.empty())
+            faces.scan_result = scan_font_dir_pdf(faces.dir, faces.font_folder, kFontListCapacity, faces.scan_message);
+    } catch (const std::bad_alloc&) {
+        faces.scan_result = -1;
+        faces.scan_message = "Out of memory(font directory)";
+    }
 }
 
 }  // namespace

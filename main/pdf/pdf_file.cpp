@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <new>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "main/pdf/cff_subset.h"
@@ -387,15 +389,24 @@ void make_contents(folioset_ctx& ctx, const content_fonts& cf, std::vector<page_
         std::string content;
         for (std::size_t i = next_page++; i < out.size(); i = next_page++) {
             page_out& p = out[i];
-            p.ok = write_page_content(content, ctx.pages[i], cf, p.images, p.msg) == 1 &&
-                   zlib_deflate(p.packed, {reinterpret_cast<const uint8_t*>(content.data()), content.size()},
-                                p.msg) >= 0;
+            try {
+                p.ok = write_page_content(content, ctx.pages[i], cf, p.images, p.msg) == 1 &&
+                       zlib_deflate(p.packed, {reinterpret_cast<const uint8_t*>(content.data()), content.size()},
+                                    p.msg) >= 0;
+            } catch (const std::bad_alloc&) {
+                p.ok = false;
+                p.msg = "Out of memory(page content)";
+            }
         }
     };
     const std::size_t n = content_threads(out.size());
     std::vector<std::thread> helpers;
-    for (std::size_t k = 1; k < n; ++k)
-        helpers.emplace_back(work);
+    try {
+        for (std::size_t k = 1; k < n; ++k)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the pages left wait for those there are.
+    }
     work();
     for (std::thread& t : helpers)
         t.join();
