@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     const tool_command command{"export-pdf", "[--style FILE] [--parts DIR] DOC OUT.pdf", {}, 2};
+    keep_freed_memory();
     sheet_options o;
     std::vector<std::pair<std::string, std::string>> own;
     std::vector<std::string> args;

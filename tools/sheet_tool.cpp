@@ -1,5 +1,6 @@
 #include "tools/sheet_tool.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,7 +112,7 @@ int compose_sheet_text(composed_sheet& sheet, const std::string& document, std::
     // slot at a time while the pages are composed, and each doubling would
     // copy what lies behind into new memory and touch it again. Reserved
     // pages that no segment reaches are never touched.
-    if (sheet.reserve_segments) sheet.ctx.segs.reserve(kSegmentCapacity);
+    if (sheet.reserve_segments) reserve_segments(sheet.ctx.segs, kSegmentCapacity);
     sheet.result = fcmini_make_fsegs(sheet.ctx, sheet.print_style(), kSegmentCapacity, kKeyCopyCapacity,
                                      kFontCopyCapacity, internal, 2, 0, msg, sheet.problems, 0);
     return sheet.result == FSEGS_FAILED ? -1 : 0;
@@ -163,6 +164,13 @@ std::vector<int> segment_pages(const fcmini_ctx& ctx) {
 std::string page_limit_warning(const fcmini_ctx& ctx) {
     if (!ctx.page_limit_cut) return {};
     return "ページ数が100ページを超えたため、101ページ目以降は組版されていません。";
+}
+
+void keep_freed_memory() {
+    constexpr int kLarge = 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, kLarge);
+    mallopt(M_TRIM_THRESHOLD, kLarge);
+    mallopt(M_TOP_PAD, 64 << 20);
 }
 
 int parse_tool_command(int argc, char** argv, const tool_command& command, sheet_options& sheet,

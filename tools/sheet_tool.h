@@ -69,6 +69,12 @@ struct tool_command {
     std::size_t positional;
 };
 
+// A tool that composes one worksheet and ends keeps the memory it frees for
+// what it allocates next, instead of giving it back to the system and
+// taking it again page by page: large blocks come from the heap and the
+// heap is not trimmed.
+void keep_freed_memory();
+
 // Parses the command line into the sheet's options, the tool's own options
 // and the positional arguments. Returns 0, or 2 after printing the usage
 // (with the reason) to the standard error.

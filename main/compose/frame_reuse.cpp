@@ -324,8 +324,8 @@ void decide_reuse(page_run& r, const std::string& settings) {
         // of the one before it, made room for at once.
         std::swap(r.segs, c.spare_segs);
         if (r.segs.capacity() < std::size_t(old_count) + 1024)
-            r.segs.reserve(
-                std::min<std::size_t>(std::size_t(r.capacity), std::size_t(old_count) + old_count / 4 + 1024));
+            reserve_segments(r.segs, std::min<std::size_t>(std::size_t(r.capacity),
+                                                           std::size_t(old_count) + old_count / 4 + 1024));
         r.old_segs = &c.spare_segs;
     }
     r.old_keys = std::move(c.style_keys);

@@ -1,5 +1,6 @@
 #include "main/compose/segments.h"
 
+
 namespace {
 
 bool known_kind(int32_t kind) {
@@ -36,6 +37,11 @@ void init_fseg(fseg* seg, int32_t kind, int32_t x, int32_t y, int32_t width, int
         default:
             break;
     }
+}
+
+void reserve_segments(std::vector<fseg>& segs, std::size_t capacity) {
+    if (segs.capacity() >= capacity) return;
+    segs.reserve(capacity);
 }
 
 fseg* fseg_slot(std::vector<fseg>& segs, int index, int capacity) {

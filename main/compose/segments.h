@@ -227,6 +227,12 @@ struct fseg {
 // The segment array's capacity as the main window allocates it.
 constexpr int kSegmentCapacity = 200000;
 
+// Gives the array room for capacity segments at once, so that it never
+// moves (and touches its segments again) while it grows a slot at a time.
+// The room is only reserved: pages no segment reaches stay untouched. An
+// array that has the room already is left as it is.
+void reserve_segments(std::vector<fseg>& segs, std::size_t capacity);
+
 // Clears the segment and sets kind, position, size and anchor; a frame gets
 // scale 100, a table or cell -1 in `first_cell` / `next_cell`. Nothing
 // happens for a null segment.

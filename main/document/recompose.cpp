@@ -131,7 +131,7 @@ int CPrintDoc::recompose_body(int mode, const varno_style& style, int32_t width)
     // The segment array gets its whole capacity before it is filled a slot
     // at a time: growing by doubling would copy the segments behind into new
     // memory and touch them again. Pages of it no segment reaches stay untouched.
-    ctx.segs.reserve(kSegmentCapacity);
+    reserve_segments(ctx.segs, kSegmentCapacity);
     int result = fcmini_make_fsegs(ctx, &style, kSegmentCapacity, kKeyCopyCapacity, kFontCopyCapacity,
                                    m_internalXml, mode, width, msg, *env.problems, 0);
     m_composeMessage = result == FSEGS_FAILED ? msg : std::string();

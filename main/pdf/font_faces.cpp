@@ -1,13 +1,14 @@
 #include "main/pdf/font_faces.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 #include "main/compose/fonts.h"
 #include "main/fontfile/font_file.h"
 #include "main/text/text_helpers.h"
 #include "platform/fonts/font_aliases.h"
 #include "platform/fonts/font_config.h"
-#include "platform/fonts/symbol_faces.h"
 
 namespace {
 
@@ -70,9 +71,10 @@ bool read_metrics(const pdf_font_entry& e, pdf_face_metrics& out) {
 
 }  // namespace
 
-int face_directory(pdf_faces& faces, std::string& msg) {
-    if (!faces.scanned) {
-        faces.scanned = true;
+namespace {
+
+void scan_faces(pdf_faces& faces) {
+    try {
         faces.scan_result = scan_font_files_pdf(faces.dir, faces.font_files, kFontListCapacity, faces.scan_message);
         if (faces.scan_result >= 0 && !faces.font_folder.empty())
             faces.scan_result = scan_font_dir_pdf(faces.dir, faces.font_folder, kFontListCapacity, faces.scan_message);
@@ -93,6 +95,32 @@ int face_directory(pdf_faces& faces, std::string& msg) {
             const int n = scan_font_files_pdf(faces.dir, stand_ins, kFontListCapacity, note);
             if (n < 0) faces.scan_result = n, faces.scan_message = note;
         }
+    } catch (const std::bad_alloc&) {
+        faces.scan_result = -1;
+        faces.scan_message = "Out of memory(font directory)";
+    }
+}
+
+}  // namespace
+
+void start_face_directory(pdf_faces& faces) {
+    if (faces.scanned) return;
+    faces.scanned = true;
+    try {
+        faces.scanning = std::async(std::launch::async, [&faces] { scan_faces(faces); }).share();
+    } catch (const std::system_error&) {
+        scan_faces(faces);  // no thread to be had: read here
+    }
+}
+
+int face_directory(pdf_faces& faces, std::string& msg) {
+    if (faces.scanning.valid()) {
+        faces.scanning.wait();
+        faces.scanning = {};
+    }
+    if (!faces.scanned) {
+        faces.scanned = true;
+        scan_faces(faces);
     }
     if (faces.scan_result < 0) {
         msg = faces.scan_message;

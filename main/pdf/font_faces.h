@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,7 +35,15 @@ struct pdf_faces {
     int scan_result = 0;
     std::string scan_message;
     std::map<std::string, pdf_face_metrics> metrics;  // by face name
+    // The scan on its way on a helper thread (start_face_directory); last,
+    // so that it has ended before the rest goes.
+    std::shared_future<void> scanning;
 };
+
+// Begins reading the font directory on a helper thread, so that it is read
+// while the pages are written; face_directory waits for it. Nothing else
+// may touch dir and the scan's result until then.
+void start_face_directory(pdf_faces& faces);
 
 // The font directory, read on first use. Returns 0, or -1 with the message
 // of the scan.

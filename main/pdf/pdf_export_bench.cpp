@@ -94,13 +94,20 @@ void BM_ExportCorpusAgainstLuaLatex(benchmark::State& state) {
         state.SkipWithError(("lualatex failed: " + log.substr(log.size() > 1500 ? log.size() - 1500 : 0)).c_str());
         return;
     }
+    // The two programs take turns, so that both meet the same load of the
+    // machine; the ratio is that of the medians.
     std::vector<double> tex_times;
-    for (int k = 0; k < 3; ++k)
-        tex_times.push_back(timed_run("/usr/bin/lualatex", tex_args, f.folder.root, run));
-
     const std::vector<std::string> args{"--style", f.style.string(), f.doc.string(), f.pdf.string()};
     std::vector<double> times;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double t = timed_run("/usr/bin/lualatex", tex_args, f.folder.root, run);
+        state.ResumeTiming();
+        if (t < 0) {
+            state.SkipWithError("lualatex failed");
+            return;
+        }
+        tex_times.push_back(t);
         const double s = timed_run(kBin / "export-pdf", args, f.folder.root, run);
         if (s < 0) {
             state.SkipWithError(("export-pdf failed: " + run.err).c_str());
@@ -119,7 +126,10 @@ void BM_ExportCorpusAgainstLuaLatex(benchmark::State& state) {
     state.counters["lualatex_s"] = theirs;
     state.counters["times_faster"] = ours > 0 ? theirs / ours : 0;
     state.counters["size_ratio"] = tex_bytes > 0 ? bytes / tex_bytes : 0;
+    state.counters["export_min_ms"] = 1000 * *std::min_element(times.begin(), times.end());
+    state.counters["export_max_ms"] = 1000 * *std::max_element(times.begin(), times.end());
+    state.counters["export_median_ms"] = 1000 * ours;
 }
-BENCHMARK(BM_ExportCorpusAgainstLuaLatex)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCorpusAgainstLuaLatex)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "main/pdf/pdf_file.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <new>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "main/pdf/cff_subset.h"
 #include "main/pdf/cid_cmaps.h"
@@ -353,6 +358,60 @@ fs::path temporary_beside(const fs::path& target) {
                                     std::to_string(rd() % 1000000));
 }
 
+// How many threads turn the pages into content at once: the processors
+// this process may run on, at most one a page.
+std::size_t content_threads(std::size_t pages) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp<std::size_t>(std::size_t(std::max(cpus, 1)), 1, std::min<std::size_t>(pages, 8));
+}
+
+// One page on its way into the file: the pictures it uses, written ahead
+// into memory, and its content deflated.
+struct page_out {
+    std::vector<image_entry> images;
+    std::vector<uint8_t> pictures;
+    pdf_writer held;
+    int first_object = 0, content_object = 0;
+    std::string resources;
+    std::vector<uint8_t> packed;
+    std::string msg;
+    bool ok = false;
+};
+
+// The content of every page, deflated, on the threads content_threads
+// gives: each page is the work of one thread alone, and the pages are read
+// only.
+void make_contents(folioset_ctx& ctx, const content_fonts& cf, std::vector<page_out>& out) {
+    std::atomic<std::size_t> next_page{0};
+    auto work = [&] {
+        std::string content;
+        for (std::size_t i = next_page++; i < out.size(); i = next_page++) {
+            page_out& p = out[i];
+            try {
+                p.ok = write_page_content(content, ctx.pages[i], cf, p.images, p.msg) == 1 &&
+                       zlib_deflate(p.packed, {reinterpret_cast<const uint8_t*>(content.data()), content.size()},
+                                    p.msg) >= 0;
+            } catch (const std::bad_alloc&) {
+                p.ok = false;
+                p.msg = "Out of memory(page content)";
+            }
+        }
+    };
+    const std::size_t n = content_threads(out.size());
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t k = 1; k < n; ++k)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the pages left wait for those there are.
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 int write_pages(pdf_writer& w, folioset_ctx& ctx, std::vector<pdf_font_use>& fonts, std::vector<int>& page_objects,
                 std::string& msg) {
     const int f = ctx.first_object, F = int(fonts.size());
@@ -364,34 +423,48 @@ int write_pages(pdf_writer& w, folioset_ctx& ctx, std::vector<pdf_font_use>& fon
     content_fonts cf;
     cf.fonts = &fonts;
     cf.prepare();
-    std::string content;
-    std::vector<uint8_t> packed;
+    // The pictures of every page first, in page order, into memory: they
+    // number the objects, and the content names them.
+    std::vector<page_out> out(ctx.pages.size());
     std::map<std::string, int> written;  // the picture files written, by path
-    for (const folioset_page& page : ctx.pages) {
-        std::vector<image_entry> images;
+    for (std::size_t i = 0; i < ctx.pages.size(); ++i) {
+        page_out& p = out[i];
+        p.held.held = &p.pictures;
+        p.first_object = next;
         int pattern_space = 0;
-        next = output_pdf_images(w, page, next, written, images, pattern_space, ctx.not_drawn, msg);
+        next = output_pdf_images(p.held, ctx.pages[i], next, written, p.images, pattern_space, ctx.not_drawn, msg);
         if (next < 0) return -1;
         std::string xobjects, patterns, space;
-        for (const image_entry& e : images)
+        for (const image_entry& e : p.images)
             if (e.image_object > 0)
                 xobjects += "/img" + std::to_string(e.image_object) + " " + std::to_string(e.image_object) + " 0 R";
-        for (const image_entry& e : images)
+        for (const image_entry& e : p.images)
             if (e.pattern_id > 0) patterns += "/P" + std::to_string(e.pattern_id) + " " + std::to_string(e.pattern_object) + " 0 R";
         if (!xobjects.empty()) xobjects = "/XObject<<" + xobjects + ">>";
         if (!patterns.empty()) patterns = "/Pattern<<" + patterns + ">>";
         if (pattern_space) space = "/ColorSpace<</cs1 " + std::to_string(pattern_space) + " 0 R>>";
-        if (write_page_content(content, page, cf, images, msg) != 1) return -1;
-        if (zlib_deflate(packed, {reinterpret_cast<const uint8_t*>(content.data()), content.size()}, msg) < 0) return -1;
-        const int c = next;
-        w.stream_object(c, "", packed);
+        p.resources = xobjects + "/ProcSet [/PDF /Text /ImageB /ImageC /ImageI]/Font<<" + font_resources + ">>" +
+                      space + patterns;
+        p.content_object = next;
+        next += 2;
+    }
+    make_contents(ctx, cf, out);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        page_out& p = out[i];
+        write_held(w, p.held, p.first_object, p.content_object);
+        if (!p.ok) {
+            msg = p.msg;
+            return -1;
+        }
+        const folioset_page& page = ctx.pages[i];
+        const int c = p.content_object;
+        w.stream_object(c, "", p.packed);
         w.begin_object(c + 1);
         w.write(std::to_string(c + 1) + " 0 obj<</Parent " + std::to_string(P) + " 0 R/Contents " + std::to_string(c) +
-                " 0 R/Type/Page/Resources<<" + xobjects + "/ProcSet [/PDF /Text /ImageB /ImageC /ImageI]/Font<<" +
-                font_resources + ">>" + space + patterns + ">>/MediaBox[0 0 " + cmd_num(page.width) + " " +
+                " 0 R/Type/Page/Resources<<" + p.resources + ">>/MediaBox[0 0 " + cmd_num(page.width) + " " +
                 cmd_num(page.height) + "]>>\nendobj\n");
         page_objects.push_back(c + 1);
-        next = c + 2;
+        p = page_out{};
     }
     return next;
 }

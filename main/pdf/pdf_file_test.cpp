@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "main/pdf/face_meanings.h"
 #include "main/pdf/page_content.h"
 #include "main/pdf/pdf_commands.h"
 #include "main/pdf/pdf_file.h"
+#include "main/pdf/pdf_images.h"
 #include "main/pdf/pdf_test_support.h"
 #include "main/pdf/pdf_writer.h"
 
@@ -291,6 +296,59 @@ TEST_F(PdfFile, NamesTagsAndMapsByTable) {
         for (char16_t c : r.codes) u.chars.push_back({uint16_t(c)});
         EXPECT_EQ(is_cid_font(u), r.cid);
     }
+}
+
+// Pictures on several pages, one of them placed again on a later page:
+// each is written once, the pages name the right objects, and every object
+// stands where the cross-reference table says.
+TEST_F(PdfFile, PicturesOfManyPagesAreWrittenOnceWhereTheTableFindsThem) {
+    auto picture = [&](const char* name, uint32_t colour) {
+        gdi_bitmap b(8, 6, colour);
+        const std::vector<uint8_t> bytes = bmp_file_of(b);
+        const std::filesystem::path path = scratch.root / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+        return path.string();
+    };
+    const std::string red = picture("red.bmp", 0xFF0000FF), blue = picture("blue.bmp", 0xFFFF0000);
+    auto place = [](const std::string& file) {
+        return "moveto\t72.00\t100.00\r\nplace\t40.00\t30.00\t" + file + "\t1\r\n";
+    };
+    std::vector<std::string> pages;
+    for (int k = 0; k < 9; ++k)
+        pages.push_back(kJapanesePage + (k % 3 == 0 ? place(red) : "") + (k % 2 == 1 ? place(blue) : "") +
+                        (k == 8 ? place(red) : ""));  // pages 1, 4, 7 and 9 red, 2, 4, 6 and 8 blue
+    std::string msg;
+    ASSERT_EQ(export_pages(pages, out, msg), 1) << msg;
+    EXPECT_TRUE(qpdf_ok());
+    tool_run list = run_outside("pdfimages", {"-list", out.string()}, scratch.root);
+    ASSERT_EQ(list.status, 0) << list.err;
+    // Per page the objects its pictures are: the red one is the same object
+    // on pages 1, 4, 7 and 9, the blue one on pages 2, 4, 6 and 8.
+    std::map<int, std::vector<int>> objects_by_page;
+    std::istringstream lines(list.out);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        std::vector<std::string> w{std::istream_iterator<std::string>(f), {}};
+        if (w.size() > 11) objects_by_page[std::stoi(w[0])].push_back(std::stoi(w[10]));
+    }
+    ASSERT_EQ(objects_by_page.size(), 7u) << list.out;
+    const int r = objects_by_page[1].at(0), b = objects_by_page[2].at(0);
+    EXPECT_NE(r, b);
+    EXPECT_EQ(objects_by_page[1], std::vector<int>{r});
+    for (int page : {2, 6, 8}) EXPECT_EQ(objects_by_page[page], std::vector<int>{b}) << page;
+    for (int page : {7, 9}) EXPECT_EQ(objects_by_page[page], std::vector<int>{r}) << page;
+    std::vector<int> four = objects_by_page[4];
+    std::sort(four.begin(), four.end());
+    EXPECT_EQ(four, (std::vector<int>{std::min(r, b), std::max(r, b)}));
+    const std::string p = pdf();
+    std::size_t images = 0;
+    for (std::size_t at = p.find("/Subtype/Image"); at != std::string::npos; at = p.find("/Subtype/Image", at + 1))
+        ++images;
+    EXPECT_EQ(images, 2u);
 }
 
 TEST_F(PdfFile, CrossReferenceTableGrowsPastAThousandObjects) {

@@ -2,19 +2,33 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
+namespace {
+
+// An object of a writer into memory not written (0 is an offset there).
+constexpr uint64_t kNotWritten = ~uint64_t(0);
+
+}  // namespace
+
 void pdf_writer::write(std::string_view text) {
     write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void pdf_writer::write(std::span<const uint8_t> data) {
     if (data.empty()) return;
+    if (held) {
+        held->insert(held->end(), data.begin(), data.end());
+        offset += data.size();
+        return;
+    }
     if (!file || std::fwrite(data.data(), 1, data.size(), file) != data.size()) failed = true;
     offset += data.size();
 }
 
 void pdf_writer::begin_object(int n) {
     if (n < 0) return;
-    if (std::size_t(n) >= objects.size()) objects.resize(std::size_t(n) + 1, 0);
+    if (std::size_t(n) >= objects.size()) objects.resize(std::size_t(n) + 1, held ? kNotWritten : 0);
     objects[std::size_t(n)] = offset;
 }
 
@@ -25,6 +39,16 @@ void pdf_writer::stream_object(int n, std::string_view before, std::span<const u
           std::string(after) + ">>stream\n");
     write(data);
     write("\nendstream\nendobj\n");
+}
+
+void write_held(pdf_writer& w, const pdf_writer& held, int first, int last) {
+    for (int n = std::max(first, 0); n < last && std::size_t(n) < held.objects.size(); ++n)
+        if (held.objects[std::size_t(n)] != kNotWritten) {
+            w.begin_object(n);
+            w.objects[std::size_t(n)] += held.objects[std::size_t(n)];
+        }
+    if (held.held) w.write(std::span<const uint8_t>(held.held->data(), held.held->size()));
+    if (held.failed) w.failed = true;
 }
 
 void write_xref(pdf_writer& w, int root, int info, int size) {

@@ -15,6 +15,9 @@ constexpr std::size_t kMaxDeflatedStream = 6000000;
 
 struct pdf_writer {
     std::FILE* file = nullptr;
+    // When set, the bytes go here instead of the file (objects written
+    // ahead of their place in the file, copied there with write_held).
+    std::vector<uint8_t>* held = nullptr;
     uint64_t offset = 0;            // bytes written so far
     std::vector<uint64_t> objects;  // byte offset by object number (0 when not written)
     bool failed = false;
@@ -27,6 +30,10 @@ struct pdf_writer {
     void stream_object(int n, std::string_view dict_before_length, std::span<const uint8_t> data,
                        std::string_view dict_after_length = "/Filter/FlateDecode");
 };
+
+// Writes what held (a writer into memory, whose offset began at 0) holds at
+// the current offset, with the offsets of its objects first to last - 1.
+void write_held(pdf_writer& w, const pdf_writer& held, int first, int last);
 
 // "xref", every object's offset, the trailer with Root, Info and Size, and
 // "startxref".

@@ -1,7 +1,7 @@
 // The commands a teacher waits for, through the main window as the program
 // builds it, each from the command to the repainted view: 出題する of five
 // problems of the installed sample book, the open of a saved worksheet of
-// 36 pages in a fresh instance, 段数 2 chosen in the print settings of that
+// 36 pages in a fresh instance (and the first key typed after it), 段数 2 chosen in the print settings of that
 // worksheet, and 出題順序を繰り上げる of a problem on page 10. The stages are
 // counters in ms per iteration.
 #include <benchmark/benchmark.h>
@@ -128,19 +128,43 @@ void BM_OpenSavedWorksheet(benchmark::State& state) {
     }
     FileDialogHooks() = {};
     int pages = 0;
+    double open_ms = 0, first_key_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto p = std::make_unique<fresh_program>();
         p->s.frame().session().settings.CurrentView = 2;
         state.ResumeTiming();
+        auto t = bench_clock::now();
         const bool opened = p->up && p->s.frame().files().OpenWorksheet(package);
         settle_view(p->s.view());
+        open_ms += ms_since(t);
         state.PauseTiming();
         if (!opened) state.SkipWithError("the open failed");
-        pages = p->s.view().page_count();
+        DummyView& view = p->s.view();
+        pages = view.page_count();
+        state.counters["segments"] = view.context().seg_count;
+        // The first key after the open, into the text a quarter into the
+        // worksheet, to the repainted view (outside the iteration's time).
+        fcmini_ctx& c = view.context();
+        int at = -1;
+        for (int i = c.seg_count / 4; i < c.seg_count && at < 0; ++i)
+            if (c.segs[std::size_t(i)].kind == FSEG_CHAR) at = i;
+        if (at > 0) {
+            caret_place(c.caret_rec, c, at, 1);
+            c.anchor_rec = caret_pos{};
+            t = bench_clock::now();
+            QTest::keyClicks(&view, "a");
+            view.FlushTypedText();
+            settle_view(view);
+            first_key_ms += ms_since(t);
+        }
         p.reset();
         state.ResumeTiming();
     }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = open_ms / n;
+    state.counters["first_key_ms"] = first_key_ms / n;
+    state.counters["open_and_first_key_ms"] = (open_ms + first_key_ms) / n;
     state.counters["saved_pages"] = saved_pages;
     state.counters["pages"] = pages;
 }

@@ -93,6 +93,9 @@ DummyView::DummyView(view_host& host, fcmini_ctx& ctx, mondai_array& problems, Q
     m_PageBitmaps.resize(kMaxRenderedPages);
     // The view places again only the pages a recomposition changed.
     m_ctx.keep_view_places = 1;
+    // The segment array gets its whole capacity before the first
+    // composition fills it: it never moves while it grows.
+    reserve_segments(m_ctx.segs, kSegmentCapacity);
     qApp->installEventFilter(this);
     m_env = std::make_unique<builder_env>(builder_env{m_builderView, m_headers, m_docFields, m_pendingStart, {}});
     m_space = std::make_unique<CDocSpace>(*this);
