@@ -9,6 +9,7 @@
 #include "main/text/text_helpers.h"
 #include "platform/fonts/font_aliases.h"
 #include "platform/fonts/font_config.h"
+#include "platform/fonts/symbol_faces.h"
 
 namespace {
 
