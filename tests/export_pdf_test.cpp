@@ -464,6 +464,88 @@ TEST_F(ExportPdf, PicturesThePageDrawsOrLeavesOutDoNotStopTheExport) {
 
 // A picture placed on every page is embedded once: each page draws the one
 // image object.
+// Pictures of other programs that mix a brush with what lies under it: the
+// PDF shows the mix as the page draws it (as GDI gives it), not as the
+// brush would come out on white paper.
+TEST_F(ExportPdf, APictureThatMixesItsBrushWithWhatLiesUnderItPrintsAsThePageDrawsIt) {
+    using namespace emf_test;
+    struct mix_case {
+        const char* name;
+        std::function<void(writer&)> under;  // what the mix lies over
+        int rop2;
+        gdi_color brush;
+        uint32_t shape;
+        gdi_color shown;  // the colour the mix gives over the red bar, or 0
+    };
+    auto red_bar = [](writer& w) {
+        w.fill_with(kRed);
+        w.rect(EMR_RECTANGLE, 10, 30, 90, 70);
+    };
+    auto gradient = [](writer& w) {
+        w.stretch_bits(0, 0, 100, 100, 0, 0, 64, 64, 64, 64,
+                       [](int32_t x, int32_t) { return gdi_rgb(255 - x * 4, 40, x * 4); });
+    };
+    const mix_case cases[] = {
+        {"xor", red_bar, GDI_R2_XORPEN, kBlue, EMR_RECTANGLE, gdi_rgb(255, 0, 255)},
+        {"notmerge", red_bar, GDI_R2_NOTMERGEPEN, kBlue, EMR_RECTANGLE, gdi_rgb(0, 255, 0)},
+        {"gradient", gradient, GDI_R2_XORPEN, kWhite, EMR_ELLIPSE, 0},
+    };
+    for (const mix_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet_files files(("export_pdf_mix_" + std::string(c.name)).c_str(),
+                          {nombre_frame(),
+                           sample_question(1, {"図 <figure src=\"mix.emf\" width=\"90pt\" height=\"90pt\" />"})},
+                          two_column_style_text());
+        writer w;
+        c.under(w);
+        w.value(EMR_SETROP2, c.rop2);
+        w.brush(2, GDI_BS_SOLID, c.brush);
+        w.select(2);
+        w.rect(c.shape, 5, 10, 50, 90);
+        write_bytes(files.part_folder(1) / "mix.emf", w.finish());
+        const std::filesystem::path out = files.root / "sheet.pdf";
+        const tool_run run = export_sheet(files, out);
+        ASSERT_EQ(run.status, 0) << run.err;
+        tool_run check = run_tool("/usr/bin/qpdf", {"--check", out.string()}, files.root);
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_LT(std::filesystem::file_size(out), 400u * 1024);
+        const std::vector<page_pair> pages = rendered_pages(files, out, 96);
+        ASSERT_EQ(pages.size(), 1u);
+        const QImage &pdf = pages[0].pdf, &drawn = pages[0].drawn;
+        // Every coloured pixel of the page's picture is of its colour in the
+        // PDF, give or take an edge pixel.
+        auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 48 && std::abs(a.green() - b.green()) < 48 &&
+                   std::abs(a.blue() - b.blue()) < 48;
+        };
+        int coloured = 0, matched = 0, shown_drawn = 0, shown_pdf = 0;
+        const QColor shown(gdi_red(c.shown), gdi_green(c.shown), gdi_blue(c.shown));
+        for (int y = 1; y + 1 < std::min(pdf.height(), drawn.height()); ++y)
+            for (int x = 1; x + 1 < std::min(pdf.width(), drawn.width()); ++x) {
+                const QColor d = drawn.pixelColor(x, y);
+                if (c.shown != 0) {
+                    shown_drawn += near(d, shown);
+                    shown_pdf += near(pdf.pixelColor(x, y), shown);
+                }
+                const int spread = std::max({d.red(), d.green(), d.blue()}) - std::min({d.red(), d.green(), d.blue()});
+                if (spread < 100) continue;  // the page, its text and rules
+                ++coloured;
+                bool found = false;
+                for (int j = -1; j <= 1 && !found; ++j)
+                    for (int i = -1; i <= 1 && !found; ++i)
+                        found = near(d, pdf.pixelColor(x + i, y + j));
+                matched += found;
+            }
+        EXPECT_GT(coloured, 2000);
+        EXPECT_GE(matched, coloured * 98 / 100) << coloured - matched << " of " << coloured << " pixels differ";
+        if (c.shown != 0) {
+            // The mix over the bar, as GDI gives it, on the page and in the PDF.
+            EXPECT_GT(shown_drawn, 300);
+            EXPECT_NEAR(shown_pdf, shown_drawn, shown_drawn / 10);
+        }
+    }
+}
+
 TEST_F(ExportPdf, APictureOnEveryPageIsEmbeddedOnce) {
     std::vector<std::string> b{nombre_frame()};
     for (int i = 1; i <= 4; ++i) {

@@ -8,6 +8,10 @@
 #include "main/compose/fonts.h"
 #include "main/compose/layout_access.h"
 #include "main/pdf/output_pdf.h"
+#include "main/view/page_fonts.h"
+#include "platform/emf/emf_player.h"
+#include "platform/gdi/qt/qt_dc.h"
+#include "platform/gdi/qt/qt_font_engine.h"
 #include "tools/sheet_tool.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +32,15 @@ int main(int argc, char** argv) {
     pdf_export_settings settings;
     settings.font_folder = get_fonts_folder().empty() ? get_program_fonts_folder() : get_fonts_folder();
     settings.log_folder = MakeProcessFolderPath(sheet.ctx, view);
+    // Pictures the PDF cannot carry as drawings are placed as render-pages
+    // draws them.
+    page_face_resolver faces(sheet.ctx);
+    gdi_qt_font_engine fonts(&faces);
+    settings.draw_picture = [&fonts](const emf_file& file, gdi_bitmap& onto, const gdi_device_caps& caps) {
+        gdi_qt_dc dc(onto, caps, &fonts);
+        std::string ignored;
+        emf_play(file, dc, {0, 0, onto.width, onto.height}, ignored);
+    };
     COutputPdf pdf;
     int overflow = 1;
     const int ok = pdf.OutputPdf(overflow, access, args[1], settings, msg);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "main/pdf/font_faces.h"
+#include "platform/emf/emf_reader.h"
 #include "platform/gdi/gdi_types.h"
 
 // Largest region mask of one painted region, in cells: a larger region is
@@ -24,11 +25,15 @@ constexpr long long kMaxRegionMask = 16LL << 20;
 // picture file for a bitmap of the picture (its path, or empty), and the
 // font file a face resolves to for the PDF's text (its path, empty for none,
 // and its index in a collection), whose advances and glyphs a picture of
-// another program's text takes.
+// another program's text takes; and the page's own player, which draws a
+// picture over the whole of a white bitmap of a device of the caps given,
+// for the pictures whose drawing the page commands cannot carry.
+using emf_picture_drawer = std::function<void(const emf_file& file, gdi_bitmap& onto, const gdi_device_caps& caps)>;
 struct emf_picture_services {
     std::function<pdf_face_metrics(const std::string& face)> face_metrics;
     std::function<std::string(const gdi_bitmap& bitmap)> keep_bitmap;
     std::function<std::pair<std::string, int>(const std::string& face)> face_file = {};
+    emf_picture_drawer draw_picture = {};
 };
 
 // Places one part at the current point (cx, cy) of the page in the box w x h:

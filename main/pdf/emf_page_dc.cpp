@@ -40,6 +40,16 @@ bool mix_on_white(int rop2, gdi_color c, gdi_color& out) {
     return true;
 }
 
+// Whether a mix of a pen or brush gives a colour that depends on what lies
+// under it (other than leaving it as it is).
+bool mix_reads_destination(int rop2) {
+    switch (rop2) {
+        case GDI_R2_BLACK: case GDI_R2_NOTCOPYPEN: case GDI_R2_NOP: case GDI_R2_COPYPEN: case GDI_R2_WHITE:
+            return false;
+    }
+    return rop2 >= GDI_R2_BLACK && rop2 <= GDI_R2_WHITE;
+}
+
 std::string colour_line(gdi_color c) {
     return "setrgbcolor2\t" + cmd_num(gdi_red(c) / 255.0) + "\t" + cmd_num(gdi_green(c) / 255.0) + "\t" +
            cmd_num(gdi_blue(c) / 255.0) + "\n";
@@ -139,12 +149,16 @@ class page_dc : public gdi_dc {
         flush_layer();
         close_group();
     }
+    // Whether a pen or brush was mixed with what lay under it, which the
+    // commands have drawn as it comes out on white paper.
+    bool mixed() const { return mixed_; }
 
   protected:
     gdi_font_engine& font_engine() override { return fonts_; }
 
     void device_polyline(std::span<const gdi_pointf> points, bool closed) override {
         if (points.size() < 2 || state_.pen.is_null()) return;
+        mixed_ = mixed_ || mix_reads_destination(state_.rop2);
         gdi_color c;
         if (!mix_on_white(state_.rop2, state_.pen.color, c)) return;
         std::string body;
@@ -318,6 +332,7 @@ class page_dc : public gdi_dc {
                    "\t" + std::to_string(colour) + "\t" + bits + "\npaintrgn\t" + std::to_string(id) + "\t" + X(x0) +
                    "\t" + Y(y0) + "\t" + W(x1 - x0) + "\t" + W(y1 - y0) + "\n" + path + (winding ? "fill\n" : "fill2\n");
         } else {
+            mixed_ = mixed_ || mix_reads_destination(rop2);
             gdi_color c;
             if (!mix_on_white(rop2, plain_colour(brush), c)) return;
             body = colour_line(c) + path + (winding ? "fill\n" : "fill2\n");
@@ -378,6 +393,7 @@ class page_dc : public gdi_dc {
     std::optional<std::string> dash_, outer_dash_;
     blt_layer layer_;
     bool flushing_ = false;
+    bool mixed_ = false;
 };
 
 void page_dc::device_text(const gdi_device_text& t) {
@@ -575,6 +591,30 @@ void emf_page_commands(std::string& out, const emf_file& file, float cx, float c
     const gdi_rect dest{0, 0, gdi_round_clamped(w * kPageDcUnitsPerPoint, 1e9),
                         gdi_round_clamped(h * kPageDcUnitsPerPoint, 1e9)};
     std::string msg;
+    const int patterns_before = pattern_base;
     emf_play(file, dc, dest, msg);
     dc.finish();
+    if (!dc.mixed() || !services || !services->draw_picture || !services->keep_bitmap) return;
+    // Pens and brushes mixed with what lies under them: the picture is placed
+    // as the page's player draws it, at the commands' resolution (quarter
+    // points), a very large picture at a coarser one.
+    double dpi = 72 * kPageDcUnitsPerPoint;
+    const double longest = std::max(double(dest.right), double(dest.bottom));
+    if (longest > kPageDcMaxMixedPixels) dpi *= kPageDcMaxMixedPixels / longest;
+    const int32_t pw = std::max(1, gdi_round_clamped(w * dpi / 72, 1e9)),
+                  ph = std::max(1, gdi_round_clamped(h * dpi / 72, 1e9));
+    gdi_bitmap drawn(pw, ph, 0xFFFFFFFF);
+    gdi_device_caps caps;
+    caps.dpi_x = caps.dpi_y = dpi;
+    caps.mm_per_pixel_x = caps.mm_per_pixel_y = 25.4 / dpi;
+    caps.width_px = pw;
+    caps.height_px = ph;
+    services->draw_picture(file, drawn, caps);
+    for (uint32_t& px : drawn.pixels)
+        px |= 0xFF000000u;
+    const std::string path = services->keep_bitmap(drawn);
+    if (path.empty()) return;
+    pattern_base = patterns_before;
+    out = "moveto\t" + cmd_num(cx) + "\t" + cmd_num(cy) + "\nplace\t" + cmd_num(w) + "\t" + cmd_num(h) + "\t" +
+          command_text(path) + "\t1\n";
 }

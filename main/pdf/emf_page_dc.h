@@ -8,9 +8,11 @@
 // them, lines as vectors and text as text in the embedded fonts.
 //
 // Device units are quarter points from the top-left corner of the
-// picture's box. Mixes of pens and brushes, and bitmaps laid over with
-// transparency, are drawn as they come out on white paper; a clip region of
-// several rectangles draws what it clips once within each of them.
+// picture's box. A picture that mixes pens or brushes with what lies under
+// them is placed as an image, as the page's player draws it, where the
+// services give that player; without it such mixes, and bitmaps laid over
+// with transparency, are drawn as they come out on white paper. A clip
+// region of several rectangles draws what it clips once within each of them.
 #pragma once
 
 #include <string>
@@ -23,10 +25,13 @@ constexpr double kPageDcUnitsPerPoint = 4;
 // Most rectangles of a clip region, or of the painted part of a bitmap,
 // drawn one by one; a larger one is taken as its bounding box.
 constexpr std::size_t kPageDcMaxClipRects = 512;
+// Longest side in pixels of a picture placed as the page's player draws it.
+constexpr double kPageDcMaxMixedPixels = 4000;
 
 // Plays the picture into the box w x h at (cx, cy) (points) and appends the
 // commands to out. Pattern numbers count on from pattern_base, which
-// advances past those of the picture.
+// advances past those of the picture (not for a picture placed as an
+// image).
 void emf_page_commands(std::string& out, const emf_file& file, float cx, float cy, float w, float h, int& pattern_base,
                        const emf_picture_services* services);
 

@@ -48,6 +48,7 @@ int COutputPdf::OutputPdf(int& overflow_warning, FCAccess& access, const std::fi
     // its faces' metrics.
     ctx.faces.font_folder = settings.font_folder;
     ctx.faces.font_files = fc_list_font_files();
+    ctx.draw_picture = settings.draw_picture;
     start_face_directory(ctx.faces);
     if (const fcmini_ctx* c = access.context(); c && c->page_limit_cut)
         note = kPageLimitNote;

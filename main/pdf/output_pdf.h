@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/compose/layout_access.h"
+#include "main/pdf/emf_commands.h"
 #include "main/view/view_state.h"
 
 // What the export takes of the worksheet besides the layout: the view's
@@ -24,6 +25,10 @@ struct pdf_export_settings {
     int32_t column_count = 1;     // of the print style: the column rules a page draws
     std::filesystem::path font_folder;  // the data root's fonts; empty for none
     std::filesystem::path log_folder;   // where "folioset.log" goes; empty for none
+    // The page's player of pictures: a picture whose mixes with what lies
+    // under them the PDF cannot carry is placed as it draws it. Empty: such
+    // mixes are taken on white paper.
+    emf_picture_drawer draw_picture;
 };
 
 // The settings of a view's page drawing: its hide switches, display state,

@@ -94,7 +94,7 @@ int CreatePage(folioset_ctx& ctx, float width, float height, const std::string& 
     const emf_picture_services services{
         [&ctx](const std::string& face) { return face_metrics(ctx.faces, face); },
         [&ctx](const gdi_bitmap& bitmap) { return keep_bitmap(ctx, bitmap); },
-        [&ctx](const std::string& face) { return face_font_file(ctx.faces, face); }};
+        [&ctx](const std::string& face) { return face_font_file(ctx.faces, face); }, ctx.draw_picture};
     float x = 0, y = 0;
     std::string last_setfont;
     // Pattern numbers count on over the page's parts, so that two parts

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "main/pdf/emf_commands.h"
 #include "main/pdf/font_faces.h"
 #include "main/pdf/pdf_commands.h"
 
@@ -49,6 +50,7 @@ struct folioset_ctx {
     std::vector<folioset_page> pages;
     pdf_scratch_folder scratch;
     std::vector<std::string> not_drawn;  // the picture files the file leaves out, as the page does
+    emf_picture_drawer draw_picture;     // the page's player (emf_picture_services); empty for none
 };
 
 // Most pages of one export.

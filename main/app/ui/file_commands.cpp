@@ -40,6 +40,10 @@
 #include "main/search/ui/quest_pages.h"
 #include "main/search/ui/search_pane.h"
 #include "main/search/worksheet_tree_view.h"
+#include "main/view/page_fonts.h"
+#include "platform/emf/emf_player.h"
+#include "platform/gdi/qt/qt_dc.h"
+#include "platform/gdi/qt/qt_font_engine.h"
 #include "main/view/print_paths.h"
 #include "main/view/ui/dummy_view.h"
 #include "platform/files/file_io.h"
@@ -607,6 +611,15 @@ int file_commands::ExportPdf() {
     settings.font_folder =
         get_fonts_folder().empty() ? frame_.session().program_folder / "fonts" : get_fonts_folder();
     settings.log_folder = process_work_folder(frame_.session().work_root);
+    // Pictures the PDF cannot carry as drawings are placed as the page
+    // draws them.
+    page_face_resolver faces(frame_.context());
+    gdi_qt_font_engine fonts(&faces);
+    settings.draw_picture = [&fonts](const emf_file& file, gdi_bitmap& onto, const gdi_device_caps& caps) {
+        gdi_qt_dc dc(onto, caps, &fonts);
+        std::string ignored;
+        emf_play(file, dc, {0, 0, onto.width, onto.height}, ignored);
+    };
     COutputPdf pdf;
     int overflow = 1;
     std::string msg;
