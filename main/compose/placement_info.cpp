@@ -432,7 +432,9 @@ bool same_state(const placement_file_cache::held_file& f, const struct stat& st)
 // reading; false when it cannot be opened, is no regular file, or a read
 // fails.
 bool read_regular_file(const std::string& path, std::string& out, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe at the path would hold the open until
+    // something writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {

@@ -114,11 +114,8 @@ TEST(AnswerGridWindow, ApplyingNarrowerColumnsBuildsAnUntouchedGridAgain) {
         w.view().repaint();
         ASSERT_FALSE(answer_grid_marks(w.ctx()).empty());
         if (edited) {
-            std::string sheet = *w.view().document_text();
-            const std::size_t end = sheet.find("</frame>", sheet.find("type=\"mondai\""));
-            ASSERT_NE(end, std::string::npos);
-            sheet.insert(end, "<p>先生のメモ</p>");
-            ASSERT_EQ(w.view().StoreDocument(sheet), 0);
+            w.type_on_sheet(u"先生のメモ");
+            ASSERT_NE(w.view().document_text()->find("先生のメモ"), std::string::npos);
             w.view().repaint();
         }
         bar->tabs()->setCurrentIndex(1);

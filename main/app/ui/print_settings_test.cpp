@@ -377,12 +377,9 @@ TEST(AnswerPrintBar, AnEditedSheetIsKeptWhenTheTeacherDeclines) {
     w.click(1644);
     w.click(1633);
     w.view().repaint();
-    // The teacher edits the sheet on screen (the edit stamps the print).
-    std::string edited = *w.view().document_text();
-    const std::size_t end = edited.find("</frame>", edited.find("type=\"mondai\""));
-    ASSERT_NE(end, std::string::npos);
-    edited.insert(end, "<p>先生のメモ</p>");
-    ASSERT_EQ(w.view().StoreDocument(edited), 0);
+    // The teacher types on the sheet on screen (the edit stamps the print).
+    w.type_on_sheet(u"先生のメモ");
+    ASSERT_NE(w.view().document_text()->find("先生のメモ"), std::string::npos);
     EXPECT_NE(w.print().answer_update_date, w.print().answer_create_date);
     const int32_t rows = w.print().answer_row_count;
 
@@ -462,7 +459,7 @@ TEST(AnswerPrintBar, PrintSelectorAndClearButton) {
     set->grid()->grid().rows[0].count = u"4";
     qobject_cast<QAbstractButton*>(set->item(1633))->click();
     w.view().repaint();
-    ASSERT_EQ(w.view().StoreDocument(*w.view().document_text()), 0);
+    w.type_on_sheet(u"メモ");
     w.s.rec.clear();
     w.s.rec.script({ANSWER_CANCEL});
     ASSERT_TRUE(w.frame().OnCommand(CMD_VIEW_CLEAR_ANSWER_SHEET));

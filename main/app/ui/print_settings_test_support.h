@@ -20,6 +20,7 @@
 #include "main/app/ui/navi_space.h"
 #include "main/app/ui/print_settings_wiring.h"
 #include "main/app/command_ids.h"
+#include "main/compose/caret_stops.h"
 #include "main/compose/frame_types.h"
 #include "main/compose/layout_access.h"
 #include "main/settings/ui/setting_tab.h"
@@ -112,6 +113,24 @@ struct settings_sheet {
         frame().navi().OnModeCommand(CMD_MODE_ANSWER_SHEET);
         view().repaint();
         QApplication::processEvents();
+    }
+    // The teacher types on the sheet shown, behind the frame's character
+    // in front of `before` (the first character of the sheet when empty).
+    void type_on_sheet(std::u16string_view text, std::u16string_view before = {}) {
+        std::u16string chars;
+        std::vector<int> where;
+        for (int i = 1; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (g.kind != FSEG_CHAR) continue;
+            chars.push_back(char16_t(g.chr.codes[0]));
+            where.push_back(i);
+        }
+        const std::size_t k = before.empty() ? 0 : chars.find(before);
+        ASSERT_TRUE(k != std::u16string::npos && k < where.size());
+        caret_place(ctx().caret_rec, ctx(), where[k], 1);
+        ctx().anchor_rec = caret_pos();
+        for (char16_t c : text) view().OnChar(c);
+        view().FlushTypedText();
     }
     template <class T>
     T* basic(int id) {
