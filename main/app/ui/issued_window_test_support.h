@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "main/app/command_ids.h"
 #include "main/app/ui/file_commands.h"
+#include "main/app/ui/print_settings_wiring.h"
+#include "main/settings/ui/setting_tab.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/compose/segments.h"
@@ -32,6 +37,25 @@ inline void start_program(std::unique_ptr<started>& s, const std::filesystem::pa
     set_program_folder(program);
     set_sql_settings({});
     ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+}
+
+// The questions alone printed, as the teacher sets it: 答 and 解説 unticked
+// as output targets in プリント設定, 適用, back to print editing.
+inline void print_questions_only(CMainFrame& frame) {
+    ASSERT_TRUE(frame.commands().execute(CMD_MODE_PRINT_SETTINGS));
+    SettingTab* tab = frame.print_settings().tab();
+    ASSERT_TRUE(tab);
+    for (const int target : {1584, 1585}) {
+        auto* box = qobject_cast<QAbstractButton*>(tab->basic()->item(target));
+        ASSERT_TRUE(box);
+        if (box->isChecked()) box->click();
+    }
+    auto* apply = qobject_cast<QPushButton*>(tab->findChild<QWidget*>("1266"));
+    ASSERT_TRUE(apply);
+    apply->click();
+    ASSERT_TRUE(frame.commands().execute(CMD_MODE_PRINT_EDIT));
+    ASSERT_EQ(frame.view()->work_mode, WORK_MODE_PRINT_EDIT);
+    ASSERT_EQ(frame.view()->document_style().order, MONDAIONLY);
 }
 
 // A started program with the second and third problems of the sample book's

@@ -25,6 +25,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
+#include "main/compose/frame_types.h"
 #include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/app/ui/sample_parts_test_support.h"
@@ -108,9 +109,13 @@ struct PrintedObjects : issued_editing_test {
     }
     // The caret behind the last problem's sentence, as a click there leaves it.
     void caret_at_the_end() {
+        // The last question's sentence: the last 。 before the all-answers heading.
         int stop = -1;
-        for (int i = 0; i < ctx().seg_count; ++i)
-            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'。') stop = i;
+        for (int i = 0; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (g.kind == FSEG_FRAME && g.frame.frame_type == FRAME_ZENKAITO) break;
+            if (g.kind == FSEG_CHAR && g.chr.codes[0] == u'。') stop = i;
+        }
         ASSERT_GT(stop, 0);
         const fseg& g = seg(stop);
         QTest::mouseClick(&view(), Qt::LeftButton, {}, view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));
@@ -194,8 +199,9 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
         EXPECT_LE(g.drawn_x + g.drawn_w, rule) << kind;
     }
     // In the PDF: nothing drawn right of the rule along the two objects.
+    // The questions, then the 答・解説 sheet.
     const pdf_read pdf = export_pdf("fitted.pdf");
-    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_EQ(pdf.pages, 2);
     EXPECT_NE(pdf.text.find("方程式"), std::string::npos);
     const fseg& f = seg(last_of_kind(FSEG_FORMULA));
     const fseg& d = seg(last_of_kind(FSEG_FIGURE));
