@@ -126,6 +126,8 @@ int read_save_text(const std::filesystem::path& path, varno_style& style, bool l
         if (!lines.next(line)) return (msg = save_text_damaged(path), 0);
         if (!reda_varno_style_from_str(style, line, msg)) return 0;
         convert_old_style(style, out.version);
+        // The worksheet prints the sheets its style's targets name.
+        arrange_style_order(style);
         if (!legacy) return 1;
 
         // The legacy layout: the name list, the counter set, the count

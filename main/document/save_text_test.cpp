@@ -86,6 +86,11 @@ TEST(SaveText, WorksheetSaveTextRoundTrip) {
     save_text_read out;
     ASSERT_EQ(read_save_text(target, read, false, 0, out, msg), 1) << msg;
     EXPECT_EQ(out.version, 2100);
+    // The style comes back arranged by its print targets: questions and
+    // answers printed, "questions only" read as the answer sheet behind them.
+    ASSERT_EQ(style.order, MONDAIONLY);
+    EXPECT_EQ(read.order, MONDAITHENKAITO);
+    style.order = MONDAITHENKAITO;
     EXPECT_EQ(compare_varno_style(read, style), 0);
 
     // An empty book table still writes line 4.

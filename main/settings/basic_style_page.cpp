@@ -335,11 +335,8 @@ bool ReadBasicControls(basic_page_values& v, const basic_page_lists& lists, basi
     style.show_mondai = v.mondai ? 1 : 0;
     style.show_kotae = v.kotae ? 1 : 0;
     style.show_kaisetsu = v.kaisetsu ? 1 : 0;
-    const int checked = targets_checked(v);
-    if (checked == 0) style.order = ORDER_UNKNOWN;
-    else if (checked == 1) style.order = v.mondai ? MONDAIONLY : KAITOONLY;
-    else if (v.order_separate) style.order = MONDAITHENKAITO;
-    else if (v.order_each) style.order = ALTERNATE;
+    const int32_t placement = v.order_separate ? MONDAITHENKAITO : v.order_each ? ALTERNATE : style.order;
+    style.order = order_of_targets(placement, style.show_mondai, style.show_kotae, style.show_kaisetsu);
     style.alternate_shomon = v.alternate_enabled && v.alternate ? 1 : 0;
     style.kaigyo = v.kaigyo ? 1 : 0;
     // 11: the margin check, skipped while a margin message is open.

@@ -17,6 +17,7 @@
 
 #include "main/app/command_ids.h"
 #include "main/app/ui/issued_window_test_support.h"
+#include "main/compose/frame_types.h"
 #include "main/database/ui/database_manage_dialog.h"
 #include "main/database/ui/database_manage_page.h"
 #include "main/search/ui/book_sel_window.h"
@@ -135,14 +136,21 @@ TEST_F(HighSchoolTeacher, AddsTheHighSchoolBookAndFindsAndIssuesItsQuadraticFunc
     for (const char* id : {"03000018", "03000019", "03000025"})
         EXPECT_NE(view.document_text()->find(std::string("mondai-id=\"") + id + "\""), std::string::npos) << id;
     const fcmini_ctx& composed = frame().context();
-    int formulas = 0, figures = 0;
+    int formulas = 0, figures = 0, answer_formulas = 0;
+    bool answers = false;  // behind the all-answers heading
     for (int i = 0; i < composed.seg_count; ++i) {
-        const int32_t kind = fseg_base_kind(composed.segs[std::size_t(i)].kind);
-        formulas += kind == FSEG_FORMULA, figures += kind == FSEG_FIGURE;
+        const fseg& g = composed.segs[std::size_t(i)];
+        if (g.kind == FSEG_FRAME && g.frame.frame_type == FRAME_ZENKAITO) answers = true;
+        const int32_t kind = fseg_base_kind(g.kind);
+        if (answers) answer_formulas += kind == FSEG_FORMULA;
+        else formulas += kind == FSEG_FORMULA, figures += kind == FSEG_FIGURE;
     }
-    // The question paper: the questions' five formulas and the graph.
+    // The question paper: the questions' five formulas and the graph; the
+    // 高校 style prints the answers and explanations behind it.
     EXPECT_EQ(formulas, 5);
     EXPECT_EQ(figures, 1);
+    EXPECT_TRUE(answers);
+    EXPECT_GT(answer_formulas, 0);
 
     // ツリー検索: the chapter let go (a click toggles it), one content of the
     // curriculum tree ticked, its problem found.

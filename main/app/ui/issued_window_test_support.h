@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "main/app/command_ids.h"
 #include "main/app/ui/file_commands.h"
+#include "main/app/ui/print_settings_wiring.h"
+#include "main/settings/ui/setting_tab.h"
 #include "main/app/ui/file_commands_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
@@ -34,6 +39,25 @@ inline void start_program(std::unique_ptr<started>& s, const std::filesystem::pa
     set_program_folder(program);
     set_sql_settings({});
     ASSERT_EQ(s->app.InitInstance(), 1) << testing::PrintToString(s->rec.numbers());
+}
+
+// The questions alone printed, as the teacher sets it: 答 and 解説 unticked
+// as output targets in プリント設定, 適用, back to print editing.
+inline void print_questions_only(CMainFrame& frame) {
+    ASSERT_TRUE(frame.commands().execute(CMD_MODE_PRINT_SETTINGS));
+    SettingTab* tab = frame.print_settings().tab();
+    ASSERT_TRUE(tab);
+    for (const int target : {1584, 1585}) {
+        auto* box = qobject_cast<QAbstractButton*>(tab->basic()->item(target));
+        ASSERT_TRUE(box);
+        if (box->isChecked()) box->click();
+    }
+    auto* apply = qobject_cast<QPushButton*>(tab->findChild<QWidget*>("1266"));
+    ASSERT_TRUE(apply);
+    apply->click();
+    ASSERT_TRUE(frame.commands().execute(CMD_MODE_PRINT_EDIT));
+    ASSERT_EQ(frame.view()->work_mode, WORK_MODE_PRINT_EDIT);
+    ASSERT_EQ(frame.view()->document_style().order, MONDAIONLY);
 }
 
 // A started program with the second and third problems of the sample book's
@@ -118,9 +142,13 @@ struct issued_two_columns_test : issued_editing_test {
     }
     // The caret behind the last problem's sentence, as a click there leaves it.
     void caret_at_the_end() {
+        // The last question's sentence: the last 。 before the all-answers heading.
         int stop = -1;
-        for (int i = 0; i < ctx().seg_count; ++i)
-            if (ctx().segs[std::size_t(i)].kind == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == u'。') stop = i;
+        for (int i = 0; i < ctx().seg_count; ++i) {
+            const fseg& g = ctx().segs[std::size_t(i)];
+            if (g.kind == FSEG_FRAME && g.frame.frame_type == FRAME_ZENKAITO) break;
+            if (g.kind == FSEG_CHAR && g.chr.codes[0] == u'。') stop = i;
+        }
         ASSERT_GT(stop, 0);
         const fseg& g = seg(stop);
         QTest::mouseClick(&view(), Qt::LeftButton, {}, view_client_of(view(), g.drawn_x + g.drawn_w / 2, g.drawn_y + g.drawn_h / 2));

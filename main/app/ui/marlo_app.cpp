@@ -158,6 +158,18 @@ int CmarloApp::InitInstance() {
     frame_->StepProgress(1);
     bar->show_progress(false);
     frame_->activateWindow();
+    ShowStartWorksheet();
+    listen();
+    QApplication::restoreOverrideCursor();
+    return 1;
+}
+
+void CmarloApp::ShowStartWorksheet() {
+    // The start style comes first: the worksheet of the command line (a
+    // double click on a package, or a program holding a worksheet that
+    // starts this one for another) brings its own style, which replaces
+    // it, and the first paint has nothing left to load over it.
+    frame_->view()->LoadStartStyle();
     // Steps 20 to 24: the worksheet of the command line, print editing, the
     // first print, the first paint.
     const std::vector<std::string> paths = SplitCommandLinePaths(session.cmd.file_arguments);
@@ -170,9 +182,6 @@ int CmarloApp::InitInstance() {
     EnsureFirstPrint();
     if (!DummyView::busy) frame_->view()->update();
     if (!session.cmd.file_argument) frame_->view()->worksheet_held = 1;
-    listen();
-    QApplication::restoreOverrideCursor();
-    return 1;
 }
 
 int CmarloApp::ExitInstance() {

@@ -46,6 +46,10 @@ class CmarloApp : public QObject {
   private:
     int LoadStartupTables();
     void EnsureFirstPrint();
+    // The start in its order: the start style, then the worksheet of the
+    // command line over it, print editing, the first print and the first
+    // paint requested.
+    void ShowStartWorksheet();
     void listen();
     // A further instance's window stands off the windows of those already running.
     void StaggerOverOtherInstances(const QRect& area);

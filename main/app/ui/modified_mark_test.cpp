@@ -105,6 +105,8 @@ struct ModifiedMark : issued_window_test {
     void SetUp() override {
         start_issued();
         if (HasFatalFailure()) return;
+        print_questions_only(frame());
+        if (HasFatalFailure()) return;
         // The figure editor of this program folder is the stand-in.
         const fs::path programs = out.root / "programs";
         fs::create_directories(programs / "Korrin");

@@ -390,11 +390,21 @@ void CNaviSpace::RememberAnswerPrintHeads() {
     const int32_t caret_frame = ctx.caret_rec.seg > 0 && ctx.caret_rec.seg < ctx.seg_count
                                     ? ctx.segs[std::size_t(ctx.caret_rec.seg)].owner_frame
                                     : -1;
+    // The all-answers heading behind a print's head (its questions, then
+    // their answers) belongs to that print; one without a head before it
+    // heads a print of its own.
+    bool after_head = false;
     for (int i = 1; i < ctx.seg_count && print < answer_heads_.size(); ++i) {
         const fseg& g = ctx.segs[std::size_t(i)];
         if (g.kind != FSEG_FRAME) continue;
         if (g.frame.frame_type != FRAME_PTHEADER && g.frame.frame_type != FRAME_ZENKAITO) continue;
         if (g.frame.continued) continue;
+        const bool heading = g.frame.frame_type == FRAME_ZENKAITO;
+        if (heading && after_head) {
+            after_head = false;
+            continue;
+        }
+        after_head = !heading;
         answer_print_head& h = answer_heads_[print++];
         h.frame_id = g.frame.frame_no;
         h.segment = i;

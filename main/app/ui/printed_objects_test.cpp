@@ -25,6 +25,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
+#include "main/compose/frame_types.h"
 #include "main/app/ui/print_job.h"
 #include "main/app/ui/print_settings_test_support.h"
 #include "main/app/ui/sample_parts_test_support.h"
@@ -177,8 +178,9 @@ TEST_F(PrintedObjects, AFormulaOrFigureWiderThanItsColumnIsFittedToIt) {
         EXPECT_LE(g.drawn_x + g.drawn_w, rule) << kind;
     }
     // In the PDF: nothing drawn right of the rule along the two objects.
+    // The questions, then the 答・解説 sheet.
     const pdf_read pdf = export_pdf("fitted.pdf");
-    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_EQ(pdf.pages, 2);
     EXPECT_NE(pdf.text.find("方程式"), std::string::npos);
     const fseg& f = seg(last_of_kind(FSEG_FORMULA));
     const fseg& d = seg(last_of_kind(FSEG_FIGURE));

@@ -16,6 +16,7 @@
 #include "main/app/command_ids.h"
 #include "main/app/ui/file_commands.h"
 #include "main/app/ui/file_commands_test_support.h"
+#include "main/app/ui/issued_window_test_support.h"
 #include "main/app/ui/main_frame_test_support.h"
 #include "main/app/ui/navi_space.h"
 #include "main/compose/caret_stops.h"
@@ -47,6 +48,7 @@ struct sample_sheet {
         EXPECT_EQ(s.app.InitInstance(), 1);
         const std::string why = issue_sample_problems(frame(), s.user.data_root(), out.root, 2);
         EXPECT_TRUE(why.empty()) << why;
+        print_questions_only(frame());
         // Print editing entered by its mode button from problem selection,
         // where the issue leaves the teacher.
         view().work_mode = WORK_MODE_PROBLEM_SELECTION;

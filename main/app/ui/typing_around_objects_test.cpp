@@ -27,6 +27,7 @@
 #include "main/app/ui/edit_wiring.h"
 #include "main/app/ui/figure_test_support.h"
 #include "main/app/ui/issued_window_test_support.h"
+#include "main/compose/frame_types.h"
 #include "main/app/ui/sample_parts_test_support.h"
 #include "main/app/ui/view_input_test_support.h"
 #include "main/app/ui/worksheet_round_trip_test_support.h"
@@ -75,16 +76,23 @@ struct TypingAroundObjects : issued_editing_test {
     static void settle() { QTest::qWait(250); }
 
     // The last character segment of a code, or -1.
+    // The segments of the questions: those before the all-answers heading.
+    int question_segments() {
+        for (int i = 0; i < ctx().seg_count; ++i)
+            if (ctx().segs[std::size_t(i)].kind == FSEG_FRAME && ctx().segs[std::size_t(i)].frame.frame_type == FRAME_ZENKAITO)
+                return i;
+        return ctx().seg_count;
+    }
     int last_char(char16_t code) {
         int at = -1;
-        for (int i = 0; i < ctx().seg_count; ++i)
+        for (int i = 0, n = question_segments(); i < n; ++i)
             if (fseg_base_kind(ctx().segs[std::size_t(i)].kind) == FSEG_CHAR && ctx().segs[std::size_t(i)].chr.codes[0] == code)
                 at = i;
         return at;
     }
     int last_of_kind(int kind) {
         int at = -1;
-        for (int i = 0; i < ctx().seg_count; ++i)
+        for (int i = 0, n = question_segments(); i < n; ++i)
             if (ctx().segs[std::size_t(i)].kind == kind) at = i;
         return at;
     }
@@ -396,11 +404,12 @@ TEST_F(TypingAroundObjects, ALineWithAFigureIsSetAsWithoutIt) {
     EXPECT_NEAR(c.y + c.height, f.drawn_y + f.drawn_h, 60) << "the caret stands at " << c.y << " beside a figure from "
                                                            << f.drawn_y << " to " << f.drawn_y + f.drawn_h;
     // Typed behind it, the text stands on the same baseline.
+    const int32_t foot = f.drawn_y + f.drawn_h;
     keys("ab");
     settle();
     const int b = last_char(u'b');
     ASSERT_GT(b, 0);
-    EXPECT_NEAR(seg(b).drawn_y + seg(b).drawn_h, f.drawn_y + f.drawn_h, 60);
+    EXPECT_NEAR(seg(b).drawn_y + seg(b).drawn_h, foot, 60);
 }
 
 // A picture put in with 挿入 → 画像 at the end of the sentence stands on the

@@ -69,6 +69,9 @@ struct opened_sheet {
         built.style.src_book = 1;
         built.style.src_page = 1;
         built.style.show_mondai = 1;
+        // The questions alone, as the print of questions is set up.
+        built.style.show_kotae = built.style.show_kaisetsu = 0;
+        built.style.order = MONDAIONLY;
         built.add_title(u"", u"<frame space-before=\"5pt\" space-after=\"20pt\" multicol=\"true\" type=\"ptheader\"><p>第1回テスト</p></frame>");
         if (add_problems)
             add_problems(built);

@@ -186,6 +186,9 @@ void round_trip_walk_from(const round_trip_walk_case& c) {
     scratch_folder out{std::string("round_trip_walk_") + c.name};
     program p(out);
     ASSERT_NO_FATAL_FAILURE(p.start());
+    // The questions alone are issued in that order, as a style that names
+    // it issues them.
+    if (c.order == MONDAIONLY) p.view().document_style().order = c.order;
     const std::string why = issue_sample_problems(p.frame(), p.s->user.data_root(), out.root, c.count, true, c.chapter);
     ASSERT_TRUE(why.empty()) << why;
     if (c.order != 0 && c.order != p.view().document_style().order) {

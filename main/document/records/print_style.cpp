@@ -312,6 +312,17 @@ std::u16string number_style_code(const std::u16string& sample, int fallback) {
     return std::u16string(1, char16_t(u'0' + fallback));
 }
 
+int32_t order_of_targets(int32_t order, int32_t show_mondai, int32_t show_kotae, int32_t show_kaisetsu) {
+    const int targets = (show_mondai == 1) + (show_kotae == 1) + (show_kaisetsu == 1);
+    if (targets == 0) return ORDER_UNKNOWN;
+    if (targets == 1) return show_mondai == 1 ? MONDAIONLY : KAITOONLY;
+    return order == ALTERNATE ? ALTERNATE : MONDAITHENKAITO;
+}
+
+void arrange_style_order(varno_style& style) {
+    style.order = order_of_targets(style.order, style.show_mondai, style.show_kotae, style.show_kaisetsu);
+}
+
 int reda_varno_style_from_str(varno_style& style, std::string_view text, std::string& msg) {
     try {
         style = varno_style{};
@@ -452,6 +463,7 @@ int read_varno_style(varno_style& style, const std::filesystem::path& folder, st
     text = replace_str_all(text, "\r", "");
     text = replace_str_all(text, "\n", "");
     if (!reda_varno_style_from_str(style, text, msg)) return 0;
+    arrange_style_order(style);
     style.name = std::u16string(name.substr(0, kStyleTextUnits));
     return 1;
 }

@@ -82,6 +82,18 @@ struct varno_page_style {
     float dankan = 0;
 };
 
+// The order a style's print targets (出力対象: questions, answers,
+// explanations, each 1 when printed) leave it: none when nothing is printed,
+// MONDAIONLY for the questions alone, KAITOONLY for the answers or the
+// explanations alone; with two or more the placement the order names,
+// 「問題」と「答・解説」とを別用紙に配置 (MONDAITHENKAITO) unless each
+// problem's answers follow it (ALTERNATE). The print settings arrange their
+// choices by this rule, and a style read from a file or a save text is
+// arranged by it, so a style that prints its answers has the sheet for them.
+int32_t order_of_targets(int32_t order, int32_t show_mondai, int32_t show_kotae, int32_t show_kaisetsu);
+// The style's order arranged by its print targets (order_of_targets).
+void arrange_style_order(varno_style& style);
+
 // Parses a style text into the record (cleared first, with the defaults of a
 // style). Returns 1; an unreadable number reads as 0 and unknown keys are
 // reported on the standard output and skipped.
@@ -110,8 +122,9 @@ int write_varno_style_with_page_str(std::string& out, std::size_t capacity, cons
 // Asks the teacher a question (OK / Cancel); true for OK.
 using style_confirm_fn = std::function<bool(const std::string& question)>;
 
-// Style files "<name>.vnsty" in a folder, stored scrambled. Both return 1, or
-// 0 with a message; a cancelled overwrite returns 0 without one.
+// Style files "<name>.vnsty" in a folder, stored scrambled (a style read is
+// arranged by its print targets). Both return 1, or 0 with a message; a
+// cancelled overwrite returns 0 without one.
 int read_varno_style(varno_style& style, const std::filesystem::path& folder, std::u16string_view name,
                      std::string& msg);
 int write_varno_style(const varno_style& style, const std::filesystem::path& folder, std::u16string_view name,

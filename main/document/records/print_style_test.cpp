@@ -80,6 +80,48 @@ TEST(StyleText, DefaultsOfOlderStyles) {
     EXPECT_EQ(parsed("daimon-num:（1）;show-mondai:TRUE;").daimon_num, u"（1）");
 }
 
+// A style file is read with the order its print targets leave, as the
+// print settings arrange it: a style that prints its answers and
+// explanations with "questions only" gets the answer sheet. The text alone
+// (and so a copy) keeps the order it names.
+TEST(StyleFiles, TheOrderFollowsThePrintTargets) {
+    struct row {
+        const char* text;
+        int32_t order;
+    } const rows[] = {
+        // The built-in styles of the earlier packages.
+        {"order:MONDAIONLY;show-mondai:TRUE;show-kotae:TRUE;show-kaisetsu:TRUE;", MONDAITHENKAITO},
+        {"order:KAITOONLY;show-mondai:FALSE;show-kotae:TRUE;show-kaisetsu:TRUE;", MONDAITHENKAITO},
+        {"order:?????;show-mondai:TRUE;show-kotae:TRUE;show-kaisetsu:FALSE;", MONDAITHENKAITO},
+        {"order:ALTERNATE;show-mondai:TRUE;show-kotae:FALSE;show-kaisetsu:TRUE;", ALTERNATE},
+        {"order:MONDAITHENKAITO;show-mondai:TRUE;show-kotae:TRUE;show-kaisetsu:TRUE;", MONDAITHENKAITO},
+        // One target: that sheet alone.
+        {"order:MONDAITHENKAITO;show-mondai:TRUE;show-kotae:FALSE;show-kaisetsu:FALSE;", MONDAIONLY},
+        {"order:ALTERNATE;show-mondai:FALSE;show-kotae:FALSE;show-kaisetsu:TRUE;", KAITOONLY},
+        {"order:MONDAIONLY;show-kotae:TRUE;", KAITOONLY},
+        {"order:MONDAIONLY;show-mondai:FALSE;show-kotae:FALSE;show-kaisetsu:FALSE;", ORDER_UNKNOWN},
+        // Styles without the show keys take them from their order.
+        {"order:MONDAIONLY;", MONDAIONLY},
+        {"order:KAITOONLY;", KAITOONLY},
+        {"order:ALTERNATE;", ALTERNATE},
+    };
+    folder f("style_order");
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        ASSERT_EQ(write_scrambled_text(r.text, f.root / "自作.vnsty"), 0);
+        varno_style read;
+        std::string msg;
+        ASSERT_EQ(read_varno_style(read, f.root, u"自作", msg), 1) << msg;
+        EXPECT_EQ(read.order, r.order);
+        EXPECT_EQ(order_of_targets(read.order, read.show_mondai, read.show_kotae, read.show_kaisetsu), r.order);
+        const varno_style text = parsed(r.text);
+        varno_style copy;
+        ASSERT_EQ(copy_varno_style(copy, text, msg), 1);
+        EXPECT_EQ(copy.order, text.order);
+    }
+    EXPECT_EQ(parsed(rows[0].text).order, MONDAIONLY);
+}
+
 TEST(StyleText, ValueReadings) {
     EXPECT_EQ(parsed("ORIENTATION:Landscape;").orientation, 2);
     EXPECT_EQ(parsed("orientation:portrait;").orientation, 1);

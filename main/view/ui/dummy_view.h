@@ -159,6 +159,12 @@ class DummyView : public BaseView {
     int TrialBuild();
     void LoadSchoolDefaultStyle();
     void LoadNamedStyle(const std::u16string& name);
+    // The start style of the first paint: the options list looked for, the
+    // school default or the named style of the settings loaded into the
+    // document's style. Once a view; the start-up runs it before it opens
+    // the worksheets of the command line, whose own styles then replace it,
+    // and a view not started so runs it at its first paint.
+    void LoadStartStyle();
 
     // --- Saving and printing (dummy_view_print.cpp).
     // The whole worksheet built from the problem list with the style, after
@@ -524,7 +530,6 @@ class DummyView : public BaseView {
     void toggle_shown(int32_t& hidden, int command, int32_t& setting, int32_t varno_style::*printed,
                       int refused_message);
     void apply_work_mode_menus();
-    void first_paint_setup();
     void rebuild_if_needed();
     // The first segment of page n (-1 when there is none), with the page
     // count set in the view when it is known.

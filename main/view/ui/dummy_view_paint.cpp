@@ -664,7 +664,8 @@ void DummyView::apply_work_mode_menus() {
     }
 }
 
-void DummyView::first_paint_setup() {
+void DummyView::LoadStartStyle() {
+    if (!m_bFirstPaint) return;
     m_optionsMissingCreate = 0;
     std::error_code ec;
     if (!std::filesystem::exists(m_host.program_style_folder / "options.lst", ec)) m_optionsMissingPaint = 1;
@@ -714,7 +715,7 @@ void DummyView::paintEvent(QPaintEvent*) {
     caret_flags = CaretContextFlags();
     if (m_ctx.seg_count > 0) GetCaretInfo(m_ctx, m_ctx.caret_rec, m_ctx.anchor_rec, caret_info, caret_flags);
     apply_work_mode_menus();
-    if (m_bFirstPaint) first_paint_setup();
+    LoadStartStyle();
     if (display_state() == 0) m_host.settings->CurrentView = 1;
     if (QWidget* b = button(CMD_VIEW_SHOW_PROBLEM)) b->setEnabled(work_mode != WORK_MODE_PRINT_SETTINGS);
     rebuild_if_needed();
