@@ -7,8 +7,11 @@
 
 #include "editors/figure/figure_document.h"
 #include "editors/figure/figure_test_support.h"
+#include "editors/figure/shapes/shapes_classes.h"
+#include "editors/figure/shapes/shapes_line.h"
 #include "platform/emf/emf_reader.h"
 #include "platform/files/files_test_support.h"
+#include "platform/gdi/gdi_region.h"
 #include "platform/storage/storage.h"
 #include "tests/support/run_tool.h"
 
@@ -97,6 +100,52 @@ TEST_F(PlexaBatch, ADocumentWithAValueMadeInfiniteExportsTheDashesThatShow) {
         EXPECT_LT(emf.records.size(), 2000u);
     }
     EXPECT_GT(exported, 0);
+}
+
+// An arrow's document with its stored line width damaged (the second byte
+// of each 25 of its archive made 0xFF, a width of 65 cm): the heads of the
+// drawing that opens are measured without filling their rows, and the
+// export's regions scan no more rows than a drawing a worksheet shows
+// however far the width throws the heads.
+TEST_F(PlexaBatch, AnArrowWithItsLineWidthDamagedIsMeasuredByWhatShows) {
+    zm_register_shape_classes();
+    scratch_folder dir{std::string("plexa_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    std::string msg;
+    std::vector<uint8_t> good;
+    {
+        ZmDocument doc;
+        doc.OnNewDocument();
+        auto* arrow = new ZmLine;
+        arrow->SetLine(1000, 1000, 5000, 3000);
+        arrow->SetLineWidth(25);
+        arrow->SetArrowType(0, ZmArrowHead::SlenderLarge);
+        arrow->SetArrowType(1, ZmArrowHead::TriangleLarge);
+        db().AddObject(arrow, 1);
+        ASSERT_EQ(doc.OnSaveDocument(dir.root / "a.zqd", msg), 1) << msg;
+        ASSERT_EQ(stg_read_stream(dir.root / "a.zqd", "Contents", good, msg), 0) << msg;
+        doc.OnNewDocument();
+    }
+    const uint8_t width[4] = {25, 0, 0, 0};
+    int exported = 0, widest = 0;
+    for (size_t i = 0; i + 4 <= good.size(); ++i) {
+        if (!std::equal(width, width + 4, good.begin() + std::ptrdiff_t(i))) continue;
+        std::vector<uint8_t> bytes = good;
+        bytes[i + 1] = 0xFF;
+        SCOPED_TRACE("25 at byte " + std::to_string(i));
+        const auto path = dir.root / "b.zqd";
+        ASSERT_EQ(stg_write_stream(path, "Contents", bytes, msg), 0) << msg;
+        std::ostringstream err;
+        const uint64_t rows = gdi_region_rows_scanned();
+        if (RunBatchExport({path.string()}, err) != 1) continue;
+        ++exported;
+        EXPECT_LT(gdi_region_rows_scanned() - rows, uint64_t(4 * kZpWidestDrawing));
+        emf_file emf;
+        ASSERT_EQ(emf_read_file(dir.root / "b.emf", emf, msg), 0) << msg;
+        widest = std::max(widest, emf.header.frame.right - emf.header.frame.left);
+    }
+    EXPECT_GT(exported, 0);
+    // The changed byte is the line width's: the heads reach far past a page.
+    EXPECT_GT(widest, 10 * kZpWidestDrawing);
 }
 
 }  // namespace

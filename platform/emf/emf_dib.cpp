@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi_bytes.h"
 #include "platform/image/image_decode.h"
+#include "platform/image/image_rle.h"
 
 namespace {
 
@@ -160,45 +161,6 @@ void decode_rows(emf_bytes rec, const emf_dib_ref& d, const dib_header& h, gdi_b
     }
 }
 
-// Run-length bits: runs of one index, literal stretches, line ends, jumps
-// and the end of the bitmap; pixels the runs skip keep the fill.
-void decode_rle(emf_bytes rec, const emf_dib_ref& d, const dib_header& h, gdi_bitmap& out) {
-    const std::vector<uint32_t> table = colour_table(rec, d, h);
-    const bool four = h.compression == BI_RLE4;
-    const int32_t w = int32_t(h.width), rows = int32_t(h.rows());
-    size_t at = d.off_bits;
-    const size_t end = size_t(d.off_bits) + d.cb_bits;
-    int64_t x = 0, r = 0;
-    auto put = [&](unsigned index) {
-        if (x < w && r < rows) out.at(int32_t(x), int32_t(h.height > 0 ? rows - 1 - r : r)) = table[index & (four ? 15 : 255)];
-        ++x;
-    };
-    while (at + 2 <= end && r < rows) {
-        const unsigned n = rec[at], v = rec[at + 1];
-        at += 2;
-        if (n > 0) {
-            for (unsigned i = 0; i < n; ++i)
-                put(four ? (i % 2 ? v & 15 : v >> 4) : v);
-        } else if (v == 0) {
-            x = 0;
-            ++r;
-        } else if (v == 1) {
-            break;
-        } else if (v == 2) {
-            if (at + 2 > end) break;
-            x += rec[at];
-            r += rec[at + 1];
-            at += 2;
-        } else {
-            const size_t bytes = four ? (v + 1) / 2 : v;
-            if (at + bytes > end) break;
-            for (unsigned i = 0; i < v; ++i)
-                put(four ? (i % 2 ? rec[at + i / 2] & 15 : rec[at + i / 2] >> 4) : rec[at + i]);
-            at += (bytes + 1) & ~size_t(1);
-        }
-    }
-}
-
 }  // namespace
 
 bool emf_dib_fits(emf_bytes rec, const emf_dib_ref& d) {
@@ -236,10 +198,10 @@ bool emf_dib_decode(emf_bytes rec, const emf_dib_ref& d, gdi_bitmap& out, bool k
         return true;
     }
     out = gdi_bitmap(int32_t(h.width), int32_t(h.rows()), keep_alpha ? 0u : 0xFF000000u);
-    if (!keep_alpha) {
-        const std::vector<uint32_t> table = colour_table(rec, d, h);
-        std::fill(out.pixels.begin(), out.pixels.end(), table[0]);
-    }
-    decode_rle(rec, d, h, out);
+    const std::vector<uint32_t> table = colour_table(rec, d, h);
+    // Pixels the runs skip keep the fill: nothing in an alpha-blended
+    // picture, else the table's first colour.
+    if (!keep_alpha) std::fill(out.pixels.begin(), out.pixels.end(), table[0]);
+    image_play_rle(rec.subspan(d.off_bits, d.cb_bits), h.compression == BI_RLE4, table, h.height > 0, out);
     return true;
 }

@@ -80,6 +80,8 @@ constexpr size_t kMaxLooseRects = 20000;
 
 // The pieces of the innermost gdi_region_window living on this thread.
 thread_local const std::vector<gdi_rect>* t_region_window = nullptr;
+// The rows the polygon regions built on this thread have scanned.
+thread_local uint64_t t_rows_scanned = 0;
 
 // Spans cut to [left, right), in place.
 void clip_spans(std::vector<int32_t>& spans, int32_t left, int32_t right) {
@@ -404,6 +406,8 @@ bool gdi_region_covers(const gdi_region& a, const gdi_region& b) {
                           });
 }
 
+uint64_t gdi_region_rows_scanned() { return t_rows_scanned; }
+
 gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> polygons, int fill_mode) {
     struct edge {
         double x0, y0, x1, y1;
@@ -458,6 +462,7 @@ gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> pol
     // the rows there.
     std::vector<edge> active;
     auto row_spans = [&](double yc, std::vector<int32_t>& spans, bool& upright) {
+        ++t_rows_scanned;
         xs.clear();
         upright = true;
         for (const auto& e : active)

@@ -116,6 +116,9 @@ class gdi_region_window {
 };
 
 gdi_region gdi_region_from_polygons(std::span<const std::vector<gdi_pointf>> polygons, int fill_mode);
+// The rows the polygon regions built on this thread have scanned so far: a
+// measure of their work.
+uint64_t gdi_region_rows_scanned();
 gdi_region gdi_region_from_polygon(std::span<const gdi_point> points, int fill_mode);
 // Combines two regions by GDI_RGN_AND, _OR, _XOR, _DIFF (a without b) or _COPY (a).
 gdi_region gdi_region_combine(const gdi_region& a, const gdi_region& b, int mode);

@@ -1,11 +1,12 @@
 // Windows bitmap files: the core and info headers and their later versions,
-// 1-, 4- and 8-bit palettes, 16-, 24- and 32-bit pixels, uncompressed or with
-// bit-field masks. Run-length compressed files are not taken.
+// 1-, 4- and 8-bit palettes, 16-, 24- and 32-bit pixels, uncompressed, with
+// bit-field masks or, for the 4- and 8-bit palettes, run-length compressed.
 #include <bit>
 #include <vector>
 
 #include "platform/gdi/gdi_bytes.h"
 #include "platform/image/image_formats.h"
+#include "platform/image/image_rle.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
     bool top_down = h < 0;
     if (top_down) h = -h;
     if (!image_size_ok(w, h, msg)) return -1;
-    if (compression != 0 && compression != 3) return image_unsupported(msg);
+    // 1 and 2: eight- and four-bit run lengths.
+    if (compression > 3) return image_unsupported(msg);
+    if ((compression == 1 && bpp != 8) || (compression == 2 && bpp != 4)) return image_broken(msg);
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return image_unsupported(msg);
     if (compression == 3 && bpp != 16 && bpp != 32) return image_broken(msg);
@@ -65,6 +68,15 @@ int image_decode_bmp(std::span<const uint8_t> b, gdi_bitmap& out, std::string& m
         if (n > 256 || table_at + n * entry > b.size()) return image_broken(msg);
         for (uint64_t i = 0; i < n; ++i)
             palette.push_back(gdi_bgr_pixel(b, table_at + i * entry));
+    }
+    if (compression == 1 || compression == 2) {
+        if (off_bits > b.size()) return image_broken(msg);
+        // Indexes past a short palette are black, as in the uncompressed
+        // rows; pixels the runs skip keep the palette's first colour.
+        palette.resize(size_t(1) << bpp, 0xFF000000u);
+        out = gdi_bitmap(int32_t(w), int32_t(h), palette[0]);
+        image_play_rle(b.subspan(off_bits), compression == 2, palette, !top_down, out);
+        return 0;
     }
     uint64_t stride = (uint64_t(w) * bpp + 31) / 32 * 4;
     if (off_bits > b.size() || stride * uint64_t(h) > b.size() - off_bits) return image_broken(msg);

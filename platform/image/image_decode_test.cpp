@@ -7,7 +7,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/gdi/qt/qt_test_support.h"
@@ -15,6 +18,7 @@
 namespace {
 
 using bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
 
 // A 4 x 3 test picture: red, green, blue and black across the top row, white
 // below, with one half-transparent red pixel at (1, 2).
@@ -186,9 +190,82 @@ TEST_F(ImageDecode, BitmapVariants) {
     b = decode(bmp(2, 1, 16, 3, masks, {0x00, 0xF8, 0x1F, 0x00}));
     EXPECT_EQ(b.at(0, 0), 0xFFFF0000u);
     EXPECT_EQ(b.at(1, 0), 0xFF0000FFu);
-    // Run-length compression is not taken.
-    decode(bmp(2, 1, 8, 1, pal, {0, 0, 0, 0}), -1);
+    // A compression of neither rows nor runs is not taken.
+    decode(bmp(2, 1, 8, 4, pal, {0, 0, 0, 0}), -1);
     EXPECT_EQ(last_msg, "Unsupported image format(image_decode)");
+}
+
+// Run lengths, bottom line first: runs, a literal stretch padded to a word,
+// a jump, line ends and the end, in eight and four bits; the pixels a jump
+// or a line end skips keep the palette's first colour, runs past the line
+// are dropped.
+TEST_F(ImageDecode, RunLengthBitmaps) {
+    bytes pal = {255, 255, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};  // white, red, green, blue
+    const uint32_t W = 0xFFFFFFFFu, R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu;
+    struct {
+        const char* what;
+        uint16_t bpp;
+        uint32_t compression;
+        bytes bits;
+        std::vector<uint32_t> rows;  // top row first, 4 x 3
+    } cases[] = {
+        {"rle8",
+         8,
+         1,
+         {2, 1, 0, 3, 2, 3, 1, 0,  // bottom: run of 2 red, literal green blue red (padded)
+          0, 0,                    // line end
+          0, 2, 1, 1,              // jump one right, one up: the middle line stays white
+          1, 3, 9, 1,              // top, from x = 1: blue, then a run past the line
+          0, 1},
+         {W, B, R, R, W, W, W, W, R, R, G, B}},
+        {"rle4",
+         4,
+         2,
+         {4, 0x12, 0, 0,            // bottom: red green red green
+          0, 3, 0x31, 0x20, 0, 0,   // middle: literal blue red green, padded
+          3, 0x33, 0, 1},           // top: three blue, then the end
+         {B, B, B, W, B, R, G, W, R, G, R, G}},
+    };
+    for (const auto& c : cases) {
+        gdi_bitmap b = decode(bmp(4, 3, c.bpp, c.compression, pal, c.bits));
+        ASSERT_EQ(b.width, 4) << c.what;
+        ASSERT_EQ(b.height, 3) << c.what;
+        EXPECT_EQ(b.pixels, c.rows) << c.what;
+    }
+    // A run-length bitmap of a depth that has none is broken; bits cut short
+    // leave the rest of the picture its first colour.
+    decode(bmp(4, 3, 24, 1, {}, {}), -1);
+    EXPECT_EQ(last_msg, "Broken image file(image_decode)");
+    gdi_bitmap cut = decode(bmp(4, 3, 8, 1, pal, {4, 1}));
+    EXPECT_EQ(cut.at(0, 2), R);
+    EXPECT_EQ(cut.at(0, 0), W);
+}
+
+// Files of print and scanning tools, read as Qt's own readers read them:
+// run-length bitmaps exactly, a CMYK JPEG (inverted inks, Adobe's marker)
+// within the rounding of the two conversions.
+TEST_F(ImageDecode, FilesOfOtherProgramsDecodeAsQtReadsThem) {
+    const fs::path folder = fs::path(VARNO_SOURCE_DIR) / "tests" / "fixtures" / "pictures";
+    for (const char* name : {"b-rle8.bmp", "b-rle4.bmp", "j-cmyk.jpg"}) {
+        std::string msg;
+        gdi_bitmap ours;
+        ASSERT_EQ(image_load(folder / name, ours, msg), 0) << name << ": " << msg;
+        QImage theirs(QString::fromStdString((folder / name).string()));
+        ASSERT_FALSE(theirs.isNull()) << name;
+        theirs = theirs.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(ours.width, theirs.width()) << name;
+        ASSERT_EQ(ours.height, theirs.height()) << name;
+        const int slack = name[0] == 'j' ? 3 : 0;
+        int worst = 0;
+        for (int y = 0; y < theirs.height(); ++y)
+            for (int x = 0; x < theirs.width(); ++x) {
+                const QRgb t = theirs.pixel(x, y);
+                const uint32_t o = ours.at(x, y);
+                worst = std::max({worst, std::abs(int(o >> 16 & 0xFF) - qRed(t)),
+                                  std::abs(int(o >> 8 & 0xFF) - qGreen(t)), std::abs(int(o & 0xFF) - qBlue(t))});
+            }
+        EXPECT_LE(worst, slack) << name;
+    }
 }
 
 TEST_F(ImageDecode, GifFirstPictureOnItsScreen) {

@@ -43,7 +43,7 @@ int image_decode_jpeg(std::span<const uint8_t> bytes, gdi_bitmap& out, std::stri
     cinfo.err = jpeg_std_error(&failure.mgr);
     failure.mgr.error_exit = on_error;
     failure.mgr.output_message = no_output;
-    // 0 decoding, 1 broken, 2 unsupported, 3 too large.
+    // 0 decoding, 3 too large.
     volatile int outcome = 0;
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -54,10 +54,32 @@ int image_decode_jpeg(std::span<const uint8_t> bytes, gdi_bitmap& out, std::stri
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
-        outcome = 2;
-    } else if (!image_size_ok(cinfo.image_width, cinfo.image_height, msg)) {
+    const bool four_inks = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (!image_size_ok(cinfo.image_width, cinfo.image_height, msg)) {
         outcome = 3;
+    } else if (four_inks) {
+        // Print tools write the inks inverted (0 full ink) and say so with
+        // their APP14 marker; without it 255 is full ink.
+        cinfo.out_color_space = JCS_CMYK;
+        jpeg_start_decompress(&cinfo);
+        out = gdi_bitmap(int32_t(cinfo.output_width), int32_t(cinfo.output_height));
+        // The row of inks comes from the library's pool, which its
+        // destroy frees on either way out.
+        JSAMPARRAY inks = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                     cinfo.output_width * 4, 1);
+        const bool inverted = cinfo.saw_Adobe_marker;
+        while (cinfo.output_scanline < cinfo.output_height) {
+            uint32_t* px = &out.pixels[size_t(cinfo.output_scanline) * out.width];
+            jpeg_read_scanlines(&cinfo, inks, 1);
+            const JSAMPLE* ink = inks[0];
+            for (size_t x = 0; x < size_t(out.width); ++x) {
+                uint32_t c = ink[4 * x], m = ink[4 * x + 1], y = ink[4 * x + 2], k = ink[4 * x + 3];
+                if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+                auto light = [k](uint32_t v) { return (v * k + 127) / 255; };
+                px[x] = 0xFF000000u | light(c) << 16 | light(m) << 8 | light(y);
+            }
+        }
+        jpeg_finish_decompress(&cinfo);
     } else {
         cinfo.out_color_space = JCS_EXT_BGRX;
         jpeg_start_decompress(&cinfo);
@@ -71,7 +93,6 @@ int image_decode_jpeg(std::span<const uint8_t> bytes, gdi_bitmap& out, std::stri
             p |= 0xFF000000u;
     }
     jpeg_destroy_decompress(&cinfo);
-    if (outcome == 2) return image_unsupported(msg);
     if (outcome == 3) return -1;
     return 0;
 }

@@ -160,8 +160,21 @@ gdi_rect ZmArrowHead::GetBounds(int32_t from_x, int32_t from_y, int32_t tip_x, i
     std::vector<gdi_point> pts = no_direction ? std::vector<gdi_point>{} : KindPoints(angle_, tip_x, tip_y);
     if (pts.empty()) return zm_inflated(r, zp_trunc(25 * scale_));
     if (pts.size() >= 3) {
-        gdi_region rgn = gdi_region_from_polygon(pts, GDI_ALTERNATE);
-        if (!rgn.empty()) r = zm_union(r, zm_normalized(rgn.bounding_box()));
+        // A head no wider and no taller than the widest drawing a worksheet
+        // shows is measured by the units it fills. A larger one (a damaged
+        // line width) is never seen at its size: its corners measure it,
+        // without filling rows by the million.
+        gdi_rect corners{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
+        for (const gdi_point& p : pts)
+            corners = {std::min(corners.left, p.x), std::min(corners.top, p.y), std::max(corners.right, p.x),
+                       std::max(corners.bottom, p.y)};
+        if (int64_t(corners.right) - corners.left > kZpWidestDrawing ||
+            int64_t(corners.bottom) - corners.top > kZpWidestDrawing) {
+            r = zm_union(r, corners);
+        } else {
+            gdi_region rgn = gdi_region_from_polygon(pts, GDI_ALTERNATE);
+            if (!rgn.empty()) r = zm_union(r, zm_normalized(rgn.bounding_box()));
+        }
     }
     return r;
 }

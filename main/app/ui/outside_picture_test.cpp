@@ -77,3 +77,30 @@ TEST(OutsidePicture, AMetafileGoesInAtItsSizeAndIsDrawnAsItsProgramShowedIt) {
     EXPECT_NEAR(double(red.width()) / red.height(), (400.0 / 480) / (200.0 / 240) * 2, 0.25);
     w.s.app.ExitInstance();
 }
+
+// Pictures of scanners and print tools (a run-length bitmap of each depth,
+// a CMYK JPEG) go in without a word and are drawn in their colours.
+TEST(OutsidePicture, RunLengthBitmapsAndCmykPhotosGoInAndAreDrawn) {
+    const fs::path folder = fs::path(VARNO_SOURCE_DIR) / "tests" / "fixtures" / "pictures";
+    for (const char* name : {"b-rle8.bmp", "b-rle4.bmp", "j-cmyk.jpg"}) {
+        sheet_window w(MONDAITHENKAITO, 3, 30);
+        w.caret_in(FRAME_MONDAI, 2);
+        w.s.rec.clear();
+        ASSERT_EQ(InsertImageAt(w.frame(), folder / name), 1) << name;
+        EXPECT_TRUE(w.s.rec.numbers().empty()) << name << testing::PrintToString(w.s.rec.numbers());
+        EXPECT_NE(w.text().find(std::string("<figure src=\"") + name), std::string::npos) << w.text();
+        w.view().repaint();
+        QApplication::processEvents();
+        const QImage shot = w.view().grab().toImage();
+        int blue = 0, red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 170 && c.red() < 110 && c.green() < 150) ++blue;
+                if (c.red() > 180 && c.green() < 130 && c.blue() < 130) ++red;
+            }
+        EXPECT_GT(blue, 50) << name;
+        EXPECT_GT(red, 50) << name;
+        w.s.app.ExitInstance();
+    }
+}
