@@ -227,9 +227,13 @@ std::string sheet_head(const PrintTable& table, const PrintRecord& print, const 
     if (index >= env.question_heads->size()) return std::string(kTitleFrame);
     std::u16string head = (*env.question_heads)[index].frameXml;
     const int start_end = wfind(head, u'>');
-    if (wfind(head, u"<frame") != 0 || start_end < 0 || wfind(head, u"ptheader") < 0 || wfind(head, u"</frame>") < 0 ||
-        wfind(head, u" id=\"921") >= 0)
+    if (wfind(head, u"<frame") != 0 || start_end < 0 || wfind(head, u"ptheader") < 0 || wfind(head, u"</frame>") < 0)
         return std::string(kTitleFrame);
+    // Formulas, figures and pictures: their files lie in the question head's
+    // folder, not in the sheet's.
+    for (std::u16string_view part : {std::u16string_view(u" id=\"921"), std::u16string_view(u"<mobj"),
+                                     std::u16string_view(u"<dobj"), std::u16string_view(u"<figure")})
+        if (wfind(head, part) >= 0) return std::string(kTitleFrame);
     for (std::u16string_view mark : {std::u16string_view(u"<caret />"), std::u16string_view(u"<pend />")})
         for (int at = wfind(head, mark); at >= 0; at = wfind(head, mark))
             head.erase(static_cast<std::size_t>(at), mark.size());

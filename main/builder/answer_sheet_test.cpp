@@ -258,8 +258,9 @@ TEST(AnswerSheet, LabelsAndTheSheetAroundTheGrid) {
 }
 
 // A sheet built anew starts with its print's question-sheet head, marked as
-// the sheet's own; a head with parts (whose files are the question head's),
-// a missing or a malformed one leave the empty head.
+// the sheet's own; a head with parts (formulas, figures or pictures, whose
+// files are the question head's), a missing or a malformed one leave the
+// empty head.
 TEST(AnswerSheet, ASheetBuiltAnewCarriesItsPrintsQuestionHead) {
     const std::string empty_head =
         "<frame space-before=\"5pt\" space-after=\"20pt\" multicol=\"true\" type=\"ptheader\" edit-flg=\"1\" "
@@ -277,6 +278,12 @@ TEST(AnswerSheet, ASheetBuiltAnewCarriesItsPrintsQuestionHead) {
         {u"<frame type=\"ptheader\" edit-flg=\"1\" show=\"1\"><p>第2回</p></frame>",
          "<frame type=\"ptheader\" edit-flg=\"1\" show=\"1\"><p>第2回</p></frame>\r\n"},
         {u"<frame type=\"ptheader\"><p><mobj id=\"92100003_frm001\" fw=\"100\" fh=\"100\" /></p></frame>",
+         empty_head},
+        {u"<frame type=\"ptheader\"><p><dobj id=\"92100001_frm002\" fw=\"100\" fh=\"100\" /></p></frame>",
+         empty_head},
+        {u"<frame type=\"ptheader\"><p>第1回<figure src=\"mark.png\" width=\"90pt\" height=\"30pt\"/></p></frame>",
+         empty_head},
+        {u"<frame type=\"ptheader\"><p>第2回 <mobj id=\"00000000_frm001\" fw=\"3000\" fh=\"1500\" /></p></frame>",
          empty_head},
         {u"", empty_head},
         {u"<p>no frame</p>", empty_head},

@@ -280,8 +280,12 @@ int CPrintDoc::WritePackageTree(bool silent) {
                 return 0;
             }
             std::string sheet;
+            // A sheet built anew for a save that fails is built anew again
+            // by the next: the print keeps no sheet until one is saved.
+            const int32_t rebuild = record.answer_rebuild_flg;
             if (!p.make_answer_sheet_xml || p.make_answer_sheet_xml(sheet, record.print_id, sheet_style, msg) != 0 ||
                 CollectFrameParts(0, record.print_id, 0, sheet, PARTS_TO_PACKAGE, PARTS_OF_ANSWER_SHEET, parts) != 1) {
+                record.answer_rebuild_flg = rebuild;
                 show(std::string(message_text(440)));
                 return 0;
             }

@@ -297,6 +297,41 @@ TEST(PackageSave, BackupLeavesTheWorksheetAndGoesWithTheNextSave) {
     EXPECT_EQ(w.shown.back(), message_text(253));
 }
 
+// A save that fails after it built a print's answer sheet anew leaves the
+// sheet to be built again: the next save writes the whole sheet, not an
+// empty one.
+TEST(PackageSave, ASheetBuiltForAFailedSaveIsBuiltAgainByTheNext) {
+    package_env e;
+    package_worksheet w(e.root, "0001");
+    fill_sample_worksheet(w);
+    const fs::path target = e.dir.root / "sheet.vnus";
+    // The package tree cannot take the first print's answer-sheet parts: a
+    // file stands where their folder goes.
+    auto build = w.doc.env.package.make_answer_sheet_xml;
+    bool blocked = true;
+    w.doc.env.package.make_answer_sheet_xml = [&](std::string& out, int32_t id, const varno_style& style,
+                                                  std::string& msg) {
+        const int r = build(out, id, style, msg);
+        if (blocked && id == 1) std::ofstream(w.work / "vnxml" / "AnswerPrint" / "001" / "Parts") << "x";
+        return r;
+    };
+    ASSERT_EQ(w.prints.records[0].answer_rebuild_flg, 1);
+    EXPECT_EQ(w.doc.SavePackage(target, false), 0);
+    EXPECT_EQ(w.shown.back(), message_text(440));
+    EXPECT_EQ(w.prints.records[0].answer_rebuild_flg, 1);
+    EXPECT_FALSE(w.prints.records[0].answer_text);
+
+    blocked = false;
+    w.shown.clear();
+    ASSERT_EQ(w.doc.SavePackage(target, false), 1) << testing::PrintToString(w.shown);
+    EXPECT_EQ(w.prints.records[0].answer_rebuild_flg, 0);
+    ASSERT_TRUE(w.prints.records[0].answer_text);
+    EXPECT_NE(w.prints.records[0].answer_text->find("type=\"ptheader\""), std::string::npos)
+        << *w.prints.records[0].answer_text;
+    EXPECT_NE(w.prints.records[0].answer_text->find("mondai-id=\"90000001\""), std::string::npos)
+        << *w.prints.records[0].answer_text;
+}
+
 TEST(PackageSave, FailuresKeepTheOldFileAndTheFlags) {
     package_env e;
     package_worksheet w(e.root, "0001");

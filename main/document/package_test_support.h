@@ -62,7 +62,7 @@ struct package_worksheet {
         };
         p.make_answer_sheet_xml = [this](std::string& out, int32_t id, const varno_style& style, std::string& msg) {
             worksheet_doc_fields fields;
-            answer_sheet_env a{view, headers, fields, 10.5f, nullptr};
+            answer_sheet_env a{view, headers, fields, 10.5f, nullptr, &headers.titles};
             return make_answer_sheet_xml(out, prints, style, id, a, msg) == ANSWER_SHEET_DONE ? 0 : 1;
         };
         p.prepare_opened = PrepareOpenedText;
