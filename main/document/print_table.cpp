@@ -167,6 +167,8 @@ bool InsertPrintAtCaret(std::u16string_view name, PrintTable& table, const print
 
 bool RenamePrint(int32_t index, PrintTable& table, std::u16string_view name, const print_table_env& env) {
     if (!valid_index(table, index)) return false;
+    // The name it has already: the print stays as it was.
+    if (slot(table, index).print_name == sjis_name(name)) return true;
     RecordPrintTableForUndo(table, env);
     PrintRecord& r = slot(table, index);
     r.print_name = sjis_name(name);
