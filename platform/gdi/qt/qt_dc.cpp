@@ -62,6 +62,16 @@ gdi_rectf bounds_of(std::span<const gdi_pointf> points) {
     return b;
 }
 
+// Twice the signed area of a closed polygon (the shoelace sum).
+double twice_signed_area(const std::vector<gdi_pointf>& poly) {
+    double a = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const gdi_pointf p = poly[i], q = poly[(i + 1) % poly.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a;
+}
+
 // Whether polygons of some area lie within one row or one column of whole
 // pixels, where the painter, which fills the pixels whose centres they hold,
 // may fill none: they are then filled as the pixels under them.
@@ -70,12 +80,7 @@ bool kept_fill(std::span<const std::vector<gdi_pointf>> polygons) {
     std::vector<gdi_pointf> all;
     for (const auto& poly : polygons) {
         if (poly.size() < 3) continue;
-        double a = 0;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const gdi_pointf p = poly[i], q = poly[(i + 1) % poly.size()];
-            a += p.x * q.y - q.x * p.y;
-        }
-        area += std::fabs(a);
+        area += std::fabs(twice_signed_area(poly));
         all.insert(all.end(), poly.begin(), poly.end());
     }
     if (!(area > 0)) return false;
@@ -92,13 +97,11 @@ double mean_width(std::span<const std::vector<gdi_pointf>> polygons) {
     double area = 0, outline = 0;
     for (const auto& poly : polygons) {
         if (poly.size() < 3) continue;
-        double a = 0;
         for (size_t i = 0; i < poly.size(); ++i) {
             const gdi_pointf p = poly[i], q = poly[(i + 1) % poly.size()];
-            a += p.x * q.y - q.x * p.y;
             outline += std::hypot(q.x - p.x, q.y - p.y);
         }
-        area += std::fabs(a) / 2;
+        area += std::fabs(twice_signed_area(poly)) / 2;
     }
     return area > 0 && outline > 0 ? 2 * area / outline : 0;
 }
