@@ -1,10 +1,7 @@
 #include "main/compose/placement_info.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <system_error>
@@ -428,39 +425,6 @@ bool same_state(const placement_file_cache::held_file& f, const struct stat& st)
            f.changed_s == int64_t(st.st_mtim.tv_sec) && f.changed_ns == int64_t(st.st_mtim.tv_nsec);
 }
 
-// The regular file at path read whole into out with its state before the
-// reading; false when it cannot be opened, is no regular file, or a read
-// fails.
-bool read_regular_file(const std::string& path, std::string& out, struct stat& st) {
-    // Without waiting: a pipe at the path would hold the open until
-    // something writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        try {
-            out.resize(std::size_t(st.st_size));
-            std::size_t at = 0;
-            for (;;) {
-                if (at == out.size()) out.resize(at + 4096);
-                const ssize_t n = ::read(fd, out.data() + at, out.size() - at);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    ok = n == 0;
-                    break;
-                }
-                at += std::size_t(n);
-            }
-            out.resize(at);
-        } catch (...) {
-            ok = false;
-        }
-    }
-    ::close(fd);
-    if (!ok) out.clear();
-    return ok;
-}
-
 }  // namespace
 
 const std::string* placement_file_cache::bytes_of(const std::string& path) noexcept {
@@ -485,8 +449,12 @@ const std::string* placement_file_cache::bytes_of(const std::string& path) noexc
         held_file& f = held->second;
         f.used = true;
         f.size = -1;
-        f.readable = read_regular_file(path, f.bytes, st);
-        if (!f.readable) return nullptr;
+        std::string msg;
+        f.readable = read_regular_file(path, f.bytes, st, msg) == 0;
+        if (!f.readable) {
+            f.bytes.clear();
+            return nullptr;
+        }
         ++reads;
         // Looked at again while the file stands as it did when it was read;
         // one changed in the last seconds is read again at the next look

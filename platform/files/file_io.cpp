@@ -194,7 +194,8 @@ std::vector<std::string_view> text_lines(std::string_view text) {
 
 namespace {
 
-int read_whole_regular_file(const std::filesystem::path& path, bool follow, std::string& bytes, std::string& msg) {
+int read_whole_regular_file(const std::filesystem::path& path, bool follow, std::string& bytes, std::string& msg,
+                            struct stat* state = nullptr) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         if (errno == ENOENT) return 1;
@@ -207,6 +208,7 @@ int read_whole_regular_file(const std::filesystem::path& path, bool follow, std:
         msg = "\"" + path.string() + "\" is not a file";
         return -1;
     }
+    if (state) *state = st;
     const int r = read_fd(fd, bytes, msg);
     const int e = errno;
     ::close(fd);
@@ -222,6 +224,10 @@ int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, st
 
 int read_regular_file(const std::filesystem::path& path, std::string& bytes, std::string& msg) {
     return read_whole_regular_file(path, true, bytes, msg);
+}
+
+int read_regular_file(const std::filesystem::path& path, std::string& bytes, struct stat& state, std::string& msg) {
+    return read_whole_regular_file(path, true, bytes, msg, &state);
 }
 
 path_kind path_kind_nofollow(const std::filesystem::path& path) {

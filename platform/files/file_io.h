@@ -4,6 +4,8 @@
 // at the name. Errors carry the C library's text for errno.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,6 +40,9 @@ int read_file_nofollow(const std::filesystem::path& path, std::string& bytes, st
 // a regular file is read; a folder, a pipe or a device is refused at once,
 // never waited on.
 int read_regular_file(const std::filesystem::path& path, std::string& bytes, std::string& msg);
+// The same with the file's state as it stood when it was opened (size,
+// change time, inode), for a reader that keeps what it read.
+int read_regular_file(const std::filesystem::path& path, std::string& bytes, struct stat& state, std::string& msg);
 
 // Reads or writes everything from or to an open file descriptor. 0, or -1
 // with a message.
